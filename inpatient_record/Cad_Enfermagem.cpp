@@ -2,9 +2,11 @@
 #include "inpatient_record/AvaliacaoEnf.h"
 #include "inpatient_record/CobrancaProcedimento.h"
 #include "inpatient_record/CobrancaVisita.h"
+#include "inpatient_record/DiagnosticoEnfermagem.h"
 #include "inpatient_record/EscalasProntuario.h"
 #include "inpatient_record/FerramentasEvolucao.h"
 #include "inpatient_record/ImpressaoEvolucao.h"
+#include "inpatient_record/HistoricoEnfermagem.h"
 #include "inpatient_record/ListasEvolucao.h"
 #include "inpatient_record/ProntuarioExtras.h"
 #include "inpatient_record/PassagemPlantao.h"
@@ -227,6 +229,7 @@ TCad_Enfermagem::TCad_Enfermagem(QWidget* parent) : QWidget(parent), m_ui(std::m
     ligaControles();
     Ferramentas = new TFerramentasEvolucao(this);
     PassagemPlantao = new TPassagemPlantao(this, m_ui->TabEnfermagem2);
+    ligaAssinatura();
     aplicaAparencia();
     aplicaParametros();
     Impressao = new TImpressaoEvolucao(this);
@@ -381,6 +384,14 @@ void TCad_Enfermagem::criaOutrasPaginas()
     m_ui->TabEnfermagem2->insertTab(m_ui->TabEnfermagem2->indexOf(m_ui->TabEvolucaoEnf) + 1, Avaliacao, QStringLiteral("Avaliação/Evolução"));
     // The scale launchers beside the assessment, the charts page and the risks page.
     Escalas = new TEscalasProntuario(this, Avaliacao, m_ui->TabEnfermagem2, m_ui->PageControl1, [this] { return m_ui->w_Paciente->text(); });
+    // "Histórico" and "Diagnóstico": the configured nursing history and the nursing diagnoses.
+    Historico = new THistoricoEnf(Transacao, [this] { return m_ui->w_Paciente->text(); }, [this] { return m_ui->w_NomePaciente->text(); },
+                                  m_ui->TabEnfermagem2);
+    m_ui->TabEnfermagem2->addTab(Historico, QStringLiteral("Histórico"));
+    m_ui->TabEnfermagem2->setTabVisible(m_ui->TabEnfermagem2->indexOf(Historico),
+                                        LeParametro(QStringLiteral("ExibeHistoricoEnf")).trimmed() == QLatin1String("S"));
+    Diagnostico = new TDiagnosticoEnf(Transacao, [this] { return m_ui->w_Paciente->text(); }, m_ui->TabEnfermagem2);
+    m_ui->TabEnfermagem2->addTab(Diagnostico, QStringLiteral("Diagnóstico"));
 }
 
 void TCad_Enfermagem::carregaOutrasPaginas()
@@ -403,6 +414,10 @@ void TCad_Enfermagem::carregaOutrasPaginas()
     if (pagina == m_ui->TabEnfermagem && m_ui->TabEnfermagem2->currentWidget() == Escalas->TabEscalas) Escalas->AtualizaPaineisEscalas();
     if (pagina == Escalas->TabRiscos) Escalas->CarregaResumoRiscos();
     Extras->carrega();
+    if (pagina == m_ui->TabEnfermagem && m_ui->TabEnfermagem2->currentWidget() == Historico) Historico->MontaFichaHistorico();
+    else Historico->fecha();
+    if (pagina == m_ui->TabEnfermagem && m_ui->TabEnfermagem2->currentWidget() == Diagnostico) Diagnostico->abre();
+    else Diagnostico->fecha();
 }
 
 void TCad_Enfermagem::ligaControles()

@@ -29,10 +29,12 @@ class Transaction;
 }
 class TAvaliacaoEnf;
 class TBancoImagens;
+class TDiagnosticoEnf;
 class TEscalasProntuario;
 class TFerramentasEvolucao;
 class TImpressaoEvolucao;
 class TPassagemPlantao;
+class THistoricoEnf;
 class TPacDados;
 class TProntuarioExtras;
 class TfrProntuario;
@@ -69,6 +71,10 @@ public:
     TImpressaoEvolucao* Impressao = nullptr;
     // "Passagem Plantão": the shift hand-over notes.
     TPassagemPlantao* PassagemPlantao = nullptr;
+    // "Histórico": the nursing history built from the configured form.
+    THistoricoEnf* Historico = nullptr;
+    // "Diagnóstico": the nursing diagnoses with their questionnaires.
+    TDiagnosticoEnf* Diagnostico = nullptr;
 
     // Read once at creation.
     QString diasT;            // DiasTravaEvolucao
@@ -121,6 +127,17 @@ public:
     void ActCancelarExecute();
     void CopiarClick();
     void DataSourceStateChange();
+
+    // ---- signature and text export of the bottom bar (Cad_EnfermagemAssinatura.cpp)
+    QPushButton* BotaoAssinaturaAvancada = nullptr;
+    QPushButton* BotaoGP = nullptr;
+    void BotaoAssinaturaAvancadaClick();
+    void BotaoGPClick();
+    // "Assinatura Avançada" of the assessment page: the current assessment's PDF for the cloud signer.
+    void assinaturaavancada2Click();
+    // Replaced by tests: the cloud signer's page of a record file; the file the export is written to (empty: none).
+    std::function<void(const QString& nome)> abreAssinador;
+    std::function<QString()> escolheArquivoExportacao;
 
     // ---- re-authentication before a save; false abandons it.
     bool SolicitaSenha();
@@ -189,6 +206,11 @@ private:
     // An entry is changed or deleted by its author only (unless the user parameter EvolucaoEletro is "S").
     void regraDoAutor();
     bool liberaPorCodigo();
+    void ligaAssinatura();
+    // The current evolution's plain text as its page's editor shows it.
+    QString textoDaEvolucao() const;
+    // Writes the current evolution's PDF into the attendance's record folder.
+    bool pdfDaEvolucao(const QString& cps, const QString& chave);
 
     std::unique_ptr<Ui::TCad_Enfermagem> m_ui;
     int m_convenios = 0;

@@ -1,0 +1,206 @@
+// The nursing diagnoses of the record: written with their stamps and the
+// generator's next key shown, named by their top-level group of type "E",
+// answered in their questionnaire under the row's key, printed with the
+// answers, changed only by their author (grid typing included), and the
+// current one's PDF written for the cloud signer.
+#include <gtest/gtest.h>
+
+#include <QtCore/QDateTime>
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QSignalBlocker>
+#include <QtCore/QString>
+#include <QtCore/QTemporaryDir>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QTabWidget>
+#include <memory>
+
+#include "data/Acessos.h"
+#include "data/Sessao.h"
+#include "data/U_SGBD.h"
+#include "data/tests/AtendimentoFixture.h"
+#include "inpatient_record/Cad_Enfermagem.h"
+#include "inpatient_record/DiagnosticoEnfermagem.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Field.h"
+#include "platform/report/Capture.h"
+#include "platform/report/Document.h"
+#include "platform/ui/DBControls.h"
+#include "platform/ui/ErrorHandler.h"
+#include "tests/support/ScriptedMessages.h"
+#include "tests/support/StdString.h"
+
+using tav::test::ScriptedMessages;
+using tav::test::s;
+
+namespace {
+
+class DiagnosticoEnfermagemPagina : public AtendimentoFixture {
+protected:
+    void SetUp() override
+    {
+        AtendimentoFixture::SetUp();
+        mensagens = std::make_unique<ScriptedMessages>();
+        executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, ATIVO, MEDICO) VALUES (7, 'BIA', 'BEATRIZ', 'S', 1)");
+        executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, ATIVO, MEDICO) VALUES (8, 'CAIO', 'CAIO', 'S', 1)");
+        executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, ATIVO) VALUES (9, 'DORA', 'DORA', 'S')");
+        int acesso = 9300;
+        for (int u : {7, 8, 9})
+            executa("INSERT INTO ACESSOSM (ACESSO, OPERADOR, PROGRAMA, INCLUIR, ALTERAR, EXCLUIR, IMPRIMIR) VALUES (:P0, :P1, "
+                    "'Evolucao de Enfermagem', 'S', 'S', 'S', 'S')",
+                    {++acesso, u});
+        // Two diagnoses (top-level, type E) with a question each; 32 is a sub-group, no diagnosis.
+        executa("INSERT INTO PRONTUARIO_GRUPO (ID_PRONT_GRUPO, ID_PRONT_GRUPO_PAI, DESCRICAO, TIPO, ORDEM, ATIVO) VALUES (30, NULL, 'RISCO DE QUEDA', 'E', 1, 'S')");
+        executa("INSERT INTO PRONTUARIO_GRUPO (ID_PRONT_GRUPO, ID_PRONT_GRUPO_PAI, DESCRICAO, TIPO, ORDEM, ATIVO) VALUES (31, NULL, 'DOR AGUDA', 'E', 2, 'S')");
+        executa("INSERT INTO PRONTUARIO_GRUPO (ID_PRONT_GRUPO, ID_PRONT_GRUPO_PAI, DESCRICAO, TIPO, ORDEM, ATIVO) VALUES (32, 30, 'FATORES', 'E', 1, 'S')");
+        executa("INSERT INTO PRONTUARIO_PERGUNTA (ID_PRONT_PERG, PRONT_PERG_GRUPO, PRONT_PERG_DESCRICAO, PRONT_PERG_TIPO, PRONT_PERG_ATIVO, "
+                "PRONT_PERG_ORDEM, TOPO, ESQUERDO, LARGURA, ALTURA) VALUES (301, 32, 'Quedas anteriores', 'S', 'S', 1, 0, 10, 200, 20)");
+        executa("INSERT INTO PRONTUARIO_PERGUNTA (ID_PRONT_PERG, PRONT_PERG_GRUPO, PRONT_PERG_DESCRICAO, PRONT_PERG_TIPO, PRONT_PERG_ATIVO, "
+                "PRONT_PERG_ORDEM, TOPO, ESQUERDO, LARGURA, ALTURA) VALUES (311, 31, 'Intensidade', 'S', 'S', 1, 0, 10, 200, 20)");
+        loga(7);
+        janela = std::make_unique<TCad_Enfermagem>();
+        janela->w_Paciente()->setText(QStringLiteral("1"));
+        janela->w_PacienteChange();
+        janela->w_PacienteExit();
+        {
+            const QSignalBlocker topo(janela->pagina("PageControl1"));
+            janela->pagina("PageControl1")->setCurrentWidget(janela->controle<QWidget>("TabEnfermagem"));
+            const QSignalBlocker sub(janela->pagina("TabEnfermagem2"));
+            janela->pagina("TabEnfermagem2")->setCurrentWidget(janela->Diagnostico);
+        }
+        janela->PageControl1Change();
+        pagina = janela->Diagnostico;
+        pagina->mostraFicha = [this](const report::Document& d) { fichas.push_back(report::captureText(d)); };
+    }
+    void TearDown() override
+    {
+        janela.reset();
+        mensagens.reset();
+        Sessao().UsuarioEmUso.clear();
+        AtendimentoFixture::TearDown();
+    }
+    void loga(int usuario)
+    {
+        Sessao().UsuarioEmUso = QString::number(usuario);
+        CarregaAcessos(usuario);
+    }
+    void faz(const std::function<void()>& acao) { ui::runGuarded(acao); }
+    // A diagnosis of group `grupo` written through the page; its key.
+    int novo(int grupo)
+    {
+        faz([this] { pagina->Btn1DClick(); });
+        pagina->escolhe = [grupo] { return grupo; };
+        faz([this] { pagina->escolheDiagnostico(); });
+        faz([this] { pagina->Btn4DClick(); });
+        EXPECT_EQ(pagina->DiagnosticoEnf->state(), db::State::Browse);
+        return pagina->DiagnosticoEnf->fieldByName(QStringLiteral("INDICE"))->asInteger();
+    }
+
+    std::unique_ptr<ScriptedMessages> mensagens;
+    std::unique_ptr<TCad_Enfermagem> janela;
+    TDiagnosticoEnf* pagina = nullptr;
+    std::vector<report::TextCapture> fichas;
+};
+
+}  // namespace
+
+TEST_F(DiagnosticoEnfermagemPagina, ADiagnosisIsWrittenNamedAnsweredAndPrinted)
+{
+    const int proximo = valor("SELECT GEN_ID(GEN_PRESC_ENF_NOVA, 0) FROM RDB$DATABASE").toInt() + 1;
+    faz([this] { pagina->Btn1DClick(); });
+    ASSERT_EQ(pagina->DiagnosticoEnf->state(), db::State::Insert);
+    EXPECT_EQ(pagina->DiagnosticoEnf->fieldByName(QStringLiteral("INDICE"))->asInteger(), proximo);
+    EXPECT_EQ(pagina->DiagnosticoEnf->fieldByName(QStringLiteral("A_MEDICOS"))->asInteger(), 1);
+    // F1 in the grid chooses the diagnosis; a lookup closed without a choice changes nothing.
+    pagina->escolhe = [] { return 0; };
+    faz([this] { pagina->escolheDiagnostico(); });
+    EXPECT_TRUE(pagina->DiagnosticoEnf->fieldByName(QStringLiteral("DIAGNOSTICO"))->isNull());
+    pagina->escolhe = [] { return 30; };
+    faz([this] { pagina->escolheDiagnostico(); });
+    faz([this] { pagina->Btn4DClick(); });
+    const int indice = pagina->DiagnosticoEnf->fieldByName(QStringLiteral("INDICE"))->asInteger();
+    EXPECT_EQ(valorGravado(QStringLiteral("SELECT DIAGNOSTICO FROM PRESC_ENF_NOVA WHERE INDICE = %1").arg(indice)).toInt(), 30);
+    EXPECT_EQ(valorGravado(QStringLiteral("SELECT USER1 FROM PRESC_ENF_NOVA WHERE INDICE = %1").arg(indice)).toInt(), 7);
+    EXPECT_EQ(s(pagina->DiagnosticoEnf->fieldByName(QStringLiteral("NOMEDIAGNOSTICO"))->asString()), "RISCO DE QUEDA");
+    EXPECT_EQ(s(pagina->controle<QLabel>("DBText4")->text()), "RISCO DE QUEDA");
+
+    // A sub-group is no diagnosis: no name.
+    EXPECT_EQ(s(TDiagnosticoEnf::NomeDiagnostico(32)), "");
+
+    // The first double click makes the empty answers under the row's key; an answer given there stays.
+    faz([this] { pagina->DBGrid17DblClick(); });
+    EXPECT_EQ(valorGravado(QStringLiteral("SELECT COUNT(*) FROM PRONTUARIO WHERE PRONT_CPS = %1").arg(indice)).toInt(), 1);
+    executa("UPDATE PRONTUARIO SET PRONT_RESPOSTA = 'Duas no último mês' WHERE PRONT_CPS = :P0", {indice});
+    faz([this] { pagina->DBGrid17DblClick(); });
+    EXPECT_EQ(valorGravado(QStringLiteral("SELECT COUNT(*) FROM PRONTUARIO WHERE PRONT_CPS = %1").arg(indice)).toInt(), 1);
+
+    const int segundo = novo(31);
+    ASSERT_NE(segundo, indice);
+    // "Todos": both, with the answer; unticked and nothing selected: the current row alone.
+    faz([this] { pagina->BitBtn12Click(); });
+    ASSERT_EQ(fichas.size(), 1u);
+    const QString todas = fichas.back().texts().join(QLatin1Char('\n'));
+    EXPECT_TRUE(todas.contains(QStringLiteral("RISCO DE QUEDA"))) << s(todas);
+    EXPECT_TRUE(todas.contains(QStringLiteral("DOR AGUDA"))) << s(todas);
+    EXPECT_TRUE(todas.contains(QStringLiteral("Quedas anteriores: Duas no último mês"))) << s(todas);
+    pagina->controle<QCheckBox>("CheckBox9")->setChecked(false);
+    pagina->DiagnosticoEnf->locate(QStringLiteral("INDICE"), {segundo});
+    pagina->DBGrid17->clearSelection();
+    faz([this] { pagina->BitBtn12Click(); });
+    ASSERT_EQ(fichas.size(), 2u);
+    const QString uma = fichas.back().texts().join(QLatin1Char('\n'));
+    EXPECT_TRUE(uma.contains(QStringLiteral("DOR AGUDA")));
+    EXPECT_FALSE(uma.contains(QStringLiteral("RISCO DE QUEDA")));
+    mensagens->verifyDone();
+}
+
+TEST_F(DiagnosticoEnfermagemPagina, AnotherUsersDiagnosisStaysTheirsInTheGridToo)
+{
+    const int indice = novo(30);
+    loga(8);
+    // The buttons do nothing and say nothing.
+    faz([this] { pagina->Btn2DClick(); });
+    EXPECT_EQ(pagina->DiagnosticoEnf->state(), db::State::Browse);
+    faz([this] { pagina->Btn3DClick(); });
+    EXPECT_EQ(valorGravado(QStringLiteral("SELECT COUNT(*) FROM PRESC_ENF_NOVA WHERE INDICE = %1").arg(indice)).toInt(), 1);
+    mensagens->verifyDone();
+    // Typing in a cell (the grid's edit) and the lookup are refused with the reason.
+    mensagens->expect(ui::MsgKind::Warning, QStringLiteral("Só quem registrou o diagnóstico pode alterá-lo"));
+    const QModelIndex celula = pagina->DBGrid17->model()->index(pagina->DiagnosticoEnf->recNo(), 1);
+    EXPECT_FALSE(pagina->DBGrid17->writeCell(celula, QDateTime::currentDateTime().addDays(-1)));
+    EXPECT_EQ(pagina->DiagnosticoEnf->state(), db::State::Browse);
+    mensagens->expect(ui::MsgKind::Warning, QStringLiteral("Só quem registrou o diagnóstico pode alterá-lo"));
+    pagina->escolhe = [] { return 31; };
+    faz([this] { pagina->escolheDiagnostico(); });
+    EXPECT_EQ(valorGravado(QStringLiteral("SELECT DIAGNOSTICO FROM PRESC_ENF_NOVA WHERE INDICE = %1").arg(indice)).toInt(), 30);
+    // A user without a professional cannot save one.
+    loga(9);
+    faz([this] { pagina->Btn1DClick(); });
+    mensagens->expect(ui::MsgKind::Warning, QStringLiteral("Profissional"));
+    faz([this] { pagina->Btn4DClick(); });
+    EXPECT_EQ(pagina->DiagnosticoEnf->state(), db::State::Insert);
+    faz([this] { pagina->Btn5DClick(); });
+    mensagens->verifyDone();
+}
+
+TEST_F(DiagnosticoEnfermagemPagina, SigningWritesTheCurrentDiagnosisPdfAndOpensTheSignerOnIt)
+{
+    QTemporaryDir pasta;
+    parametro(QStringLiteral("pasta_prontuario"), pasta.path());
+    const int indice = novo(31);
+    QString aberto;
+    pagina->abreAssinador = [&aberto](const QString& nome) { aberto = nome; };
+    // No cloud signer configured: nothing happens.
+    faz([this] { pagina->assinarClick(); });
+    EXPECT_TRUE(aberto.isEmpty());
+    EXPECT_TRUE(fichas.empty());
+    parametro(QStringLiteral("SafeID_client_id"), QStringLiteral("cliente-1"));
+    faz([this] { pagina->assinarClick(); });
+    EXPECT_EQ(aberto, QStringLiteral("\\prontuario_1\\\\diagnostico_%1").arg(indice));
+    EXPECT_TRUE(QFile::exists(QDir(pasta.path()).filePath(QStringLiteral("prontuario_1/diagnostico_%1.pdf").arg(indice))));
+    ASSERT_EQ(fichas.size(), 1u);
+    EXPECT_TRUE(pagina->controle<QCheckBox>("CheckBox9")->isChecked());
+    mensagens->verifyDone();
+}

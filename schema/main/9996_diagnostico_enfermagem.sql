@@ -1,0 +1,32 @@
+-- Nursing diagnoses of an attendance: one row per diagnosis chosen (a
+-- top-level record-form group of type 'E'), with when, by which
+-- professional and who wrote and changed it. The answers of the
+-- diagnosis's questionnaire are PRONTUARIO rows whose PRONT_CPS is the
+-- row's INDICE.
+CREATE GENERATOR GEN_PRESC_ENF_NOVA;
+
+CREATE TABLE PRESC_ENF_NOVA (
+  INDICE       DOUBLE PRECISION NOT NULL,
+  CODIGOCPS    DOUBLE PRECISION NOT NULL,
+  DATAHORA     TIMESTAMP NOT NULL,
+  A_MEDICOS    INTEGER NOT NULL,
+  DIAGNOSTICO  INTEGER,
+  USER1        INTEGER,
+  USER2        INTEGER,
+  IP           VARCHAR(16),
+  IP1          VARCHAR(16),
+  VERSAO       VARCHAR(20),
+  VERSAO1      VARCHAR(20),
+  DATAUSER1    TIMESTAMP,
+  DATAUSER2    TIMESTAMP,
+  CONSTRAINT PK_PRESC_ENF_NOVA PRIMARY KEY (INDICE)
+);
+CREATE INDEX PRESC_ENF_NOVA_CPS ON PRESC_ENF_NOVA (CODIGOCPS);
+
+SET TERM ^ ;
+CREATE TRIGGER PRESC_ENF_NOVA_BI FOR PRESC_ENF_NOVA ACTIVE BEFORE INSERT POSITION 0 AS
+BEGIN
+  IF (NEW.INDICE IS NULL) THEN
+    NEW.INDICE = GEN_ID(GEN_PRESC_ENF_NOVA, 1);
+END^
+SET TERM ; ^
