@@ -4,6 +4,10 @@
 #include "inpatient_record/CobrancaVisita.h"
 #include "inpatient_record/EscalasProntuario.h"
 #include "inpatient_record/ListasEvolucao.h"
+#include "inpatient_record/PaginaCurativo.h"
+#include "inpatient_record/ControleDispositivos.h"
+#include "inpatient_record/PaginaMedicos.h"
+#include "inpatient_record/ResultadosExames.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QRegularExpression>
@@ -372,6 +376,36 @@ void TCad_Enfermagem::criaOutrasPaginas()
     m_ui->TabEnfermagem2->insertTab(m_ui->TabEnfermagem2->indexOf(m_ui->TabEvolucaoEnf) + 1, Avaliacao, QStringLiteral("Avaliação/Evolução"));
     // The scale launchers beside the assessment, the charts page and the risks page.
     Escalas = new TEscalasProntuario(this, Avaliacao, m_ui->TabEnfermagem2, m_ui->PageControl1, [this] { return m_ui->w_Paciente->text(); });
+    Curativo = new TPaginaCurativo(Transacao, [this] { return m_ui->w_Paciente->text(); }, m_ui->TabEnfermagem2);
+    m_ui->TabEnfermagem2->addTab(Curativo, QStringLiteral("Curativo"));
+    Medicos = new TPaginaMedicos(Transacao, [this] { return m_ui->w_Paciente->text(); }, m_ui->PageControl4,
+                                 [this](db::DataSet& ds) { DrogasBalancoAfterPost(ds); });
+    ResultadosExames = new TResultadosExames(Transacao, [this] { return m_ui->w_Paciente->text(); }, [this] { return m_codigoPac; },
+                                             m_ui->PageControl4);
+    TControleDispositivos::Ligacoes dispositivos;
+    dispositivos.transacao = Transacao;
+    dispositivos.atendimento = [this] { return m_ui->w_Paciente->text(); };
+    dispositivos.aposGravar = [this](db::DataSet& ds) { DrogasBalancoAfterPost(ds); };
+    dispositivos.solicitaSenha = [this] { return SolicitaSenha(); };
+    CtrlDispositivo = new TControleDispositivos(std::move(dispositivos), m_ui->TabEnfermagem2);
+    m_ui->TabEnfermagem2->addTab(CtrlDispositivo, QStringLiteral("Ctrl de Dispositivos/Hemodiálise"));
+    auto* tabela = new QToolButton(m_ui->TabSheet4);
+    tabela->setObjectName(QStringLiteral("SpeedButton37"));
+    tabela->setText(QStringLiteral("Tabela de Antibióticos"));
+    tabela->setToolTip(QStringLiteral("Inserir Tabela de Antibiotico no Texto da Evolução"));
+    m_ui->TabSheet4->layout()->addWidget(tabela);
+    connect(tabela, &QToolButton::clicked, this, ui::guarded([this] { SpeedButton37Click(); }));
+}
+
+void TCad_Enfermagem::SpeedButton37Click()
+{
+    // Only into an evolution being written: the text of a saved one stays as it was.
+    if (Evolucao->state() != db::State::Insert && Evolucao->state() != db::State::Edit) {
+        ui::showMessage(ui::MsgKind::Information, QStringLiteral("Inclua ou altere a evolução antes de inserir a tabela."));
+        return;
+    }
+    const QStringList linhas = Medicos->tabelaDoMapa();
+    m_ui->w_Texto2->textCursor().insertText(linhas.join(QLatin1Char('\n')) + QLatin1Char('\n'));
 }
 
 void TCad_Enfermagem::carregaOutrasPaginas()
@@ -393,6 +427,12 @@ void TCad_Enfermagem::carregaOutrasPaginas()
     else Avaliacao->fecha();
     if (pagina == m_ui->TabEnfermagem && m_ui->TabEnfermagem2->currentWidget() == Escalas->TabEscalas) Escalas->AtualizaPaineisEscalas();
     if (pagina == Escalas->TabRiscos) Escalas->CarregaResumoRiscos();
+    if (pagina == m_ui->TabEnfermagem && m_ui->TabEnfermagem2->currentWidget() == Curativo) Curativo->abre();
+    else Curativo->fecha();
+    Medicos->abre(pagina == m_ui->TabMedica ? m_ui->PageControl4->currentWidget() : nullptr);
+    ResultadosExames->abre(pagina == m_ui->TabMedica ? m_ui->PageControl4->currentWidget() : nullptr);
+    if (pagina == m_ui->TabEnfermagem && m_ui->TabEnfermagem2->currentWidget() == CtrlDispositivo) CtrlDispositivo->abre();
+    else CtrlDispositivo->fecha();
 }
 
 void TCad_Enfermagem::ligaControles()

@@ -31,6 +31,10 @@ class TAvaliacaoEnf;
 class TBancoImagens;
 class TEscalasProntuario;
 class TPacDados;
+class TPaginaCurativo;
+class TPaginaMedicos;
+class TResultadosExames;
+class TControleDispositivos;
 class TfrProntuario;
 class QCheckBox;
 class QLabel;
@@ -57,6 +61,16 @@ public:
     TAvaliacaoEnf* Avaliacao = nullptr;
     // The scales: launchers, "Escalas" charts and the "Riscos" summary.
     TEscalasProntuario* Escalas = nullptr;
+    // "Curativo": the latest wound-care record on the body map.
+    TPaginaCurativo* Curativo = nullptr;
+    // "Médica": continuous drugs, ventilation, devices and "CCIH/Infecto".
+    TPaginaMedicos* Medicos = nullptr;
+    // "Exames" and "Resultado Exames".
+    TResultadosExames* ResultadosExames = nullptr;
+    // "Ctrl de Dispositivos/Hemodiálise".
+    TControleDispositivos* CtrlDispositivo = nullptr;
+    // The antibiotic chart as a table into the physician's evolution being written.
+    void SpeedButton37Click();
 
     // Read once at creation.
     QString diasT;            // DiasTravaEvolucao
