@@ -19,6 +19,7 @@
 
 #include "data/Acessos.h"
 #include "data/CamposRegra.h"
+#include "data/Parametros.h"
 #include "data/Programas.h"
 #include "data/Sessao.h"
 #include "data/U_SGBD.h"
@@ -288,6 +289,7 @@ void TControleDispositivos::criaDispositivos()
     BtnControleDispositivos->setToolTip(QStringLiteral("Controle de Dispositivos."));
     connect(BtnControleDispositivos, &QPushButton::clicked, this, ui::guarded([this] { BtnControleDispositivosClick(); }));
     lb->addWidget(BtnControleDispositivos);
+    if (LeParametro(QStringLiteral("ExibeBotaoEvolCTRL")).trimmed().toUpper() == QLatin1String("N")) BtnControleDispositivos->hide();
     lateral->setWidget(botoes);
     corpo->addWidget(lateral);
     static_cast<QVBoxLayout*>(pagina->layout())->addLayout(corpo, 1);

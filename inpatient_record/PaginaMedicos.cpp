@@ -9,6 +9,8 @@
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
+#include <QtGui/QPalette>
+#include <QtWidgets/QTabBar>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QTableWidget>
 #include <QtWidgets/QVBoxLayout>
@@ -130,7 +132,7 @@ bool pagMedDentro(QWidget* w, QWidget* pai)
 
 TPaginaMedicos::TPaginaMedicos(db::Transaction* transacao, std::function<QString()> atendimento, QTabWidget* paginas,
                                std::function<void(db::DataSet&)> aposGravar)
-    : QObject(paginas), m_atendimento(std::move(atendimento))
+    : QObject(paginas), m_atendimento(std::move(atendimento)), m_paginas(paginas)
 {
     setObjectName(QStringLiteral("PaginaMedicos"));
     abreEndereco = [](const QUrl& u) { AbreEndereco(u); };
@@ -314,6 +316,15 @@ TPaginaMedicos::TPaginaMedicos(db::Transaction* transacao, std::function<QString
                   {TabCCIH, "ExibeTabEvolCCIH"}};
     for (const auto& c : chaves)
         if (LeParametro(QLatin1String(c.parametro)).trimmed().toUpper() == QLatin1String("N")) paginas->setTabVisible(paginas->indexOf(c.pagina), false);
+    connect(paginas, &QTabWidget::currentChanged, this, [this] { DestacaAbaMedica(); });
+    DestacaAbaMedica();
+}
+
+void TPaginaMedicos::DestacaAbaMedica()
+{
+    QTabBar* barra = m_paginas->tabBar();
+    for (int i = 0; i < barra->count(); ++i)
+        barra->setTabTextColor(i, i == m_paginas->currentIndex() ? QColor(0, 0, 160) : barra->palette().color(QPalette::WindowText));
 }
 
 TPaginaMedicos::~TPaginaMedicos() = default;

@@ -74,6 +74,8 @@ public:
     bool ehPagina(QWidget* pagina) const;
     // A grid left with a row pending: saved when anything was typed, dropped when untouched.
     void resolvePendente(db::DataSet* ds);
+    // The tab of the sub-page shown marked, the others in the bar's own colour.
+    void DestacaAbaMedica();
     // The chart and the two lists below it.
     void MontaMapaAntibioticos();
     // The chart as the evolution's text table.
@@ -88,5 +90,6 @@ private:
     void reabre(db::Query* q);
 
     std::function<QString()> m_atendimento;
+    QTabWidget* m_paginas = nullptr;
     QList<evolucaoprescricao::Curso> m_cursos;
 };
