@@ -940,6 +940,9 @@ const CadEnfProfissao* cadEnfProfissao(const QWidget* pagina, const QWidget* sub
 {
     // The nursing sub-pages that show no evolutions: the assessment and the scale charts.
     if (cadEnfNome(pagina, "TabEnfermagem") && (cadEnfNome(subEnf, "Avaliacoes") || cadEnfNome(subEnf, "TabEscalas"))) return nullptr;
+    // Sub-pages marked so (the wound map, the clinical grids, the exams, the device control) show none either.
+    const QWidget* sub = cadEnfNome(pagina, "TabEnfermagem") ? subEnf : cadEnfNome(pagina, "TabMedica") ? subMed : nullptr;
+    if (sub && sub->property("semEvolucao").toBool()) return nullptr;
     for (const auto& p : kCadEnfProfissoes) {
         if (!cadEnfNome(pagina, p.pagina)) continue;
         if (!p.subpagina) return &p;

@@ -107,6 +107,8 @@ ui::DBRichEdit* ctrlDispMemo(QWidget* pagina, QSplitter* divisor, const char* no
     auto* caixa = new QWidget(divisor);
     auto* l = new QVBoxLayout(caixa);
     l->setContentsMargins(0, 0, 0, 0);
+    auto* dica = new QLabel(QStringLiteral("Ins: nova linha    Ctrl+Del: excluir a linha    Esc: desfazer a linha"), caixa);
+    l->addWidget(dica);
     auto* f = new QLabel(QStringLiteral("Observações"), caixa);
     f->setStyleSheet(QStringLiteral("background:#3d72ad;color:white;font-weight:bold;padding:3px"));
     l->addWidget(f);
@@ -125,6 +127,7 @@ ui::DBRichEdit* ctrlDispMemo(QWidget* pagina, QSplitter* divisor, const char* no
 TControleDispositivos::TControleDispositivos(Ligacoes ligacoes, QWidget* parent) : QWidget(parent), m_lig(std::move(ligacoes))
 {
     setObjectName(QStringLiteral("CtrlDispositivo"));
+    setProperty("semEvolucao", true);
     // The nurses' rights rule every row of the page.
     setProperty("programa", QStringLiteral("Evolucao de Enfermagem"));
     mostraImpressao = [](const QString& pdf) { AbreDocumento(pdf); };

@@ -42,6 +42,7 @@ TPaginaCurativo::TPaginaCurativo(db::Transaction* transacao, std::function<QStri
     : QWidget(parent), m_atendimento(std::move(atendimento))
 {
     setObjectName(QStringLiteral("TabCurativo"));
+    setProperty("semEvolucao", true);
     TSGBD& s = *SGBD();
     PELEGRUPO_INFO = new db::Query(s.Fatura, transacao, this);
     PELEGRUPO_INFO->setObjectName(QStringLiteral("PELEGRUPO_INFO"));

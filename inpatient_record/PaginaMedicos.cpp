@@ -4,7 +4,6 @@
 #include <QtCore/QUrlQuery>
 #include <QtCore/QVariant>
 #include <QtGui/QColor>
-#include <QtWidgets/QApplication>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
@@ -107,6 +106,9 @@ ui::DBGrid* pagMedGrade(QWidget* pagina, const char* nome, db::DataSet* ds, cons
     grade->setTitleColor(QColor(61, 114, 173));
     grade->setEditable(true);
     pagina->layout()->addWidget(grade);
+    auto* dica = new QLabel(QStringLiteral("Ins: nova linha    Ctrl+Del: excluir a linha    Esc: desfazer a linha"), pagina);
+    dica->setObjectName(QLatin1String(nome) + QStringLiteral("Dica"));
+    pagina->layout()->addWidget(dica);
     return grade;
 }
 
@@ -115,17 +117,11 @@ QWidget* pagMedPagina(QTabWidget* paginas, const char* nome, const QString& titu
     auto* p = new QWidget(paginas);
     p->setObjectName(QLatin1String(nome));
     p->setProperty("programa", QLatin1String(kPagMedPrograma));
+    p->setProperty("semEvolucao", true);
     auto* l = new QVBoxLayout(p);
     l->setContentsMargins(2, 2, 2, 2);
     paginas->insertTab(posicao, p, titulo);
     return p;
-}
-
-bool pagMedDentro(QWidget* w, QWidget* pai)
-{
-    for (; w; w = w->parentWidget())
-        if (w == pai) return true;
-    return false;
 }
 
 }  // namespace
@@ -170,11 +166,11 @@ TPaginaMedicos::TPaginaMedicos(db::Transaction* transacao, std::function<QString
 
     TabDrogasContinuas = pagMedPagina(paginas, "TabDrogasContinuas", QStringLiteral("Drogas Contínuas"), posicao++);
     DBGridDrogas = pagMedGrade(TabDrogasContinuas, "DBGridDrogas", Drogas,
-                               {pagMedColuna("DATA", "Data", 110), pagMedColuna("DROGA", "Droga", 260), pagMedColuna("ML", "ml / h", 80),
+                               {pagMedColuna("DATA", "Data", 125), pagMedColuna("DROGA", "Droga", 260), pagMedColuna("ML", "ml / h", 80),
                                 pagMedColuna("CONCENTRACAO", "Concentração", 160)});
     TabVentilacao = pagMedPagina(paginas, "TabVentilacao", QStringLiteral("Ventilação"), posicao++);
     gridVent = pagMedGrade(TabVentilacao, "gridVent", Ventilacao,
-                           {pagMedColuna("DATA", "Data", 110), pagMedColuna("TIPOVENT", "Tipo Vent.", 90), pagMedColuna("OBS", "Observ.", 120),
+                           {pagMedColuna("DATA", "Data", 125), pagMedColuna("TIPOVENT", "Tipo Vent.", 90), pagMedColuna("OBS", "Observ.", 120),
                             pagMedColuna("MODO", "Modo", 100), pagMedColuna("PEP", "PEEP", 60), pagMedColuna("FIO2", "FiO2", 60),
                             pagMedColuna("RELACAO", "Relação", 70), pagMedColuna("RAMSEY", "Ramsey", 60)});
     ui::GridEditor tipoVent;
@@ -185,7 +181,7 @@ TPaginaMedicos::TPaginaMedicos(db::Transaction* transacao, std::function<QString
     gridVent->setFieldEditor(QStringLiteral("OBS"), obs);
     TabOutrasInformacoes = pagMedPagina(paginas, "TabOutrasInformacoes", QStringLiteral("Outras Informações"), posicao++);
     GridOutInf = pagMedGrade(TabOutrasInformacoes, "GridOutInf", Acentral,
-                             {pagMedColuna("DATA", "Data", 110), pagMedColuna("ACENTRAL", "A. Central", 160), pagMedColuna("PAM", "P.A.M.", 90),
+                             {pagMedColuna("DATA", "Data", 125), pagMedColuna("ACENTRAL", "A. Central", 160), pagMedColuna("PAM", "P.A.M.", 90),
                               pagMedColuna("FOLEY", "Foley", 90), pagMedColuna("ENTERAL", "Enteral", 80), pagMedColuna("SORENSEN", "Sorensen", 80),
                               pagMedColuna("TUBOTRAQUEAL", "Tubo Traquel", 90), pagMedColuna("DRENOABD", "Dreno Abd", 110)});
 
@@ -222,16 +218,6 @@ TPaginaMedicos::TPaginaMedicos(db::Transaction* transacao, std::function<QString
         g.ds->beforeDelete = [grade](db::DataSet&) { ExigeDireito(grade, "EXCLUIR"); };
         g.ds->beforePost = [grade](db::DataSet& ds) { ExigeDireitoDeGravar(grade, ds); };
     }
-    // Leaving a grid with a row pending resolves it.
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* antes, QWidget* depois) {
-        const struct {
-            db::DataSet* ds;
-            ui::DBGrid* grade;
-        } gs[] = {{Drogas, DBGridDrogas}, {Ventilacao, gridVent}, {Acentral, GridOutInf}};
-        for (const auto& g : gs)
-            if (pagMedDentro(antes, g.grade) && !pagMedDentro(depois, g.grade)) ui::runGuarded([this, g] { resolvePendente(g.ds); });
-    });
-
     // "CCIH/Infecto".
     TabCCIH = pagMedPagina(paginas, "TabCCIH", QStringLiteral("CCIH/Infecto"), posicao++);
     TSGBD& s = *SGBD();

@@ -72,7 +72,8 @@ public:
     void abre(QWidget* pagina);
     void fecha();
     bool ehPagina(QWidget* pagina) const;
-    // A grid left with a row pending: saved when anything was typed, dropped when untouched.
+    // A row pending when the sub-page changes: saved when anything was typed,
+    // dropped when untouched (leaving the grid itself is the grid's own rule).
     void resolvePendente(db::DataSet* ds);
     // The tab of the sub-page shown marked, the others in the bar's own colour.
     void DestacaAbaMedica();

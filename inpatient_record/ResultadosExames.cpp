@@ -23,6 +23,7 @@
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QSplitter>
+#include <QtWidgets/QStyleOptionViewItem>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
@@ -143,6 +144,7 @@ QWidget* resExPagina(QTabWidget* paginas, const char* nome, const QString& titul
     auto* p = new QWidget(paginas);
     p->setObjectName(QLatin1String(nome));
     p->setProperty("programa", QStringLiteral("Evolucao Medica"));
+    p->setProperty("semEvolucao", true);
     paginas->insertTab(posicao, p, titulo);
     return p;
 }
@@ -208,7 +210,7 @@ TResultadosExames::TResultadosExames(db::Transaction* transacao, std::function<Q
     ScrollExames->setObjectName(QStringLiteral("ScrollExames"));
     ScrollExames->setWidgetResizable(false);
     ScrollExames->setFixedHeight(84);
-    ScrollExames->setMinimumWidth(5 * 70 + 24);
+    ScrollExames->setMinimumWidth(5 * 150 + 24);
     topo->addWidget(ScrollExames, 1);
     auto* botoes = new QVBoxLayout;
     BotaoMarcartudo = new QToolButton(TabExames);
@@ -252,6 +254,7 @@ TResultadosExames::TResultadosExames(db::Transaction* transacao, std::function<Q
     GraficoExames = new QChartView(chart, divisor);
     GraficoExames->setObjectName(QStringLiteral("GraficoExames"));
     GraficoExames->setRenderHint(QPainter::Antialiasing);
+    GraficoExames->setMinimumHeight(280);
     DBGrid18 = new ui::DBGrid(divisor);
     DBGrid18->setObjectName(QStringLiteral("DBGrid18"));
     DBGrid18->setDataSource(new db::DataSource(Exames, DBGrid18));
@@ -259,9 +262,23 @@ TResultadosExames::TResultadosExames(db::Transaction* transacao, std::function<Q
                           resExColuna("HORA", "Hora", 50), resExColuna("EXAME", "Exame", 140), resExColuna("VALOR", "Valor", 90),
                           resExColuna("MINIMO", "Min", 70), resExColuna("MAXIMO", "Máx", 70)});
     DBGrid18->setOddRowColor(QColor(191, 228, 242));
+    // A result out of its interval shows the red alert; the letters are not shown.
+    DBGrid18->onDrawColumnCell = [](QPainter* p, const QStyleOptionViewItem& o, int linha, db::Field* f) {
+        if (!f || f->fieldName() != QLatin1String("ATENCAO")) return false;
+        const bool alerta = f->dataSet()->valueAt(linha, f->index()).toString() == QLatin1String("V");
+        p->fillRect(o.rect, alerta ? QColor(200, 0, 0) : o.palette.base().color());
+        if (alerta) {
+            p->setPen(Qt::white);
+            QFont fonte = o.font;
+            fonte.setBold(true);
+            p->setFont(fonte);
+            p->drawText(o.rect, Qt::AlignCenter, QStringLiteral("!"));
+        }
+        return true;
+    };
     DBGrid18->setTitleColor(QColor(QStringLiteral("navy")));
     divisor->setStretchFactor(0, 3);
-    divisor->setStretchFactor(1, 2);
+    divisor->setStretchFactor(1, 1);
     layExames->addWidget(divisor, 1);
     connect(BotaoMarcartudo, &QToolButton::clicked, this, ui::guarded([this] { MarcarTudo(true); }));
     connect(SpeedButton36, &QToolButton::clicked, this, ui::guarded([this] { MarcarTudo(false); }));
@@ -284,7 +301,7 @@ TResultadosExames::TResultadosExames(db::Transaction* transacao, std::function<Q
     DBGridExamesSolicitados->setObjectName(QStringLiteral("DBGridExamesSolicitados"));
     DBGridExamesSolicitados->setDataSource(new db::DataSource(LAUDOSLAB, DBGridExamesSolicitados));
     DBGridExamesSolicitados->setColumns({resExColuna("CODIGOCPS2", "Atendimento", 80), resExColuna("DEPENDENCIA", "Local", 90),
-                                         resExColuna("A_TIPO", "Tipo", 40), resExColuna("DATA1", "Coleta", 110), resExColuna("DATA", "Data", 80),
+                                         resExColuna("A_TIPO", "Tipo", 40), resExColuna("DATA1", "Coleta", 125), resExColuna("DATA", "Data", 80),
                                          resExColuna("HORA", "Hora", 50), resExColuna("CODIGOAMB", "Codigo", 90), resExColuna("LAB", "MnM", 60),
                                          resExColuna("NOMEPROCEDIMENTO", "Procedimento", 300), resExColuna("NomeStatus", "Status", 120),
                                          resExColuna("NOMEPROFISSIONAL", "Profissional", 200)});
@@ -342,14 +359,15 @@ void TResultadosExames::MontaCaixas()
         QFont f = c->font();
         f.setPointSize(8);
         c->setFont(f);
-        c->setGeometry(70 * (i % 5), 20 * (i / 5), 68, 20);
+        // Five to a row, wide enough for the exam's short name.
+        c->setGeometry(150 * (i % 5), 20 * (i / 5), 148, 20);
         c->setToolTip(exame);
         connect(c, &QCheckBox::clicked, this, ui::guarded([this] {
                     if (!m_marcando) MontaGraficoExames();
                 }));
         caixas << c;
     }
-    area->resize(5 * 70, 20 * ((static_cast<int>(caixas.size()) + 4) / 5));
+    area->resize(5 * 150, 20 * ((static_cast<int>(caixas.size()) + 4) / 5));
     ScrollExames->setWidget(area);
     MontaGraficoExames();
 }

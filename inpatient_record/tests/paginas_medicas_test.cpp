@@ -144,6 +144,8 @@ TEST_F(PaginasClinicas, MapaPintaAsFeridasDoRegistroMaisNovo)
     TPaginaCurativo* p = janela->Curativo;
     ASSERT_TRUE(p->Pelegrupo->active());
     EXPECT_EQ(p->Pelegrupo->recordCount(), 4);
+    // The page writes no evolution: the record buttons are hidden.
+    EXPECT_FALSE(janela->controle<QWidget>("PanelBottom")->isVisibleTo(janela.get()));
     // The current wound is the last of the newest-first list: INDICE 10 on region 5.
     EXPECT_EQ(regra::inteiro(p->Pelegrupo, "INDICE"), 10);
     EXPECT_EQ(p->regiaoAtual(), 5);
@@ -246,6 +248,7 @@ TEST_F(PaginasClinicas, MapaDeAntibioticosECulturaComLaudo)
             {QDateTime(hoje, QTime(7, 0))});
     TPaginaMedicos* m = janela->Medicos;
     mostra("TabMedica", m->TabCCIH, "PageControl4");
+    EXPECT_FALSE(janela->controle<QWidget>("PanelBottom")->isVisibleTo(janela.get()));
     QTableWidget* t = m->StringGrid1;
     ASSERT_EQ(t->rowCount(), 2);
     const auto dia = [](const QDate& d) { return s(d.toString(QStringLiteral("dd/MM/yy"))); };
