@@ -242,10 +242,10 @@ void TControleDispositivos::criaDispositivos()
     DbAltGrid7 = new ui::DBGrid(divisor);
     DbAltGrid7->setObjectName(QStringLiteral("DbAltGrid7"));
     DbAltGrid7->setDataSource(new db::DataSource(Ctrl_Dispositivo, DbAltGrid7));
-    DbAltGrid7->setColumns({ctrlDispColuna("DATA", "Data Início", 130), ctrlDispColuna("DISPOSITIVO", "Cód.", 50),
-                            ctrlDispColuna("DISPOSITIVO_DESCR", "Dispositivo", 220), ctrlDispColuna("TROCA", "Tempo Troca(hrs)", 100),
+    DbAltGrid7->setColumns({ctrlDispColuna("DATA", "Data Início", 150), ctrlDispColuna("DISPOSITIVO", "Cód.", 50),
+                            ctrlDispColuna("DISPOSITIVO_DESCR", "Dispositivo", 220), ctrlDispColuna("TROCA", "Tempo Troca(hrs)", 125),
                             ctrlDispColuna("TROCADO", "Troca em:", 120), ctrlDispColuna("FIMUSO", "Fim do uso", 120),
-                            ctrlDispColuna("COD_ENF", "Cod. Enf.", 60), ctrlDispColuna("A_NOME", "Nome Enfermeiro(a)", 200),
+                            ctrlDispColuna("COD_ENF", "Cod. Enf.", 75), ctrlDispColuna("A_NOME", "Nome Enfermeiro(a)", 200),
                             ctrlDispColuna("CRM", "COREN", 70)});
     DbAltGrid7->setOddRowColor(QColor(238, 244, 253));
     DbAltGrid7->setEditable(true);
@@ -273,10 +273,11 @@ void TControleDispositivos::criaDispositivos()
     // The charge buttons and the print at the right.
     auto* lateral = new QScrollArea(pagina);
     lateral->setObjectName(QStringLiteral("ScrollBox7"));
-    lateral->setStyleSheet(QStringLiteral("QScrollArea{background:#c00000}"));
-    lateral->setFixedWidth(120);
+    lateral->setFixedWidth(160);
+    lateral->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     lateral->setWidgetResizable(true);
     auto* botoes = new QWidget;
+    botoes->setStyleSheet(QStringLiteral("background:#c00000"));
     auto* lb = new QVBoxLayout(botoes);
     for (int i = 0; i < 5; ++i) {
         Ctrl[i] = new QPushButton(botoes);
@@ -362,8 +363,8 @@ void TControleDispositivos::criaHemodialise()
     DbAltGrid8 = new ui::DBGrid(divisor);
     DbAltGrid8->setObjectName(QStringLiteral("DbAltGrid8"));
     DbAltGrid8->setDataSource(new db::DataSource(Ctrl_Hemodialise, DbAltGrid8));
-    DbAltGrid8->setColumns({ctrlDispColuna("DATA", "Data", 120), ctrlDispColuna("ITEM", "Item", 280), ctrlDispColuna("QTDE", "Qtde.", 80),
-                            ctrlDispColuna("COD_ENF", "Cod. Enfª", 60), ctrlDispColuna("A_NOME", "Nome Enfermeiro(a)", 200),
+    DbAltGrid8->setColumns({ctrlDispColuna("DATA", "Data", 125), ctrlDispColuna("ITEM", "Item", 280), ctrlDispColuna("QTDE", "Qtde.", 80),
+                            ctrlDispColuna("COD_ENF", "Cod. Enfª", 75), ctrlDispColuna("A_NOME", "Nome Enfermeiro(a)", 200),
                             ctrlDispColuna("CONSELHO", "COREN", 70)});
     DbAltGrid8->setOddRowColor(QColor(238, 244, 253));
     DbAltGrid8->setEditable(true);

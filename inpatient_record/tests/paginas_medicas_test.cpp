@@ -481,4 +481,30 @@ TEST_F(PaginasClinicas, HemodialiseCobradaUmaVezEImpressaoDosDispositivos)
     EXPECT_GT(pdf.size(), 500);
 }
 
+TEST_F(PaginasClinicas, QuemSoVeNaoIncluiNemAlteraLinhas)
+{
+    executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, ATIVO) VALUES (9, 'DORA', 'DORA', 'S')");
+    executa("INSERT INTO ACESSOSM (ACESSO, OPERADOR, PROGRAMA, INCLUIR, ALTERAR, EXCLUIR, IMPRIMIR) VALUES (9301, 9, 'Evolucao de Enfermagem', 'N', 'N', 'N', 'N')");
+    executa("INSERT INTO ACESSOSM (ACESSO, OPERADOR, PROGRAMA, INCLUIR, ALTERAR, EXCLUIR, IMPRIMIR) VALUES (9302, 9, 'Evolucao Medica', 'N', 'N', 'N', 'N')");
+    executa("INSERT INTO CTRL_DISPOSITIVOS (INDICE, DATA, CODIGOCPS, COD_ENF, USER1) VALUES (GEN_ID(GEN_CTRL_DISPOSITIVOS, 1), CURRENT_TIMESTAMP, 1, 9, 9)");
+    loga(9);
+    TControleDispositivos* c = janela->CtrlDispositivo;
+    mostra("TabEnfermagem", c, "TabEnfermagem2");
+    ASSERT_EQ(c->Ctrl_Dispositivo->recordCount(), 1);
+    // Even her own row: without the rights nothing is included, changed or recorded.
+    mensagens->expect(ui::MsgKind::Warning, QStringLiteral("Você não tem permissão para Incluir!"));
+    ui::runGuarded([&] { c->Ctrl_Dispositivo->append(); });
+    mensagens->expect(ui::MsgKind::Warning, QStringLiteral("Você não tem permissão para Alterar!"));
+    ui::runGuarded([&] { c->DataTrocaDispositivo1Click(); });
+    mensagens->verifyDone();
+    EXPECT_EQ(c->Ctrl_Dispositivo->state(), db::State::Browse);
+    EXPECT_EQ(valorGravado(QStringLiteral("SELECT COUNT(*) FROM CTRL_DISPOSITIVOS_TROCAS")).toInt(), 0);
+    TPaginaMedicos* m = janela->Medicos;
+    mostra("TabMedica", m->TabDrogasContinuas, "PageControl4");
+    mensagens->expect(ui::MsgKind::Warning, QStringLiteral("Você não tem permissão para Incluir!"));
+    ui::runGuarded([&] { m->Drogas->append(); });
+    mensagens->verifyDone();
+    EXPECT_EQ(m->Drogas->state(), db::State::Browse);
+}
+
 }  // namespace
