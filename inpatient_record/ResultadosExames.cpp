@@ -259,7 +259,7 @@ TResultadosExames::TResultadosExames(db::Transaction* transacao, std::function<Q
     DBGrid18->setObjectName(QStringLiteral("DBGrid18"));
     DBGrid18->setDataSource(new db::DataSource(Exames, DBGrid18));
     DBGrid18->setColumns({resExColuna("ATENCAO", "!", 24), resExColuna("NOME", "Nome", 260), resExColuna("DATA", "Data", 80),
-                          resExColuna("HORA", "Hora", 50), resExColuna("EXAME", "Exame", 140), resExColuna("VALOR", "Valor", 90),
+                          resExColuna("HORA", "Hora", 50), resExColuna("EXAME", "Exame", 140), resExColuna("VALOR", "Valor", 120),
                           resExColuna("MINIMO", "Min", 70), resExColuna("MAXIMO", "Máx", 70)});
     DBGrid18->setOddRowColor(QColor(191, 228, 242));
     // A result out of its interval shows the red alert; the letters are not shown.
@@ -382,12 +382,14 @@ void TResultadosExames::MarcarTudo(bool marcar)
 
 void TResultadosExames::MontaGraficoExames()
 {
-    QChart* chart = grafico();
-    chart->removeAllSeries();
-    for (QAbstractAxis* eixo : chart->axes()) {
-        chart->removeAxis(eixo);
-        delete eixo;
-    }
+    // A new chart each time: the point labels of removed series would stay painted on the old one.
+    QChart* antigo = grafico();
+    auto* chart = new QChart;
+    chart->setTitle(antigo->title());
+    chart->setPlotAreaBackgroundBrush(antigo->plotAreaBackgroundBrush());
+    chart->setPlotAreaBackgroundVisible(true);
+    GraficoExames->setChart(chart);
+    delete antigo;
     Exames->close();
     // The exams ticked go as parameters, never inside the statement's text.
     QString filtro = QStringLiteral("WHERE (1=1)");
@@ -432,7 +434,7 @@ void TResultadosExames::MontaGraficoExames()
                 algum = true;
             }
     auto* eixoY = new QValueAxis;
-    eixoY->setRange(std::min(0.0, menor), algum && maior > 0 ? maior * 1.1 : 1.0);
+    eixoY->setRange(std::min(0.0, menor), algum && maior > 0 ? maior * 1.2 : 1.0);
     chart->addAxis(eixoY, Qt::AlignLeft);
     auto* eixoX = new QCategoryAxis;
     eixoX->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
