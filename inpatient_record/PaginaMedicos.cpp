@@ -1,6 +1,7 @@
 #include "inpatient_record/PaginaMedicos.h"
 
 #include <QtCore/QDateTime>
+#include <QtCore/QTimer>
 #include <QtCore/QUrlQuery>
 #include <QtCore/QVariant>
 #include <QtGui/QColor>
@@ -25,6 +26,7 @@
 #include "data/U_SGBD.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"
+#include "platform/db/Error.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DBControls.h"
@@ -216,7 +218,16 @@ TPaginaMedicos::TPaginaMedicos(db::Transaction* transacao, std::function<QString
         };
         g.ds->beforeEdit = [grade](db::DataSet&) { ExigeDireito(grade, "ALTERAR"); };
         g.ds->beforeDelete = [grade](db::DataSet&) { ExigeDireito(grade, "EXCLUIR"); };
-        g.ds->beforePost = [grade](db::DataSet& ds) { ExigeDireitoDeGravar(grade, ds); };
+        g.ds->beforePost = [this, grade](db::DataSet& ds) {
+            ExigeDireitoDeGravar(grade, ds);
+            // A new row nobody typed in is not stored (left for another row, say): it is dropped.
+            if (ds.state() == db::State::Insert && !temDigitado(&ds)) {
+                QTimer::singleShot(0, &ds, [d = &ds] {
+                    if (d->state() == db::State::Insert) ui::runGuarded([d] { d->cancel(); });
+                });
+                db::abort();
+            }
+        };
     }
     // "CCIH/Infecto".
     TabCCIH = pagMedPagina(paginas, "TabCCIH", QStringLiteral("CCIH/Infecto"), posicao++);
@@ -360,22 +371,28 @@ void TPaginaMedicos::resolvePendente(db::DataSet* ds)
         else ds->cancel();
         return;
     }
+    if (temDigitado(ds)) {
+        ds->post();
+        return;
+    }
+    ds->cancel();
+}
+
+bool TPaginaMedicos::temDigitado(db::DataSet* ds) const
+{
     QStringList digitadas;
     if (ds == Drogas) digitadas = {QStringLiteral("DROGA"), QStringLiteral("ML"), QStringLiteral("CONCENTRACAO")};
     else if (ds == Ventilacao)
-        digitadas = {QStringLiteral("PEP"),     QStringLiteral("FIO2"), QStringLiteral("RELACAO"), QStringLiteral("RAMSEY"),
+        digitadas = {QStringLiteral("PEP"),      QStringLiteral("FIO2"), QStringLiteral("RELACAO"), QStringLiteral("RAMSEY"),
                      QStringLiteral("TIPOVENT"), QStringLiteral("OBS"),  QStringLiteral("MODO")};
     else
         digitadas = {QStringLiteral("ACENTRAL"), QStringLiteral("PAM"),          QStringLiteral("FOLEY"),   QStringLiteral("ENTERAL"),
                      QStringLiteral("SORENSEN"), QStringLiteral("TUBOTRAQUEAL"), QStringLiteral("DRENOABD")};
     for (const QString& c : digitadas) {
         db::Field* f = ds->findField(c);
-        if (f && !f->isNull() && !f->asString().trimmed().isEmpty()) {
-            ds->post();
-            return;
-        }
+        if (f && !f->isNull() && !f->asString().trimmed().isEmpty()) return true;
     }
-    ds->cancel();
+    return false;
 }
 
 void TPaginaMedicos::MontaMapaAntibioticos()

@@ -88,6 +88,8 @@ public:
 
 private:
     qint64 numero() const;
+    // Anything typed in a new row (its date and attendance are put by the rules).
+    bool temDigitado(db::DataSet* ds) const;
     void reabre(db::Query* q);
 
     std::function<QString()> m_atendimento;

@@ -3,6 +3,7 @@
 // exam results and their chart, the device and haemodialysis control.
 #include <gtest/gtest.h>
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QDate>
 #include <QtCore/QDateTime>
 #include <QtCore/QSignalBlocker>
@@ -204,6 +205,12 @@ TEST_F(PaginasClinicas, VentilacaoSemPeepFicaELinhaVaziaSai)
     // A new row left untouched is dropped.
     m->Ventilacao->append();
     m->resolvePendente(m->Ventilacao);
+    EXPECT_EQ(m->Ventilacao->state(), db::State::Browse);
+    EXPECT_EQ(linhas(), 1);
+    // Saved untyped (the grid moved to another row): not stored, and dropped.
+    m->Ventilacao->append();
+    ui::runGuarded([&] { m->Ventilacao->post(); });
+    QCoreApplication::processEvents();
     EXPECT_EQ(m->Ventilacao->state(), db::State::Browse);
     EXPECT_EQ(linhas(), 1);
     // A row pending when the sub-page changes is kept too.
