@@ -371,6 +371,62 @@ TEST_F(PaginasClinicas, ListaEGraficoDeExamesComValoresNumericosETexto)
     EXPECT_EQ(r->Exames->recordCount(), 3);
 }
 
+TEST_F(PaginasClinicas, ProcedimentosDoPacienteAbremLaudoPeloEnderecoConfigurado)
+{
+    // Another attendance of the patient holds a signed CT scan; this one a lab exam and an unsigned X-ray.
+    executa("INSERT INTO CPS1 (CODIGOCPS, CODIGOPAC, CONVENIO, CODIGOPLA, MEDRESP, A_DATAFAT, A_HORA, A_DATA, CODIGO, A_CODIGO1, FATURA, EMPRESA) "
+            "VALUES (2, 1, 10, 2, 1, :P0, :P0, :P0, 1, 1, 0, 1)",
+            {QDateTime(dia.addDays(-30), QTime(8, 0))});
+    executa("INSERT INTO SERVICOS (CODIGOSERV, A_CODAMB, TABELA, A_TIPO, ATIVO, A_NOME) VALUES (910, '41001010', 1, 'Q', 'S', 'TOMOGRAFIA DE CRANIO')");
+    executa("INSERT INTO SERVICOS (CODIGOSERV, A_CODAMB, TABELA, A_TIPO, ATIVO, A_NOME) VALUES (911, '32050038', 1, 'R', 'S', 'RX DE TORAX')");
+    executa("INSERT INTO SERVICOS (CODIGOSERV, A_CODAMB, TABELA, A_TIPO, ATIVO, A_NOME) VALUES (912, '40301630', 1, 'E', 'S', 'GLICOSE')");
+    executa("INSERT INTO CPS2 (INDICE, CODIGOCPS2, CODIGOSERV, CODIGOAMB, DATA, HORA) VALUES (821, 2, 910, '41001010', :P0, :P1)",
+            {QDateTime(dia.addDays(-30), QTime(0, 0)), QDateTime(dia.addDays(-30), QTime(9, 15))});
+    executa("INSERT INTO CPSLAUDO2 (INDICE, CODIGOCPS2, DATA, ASSINATURA1) VALUES (61, 821, CURRENT_TIMESTAMP, 'DR. TESTE')");
+    executa("INSERT INTO CPS2 (INDICE, CODIGOCPS2, CODIGOSERV, CODIGOAMB, DATA, HORA) VALUES (822, 1, 911, '32050038', :P0, :P0)", {QDateTime(dia, QTime(0, 0))});
+    executa("INSERT INTO CPSLAUDO2 (INDICE, CODIGOCPS2, DATA) VALUES (62, 822, CURRENT_TIMESTAMP)");
+    executa("INSERT INTO CPS2 (INDICE, CODIGOCPS2, CODIGOSERV, CODIGOAMB, DATA, HORA, DATA1, STATUS_LAB) VALUES (823, 1, 912, '40301630', :P0, :P0, :P1, '3')",
+            {QDateTime(dia.addDays(1), QTime(0, 0)), QDateTime(dia.addDays(1), QTime(6, 30))});
+    TResultadosExames* r = janela->ResultadosExames;
+    mostra("TabMedica", r->TabSheet15, "PageControl4");
+    ASSERT_EQ(r->LAUDOSLAB->recordCount(), 3);
+    std::map<int, std::pair<QString, QString>> estados;
+    for (r->LAUDOSLAB->first(); !r->LAUDOSLAB->eof(); r->LAUDOSLAB->next())
+        estados[regra::inteiro(r->LAUDOSLAB, "INDICE")] = {regra::tx(r->LAUDOSLAB, "NomeStatus"), regra::tx(r->LAUDOSLAB, "DEPENDENCIA")};
+    EXPECT_EQ(s(estados[821].first), "Concluido");
+    EXPECT_EQ(s(estados[821].second), "Emergência");
+    EXPECT_EQ(s(estados[822].first), "Executado");
+    EXPECT_EQ(s(estados[823].first), "Repete nova amostra");
+    EXPECT_EQ(s(estados[823].second), "Internamento");
+    QUrl aberto;
+    r->abreEndereco = [&aberto](const QUrl& u) { aberto = u; };
+    const auto vaiPara = [r](int indice) { ASSERT_TRUE(r->LAUDOSLAB->locate(QStringLiteral("INDICE"), {indice})); };
+    // The unsigned X-ray is not opened.
+    parametro(QStringLiteral("enderecoweblaudos"), QStringLiteral("https://laudos.exemplo"));
+    vaiPara(822);
+    mensagens->expect(ui::MsgKind::Information, QStringLiteral("Laudo em Edição. Favor aguardar o laudo ser assinado"));
+    ui::runGuarded([&] { r->SpeedButton12Click(); });
+    mensagens->verifyDone();
+    EXPECT_TRUE(aberto.isEmpty());
+    // The lab exam by its collection day; the CT by its own attendance, day and time.
+    vaiPara(823);
+    ui::runGuarded([&] { r->SpeedButton12Click(); });
+    EXPECT_EQ(s(aberto.toString()), "https://laudos.exemplo/laudos/laudo.asp?indice=1&TIPO=L&LOG=N&TRAVAR=N&DATA=11/03/2026");
+    vaiPara(821);
+    ui::runGuarded([&] { r->SpeedButton12Click(); });
+    EXPECT_EQ(s(aberto.toString()), "https://laudos.exemplo/laudos/laudo.asp?indice=2&TIPO=Q&LOG=N&TRAVAR=N&DATA=08/02/2026&XHORA=09:15");
+    // The images: of the row's attendance (not the header's), through their own configured address.
+    mensagens->expect(ui::MsgKind::Information, QStringLiteral("Parametro enderecowebimagens não definido para exibição de imagens"));
+    ui::runGuarded([&] { r->SpeedButton64Click(); });
+    mensagens->verifyDone();
+    parametro(QStringLiteral("enderecowebimagens"), QStringLiteral("https://imagens.exemplo/visualizador"));
+    ui::runGuarded([&] { r->SpeedButton64Click(); });
+    EXPECT_EQ(s(aberto.toString()), "https://imagens.exemplo/visualizador/2");
+    // The search narrows the list by the procedure's name.
+    r->wPesqExame->setText(QStringLiteral("GLIC"));
+    EXPECT_EQ(r->LAUDOSLAB->recordCount(), 1);
+}
+
 // ---------------------------------------------------------------- devices and haemodialysis
 
 TEST(ControleDispositivosRegras, TrocaPrevista)
