@@ -7,6 +7,8 @@
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QTextEdit>
 #include <QtWidgets/QVBoxLayout>
+#include <algorithm>
+#include <vector>
 
 #include "data/CamposRegra.h"
 #include "data/U_SGBD.h"
@@ -81,9 +83,10 @@ TPaginaCurativo::TPaginaCurativo(db::Transaction* transacao, std::function<QStri
     direita->addWidget(Cabecalho);
     PageControl9 = new QTabWidget(this);
     PageControl9->setObjectName(QStringLiteral("PageControl9"));
-    TextoLesao = pagCurativoTexto(PageControl9, "TextoLesao", QStringLiteral("Lesão"));
-    TextoPrescricao = pagCurativoTexto(PageControl9, "TextoPrescricao", QStringLiteral("Prescrição"));
-    Observacao = pagCurativoTexto(PageControl9, "Observacao", QStringLiteral("Observação"));
+    TextoLesao = pagCurativoTexto(PageControl9, "TabSheet8", QStringLiteral("Tipo de Lesão"));
+    TextoCaracteristica = pagCurativoTexto(PageControl9, "TabSheet9", QStringLiteral("Caracteristica da Lesão"));
+    TextoPrescricao = pagCurativoTexto(PageControl9, "TabSheet16", QStringLiteral("Prescrição"));
+    Observacao = pagCurativoTexto(PageControl9, "TabSheet21", QStringLiteral("Observação"));
     direita->addWidget(PageControl9, 1);
     layout->addLayout(direita, 1);
 }
@@ -134,6 +137,7 @@ void TPaginaCurativo::mostraAtual()
     if (const int codigo = regiaoAtual()) Mapa->DestacaRegiao(codigo);
     if (!temLinha) {
         TextoLesao->clear();
+        TextoCaracteristica->clear();
         TextoPrescricao->clear();
         Observacao->clear();
         return;
@@ -143,7 +147,16 @@ void TPaginaCurativo::mostraAtual()
         if (!f || f->isNull()) return QString();
         return f->asString();
     };
-    TextoLesao->setHtml(curativo::descricaoHtml(curativo::descricao(coluna)));
+    // The description up to the wound's characteristics is its type; the rest, its characteristics.
+    std::vector<curativo::LinhaDescricao> tipo = curativo::descricao(coluna);
+    std::vector<curativo::LinhaDescricao> caracteristica;
+    const auto inicio = std::find_if(tipo.begin(), tipo.end(), [](const curativo::LinhaDescricao& l) {
+        return l.texto.trimmed() == QStringLiteral("CARACTERISTICAS DA LESÃO");
+    });
+    caracteristica.assign(inicio, tipo.end());
+    tipo.erase(inicio, tipo.end());
+    TextoLesao->setHtml(curativo::descricaoHtml(tipo));
+    TextoCaracteristica->setHtml(curativo::descricaoHtml(caracteristica));
     TextoPrescricao->setPlainText(curativo::textoPrescricao(coluna).join(QLatin1Char('\n')));
     Observacao->setPlainText(regra::tx(Pelegrupo, "OBSERVACAO"));
 }

@@ -31,6 +31,7 @@ public:
     QLabel* Cabecalho = nullptr;
     QTabWidget* PageControl9 = nullptr;
     QTextEdit* TextoLesao = nullptr;
+    QTextEdit* TextoCaracteristica = nullptr;
     QTextEdit* TextoPrescricao = nullptr;
     QTextEdit* Observacao = nullptr;
 

@@ -152,6 +152,7 @@ TEST_F(PaginasClinicas, MapaPintaAsFeridasDoRegistroMaisNovo)
     EXPECT_EQ(p->regiaoAtual(), 5);
     EXPECT_EQ(s(p->Cabecalho->text()), "Região Temporal Esquerda");
     EXPECT_EQ(s(p->Observacao->toPlainText()), "curativo oclusivo");
+    EXPECT_NE(p->TextoLesao->toPlainText().indexOf(QStringLiteral("Queimadura"), 0, Qt::CaseInsensitive), -1) << s(p->TextoLesao->toPlainText());
     EXPECT_EQ(pintadas(mapacorporal::Estado::Marcada), (std::set<int>{98}));
     EXPECT_EQ(pintadas(mapacorporal::Estado::Destacada), (std::set<int>{5}));
     for (mapacorporal::Lado lado : {mapacorporal::Lado::Frente, mapacorporal::Lado::Costas}) {
@@ -271,6 +272,10 @@ TEST_F(PaginasClinicas, MapaDeAntibioticosECulturaComLaudo)
     EXPECT_EQ(tabela.at(1), QString(82, QLatin1Char('=')));
     EXPECT_EQ(tabela.at(2).size(), 86);
     EXPECT_TRUE(tabela.at(2).startsWith(QStringLiteral("VANCOMICINA ")));
+    // Into an evolution being written only.
+    mensagens->expect(ui::MsgKind::Information, QStringLiteral("Inclua ou altere a evolução antes de inserir a tabela."));
+    ui::runGuarded([&] { janela->SpeedButton37Click(); });
+    mensagens->verifyDone();
 
     // The culture: not reported yet, then reported, then opened through the configured address only.
     ASSERT_EQ(m->MapaCultura->recordCount(), 1);
