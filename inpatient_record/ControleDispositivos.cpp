@@ -26,6 +26,7 @@
 #include "inpatient_record/CobrancaProcedimento.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"
+#include "platform/db/Database.h"
 #include "platform/db/Error.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
@@ -574,17 +575,26 @@ void TControleDispositivos::CtrlClick(QPushButton* botao)
     if (!cobrancaproc::ConvenioCobraPorBotao(cps)) return;
     const cobrancaproc::Procedimento p = cobrancaproc::DoTag(codigo.toLongLong());
     const QDateTime quando = regra::data(Ctrl_Dispositivo, "DATA");
-    // One charge of a procedure per device control: a second press charges nothing.
-    const QVariant ja = ctrlDispValor(QStringLiteral("SELECT COUNT(*) FROM CPS2 WHERE CODIGOCPS2 = :P0 AND CODIGOAMB = :P1 AND HORA = :P2"),
-                                      {cps, p.codigoAmb, quando});
-    if (ja.toInt() > 0) {
-        ui::showMessage(ui::MsgKind::Information, QStringLiteral("Procedimento já cobrado para este controle."));
-        return;
-    }
     const int profissional = ctrlDispValor(QStringLiteral("SELECT MEDICO FROM USUARIOS WHERE CODIGO = :P0"), {ctrlDispUsuario()}).toInt();
     m_cobrando = true;
     try {
+        // One charge of a procedure per device control: the control row is
+        // locked in the charging unit, so a second press, here or at another
+        // station, finds the charge made and charges nothing.
+        db::TransactionUnit unidade(SGBD()->TransFatura);
+        ctrlDispValor(QStringLiteral("SELECT INDICE FROM CTRL_DISPOSITIVOS WHERE INDICE = :P0 WITH LOCK"),
+                      {regra::campo(Ctrl_Dispositivo, "INDICE")->value()});
+        const QVariant ja = ctrlDispValor(QStringLiteral("SELECT COUNT(*) FROM CPS2 WHERE CODIGOCPS2 = :P0 AND CODIGOAMB = :P1 AND HORA = :P2"),
+                                          {cps, p.codigoAmb, quando});
+        if (ja.toInt() > 0) {
+            // Nothing written: the store ends the unit and lets the lock go.
+            unidade.store();
+            m_cobrando = false;
+            ui::showMessage(ui::MsgKind::Information, QStringLiteral("Procedimento já cobrado para este controle."));
+            return;
+        }
         cobrancaproc::Lanca(cps, p, quando, profissional);
+        unidade.store();
     } catch (...) {
         m_cobrando = false;
         throw;
