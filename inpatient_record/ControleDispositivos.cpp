@@ -8,6 +8,7 @@
 #include <QtGui/QPageSize>
 #include <QtGui/QPdfWriter>
 #include <QtGui/QTextDocument>
+#include <QtWidgets/QDialog>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
@@ -24,6 +25,7 @@
 #include "data/Sessao.h"
 #include "data/U_SGBD.h"
 #include "inpatient_record/CobrancaProcedimento.h"
+#include "lookups/Consulta.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Database.h"
@@ -132,6 +134,12 @@ TControleDispositivos::TControleDispositivos(Ligacoes ligacoes, QWidget* parent)
     // The nurses' rights rule every row of the page.
     setProperty("programa", QStringLiteral("Evolucao de Enfermagem"));
     mostraImpressao = [](const QString& pdf) { AbreDocumento(pdf); };
+    // The generic lookup on its "Dispositivos" list, made on first use.
+    consultaDispositivo = [this] {
+        if (!m_consulta) m_consulta = new TConsulta(this);
+        if (m_consulta->ShowDispositivo() != QDialog::Accepted) return 0;
+        return m_consulta->inteiro(QStringLiteral("Dispositivo"));
+    };
     auto* lay = new QHBoxLayout(this);
     lay->setContentsMargins(0, 0, 0, 0);
     PaginasDispositivos = new QTabWidget(this);

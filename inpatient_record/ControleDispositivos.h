@@ -24,6 +24,7 @@ class DBGrid;
 class DBRichEdit;
 }
 class QPushButton;
+class TConsulta;
 class QTabWidget;
 
 namespace controledispositivos {
@@ -88,4 +89,5 @@ private:
     // Set by the change action for its own edit only.
     bool m_trocando = false;
     bool m_cobrando = false;
+    TConsulta* m_consulta = nullptr;
 };
