@@ -10,6 +10,10 @@
 #include "inpatient_record/ListasEvolucao.h"
 #include "inpatient_record/ProntuarioExtras.h"
 #include "inpatient_record/PassagemPlantao.h"
+#include "inpatient_record/PaginaCurativo.h"
+#include "inpatient_record/ControleDispositivos.h"
+#include "inpatient_record/PaginaMedicos.h"
+#include "inpatient_record/ResultadosExames.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QRegularExpression>
@@ -392,6 +396,36 @@ void TCad_Enfermagem::criaOutrasPaginas()
                                         LeParametro(QStringLiteral("ExibeHistoricoEnf")).trimmed() == QLatin1String("S"));
     Diagnostico = new TDiagnosticoEnf(Transacao, [this] { return m_ui->w_Paciente->text(); }, m_ui->TabEnfermagem2);
     m_ui->TabEnfermagem2->addTab(Diagnostico, QStringLiteral("Diagnóstico"));
+    Curativo = new TPaginaCurativo(Transacao, [this] { return m_ui->w_Paciente->text(); }, m_ui->TabEnfermagem2);
+    m_ui->TabEnfermagem2->addTab(Curativo, QStringLiteral("Curativo"));
+    Medicos = new TPaginaMedicos(Transacao, [this] { return m_ui->w_Paciente->text(); }, m_ui->PageControl4,
+                                 [this](db::DataSet& ds) { DrogasBalancoAfterPost(ds); });
+    ResultadosExames = new TResultadosExames(Transacao, [this] { return m_ui->w_Paciente->text(); }, [this] { return m_codigoPac; },
+                                             m_ui->PageControl4);
+    TControleDispositivos::Ligacoes dispositivos;
+    dispositivos.transacao = Transacao;
+    dispositivos.atendimento = [this] { return m_ui->w_Paciente->text(); };
+    dispositivos.aposGravar = [this](db::DataSet& ds) { DrogasBalancoAfterPost(ds); };
+    dispositivos.solicitaSenha = [this] { return SolicitaSenha(); };
+    CtrlDispositivo = new TControleDispositivos(std::move(dispositivos), m_ui->TabEnfermagem2);
+    m_ui->TabEnfermagem2->addTab(CtrlDispositivo, QStringLiteral("Ctrl de Dispositivos/Hemodiálise"));
+    auto* tabela = new QToolButton(m_ui->TabSheet4);
+    tabela->setObjectName(QStringLiteral("SpeedButton37"));
+    tabela->setText(QStringLiteral("Tabela de Antibióticos"));
+    tabela->setToolTip(QStringLiteral("Inserir Tabela de Antibiotico no Texto da Evolução"));
+    m_ui->TabSheet4->layout()->addWidget(tabela);
+    connect(tabela, &QToolButton::clicked, this, ui::guarded([this] { SpeedButton37Click(); }));
+}
+
+void TCad_Enfermagem::SpeedButton37Click()
+{
+    // Only into an evolution being written: the text of a saved one stays as it was.
+    if (Evolucao->state() != db::State::Insert && Evolucao->state() != db::State::Edit) {
+        ui::showMessage(ui::MsgKind::Information, QStringLiteral("Inclua ou altere a evolução antes de inserir a tabela."));
+        return;
+    }
+    const QStringList linhas = Medicos->tabelaDoMapa();
+    m_ui->w_Texto2->textCursor().insertText(linhas.join(QLatin1Char('\n')) + QLatin1Char('\n'));
 }
 
 void TCad_Enfermagem::carregaOutrasPaginas()
@@ -418,6 +452,12 @@ void TCad_Enfermagem::carregaOutrasPaginas()
     else Historico->fecha();
     if (pagina == m_ui->TabEnfermagem && m_ui->TabEnfermagem2->currentWidget() == Diagnostico) Diagnostico->abre();
     else Diagnostico->fecha();
+    if (pagina == m_ui->TabEnfermagem && m_ui->TabEnfermagem2->currentWidget() == Curativo) Curativo->abre();
+    else Curativo->fecha();
+    Medicos->abre(pagina == m_ui->TabMedica ? m_ui->PageControl4->currentWidget() : nullptr);
+    ResultadosExames->abre(pagina == m_ui->TabMedica ? m_ui->PageControl4->currentWidget() : nullptr);
+    if (pagina == m_ui->TabEnfermagem && m_ui->TabEnfermagem2->currentWidget() == CtrlDispositivo) CtrlDispositivo->abre();
+    else CtrlDispositivo->fecha();
 }
 
 void TCad_Enfermagem::ligaControles()
@@ -927,6 +967,9 @@ const CadEnfProfissao* cadEnfProfissao(const QWidget* pagina, const QWidget* sub
 {
     // The nursing sub-pages that show no evolutions: the assessment and the scale charts.
     if (cadEnfNome(pagina, "TabEnfermagem") && (cadEnfNome(subEnf, "Avaliacoes") || cadEnfNome(subEnf, "TabEscalas"))) return nullptr;
+    // Sub-pages marked so (the wound map, the clinical grids, the exams, the device control) show none either.
+    const QWidget* sub = cadEnfNome(pagina, "TabEnfermagem") ? subEnf : cadEnfNome(pagina, "TabMedica") ? subMed : nullptr;
+    if (sub && sub->property("semEvolucao").toBool()) return nullptr;
     for (const auto& p : kCadEnfProfissoes) {
         if (!cadEnfNome(pagina, p.pagina)) continue;
         if (!p.subpagina) return &p;

@@ -37,6 +37,10 @@ class TPassagemPlantao;
 class THistoricoEnf;
 class TPacDados;
 class TProntuarioExtras;
+class TPaginaCurativo;
+class TPaginaMedicos;
+class TResultadosExames;
+class TControleDispositivos;
 class TfrProntuario;
 class QCheckBox;
 class QLabel;
@@ -75,6 +79,16 @@ public:
     THistoricoEnf* Historico = nullptr;
     // "Diagnóstico": the nursing diagnoses with their questionnaires.
     TDiagnosticoEnf* Diagnostico = nullptr;
+    // "Curativo": the latest wound-care record on the body map.
+    TPaginaCurativo* Curativo = nullptr;
+    // "Médica": continuous drugs, ventilation, devices and "CCIH/Infecto".
+    TPaginaMedicos* Medicos = nullptr;
+    // "Exames" and "Resultado Exames".
+    TResultadosExames* ResultadosExames = nullptr;
+    // "Ctrl de Dispositivos/Hemodiálise".
+    TControleDispositivos* CtrlDispositivo = nullptr;
+    // The antibiotic chart as a table into the physician's evolution being written.
+    void SpeedButton37Click();
 
     // Read once at creation.
     QString diasT;            // DiasTravaEvolucao
