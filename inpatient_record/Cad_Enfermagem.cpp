@@ -4,6 +4,7 @@
 #include "inpatient_record/CobrancaVisita.h"
 #include "inpatient_record/EscalasProntuario.h"
 #include "inpatient_record/ListasEvolucao.h"
+#include "inpatient_record/PaginaControles.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QRegularExpression>
@@ -103,6 +104,7 @@ const struct {
 const QString kCadEnfF0 = QStringLiteral("WHERE E.CODIGOCPS=:CODIGOCPS AND E.DATAHORA>=C.A_DATAFAT AND E.TIPO=:TIPO");
 const QString kCadEnfF1 = kCadEnfF0 + QStringLiteral(" AND ((TIPOMED IS NULL) OR (TIPOMED='0'))");
 const QString kCadEnfFNSV = kCadEnfF0 + QStringLiteral(" AND CONTEUDO<>'SINAIS VITAIS' ");
+const QString kCadEnfFSV = kCadEnfF0 + QStringLiteral(" AND CONTEUDO='SINAIS VITAIS' ");
 const QString kCadEnfFT1 = kCadEnfF0 + QStringLiteral(" AND TIPOMED='1'");
 const QString kCadEnfFT2 = kCadEnfF0 + QStringLiteral(" AND TIPOMED='2'");
 
@@ -119,6 +121,8 @@ struct CadEnfProfissao {
 const CadEnfProfissao kCadEnfProfissoes[] = {
     {"TabEnfermagem", "TabEvolucaoRN", "N", &kCadEnfF0, "Evolucao de Enfermagem", "Panel1"},
     {"TabEnfermagem", "TabAnotacaoEnf", "7", &kCadEnfFNSV, "Evolucao de Enfermagem", "Panel1"},
+    // The bedside control sheet: its rows are nursing entries.
+    {"Controle", nullptr, "7", &kCadEnfFSV, "Evolucao de Enfermagem", nullptr},
     {"TabEnfermagem", nullptr, "1", &kCadEnfF1, "Evolucao de Enfermagem", "Panel1"},
     {"TabMedica", "TabEvoMedRN", "M", &kCadEnfF0, "Evolucao Medica", "Panel2"},
     {"TabMedica", "TabSheet19", "2", &kCadEnfFT1, "Evolucao Medica", "Panel2"},
@@ -372,6 +376,8 @@ void TCad_Enfermagem::criaOutrasPaginas()
     m_ui->TabEnfermagem2->insertTab(m_ui->TabEnfermagem2->indexOf(m_ui->TabEvolucaoEnf) + 1, Avaliacao, QStringLiteral("Avaliação/Evolução"));
     // The scale launchers beside the assessment, the charts page and the risks page.
     Escalas = new TEscalasProntuario(this, Avaliacao, m_ui->TabEnfermagem2, m_ui->PageControl1, [this] { return m_ui->w_Paciente->text(); });
+    // "Controle" and "SV": the bedside control sheet and the vital-sign chart.
+    Controles = new TPaginaControles(this, m_ui->PageControl1);
 }
 
 void TCad_Enfermagem::carregaOutrasPaginas()
@@ -393,6 +399,7 @@ void TCad_Enfermagem::carregaOutrasPaginas()
     else Avaliacao->fecha();
     if (pagina == m_ui->TabEnfermagem && m_ui->TabEnfermagem2->currentWidget() == Escalas->TabEscalas) Escalas->AtualizaPaineisEscalas();
     if (pagina == Escalas->TabRiscos) Escalas->CarregaResumoRiscos();
+    Controles->carrega(pagina, numero);
 }
 
 void TCad_Enfermagem::ligaControles()
@@ -1367,6 +1374,7 @@ void TCad_Enfermagem::EvolucaoAfterInsert()
                                       "LABORATÓRIAIS/CULTURAS/BIOPSIAS\r\r\rEXAMES DE IMAGEM\r\r\rPROCEDIMENTOS REALIZADOS\r\r\rCONDUTAS"));
     }
     regra::poe(Evolucao, "SEPSE", QStringLiteral("N"));
+    if (m_ui->PageControl1->currentWidget() == Controles->Controle) regra::poe(Evolucao, "CONTEUDO", QStringLiteral("SINAIS VITAIS"));
 }
 
 void TCad_Enfermagem::EvolucaoDATAHORAValidate(const QDateTime& valor)
@@ -1506,16 +1514,7 @@ void TCad_Enfermagem::EvolucaoCalcFields()
     regra::poe(q, "Texto", evolucaoenf::PreviaTexto(regra::tx(q, "CONTEUDO")));
     regra::poe(q, "IMPRESSO1", regra::tx(q, "IMPRESSO").trimmed() == QLatin1String("S") ? QStringLiteral("Sim") : QStringLiteral("Não"));
     regra::poe(q, "NOMECONCIENCIA", evolucaoenf::NomeConsciencia(regra::tx(q, "CONCIENCIA")));
-    evolucaoenf::Fluidos f;
-    const auto v = [q](const char* c) { return cadEnfNumero(q, c).value_or(0); };
-    for (const char* d : evolucaoenf::kColunasDreno) f.drenos += v(d);
-    f.vo = v("VO");
-    f.iv = v("IV");
-    f.med = v("MED");
-    f.sangue = v("SANGUE");
-    f.diurese = v("DIURESE");
-    f.gi = v("GI");
-    f.hemodialise = v("HEMODIALISE");
+    const evolucaoenf::Fluidos f = evolucaoenf::LeFluidos(q);
     regra::poe(q, "TOTALDRENO", qRound64(f.drenos));
     regra::poe(q, "BALANCO", qRound64(evolucaoenf::Balanco(f)));
     evolucaoenf::SinaisVitais s;

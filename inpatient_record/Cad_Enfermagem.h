@@ -31,6 +31,7 @@ class TAvaliacaoEnf;
 class TBancoImagens;
 class TEscalasProntuario;
 class TPacDados;
+class TPaginaControles;
 class TfrProntuario;
 class QCheckBox;
 class QLabel;
@@ -57,6 +58,8 @@ public:
     TAvaliacaoEnf* Avaliacao = nullptr;
     // The scales: launchers, "Escalas" charts and the "Riscos" summary.
     TEscalasProntuario* Escalas = nullptr;
+    // "Controle" and "SV": the bedside control sheet and the vital-sign chart.
+    TPaginaControles* Controles = nullptr;
 
     // Read once at creation.
     QString diasT;            // DiasTravaEvolucao
