@@ -5,6 +5,7 @@
 #include "inpatient_record/EscalasProntuario.h"
 #include "inpatient_record/ListasEvolucao.h"
 #include "inpatient_record/PaginaControles.h"
+#include "inpatient_record/PaginaNutricao.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QRegularExpression>
@@ -378,6 +379,8 @@ void TCad_Enfermagem::criaOutrasPaginas()
     Escalas = new TEscalasProntuario(this, Avaliacao, m_ui->TabEnfermagem2, m_ui->PageControl1, [this] { return m_ui->w_Paciente->text(); });
     // "Controle" and "SV": the bedside control sheet and the vital-sign chart.
     Controles = new TPaginaControles(this, m_ui->PageControl1);
+    // "Nutrição": its evolutions and the nutrition prescription of the one chosen.
+    Nutricao = new TNutricaoProntuario(this, m_ui->TabNutricao);
 }
 
 void TCad_Enfermagem::carregaOutrasPaginas()
@@ -400,6 +403,7 @@ void TCad_Enfermagem::carregaOutrasPaginas()
     if (pagina == m_ui->TabEnfermagem && m_ui->TabEnfermagem2->currentWidget() == Escalas->TabEscalas) Escalas->AtualizaPaineisEscalas();
     if (pagina == Escalas->TabRiscos) Escalas->CarregaResumoRiscos();
     Controles->carrega(pagina, numero);
+    Nutricao->carrega(pagina);
 }
 
 void TCad_Enfermagem::ligaControles()

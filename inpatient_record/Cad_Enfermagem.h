@@ -32,6 +32,7 @@ class TBancoImagens;
 class TEscalasProntuario;
 class TPacDados;
 class TPaginaControles;
+class TNutricaoProntuario;
 class TfrProntuario;
 class QCheckBox;
 class QLabel;
@@ -60,6 +61,8 @@ public:
     TEscalasProntuario* Escalas = nullptr;
     // "Controle" and "SV": the bedside control sheet and the vital-sign chart.
     TPaginaControles* Controles = nullptr;
+    // "Nutrição": the sub-pages of evolutions and of the nutrition prescription.
+    TNutricaoProntuario* Nutricao = nullptr;
 
     // Read once at creation.
     QString diasT;            // DiasTravaEvolucao
