@@ -242,8 +242,15 @@ TPaginaControles::TPaginaControles(TCad_Enfermagem* janela, QTabWidget* principa
         regra::poe(&ds, "IP2", Arquivos::IPEstacao.left(16));
         regra::poe(&ds, "VERSAO2", Arquivos::VersaoSistema.left(20));
     };
-    // Each drug row is committed at once; the control row shows the new IV sum.
+    // Each drug row is committed at once with the control row's IV, the sum
+    // of its drugs, written in the same transaction.
     const auto gravado = [this](db::DataSet& ds) {
+        const QVariant numero = regra::campo(m_janela->Evolucao, "EVOLUCAO")->value();
+        db::Query iv(SGBD()->Fatura, m_janela->Transacao);
+        iv.setSql(QStringLiteral("UPDATE EVOLUCAOENF SET IV = (SELECT COALESCE(SUM(M.QUANTIDADE), 0) FROM MEDICAMENTOBALANCO M "
+                                 "WHERE M.NUMERO = :NUMERO) WHERE EVOLUCAO = :NUMERO"));
+        iv.setParam(QStringLiteral("NUMERO"), numero);
+        iv.execSQL();
         m_janela->DrogasBalancoAfterPost(ds);
         AtualizaBalanco();
     };

@@ -6,8 +6,8 @@
 // VITAIS": the sheet's grid edits them on the window's own evolution
 // dataset, so the record panel includes, changes, saves and deletes them
 // under the record's rules. Under the grid the drugs given in infusion
-// with the selected row (MEDICAMENTOBALANCO), whose volumes the database
-// sums into the row's IV column, the drains of the row and the patient's
+// with the selected row (MEDICAMENTOBALANCO), whose volumes are summed into
+// the row's IV column as each is saved, the drains of the row and the patient's
 // weight and height; in the header the fluid balance accumulated since the
 // attendance began, computed by the record's one balance rule.
 #include <QtCore/QList>

@@ -4,6 +4,7 @@
 #include <QtCore/QTime>
 
 #include "core/Formatacao.h"
+#include "nursing/BalancoFluidos.h"
 #include "nursing/RegrasEscalas.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
@@ -49,7 +50,7 @@ const char* const kColunasDreno[12] = {"DRENOTORAXD",   "DRENOTORAXE",   "DRENOB
 
 double Balanco(const Fluidos& f)
 {
-    return f.vo + f.iv + f.med + f.sangue - f.diurese - f.gi - f.drenos - f.hemodialise;
+    return balancohidrico::Balanco({f.vo, f.iv, f.med, f.sangue}, {f.diurese, f.gi, f.hemodialise, f.drenos});
 }
 
 Fluidos LeFluidos(db::Query* q)

@@ -45,9 +45,9 @@ struct Fluidos {
 };
 // The twelve drain columns, in the order the control page shows them.
 extern const char* const kColunasDreno[12];
-// The system's one fluid-balance rule: gains (VO, IV, MED, SANGUE) less
-// losses (DIURESE, GI, HEMODIALISE and the drains). A control row, the
-// stay's sums and the period sums of the sheets all go through it.
+// The record's balance of a control row or of the stay's sums: gains (VO,
+// IV, MED, SANGUE) less losses (DIURESE, GI, HEMODIALISE and the drains), by
+// the system's one rule (balancohidrico::Balanco).
 double Balanco(const Fluidos& f);
 // The columns of the current row of `q` (a control row, or sums under the
 // same names); an empty or missing column counts 0.
