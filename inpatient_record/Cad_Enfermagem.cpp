@@ -5,7 +5,9 @@
 #include "inpatient_record/EscalasProntuario.h"
 #include "inpatient_record/ListasEvolucao.h"
 #include "inpatient_record/PaginaControles.h"
+#include "inpatient_record/PaginaEventos.h"
 #include "inpatient_record/PaginaNutricao.h"
+#include "inpatient_record/PaginaPrescricoes.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QRegularExpression>
@@ -381,6 +383,10 @@ void TCad_Enfermagem::criaOutrasPaginas()
     Controles = new TPaginaControles(this, m_ui->PageControl1);
     // "Nutrição": its evolutions and the nutrition prescription of the one chosen.
     Nutricao = new TNutricaoProntuario(this, m_ui->TabNutricao);
+    // "Eventos" and the allergies of "Riscos".
+    Eventos = new TEventosProntuario(this, m_ui->PageControl1, Escalas->TabRiscos, [this] { return m_codigoPac.toInt(); });
+    // "Prescrições": the physicians' prescriptions of the attendance, read only.
+    Prescricoes = new TPrescricoesProntuario(this, m_ui->PageControl1);
 }
 
 void TCad_Enfermagem::carregaOutrasPaginas()
@@ -404,6 +410,8 @@ void TCad_Enfermagem::carregaOutrasPaginas()
     if (pagina == Escalas->TabRiscos) Escalas->CarregaResumoRiscos();
     Controles->carrega(pagina, numero);
     Nutricao->carrega(pagina);
+    Eventos->carrega(pagina, numero);
+    Prescricoes->carrega(pagina, numero);
 }
 
 void TCad_Enfermagem::ligaControles()

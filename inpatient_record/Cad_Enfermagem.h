@@ -31,7 +31,9 @@ class TAvaliacaoEnf;
 class TBancoImagens;
 class TEscalasProntuario;
 class TPacDados;
+class TEventosProntuario;
 class TPaginaControles;
+class TPrescricoesProntuario;
 class TNutricaoProntuario;
 class TfrProntuario;
 class QCheckBox;
@@ -63,6 +65,10 @@ public:
     TPaginaControles* Controles = nullptr;
     // "Nutrição": the sub-pages of evolutions and of the nutrition prescription.
     TNutricaoProntuario* Nutricao = nullptr;
+    // "Eventos": the record's events; the allergies on "Riscos".
+    TEventosProntuario* Eventos = nullptr;
+    // "Prescrições": the prescriptions of the attendance with their items.
+    TPrescricoesProntuario* Prescricoes = nullptr;
 
     // Read once at creation.
     QString diasT;            // DiasTravaEvolucao
