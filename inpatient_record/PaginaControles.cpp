@@ -346,24 +346,29 @@ void TPaginaControles::criaControle()
     DBGrid14->setDataSource(m_janela->DataSource);
     DBGrid14->setTitleColor(QColor(0x87, 0xCE, 0xEB));
     QList<ui::GridColumn> colunas{
-        {QStringLiteral("COR"), QStringLiteral("News"), 40},          {QStringLiteral("SEPSE1"), QStringLiteral("Sepse"), 40},
+        {QStringLiteral("COR"), QStringLiteral("News"), 40},          {QStringLiteral("SEPSE1"), QStringLiteral("Sepse"), 45},
         {QStringLiteral("DATAHORA"), QStringLiteral("Data e Hora"), 90}, {QStringLiteral("TEMPERATURA"), QStringLiteral("Temp."), 45},
-        {QStringLiteral("FR"), QStringLiteral("FR"), 35},              {QStringLiteral("FC"), QStringLiteral("FC"), 35},
-        {QStringLiteral("PAS"), QStringLiteral("PAS"), 35},            {QStringLiteral("PAD"), QStringLiteral("PAD"), 35},
+        {QStringLiteral("FR"), QStringLiteral("FR"), 38},              {QStringLiteral("FC"), QStringLiteral("FC"), 40},
+        {QStringLiteral("PAS"), QStringLiteral("PAS"), 40},            {QStringLiteral("PAD"), QStringLiteral("PAD"), 40},
         {QStringLiteral("PAM"), QStringLiteral("PAM"), 40},            {QStringLiteral("PIC"), QStringLiteral("PIC"), 35},
-        {QStringLiteral("SO2"), QStringLiteral("SO2"), 35},            {QStringLiteral("GLICEMIA"), QStringLiteral("Glicemia"), 55},
+        {QStringLiteral("SO2"), QStringLiteral("SO2"), 35},            {QStringLiteral("GLICEMIA"), QStringLiteral("Glicemia"), 60},
         {QStringLiteral("DOR"), QStringLiteral("Dor"), 35},            {QStringLiteral("VO"), QStringLiteral("VO/SNE"), 50},
         {QStringLiteral("IV"), QStringLiteral("IV"), 40},              {QStringLiteral("MED"), QStringLiteral("MED"), 40},
-        {QStringLiteral("SANGUE"), QStringLiteral("Sangue"), 45},      {QStringLiteral("DIURESE"), QStringLiteral("Diur"), 40},
+        {QStringLiteral("SANGUE"), QStringLiteral("Sangue"), 52},      {QStringLiteral("DIURESE"), QStringLiteral("Diur"), 45},
         {QStringLiteral("HEMODIALISE"), QStringLiteral("HD"), 35},     {QStringLiteral("GI"), QStringLiteral("GI"), 35},
         {QStringLiteral("TOTALDRENO"), QStringLiteral("Drenos"), 45},  {QStringLiteral("BALANCO"), QStringLiteral("Balanço"), 55},
-        {QStringLiteral("DEJECAO"), QStringLiteral("Dejeções"), 55},   {QStringLiteral("NECESSITAO2"), QStringLiteral("Uso O2"), 45},
-        {QStringLiteral("CONCIENCIA"), QStringLiteral("Nível Consciência"), 80},
+        {QStringLiteral("DEJECAO"), QStringLiteral("Dejeções"), 62},   {QStringLiteral("NECESSITAO2"), QStringLiteral("Uso O2"), 52},
+        {QStringLiteral("CONCIENCIA"), QStringLiteral("Nível Consciência"), 110},
         {QStringLiteral("NOMECONCIENCIA"), QStringLiteral("Conciência"), 110},
         {QStringLiteral("SONOLENCIA"), QStringLiteral("Sonolência"), 60}, {QStringLiteral("AGITACAO"), QStringLiteral("Agitação"), 55},
         {QStringLiteral("CONFUSAOMENTAL"), QStringLiteral("Conf. Mental"), 65}, {QStringLiteral("COMA"), QStringLiteral("Coma"), 40},
         {QStringLiteral("DISPNEIA"), QStringLiteral("Dispnéia"), 55},  {QStringLiteral("IMPRESSO"), QStringLiteral("Impresso?"), 55},
         {QStringLiteral("A_NOME"), QStringLiteral("Usuário"), 110}};
+    // Whole millilitres and readings; temperature and mean pressure with one place.
+    for (const char* c : {"FR", "FC", "PAS", "PAD", "PIC", "SO2", "GLICEMIA", "DOR", "VO", "IV", "MED", "SANGUE", "DIURESE", "HEMODIALISE", "GI"})
+        m_janela->Evolucao->addField(QLatin1String(c))->displayFormat = QStringLiteral("0");
+    for (const char* c : evolucaoenf::kColunasDreno) m_janela->Evolucao->addField(QLatin1String(c))->displayFormat = QStringLiteral("0");
+    for (const char* c : {"TEMPERATURA", "PAM"}) m_janela->Evolucao->addField(QLatin1String(c))->displayFormat = QStringLiteral("0.0");
     DBGrid14->setColumns(colunas);
     DBGrid14->setEditable(true);
     for (const char* c : {"COR", "SEPSE1", "IV", "TOTALDRENO", "BALANCO", "NOMECONCIENCIA", "IMPRESSO", "A_NOME"})
@@ -436,9 +441,9 @@ void TPaginaControles::criaControle()
     for (const auto& d : kDrenos) {
         auto* e = new ui::DBEdit(m_janela->DataSource, QLatin1String(d.campo), drenos);
         e->setObjectName(QStringLiteral("w_") + QLatin1String(d.campo));
-        e->setMaximumWidth(60);
-        grade->addWidget(new QLabel(QString::fromUtf8(d.titulo), drenos), n % 6, (n / 6) * 2);
-        grade->addWidget(e, n % 6, (n / 6) * 2 + 1);
+        e->setMaximumWidth(55);
+        grade->addWidget(new QLabel(QString::fromUtf8(d.titulo), drenos), n % 4, (n / 4) * 2);
+        grade->addWidget(e, n % 4, (n / 4) * 2 + 1);
         ++n;
     }
     linhaBaixo->addWidget(drenos);
@@ -583,6 +588,11 @@ void TPaginaControles::SpeedButton42Click()
         if (dentro) c.visible = false;
         if (c.fieldName == QLatin1String("DEJECAO")) dentro = false;
     }
+    // Whole millilitres and readings; temperature and mean pressure with one place.
+    for (const char* c : {"FR", "FC", "PAS", "PAD", "PIC", "SO2", "GLICEMIA", "DOR", "VO", "IV", "MED", "SANGUE", "DIURESE", "HEMODIALISE", "GI"})
+        m_janela->Evolucao->addField(QLatin1String(c))->displayFormat = QStringLiteral("0");
+    for (const char* c : evolucaoenf::kColunasDreno) m_janela->Evolucao->addField(QLatin1String(c))->displayFormat = QStringLiteral("0");
+    for (const char* c : {"TEMPERATURA", "PAM"}) m_janela->Evolucao->addField(QLatin1String(c))->displayFormat = QStringLiteral("0.0");
     DBGrid14->setColumns(colunas);
 }
 
@@ -591,6 +601,11 @@ void TPaginaControles::SpeedButton41Click()
     for (QWidget* w : m_escondidos) w->show();
     QList<ui::GridColumn> colunas = DBGrid14->dataModel()->columns();
     for (ui::GridColumn& c : colunas) c.visible = true;
+    // Whole millilitres and readings; temperature and mean pressure with one place.
+    for (const char* c : {"FR", "FC", "PAS", "PAD", "PIC", "SO2", "GLICEMIA", "DOR", "VO", "IV", "MED", "SANGUE", "DIURESE", "HEMODIALISE", "GI"})
+        m_janela->Evolucao->addField(QLatin1String(c))->displayFormat = QStringLiteral("0");
+    for (const char* c : evolucaoenf::kColunasDreno) m_janela->Evolucao->addField(QLatin1String(c))->displayFormat = QStringLiteral("0");
+    for (const char* c : {"TEMPERATURA", "PAM"}) m_janela->Evolucao->addField(QLatin1String(c))->displayFormat = QStringLiteral("0.0");
     DBGrid14->setColumns(colunas);
 }
 

@@ -7,6 +7,7 @@
 #include <QtGui/QShortcut>
 #include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QBoxLayout>
+#include <QtWidgets/QGridLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLayout>
 #include <QtWidgets/QPushButton>
@@ -163,8 +164,16 @@ TEventosProntuario::TEventosProntuario(TCad_Enfermagem* janela, QTabWidget* prin
     Alergias = new TPaginaAlergias(riscos);
     Alergias->setObjectName(QStringLiteral("AlergiasRiscos"));
     Alergias->paciente = std::move(paciente);
-    Alergias->setMaximumHeight(230);
-    if (auto* camada = qobject_cast<QBoxLayout*>(riscos->layout())) camada->insertWidget(0, Alergias);
+    // Beside the risk scales' table, in the room its right side leaves.
+    auto* camada = qobject_cast<QBoxLayout*>(riscos->layout());
+    QGridLayout* tabela = camada && camada->count() > 0 ? qobject_cast<QGridLayout*>(camada->itemAt(0)->layout()) : nullptr;
+    if (tabela) {
+        tabela->addWidget(Alergias, 0, tabela->columnCount(), tabela->rowCount(), 1);
+        tabela->setColumnStretch(tabela->columnCount() - 1, 1);
+    } else if (camada) {
+        Alergias->setMaximumHeight(200);
+        camada->insertWidget(0, Alergias);
+    }
 }
 
 void TEventosProntuario::carrega(QWidget* pagina, const QString& atendimento)

@@ -175,7 +175,7 @@ TPrescricoesProntuario::TPrescricoesProntuario(TCad_Enfermagem* janela, QTabWidg
     GridListaPrescricoes->setDataSource(xLista);
     GridListaPrescricoes->setTitleColor(kPrescTitulo);
     GridListaPrescricoes->setColumns({{QStringLiteral("PARACASA"), QStringLiteral("*"), 30},
-                                      {QStringLiteral("A_NOTAMED"), QStringLiteral("nº Prescrição"), 85},
+                                      {QStringLiteral("A_NOTAMED"), QStringLiteral("nº Prescrição"), 95},
                                       {QStringLiteral("DATAHORA"), QStringLiteral("Data/Hora"), 115},
                                       {QStringLiteral("A_MEDICOS"), QStringLiteral("Prof."), 45},
                                       {QStringLiteral("A_NOME"), QStringLiteral("Profissional"), 200},
@@ -183,8 +183,8 @@ TPrescricoesProntuario::TPrescricoesProntuario(TCad_Enfermagem* janela, QTabWidg
                                       {QStringLiteral("HORAINICIO"), QStringLiteral("Inicio"), 45},
                                       {QStringLiteral("DATAHORAVALIDADEINI"), QStringLiteral("Valido de"), 115},
                                       {QStringLiteral("DATAHORAVALIDADE"), QStringLiteral("Valido até"), 115},
-                                      {QStringLiteral("ISOLAMENTO"), QStringLiteral("Isolamento"), 70},
-                                      {QStringLiteral("INTERCORRENCIA"), QStringLiteral("Intercorrência"), 85},
+                                      {QStringLiteral("ISOLAMENTO"), QStringLiteral("Isolamento"), 80},
+                                      {QStringLiteral("INTERCORRENCIA"), QStringLiteral("Intercorrência"), 95},
                                       {QStringLiteral("VERSAO"), QStringLiteral("Versão"), 70},
                                       {QStringLiteral("IP"), QStringLiteral("I.P."), 100}});
     GridListaPrescricoes->setEditTriggers(QAbstractItemView::NoEditTriggers);
