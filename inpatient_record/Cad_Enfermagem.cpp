@@ -6,6 +6,7 @@
 #include "inpatient_record/ListasEvolucao.h"
 #include "inpatient_record/PaginaControles.h"
 #include "inpatient_record/PaginaEventos.h"
+#include "inpatient_record/PaginaFisio.h"
 #include "inpatient_record/PaginaNutricao.h"
 #include "inpatient_record/PaginaPrescricoes.h"
 
@@ -387,6 +388,8 @@ void TCad_Enfermagem::criaOutrasPaginas()
     Eventos = new TEventosProntuario(this, m_ui->PageControl1, Escalas->TabRiscos, [this] { return m_codigoPac.toInt(); });
     // "Prescrições": the physicians' prescriptions of the attendance, read only.
     Prescricoes = new TPrescricoesProntuario(this, m_ui->PageControl1);
+    // "Fisio": the physiotherapy procedure buttons.
+    Fisio = new TFisioProntuario(this, m_ui->TabFisio, m_ui->Panel4);
 }
 
 void TCad_Enfermagem::carregaOutrasPaginas()
@@ -412,6 +415,7 @@ void TCad_Enfermagem::carregaOutrasPaginas()
     Nutricao->carrega(pagina);
     Eventos->carrega(pagina, numero);
     Prescricoes->carrega(pagina, numero);
+    Fisio->carrega(pagina, numero);
 }
 
 void TCad_Enfermagem::ligaControles()

@@ -32,6 +32,7 @@ class TBancoImagens;
 class TEscalasProntuario;
 class TPacDados;
 class TEventosProntuario;
+class TFisioProntuario;
 class TPaginaControles;
 class TPrescricoesProntuario;
 class TNutricaoProntuario;
@@ -69,6 +70,8 @@ public:
     TEventosProntuario* Eventos = nullptr;
     // "Prescrições": the prescriptions of the attendance with their items.
     TPrescricoesProntuario* Prescricoes = nullptr;
+    // "Fisio": the physiotherapy procedure buttons.
+    TFisioProntuario* Fisio = nullptr;
 
     // Read once at creation.
     QString diasT;            // DiasTravaEvolucao

@@ -24,14 +24,17 @@ Procedimento DoTag(qint64 tag)
     return {dez.left(2), dez.mid(2, 8)};
 }
 
-QList<Botao> ProcedimentosDoConvenio(int convenio, int maximo)
+QList<Botao> ProcedimentosDoConvenio(int convenio, int maximo, Lista lista)
 {
+    // The table is one of two names written here, never a text from outside.
+    const QString tabela = lista == Lista::Fisioterapia ? QStringLiteral("FISIOTERAPIACONV") : QStringLiteral("HEMODIALISECONV");
     db::Query q;
     NaPrincipal(q);
     q.setSql(QStringLiteral("SELECT FIRST %1 H.CODIGOAMB, (SELECT FIRST 1 S.A_NOME FROM SERVICOS S WHERE (S.GRUPOSUS||S.A_CODAMB = "
                             "H.CODIGOAMB OR S.A_CODAMB = H.CODIGOAMB) AND S.TABELA = (SELECT FIRST 1 TABHON FROM CONVENIO WHERE CONVENIO = :C)) AS NOMEPROC "
-                            "FROM HEMODIALISECONV H WHERE H.CONVENIO = :C ORDER BY H.ID")
-                 .arg(maximo));
+                            "FROM %2 H WHERE H.CONVENIO = :C ORDER BY H.ID")
+                 .arg(maximo)
+                 .arg(tabela));
     q.setParam(QStringLiteral("C"), convenio);
     q.open();
     QList<Botao> botoes;

@@ -16,12 +16,14 @@ struct Procedimento {
 };
 Procedimento DoTag(qint64 tag);
 
-// The insurer's procedures of the nursing buttons, at most `maximo`, in the table's order.
+// The insurer's procedures of the nursing buttons (or of the physiotherapy
+// buttons), at most `maximo`, in the table's order.
 struct Botao {
     QString codigo;
     QString dica;
 };
-QList<Botao> ProcedimentosDoConvenio(int convenio, int maximo);
+enum class Lista { Enfermagem, Fisioterapia };
+QList<Botao> ProcedimentosDoConvenio(int convenio, int maximo, Lista lista = Lista::Enfermagem);
 
 // True when the attendance's insurer belongs to the public health system's
 // group (only those accounts are charged by the buttons).

@@ -10,6 +10,7 @@
 #include <QtCore/QString>
 #include <QtCore/QTime>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QWidget>
 #include <memory>
@@ -20,6 +21,7 @@
 #include "data/tests/AtendimentoFixture.h"
 #include "inpatient_record/Cad_Enfermagem.h"
 #include "inpatient_record/PaginaControles.h"
+#include "inpatient_record/PaginaFisio.h"
 #include "inpatient_record/RegrasEvolucao.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
@@ -286,4 +288,43 @@ TEST_F(PaginaControles, GraficoUmPontoPorDiaOUltimoDoDia)
     abre(QStringLiteral("2"));
     mostra(janela->Controles->TabSV);
     EXPECT_TRUE(janela->Controles->titulosGrafico().isEmpty());
+}
+
+TEST_F(PaginaControles, ProcedimentoDeFisioterapiaCobradoUmaVezPorClique)
+{
+    executa("INSERT INTO ACESSOSM (ACESSO, OPERADOR, PROGRAMA, INCLUIR, ALTERAR, EXCLUIR, IMPRIMIR) VALUES "
+            "(9003, 7, 'Evolucao de Fisioterapia', 'S', 'S', 'S', 'S')");
+    loga(7);
+    executa("INSERT INTO SERVICOS (A_CODAMB, TABELA, A_TIPO, CH, CO, A_FILME, A_AUXILIO, A_PORTE, ATIVO, A_NOME, INCIDENCIA, CHB) "
+            "VALUES ('31000010', 1, 'H', 10, 2, 0, 0, 0, 'S', 'FISIOTERAPIA MOTORA', 1, '3A')");
+    executa("INSERT INTO FISIOTERAPIACONV (CONVENIO, CODIGOAMB, USER1, DATAUSER1, IP1, VERSAO1) VALUES (10, '31000010', 1, CURRENT_TIMESTAMP, '127.0.0.1', 't')");
+    executa("UPDATE USUARIOS SET MEDICO = 1 WHERE CODIGO = 7");
+    executa("UPDATE CPS1 SET A_CID = 'A09', TIPOATEND1 = '1', A_ALA = 1, A_LEITO = 1 WHERE CODIGOCPS = 1");
+    executa("UPDATE CONVENIO SET FROMCONVENIO = 10 WHERE CONVENIO = 10");
+    executa("INSERT INTO MOEDASTAB (MOEDAS, A_NOME, A_INICIO, A_FIM, A_VALOR) VALUES (1, 'REAL', '2020-01-01', '2030-12-31', 1)");
+    const auto itens = [this] { return valorGravado(QStringLiteral("SELECT COUNT(*) FROM CPS2 WHERE CODIGOCPS2 = 1 AND CODIGOAMB = '31000010'")).toInt(); };
+    abre();
+    mostra(janela->controle<QWidget>("TabFisio"));
+    QPushButton* botao = janela->Fisio->botoes().first();
+    EXPECT_FALSE(botao->isHidden());
+    EXPECT_EQ(s(botao->text()), "31000010");
+    EXPECT_TRUE(janela->Fisio->botoes()[1]->isHidden());
+    // A new evolution: saved, charged once, and the charge noted at the end of its text.
+    faz([&] { janela->ActIncluirExecute(); });
+    ASSERT_EQ(janela->Evolucao->state(), db::State::Insert) << s(mensagens->transcript());
+    regra::poe(janela->Evolucao, "CONTEUDO", QStringLiteral("Marcha com apoio."));
+    mensagens->expect(ui::MsgKind::Information, QStringLiteral("Cobrança Efetuada com sucesso!"));
+    faz([&] { janela->Fisio->BitFisio1Click(botao); });
+    mensagens->verifyDone();
+    EXPECT_EQ(itens(), 1);
+    EXPECT_EQ(janela->Evolucao->state(), db::State::Browse);
+    EXPECT_EQ(s(valorGravado(QStringLiteral("SELECT CONTEUDO FROM EVOLUCAOENF WHERE TIPO = '4'")).toString()),
+              "Marcha com apoio.\r\n0031000010 - FISIOTERAPIA MOTORA");
+    // Pressed again while browsing: a second item, the text as it was.
+    mensagens->expect(ui::MsgKind::Information, QStringLiteral("Cobrança Efetuada com sucesso!"));
+    faz([&] { janela->Fisio->BitFisio1Click(botao); });
+    mensagens->verifyDone();
+    EXPECT_EQ(itens(), 2);
+    EXPECT_EQ(s(valorGravado(QStringLiteral("SELECT CONTEUDO FROM EVOLUCAOENF WHERE TIPO = '4'")).toString()),
+              "Marcha com apoio.\r\n0031000010 - FISIOTERAPIA MOTORA");
 }
