@@ -388,8 +388,8 @@ void TCad_Enfermagem::criaOutrasPaginas()
     Eventos = new TEventosProntuario(this, m_ui->PageControl1, Escalas->TabRiscos, [this] { return m_codigoPac.toInt(); });
     // "Prescrições": the physicians' prescriptions of the attendance, read only.
     Prescricoes = new TPrescricoesProntuario(this, m_ui->PageControl1);
-    // "Fisio": the physiotherapy procedure buttons.
-    Fisio = new TFisioProntuario(this, m_ui->TabFisio, m_ui->Panel4);
+    // "Fisio" and "Psicologia": the physiotherapy buttons and web records, the psychology list.
+    Fisio = new TFisioProntuario(this, m_ui->TabFisio, m_ui->Panel4, m_ui->TabPsicologia, m_ui->Panel15);
 }
 
 void TCad_Enfermagem::carregaOutrasPaginas()

@@ -292,10 +292,19 @@ void TNutricaoProntuario::criaPrescricao()
     auto* dieta = new QGroupBox(QStringLiteral("Dieta"), corpo);
     auto* d = new QGridLayout(dieta);
     linha = 0;
-    for (const auto& par : {std::pair{"DIETAPRESCR", "Dieta"}, std::pair{"REPOUSODIETA", "Repouso"}, std::pair{"SUPLEMENTOORAL", "Suplemento Oral"},
-                            std::pair{"OBS", "Observação"}}) {
-        d->addWidget(new QLabel(QString::fromUtf8(par.second), dieta), linha, 0);
-        d->addWidget(edita(par.first, 0), linha, 1, 1, 5);
+    const struct {
+        const char* campo;
+        const char* rotulo;
+        const char* dica;
+    } textos[] = {{"DIETAPRESCR", "Dieta", "Dieta"},
+                  {"REPOUSODIETA", "Repouso", "Inserir tipo de Repouso"},
+                  {"SUPLEMENTOORAL", "Suplemento Oral", "Suplento Oral"},
+                  {"OBS", "Observação", "Observação"}};
+    for (const auto& t : textos) {
+        d->addWidget(new QLabel(QString::fromUtf8(t.rotulo), dieta), linha, 0);
+        auto* e = edita(t.campo, 0);
+        e->setToolTip(QString::fromUtf8(t.dica));
+        d->addWidget(e, linha, 1, 1, 5);
         ++linha;
     }
     int coluna = 0;

@@ -8,6 +8,7 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QSignalBlocker>
 #include <QtCore/QString>
+#include <QtCore/QUrl>
 #include <QtCore/QTime>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
@@ -327,4 +328,50 @@ TEST_F(PaginaControles, ProcedimentoDeFisioterapiaCobradoUmaVezPorClique)
     EXPECT_EQ(itens(), 2);
     EXPECT_EQ(s(valorGravado(QStringLiteral("SELECT CONTEUDO FROM EVOLUCAOENF WHERE TIPO = '4'")).toString()),
               "Marcha com apoio.\r\n0031000010 - FISIOTERAPIA MOTORA");
+}
+
+TEST_F(PaginaControles, AdmissaoDaFisioterapiaWebEListaDaPsicologia)
+{
+    executa("INSERT INTO EVOLUCAOFISIO (CODIGO, CODIGOCPS, TRAVAR, USER1, DATAUSER1) VALUES (77, 1, 'N', 7, CURRENT_TIMESTAMP)");
+    executa("INSERT INTO EVOLUCAOFISIO (CODIGO, CODIGOCPS, TRAVAR, USER1, DATAUSER1) VALUES (78, 1, 'S', 7, CURRENT_TIMESTAMP)");
+    abre();
+    TFisioProntuario* f = janela->Fisio;
+    QList<QUrl> abertos;
+    f->abreEndereco = [&](const QUrl& u) { abertos << u; };
+    {
+        const QSignalBlocker b(janela->pagina("PageControl1"));
+        janela->pagina("PageControl1")->setCurrentWidget(janela->controle<QWidget>("TabFisio"));
+    }
+    f->PageControl5->setCurrentWidget(f->TabSheet24);
+    ASSERT_TRUE(f->Fisioterapia->active());
+    EXPECT_EQ(f->Fisioterapia->recordCount(), 2);
+    // Newest first.
+    EXPECT_EQ(regra::inteiro(f->Fisioterapia, "CODIGO"), 78);
+    mensagens->expect(ui::MsgKind::Warning, QStringLiteral("Parametro enderecoweblaudos não definido para exibição de Admissao Fisioterapia"));
+    faz([&] { f->SpeedButton11Click(); });
+    mensagens->verifyDone();
+    EXPECT_TRUE(abertos.isEmpty());
+    parametro(QStringLiteral("enderecoweblaudos"), QStringLiteral("http://laudos.local"));
+    faz([&] { f->SpeedButton11Click(); });
+    ASSERT_EQ(abertos.size(), 1);
+    EXPECT_EQ(s(abertos[0].toString()),
+              "http://laudos.local/vantelo/fichas/Admissao_Fisioterapia.asp?LOG=N&ASSINATURA=S&TRAVAR=N&CODIGOCPS=1&CODIGO=78");
+
+    // The psychology list: every patient's psychology evolutions, only with the service's right.
+    executa("INSERT INTO EVOLUCAOENF (EVOLUCAO, CODIGOCPS, TIPO, DATAHORA, CONTEUDO, USER1, IMPRESSO) "
+            "VALUES (GEN_ID(GEN_EVOLUCAO, 1), 1, '6', CURRENT_TIMESTAMP, '<p>Paciente calmo</p>', 7, 'N')");
+    {
+        const QSignalBlocker b(janela->pagina("PageControl1"));
+        janela->pagina("PageControl1")->setCurrentWidget(janela->controle<QWidget>("TabPsicologia"));
+    }
+    f->PageControl12->setCurrentWidget(f->TabListagem);
+    EXPECT_FALSE(f->Psicologia->active());
+    executa("INSERT INTO ACESSOSM (ACESSO, OPERADOR, PROGRAMA, INCLUIR, ALTERAR, EXCLUIR, IMPRIMIR) VALUES "
+            "(9004, 7, 'Evolucao do Servico Psicologia', 'S', 'S', 'S', 'S')");
+    loga(7);
+    f->PageControl12->setCurrentWidget(f->PageControl12->widget(0));
+    f->PageControl12->setCurrentWidget(f->TabListagem);
+    ASSERT_TRUE(f->Psicologia->active());
+    ASSERT_EQ(f->Psicologia->recordCount(), 1);
+    EXPECT_EQ(s(regra::tx(f->Psicologia, "TEXTO")), "Paciente calmo");
 }
