@@ -296,11 +296,11 @@ void TNutricaoProntuario::criaPrescricao()
         const char* campo;
         const char* rotulo;
         const char* dica;
-    } textos[] = {{"DIETAPRESCR", "Dieta", "Dieta"},
+    } camposTexto[] = {{"DIETAPRESCR", "Dieta", "Dieta"},
                   {"REPOUSODIETA", "Repouso", "Inserir tipo de Repouso"},
                   {"SUPLEMENTOORAL", "Suplemento Oral", "Suplento Oral"},
                   {"OBS", "Observação", "Observação"}};
-    for (const auto& t : textos) {
+    for (const auto& t : camposTexto) {
         d->addWidget(new QLabel(QString::fromUtf8(t.rotulo), dieta), linha, 0);
         auto* e = edita(t.campo, 0);
         e->setToolTip(QString::fromUtf8(t.dica));
