@@ -122,12 +122,15 @@ TNutricaoProntuario::TNutricaoProntuario(TCad_Enfermagem* janela, QWidget* tabNu
     Pnutricao->addField(QStringLiteral("PESO"))->displayFormat = QStringLiteral("0.000");
     Pnutricao->addCalculatedField(QStringLiteral("Idade"), db::FieldType::Float);
     Pnutricao->addCalculatedField(QStringLiteral("Sexo"), db::FieldType::String, 1);
-    Pnutricao->onCalcFields = [](db::Query& q) {
+    Pnutricao->onCalcFields = [this](db::Query& q) {
         db::Query p(SGBD()->Fatura, q.transaction());
         p.setSql(QStringList{QStringLiteral("select first 1 nasc, sexo from paciente"),
                              QStringLiteral("inner join cps1 on (cps1.codigopac = paciente.codigopac)"),
                              QStringLiteral("where cps1.codigocps = :codigocps")});
-        p.setParam(QStringLiteral("codigocps"), regra::campo(&q, "CODIGOCPS")->value());
+        // The patient of the evolution shown (a new row has no attendance of its own yet).
+        db::DataSet* ev = m_janela->Evolucao;
+        const QVariant cps = ev->active() && !ev->isEmpty() ? regra::campo(ev, "CODIGOCPS")->value() : regra::campo(&q, "CODIGOCPS")->value();
+        p.setParam(QStringLiteral("codigocps"), cps);
         p.open();
         const bool tem = !p.isEmpty();
         regra::poe(&q, "Sexo", tem ? p.field(1)->asString().trimmed() : QString());
@@ -236,11 +239,13 @@ void TNutricaoProntuario::criaPrescricao()
     idade->setObjectName(QStringLiteral("w_Idade"));
     auto* sexo = new QLabel(medidas);
     sexo->setObjectName(QStringLiteral("w_Sexo"));
-    connect(xNutricao, &db::DataSource::recordChanged, idade, [this, idade, sexo] {
+    const auto mostraPaciente = [this, idade, sexo] {
         const bool tem = Pnutricao->active() && !Pnutricao->isEmpty();
         idade->setText(tem ? QString::number(regra::inteiro(Pnutricao, "Idade")) : QString());
         sexo->setText(tem ? regra::tx(Pnutricao, "Sexo") : QString());
-    });
+    };
+    connect(xNutricao, &db::DataSource::recordChanged, idade, mostraPaciente);
+    connect(xNutricao, &db::DataSource::stateChanged, idade, mostraPaciente);
     m->addWidget(new QLabel(QStringLiteral("Idade"), medidas), 0, 0);
     m->addWidget(idade, 0, 1);
     m->addWidget(new QLabel(QStringLiteral("Sexo"), medidas), 0, 2);
@@ -254,13 +259,14 @@ void TNutricaoProntuario::criaPrescricao()
     connect(formula, &QPushButton::clicked, this, ui::guarded([this] { spCalcFormulaPacienteClick(); }));
     m->addWidget(formula, 1, 2);
     connect(kh, &QLineEdit::editingFinished, this, [this] { ui::runGuarded([this] { if (nutriEditando(Pnutricao)) spCalcFormulaPacienteClick(); }); });
-    int linha = 2;
+    int n = 0;
     for (const auto& par : {std::pair{"ALTURA_EST", "Alt Est (cm)"}, std::pair{"ALTURA_ATUAL", "Altura Atual (cm)"}, std::pair{"PESO", "Peso (kg)"},
                             std::pair{"IMC", "IMC"}, std::pair{"PA", "PA"}, std::pair{"PH", "PH"}, std::pair{"CB", "CB"}, std::pair{"PCT", "PCT"}}) {
-        m->addWidget(new QLabel(QString::fromUtf8(par.second), medidas), linha, (linha % 2) * 2);
-        m->addWidget(edita(par.first), linha, (linha % 2) * 2 + 1);
-        ++linha;
+        m->addWidget(new QLabel(QString::fromUtf8(par.second), medidas), 2 + n / 2, (n % 2) * 2);
+        m->addWidget(edita(par.first), 2 + n / 2, (n % 2) * 2 + 1);
+        ++n;
     }
+    int linha = 0;
     grade->addWidget(medidas, 0, 0, 2, 1);
 
     auto* estadoGrupo = new QGroupBox(QStringLiteral(" Estado Nutricional "), corpo);
@@ -291,7 +297,6 @@ void TNutricaoProntuario::criaPrescricao()
 
     auto* dieta = new QGroupBox(QStringLiteral("Dieta"), corpo);
     auto* d = new QGridLayout(dieta);
-    linha = 0;
     const struct {
         const char* campo;
         const char* rotulo;
