@@ -14,6 +14,11 @@
 #include "inpatient_record/ControleDispositivos.h"
 #include "inpatient_record/PaginaMedicos.h"
 #include "inpatient_record/ResultadosExames.h"
+#include "inpatient_record/PaginaControles.h"
+#include "inpatient_record/PaginaEventos.h"
+#include "inpatient_record/PaginaFisio.h"
+#include "inpatient_record/PaginaNutricao.h"
+#include "inpatient_record/PaginaPrescricoes.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QRegularExpression>
@@ -113,6 +118,7 @@ const struct {
 const QString kCadEnfF0 = QStringLiteral("WHERE E.CODIGOCPS=:CODIGOCPS AND E.DATAHORA>=C.A_DATAFAT AND E.TIPO=:TIPO");
 const QString kCadEnfF1 = kCadEnfF0 + QStringLiteral(" AND ((TIPOMED IS NULL) OR (TIPOMED='0'))");
 const QString kCadEnfFNSV = kCadEnfF0 + QStringLiteral(" AND CONTEUDO<>'SINAIS VITAIS' ");
+const QString kCadEnfFSV = kCadEnfF0 + QStringLiteral(" AND CONTEUDO='SINAIS VITAIS' ");
 const QString kCadEnfFT1 = kCadEnfF0 + QStringLiteral(" AND TIPOMED='1'");
 const QString kCadEnfFT2 = kCadEnfF0 + QStringLiteral(" AND TIPOMED='2'");
 
@@ -129,6 +135,8 @@ struct CadEnfProfissao {
 const CadEnfProfissao kCadEnfProfissoes[] = {
     {"TabEnfermagem", "TabEvolucaoRN", "N", &kCadEnfF0, "Evolucao de Enfermagem", "Panel1"},
     {"TabEnfermagem", "TabAnotacaoEnf", "7", &kCadEnfFNSV, "Evolucao de Enfermagem", "Panel1"},
+    // The bedside control sheet: its rows are nursing entries.
+    {"Controle", nullptr, "7", &kCadEnfFSV, "Evolucao de Enfermagem", nullptr},
     {"TabEnfermagem", nullptr, "1", &kCadEnfF1, "Evolucao de Enfermagem", "Panel1"},
     {"TabMedica", "TabEvoMedRN", "M", &kCadEnfF0, "Evolucao Medica", "Panel2"},
     {"TabMedica", "TabSheet19", "2", &kCadEnfFT1, "Evolucao Medica", "Panel2"},
@@ -426,6 +434,16 @@ void TCad_Enfermagem::SpeedButton37Click()
     }
     const QStringList linhas = Medicos->tabelaDoMapa();
     m_ui->w_Texto2->textCursor().insertText(linhas.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+    // "Controle" and "SV": the bedside control sheet and the vital-sign chart.
+    Controles = new TPaginaControles(this, m_ui->PageControl1);
+    // "Nutrição": its evolutions and the nutrition prescription of the one chosen.
+    Nutricao = new TNutricaoProntuario(this, m_ui->TabNutricao);
+    // "Eventos" and the allergies of "Riscos".
+    Eventos = new TEventosProntuario(this, m_ui->PageControl1, Escalas->TabRiscos, [this] { return m_codigoPac.toInt(); });
+    // "Prescrições": the physicians' prescriptions of the attendance, read only.
+    Prescricoes = new TPrescricoesProntuario(this, m_ui->PageControl1);
+    // "Fisio" and "Psicologia": the physiotherapy buttons and web records, the psychology list.
+    Fisio = new TFisioProntuario(this, m_ui->TabFisio, m_ui->Panel4, m_ui->TabPsicologia, m_ui->Panel15);
 }
 
 void TCad_Enfermagem::carregaOutrasPaginas()
@@ -458,6 +476,11 @@ void TCad_Enfermagem::carregaOutrasPaginas()
     ResultadosExames->abre(pagina == m_ui->TabMedica ? m_ui->PageControl4->currentWidget() : nullptr);
     if (pagina == m_ui->TabEnfermagem && m_ui->TabEnfermagem2->currentWidget() == CtrlDispositivo) CtrlDispositivo->abre();
     else CtrlDispositivo->fecha();
+    Controles->carrega(pagina, numero);
+    Nutricao->carrega(pagina);
+    Eventos->carrega(pagina, numero);
+    Prescricoes->carrega(pagina, numero);
+    Fisio->carrega(pagina, numero);
 }
 
 void TCad_Enfermagem::ligaControles()
@@ -1437,6 +1460,7 @@ void TCad_Enfermagem::EvolucaoAfterInsert()
                                       "LABORATÓRIAIS/CULTURAS/BIOPSIAS\r\r\rEXAMES DE IMAGEM\r\r\rPROCEDIMENTOS REALIZADOS\r\r\rCONDUTAS"));
     }
     regra::poe(Evolucao, "SEPSE", QStringLiteral("N"));
+    if (m_ui->PageControl1->currentWidget() == Controles->Controle) regra::poe(Evolucao, "CONTEUDO", QStringLiteral("SINAIS VITAIS"));
 }
 
 void TCad_Enfermagem::EvolucaoDATAHORAValidate(const QDateTime& valor)
@@ -1576,16 +1600,7 @@ void TCad_Enfermagem::EvolucaoCalcFields()
     regra::poe(q, "Texto", evolucaoenf::PreviaTexto(regra::tx(q, "CONTEUDO")));
     regra::poe(q, "IMPRESSO1", regra::tx(q, "IMPRESSO").trimmed() == QLatin1String("S") ? QStringLiteral("Sim") : QStringLiteral("Não"));
     regra::poe(q, "NOMECONCIENCIA", evolucaoenf::NomeConsciencia(regra::tx(q, "CONCIENCIA")));
-    evolucaoenf::Fluidos f;
-    const auto v = [q](const char* c) { return cadEnfNumero(q, c).value_or(0); };
-    for (const char* d : evolucaoenf::kColunasDreno) f.drenos += v(d);
-    f.vo = v("VO");
-    f.iv = v("IV");
-    f.med = v("MED");
-    f.sangue = v("SANGUE");
-    f.diurese = v("DIURESE");
-    f.gi = v("GI");
-    f.hemodialise = v("HEMODIALISE");
+    const evolucaoenf::Fluidos f = evolucaoenf::LeFluidos(q);
     regra::poe(q, "TOTALDRENO", qRound64(f.drenos));
     regra::poe(q, "BALANCO", qRound64(evolucaoenf::Balanco(f)));
     evolucaoenf::SinaisVitais s;

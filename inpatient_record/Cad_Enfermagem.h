@@ -41,6 +41,11 @@ class TPaginaCurativo;
 class TPaginaMedicos;
 class TResultadosExames;
 class TControleDispositivos;
+class TEventosProntuario;
+class TFisioProntuario;
+class TPaginaControles;
+class TPrescricoesProntuario;
+class TNutricaoProntuario;
 class TfrProntuario;
 class QCheckBox;
 class QLabel;
@@ -89,6 +94,16 @@ public:
     TControleDispositivos* CtrlDispositivo = nullptr;
     // The antibiotic chart as a table into the physician's evolution being written.
     void SpeedButton37Click();
+    // "Controle" and "SV": the bedside control sheet and the vital-sign chart.
+    TPaginaControles* Controles = nullptr;
+    // "Nutrição": the sub-pages of evolutions and of the nutrition prescription.
+    TNutricaoProntuario* Nutricao = nullptr;
+    // "Eventos": the record's events; the allergies on "Riscos".
+    TEventosProntuario* Eventos = nullptr;
+    // "Prescrições": the prescriptions of the attendance with their items.
+    TPrescricoesProntuario* Prescricoes = nullptr;
+    // "Fisio": the physiotherapy procedure buttons.
+    TFisioProntuario* Fisio = nullptr;
 
     // Read once at creation.
     QString diasT;            // DiasTravaEvolucao

@@ -254,28 +254,6 @@ TProntuarioExtras::TProntuarioExtras(TCad_Enfermagem* janela) : QObject(janela),
         for (QObject* o : componente->findChildren<QObject*>())
             if (fora.contains(o->objectName())) o->setObjectName(componente->objectName() + QLatin1Char('_') + o->objectName());
     }
-
-    // The physiotherapy procedure buttons beside its evolution text.
-    if (auto* editor = janela->controle<QWidget>("w_TextoFisioterapia"))
-        if (auto* divisor = qobject_cast<QSplitter*>(editor->parentWidget())) {
-            auto* caixa = new QWidget;
-            divisor->replaceWidget(divisor->indexOf(editor), caixa);
-            auto* linha = new QHBoxLayout(caixa);
-            linha->setContentsMargins(0, 0, 0, 0);
-            linha->addWidget(editor, 1);
-            editor->show();
-            auto* coluna = new QVBoxLayout;
-            linha->addLayout(coluna);
-            for (int n = 1; n <= 10; ++n) {
-                auto* b = new QPushButton(caixa);
-                b->setObjectName(QStringLiteral("BitFisio") + QString::number(n));
-                b->setProperty("tag", 0);
-                b->hide();
-                coluna->addWidget(b);
-                connect(b, &QPushButton::clicked, this, ui::guarded([this, b] { m_janela->BtAnotacao1Click(b); }));
-            }
-            coluna->addStretch();
-        }
 }
 
 TProntuarioExtras::~TProntuarioExtras() = default;
@@ -332,7 +310,6 @@ void TProntuarioExtras::carrega()
     const qint64 cps = m_janela->w_Paciente()->text().trimmed().toLongLong();
     if (atual == PlanoTerapeutico) PlanoTerapeutico->abre(cps);
     else PlanoTerapeutico->fecha();
-    if (atual && atual->objectName() == QLatin1String("TabFisio")) preencheBotoesFisio(cps);
     if (atual == AbaImpressos) {
         // A document being written belongs to the attendance it was begun on: saved first.
         if (registro::editando(Impressos->CPSImpresso)) Impressos->BotaoGravarImpressoClick();
@@ -358,27 +335,3 @@ void TProntuarioExtras::limpa()
     }
 }
 
-void TProntuarioExtras::preencheBotoesFisio(qint64 codigoCps)
-{
-    QList<QPushButton*> botoes;
-    for (int n = 1; n <= 10; ++n)
-        if (auto* b = m_janela->findChild<QPushButton*>(QStringLiteral("BitFisio") + QString::number(n))) {
-            b->hide();
-            b->setToolTip(QString());
-            b->setProperty("tag", 0);
-            botoes << b;
-        }
-    db::Query q(SGBD()->Fatura, m_janela->Transacao);
-    q.setSql(QStringLiteral("SELECT CONVENIO FROM CPS1 WHERE CODIGOCPS = :CODIGOCPS"));
-    q.setParam(QStringLiteral("CODIGOCPS"), codigoCps);
-    q.open();
-    if (q.isEmpty()) return;
-    const QList<cobrancaproc::Botao> procs =
-        cobrancaproc::ProcedimentosDoConvenio(q.field(0)->asInteger(), 10, cobrancaproc::Tabela::Fisioterapia);
-    for (int i = 0; i < procs.size() && i < botoes.size(); ++i) {
-        botoes[i]->setText(procs[i].codigo);
-        botoes[i]->setProperty("tag", procs[i].codigo.toLongLong());
-        botoes[i]->setToolTip(procs[i].dica);
-        botoes[i]->show();
-    }
-}

@@ -2,8 +2,7 @@
 // What the inpatient record adds around its pages: the patient's notice
 // ("Aviso Importante", once per patient), the list of every evolution the
 // user wrote, the vital-signs sheet buttons, the therapeutic project page
-// ("Proj. Ter."), the clinical documents page ("Impressos") and the
-// physiotherapy procedure buttons.
+// ("Proj. Ter.") and the clinical documents page ("Impressos").
 #include <QtCore/QObject>
 #include <QtCore/QString>
 #include <QtWidgets/QDialog>
@@ -105,7 +104,6 @@ public:
     TfrImpresso* Impressos = nullptr;
 
 private:
-    void preencheBotoesFisio(qint64 codigoCps);
     TCad_Enfermagem* m_janela;
     bool m_impressosLidos = false;
 };

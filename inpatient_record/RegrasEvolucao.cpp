@@ -4,7 +4,10 @@
 #include <QtCore/QTime>
 
 #include "core/Formatacao.h"
+#include "nursing/BalancoFluidos.h"
 #include "nursing/RegrasEscalas.h"
+#include "platform/db/Field.h"
+#include "platform/db/Query.h"
 
 namespace evolucaoenf {
 
@@ -47,7 +50,25 @@ const char* const kColunasDreno[12] = {"DRENOTORAXD",   "DRENOTORAXE",   "DRENOB
 
 double Balanco(const Fluidos& f)
 {
-    return f.vo + f.iv + f.med + f.sangue - f.diurese - f.gi - f.drenos - f.hemodialise;
+    return balancohidrico::Balanco({f.vo, f.iv, f.med, f.sangue}, {f.diurese, f.gi, f.hemodialise, f.drenos});
+}
+
+Fluidos LeFluidos(db::Query* q)
+{
+    const auto v = [q](const char* nome) {
+        db::Field* f = q ? q->findField(QLatin1String(nome)) : nullptr;
+        return f && !f->isNull() ? f->asFloat() : 0.0;
+    };
+    Fluidos f;
+    for (const char* d : kColunasDreno) f.drenos += v(d);
+    f.vo = v("VO");
+    f.iv = v("IV");
+    f.med = v("MED");
+    f.sangue = v("SANGUE");
+    f.diurese = v("DIURESE");
+    f.gi = v("GI");
+    f.hemodialise = v("HEMODIALISE");
+    return f;
 }
 
 QString NomeConsciencia(const QString& codigo)

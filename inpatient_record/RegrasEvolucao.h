@@ -8,6 +8,10 @@
 #include <QtCore/QString>
 #include <optional>
 
+namespace db {
+class Query;
+}
+
 namespace evolucaoenf {
 
 // ---- early-warning score (NEWS, 2012 chart)
@@ -41,7 +45,13 @@ struct Fluidos {
 };
 // The twelve drain columns, in the order the control page shows them.
 extern const char* const kColunasDreno[12];
+// The record's balance of a control row or of the stay's sums: gains (VO,
+// IV, MED, SANGUE) less losses (DIURESE, GI, HEMODIALISE and the drains), by
+// the system's one rule (balancohidrico::Balanco).
 double Balanco(const Fluidos& f);
+// The columns of the current row of `q` (a control row, or sums under the
+// same names); an empty or missing column counts 0.
+Fluidos LeFluidos(db::Query* q);
 
 // ---- level of consciousness
 

@@ -1,4 +1,5 @@
 #include "nursing/Ficha_SinaisVitaes.h"
+#include "nursing/BalancoFluidos.h"
 
 #include <QtCore/QDate>
 #include <QtCore/QLocale>
@@ -259,8 +260,11 @@ int TFicha_SinaisVitaes::TotalDrenos(db::Query& q)
 int TFicha_SinaisVitaes::Balanco(db::Query& q)
 {
     if (!q.active() || q.isEmpty() || q.recNo() < 0) return 0;
-    return svInteiro(q, "VO") + svInteiro(q, "IV") + svInteiro(q, "MED") + svInteiro(q, "SANGUE") - svInteiro(q, "DIURESE") - svInteiro(q, "GI") -
-           svInteiro(q, "HEMODIALISE") - TotalDrenos(q);
+    const balancohidrico::Entradas e{double(svInteiro(q, "VO")), double(svInteiro(q, "IV")), double(svInteiro(q, "MED")),
+                                     double(svInteiro(q, "SANGUE"))};
+    const balancohidrico::Saidas sa{double(svInteiro(q, "DIURESE")), double(svInteiro(q, "GI")), double(svInteiro(q, "HEMODIALISE")),
+                                    double(TotalDrenos(q))};
+    return static_cast<int>(balancohidrico::Balanco(e, sa));
 }
 
 QString TFicha_SinaisVitaes::Drenos(db::Query& q)

@@ -71,7 +71,9 @@ TPaginaAlergias::TPaginaAlergias(QWidget* parent) : QWidget(parent)
     Alergias->onCalcFields = [](db::Query& q) {
         q.fieldByName(QStringLiteral("NOMEPRINCIPIO"))->setValue(paginaAlergiasSubstancia(q.fieldByName(QStringLiteral("PRINCIPIO"))));
     };
-    Alergias->afterInsert = [](db::DataSet& ds) { ds.fieldByName(QStringLiteral("CODIGOPAC"))->setValue(paginaAlergiasPaciente()); };
+    Alergias->afterInsert = [this](db::DataSet& ds) {
+        ds.fieldByName(QStringLiteral("CODIGOPAC"))->setValue(paciente ? paciente() : paginaAlergiasPaciente());
+    };
     Alergias->afterPost = [this](db::DataSet& ds) { gravado(ds.fieldByName(QStringLiteral("INDICE"))->value()); };
     Alergias->afterDelete = [this](db::DataSet& ds) {
         gravado(ds.active() && !ds.isEmpty() ? ds.fieldByName(QStringLiteral("INDICE"))->value() : QVariant());
@@ -120,9 +122,9 @@ void TPaginaAlergias::abre()
 {
     if (Alergias->active()) Alergias->checkBrowseMode();
     Alergias->close();
-    const int paciente = paginaAlergiasPaciente();
-    if (paciente == 0) return;
-    Alergias->setParam(QStringLiteral("CODIGOPAC"), paciente);
+    const int codigo = paciente ? paciente() : paginaAlergiasPaciente();
+    if (codigo == 0) return;
+    Alergias->setParam(QStringLiteral("CODIGOPAC"), codigo);
     Alergias->open();
 }
 

@@ -2,6 +2,7 @@
 // The patient's allergy list in the physician's record: one row per active
 // substance, edited in place, the patient taken from the shared data module.
 #include <QtWidgets/QWidget>
+#include <functional>
 
 namespace db {
 class DataSet;
@@ -23,6 +24,10 @@ public:
     void poeSubstancia(int codigo);
     // Asks and deletes the current row.
     void excluiAtual();
+
+    // The patient whose allergies are listed; unset: the shared patient.
+    // A window that keeps its own patient (the inpatient record) gives it here.
+    std::function<int()> paciente;
 
     db::DataSet* Alergias = nullptr;
     db::DataSource* xAlergias = nullptr;

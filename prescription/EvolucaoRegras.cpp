@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "data/CamposRegra.h"
+#include "nursing/BalancoFluidos.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 
@@ -46,9 +47,13 @@ qint64 TotalDreno(const Fluidos& f)
     return t;
 }
 
-qint64 BalancoLinha(const Fluidos& f) { return BalancoAcumulado(f) - f.hemodialise; }
+qint64 BalancoLinha(const Fluidos& f)
+{
+    return static_cast<qint64>(balancohidrico::Balanco({double(f.vo), double(f.iv), double(f.med), double(f.sangue)},
+                                                       {double(f.diurese), double(f.gi), double(f.hemodialise), double(TotalDreno(f))}));
+}
 
-qint64 BalancoAcumulado(const Fluidos& f) { return f.vo + f.iv + f.med + f.sangue - f.diurese - f.gi - TotalDreno(f); }
+qint64 BalancoAcumulado(const Fluidos& f) { return BalancoLinha(f); }
 
 QString TipoEvolucao(const QString& tipo)
 {

@@ -32,9 +32,10 @@ struct Fluidos {
 // under the same names; an empty or missing one counts 0.
 Fluidos LeFluidos(db::Query* q);
 qint64 TotalDreno(const Fluidos& f);
-// A row: gains less urine, gastro-intestinal, drains and haemodialysis.
+// A row: gains less urine, gastro-intestinal, drains and haemodialysis
+// (the system's one rule, balancohidrico::Balanco).
 qint64 BalancoLinha(const Fluidos& f);
-// The attendance's sums: the same without haemodialysis (its query sums none).
+// The attendance's sums, by the same rule.
 qint64 BalancoAcumulado(const Fluidos& f);
 
 // ---- evolutions

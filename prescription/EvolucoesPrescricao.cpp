@@ -165,14 +165,14 @@ TEvolucoesPrescricao::TEvolucoesPrescricao(TCad_PrescricaoMed* janela)
         regra::poe(&q, "BALANCO", evolucaoprescricao::BalancoLinha(f));
     };
 
-    // The sums of every evolution of the attendance (no haemodialysis sum).
+    // The sums of every evolution of the attendance.
     Balanco = new db::Query(s.Fatura, s.TransFatura, this);
     Balanco->setObjectName(QStringLiteral("Balanco"));
     QString somas;
     for (const char* d : evolucaoprescricao::kDrenos) somas += QStringLiteral(", CAST(SUM(E.%1) AS BIGINT) AS %1").arg(QLatin1String(d));
     Balanco->setSql(QStringList{QStringLiteral("SELECT CAST(SUM(E.VO) AS BIGINT) AS VO, CAST(SUM(E.IV) AS BIGINT) AS IV, CAST(SUM(E.MED) AS BIGINT) AS MED,"),
                                 QStringLiteral("CAST(SUM(E.SANGUE) AS BIGINT) AS SANGUE, CAST(SUM(E.DIURESE) AS BIGINT) AS DIURESE, "
-                                               "CAST(SUM(E.GI) AS BIGINT) AS GI") +
+                                               "CAST(SUM(E.GI) AS BIGINT) AS GI, CAST(SUM(E.HEMODIALISE) AS BIGINT) AS HEMODIALISE") +
                                     somas,
                                 QStringLiteral("FROM EVOLUCAOENF E"), QString(), QString(), QStringLiteral("WHERE E.CODIGOCPS = :CODIGOCPS")});
     Balanco->addCalculatedField(QStringLiteral("TOTALDRENO"), db::FieldType::Integer);
@@ -300,7 +300,7 @@ void TEvolucoesPrescricao::mostraBalanco()
     const evolucaoprescricao::Fluidos f = linha ? evolucaoprescricao::LeFluidos(Balanco) : evolucaoprescricao::Fluidos{};
     const qint64 drenos = evolucaoprescricao::TotalDreno(f);
     m_ui->w_Ganhos->setText(QString::number(f.vo + f.iv + f.med + f.sangue));
-    m_ui->w_Perdas->setText(QString::number(f.diurese + f.gi + drenos));
+    m_ui->w_Perdas->setText(QString::number(f.diurese + f.gi + f.hemodialise + drenos));
     m_ui->w_Drenos->setText(QString::number(drenos));
     m_ui->w_Balanco->setText(QString::number(evolucaoprescricao::BalancoAcumulado(f)));
 }

@@ -29,7 +29,7 @@ protected:
         executa("INSERT INTO EVENTOS (INDICE, NOME) VALUES (1, 'QUEDA')");
         executa("INSERT INTO EVENTOS (INDICE, NOME) VALUES (2, 'FLEBITE')");
     }
-    void evento(int codigo, const QString& momento) { executa("INSERT INTO EVENTOSPRONTUARIO (EVENTO, CODIGOCPS, DATAHORA) VALUES (:P0, 1, :P1)", {codigo, momento}); }
+    void evento(int codigo, const QString& momento) { executa("INSERT INTO EVENTOSPRONTUARIO (INDICE, EVENTO, CODIGOCPS, DATAHORA) VALUES (GEN_ID(GEN_EVENTOSPRONT, 1), :P0, 1, :P1)", {codigo, momento}); }
     // "NOME:QUANTIDADE" or "ANO_MES:QUANTIDADE" of every row.
     static QStringList linhas(db::DataSet* ds, const char* rotulo)
     {

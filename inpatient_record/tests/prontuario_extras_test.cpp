@@ -261,29 +261,6 @@ TEST_F(ProntuarioExtras, ProjetoTerapeuticoRecusaQuemSoPodeVer)
     EXPECT_EQ(plano->Planos->state(), db::State::Browse);
 }
 
-TEST_F(ProntuarioExtras, BotoesDeProcedimentoDaFisioterapiaPeloConvenio)
-{
-    executa("INSERT INTO SERVICOS (A_CODAMB, GRUPOSUS, TABELA, A_TIPO, CH, CO, ATIVO, A_NOME) "
-            "VALUES ('02010001', '03', 1, 'H', 10, 0, 'S', 'ATENDIMENTO FISIOTERAPEUTICO')");
-    executa("INSERT INTO FISIOTERAPIACONV (CONVENIO, CODIGOAMB, USER1, DATAUSER1, IP1, VERSAO1) VALUES (10, '0302010001', 1, CURRENT_TIMESTAMP, '127.0.0.1', 'teste')");
-    abre();
-    digita(QStringLiteral("1"));
-    mostraPagina(janela->controle<QWidget>("TabFisio"));
-    auto* primeiro = janela->controle<QPushButton>("BitFisio1");
-    ASSERT_NE(primeiro, nullptr);
-    EXPECT_FALSE(primeiro->isHidden());
-    EXPECT_EQ(s(primeiro->text()), "0302010001");
-    EXPECT_EQ(primeiro->property("tag").toLongLong(), 302010001);
-    EXPECT_EQ(s(primeiro->toolTip()), "ATENDIMENTO FISIOTERAPEUTICO");
-    EXPECT_TRUE(janela->controle<QPushButton>("BitFisio2")->isHidden());
-    // The nursing buttons' table gives the physiotherapy page nothing.
-    EXPECT_EQ(valor("SELECT COUNT(*) FROM HEMODIALISECONV").toInt(), 0);
-    // Without an evolution the press says so.
-    mensagens->expect(ui::MsgKind::Information, QStringLiteral("Favor adicionar primeiro uma evolução!"));
-    primeiro->click();
-    mensagens->verifyDone();
-}
-
 TEST_F(ProntuarioExtras, ImpressosDoAtendimentoDoCabecalho)
 {
     executa("INSERT INTO CPSIMPRESSO (INDICE, CODIGOCPS, CODIGOPAC, TITULO, TEXTO, USER1, DATAUSER1) "

@@ -82,8 +82,8 @@ TEST(BalancoHidricoPrescricao, RowAndAccumulatedBalanceFromTheEntries)
     const Caso casos[] = {
         {"vazio", ep::Fluidos{}, 0, 0, 0},
         {"VO 500, diurese 300", soVoDiurese, 0, 200, 200},
-        {"mais HD 100: a linha desconta, o acumulado não", comHd, 0, 100, 200},
-        {"todas as colunas", completo, 57, 680 - 450 - 57 - 60, 680 - 450 - 57},
+        {"mais HD 100: a linha e o acumulado descontam", comHd, 0, 100, 100},
+        {"todas as colunas", completo, 57, 680 - 450 - 57 - 60, 680 - 450 - 57 - 60},
     };
     for (const Caso& c : casos) {
         EXPECT_EQ(ep::TotalDreno(c.f), c.drenos) << c.nome;
@@ -383,19 +383,19 @@ TEST_F(EvolucoesPrescricaoJanela, FluidBalanceOfTheRowsAndOfTheAttendance)
     linhas->next();
     EXPECT_EQ(linhas->fieldByName(QStringLiteral("TOTALDRENO"))->asInteger(), 0);
     EXPECT_EQ(linhas->fieldByName(QStringLiteral("BALANCO"))->asInteger(), 200);
-    // Gains 500 + 250 + 30 + 300 + 100 = 1180; losses 300 + 400 + 50 + 57 = 807; no haemodialysis term.
-    EXPECT_EQ(ev->Balanco->fieldByName(QStringLiteral("BALANCO"))->asInteger(), 373);
+    // Gains 500 + 250 + 30 + 300 + 100 = 1180; losses 300 + 400 + 50 + 57 + 60 (haemodialysis) = 867.
+    EXPECT_EQ(ev->Balanco->fieldByName(QStringLiteral("BALANCO"))->asInteger(), 313);
     EXPECT_EQ(s(janela->controle<QLabel>("w_Ganhos")->text()), "1180");
-    EXPECT_EQ(s(janela->controle<QLabel>("w_Perdas")->text()), "807");
-    EXPECT_EQ(s(janela->controle<QLabel>("w_Balanco")->text()), "373");
+    EXPECT_EQ(s(janela->controle<QLabel>("w_Perdas")->text()), "867");
+    EXPECT_EQ(s(janela->controle<QLabel>("w_Balanco")->text()), "313");
     // Another tab closes the rows.
     aba("Tela3");
     EXPECT_FALSE(linhas->active());
-    // A row written meanwhile counts when the tab is shown again: 373 + 1000.
+    // A row written meanwhile counts when the tab is shown again: 313 + 1000.
     sinais(ontem.addSecs(7200), QStringLiteral("VO"), QStringLiteral("1000"));
     aba("TabSinaisVitaes");
     EXPECT_EQ(s(janela->controle<QLabel>("w_Ganhos")->text()), "2180");
-    EXPECT_EQ(s(janela->controle<QLabel>("w_Balanco")->text()), "1373");
+    EXPECT_EQ(s(janela->controle<QLabel>("w_Balanco")->text()), "1313");
 }
 
 // The vital-signs grid shows every value and every title whole: a column is
