@@ -414,7 +414,11 @@ void TJanelaEscala::desenhaGrafico()
         QStringList momentos;
         for (const QPointF& p : m_pontos) {
             *conjunto << p.y();
-            momentos << QDateTime::fromMSecsSinceEpoch(qint64(p.x())).toString(QStringLiteral("dd/MM/yy HH:mm"));
+            // Two assessments of one minute keep a bar each (the axis merges equal labels).
+            const QString base = QDateTime::fromMSecsSinceEpoch(qint64(p.x())).toString(QStringLiteral("dd/MM/yy HH:mm"));
+            QString rotulo = base;
+            for (int n = 2; momentos.contains(rotulo); ++n) rotulo = base + QStringLiteral(" (%1)").arg(n);
+            momentos << rotulo;
         }
         auto* serie = new QBarSeries;
         serie->append(conjunto);
@@ -446,7 +450,11 @@ void TJanelaEscala::desenhaGrafico()
             eixoX->setRange(QDateTime::fromMSecsSinceEpoch(ini - folga), QDateTime::fromMSecsSinceEpoch(fim + folga));
         }
     }
-    if (!m_pontos.isEmpty()) eixoY->setRange(std::min(0.0, menor), maior + std::max(1.0, (maior - menor) * 0.15));
+    if (!m_pontos.isEmpty()) {
+        eixoY->setRange(std::min(0.0, menor), maior + std::max(1.0, (maior - menor) * 0.15));
+        // Whole-number ticks: the labels are integers.
+        eixoY->applyNiceNumbers();
+    }
     m_tituloGrafico = m_config.tituloGrafico + (m_config.subtituloGrafico.isEmpty() ? QString() : QStringLiteral("\n") + m_config.subtituloGrafico);
     grafico->setTitle(m_tituloGrafico);
     auto* vista = static_cast<QChartView*>(m_grafico);

@@ -10,6 +10,9 @@
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
 #include <QtCharts/QAbstractSeries>
+#include <QtCharts/QBarCategoryAxis>
+#include <QtCharts/QBarSeries>
+#include <QtCharts/QBarSet>
 #include <QtCharts/QChart>
 #include <QtCharts/QChartView>
 #include <QtWidgets/QApplication>
@@ -1164,9 +1167,19 @@ TEST_F(EscalasTest, InfectionChartDrawsBarsTheOthersLines)
         return vista && vista->chart() && !vista->chart()->series().isEmpty() ? vista->chart()->series().first()->type()
                                                                                : QAbstractSeries::SeriesTypeLine;
     };
+    // A second assessment of the same minute keeps a bar of its own.
+    linhaDe(5, escalas::Infeccao, 0);
     auto i = abre<TAVALIAINFECCAO>();
     EXPECT_EQ(tipoSerie(i.get()), QAbstractSeries::SeriesTypeBar);
-    EXPECT_EQ(i->pontosGrafico().size(), 1);
+    EXPECT_EQ(i->pontosGrafico().size(), 2);
+    auto* barras = qobject_cast<QBarSeries*>(i->findChild<QChartView*>(QStringLiteral("DBChart1"))->chart()->series().first());
+    ASSERT_TRUE(barras);
+    EXPECT_EQ(barras->barSets().first()->count(), 2);
+    QBarCategoryAxis* eixo = nullptr;
+    for (QAbstractAxis* a : barras->attachedAxes())
+        if (auto* c = qobject_cast<QBarCategoryAxis*>(a)) eixo = c;
+    ASSERT_TRUE(eixo);
+    EXPECT_EQ(eixo->count(), 2);
     auto m = abre<TMADOX>();
     EXPECT_EQ(tipoSerie(m.get()), QAbstractSeries::SeriesTypeLine);
 }
