@@ -1,5 +1,6 @@
 #include "nursing/Janelas.h"
 
+#include "nursing/Balanco.h"
 #include "nursing/Cad_Dispositivos.h"
 #include "nursing/Cad_FraseEnfermagem.h"
 #include "nursing/Cad_PrescricaoEnf.h"
@@ -16,6 +17,8 @@ void registerWindows(ui::WindowRegistry& registro)
     registro.add<TCad_PrescricaoEnf>();
     registro.add<TCad_FraseEnfermagem>();
     registro.add<TCad_Dispositivos>();
+    // The hourly fluid balance of an inpatient's day.
+    registro.add<TBalanco>();
 }
 
 }  // namespace nursing

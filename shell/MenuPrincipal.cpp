@@ -110,7 +110,8 @@ QList<Item> menuTabela()
               P::Esconde, "", 0, "", nullptr}
       << Item{"ResultadosdeExames1", "Resultados de Exames", 1, 36, -1, nullptr, Ativo, "Tresultadoexames", A::Modal,
               P::Mantem, "", 0, "", nullptr}
-      << atendimentos << menuFilha("Opcao138", "Escalas de Enfermagem", 1, 38, -1, "TEscalasEnfermagem");
+      << atendimentos << menuFilha("Opcao138", "Escalas de Enfermagem", 1, 38, -1, "TEscalasEnfermagem")
+      << menuFilha("Opcao139", "Balanço Hídrico", 1, 39, -1, "TBalanco");
 
     // &Relatórios
     const auto relatorio = [](const char* nome, const char* legenda, int i, int s, const char* classe, A abertura,
