@@ -227,6 +227,7 @@ TFUGULIN::TFUGULIN(QWidget* parent) : TJanelaEscala(escalasdependencia::configFu
     setObjectName(QStringLiteral("FUGULIN"));
     const QList<QGroupBox*> caixas = escalasdependencia::poeItens(itens(), form->PainelItens, escalasdependencia::itensFugulin(), 3, 4);
     UltimoItem = caixas.last();
+    form->PageControl1->setTabText(form->PageControl1->indexOf(form->TabSheet3), QStringLiteral("Evolução do Fugulin"));
     monta();
 }
 

@@ -928,6 +928,7 @@ TEST_F(EscalasTest, FugulinAndBarthelTotalTheirItems)
 {
     ScriptedMessages msgs;
     auto f = abre<TFUGULIN>();
+    EXPECT_EQ(f->form->PageControl1->tabText(f->form->PageControl1->indexOf(f->form->TabSheet3)), QStringLiteral("Evolução do Fugulin"));
     clica(f.get(), "Incluir");
     // Every item at its last option (1 point): 12, minimal care.
     for (int k = 1; k <= 12; ++k) marca(f.get(), QStringLiteral("DBRadioGroup%1_4").arg(k));

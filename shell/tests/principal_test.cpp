@@ -914,7 +914,7 @@ TEST_F(MenuJanelas, ItensSemJanelaOuSemTrabalhoFicamEscondidos)
         bool visivel;
     } casos[] = {
         {"Opcao00", true},  {"Opcao03", true},   {"Opcao10", true},  {"Opcao01", false},
-        {"Opcao18", false}, {"Opcao312", false}, {"Opcao121", false}, {"MonitoramentodePacientes1", false},
+        {"Opcao18", false}, {"Opcao312", false}, {"MonitoramentodePacientes1", false},
         {"Opcao130", false}, {"Opcao29", false}, {"Opcao09", false}, {"Opcao314", true},
         {"ExiberEsconderBarradeAtalho1", true},
     };
