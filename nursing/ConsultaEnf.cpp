@@ -94,7 +94,7 @@ TConsultaEnf::TConsultaEnf(QWidget* parent) : QWidget(parent)
         auto* e = new ui::DBEdit(this);
         e->setProperty("campo", QLatin1String(campo));
         e->setReadOnly(true);
-        e->setMaximumWidth(largura);
+        e->setFixedWidth(largura);
         topo->addWidget(e);
     };
     rotulo(QStringLiteral("Cód. Consulta"), "INDICE", 80);
@@ -103,7 +103,7 @@ TConsultaEnf::TConsultaEnf(QWidget* parent) : QWidget(parent)
     NomePaciente->setObjectName(QStringLiteral("NomePaciente"));
     NomePaciente->setStyleSheet(QStringLiteral("font-weight: bold;"));
     topo->addWidget(NomePaciente, 1);
-    rotulo(QStringLiteral("Data:"), "DATA", 130);
+    rotulo(QStringLiteral("Data:"), "DATA", 150);
     SpeedButton1 = consultaenf::botao(this, "SpeedButton1", QStringLiteral("Mapa"), QStringLiteral("Busca pelo Mapa de Ocupação"));
     BotaoCodigo = consultaenf::botao(this, "BotaoCodigo", QStringLiteral("Código"), QStringLiteral("Busca pelo Codigo da Consulta"));
     topo->addWidget(SpeedButton1);
