@@ -19,7 +19,7 @@
 
 #include "attendance/AssinaturaAvancada.h"
 #include "attendance/FichaClassificacao.h"
-#include "attendance/Glasgow.h"
+#include "nursing/EscalaGlasgow.h"
 #include "attendance/xFrProntuario.h"
 #include "data/DadosAtendimento.h"
 #include "data/DadosConta.h"

@@ -26,6 +26,42 @@ const QList<QList<escalas::Opcao>>& opcoes()
     return o;
 }
 
+// The compact window's verbal answers are worded shorter.
+const QList<escalas::Opcao>& verbalCompacta()
+{
+    static const QList<escalas::Opcao> o = {{"5 - Orientado", 5}, {"4 - Confuso", 4}, {"3 - Palavras", 3}, {"2 - Sons", 2}, {"1 - Sem resposta", 1}};
+    return o;
+}
+
+ConfigEscala configCompacta()
+{
+    ConfigEscala c;
+    c.tabela = QStringLiteral("PROTOCOLOSMEDICOS1");
+    c.tipo = escalas::Glasgow;
+    c.colunas = escalas::colunasProtocolo(escalas::opcoes(3), false);
+    c.colunas.removeAll(QStringLiteral("CODIGOPAC"));
+    c.legenda = QStringLiteral("GLASGOW1");
+    c.cabecalho = QStringLiteral("Escala de GLASGOW");
+    c.gravaAvaliacao = false;
+    c.grafico = false;
+    c.exporta = false;
+    c.temPaciente = false;
+    c.compacto = true;
+    c.cadastroSempreVisivel = true;
+    c.estadoMostraLista = false;
+    return c;
+}
+
+int somaGlasgow(db::DataSet& ds)
+{
+    int t = 0;
+    for (const QString& c : escalas::opcoes(3)) {
+        db::Field* f = ds.fieldByName(c);
+        if (!f->isNull()) t += f->asInteger();
+    }
+    return t;
+}
+
 ConfigEscala config()
 {
     ConfigEscala c;
@@ -85,15 +121,7 @@ QList<ui::GridColumn> TGLASGOW::colunasGrade() const
 }
 
 // An unanswered item counts 0.
-void TGLASGOW::calculaResultado(db::DataSet& ds)
-{
-    int t = 0;
-    for (const QString& c : escalas::opcoes(3)) {
-        db::Field* f = ds.fieldByName(c);
-        if (!f->isNull()) t += f->asInteger();
-    }
-    ds.fieldByName(QStringLiteral("RESULTADO"))->setValue(t);
-}
+void TGLASGOW::calculaResultado(db::DataSet& ds) { ds.fieldByName(QStringLiteral("RESULTADO"))->setValue(escalaglasgow::somaGlasgow(ds)); }
 
 void TGLASGOW::calculaCampos(db::Query& q)
 {
@@ -103,3 +131,26 @@ void TGLASGOW::calculaCampos(db::Query& q)
 }
 
 QWidget* TGLASGOW::focoInicial() const { return rgAberturaOcular; }
+
+TGLASGOW1::TGLASGOW1(QWidget* parent) : TJanelaEscala(escalaglasgow::configCompacta(), parent)
+{
+    setObjectName(QStringLiteral("GLASGOW1"));
+    QWidget* p = form->PainelItens;
+    const auto& o = escalaglasgow::opcoes();
+    rgAberturaOcular = escalas::grupoOpcoes(p, QStringLiteral("rgAberturaOcular"), QStringLiteral("Abertura ocular"), "OPCAO01", o[0]);
+    rgMelhorRespostaVerbal = escalas::grupoOpcoes(p, QStringLiteral("rgMelhorRespostaVerbal"), QStringLiteral("Melhor resposta verbal"),
+                                                  "OPCAO02", escalaglasgow::verbalCompacta());
+    rgMelhorRespostaMotora =
+        escalas::grupoOpcoes(p, QStringLiteral("rgMelhorRespostaMotora"), QStringLiteral("Melhor resposta motora"), "OPCAO03", o[2]);
+    auto* linha = new QHBoxLayout;
+    for (QGroupBox* g : {rgAberturaOcular, rgMelhorRespostaVerbal, rgMelhorRespostaMotora}) linha->addWidget(g);
+    itens()->addLayout(linha);
+    itens()->addStretch(1);
+    resize(760, 440);
+    monta();
+}
+
+// Unanswered items count 0; any user may change any row.
+void TGLASGOW1::calculaResultado(db::DataSet& ds) { ds.fieldByName(QStringLiteral("RESULTADO"))->setValue(escalaglasgow::somaGlasgow(ds)); }
+
+QWidget* TGLASGOW1::focoInicial() const { return rgAberturaOcular; }

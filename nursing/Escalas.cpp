@@ -23,7 +23,7 @@ QStringList janelasEscala()
             QStringLiteral("TTEVClinico"), QStringLiteral("TTEVCirurgico"), QStringLiteral("TNews"), QStringLiteral("TPews"),
             QStringLiteral("TRASS"), QStringLiteral("TRAMSAY"), QStringLiteral("TFUGULIN"), QStringLiteral("TBARTHEL"),
             QStringLiteral("TGLASGOW"), QStringLiteral("TAVALIABRONCO"), QStringLiteral("TMADOX"),
-            QStringLiteral("TAVALIAFLEBITE"), QStringLiteral("TAVALIAINFECCAO")};
+            QStringLiteral("TAVALIAFLEBITE"), QStringLiteral("TAVALIAINFECCAO"), QStringLiteral("TDinni")};
 }
 
 namespace {
@@ -53,6 +53,7 @@ TJanelaEscala* janela(QWidget* dono, const QString& classe)
     if (classe == QLatin1String("TMADOX")) return escalaDe<TMADOX>(dono);
     if (classe == QLatin1String("TAVALIAFLEBITE")) return escalaDe<TAVALIAFLEBITE>(dono);
     if (classe == QLatin1String("TAVALIAINFECCAO")) return escalaDe<TAVALIAINFECCAO>(dono);
+    if (classe == QLatin1String("TDinni")) return escalaDe<TDinni>(dono);
     return nullptr;
 }
 

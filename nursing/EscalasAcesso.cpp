@@ -72,6 +72,8 @@ ConfigEscala configInfeccao()
     c.legenda = QStringLiteral("Avaliação de risco de infecção");
     c.cabecalho = QStringLiteral("Risco de Infecção");
     c.tituloGrafico = QStringLiteral("Evolução da Infecção");
+    // The number of devices of each assessment, as bars.
+    c.barras = true;
     c.rotuloExportacao = QStringLiteral("Escala de Avaliacao_Infeccao: ");
     c.prefixoArquivo = QStringLiteral("Avaliacao_Infeccao");
     c.cadastroSempreVisivel = true;

@@ -1,18 +1,28 @@
 #include "nursing/EscalasDependencia.h"
 
+#include <QtWidgets/QButtonGroup>
 #include <QtWidgets/QGridLayout>
+#include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QRadioButton>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QVBoxLayout>
+#include <QtWidgets/QAbstractItemView>
+#include <QtGui/QPalette>
 
+#include "data/CamposRegra.h"
 #include "nursing/EscalasPele.h"
 #include "nursing/RegrasEscalas.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
+#include "platform/db/DataSource.h"
+#include "platform/ui/Colors.h"
 #include "platform/ui/DBControls.h"
+#include "platform/ui/ErrorHandler.h"
+#include "platform/ui/RecordWindow.h"
 #include "ui_JanelaEscala.h"
 
 namespace escalasdependencia {
@@ -143,6 +153,72 @@ ConfigEscala configBarthel()
     return c;
 }
 
+struct ItemDinni {
+    const char* grupo;   // the group box; its buttons are RB_<name without "GroupBox">1 to 4
+    const char* titulo;
+    const char* coluna;  // the list column's title
+    const char* opcoes[4];
+};
+
+const QList<ItemDinni>& itensDinni()
+{
+    static const QList<ItemDinni> i = {
+        {"GroupBoxIndependente", "1. Atividade", "Independente",
+         {"Independente (1 ponto)", "Sonolento (2 pontos)", "Alteração de desenvolvimento (3 pontos)", "Inconsciente/sedado (4 pontos)"}},
+        {"GroupBoxAfericao", "2. Intervalo de Aferição de Controles", "Aferição",
+         {"6/6 horas (1 ponto)", "4/4 horas (2 pontos)", "2/2 horas (3 pontos)", "< 2 horas (4 pontos)"}},
+        {"GroupBoxOxigenacao", "3. Oxigenação", "Oxigenação",
+         {"Respiração espontânea (1 ponto)", "Respiração espontânea por inalatória de soro (2 pontos)",
+          "Respiração espontânea com O2/aspiração (3 pontos)", "Ventilação mecânica (4 pontos)"}},
+        {"GroupBoxTerapeutica", "4. Terapêutica Medicamentosa", "Terapêutica",
+         {"Não necessita de medicamentos (1 ponto)", "Necessidade de medicamentos por via tópica, inalatória, ocular/ou oral (2 pontos)",
+          "Necessidade de medicamentos por sondas ou via parenteral (3 pontos)",
+          "Uso de vasoativos e/ou hemoderivados e/ou quimioterápicos (4 pontos)"}},
+        {"GroupBoxIntegridade", "5. Integridade Cutâneo Mucosa", "Integridade",
+         {"Íntegra (1 ponto)", "Curativo pequeno (2 pontos)", "Curativo médio (3 pontos)", "Curativo grande porte (4 pontos)"}},
+        {"GroupBoxAlimentacao", "6. Alimentação e Hidratação", "Alimentação",
+         {"Não necessita de medicamentos (1 ponto)", "Necessidade por via tópica, inalatória, ocular/ou oral (2 pontos)",
+          "Necessidade de medicamentos por sondas ou via parenteral (3 pontos)",
+          "Uso de fármacos vasoativos e/ou hemoderivados e/ou quimioterápicos (4 pontos)"}},
+        {"GroupBoxEliminacoes", "7. Eliminações", "Eliminações",
+         {"Vaso sanitário sem auxílio (1 ponto)", "Vaso sanitário com auxílio (2 pontos)", "Fraldas/ sonda vesical de demora (3 pontos)",
+          "Sonda vesical de alívio ou estomas ou uso de comadre ou urinol ou fraldas (4 pontos)"}},
+        {"GroupBoxHigiene", "8. Higiene Corporal", "Higiene",
+         {"Banho de aspersão sem auxílio (1 ponto)", "Banho de aspersão com auxílio (2 pontos)",
+          "Banho de imersão ou banho em cadeira (3 pontos)", "Banho no leito ou na incubadora (4 pontos)"}},
+        {"GroupBoxMobilidade", "9. Mobilidade e Deambulação", "Mobilidade",
+         {"Deambulação sem auxílio (1 ponto)", "Repouso no leito, mobiliza-se sem auxílio (2 pontos)",
+          "Repouso no leito, mobiliza-se com auxílio ou deambula com auxílio (3 pontos)",
+          "Restrito no leito, totalmente dependente para mudança de decúbito (4 pontos)"}},
+        {"GroupBoxAcompanhante", "10. Participação do Acompanhante", "Acompanhante",
+         {"Adequada (1 ponto)", "Busca apoio (2 pontos)", "Resistente (3 pontos)", "Ausente (4 pontos)"}},
+        {"GroupBoxRedeApoio", "11. Rede de Apoio e Suporte", "Rede Apoio",
+         {"Integral (1 ponto)", "> 12h (2 pontos)", "< 12h (3 pontos)", "Desacompanhado (4 pontos)"}},
+    };
+    return i;
+}
+
+ConfigEscala configDinni()
+{
+    ConfigEscala c;
+    c.tipo = escalas::Dinni;
+    c.colunas = escalas::colunasProtocolo(escalas::opcoes(11));
+    c.legenda = QStringLiteral("Escala Dinni - Avaliação de Enfermagem");
+    c.cabecalho = QStringLiteral("Escala Dinni - Avaliação de Dependência em Enfermagem");
+    c.tituloGrafico = QStringLiteral("Evolução da Pontuação - Escala Dinni");
+    c.rotuloExportacao = QStringLiteral("Escala Dinni - ");
+    c.prefixoArquivo = QStringLiteral("Dinni_");
+    c.textoExportacao = QStringLiteral("Exportar Gráfico");
+    // Any user may change an assessment; only its author deletes it.
+    c.mensagemAutorExclusao = QStringLiteral("Apenas o avaliador que criou o registro pode exclui-lo.");
+    c.perguntaExclusao = QStringLiteral("Deseja realmente excluir esta avaliacao?");
+    c.mensagemSemPaciente = QStringLiteral("Escala Dinni nao pode ser exibida. Selecione um paciente primeiro!");
+    c.cadastroSempreVisivel = true;
+    c.estadoMostraLista = false;
+    c.larguraLinha = 3;
+    return c;
+}
+
 }  // namespace
 }  // namespace escalasdependencia
 
@@ -151,6 +227,7 @@ TFUGULIN::TFUGULIN(QWidget* parent) : TJanelaEscala(escalasdependencia::configFu
     setObjectName(QStringLiteral("FUGULIN"));
     const QList<QGroupBox*> caixas = escalasdependencia::poeItens(itens(), form->PainelItens, escalasdependencia::itensFugulin(), 3, 4);
     UltimoItem = caixas.last();
+    form->PageControl1->setTabText(form->PageControl1->indexOf(form->TabSheet3), QStringLiteral("Evolução do Fugulin"));
     monta();
 }
 
@@ -228,4 +305,182 @@ QString TBARTHEL::textoResultado() const
     db::Query* q = ProtocolosMedicos;
     if (!q || !q->active() || (q->isEmpty() && !editando())) return QStringLiteral("Resultado: ");
     return QStringLiteral("Resultado: ") + q->fieldByName(QStringLiteral("TOTAL"))->asString();
+}
+
+TDinni::TDinni(QWidget* parent) : TJanelaEscala(escalasdependencia::configDinni(), parent)
+{
+    setObjectName(QStringLiteral("Dinni"));
+    form->PageControl1->setTabText(form->PageControl1->indexOf(form->TabSheet2), QStringLiteral("Histórico de Avaliações"));
+    form->PageControl1->setTabText(form->PageControl1->indexOf(form->TabSheet1), QStringLiteral("Avaliação do Paciente"));
+    form->PageControl1->setTabText(form->PageControl1->indexOf(form->TabSheet3), QStringLiteral("Gráfico Evolutivo"));
+    form->TituloLista->setText(QStringLiteral("Histórico de Avaliações - Escala Dinni de Enfermagem"));
+    form->BtnControleDispositivos->setObjectName(QStringLiteral("BtnExportarGrafico"));
+    form->LabelResultado->hide();
+
+    auto* area = new QScrollArea(form->PainelItens);
+    area->setObjectName(QStringLiteral("AreaItensDinni"));
+    area->setWidgetResizable(true);
+    area->setFrameShape(QFrame::NoFrame);
+    auto* conteudo = new QWidget(area);
+    auto* grade = new QGridLayout(conteudo);
+    const QList<escalasdependencia::ItemDinni>& itensDinni = escalasdependencia::itensDinni();
+    for (int k = 0; k < itensDinni.size(); ++k) {
+        const auto& item = itensDinni[k];
+        auto* caixa = new QGroupBox(QString::fromUtf8(item.titulo), conteudo);
+        const QString nome = QString::fromLatin1(item.grupo);
+        caixa->setObjectName(nome);
+        auto* l = new QVBoxLayout(caixa);
+        auto* grupo = new QButtonGroup(caixa);
+        for (int n = 1; n <= 4; ++n) {
+            auto* r = new QRadioButton(QString::fromUtf8(item.opcoes[n - 1]), caixa);
+            r->setObjectName(QStringLiteral("RB_") + nome.mid(8) + QString::number(n));
+            grupo->addButton(r, n);
+            l->addWidget(r);
+            connect(r, &QRadioButton::clicked, this, ui::guarded([this] { CalcularPontuacao(); }));
+        }
+        grupos << grupo;
+        // Two columns: the first six groups on the left, the other five on the right.
+        grade->addWidget(caixa, k % 6, k / 6);
+    }
+    area->setWidget(conteudo);
+    itens()->addWidget(area, 1);
+
+    auto* painel = new QWidget(form->PainelItens);
+    painel->setObjectName(QStringLiteral("PainelResultado"));
+    auto* lr = new QHBoxLayout(painel);
+    LabelTotal = new QLabel(painel);
+    LabelTotal->setObjectName(QStringLiteral("LabelTotal"));
+    LabelTotal->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 12pt;"));
+    LabelClassificacao = new QLabel(painel);
+    LabelClassificacao->setObjectName(QStringLiteral("LabelClassificacao"));
+    LabelClassificacao->setAutoFillBackground(true);
+    LabelClassificacao->setMargin(4);
+    LabelClassificacao->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 12pt;"));
+    lr->addWidget(LabelTotal);
+    lr->addWidget(LabelClassificacao, 1);
+    itens()->addWidget(painel);
+    monta();
+    form->DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // The state label carries the assessment's own words.
+    estado->setStatusLabel(nullptr);
+    connect(estado, &ui::RecordWindow::statusChanged, this, [this] { mostraEstado(); });
+    mostraEstado();
+    LimparRadios();
+}
+
+TDinni::~TDinni()
+{
+    // The base's dataset still moves while it is destroyed; this part is gone by then.
+    if (estado) estado->disconnect(this);
+}
+
+QString TDinni::ClassificacaoDinni(int total) { return escalas::classeDinni(total); }
+
+int TDinni::pontos(int grupo) const
+{
+    const int id = grupos.value(grupo) ? grupos[grupo]->checkedId() : -1;
+    return id > 0 ? id : 0;
+}
+
+void TDinni::CalcularPontuacao() { AtualizarResultado(); }
+
+void TDinni::AtualizarResultado()
+{
+    int total = 0;
+    for (int i = 0; i < grupos.size(); ++i) total += pontos(i);
+    LabelTotal->setText(QStringLiteral("Pontuacao Total: %1 pontos").arg(total));
+    LabelClassificacao->setText(QStringLiteral("Classificacao: ") + ClassificacaoDinni(total));
+    QPalette pal = LabelClassificacao->palette();
+    const int cor = escalas::corDinni(total);
+    pal.setColor(QPalette::Window, cor < 0 ? QPalette().color(QPalette::Button) : ui::colorFromNumber(quint32(cor)));
+    LabelClassificacao->setPalette(pal);
+}
+
+void TDinni::LimparRadios()
+{
+    for (QButtonGroup* g : grupos) {
+        g->setExclusive(false);
+        for (QAbstractButton* b : g->buttons()) b->setChecked(false);
+        g->setExclusive(true);
+    }
+    LabelTotal->setText(QStringLiteral("Pontuacao Total: 0 pontos"));
+    LabelClassificacao->setText(QStringLiteral("Aguardando avaliacao..."));
+    QPalette pal = LabelClassificacao->palette();
+    pal.setColor(QPalette::Window, QPalette().color(QPalette::Button));
+    LabelClassificacao->setPalette(pal);
+}
+
+void TDinni::CarregarDadosEdicao()
+{
+    if (!editando()) return;
+    LimparRadios();
+    const QStringList colunas = escalas::opcoes(11);
+    for (int i = 0; i < grupos.size(); ++i) {
+        const int v = regra::inteiro(ProtocolosMedicos, colunas[i].toLatin1().constData());
+        if (QAbstractButton* b = grupos[i]->button(v)) b->setChecked(true);
+    }
+    AtualizarResultado();
+}
+
+void TDinni::declaraCampos(db::DataSet& ds)
+{
+    ds.addCalculatedField(QStringLiteral("classificacao"), db::FieldType::String, 40)->displayLabel = QStringLiteral("Classificação");
+}
+
+QList<ui::GridColumn> TDinni::colunasGrade() const
+{
+    QList<ui::GridColumn> c = {{QStringLiteral("DATA"), QStringLiteral("Data/Hora"), 120},
+                               {QStringLiteral("RESULTADO"), QStringLiteral("Pontuação Total"), 95},
+                               {QStringLiteral("classificacao"), QStringLiteral("Classificação"), 190}};
+    const QStringList colunas = escalas::opcoes(11);
+    const QList<escalasdependencia::ItemDinni>& itensDinni = escalasdependencia::itensDinni();
+    for (int k = 0; k < itensDinni.size(); ++k) c.append({colunas[k], QString::fromUtf8(itensDinni[k].coluna), 80});
+    c.append({QStringLiteral("USER1"), QStringLiteral("Avaliador"), 70});
+    return c;
+}
+
+void TDinni::novaLinha(db::DataSet& ds)
+{
+    for (const QString& c : escalas::opcoes(11)) ds.fieldByName(c)->setValue(0);
+}
+
+void TDinni::calculaResultado(db::DataSet& ds)
+{
+    const QStringList colunas = escalas::opcoes(11);
+    // A group left unanswered keeps what the row held (0 for a new row).
+    for (int i = 0; i < grupos.size(); ++i)
+        if (pontos(i) > 0) ds.fieldByName(colunas[i])->setValue(pontos(i));
+    int soma = 0;
+    for (const QString& c : colunas) soma += regra::inteiro(&ds, c.toLatin1().constData());
+    ds.fieldByName(QStringLiteral("RESULTADO"))->setValue(soma);
+}
+
+void TDinni::calculaCampos(db::Query& q)
+{
+    q.fieldByName(QStringLiteral("classificacao"))->setValue(ClassificacaoDinni(escalas::totalLinha(q)));
+}
+
+void TDinni::entrouEmEdicao()
+{
+    if (ProtocolosMedicos->state() == db::State::Insert) LimparRadios();
+    else CarregarDadosEdicao();
+}
+
+void TDinni::linhaMudou()
+{
+    // The answers are taken only while a row is being written.
+    for (QButtonGroup* g : grupos)
+        if (auto* caixa = qobject_cast<QWidget*>(g->parent())) caixa->setEnabled(editando());
+}
+
+void TDinni::mostraEstado()
+{
+    if (!ProtocolosMedicos) return;
+    switch (ProtocolosMedicos->state()) {
+    case db::State::Insert: form->Estado->setText(QStringLiteral("Incluindo avaliacao...")); break;
+    case db::State::Edit: form->Estado->setText(QStringLiteral("Editando avaliacao...")); break;
+    case db::State::Browse: form->Estado->setText(QStringLiteral("Navegando...")); break;
+    case db::State::Inactive: break;
+    }
+    linhaMudou();
 }

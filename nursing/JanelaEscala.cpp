@@ -1,5 +1,8 @@
 #include "nursing/JanelaEscala.h"
 
+#include <QtCharts/QBarCategoryAxis>
+#include <QtCharts/QBarSeries>
+#include <QtCharts/QBarSet>
 #include <QtCharts/QChart>
 #include <QtCharts/QChartView>
 #include <QtCharts/QDateTimeAxis>
@@ -9,6 +12,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 #include <algorithm>
+#include <initializer_list>
 #include <QtGui/QCloseEvent>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QPainter>
@@ -19,6 +23,7 @@
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QTabBar>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QVBoxLayout>
 
@@ -77,6 +82,13 @@ TJanelaEscala::TJanelaEscala(ConfigEscala config, QWidget* parent)
         form->PageControl1->removeTab(form->PageControl1->indexOf(form->TabSheet3));
         form->BtnControleDispositivos->hide();
     }
+    if (m_config.compacto) {
+        form->PageControl1->removeTab(form->PageControl1->indexOf(form->TabSheet2));
+        form->PageControl1->tabBar()->hide();
+        for (QWidget* w : std::initializer_list<QWidget*>{form->Button1, form->Button2, form->Button3, form->Button4, form->Estado,
+                                                          form->Excluir})
+            w->hide();
+    }
 }
 
 TJanelaEscala::~TJanelaEscala()
@@ -117,7 +129,7 @@ void TJanelaEscala::monta()
         const QDateTime agora = QDateTime::currentDateTime();
         if (m_config.tipo > 0) regra::poe(&ds, "TIPO", m_config.tipo);
         regra::poe(&ds, "CODIGOCPS", CodigoCPS);
-        regra::poe(&ds, "CODIGOPAC", CodigoPAC);
+        if (m_config.temPaciente) regra::poe(&ds, "CODIGOPAC", CodigoPAC);
         if (m_config.gravaAvaliacao) regra::poe(&ds, "AVALIACAOENF_ID", AvaliacaoEnf);
         ds.fieldByName(m_config.colunaData)->setValue(agora);
         regra::poe(&ds, "USER1", registro::usuario());
@@ -255,8 +267,8 @@ void TJanelaEscala::FormActivate()
         ds->setParam(QStringLiteral("CODIGOCPS"), CodigoCPS);
         CodigoPAC = PacienteDoAtendimento(CodigoCPS);
         antesDeAbrir();
-    } else if (CodigoPAC <= 0) {
-        ui::error(QStringLiteral("Escala não pode ser exibida pois o paciente não foi selecionado!"));
+    } else if (CodigoPAC <= 0 || !m_config.temPaciente) {
+        ui::error(m_config.mensagemSemPaciente);
         QMetaObject::invokeMethod(this, [this] { QDialog::reject(); }, Qt::QueuedConnection);
         return;
     } else {
@@ -313,11 +325,12 @@ void TJanelaEscala::AlterarClick()
 
 void TJanelaEscala::ExcluirClick()
 {
+    if (m_config.compacto) return;
     ExigeDireito(this, "EXCLUIR");
     if (editando() || !registro::temLinha(ProtocolosMedicos)) return;
     // The author first: nobody is asked to confirm a deletion he may not make.
     verificaAutor(true);
-    if (!ui::confirm(QStringLiteral("Gostaria realmente de excluir o registro?"))) return;
+    if (!ui::confirm(m_config.perguntaExclusao)) return;
     const int linha = ProtocolosMedicos->recNo();
     ProtocolosMedicos->remove();
     reabre(QVariant(), linha);
@@ -421,33 +434,62 @@ void TJanelaEscala::desenhaGrafico()
         }
     }
     std::sort(m_pontos.begin(), m_pontos.end(), [](const QPointF& a, const QPointF& b) { return a.x() < b.x(); });
-    auto* serie = new QLineSeries;
-    serie->setPen(QPen(janelaescala::kCorLinha, 2));
-    serie->setPointsVisible(true);
-    serie->setPointLabelsVisible(true);
-    serie->setPointLabelsFormat(QStringLiteral("@yPoint"));
-    for (const QPointF& p : m_pontos) serie->append(p);
     auto* grafico = new QChart;
     grafico->legend()->hide();
-    grafico->addSeries(serie);
-    auto* eixoX = new QDateTimeAxis;
-    eixoX->setFormat(QStringLiteral("dd/MM/yy HH:mm"));
-    grafico->addAxis(eixoX, Qt::AlignBottom);
-    serie->attachAxis(eixoX);
     auto* eixoY = new QValueAxis;
     eixoY->setLabelFormat(QStringLiteral("%d"));
-    grafico->addAxis(eixoY, Qt::AlignLeft);
-    serie->attachAxis(eixoY);
-    if (!m_pontos.isEmpty()) {
-        double menor = m_pontos.first().y(), maior = menor;
+    double menor = 0, maior = 0;
+    for (const QPointF& p : m_pontos) {
+        menor = std::min(menor, p.y());
+        maior = std::max(maior, p.y());
+    }
+    if (m_config.barras) {
+        // One bar per assessment, labelled with its moment.
+        auto* conjunto = new QBarSet(m_config.tituloGrafico);
+        conjunto->setColor(janelaescala::kCorLinha);
+        QStringList momentos;
         for (const QPointF& p : m_pontos) {
-            menor = std::min(menor, p.y());
-            maior = std::max(maior, p.y());
+            *conjunto << p.y();
+            // Two assessments of one minute keep a bar each (the axis merges equal labels).
+            const QString base = QDateTime::fromMSecsSinceEpoch(qint64(p.x())).toString(QStringLiteral("dd/MM/yy HH:mm"));
+            QString rotulo = base;
+            for (int n = 2; momentos.contains(rotulo); ++n) rotulo = base + QStringLiteral(" (%1)").arg(n);
+            momentos << rotulo;
         }
+        auto* serie = new QBarSeries;
+        serie->append(conjunto);
+        serie->setLabelsVisible(true);
+        grafico->addSeries(serie);
+        auto* eixoX = new QBarCategoryAxis;
+        eixoX->append(momentos);
+        grafico->addAxis(eixoX, Qt::AlignBottom);
+        serie->attachAxis(eixoX);
+        grafico->addAxis(eixoY, Qt::AlignLeft);
+        serie->attachAxis(eixoY);
+    } else {
+        auto* serie = new QLineSeries;
+        serie->setPen(QPen(janelaescala::kCorLinha, m_config.larguraLinha));
+        serie->setPointsVisible(true);
+        serie->setPointLabelsVisible(true);
+        serie->setPointLabelsFormat(QStringLiteral("@yPoint"));
+        for (const QPointF& p : m_pontos) serie->append(p);
+        grafico->addSeries(serie);
+        auto* eixoX = new QDateTimeAxis;
+        eixoX->setFormat(QStringLiteral("dd/MM/yy HH:mm"));
+        grafico->addAxis(eixoX, Qt::AlignBottom);
+        serie->attachAxis(eixoX);
+        grafico->addAxis(eixoY, Qt::AlignLeft);
+        serie->attachAxis(eixoY);
+        if (!m_pontos.isEmpty()) {
+            const qint64 ini = qint64(m_pontos.first().x()), fim = qint64(m_pontos.last().x());
+            const qint64 folga = std::max<qint64>(3600000, (fim - ini) / 10);
+            eixoX->setRange(QDateTime::fromMSecsSinceEpoch(ini - folga), QDateTime::fromMSecsSinceEpoch(fim + folga));
+        }
+    }
+    if (!m_pontos.isEmpty()) {
         eixoY->setRange(std::min(0.0, menor), maior + std::max(1.0, (maior - menor) * 0.15));
-        const qint64 ini = qint64(m_pontos.first().x()), fim = qint64(m_pontos.last().x());
-        const qint64 folga = std::max<qint64>(3600000, (fim - ini) / 10);
-        eixoX->setRange(QDateTime::fromMSecsSinceEpoch(ini - folga), QDateTime::fromMSecsSinceEpoch(fim + folga));
+        // Whole-number ticks: the labels are integers.
+        eixoY->applyNiceNumbers();
     }
     m_tituloGrafico = m_config.tituloGrafico + (m_config.subtituloGrafico.isEmpty() ? QString() : QStringLiteral("\n") + m_config.subtituloGrafico);
     grafico->setTitle(m_tituloGrafico);

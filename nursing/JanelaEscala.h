@@ -63,6 +63,17 @@ struct ConfigEscala {
     bool cadastroSempreVisivel = false;
     // A state change shows the list page.
     bool estadoMostraLista = true;
+    // The question before a deletion.
+    QString perguntaExclusao = QStringLiteral("Gostaria realmente de excluir o registro?");
+    // Said when the window is opened with neither attendance nor patient.
+    QString mensagemSemPaciente = QStringLiteral("Escala não pode ser exibida pois o paciente não foi selecionado!");
+    // The chart draws bars instead of a line; the line's width.
+    bool barras = false;
+    int larguraLinha = 2;
+    // The table has a patient column (without one the window needs an attendance).
+    bool temPaciente = true;
+    // One page only: the entry, without list, chart, navigation, state label nor deletion.
+    bool compacto = false;
 };
 
 class TJanelaEscala : public QDialog {

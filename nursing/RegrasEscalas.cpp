@@ -141,6 +141,26 @@ QString classeFugulin(int total)
     return QStringLiteral("Cuidado intensivo");
 }
 
+QString classeDinni(int total)
+{
+    if (total >= 11 && total <= 17) return QStringLiteral("Minimos");
+    if (total >= 18 && total <= 23) return QStringLiteral("Intermediarios");
+    if (total >= 24 && total <= 30) return QStringLiteral("Alta Dependencia");
+    if (total >= 31 && total <= 36) return QStringLiteral("Cuidados Semi-Intensivos");
+    if (total >= 37 && total <= 44) return QStringLiteral("Cuidados Intensivos");
+    return QStringLiteral("Pontuacao invalida");
+}
+
+int corDinni(int total)
+{
+    if (total >= 11 && total <= 17) return 14022342;
+    if (total >= 18 && total <= 23) return 13369084;
+    if (total >= 24 && total <= 30) return 14155479;
+    if (total >= 31 && total <= 36) return 8487420;
+    if (total >= 37 && total <= 44) return 3158213;
+    return -1;
+}
+
 bool newsCompleto(const MedidasNews& m)
 {
     return m.frequenciaRespiratoria && m.saturacao && m.oxigenio && m.temperaturaDecimos && m.sistolica && m.frequenciaCardiaca &&

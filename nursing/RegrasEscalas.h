@@ -54,6 +54,11 @@ int corQuedaPediatrica(int total);
 // Fugulin care class (12 to 48): "Cuidado mínimo" up to 17, then 22, 27, 34 and intensive.
 QString classeFugulin(int total);
 
+// Dinni care class (11 to 44; any other total is "Pontuacao invalida") and
+// its background ($00BBGGRR; -1 for an invalid total, drawn as a button face).
+QString classeDinni(int total);
+int corDinni(int total);
+
 // Bronchoaspiration, phlebitis and infection: "Sem Risco" only for a stored 0.
 QString riscoSimNao(const QString& resultado);
 

@@ -92,7 +92,7 @@ QList<Item> menuTabela()
       << menuFilha("Opcao118", "Aprazamento de Enfermagem", 1, 18, -1, "TCad_Aprasamento")
       << menuFilha("Opcao119", "Admissão Médica", 1, 19, -1, "TCad_Admissao", "Ctrl+M")
       << menuFilha("Opcao120", "Consulta Anestesista", 1, 20, -1, "TConsultaAnestesista")
-      << menuSemAcao("Opcao121", "Consulta Enfermagem", 1, 21, Oculto)
+      << menuFilha("Opcao121", "Consulta Enfermagem", 1, 21, -1, "TConsultaEnfermagem")
       << menuSemAcao("Opcao122", "Laudo de Autorização de Procedimento", 1, 22, Oculto)
       << menuFilha("Opcao123", "Prescrição de Enfermagem", 1, 23, -1, "TCad_PrescricaoEnf")
       << menuFilha("Opcao124", "Tratamento da Lesão de Pele (Curativo)", 1, 24, -1, "TCurativos")
@@ -110,7 +110,8 @@ QList<Item> menuTabela()
               P::Esconde, "", 0, "", nullptr}
       << Item{"ResultadosdeExames1", "Resultados de Exames", 1, 36, -1, nullptr, Ativo, "Tresultadoexames", A::Modal,
               P::Mantem, "", 0, "", nullptr}
-      << atendimentos << menuFilha("Opcao138", "Escalas de Enfermagem", 1, 38, -1, "TEscalasEnfermagem");
+      << atendimentos << menuFilha("Opcao138", "Escalas de Enfermagem", 1, 38, -1, "TEscalasEnfermagem")
+      << menuFilha("Opcao139", "Balanço Hídrico", 1, 39, -1, "TBalanco");
 
     // &Relatórios
     const auto relatorio = [](const char* nome, const char* legenda, int i, int s, const char* classe, A abertura,

@@ -9,6 +9,7 @@
 #include <QtCore/QVariant>
 #include <QtGui/QFocusEvent>
 #include <QtTest/QTest>
+#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
@@ -24,10 +25,11 @@
 #include "attendance/AssinaturaAvancada.h"
 #include "attendance/ClassificaRisco.h"
 #include "attendance/FichaClassificacao.h"
-#include "attendance/Glasgow.h"
 #include "attendance/xFrProntuario.h"
+#include "nursing/EscalaGlasgow.h"
 #include "data/Arquivos.h"
 #include "data/DadosEmpresa.h"
+#include "data/Sessao.h"
 #include "data/U_SGBD.h"
 #include "data/tests/AtendimentoFixture.h"
 #include "platform/db/DataSet.h"
@@ -302,21 +304,30 @@ TEST_F(ClassificacaoTest, APatientWhoGaveUpIsMarked)
 TEST_F(ClassificacaoTest, TheGlasgowScaleIsStoredForTheAttendance)
 {
     ScriptedMessages mensagens;
+    Sessao().UsuarioEmUso = QStringLiteral("5");
     abreAtendimento(900);
     frame->LoadProntuario(900, 900, false);
-    int pontos = 0;
-    QTimer::singleShot(0, [&pontos] {
+    QString resultado;
+    QTimer::singleShot(0, [&resultado] {
         auto* g = qobject_cast<TGLASGOW1*>(QApplication::activeModalWidget());
         ASSERT_NE(g, nullptr);
         EXPECT_EQ(g->CodigoCPS, 900);
-        g->RespostaVerbal->setCurrentIndex(1);   // confused: 4
-        g->RespostaMotora->setCurrentIndex(2);   // withdraws from pain: 4
-        pontos = g->Total->text().toInt();
-        g->BotaoGravar->click();
+        g->findChild<QPushButton*>(QStringLiteral("Incluir"))->click();
+        // Spontaneous eyes 4, confused 4, normal flexion 4.
+        for (const char* b : {"rgAberturaOcular_1", "rgMelhorRespostaVerbal_2", "rgMelhorRespostaMotora_3"})
+            g->findChild<QAbstractButton*>(QLatin1String(b))->click();
+        g->findChild<QPushButton*>(QStringLiteral("Confirmar"))->click();
+        resultado = g->findChild<QLabel*>(QStringLiteral("LabelResultado"))->text();
+        // Closes whatever happened, so a failure never leaves the dialog waiting.
+        g->ProtocolosMedicos->cancel();
+        g->reject();
     });
     frame->btGlasGow->click();
-    EXPECT_EQ(pontos, 12);
-    EXPECT_EQ(s(valorGravado("SELECT GLASGOW FROM CPSOBS WHERE CODIGOCPS = 900").toString()), "12");
+    EXPECT_EQ(resultado, QStringLiteral("Resultado: 12"));
+    // Kept in the compact window's own table, never among the inpatient record's scales.
+    EXPECT_EQ(valorGravado("SELECT RESULTADO FROM PROTOCOLOSMEDICOS1 WHERE CODIGOCPS = 900 AND TIPO = 3").toInt(), 12);
+    EXPECT_EQ(valorGravado("SELECT COUNT(*) FROM PROTOCOLOSMEDICOS").toInt(), 0);
+    Sessao().UsuarioEmUso.clear();
 }
 
 // The signing service on 127.0.0.1 over HTTPS, trusted by the test.

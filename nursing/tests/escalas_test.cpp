@@ -8,6 +8,13 @@
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QTimer>
+#include <QtCharts/QAbstractSeries>
+#include <QtCharts/QBarCategoryAxis>
+#include <QtCharts/QBarSeries>
+#include <QtCharts/QBarSet>
+#include <QtCharts/QChart>
+#include <QtCharts/QChartView>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QButtonGroup>
 #include <QtWidgets/QCheckBox>
@@ -27,9 +34,11 @@
 #include "data/Arquivos.h"
 #include "data/DadosUsuarios.h"
 #include "data/Sessao.h"
+#include "data/U_SGBD.h"
 #include "data/tests/AtendimentoFixture.h"
 #include "nursing/DadosEscalas.h"
 #include "nursing/EscalaBronco.h"
+#include "nursing/EscalaDor.h"
 #include "nursing/EscalaGlasgow.h"
 #include "nursing/EscalaMaddox.h"
 #include "nursing/EscalasAcesso.h"
@@ -153,6 +162,25 @@ TEST(RegrasEscalas, EarlyWarningTotalsAndTemperatureEdges)
     EXPECT_EQ(escalas::riscoSimNao(QStringLiteral("0")), QStringLiteral("Sem Risco"));
     EXPECT_EQ(escalas::riscoSimNao(QString()), QStringLiteral("Com Risco"));
     EXPECT_EQ(escalas::riscoSimNao(QStringLiteral("3")), QStringLiteral("Com Risco"));
+}
+
+TEST(RegrasEscalas, DinniBandsAndColours)
+{
+    const struct {
+        int total;
+        const char* classe;
+        int cor;
+    } casos[] = {{10, "Pontuacao invalida", -1},      {11, "Minimos", 14022342},
+                 {17, "Minimos", 14022342},           {18, "Intermediarios", 13369084},
+                 {23, "Intermediarios", 13369084},    {24, "Alta Dependencia", 14155479},
+                 {30, "Alta Dependencia", 14155479},  {31, "Cuidados Semi-Intensivos", 8487420},
+                 {36, "Cuidados Semi-Intensivos", 8487420}, {37, "Cuidados Intensivos", 3158213},
+                 {44, "Cuidados Intensivos", 3158213}, {45, "Pontuacao invalida", -1},
+                 {0, "Pontuacao invalida", -1}};
+    for (const auto& c : casos) {
+        EXPECT_EQ(escalas::classeDinni(c.total), QString::fromUtf8(c.classe)) << c.total;
+        EXPECT_EQ(escalas::corDinni(c.total), c.cor) << c.total;
+    }
 }
 
 class EscalasTest : public AtendimentoFixture {
@@ -822,6 +850,29 @@ TEST_F(EscalasTest, Pictures)
     auto md = abre<TMADOX>();
     clica(md.get(), "Incluir");
     grande(md.get(), QStringLiteral("maddox_cadastro"));
+    auto dn = abre<TDinni>();
+    clica(dn.get(), "Incluir");
+    for (const char* b : {"RB_Independente2", "RB_Afericao3", "RB_Oxigenacao3", "RB_Terapeutica3", "RB_Integridade2", "RB_Alimentacao2",
+                          "RB_Eliminacoes3", "RB_Higiene4", "RB_Mobilidade3", "RB_Acompanhante1", "RB_RedeApoio2"})
+        marca(dn.get(), QLatin1String(b));
+    grande(dn.get(), QStringLiteral("dinni_cadastro"));
+    clica(dn.get(), "Confirmar");
+    dn->form->PageControl1->setCurrentIndex(0);
+    grande(dn.get(), QStringLiteral("dinni_lista"));
+    linhaDe(5, escalas::Infeccao, 2);
+    linhaDe(5, escalas::Infeccao, 0);
+    auto inf = abre<TAVALIAINFECCAO>();
+    inf->form->PageControl1->setCurrentWidget(inf->form->TabSheet3);
+    grande(inf.get(), QStringLiteral("infeccao_grafico"));
+    auto g1 = abre<TGLASGOW1>();
+    clica(g1.get(), "Incluir");
+    marca(g1.get(), QStringLiteral("rgAberturaOcular_2"));
+    QApplication::processEvents();
+    g1->grab().save(fotos + QStringLiteral("/glasgow1.png"));
+    TEscalaDor dor;
+    dor.show();
+    QApplication::processEvents();
+    dor.grab().save(fotos + QStringLiteral("/escala_dor.png"));
 }
 
 
@@ -1020,6 +1071,7 @@ TEST_F(EscalasTest, FugulinAndBarthelTotalTheirItems)
 {
     ScriptedMessages msgs;
     auto f = abre<TFUGULIN>();
+    EXPECT_EQ(f->form->PageControl1->tabText(f->form->PageControl1->indexOf(f->form->TabSheet3)), QStringLiteral("Evolução do Fugulin"));
     clica(f.get(), "Incluir");
     // Every item at its last option (1 point): 12, minimal care.
     for (int k = 1; k <= 12; ++k) marca(f.get(), QStringLiteral("DBRadioGroup%1_4").arg(k));
@@ -1178,6 +1230,193 @@ TEST_F(EscalasTest, InfectionDevicesAndThePhlebitisAssessmentThatStartsFromThem)
     clica(f.get(), "Incluir");
     EXPECT_EQ(f->ProtocolosMedicos->fieldByName("OPCAO01")->asInteger(), 0);
     EXPECT_FALSE(f->caixas[1]->isEnabled());
+}
+
+TEST_F(EscalasTest, DinniMovesItsAnswersIntoTheRowAndClassesTheTotal)
+{
+    ScriptedMessages msgs;
+    auto d = abre<TDinni>();
+    EXPECT_EQ(d->form->PageControl1->tabText(0), QStringLiteral("Histórico de Avaliações"));
+    clica(d.get(), "Incluir");
+    EXPECT_EQ(d->form->Estado->text(), QStringLiteral("Incluindo avaliacao..."));
+    EXPECT_EQ(d->LabelClassificacao->text(), QStringLiteral("Aguardando avaliacao..."));
+    // Ten groups at 1 point and "Rede de Apoio" unanswered: 10, an invalid total, the item stored as 0.
+    const QStringList nomes = {"Independente", "Afericao", "Oxigenacao", "Terapeutica", "Integridade", "Alimentacao",
+                               "Eliminacoes",  "Higiene",  "Mobilidade", "Acompanhante"};
+    for (const QString& n : nomes) marca(d.get(), QStringLiteral("RB_") + n + QStringLiteral("1"));
+    EXPECT_EQ(d->LabelTotal->text(), QStringLiteral("Pontuacao Total: 10 pontos"));
+    EXPECT_EQ(d->LabelClassificacao->text(), QStringLiteral("Classificacao: Pontuacao invalida"));
+    clica(d.get(), "Confirmar");
+    EXPECT_EQ(protocolo("RESULTADO", escalas::Dinni).toInt(), 10);
+    EXPECT_EQ(protocolo("OPCAO11", escalas::Dinni).toInt(), 0);
+    EXPECT_EQ(protocolo("OPCAO01", escalas::Dinni).toInt(), 1);
+    EXPECT_EQ(d->ProtocolosMedicos->fieldByName("classificacao")->asString(), QStringLiteral("Pontuacao invalida"));
+    EXPECT_EQ(d->form->Estado->text(), QStringLiteral("Navegando..."));
+
+    // Changing it: the stored answers come back before any click; nine groups at 1, oxygen at 3
+    // and the support network at 4 make 9 + 3 + 4 = 16, "Minimos".
+    clica(d.get(), "Alterar");
+    EXPECT_EQ(d->LabelTotal->text(), QStringLiteral("Pontuacao Total: 10 pontos"));
+    EXPECT_TRUE(d->findChild<QRadioButton*>(QStringLiteral("RB_Independente1"))->isChecked());
+    marca(d.get(), QStringLiteral("RB_Oxigenacao3"));
+    marca(d.get(), QStringLiteral("RB_RedeApoio4"));
+    clica(d.get(), "Confirmar");
+    EXPECT_EQ(protocolo("RESULTADO", escalas::Dinni).toInt(), 16);
+    EXPECT_EQ(protocolo("OPCAO03", escalas::Dinni).toInt(), 3);
+    EXPECT_EQ(d->ProtocolosMedicos->recordCount(), 1);
+    clica(d.get(), "Alterar");
+    EXPECT_TRUE(d->findChild<QRadioButton*>(QStringLiteral("RB_Oxigenacao3"))->isChecked());
+    EXPECT_EQ(d->LabelClassificacao->text(), QStringLiteral("Classificacao: Minimos"));
+    EXPECT_EQ(d->LabelClassificacao->palette().color(QPalette::Window), QColor(198, 246, 213));
+    clica(d.get(), "NaoConfirmar");
+    // The entry page stays shown after a cancel.
+    EXPECT_EQ(d->form->PageControl1->currentWidget(), d->form->TabSheet1);
+
+    // Another user may change the row but not delete it.
+    linhaDe(7, escalas::Dinni, 40);
+    d->FormActivate();
+    ASSERT_TRUE(d->ProtocolosMedicos->locate(QStringLiteral("USER1"), {7}));
+    EXPECT_EQ(d->ProtocolosMedicos->fieldByName("classificacao")->asString(), QStringLiteral("Cuidados Intensivos"));
+    msgs.expect(ui::MsgKind::Warning, "Apenas o avaliador que criou o registro pode exclui-lo.");
+    clica(d.get(), "Excluir");
+    EXPECT_EQ(d->ProtocolosMedicos->recordCount(), 2);
+    clica(d.get(), "Alterar");
+    EXPECT_EQ(d->form->Estado->text(), QStringLiteral("Editando avaliacao..."));
+    clica(d.get(), "NaoConfirmar");
+    // Its own rows only.
+    linhaDe(5, escalas::Fugulin, 20);
+    d->FormActivate();
+    EXPECT_EQ(d->ProtocolosMedicos->recordCount(), 2);
+}
+
+TEST_F(EscalasTest, DinniWithoutAttendanceNorPatientSaysSoAndCloses)
+{
+    ScriptedMessages msgs;
+    msgs.expect(ui::MsgKind::Error, "Escala Dinni nao pode ser exibida. Selecione um paciente primeiro!");
+    TDinni d;
+    d.CodigoCPS = 0;
+    d.CodigoPAC = 0;
+    d.FormActivate();
+    EXPECT_FALSE(d.ProtocolosMedicos->active());
+}
+
+TEST_F(EscalasTest, InfectionChartDrawsBarsTheOthersLines)
+{
+    ScriptedMessages msgs;
+    linhaDe(5, escalas::Infeccao, 2);
+    linhaDe(5, escalas::Maddox, 2);
+    const auto tipoSerie = [](TJanelaEscala* w) {
+        auto* vista = w->findChild<QChartView*>(QStringLiteral("DBChart1"));
+        EXPECT_TRUE(vista && vista->chart() && !vista->chart()->series().isEmpty());
+        return vista && vista->chart() && !vista->chart()->series().isEmpty() ? vista->chart()->series().first()->type()
+                                                                               : QAbstractSeries::SeriesTypeLine;
+    };
+    // A second assessment of the same minute keeps a bar of its own.
+    linhaDe(5, escalas::Infeccao, 0);
+    auto i = abre<TAVALIAINFECCAO>();
+    EXPECT_EQ(tipoSerie(i.get()), QAbstractSeries::SeriesTypeBar);
+    EXPECT_EQ(i->pontosGrafico().size(), 2);
+    auto* barras = qobject_cast<QBarSeries*>(i->findChild<QChartView*>(QStringLiteral("DBChart1"))->chart()->series().first());
+    ASSERT_TRUE(barras);
+    EXPECT_EQ(barras->barSets().first()->count(), 2);
+    QBarCategoryAxis* eixo = nullptr;
+    for (QAbstractAxis* a : barras->attachedAxes())
+        if (auto* c = qobject_cast<QBarCategoryAxis*>(a)) eixo = c;
+    ASSERT_TRUE(eixo);
+    EXPECT_EQ(eixo->count(), 2);
+    auto m = abre<TMADOX>();
+    EXPECT_EQ(tipoSerie(m.get()), QAbstractSeries::SeriesTypeLine);
+}
+
+TEST_F(EscalasTest, CompactGlasgowKeepsItsRowsApartFromTheRecordsGlasgow)
+{
+    ScriptedMessages msgs;
+    auto g = abre<TGLASGOW>();
+    clica(g.get(), "Incluir");
+    for (const char* b : {"rgAberturaOcular_1", "rgMelhorRespostaVerbal_1", "rgMelhorRespostaMotora_1"}) marca(g.get(), QLatin1String(b));
+    clica(g.get(), "Confirmar");
+
+    auto c = abre<TGLASGOW1>();
+    EXPECT_EQ(c->windowTitle(), QStringLiteral("GLASGOW1"));
+    // One page: no list, chart, navigation nor deletion.
+    EXPECT_EQ(c->form->PageControl1->count(), 1);
+    EXPECT_FALSE(c->form->Excluir->isVisibleTo(c.get()));
+    EXPECT_FALSE(c->form->Button1->isVisibleTo(c.get()));
+    EXPECT_TRUE(c->ProtocolosMedicos->isEmpty());
+    clica(c.get(), "Incluir");
+    // Eyes to pain 2 and confused 4, motor unanswered: 6.
+    marca(c.get(), QStringLiteral("rgAberturaOcular_3"));
+    auto* confuso = c->findChild<QRadioButton*>(QStringLiteral("rgMelhorRespostaVerbal_2"));
+    ASSERT_TRUE(confuso);
+    EXPECT_EQ(confuso->text(), QStringLiteral("4 - Confuso"));
+    confuso->click();
+    clica(c.get(), "Confirmar");
+    EXPECT_EQ(c->form->LabelResultado->text(), QStringLiteral("Resultado: 6"));
+    EXPECT_EQ(valorGravado("SELECT RESULTADO FROM PROTOCOLOSMEDICOS1 WHERE CODIGOCPS = 1 AND TIPO = 3").toInt(), 6);
+    EXPECT_EQ(valorGravado("SELECT COUNT(*) FROM PROTOCOLOSMEDICOS1").toInt(), 1);
+    // Any user may change a compact row.
+    executa("UPDATE PROTOCOLOSMEDICOS1 SET USER1 = 7");
+    c->FormActivate();
+    clica(c.get(), "Alterar");
+    marca(c.get(), QStringLiteral("rgMelhorRespostaMotora_1"));
+    clica(c.get(), "Confirmar");
+    EXPECT_EQ(valorGravado("SELECT RESULTADO FROM PROTOCOLOSMEDICOS1").toInt(), 12);
+    EXPECT_EQ(valorGravado("SELECT USER2 FROM PROTOCOLOSMEDICOS1").toInt(), 5);
+
+    // Neither window sees the other's rows.
+    g->FormActivate();
+    EXPECT_EQ(g->ProtocolosMedicos->recordCount(), 1);
+    EXPECT_EQ(g->ProtocolosMedicos->fieldByName("RESULTADO")->asInteger(), 15);
+    EXPECT_EQ(g->pontosGrafico().size(), 1);
+    c->FormActivate();
+    EXPECT_EQ(c->ProtocolosMedicos->recordCount(), 1);
+    EXPECT_EQ(c->ProtocolosMedicos->fieldByName("RESULTADO")->asInteger(), 12);
+
+    // Without an attendance the compact window cannot show anything: it has no patient column.
+    msgs.expect(ui::MsgKind::Error, "Escala não pode ser exibida pois o paciente não foi selecionado!");
+    TGLASGOW1 semAtendimento;
+    semAtendimento.CodigoCPS = 0;
+    semAtendimento.CodigoPAC = 1;
+    semAtendimento.FormActivate();
+    EXPECT_FALSE(semAtendimento.ProtocolosMedicos->active());
+}
+
+TEST_F(EscalasTest, PainPickerWritesTheChosenValueOnlyOnOk)
+{
+    ScriptedMessages msgs;
+    for (int v = 0; v <= 10; ++v) EXPECT_FALSE(escalas::textoDor(v).isEmpty()) << v;
+    EXPECT_EQ(escalas::textoDor(10), QStringLiteral("10 - Pior Dor Possivel"));
+    EXPECT_EQ(escalas::textoDor(11), QString());
+
+    executa("INSERT INTO EVOLUCAOENF (EVOLUCAO, CODIGOCPS, TIPO, DATAHORA) VALUES (1, 1, '7', CURRENT_TIMESTAMP)");
+    db::DataSet evolucao(SGBD()->Fatura, SGBD()->TransFatura);
+    evolucao.setSql(QStringList{QStringLiteral("SELECT EVOLUCAO, DOR FROM EVOLUCAOENF WHERE CODIGOCPS = 1")});
+    evolucao.setModifySql(QStringLiteral("UPDATE EVOLUCAOENF SET DOR = :DOR WHERE EVOLUCAO = :OLD_EVOLUCAO"));
+    evolucao.open();
+    TEscalaDor dor;
+    EXPECT_EQ(dor.windowTitle(), QStringLiteral("Escala de Dor"));
+    // Closed without choosing: the row stays as it was, browsing.
+    QTimer::singleShot(0, &dor, [&dor] { dor.reject(); });
+    EXPECT_FALSE(escalas::escolheDor(dor, evolucao));
+    EXPECT_EQ(evolucao.state(), db::State::Browse);
+    EXPECT_TRUE(evolucao.fieldByName("DOR")->isNull());
+    // "10 - Pior Dor Possivel" writes 10, the row put in edit.
+    QTimer::singleShot(0, &dor, [&dor] {
+        ASSERT_TRUE(dor.botao(10));
+        EXPECT_EQ(dor.botao(10)->text(), QStringLiteral("10 - Pior Dor Possivel"));
+        dor.botao(10)->click();
+    });
+    EXPECT_TRUE(escalas::escolheDor(dor, evolucao));
+    EXPECT_EQ(dor.Selecao, QStringLiteral("10"));
+    EXPECT_EQ(evolucao.state(), db::State::Edit);
+    EXPECT_EQ(evolucao.fieldByName("DOR")->asInteger(), 10);
+    evolucao.post();
+    SGBD()->TransFatura->commitRetaining();
+    EXPECT_EQ(valorGravado("SELECT DOR FROM EVOLUCAOENF WHERE CODIGOCPS = 1").toInt(), 10);
+    // A later cancel keeps the earlier choice in Selecao, but writes nothing.
+    QTimer::singleShot(0, &dor, [&dor] { dor.reject(); });
+    EXPECT_FALSE(escalas::escolheDor(dor, evolucao));
+    EXPECT_EQ(evolucao.state(), db::State::Browse);
 }
 
 }  // namespace

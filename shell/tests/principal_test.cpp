@@ -846,6 +846,7 @@ TEST_F(MenuJanelas, ArvoreDoMenuComPosicoesLegendasEAtalhos)
         {"Opcao128", 1, 28, -1, "Sintese de Transferência ", ""},
         {"ResultadosdeExames1", 1, 36, -1, "Resultados de Exames", ""},
         {"Opcao138", 1, 38, -1, "Escalas de Enfermagem", ""},
+        {"Opcao139", 1, 39, -1, "Balanço Hídrico", ""},
         {"Opcao253", 2, 5, 3, "&Relatorio Marcação por Procedimento", ""},
         {"Opcao272", 2, 7, 2, "Relatório de Rota sepse", ""},
         {"RelatriodeMarcao1", 2, 11, -1, "Relatório de Marcação", ""},
@@ -863,7 +864,7 @@ TEST_F(MenuJanelas, ArvoreDoMenuComPosicoesLegendasEAtalhos)
         EXPECT_EQ(s(a->text()), c.legenda);
         EXPECT_EQ(s(a->shortcut().toString(QKeySequence::PortableText)), c.atalho) << c.nome;
     }
-    const int tamanhos[] = {10, 39, 15, 18, 3};
+    const int tamanhos[] = {10, 40, 15, 18, 3};
     for (int h = 0; h < 5; ++h)
         EXPECT_EQ(principal->MenuPrincipal->actions()[h]->menu()->actions().size(), tamanhos[h]) << h;
     // Disabled until the profile enables them, unless designed enabled.
@@ -913,7 +914,7 @@ TEST_F(MenuJanelas, ItensSemJanelaOuSemTrabalhoFicamEscondidos)
         bool visivel;
     } casos[] = {
         {"Opcao00", true},  {"Opcao03", true},   {"Opcao10", true},  {"Opcao01", false},
-        {"Opcao18", false}, {"Opcao312", false}, {"Opcao121", false}, {"MonitoramentodePacientes1", false},
+        {"Opcao18", false}, {"Opcao312", false}, {"MonitoramentodePacientes1", false},
         {"Opcao130", false}, {"Opcao29", false}, {"Opcao09", false}, {"Opcao314", true},
         {"ExiberEsconderBarradeAtalho1", true},
     };
