@@ -44,6 +44,7 @@
 #include "inpatient_record/Cad_Enfermagem.h"
 #include "inpatient_record/RegrasEvolucao.h"
 #include "lookups/Consulta.h"
+#include "nursing/EscalaDor.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Database.h"
@@ -118,14 +119,6 @@ QStringList TitulosSeries(int tipo)
     if (tipo == 1 || tipo == 3)
         return {QStringLiteral("Temperatura"), QStringLiteral("FC"), QStringLiteral("FR"), QStringLiteral("PAS")};
     return {QStringLiteral("TEMPERATURA"), QStringLiteral("FC"), QStringLiteral("FR"), QStringLiteral("PAS")};
-}
-
-QStringList GruposDor()
-{
-    return {QStringLiteral("0-Sem Dor"),           QStringLiteral("1-Dor Leve"),           QStringLiteral("2-Dor Leve"),
-            QStringLiteral("3 - Dor Moderada"),    QStringLiteral("4 - Dor Moderada"),     QStringLiteral("5 - Dor Severa"),
-            QStringLiteral("6 - Dor Severa"),      QStringLiteral("7 - Dor Muita Severa"), QStringLiteral("8 - Dor Muita Severa"),
-            QStringLiteral("9 - Pior Dor Possivel"), QStringLiteral("10 - Pior Dor Possivel")};
 }
 
 }  // namespace controlesv
@@ -381,11 +374,17 @@ void TPaginaControles::criaControle()
                             QStringLiteral("3-Inconsciente")};
     consciencia.storeCode = true;
     DBGrid14->setFieldEditor(QStringLiteral("CONCIENCIA"), consciencia);
-    // Pain is picked from the groups of the pain scale; its number is kept.
+    // Pain is picked on the pain scale (F1, the cell's button or a key); its number is kept.
     ui::GridEditor dor;
-    dor.pickList = controlesv::GruposDor();
-    dor.storeCode = true;
+    dor.lookup = true;
     DBGrid14->setFieldEditor(QStringLiteral("DOR"), dor);
+    DBGrid14->onLookup = [this](db::Field* f, int, const QString&) {
+        if (!f || f->fieldName() != QLatin1String("DOR")) return;
+        ui::runGuarded([this] {
+            if (!EscalaDor) EscalaDor = new TEscalaDor(DBGrid14);
+            escalas::escolheDor(*EscalaDor, *m_janela->Evolucao);
+        });
+    };
     DBGrid14->onDrawColumnCell = [this](QPainter* p, const QStyleOptionViewItem& o, int linha, db::Field* f) {
         return desenhaCelula(DBGrid14, p, o, linha, f);
     };

@@ -28,6 +28,7 @@ class QRect;
 class QTabWidget;
 class QWidget;
 class TCad_Enfermagem;
+class TEscalaDor;
 class QStyleOptionViewItem;
 namespace db {
 class DataSet;
@@ -53,8 +54,6 @@ std::optional<QString> DicaDaColuna(const QString& campo);
 extern const char* const kTiposGrafico[4];
 // The four series' titles of a chart kind (0 "Linha Fina" ... 3 "Barras").
 QStringList TitulosSeries(int tipo);
-// The pain groups of the pain scale, stored by their number.
-QStringList GruposDor();
 
 }  // namespace controlesv
 
@@ -66,6 +65,8 @@ public:
     ~TPaginaControles() override;
 
     QWidget* Controle = nullptr;
+    // The pain scale the pain cell opens.
+    TEscalaDor* EscalaDor = nullptr;
     QWidget* TabSV = nullptr;
     ui::DBGrid* DBGrid14 = nullptr;   // the control rows
     ui::DBGrid* DBGrid13 = nullptr;   // the drugs of the selected row
