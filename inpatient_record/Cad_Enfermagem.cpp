@@ -423,6 +423,16 @@ void TCad_Enfermagem::criaOutrasPaginas()
     tabela->setToolTip(QStringLiteral("Inserir Tabela de Antibiotico no Texto da Evolução"));
     m_ui->TabSheet4->layout()->addWidget(tabela);
     connect(tabela, &QToolButton::clicked, this, ui::guarded([this] { SpeedButton37Click(); }));
+    // "Controle" and "SV": the bedside control sheet and the vital-sign chart.
+    Controles = new TPaginaControles(this, m_ui->PageControl1);
+    // "Nutrição": its evolutions and the nutrition prescription of the one chosen.
+    Nutricao = new TNutricaoProntuario(this, m_ui->TabNutricao);
+    // "Eventos" and the allergies of "Riscos".
+    Eventos = new TEventosProntuario(this, m_ui->PageControl1, Escalas->TabRiscos, [this] { return m_codigoPac.toInt(); });
+    // "Prescrições": the physicians' prescriptions of the attendance, read only.
+    Prescricoes = new TPrescricoesProntuario(this, m_ui->PageControl1);
+    // "Fisio" and "Psicologia": the physiotherapy buttons and web records, the psychology list.
+    Fisio = new TFisioProntuario(this, m_ui->TabFisio, m_ui->Panel4, m_ui->TabPsicologia, m_ui->Panel15);
 }
 
 void TCad_Enfermagem::SpeedButton37Click()
@@ -434,16 +444,6 @@ void TCad_Enfermagem::SpeedButton37Click()
     }
     const QStringList linhas = Medicos->tabelaDoMapa();
     m_ui->w_Texto2->textCursor().insertText(linhas.join(QLatin1Char('\n')) + QLatin1Char('\n'));
-    // "Controle" and "SV": the bedside control sheet and the vital-sign chart.
-    Controles = new TPaginaControles(this, m_ui->PageControl1);
-    // "Nutrição": its evolutions and the nutrition prescription of the one chosen.
-    Nutricao = new TNutricaoProntuario(this, m_ui->TabNutricao);
-    // "Eventos" and the allergies of "Riscos".
-    Eventos = new TEventosProntuario(this, m_ui->PageControl1, Escalas->TabRiscos, [this] { return m_codigoPac.toInt(); });
-    // "Prescrições": the physicians' prescriptions of the attendance, read only.
-    Prescricoes = new TPrescricoesProntuario(this, m_ui->PageControl1);
-    // "Fisio" and "Psicologia": the physiotherapy buttons and web records, the psychology list.
-    Fisio = new TFisioProntuario(this, m_ui->TabFisio, m_ui->Panel4, m_ui->TabPsicologia, m_ui->Panel15);
 }
 
 void TCad_Enfermagem::carregaOutrasPaginas()
