@@ -241,6 +241,15 @@ public:
     QAction* Dilatando = nullptr;
     // A status action of the grid's menu on the current slot.
     void AcaoStatusClick(opmarc::AcaoStatus a);
+    // Registering the attendance of the current appointment (menu item,
+    // toolbar button w_CPS), and marking only the arrival on it.
+    QAction* RegistraroAtendimento1 = nullptr;
+    QAction* Registrarsomentenamarcao1 = nullptr;
+    QPushButton* w_CPS = nullptr;
+    void RegistraroAtendimento1Click();
+    void Registrarsomentenamarcao1Click();
+    // Tests answer the question before a new attendance here.
+    std::function<bool()> confirmaNovoAtendimento;
     QPushButton* SpeedButton9 = nullptr;    // "Bloquear Horário"
     QPushButton* SpeedButton10 = nullptr;   // "Desbloquear Horário"
     QPushButton* SpeedButton19 = nullptr;   // "Bloquear Toda agenda"
@@ -335,6 +344,8 @@ private:
     void atualizaBotoesBloqueio();
     void montaPaginaLivres();
     void montaPaginaExcluidas();
+    void montaRegistroAtendimento();
+    void sincronizaRegistroAtendimento();
 };
 
 TRegMarcacao* RegMarcacao();

@@ -1,0 +1,61 @@
+#pragma once
+// Registering the attendance of a booked appointment: the attendance header
+// takes what the appointment and its insurer authorisation hold, and when
+// the professional has a single specialty it is stored at once through the
+// attendance window's own save (TGravaCPS) with one account item for the
+// main procedure and one per further procedure of the appointment. The
+// header, its items, the appointment marked ready and its authorisation
+// items marked billed are stored by one commit, or none of them.
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <functional>
+
+class TGravaCPS;
+
+namespace regatend {
+
+// The installation's and workstation's switches the registration follows.
+struct Opcoes {
+    bool urgenciaEmergencia = false;   // user.ini main/atendimento "2"
+    bool mantemStatus = false;         // RegistroMantemStatusMarcacao "S"
+    bool prontoAtender = false;        // CPSMarcacaoProntoAtender "S"
+};
+
+struct Resultado {
+    int cps = 0;               // the attendance the shared CPS1 dataset now holds (0: none)
+    bool reutilizado = false;  // the appointment already had it
+    bool gravado = false;      // header and items stored
+    QString recusa;            // why nothing was registered; empty otherwise
+};
+
+// The attendance (other than an admission) registered from the appointment,
+// with the shared CPS1 dataset stood on it; 0 when there is none.
+int atendimentoDaMarcacao(int numero);
+
+// Registers the attendance of appointment `numero`. `confirmaNovo` is asked
+// before a new attendance is made (false ends without anything written);
+// `grava` is the attendance window's save. An appointment without a patient
+// name gives an empty result without a refusal.
+Resultado registra(int numero, const Opcoes& o, TGravaCPS& grava, const std::function<bool()>& confirmaNovo);
+
+// "Registrar somente na Marcação": the arrival stamped (when not yet) and
+// the appointment ready, without an attendance; an attended appointment
+// stays attended. Committed at once; answers the refusal, empty when done.
+QString registraSoNaMarcacao(int numero, bool mantemStatus);
+
+// The account item of one further procedure: a ten-character code carries
+// the public-system group ahead of the eight-digit procedure code.
+struct ItemProcedimento {
+    QString grupoSus;   // empty: as the insert rule leaves it
+    QString codigo;
+};
+ItemProcedimento itemDoProcedimento(const QString& procediemnto);
+
+// Texts of the refusals.
+extern const char* const SemCodigoPaciente;
+extern const char* const PacienteNaoCadastrado;
+extern const char* const MarcacaoNaoEncontrada;
+extern const char* const RegistrosDiferentes;
+QString tamanhoMatricula(int tamanho);
+
+}  // namespace regatend
