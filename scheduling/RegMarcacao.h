@@ -14,6 +14,7 @@
 #include <QtWidgets/QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "scheduling/AgendaDia.h"
 #include "scheduling/OperacoesMarcacao.h"
@@ -248,6 +249,16 @@ public:
     QPushButton* w_CPS = nullptr;
     void RegistraroAtendimento1Click();
     void Registrarsomentenamarcao1Click();
+    // "Associar Marcação a CPS": reassociation with an attendance picked in
+    // the attendance lookup; tests give the attendance here.
+    QPushButton* SpeedButton2 = nullptr;
+    void SpeedButton2Click();
+    std::function<int()> escolheAtendimento;
+    // "Buscar Marcação por Código": the appointment of a protocol number
+    // (typed or read by a barcode reader); tests answer the prompt here.
+    QAction* BuscarMarcaoporCdigo1 = nullptr;
+    void BuscarMarcaoporCdigo1Click();
+    std::function<std::optional<QString>()> pedeProtocolo;
     // Tests answer the question before a new attendance here.
     std::function<bool()> confirmaNovoAtendimento;
     QPushButton* SpeedButton9 = nullptr;    // "Bloquear Horário"

@@ -2,7 +2,11 @@
 // of the current appointment and marking only the arrival on it.
 #include <QtCore/QTimer>
 #include <QtGui/QAction>
+#include <QtWidgets/QInputDialog>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QCalendarWidget>
 #include <QtWidgets/QPushButton>
 
 #include "attendance/Cad_CPS.h"
@@ -10,6 +14,7 @@
 #include "data/DadosAtendimento.h"
 #include "data/Parametros.h"
 #include "data/U_SGBD.h"
+#include "patients/ConsultaAPac.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
 #include "platform/ui/ErrorHandler.h"
@@ -32,6 +37,14 @@ void TRegMarcacao::montaRegistroAtendimento()
     Registrarsomentenamarcao1 = PopupMenu2->addAction(QStringLiteral("Registrar somente na &Marcação"));
     Registrarsomentenamarcao1->setObjectName(QStringLiteral("Registrarsomentenamarcao1"));
     connect(Registrarsomentenamarcao1, &QAction::triggered, this, ui::guarded([this] { Registrarsomentenamarcao1Click(); }));
+    BuscarMarcaoporCdigo1 = PopupMenu2->addAction(QStringLiteral("Buscar Marcação por Código"));
+    BuscarMarcaoporCdigo1->setObjectName(QStringLiteral("BuscarMarcaoporCdigo1"));
+    connect(BuscarMarcaoporCdigo1, &QAction::triggered, this, ui::guarded([this] { BuscarMarcaoporCdigo1Click(); }));
+    SpeedButton2 = new QPushButton(QStringLiteral("Associar CPS"), this);
+    SpeedButton2->setObjectName(QStringLiteral("SpeedButton2"));
+    SpeedButton2->setToolTip(QStringLiteral("Associar Marcação a CPS (Acesso->'Reassociação de Marcação/CPS')"));
+    m_ui->layoutTopo->insertWidget(m_ui->layoutTopo->indexOf(Automatico), SpeedButton2);
+    connect(SpeedButton2, &QPushButton::clicked, this, ui::guarded([this] { SpeedButton2Click(); }));
     connect(PopupMenu2, &QMenu::aboutToShow, this, [this] { sincronizaRegistroAtendimento(); });
 }
 
@@ -89,6 +102,78 @@ void TRegMarcacao::RegistraroAtendimento1Click()
         cad->raise();
         cad->activateWindow();
     }
+}
+
+void TRegMarcacao::SpeedButton2Click()
+{
+    if (Marcacao && Marcacao->state() != db::State::Browse) ActGravar();
+    const int numero = numeroAtual();
+    if (!numero) return;
+    ExigeDireito(this, "ALTERAR");
+    int cps = 0;
+    if (escolheAtendimento) {
+        cps = escolheAtendimento();
+    } else {
+        TConsultaAPac* consulta = findChild<TConsultaAPac*>();
+        if (!consulta) consulta = new TConsultaAPac(this);
+        consulta->setWindowTitle(QStringLiteral("Cadastro de CPS"));
+        consulta->Resultado->setText(QStringLiteral("0"));
+        consulta->exec();
+        if (consulta->Resultado->text() != QLatin1String("0")) cps = static_cast<int>(consulta->CodigoCPSno());
+    }
+    if (cps > 0) {
+        const bool direito = ChecaAcessoPrograma(QStringLiteral("Reassociação de Marcação/CPS"), 0, 0, -1, QStringLiteral("P"));
+        const regatend::Reassociacao r = regatend::reassocia(numero, cps, direito);
+        if (!r.texto.isEmpty()) {
+            if (r.recusa)
+                ui::error(r.texto);
+            else
+                ui::information(r.texto);
+        }
+        if (!r.feito) return;
+    }
+    recarregaEm(numero);
+}
+
+void TRegMarcacao::BuscarMarcaoporCdigo1Click()
+{
+    std::optional<QString> resposta;
+    if (pedeProtocolo) {
+        resposta = pedeProtocolo();
+    } else {
+        bool ok = false;
+        const QString t = QInputDialog::getText(this, QStringLiteral("Número"),
+                                                QStringLiteral("Digite o número do protocolo de marcação"),
+                                                QLineEdit::Normal, QString(), &ok);
+        if (ok) resposta = t;
+    }
+    if (!resposta || resposta->trimmed().isEmpty()) return;
+    bool numeroOk = false;
+    const int numero = resposta->trimmed().toInt(&numeroOk);
+    if (!numeroOk || numero <= 0) {
+        ui::warning(QStringLiteral("O valor digitado não é um número válido!"));
+        return;
+    }
+    if (Marcacao && Marcacao->state() != db::State::Browse) ActGravar();
+    // Shown in the day already: the cursor goes there.
+    if (Marcacao && Marcacao->active() && Marcacao->locate(QStringLiteral("NUMERO"), {numero})) return;
+    const QVariantMap m = regatend::localizaProtocolo(numero);
+    if (m.isEmpty()) {
+        ui::warning(QString::fromUtf8(regatend::MarcacaoNaoEncontrada));
+        return;
+    }
+    // The professional and day of the appointment, then the cursor on it.
+    w_Data->setSelectedDate(m.value(QStringLiteral("DATA")).toDate());
+    w_Codigo->setText(m.value(QStringLiteral("A_MEDICOS")).toString());
+    poeMedicoNaCombo(m.value(QStringLiteral("A_MEDICOS")).toInt());
+    w_MedicosExit();
+    recarregaEm(numero);
+    if (!m_porUnidade) {
+        DBGrid1->setFocus();
+        return;
+    }
+    if (!ui::confirm(regatend::perguntaRegistro(numero))) return;
+    RegistraroAtendimento1Click();
 }
 
 void TRegMarcacao::Registrarsomentenamarcao1Click()

@@ -23,6 +23,10 @@ const char* const PacienteNaoCadastrado = "Paciente não Cadastrado!";
 const char* const MarcacaoNaoEncontrada = "Marcação não encontrada!";
 const char* const RegistrosDiferentes = "Não foi possivel Registrar Marcação,\nRegistros diferetes";
 
+const char* const MedicoDiferente = "Médico da marcação está diferente do Profissional da Conta!";
+const char* const PacienteDiferente = "C.P.S. inconsistente. Paciente Diferente";
+const char* const AssociadaOutra = "A marcação será  Associada a outra CPS(Atendimento! )";
+
 QString tamanhoMatricula(int tamanho)
 {
     return QStringLiteral("A T E N Ç Ã O\nTamanho da Matricula deve\nser igual a %1 digitos.\n"
@@ -96,6 +100,90 @@ QString registraSoNaMarcacao(int numero, bool mantemStatus)
                 {QStringLiteral("NUMERO"), numero}});
     unidade.store();
     return QString();
+}
+
+Reassociacao reassocia(int numero, int cps, bool podeReassociar)
+{
+    Reassociacao r;
+    db::TransactionUnit unidade(SGBD()->TransFatura);
+    const QVariantMap m = regMarcacao(numero, true);
+    const QVariantMap a = regLinha({QStringLiteral("SELECT CODIGOCPS, MEDRESP, CODIGOPAC, MARCACAO FROM CPS1"),
+                                    QStringLiteral("WHERE CODIGOCPS = :CPS WITH LOCK")},
+                                   {{QStringLiteral("CPS"), cps}});
+    if (m.isEmpty() || a.isEmpty()) {
+        r.recusa = true;
+        r.texto = QString::fromUtf8(MarcacaoNaoEncontrada);
+        return r;
+    }
+    if (a.value(QStringLiteral("MEDRESP")).toInt() != m.value(QStringLiteral("A_MEDICOS")).toInt() && !podeReassociar) {
+        r.recusa = true;
+        r.texto = QString::fromUtf8(MedicoDiferente);
+        return r;
+    }
+    if (a.value(QStringLiteral("CODIGOPAC")).toInt() != m.value(QStringLiteral("CODIGOPAC")).toInt()) {
+        r.recusa = true;
+        r.texto = QString::fromUtf8(PacienteDiferente);
+        return r;
+    }
+    const int outra = a.value(QStringLiteral("MARCACAO")).toInt();
+    if (outra == numero) {
+        r.feito = true;
+        return r;
+    }
+    if (outra > 0 && !podeReassociar) {
+        const QVariantMap o = regLinha(
+            {QStringLiteral("SELECT M.CODIGOPAC, M.A_MEDICOS, M.DATA, M.HORA, M.PACIENTE, MED.A_NOME AS NOMEMEDICO FROM MARCACAO M"),
+             QStringLiteral("LEFT JOIN MEDICOS MED ON (MED.A_MEDICOS = M.A_MEDICOS) WHERE M.NUMERO = :NUMERO")},
+            {{QStringLiteral("NUMERO"), outra}});
+        r.texto = QStringLiteral("CPS nº: %1 já associado a uma marcação nº: %2\nProfissional:%3- %4\nPaciente:%5- %6\nData:%7\nHorario:%8\n"
+                                 "Impossível reassociar")
+                      .arg(cps)
+                      .arg(outra)
+                      .arg(regTexto(o, "A_MEDICOS"), regTexto(o, "NOMEMEDICO"), regTexto(o, "CODIGOPAC"), regTexto(o, "PACIENTE"),
+                           o.value(QStringLiteral("DATA")).toDate().toString(QStringLiteral("dd/MM/yyyy")),
+                           o.value(QStringLiteral("HORA")).toTime().toString(QStringLiteral("hh:mm")));
+        return r;
+    }
+    if (outra > 0) r.texto = QString::fromUtf8(AssociadaOutra);
+    regExecuta(QStringLiteral("UPDATE CPS1 SET MARCACAO = :NUMERO WHERE CODIGOCPS = :CPS"),
+               {{QStringLiteral("NUMERO"), numero}, {QStringLiteral("CPS"), cps}});
+    regExecuta(QStringLiteral("UPDATE MARCACAO SET CODIGOCPS = :CPS WHERE NUMERO = :NUMERO"),
+               {{QStringLiteral("NUMERO"), numero}, {QStringLiteral("CPS"), cps}});
+    if (outra > 0)
+        regExecuta(QStringLiteral("UPDATE MARCACAO SET CODIGOCPS = NULL WHERE NUMERO = :OUTRA AND CODIGOCPS = :CPS"),
+                   {{QStringLiteral("OUTRA"), outra}, {QStringLiteral("CPS"), cps}});
+    unidade.store();
+    r.feito = true;
+    return r;
+}
+
+QVariantMap localizaProtocolo(int numero)
+{
+    return regLinha({QStringLiteral("SELECT NUMERO, A_MEDICOS, DATA, CODIGOPAC FROM MARCACAO WHERE NUMERO = :NUMERO")},
+                    {{QStringLiteral("NUMERO"), numero}});
+}
+
+QString perguntaRegistro(int numero)
+{
+    const QVariantMap m = regLinha({QStringLiteral("SELECT M.PACIENTE, M.GRUPOSUS, M.CODIGOAMB, S.A_NOME, P.NASC, P.MATRICULA, P.MAE"),
+                                    QStringLiteral("FROM MARCACAO M LEFT JOIN PACIENTE P ON (P.CODIGOPAC = M.CODIGOPAC)"),
+                                    QStringLiteral("LEFT JOIN SERVICOS S ON (S.CODIGOSERV = M.CODIGOPROC) WHERE M.NUMERO = :NUMERO")},
+                                   {{QStringLiteral("NUMERO"), numero}});
+    QString t = QStringLiteral("Gostaria de Registrar o Atendimento?\nPaciente: ") + regTexto(m, "PACIENTE") + QStringLiteral("\nNasc.: ") +
+                m.value(QStringLiteral("NASC")).toDate().toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral("\nCNS: ") +
+                regTexto(m, "MATRICULA") + QStringLiteral("\nMãe: ") + regTexto(m, "MAE") + QStringLiteral("\nProcedimento(s): \n") +
+                regTexto(m, "GRUPOSUS") + regTexto(m, "CODIGOAMB") + QStringLiteral(" - ") + regTexto(m, "A_NOME");
+    db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
+    q.setSql(QStringList{QStringLiteral("SELECT MP.PROCEDIEMNTO, S.A_NOME FROM MARCACAO_PROC MP"),
+                         QStringLiteral("LEFT JOIN SERVICOS S ON (S.CODIGOSERV = MP.ID_SERVICO)"),
+                         QStringLiteral("WHERE MP.ID_MARCACAO = :NUMERO ORDER BY MP.ID_MARCACAOPROC")});
+    q.setParam(QStringLiteral("NUMERO"), numero);
+    q.open();
+    for (; !q.eof(); q.next())
+        t += QStringLiteral("\n") + q.fieldByName(QStringLiteral("PROCEDIEMNTO"))->asString().trimmed() + QStringLiteral(" - ") +
+             q.fieldByName(QStringLiteral("A_NOME"))->asString().trimmed();
+    q.close();
+    return t;
 }
 
 int atendimentoDaMarcacao(int numero)

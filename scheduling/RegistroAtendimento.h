@@ -8,6 +8,7 @@
 // items marked billed are stored by one commit, or none of them.
 #include <QtCore/QString>
 #include <QtCore/QStringList>
+#include <QtCore/QVariantMap>
 #include <functional>
 
 class TGravaCPS;
@@ -42,6 +43,28 @@ Resultado registra(int numero, const Opcoes& o, TGravaCPS& grava, const std::fun
 // the appointment ready, without an attendance; an attended appointment
 // stays attended. Committed at once; answers the refusal, empty when done.
 QString registraSoNaMarcacao(int numero, bool mantemStatus);
+
+// Associates the appointment with attendance `cps` (the book's button
+// "Associar Marcação a CPS"). `podeReassociar` is the user's access item
+// "Reassociação de Marcação/CPS": it lets another professional's attendance
+// take the appointment and moves an attendance from its appointment to
+// this one. `texto` gets the message to show (refusal or notice).
+struct Reassociacao {
+    bool feito = false;
+    bool recusa = false;   // `texto` is an error; otherwise information
+    QString texto;
+};
+Reassociacao reassocia(int numero, int cps, bool podeReassociar);
+extern const char* const MedicoDiferente;
+extern const char* const PacienteDiferente;
+extern const char* const AssociadaOutra;
+
+// The appointment of a protocol number (its NUMERO, A_MEDICOS, DATA,
+// CODIGOPAC); empty when there is none.
+QVariantMap localizaProtocolo(int numero);
+// The question before registering an appointment found by its protocol:
+// the patient, birth date, card, mother and every procedure.
+QString perguntaRegistro(int numero);
 
 // The account item of one further procedure: a ten-character code carries
 // the public-system group ahead of the eight-digit procedure code.

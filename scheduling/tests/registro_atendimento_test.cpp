@@ -234,6 +234,64 @@ TEST_F(RegistroAtendimento, RefusalsAndTheSilentEmptySlot)
     }
 }
 
+// Attendance 1 (patient 1, professional 1) taken by the appointment; one of
+// another professional, one of another patient, one already holding
+// appointment 7001.
+TEST_F(RegistroAtendimento, ReassociatingAnAttendanceFollowsTheProfessionalPatientAndRight)
+{
+    executa("INSERT INTO MEDICOS (A_MEDICOS, A_NOME, ATIVO) VALUES (2, 'DR. OUTRO', 'S')");
+    executa("INSERT INTO PACIENTE (CODIGOPAC, A_NOME, SEXO) VALUES (2, 'JOSE', 'M')");
+    executa("INSERT INTO MARCACAO (NUMERO, A_MEDICOS, DATA, HORA, STATUS, CODIGOPAC, PACIENTE) "
+            "VALUES (7001, 1, '2026-03-09', '09:30', 2, 1, 'MARIA')");
+    executa("INSERT INTO CPS1 (CODIGOCPS, CODIGOPAC, CONVENIO, CODIGOPLA, MEDRESP, CODIGO, A_CODIGO1, FATURA, EMPRESA, MARCACAO) "
+            "VALUES (20, 1, 10, 1, 2, 1, 1, 0, 1, NULL)");
+    executa("INSERT INTO CPS1 (CODIGOCPS, CODIGOPAC, CONVENIO, CODIGOPLA, MEDRESP, CODIGO, A_CODIGO1, FATURA, EMPRESA, MARCACAO) "
+            "VALUES (21, 2, 10, 1, 1, 1, 1, 0, 1, NULL)");
+    executa("INSERT INTO CPS1 (CODIGOCPS, CODIGOPAC, CONVENIO, CODIGOPLA, MEDRESP, CODIGO, A_CODIGO1, FATURA, EMPRESA, MARCACAO) "
+            "VALUES (22, 1, 10, 1, 1, 1, 1, 0, 1, 7001)");
+    const struct Caso {
+        const char* nome;
+        int cps;
+        bool direito;
+        bool feito, recusa;
+        std::string texto;
+        int marcacaoDepois;
+    } casos[] = {
+        {"another professional without the right", 20, false, false, true, regatend::MedicoDiferente, 0},
+        {"another patient, even with the right", 21, true, false, true, regatend::PacienteDiferente, 0},
+        {"held by another appointment, without the right", 22, false, false, false,
+         "CPS nº: 22 já associado a uma marcação nº: 7001\nProfissional:1- DR. TESTE\nPaciente:1- MARIA\nData:09/03/2026\n"
+         "Horario:09:30\nImpossível reassociar",
+         7001},
+        {"held by another appointment, with the right", 22, true, true, false, regatend::AssociadaOutra, 7000},
+        {"free attendance of the same professional", 1, false, true, false, "", 7000},
+        {"another professional with the right", 20, true, true, false, "", 7000},
+    };
+    for (const Caso& c : casos) {
+        const regatend::Reassociacao r = regatend::reassocia(7000, c.cps, c.direito);
+        EXPECT_EQ(r.feito, c.feito) << c.nome;
+        EXPECT_EQ(r.recusa, c.recusa) << c.nome;
+        EXPECT_EQ(s(r.texto), c.texto) << c.nome;
+        EXPECT_EQ(valorGravado(QStringLiteral("SELECT COALESCE(MARCACAO, 0) FROM CPS1 WHERE CODIGOCPS = %1").arg(c.cps)).toInt(),
+                  c.marcacaoDepois)
+            << c.nome;
+        if (c.feito) {
+            EXPECT_EQ(marcacao("CODIGOCPS").toInt(), c.cps) << c.nome;
+        }
+    }
+}
+
+TEST_F(RegistroAtendimento, TheProtocolQuestionListsThePatientAndEveryProcedure)
+{
+    executa("UPDATE PACIENTE SET NASC = '1980-05-02', MATRICULA = '700123', MAE = 'JOANA' WHERE CODIGOPAC = 1");
+    executa("UPDATE MARCACAO SET CODIGOPROC = 701, GRUPOSUS = '03' WHERE NUMERO = 7000");
+    EXPECT_EQ(s(regatend::perguntaRegistro(7000)),
+              "Gostaria de Registrar o Atendimento?\nPaciente: MARIA\nNasc.: 02/05/1980\nCNS: 700123\nMãe: JOANA\n"
+              "Procedimento(s): \n0310101012 - CONSULTA\n0331000010 - EXAME\n40301010 - CIRURGIA");
+    EXPECT_EQ(regatend::localizaProtocolo(7000).value(QStringLiteral("A_MEDICOS")).toInt(), 1);
+    EXPECT_TRUE(regatend::localizaProtocolo(7999).isEmpty());
+}
+
 TEST(RegistroAtendimentoItem, AProcedureOfTenCharactersCarriesItsGroup)
 {
     const struct {
