@@ -259,6 +259,11 @@ public:
     QAction* BuscarMarcaoporCdigo1 = nullptr;
     void BuscarMarcaoporCdigo1Click();
     std::function<std::optional<QString>()> pedeProtocolo;
+    // "Lembrete SMS": the SMS reminders of the day shown; tests give the
+    // gateway's answer time here.
+    QPushButton* SpeedButton21 = nullptr;
+    void SpeedButton21Click();
+    int tempoLimiteSms = 30000;
     // Tests answer the question before a new attendance here.
     std::function<bool()> confirmaNovoAtendimento;
     QPushButton* SpeedButton9 = nullptr;    // "Bloquear Horário"

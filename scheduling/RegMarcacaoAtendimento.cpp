@@ -1,5 +1,8 @@
 // The appointment book's road to the attendance: registering the attendance
 // of the current appointment and marking only the arrival on it.
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDate>
+#include <QtCore/QTime>
 #include <QtCore/QTimer>
 #include <QtGui/QAction>
 #include <QtWidgets/QInputDialog>
@@ -12,6 +15,7 @@
 #include "attendance/Cad_CPS.h"
 #include "data/Acessos.h"
 #include "data/DadosAtendimento.h"
+#include "data/DadosEmpresa.h"
 #include "data/Parametros.h"
 #include "data/U_SGBD.h"
 #include "patients/ConsultaAPac.h"
@@ -20,6 +24,7 @@
 #include "platform/ui/ErrorHandler.h"
 #include "platform/ui/Messages.h"
 #include "scheduling/RegMarcacao.h"
+#include "scheduling/LembretesMarcacao.h"
 #include "scheduling/RegistroAtendimento.h"
 #include "ui_RegMarcacao.h"
 
@@ -45,6 +50,11 @@ void TRegMarcacao::montaRegistroAtendimento()
     SpeedButton2->setToolTip(QStringLiteral("Associar Marcação a CPS (Acesso->'Reassociação de Marcação/CPS')"));
     m_ui->layoutTopo->insertWidget(m_ui->layoutTopo->indexOf(Automatico), SpeedButton2);
     connect(SpeedButton2, &QPushButton::clicked, this, ui::guarded([this] { SpeedButton2Click(); }));
+    SpeedButton21 = new QPushButton(QStringLiteral("Lembrete SMS"), this);
+    SpeedButton21->setObjectName(QStringLiteral("SpeedButton21"));
+    SpeedButton21->setToolTip(QStringLiteral("Envia SMS de lembrete aos pacientes da agenda do dia"));
+    m_ui->layoutTopo->insertWidget(m_ui->layoutTopo->indexOf(Automatico), SpeedButton21);
+    connect(SpeedButton21, &QPushButton::clicked, this, ui::guarded([this] { SpeedButton21Click(); }));
     connect(PopupMenu2, &QMenu::aboutToShow, this, [this] { sincronizaRegistroAtendimento(); });
 }
 
@@ -174,6 +184,49 @@ void TRegMarcacao::BuscarMarcaoporCdigo1Click()
     }
     if (!ui::confirm(regatend::perguntaRegistro(numero))) return;
     RegistraroAtendimento1Click();
+}
+
+void TRegMarcacao::SpeedButton21Click()
+{
+    const int medico = medicoEscolhido();
+    if (!medico) return;
+    const QDate dia = diaEscolhido();
+    bool pergunta = false;
+    const QString recusa = lembrete::recusaSms(LeParametroUsuario(QStringLiteral("SMS"), QString()) == QLatin1String("N"), dia,
+                                               QDate::currentDate(), &pergunta);
+    if (!recusa.isEmpty()) {
+        ui::warning(recusa);
+        return;
+    }
+    if (pergunta && !ui::confirm(QString::fromUtf8(lembrete::SoDiaSeguinte))) return;
+    const QString servidor = LeParametro(QStringLiteral("enderecosms")).trimmed();
+    if (servidor.isEmpty()) {
+        ui::warning(QString::fromUtf8(lembrete::SemServidor));
+        return;
+    }
+    if (Marcacao && Marcacao->state() != db::State::Browse) ActGravar();
+    SpeedButton21->setEnabled(false);
+    struct Volta {
+        QPushButton* b;
+        ~Volta() { b->setEnabled(true); }
+    } volta{SpeedButton21};
+    const QString inicio = QStringLiteral("Inicio: ") + QTime::currentTime().toString(QStringLiteral("hh:mm:ss"));
+    db::DataSet* empresa = DadosEmpresa() ? DadosEmpresa()->Empresas : nullptr;
+    const auto daEmpresa = [empresa](const char* campo) {
+        return empresa && empresa->active() && !empresa->isEmpty() ? empresa->fieldByName(QLatin1String(campo))->asString() : QString();
+    };
+    const lembrete::Relatorio r = lembrete::enviaSms(servidor, lembrete::linhasDoDia(medico, dia), daEmpresa("APELIDO"), daEmpresa("TELEFONE"),
+                                                     tempoLimiteSms, [] { QCoreApplication::processEvents(); });
+    QString texto = QStringLiteral("%1 mensagens Enviadas com sucesso!").arg(r.enviados);
+    if (r.falhas) texto += QStringLiteral("\n%1 mensagens não enviadas.").arg(r.falhas);
+    if (r.semCelular) texto += QStringLiteral("\n%1 pacientes sem número de celular.").arg(r.semCelular);
+    texto += QStringLiteral("\n\n") + inicio + QLatin1Char('\n') + r.memo.join(QLatin1Char('\n')) + QStringLiteral("\nFinal: ") +
+             QTime::currentTime().toString(QStringLiteral("hh:mm:ss"));
+    if (r.falhas || r.semCelular)
+        ui::warning(texto);
+    else
+        ui::information(texto);
+    recarregaEm(numeroAtual());
 }
 
 void TRegMarcacao::Registrarsomentenamarcao1Click()
