@@ -9,6 +9,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
+#include "platform/net/Smtp.h"
 
 namespace lembrete {
 
@@ -16,6 +17,45 @@ const char* const SemServidor = "Endereço do Servidor de SMS não informado no 
 const char* const UsuarioSemSms = "Atenção Usuário não pode utilizar o Sistema de SMS\nControle de Acesso do cadastro do usuário o limita";
 const char* const DataRetroativa = "Impossivel envio com data retroativa";
 const char* const SoDiaSeguinte = "Só deve enviar SMS de agendamentos para o dia seguinte\nenviar assim mesmo?";
+
+const char* const SemHostEmail = "Host(Provedor) não informado tanto no Cadastro de \nEmpresa como no Cadastro do usuário";
+const char* const SemEmailPaciente = "não tem e-mail cadastrado";
+
+QStringList corpoEmail(const DadosEmail& d)
+{
+    return {QStringLiteral("Prezado Sr(s). "),
+            d.paciente.trimmed().toUpper(),
+            QStringLiteral("Marcação para o dia ") + d.data.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" ás ") +
+                d.hora.toString(QStringLiteral("hh:mm")),
+            QStringLiteral("Com o profissional Dr°(ª) ") + d.profissional.trimmed(),
+            QStringLiteral("Procedimento marcado: ") + d.procedimento.trimmed(),
+            QString(),
+            QStringLiteral("Atenciosamente,"),
+            d.usuario.trimmed(),
+            d.razaoSocial.trimmed(),
+            QStringLiteral("Tel.: ") + d.telefoneEmpresa.trimmed()};
+}
+
+QString enviaEmail(const ContaEmail& conta, const QString& para, const DadosEmail& d)
+{
+    if (conta.host.trimmed().isEmpty()) return QString::fromUtf8(SemHostEmail);
+    if (para.trimmed().isEmpty()) return QStringLiteral("O paciente ") + d.paciente.trimmed() + QLatin1Char('\n') + QString::fromUtf8(SemEmailPaciente);
+    net::SmtpSettings s;
+    s.host = conta.host.trimmed();
+    s.port = conta.porta;
+    s.security = net::SmtpSecurity::ImplicitTls;
+    s.authenticate = !conta.usuario.trimmed().isEmpty();
+    s.user = conta.usuario.trimmed();
+    s.password = conta.senha;
+    net::SmtpMessage m;
+    m.from = conta.email.trimmed();
+    m.to = QStringList{para.trimmed()};
+    m.subject = QStringLiteral("Marcação de Consulta - ") + d.razaoSocial.trimmed();
+    m.body = corpoEmail(d);
+    const net::SmtpResult r = net::sendMail(s, m);
+    if (r.ok()) return QString();
+    return QStringLiteral("Erro no envio do e-mail: ") + r.error;
+}
 
 QVector<Linha> linhasDoDia(int medico, const QDate& dia)
 {

@@ -51,6 +51,23 @@ struct Relatorio {
 Relatorio enviaSms(const QString& servidor, const QVector<Linha>& linhas, const QString& apelido, const QString& telefoneEmpresa,
                    int tempoLimiteMs = 30000, const std::function<void()>& entreLinhas = {});
 
+// E-mail to the patient of an appointment, through the SMTP sender (TLS from
+// the first byte, login): the company's or the user's account.
+struct ContaEmail {
+    QString host, usuario, senha, email;
+    int porta = 465;
+};
+struct DadosEmail {
+    QString paciente, profissional, procedimento, usuario, razaoSocial, telefoneEmpresa;
+    QDate data;
+    QTime hora;
+};
+QStringList corpoEmail(const DadosEmail& d);
+// Empty when the server took the message; else the text to show.
+QString enviaEmail(const ContaEmail& conta, const QString& para, const DadosEmail& d);
+extern const char* const SemHostEmail;
+extern const char* const SemEmailPaciente;
+
 extern const char* const SemServidor;
 extern const char* const UsuarioSemSms;
 extern const char* const DataRetroativa;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "data/tests/AtendimentoFixture.h"
+#include "platform/net/Net.h"
 #include "platform/net/testing/TestServers.h"
 #include "scheduling/LembretesMarcacao.h"
 #include "tests/support/StdString.h"
@@ -83,6 +84,38 @@ TEST_F(LembretesMarcacao, AnUnreachableGatewayIsAFailureForEveryRow)
     EXPECT_EQ(r.enviados, 0);
     EXPECT_EQ(r.falhas, 2);
     EXPECT_EQ(valorGravado("SELECT COUNT(*) FROM MARCACAO WHERE SMS = 'S'").toInt(), 1);
+}
+
+TEST(LembretesEmail, ThePatientGetsTheAppointmentByTlsAndAFailureIsSaid)
+{
+    Certificate cert;
+    ASSERT_TRUE(cert.valid());
+    net::setTrustedCaFile(cert.certFile());
+    SmtpServer servidor(SmtpServer::Mode::ImplicitTls, &cert, "recepcao", "s3nh@-smtp");
+    ASSERT_TRUE(servidor.started()) << s(servidor.log());
+    lembrete::ContaEmail conta{QStringLiteral("127.0.0.1"), QStringLiteral("recepcao"), QStringLiteral("s3nh@-smtp"),
+                               QStringLiteral("marcacao@hosp.test"), servidor.port()};
+    lembrete::DadosEmail d{QStringLiteral("José da Silva"), QStringLiteral("LEANDRO TAVARES"), QStringLiteral("CONSULTA"),
+                           QStringLiteral("MARINA"), QStringLiteral("HOSPITAL DEMO"), QStringLiteral("3132005300"),
+                           QDate(2026, 12, 17), QTime(8, 30)};
+    EXPECT_EQ(s(lembrete::enviaEmail(conta, QStringLiteral("jose@pac.test "), d)), "");
+    const auto recebidas = servidor.received();
+    ASSERT_EQ(recebidas.size(), 1);
+    EXPECT_EQ(s(recebidas[0].login), "recepcao");
+    EXPECT_EQ(s(recebidas[0].rcptTos.join(QLatin1Char(','))), "jose@pac.test");
+    EXPECT_NE(recebidas[0].content.indexOf("Marca"), -1);
+    EXPECT_EQ(s(lembrete::corpoEmail(d).join(QLatin1Char('|'))),
+              "Prezado Sr(s). |JOSÉ DA SILVA|Marcação para o dia 17/12/2026 ás 08:30|Com o profissional Dr°(ª) LEANDRO TAVARES|"
+              "Procedimento marcado: CONSULTA||Atenciosamente,|MARINA|HOSPITAL DEMO|Tel.: 3132005300");
+    // A wrong password: refused and said, not counted as sent.
+    conta.senha = QStringLiteral("errada");
+    EXPECT_NE(s(lembrete::enviaEmail(conta, QStringLiteral("jose@pac.test"), d)), "");
+    EXPECT_EQ(servidor.received().size(), 1);
+    // No address for the patient, no host: said, nothing sent.
+    EXPECT_EQ(s(lembrete::enviaEmail(conta, QString(), d)), "O paciente José da Silva\nnão tem e-mail cadastrado");
+    conta.host.clear();
+    EXPECT_EQ(s(lembrete::enviaEmail(conta, QStringLiteral("jose@pac.test"), d)), lembrete::SemHostEmail);
+    net::setTrustedCaFile({});
 }
 
 TEST(LembretesSms, TheUsersSwitchAndTheDay)
