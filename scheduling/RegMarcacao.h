@@ -264,6 +264,10 @@ public:
     QPushButton* SpeedButton21 = nullptr;
     void SpeedButton21Click();
     int tempoLimiteSms = 30000;
+    // "Envio de mensagem de confirmação" by e-mail to the current patient,
+    // from the company's account (else the user's).
+    QAction* bt_EnviaEmail = nullptr;
+    void bt_EnviaEmailClick();
     // Tests answer the question before a new attendance here.
     std::function<bool()> confirmaNovoAtendimento;
     QPushButton* SpeedButton9 = nullptr;    // "Bloquear Horário"

@@ -4,6 +4,7 @@
 #include <QtCore/QDate>
 #include <QtCore/QTime>
 #include <QtCore/QTimer>
+#include <QtCore/QVariantMap>
 #include <QtGui/QAction>
 #include <QtWidgets/QInputDialog>
 #include <QtWidgets/QLabel>
@@ -17,10 +18,12 @@
 #include "data/DadosAtendimento.h"
 #include "data/DadosEmpresa.h"
 #include "data/Parametros.h"
+#include "data/Sessao.h"
 #include "data/U_SGBD.h"
 #include "patients/ConsultaAPac.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
+#include "platform/db/Query.h"
 #include "platform/ui/ErrorHandler.h"
 #include "platform/ui/Messages.h"
 #include "scheduling/RegMarcacao.h"
@@ -30,7 +33,7 @@
 
 void TRegMarcacao::montaRegistroAtendimento()
 {
-    w_CPS = new QPushButton(QStringLiteral("Registrar Atendimento"), this);
+    w_CPS = new QPushButton(QStringLiteral("Atendimento"), this);
     w_CPS->setObjectName(QStringLiteral("w_CPS"));
     w_CPS->setToolTip(QStringLiteral("Registrar o Atendimento"));
     m_ui->layoutTopo->insertWidget(m_ui->layoutTopo->indexOf(Automatico), w_CPS);
@@ -45,12 +48,15 @@ void TRegMarcacao::montaRegistroAtendimento()
     BuscarMarcaoporCdigo1 = PopupMenu2->addAction(QStringLiteral("Buscar Marcação por Código"));
     BuscarMarcaoporCdigo1->setObjectName(QStringLiteral("BuscarMarcaoporCdigo1"));
     connect(BuscarMarcaoporCdigo1, &QAction::triggered, this, ui::guarded([this] { BuscarMarcaoporCdigo1Click(); }));
-    SpeedButton2 = new QPushButton(QStringLiteral("Associar CPS"), this);
+    SpeedButton2 = new QPushButton(QStringLiteral("CPS"), this);
     SpeedButton2->setObjectName(QStringLiteral("SpeedButton2"));
     SpeedButton2->setToolTip(QStringLiteral("Associar Marcação a CPS (Acesso->'Reassociação de Marcação/CPS')"));
     m_ui->layoutTopo->insertWidget(m_ui->layoutTopo->indexOf(Automatico), SpeedButton2);
     connect(SpeedButton2, &QPushButton::clicked, this, ui::guarded([this] { SpeedButton2Click(); }));
-    SpeedButton21 = new QPushButton(QStringLiteral("Lembrete SMS"), this);
+    bt_EnviaEmail = PopupMenu2->addAction(QStringLiteral("Enviar E-mail de confirmação ao Paciente"));
+    bt_EnviaEmail->setObjectName(QStringLiteral("bt_EnviaEmail"));
+    connect(bt_EnviaEmail, &QAction::triggered, this, ui::guarded([this] { bt_EnviaEmailClick(); }));
+    SpeedButton21 = new QPushButton(QStringLiteral("SMS"), this);
     SpeedButton21->setObjectName(QStringLiteral("SpeedButton21"));
     SpeedButton21->setToolTip(QStringLiteral("Envia SMS de lembrete aos pacientes da agenda do dia"));
     m_ui->layoutTopo->insertWidget(m_ui->layoutTopo->indexOf(Automatico), SpeedButton21);
@@ -64,6 +70,7 @@ void TRegMarcacao::sincronizaRegistroAtendimento()
     const bool comNome = Marcacao && Marcacao->active() && !Marcacao->isEmpty() &&
                          !Marcacao->fieldByName(QStringLiteral("PACIENTE"))->asString().trimmed().isEmpty();
     RegistraroAtendimento1->setEnabled(comNome);
+    bt_EnviaEmail->setEnabled(comNome);
     Registrarsomentenamarcao1->setEnabled(comNome);
 }
 
@@ -227,6 +234,56 @@ void TRegMarcacao::SpeedButton21Click()
     else
         ui::information(texto);
     recarregaEm(numeroAtual());
+}
+
+void TRegMarcacao::bt_EnviaEmailClick()
+{
+    if (Marcacao && Marcacao->state() != db::State::Browse) ActGravar();
+    const int numero = numeroAtual();
+    if (!numero) return;
+    const auto linha = [](const QStringList& sql, const QVariantMap& p) {
+        db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
+        q.setSql(sql);
+        for (auto it = p.begin(); it != p.end(); ++it) q.setParam(it.key(), it.value());
+        q.open();
+        QVariantMap r;
+        if (!q.isEmpty())
+            for (const QString& nome : q.fieldNames()) r.insert(nome, q.fieldByName(nome)->value());
+        q.close();
+        return r;
+    };
+    const QVariantMap m = linha({QStringLiteral("SELECT M.PACIENTE, M.DATA, M.HORA, P.EMAIL, MED.A_NOME AS MEDICO, S.A_NOME AS PROCEDIMENTO"),
+                                 QStringLiteral("FROM MARCACAO M LEFT JOIN PACIENTE P ON (P.CODIGOPAC = M.CODIGOPAC)"),
+                                 QStringLiteral("LEFT JOIN MEDICOS MED ON (MED.A_MEDICOS = M.A_MEDICOS)"),
+                                 QStringLiteral("LEFT JOIN SERVICOS S ON (S.CODIGOSERV = M.CODIGOPROC) WHERE M.NUMERO = :N")},
+                                {{QStringLiteral("N"), numero}});
+    if (m.value(QStringLiteral("PACIENTE")).toString().trimmed().isEmpty()) return;
+    const QDate dia = m.value(QStringLiteral("DATA")).toDate();
+    if (LeParametro(QStringLiteral("SoEnviaEmailAteDataMarc")) == QLatin1String("S") && dia <= QDate::currentDate()) {
+        ui::error(QStringLiteral("Não é permitido enviar e-mail para o \nPaciente: ") + m.value(QStringLiteral("PACIENTE")).toString().trimmed().toUpper() +
+                  QStringLiteral("\nMotivo..: Data atual superior a data da Marcação."));
+        return;
+    }
+    db::DataSet* empresa = DadosEmpresa() ? DadosEmpresa()->Empresas : nullptr;
+    const auto daEmpresa = [empresa](const char* campo) {
+        return empresa && empresa->active() && !empresa->isEmpty() ? empresa->fieldByName(QLatin1String(campo))->asString() : QString();
+    };
+    lembrete::ContaEmail conta{daEmpresa("SMTP"), daEmpresa("USERID"), daEmpresa("SENHASMTP"), daEmpresa("EMAIL")};
+    const QVariantMap u = linha({QStringLiteral("SELECT A_NOME, SMTP, SMTPUSERID, SMTPSENHA, EMAIL, PORTAEMAIL FROM USUARIOS WHERE CODIGO = :U")},
+                                {{QStringLiteral("U"), Sessao().UsuarioEmUso.toInt()}});
+    if (conta.host.trimmed().isEmpty()) {
+        conta = {u.value(QStringLiteral("SMTP")).toString(), u.value(QStringLiteral("SMTPUSERID")).toString(),
+                 u.value(QStringLiteral("SMTPSENHA")).toString(), u.value(QStringLiteral("EMAIL")).toString()};
+        if (u.value(QStringLiteral("PORTAEMAIL")).toInt() > 0) conta.porta = u.value(QStringLiteral("PORTAEMAIL")).toInt();
+    }
+    const lembrete::DadosEmail d{m.value(QStringLiteral("PACIENTE")).toString(), m.value(QStringLiteral("MEDICO")).toString(),
+                                 m.value(QStringLiteral("PROCEDIMENTO")).toString(), u.value(QStringLiteral("A_NOME")).toString(),
+                                 daEmpresa("RAZAOSOCIAL"), daEmpresa("TELEFONE"), dia, m.value(QStringLiteral("HORA")).toTime()};
+    const QString erro = lembrete::enviaEmail(conta, m.value(QStringLiteral("EMAIL")).toString(), d);
+    if (erro.isEmpty())
+        ui::information(QStringLiteral("Email enviado com sucesso!"));
+    else
+        ui::warning(erro);
 }
 
 void TRegMarcacao::Registrarsomentenamarcao1Click()

@@ -1,6 +1,6 @@
 -- The receptionist registers attendances from the appointment book: her
--- rights on the attendance record, LEANDRO TAVARES's single specialty (so the
--- attendance is stored at once), a further procedure on CARLOS EDUARDO
+-- rights on the attendance record, LEANDRO TAVARES's single specialty (so his
+-- attendances are stored at once, as LUIZA ALVES MOURA's are), a further procedure on CARLOS EDUARDO
 -- ROCHA's appointment of today, his mobile number, and the demo SMS gateway
 -- address (on this machine) for the day's reminders.
 INSERT INTO PROGRAMASX (PROGRAMA, RELATORIO, MENUHORIZONTAL, MENUVERTICAL, SUBMENU)
@@ -16,8 +16,8 @@ WHERE NOT EXISTS (SELECT 1 FROM DEFPROF1 WHERE A_MEDICOS = 52);
 INSERT INTO MARCACAO_PROC (ID_MARCACAO, ID_SERVICO, PROCEDIEMNTO, QTDE)
 SELECT M.NUMERO, S.CODIGOSERV, '02' || S.A_CODAMB, 1
 FROM MARCACAO M, SERVICOS S
-WHERE M.A_MEDICOS = 52 AND M.DATA = CURRENT_DATE AND M.HORA = '08:30' AND S.A_CODAMB = '40304361';
-UPDATE MARCACAO SET TELEFONEAUX = '31988887777' WHERE A_MEDICOS = 52 AND DATA = CURRENT_DATE AND HORA = '08:30';
+WHERE M.CODIGOPAC = 52 AND M.DATA = CURRENT_DATE AND S.A_CODAMB = '40304361';
+UPDATE MARCACAO SET TELEFONEAUX = '31988887777' WHERE CODIGOPAC = 52 AND DATA = CURRENT_DATE;
 
 INSERT INTO EMPRESACONFIG (SISTEMA, PARAMETRO, DESCRICAO, VALOR)
 VALUES ('VANTELO', 'enderecosms', 'Endereço do Servidor de SMS', 'https://127.0.0.1:8111');
