@@ -101,6 +101,8 @@ void TRegMarcacao::RegistraroAtendimento1Click()
     o.urgenciaEmergencia = LeParametroUsuario(QStringLiteral("atendimento"), QStringLiteral("main")) == QLatin1String("2");
     o.mantemStatus = ChaveInstalacao(QStringLiteral("RegistroMantemStatusMarcacao"));
     o.prontoAtender = LeParametro(QStringLiteral("CPSMarcacaoProntoAtender")) == QLatin1String("S");
+    o.integracao = LeParametro(QStringLiteral("IntegracaoMarcacao")) == QLatin1String("S");
+    o.enderecoIntegracao = LeParametro(QStringLiteral("EnderecoIntegracaoMarcacao"));
     const auto confirma = confirmaNovoAtendimento ? confirmaNovoAtendimento : [] {
         return ui::confirm(QStringLiteral("Nenhum atendimento encontrado para essa marcação\rDeseja registrar um atendimento novo?"));
     };
@@ -112,6 +114,7 @@ void TRegMarcacao::RegistraroAtendimento1Click()
         throw;
     }
     if (!r.recusa.isEmpty()) ui::warning(r.recusa);
+    if (!r.falhaIntegracao.isEmpty()) ui::error(r.falhaIntegracao);
     limpaRetornoPaciente();
     recarregaEm(numero);
     if (r.cps > 0 || DadosAtendimento()->CPS1->state() == db::State::Insert) {

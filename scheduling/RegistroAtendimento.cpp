@@ -15,6 +15,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
+#include "platform/net/Http.h"
 
 namespace regatend {
 
@@ -26,6 +27,32 @@ const char* const RegistrosDiferentes = "Não foi possivel Registrar Marcação,
 const char* const MedicoDiferente = "Médico da marcação está diferente do Profissional da Conta!";
 const char* const PacienteDiferente = "C.P.S. inconsistente. Paciente Diferente";
 const char* const AssociadaOutra = "A marcação será  Associada a outra CPS(Atendimento! )";
+
+const char* const SemEnderecoIntegracao = "Preencha no cadastro de empresa o valor do parâmetro \"EnderecoIntegracaoMarcacao\".";
+const char* const FalhaIntegracao = "Ocorreu uma falha na integração da marcação.";
+
+QString enderecoIntegracao(const QString& base, const Integracao& i)
+{
+    QString b = base.trimmed();
+    if (!b.contains(QLatin1Char('?'))) b += QLatin1Char('?');
+    else if (!b.endsWith(QLatin1Char('?')) && !b.endsWith(QLatin1Char('&'))) b += QLatin1Char('&');
+    return b + net::Http::query({{QStringLiteral("NOME_PACIENTE"), i.nome.trimmed()},
+                                 {QStringLiteral("CODIGO_CONVENIO"), i.convenio.trimmed()},
+                                 {QStringLiteral("CODIGO_EXAME"), i.exame.trimmed()},
+                                 {QStringLiteral("HORA_EXAME"), i.hora.toString(QStringLiteral("hh:mm"))},
+                                 {QStringLiteral("NASCIMENTO_PACIENTE"), i.nascimento.toString(QStringLiteral("dd.MM.yyyy"))},
+                                 {QStringLiteral("SEXO_PACIENTE"), i.sexo.trimmed()},
+                                 {QStringLiteral("DATA"), i.data.toString(QStringLiteral("dd.MM.yyyy"))}});
+}
+
+QString anunciaIntegracao(const QString& base, const Integracao& i, int tempoLimiteMs)
+{
+    if (base.trimmed().isEmpty()) return QString::fromUtf8(SemEnderecoIntegracao);
+    // Patient data go only to an https address.
+    if (!base.trimmed().startsWith(QLatin1String("https://"), Qt::CaseInsensitive)) return QString::fromUtf8(FalhaIntegracao);
+    const net::HttpResponse r = net::Http::get(enderecoIntegracao(base, i), {}, tempoLimiteMs);
+    return r.ok() ? QString() : QString::fromUtf8(FalhaIntegracao);
+}
 
 QString tamanhoMatricula(int tamanho)
 {
@@ -334,6 +361,17 @@ Resultado registra(int numero, const Opcoes& o, TGravaCPS& grava, const std::fun
         unidade.store();
         res.cps = cps;
         res.gravado = true;
+    }
+    if (o.integracao) {
+        // Announced once the registration is stored: the request never holds
+        // the appointment's lock, and its failure undoes nothing.
+        const QVariantMap p = regLinha({QStringLiteral("SELECT A_NOME, NASC, SEXO FROM PACIENTE WHERE CODIGOPAC = :C")},
+                                       {{QStringLiteral("C"), codigopac}});
+        const QVariantMap hora = regLinha({QStringLiteral("SELECT HORA FROM MARCACAO WHERE NUMERO = :N")}, {{QStringLiteral("N"), numero}});
+        const Integracao i{regTexto(p, "A_NOME"), regTexto(p, "SEXO"), QString::number(convenio), principal,
+                           p.value(QStringLiteral("NASC")).toDate(), m.value(QStringLiteral("DATA")).toDate(),
+                           hora.value(QStringLiteral("HORA")).toTime()};
+        res.falhaIntegracao = anunciaIntegracao(o.enderecoIntegracao, i);
     }
     regAbreCps(res.cps);
     itens->close();

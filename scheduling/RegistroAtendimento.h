@@ -6,7 +6,9 @@
 // main procedure and one per further procedure of the appointment. The
 // header, its items, the appointment marked ready and its authorisation
 // items marked billed are stored by one commit, or none of them.
+#include <QtCore/QDate>
 #include <QtCore/QString>
+#include <QtCore/QTime>
 #include <QtCore/QStringList>
 #include <QtCore/QVariantMap>
 #include <functional>
@@ -20,6 +22,8 @@ struct Opcoes {
     bool urgenciaEmergencia = false;   // user.ini main/atendimento "2"
     bool mantemStatus = false;         // RegistroMantemStatusMarcacao "S"
     bool prontoAtender = false;        // CPSMarcacaoProntoAtender "S"
+    bool integracao = false;           // IntegracaoMarcacao "S"
+    QString enderecoIntegracao;        // EnderecoIntegracaoMarcacao
 };
 
 struct Resultado {
@@ -27,6 +31,7 @@ struct Resultado {
     bool reutilizado = false;  // the appointment already had it
     bool gravado = false;      // header and items stored
     QString recusa;            // why nothing was registered; empty otherwise
+    QString falhaIntegracao;   // the outside scheduling service's failure, to show
 };
 
 // The attendance (other than an admission) registered from the appointment,
@@ -65,6 +70,22 @@ QVariantMap localizaProtocolo(int numero);
 // The question before registering an appointment found by its protocol:
 // the patient, birth date, card, mother and every procedure.
 QString perguntaRegistro(int numero);
+
+// The announcement of a registered appointment to the outside scheduling
+// service (IntegracaoMarcacao "S", base address EnderecoIntegracaoMarcacao):
+// a GET over https with every value encoded, carrying what the service
+// books by (patient's name, birth date and sex, insurer, exam, day and
+// time), never the patient's identity documents. Empty when the service
+// answered with success; else the text to show. Registering goes on either way.
+struct Integracao {
+    QString nome, sexo, convenio, exame;
+    QDate nascimento, data;
+    QTime hora;
+};
+QString enderecoIntegracao(const QString& base, const Integracao& i);
+QString anunciaIntegracao(const QString& base, const Integracao& i, int tempoLimiteMs = 30000);
+extern const char* const SemEnderecoIntegracao;
+extern const char* const FalhaIntegracao;
 
 // The account item of one further procedure: a ten-character code carries
 // the public-system group ahead of the eight-digit procedure code.

@@ -15,6 +15,8 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/Error.h"
 #include "platform/db/Field.h"
+#include "platform/net/Net.h"
+#include "platform/net/testing/TestServers.h"
 #include "scheduling/RegistroAtendimento.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/StdString.h"
@@ -290,6 +292,36 @@ TEST_F(RegistroAtendimento, TheProtocolQuestionListsThePatientAndEveryProcedure)
               "Procedimento(s): \n0310101012 - CONSULTA\n0331000010 - EXAME\n40301010 - CIRURGIA");
     EXPECT_EQ(regatend::localizaProtocolo(7000).value(QStringLiteral("A_MEDICOS")).toInt(), 1);
     EXPECT_TRUE(regatend::localizaProtocolo(7999).isEmpty());
+}
+
+TEST(RegistroAtendimentoIntegracao, TheOutsideServiceGetsOnlyWhatItBooksByEncodedOverHttps)
+{
+    tav::nettest::Certificate cert;
+    ASSERT_TRUE(cert.valid());
+    net::setTrustedCaFile(cert.certFile());
+    tav::nettest::HttpServer servidor(&cert);
+    servidor.answer({200, "OK", "text/html"});
+    const regatend::Integracao i{QStringLiteral(" JOSÉ D'ÁVILA & FILHO "), QStringLiteral("M"), QStringLiteral("10"), QStringLiteral("40301010"),
+                                 QDate(1980, 5, 2), QDate(2026, 12, 17), QTime(8, 30)};
+    const QString base = servidor.baseUrl() + QStringLiteral("/agenda.asp?");
+    EXPECT_EQ(s(regatend::anunciaIntegracao(base, i, 3000)), "");
+    ASSERT_EQ(servidor.calls().size(), 1u);
+    const auto c = servidor.calls().back();
+    EXPECT_EQ(c.path, "/agenda.asp");
+    EXPECT_EQ(c.param("NOME_PACIENTE"), "JOSÉ D'ÁVILA & FILHO");
+    EXPECT_EQ(c.param("NASCIMENTO_PACIENTE"), "02.05.1980");
+    EXPECT_EQ(c.param("HORA_EXAME"), "08:30");
+    EXPECT_EQ(c.param("DATA"), "17.12.2026");
+    EXPECT_EQ(c.param("CODIGO_EXAME"), "40301010");
+    EXPECT_EQ(c.rawTarget.find(' '), std::string::npos);
+    for (const char* fora : {"RG_PACIENTE", "CPF_PACIENTE", "TELEFONE_PACIENTE", "CELULAR_PACIENTE"}) EXPECT_EQ(c.param(fora), "") << fora;
+    // A refusal, an empty address and a plain-http address are failures, said.
+    servidor.answer({500, "erro", "text/html"});
+    EXPECT_EQ(s(regatend::anunciaIntegracao(base, i, 3000)), regatend::FalhaIntegracao);
+    EXPECT_EQ(s(regatend::anunciaIntegracao(QString(), i)), regatend::SemEnderecoIntegracao);
+    EXPECT_EQ(s(regatend::anunciaIntegracao(QStringLiteral("http://127.0.0.1:1/x?"), i)), regatend::FalhaIntegracao);
+    EXPECT_EQ(servidor.calls().size(), 2u);
+    net::setTrustedCaFile({});
 }
 
 TEST(RegistroAtendimentoItem, AProcedureOfTenCharactersCarriesItsGroup)
