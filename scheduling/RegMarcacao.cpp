@@ -378,6 +378,7 @@ TRegMarcacao::TRegMarcacao(QWidget* parent) : QWidget(parent), m_ui(std::make_un
     connect(ProcuraVago, &QAction::triggered, this, ui::guarded([this] { ProcuraPrimeiroVagoClick(); }));
     montaPaginaLivres();
     montaPaginaExcluidas();
+    montaRegistroAtendimento();
     connect(PanelTransferir, &QPushButton::clicked, this, ui::guarded([this] { PanelTransferirClick(); }));
     connect(PanelRemarcar, &QPushButton::clicked, this, ui::guarded([this] { PanelRemarcarClick(); }));
     connect(SpeedButton9, &QPushButton::clicked, this, ui::guarded([this] { BloquearHorarioClick(); }));

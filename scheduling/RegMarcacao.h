@@ -14,6 +14,7 @@
 #include <QtWidgets/QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "scheduling/AgendaDia.h"
 #include "scheduling/OperacoesMarcacao.h"
@@ -241,6 +242,34 @@ public:
     QAction* Dilatando = nullptr;
     // A status action of the grid's menu on the current slot.
     void AcaoStatusClick(opmarc::AcaoStatus a);
+    // Registering the attendance of the current appointment (menu item,
+    // toolbar button w_CPS), and marking only the arrival on it.
+    QAction* RegistraroAtendimento1 = nullptr;
+    QAction* Registrarsomentenamarcao1 = nullptr;
+    QPushButton* w_CPS = nullptr;
+    void RegistraroAtendimento1Click();
+    void Registrarsomentenamarcao1Click();
+    // "Associar Marcação a CPS": reassociation with an attendance picked in
+    // the attendance lookup; tests give the attendance here.
+    QPushButton* SpeedButton2 = nullptr;
+    void SpeedButton2Click();
+    std::function<int()> escolheAtendimento;
+    // "Buscar Marcação por Código": the appointment of a protocol number
+    // (typed or read by a barcode reader); tests answer the prompt here.
+    QAction* BuscarMarcaoporCdigo1 = nullptr;
+    void BuscarMarcaoporCdigo1Click();
+    std::function<std::optional<QString>()> pedeProtocolo;
+    // "Lembrete SMS": the SMS reminders of the day shown; tests give the
+    // gateway's answer time here.
+    QPushButton* SpeedButton21 = nullptr;
+    void SpeedButton21Click();
+    int tempoLimiteSms = 30000;
+    // "Envio de mensagem de confirmação" by e-mail to the current patient,
+    // from the company's account (else the user's).
+    QAction* bt_EnviaEmail = nullptr;
+    void bt_EnviaEmailClick();
+    // Tests answer the question before a new attendance here.
+    std::function<bool()> confirmaNovoAtendimento;
     QPushButton* SpeedButton9 = nullptr;    // "Bloquear Horário"
     QPushButton* SpeedButton10 = nullptr;   // "Desbloquear Horário"
     QPushButton* SpeedButton19 = nullptr;   // "Bloquear Toda agenda"
@@ -335,6 +364,8 @@ private:
     void atualizaBotoesBloqueio();
     void montaPaginaLivres();
     void montaPaginaExcluidas();
+    void montaRegistroAtendimento();
+    void sincronizaRegistroAtendimento();
 };
 
 TRegMarcacao* RegMarcacao();

@@ -1,0 +1,150 @@
+#include "scheduling/LembretesMarcacao.h"
+
+#include <QtCore/QVariant>
+
+#include "core/Documentos.h"
+#include "core/Formatacao.h"
+#include "data/U_SGBD.h"
+#include "integrations/Sms.h"
+#include "platform/db/Database.h"
+#include "platform/db/Field.h"
+#include "platform/db/Query.h"
+#include "platform/net/Smtp.h"
+
+namespace lembrete {
+
+const char* const SemServidor = "Endereço do Servidor de SMS não informado no cadastro da empresa (enderecosms).";
+const char* const UsuarioSemSms = "Atenção Usuário não pode utilizar o Sistema de SMS\nControle de Acesso do cadastro do usuário o limita";
+const char* const DataRetroativa = "Impossivel envio com data retroativa";
+const char* const SoDiaSeguinte = "Só deve enviar SMS de agendamentos para o dia seguinte\nenviar assim mesmo?";
+
+const char* const SemHostEmail = "Host(Provedor) não informado tanto no Cadastro de \nEmpresa como no Cadastro do usuário";
+const char* const SemEmailPaciente = "não tem e-mail cadastrado";
+
+QStringList corpoEmail(const DadosEmail& d)
+{
+    return {QStringLiteral("Prezado Sr(s). "),
+            d.paciente.trimmed().toUpper(),
+            QStringLiteral("Marcação para o dia ") + d.data.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" ás ") +
+                d.hora.toString(QStringLiteral("hh:mm")),
+            QStringLiteral("Com o profissional Dr°(ª) ") + d.profissional.trimmed(),
+            QStringLiteral("Procedimento marcado: ") + d.procedimento.trimmed(),
+            QString(),
+            QStringLiteral("Atenciosamente,"),
+            d.usuario.trimmed(),
+            d.razaoSocial.trimmed(),
+            QStringLiteral("Tel.: ") + d.telefoneEmpresa.trimmed()};
+}
+
+QString enviaEmail(const ContaEmail& conta, const QString& para, const DadosEmail& d)
+{
+    if (conta.host.trimmed().isEmpty()) return QString::fromUtf8(SemHostEmail);
+    if (para.trimmed().isEmpty()) return QStringLiteral("O paciente ") + d.paciente.trimmed() + QLatin1Char('\n') + QString::fromUtf8(SemEmailPaciente);
+    net::SmtpSettings s;
+    s.host = conta.host.trimmed();
+    s.port = conta.porta;
+    s.security = net::SmtpSecurity::ImplicitTls;
+    s.authenticate = !conta.usuario.trimmed().isEmpty();
+    s.user = conta.usuario.trimmed();
+    s.password = conta.senha;
+    net::SmtpMessage m;
+    m.from = conta.email.trimmed();
+    m.to = QStringList{para.trimmed()};
+    m.subject = QStringLiteral("Marcação de Consulta - ") + d.razaoSocial.trimmed();
+    m.body = corpoEmail(d);
+    const net::SmtpResult r = net::sendMail(s, m);
+    if (r.ok()) return QString();
+    return QStringLiteral("Erro no envio do e-mail: ") + r.error;
+}
+
+QVector<Linha> linhasDoDia(int medico, const QDate& dia)
+{
+    db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
+    q.setSql(QStringList{QStringLiteral("SELECT M.NUMERO, M.PACIENTE, M.TELEFONEAUX, M.TELEFONE, M.DATA, M.HORA, M.SMS, "
+                                        "P.CELULAR, P.TELEFONE AS TELEFONEPAC FROM MARCACAO M"),
+                         QStringLiteral("LEFT JOIN PACIENTE P ON (P.CODIGOPAC = M.CODIGOPAC)"),
+                         QStringLiteral("WHERE M.A_MEDICOS = :MEDICO AND M.DATA = :DIA ORDER BY M.HORA, M.NUMERO")});
+    q.setParam(QStringLiteral("MEDICO"), medico);
+    q.setParam(QStringLiteral("DIA"), dia);
+    q.open();
+    QVector<Linha> r;
+    for (; !q.eof(); q.next()) {
+        Linha l;
+        l.numero = q.fieldByName(QStringLiteral("NUMERO"))->asInteger();
+        l.paciente = q.fieldByName(QStringLiteral("PACIENTE"))->asString().trimmed();
+        l.telefoneAux = q.fieldByName(QStringLiteral("TELEFONEAUX"))->asString().trimmed();
+        l.telefone = q.fieldByName(QStringLiteral("TELEFONE"))->asString().trimmed();
+        l.celularPaciente = q.fieldByName(QStringLiteral("CELULAR"))->asString().trimmed();
+        l.telefonePaciente = q.fieldByName(QStringLiteral("TELEFONEPAC"))->asString().trimmed();
+        l.data = q.fieldByName(QStringLiteral("DATA"))->asDateTime().date();
+        l.hora = q.fieldByName(QStringLiteral("HORA"))->asDateTime().time();
+        l.jaAvisado = q.fieldByName(QStringLiteral("SMS"))->asString() == QLatin1String("S");
+        r << l;
+    }
+    q.close();
+    return r;
+}
+
+QString celularDe(const Linha& l, const QString& telefoneEmpresa)
+{
+    for (const QString& candidato : {l.telefoneAux, l.telefone, l.celularPaciente, l.telefonePaciente}) {
+        const QString n = core::FiltraCelular(candidato, telefoneEmpresa);
+        if (n == QLatin1String("00")) continue;
+        QString semBranco = n;
+        const int branco = semBranco.indexOf(QLatin1Char(' '));
+        if (branco >= 0) semBranco.remove(branco, 1);
+        return semBranco;
+    }
+    return QString();
+}
+
+QString textoSms(const QString& apelido, const Linha& l)
+{
+    return apelido.trimmed() + QStringLiteral(" informa Sr(a) ") + core::AbreviaNome(l.paciente) +
+           QStringLiteral(" sua consulta foi agendada para ") + l.data.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" as ") +
+           l.hora.toString(QStringLiteral("hh")) + QStringLiteral(" horas.");
+}
+
+QString recusaSms(bool usuarioSemSms, const QDate& dia, const QDate& hoje, bool* pergunta)
+{
+    if (pergunta) *pergunta = false;
+    if (usuarioSemSms) return QString::fromUtf8(UsuarioSemSms);
+    if (dia < hoje) return QString::fromUtf8(DataRetroativa);
+    const qint64 dias = hoje.daysTo(dia);
+    if (pergunta) *pergunta = dias < 1 || dias > 3;
+    return QString();
+}
+
+Relatorio enviaSms(const QString& servidor, const QVector<Linha>& linhas, const QString& apelido, const QString& telefoneEmpresa,
+                   int tempoLimiteMs, const std::function<void()>& entreLinhas)
+{
+    Relatorio r;
+    for (const Linha& l : linhas) {
+        if (l.paciente.isEmpty() || l.jaAvisado) continue;
+        if (entreLinhas) entreLinhas();
+        const QString numero = celularDe(l, telefoneEmpresa);
+        if (numero.isEmpty()) {
+            ++r.semCelular;
+            r.memo << QStringLiteral("Sem número de celular: ") + l.paciente;
+            continue;
+        }
+        const sms::Envio e = sms::enviaSms(servidor, numero, textoSms(apelido, l), tempoLimiteMs);
+        if (!e.enviado) {
+            ++r.falhas;
+            r.memo << QStringLiteral("Erro na transmisão mensagem para ") + l.paciente + QStringLiteral(" - ") + numero;
+            continue;
+        }
+        // The mark goes at once: a later run does not remind the patient twice.
+        db::TransactionUnit unidade(SGBD()->TransFatura);
+        db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
+        q.setSql(QStringLiteral("UPDATE MARCACAO SET SMS = 'S' WHERE NUMERO = :NUMERO"));
+        q.setParam(QStringLiteral("NUMERO"), l.numero);
+        q.execSQL();
+        unidade.store();
+        ++r.enviados;
+        r.memo << numero.mid(1, 10) + QStringLiteral(" -> Ok");
+    }
+    return r;
+}
+
+}  // namespace lembrete

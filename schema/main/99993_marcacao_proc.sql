@@ -1,0 +1,21 @@
+-- The further procedures of an appointment, besides its main one: each a
+-- service of the catalogue with its public-system group and code (ten
+-- digits) and a quantity. Registering the attendance copies them into the
+-- account.
+CREATE GENERATOR GEN_MARCACAO_PROC_ID;
+
+CREATE TABLE MARCACAO_PROC (
+  ID_MARCACAOPROC  INTEGER NOT NULL PRIMARY KEY,
+  ID_MARCACAO      INTEGER NOT NULL,
+  ID_SERVICO       INTEGER NOT NULL,
+  PROCEDIEMNTO     VARCHAR(10) NOT NULL,
+  QTDE             SMALLINT
+);
+CREATE INDEX MARCACAO_PROC_MARCACAO ON MARCACAO_PROC (ID_MARCACAO);
+
+SET TERM ^ ;
+CREATE TRIGGER INS_MARCACAO_PROC FOR MARCACAO_PROC BEFORE INSERT AS
+BEGIN
+  IF (NEW.ID_MARCACAOPROC IS NULL) THEN NEW.ID_MARCACAOPROC = GEN_ID(GEN_MARCACAO_PROC_ID, 1);
+END^
+SET TERM ; ^
