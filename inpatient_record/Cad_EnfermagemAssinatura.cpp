@@ -1,4 +1,4 @@
-// "Assinatura Avançada" and "Gerar Prontuário" of the record's bottom bar:
+// "Assinatura Avançada" and "Gerar Prontuário" of the record's header:
 // the current evolution signed by the cloud signer (its PDF in the record
 // folder, the signer's page opened on it) or by the advanced signature
 // service (the evolution posted as JSON; the hash it returns marks the row
@@ -51,17 +51,20 @@ struct CadEnfAssinando {
 
 void TCad_Enfermagem::ligaAssinatura()
 {
-    auto* linha = qobject_cast<QBoxLayout*>(m_ui->PanelBottom->layout());
-    BotaoAssinaturaAvancada = new QPushButton(QStringLiteral("Assinatura Avançada"), m_ui->PanelBottom);
+    // In the header, after the attendance pickers: the bottom bar has no room
+    // left for them at 1366 pixels.
+    auto* linha = qobject_cast<QBoxLayout*>(m_ui->PanelTop->layout());
+    BotaoAssinaturaAvancada = new QPushButton(QStringLiteral("Assinatura Avançada"), m_ui->PanelTop);
     BotaoAssinaturaAvancada->setObjectName(QStringLiteral("BotaoAssinaturaAvancada"));
     BotaoAssinaturaAvancada->setAutoDefault(false);
-    BotaoGP = new QPushButton(QStringLiteral("Gerar Prontuário"), m_ui->PanelBottom);
+    BotaoGP = new QPushButton(QStringLiteral("Gerar Prontuário"), m_ui->PanelTop);
     BotaoGP->setObjectName(QStringLiteral("BotaoGP"));
     BotaoGP->setToolTip(QStringLiteral("Gerar Prontuário"));
     BotaoGP->setAutoDefault(false);
     if (linha) {
-        linha->addWidget(BotaoAssinaturaAvancada);
-        linha->addWidget(BotaoGP);
+        const int depois = linha->indexOf(m_ui->SB2) + 1;
+        linha->insertWidget(depois, BotaoGP);
+        linha->insertWidget(depois, BotaoAssinaturaAvancada);
     }
     // The assessment page's own "Assinatura Avançada", beside its copy button.
     if (QPushButton* copiar = Avaliacao->controle<QPushButton>("BitBtn2"); copiar && copiar->parentWidget() && copiar->parentWidget()->layout()) {
