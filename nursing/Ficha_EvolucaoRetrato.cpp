@@ -5,6 +5,7 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QStringList>
 #include <QtCore/QTime>
+#include <QtCore/QMetaType>
 #include <QtCore/QVariant>
 #include <QtGui/QColor>
 #include <QtGui/QImage>
@@ -65,7 +66,7 @@ constexpr double kEvolRetBaixaQR = 1;
 }  // namespace
 
 TFicha_EvolucaoRetrato::TFicha_EvolucaoRetrato(QObject* parent, bool paisagem)
-    : QObject(parent), m_relatorio(std::make_unique<report::Report>())
+    : QObject(parent), m_relatorio(std::make_unique<report::Report>()), m_paisagem(paisagem)
 {
     using namespace report;
     Evolucao = new db::Query(SGBD()->Fatura, SGBD()->TransFatura, this);
@@ -171,7 +172,13 @@ TFicha_EvolucaoRetrato::TFicha_EvolucaoRetrato(QObject* parent, bool paisagem)
         return d.isValid() ? d.toString(QStringLiteral("dd/MM/yy hh:mm")) : QString();
     }).font = negrito;
     det.addExpression(62, 1, 30, 4, [this] { return w_DiaDaSemana; }).font = normal;
-    det.addMemo(1, 6, L - 64, 5, [ev] { return text::plainTextOf(impressoenf::campo(ev, "CONTEUDO")); }).font = normal;
+    // The vital-signs line above the text; without signs the text moves up.
+    Item& sinais = det.addMemo(1, 6, L - 64, 4, [this] { return w_Sinais; });
+    sinais.font = normal;
+    Item& texto = det.addMemo(1, 6, L - 64, 5, [ev] { return text::plainTextOf(impressoenf::campo(ev, "CONTEUDO")); });
+    texto.font = normal;
+    m_sinais = &sinais;
+    m_texto = &texto;
     m_assinatura = &det.addImage(L - 55, 1, 50, 16, QImage());
     m_linha = &det.addShape(L - 55, 17, 50, 0.3, ShapeType::HorizontalLine);
     det.addExpression(L - 60, 18, 60, 4, [this] { return w_usuario; }).setFont(normal).align = Align::Center;
@@ -240,13 +247,17 @@ namespace {
 const QString kEvolRetColunas = QStringLiteral(
     "SELECT E.CODIGOCPS, C.CODIGOPAC, E.DATAHORA, E.CONTEUDO, E.EVOLUCAO, E.DATA1, E.DATA2, E.USER1, E.USER2, E.IMPRESSO, "
     "C.CONVENIO, P.A_NOME, P.NASC, E.TIPO, C.CODIGOPLA, E.HASH, P.MAE, P.APELIDO");
+// The vital signs and marks that one evolution's sheet prints above its text.
+const QString kEvolRetSinais = QStringLiteral(
+    ", E.TEMPERATURA, E.FR, E.FC, E.PAS, E.PAD, E.PAM, E.PIC, E.SO2, E.GLICEMIA, E.DOR, E.VO, E.IV, E.MED, E.SANGUE, E.DIURESE, "
+    "E.GI, E.DRE, E.SONOLENCIA, E.CONFUSAOMENTAL, E.AGITACAO, E.COMA, E.DISPNEIA, E.NECESSITAO2");
 
 }  // namespace
 
 bool TFicha_EvolucaoRetrato::AbreEvolucao(int chave)
 {
     Evolucao->close();
-    Evolucao->setSql(QStringList{kEvolRetColunas, QStringLiteral("FROM EVOLUCAOENF E"), QStringLiteral("INNER JOIN CPS1 C ON (C.CODIGOCPS=E.CODIGOCPS)"),
+    Evolucao->setSql(QStringList{kEvolRetColunas + kEvolRetSinais, QStringLiteral("FROM EVOLUCAOENF E"), QStringLiteral("INNER JOIN CPS1 C ON (C.CODIGOCPS=E.CODIGOCPS)"),
                                  QStringLiteral("INNER JOIN PACIENTE P ON (P.CODIGOPAC=C.CODIGOPAC)"), QStringLiteral("WHERE E.EVOLUCAO = :EVOLUCAO"),
                                  QStringLiteral("ORDER BY E.DATAHORA")});
     Evolucao->setParam(QStringLiteral("EVOLUCAO"), chave);
@@ -257,8 +268,13 @@ bool TFicha_EvolucaoRetrato::AbreEvolucao(int chave)
 
 bool TFicha_EvolucaoRetrato::AbrePeriodo(int codigoCps, const QString& tipo, const QDate& de, const QDate& ate, int usuario)
 {
+    return AbrePeriodo(codigoCps, tipo, QDateTime(de, QTime(0, 0)), QDateTime(ate, QTime(23, 59, 59)), usuario);
+}
+
+bool TFicha_EvolucaoRetrato::AbrePeriodo(int codigoCps, const QString& tipo, const QDateTime& de, const QDateTime& ate, int usuario)
+{
     Evolucao->close();
-    // The last day counts whole: up to, not including, the first moment of the day after.
+    // The last second counts whole: up to, not including, the first moment after it.
     QString condicao = QStringLiteral("WHERE E.CODIGOCPS = :CODIGOCPS AND E.DATAHORA >= :DE AND E.DATAHORA < :ATE");
     condicao += tipo.isEmpty() ? QStringLiteral(" AND E.CONTEUDO<>'SINAIS VITAIS'") : QStringLiteral(" AND E.TIPO = :TIPO");
     if (usuario > 0) condicao += QStringLiteral(" AND E.USER1 = :USUARIO");
@@ -266,8 +282,9 @@ bool TFicha_EvolucaoRetrato::AbrePeriodo(int codigoCps, const QString& tipo, con
                                  QStringLiteral("INNER JOIN PACIENTE P ON (P.CODIGOPAC=C.CODIGOPAC)"), condicao,
                                  QStringLiteral("ORDER BY E.DATAHORA, E.TIPO")});
     Evolucao->setParam(QStringLiteral("CODIGOCPS"), codigoCps);
-    Evolucao->setParam(QStringLiteral("DE"), QDateTime(de, QTime(0, 0)));
-    Evolucao->setParam(QStringLiteral("ATE"), QDateTime(ate.addDays(1), QTime(0, 0)));
+    const QDateTime fim(ate.date(), QTime(ate.time().hour(), ate.time().minute(), ate.time().second()));
+    Evolucao->setParam(QStringLiteral("DE"), de);
+    Evolucao->setParam(QStringLiteral("ATE"), fim.addSecs(1));
     if (!tipo.isEmpty()) Evolucao->setParam(QStringLiteral("TIPO"), tipo);
     if (usuario > 0) Evolucao->setParam(QStringLiteral("USUARIO"), usuario);
     I = 0;
@@ -307,6 +324,44 @@ QString TFicha_EvolucaoRetrato::LinhaConselho(const QString& tipo, const QString
         if (tipo == QLatin1String(c[0])) return QLatin1String(c[1]) + registro;
     // A kind without a council of its own prints no council line.
     return {};
+}
+
+QString TFicha_EvolucaoRetrato::LinhaSinais(db::Query& ev, bool retrato)
+{
+    const auto valor = [&ev](const char* coluna) {
+        db::Field* f = ev.active() && !ev.isEmpty() ? ev.findField(QLatin1String(coluna)) : nullptr;
+        if (!f || f->isNull()) return QString();
+        // Numbers as a person writes them (decimal comma); temperature and
+        // mean pressure always with one decimal.
+        bool ok = false;
+        const double v = f->value().toDouble(&ok);
+        const QString nome = QLatin1String(coluna);
+        if (ok && f->value().typeId() != QMetaType::QString) {
+            const bool umaCasa = nome == QLatin1String("TEMPERATURA") || nome == QLatin1String("PAM");
+            return (umaCasa ? QString::number(v, 'f', 1) : QString::number(v, 'g', 12)).replace(QLatin1Char('.'), QLatin1Char(','));
+        }
+        return f->asString().trimmed();
+    };
+    static const char* const medidas[][3] = {
+        {"TEMPERATURA", "Temperatura:", ", "}, {"FR", "FR:", ", "},         {"FC", "FC:", ", "},       {"PAS", "PAS:", ", "},
+        {"PAD", "PAD:", ", "},                 {"PAM", "PAM:", ", "},       {"PIC", "PIC:", ", "},     {"SO2", "SO2:", "%, "},
+        {"GLICEMIA", "glicemia:", ", "},       {"DOR", "escala de dor:", ", "}, {"VO", "VO:", ", "},   {"IV", "IV:", ", "},
+        {"MED", "MED:", ", "},                 {"SANGUE", "sangue:", ", "}, {"DIURESE", "diurese:", ", "}, {"GI", "GI:", ", "},
+        {"DRE", "DRE:", ", "}};
+    QString linha;
+    for (const auto& m : medidas) {
+        const QString v = valor(m[0]);
+        if (v.isEmpty()) continue;
+        if (retrato && QLatin1String(m[0]) == QLatin1String("IV") && v == QLatin1String("0")) continue;
+        linha += QString::fromUtf8(m[1]) + v + QString::fromUtf8(m[2]);
+    }
+    static const char* const marcas[][2] = {{"SONOLENCIA", "sonolencia, "}, {"CONFUSAOMENTAL", "confusao mental, "},
+                                            {"AGITACAO", "agitação, "},     {"COMA", "coma, "},
+                                            {"DISPNEIA", "dispnéia, "},     {"NECESSITAO2", "necessita de o2, "}};
+    for (const auto& m : marcas)
+        if (!valor(m[0]).isEmpty()) linha += QString::fromUtf8(m[1]);
+    linha.chop(2);
+    return linha;
 }
 
 QString TFicha_EvolucaoRetrato::EnderecoConsulta(const QString& servico, const QString& cpf, const QString& chave)
@@ -349,6 +404,9 @@ void TFicha_EvolucaoRetrato::QRBand1BeforePrint()
     w_usuario.clear();
     funcao.clear();
     coren.clear();
+    w_Sinais = LinhaSinais(*ev, !m_paisagem);
+    m_sinais->visible = !w_Sinais.isEmpty();
+    m_texto->rect.moveTop(w_Sinais.isEmpty() ? 6 : 11);
     m_assinatura->image = QImage();
     const QString user1 = impressoenf::campo(ev, "USER1");
     db::Query u(SGBD()->Fatura, SGBD()->TransFatura);

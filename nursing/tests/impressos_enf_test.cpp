@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QDate>
+#include <QtCore/QDir>
+#include <QtCore/QProcess>
+#include <QtCore/QStandardPaths>
+#include <QtCore/QTemporaryDir>
 #include <QtCore/QDateTime>
 #include <QtCore/QStringList>
 #include <QtCore/QTime>
@@ -16,6 +20,7 @@
 #include "platform/db/Query.h"
 #include "platform/report/Capture.h"
 #include "platform/report/Document.h"
+#include "platform/report/Render.h"
 #include "tests/support/StdString.h"
 
 using tav::test::s;
@@ -102,6 +107,86 @@ TEST_F(ImpressosEnf, EvolucoesComAutorConselhoEChaveDeAcesso)
     // In time order.
     EXPECT_LT(cap.first(QStringLiteral("Paciente calmo"))->y + 1000 * (cap.first(QStringLiteral("Paciente calmo"))->page - 1),
               cap.first(QStringLiteral("Sem febre"))->y + 1000 * (cap.first(QStringLiteral("Sem febre"))->page - 1));
+}
+
+TEST_F(ImpressosEnf, QRCodeDeCadaEvolucaoAssinadaLidoPorLeitorComSuaChave)
+{
+    parametro(QStringLiteral("WEBSERVICEPD"), QStringLiteral("https://pd.exemplo"));
+    evolucao(11, "1", QDateTime(dia, QTime(9, 0)), "Primeira", 7, QStringLiteral("CHAVE-UM-111"));
+    evolucao(12, "1", QDateTime(dia, QTime(10, 0)), "Sem assinatura", 7);
+    evolucao(13, "2", QDateTime(dia, QTime(11, 0)), "Segunda", 8, QStringLiteral("CHAVE-DOIS-222"));
+    const report::Document doc = evolucoes();
+    ASSERT_EQ(doc.pageCount(), 1);
+    const QString zbar = QStandardPaths::findExecutable(QStringLiteral("zbarimg"));
+    if (zbar.isEmpty()) GTEST_SKIP() << "zbarimg missing";
+    QTemporaryDir pasta;
+    const QString png = QDir(pasta.path()).filePath(QStringLiteral("evolucoes.png"));
+    ASSERT_TRUE(report::renderPageImage(doc, 0, 300).save(png));
+    QProcess z;
+    z.start(zbar, {QStringLiteral("--raw"), QStringLiteral("--quiet"), png});
+    ASSERT_TRUE(z.waitForFinished(20000));
+    QStringList lidos = QString::fromUtf8(z.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    lidos.sort();
+    // One code per signed evolution, each with its own key; none under the unsigned one.
+    EXPECT_EQ(lidos, (QStringList{QStringLiteral("https://pd.exemplo/pravel_consulta?cpf=98765432100&codigo=CHAVE-DOIS-222"),
+                                  QStringLiteral("https://pd.exemplo/pravel_consulta?cpf=98765432100&codigo=CHAVE-UM-111")}));
+}
+
+TEST_F(ImpressosEnf, LinhaDosSinaisVitaisDaEvolucao)
+{
+    const struct {
+        const char* colunas;   // assignments of the UPDATE
+        const char* paisagem;
+        const char* retrato;
+    } casos[] = {
+        {"CONTEUDO = CONTEUDO", "", ""},
+        {"SO2 = 95", "SO2:95%", "SO2:95%"},
+        {"IV = 0", "IV:0", ""},
+        {"TEMPERATURA = 36.5, FC = 80, PAS = 120, PAD = 80, PAM = 93.33",
+         "Temperatura:36,5, FC:80, PAS:120, PAD:80, PAM:93,3", "Temperatura:36,5, FC:80, PAS:120, PAD:80, PAM:93,3"},
+        {"GLICEMIA = 110, DOR = 3, DIURESE = 350.5", "glicemia:110, escala de dor:3, diurese:350,5",
+         "glicemia:110, escala de dor:3, diurese:350,5"},
+        // Any character marks: also "N".
+        {"SONOLENCIA = 'N', NECESSITAO2 = 'S'", "sonolencia, necessita de o2", "sonolencia, necessita de o2"},
+        {"FR = 18, DISPNEIA = 'S'", "FR:18, dispnéia", "FR:18, dispnéia"},
+    };
+    int n = 20;
+    for (const auto& c : casos) {
+        evolucao(n, "1", QDateTime(dia, QTime(9, 0)), "x", 7);
+        executa(QStringLiteral("UPDATE EVOLUCAOENF SET %1 WHERE EVOLUCAO = %2").arg(QLatin1String(c.colunas)).arg(n));
+        TFicha_EvolucaoRetrato f;
+        ASSERT_TRUE(f.AbreEvolucao(n));
+        EXPECT_EQ(s(TFicha_EvolucaoRetrato::LinhaSinais(*f.Evolucao, false)), c.paisagem) << c.colunas;
+        EXPECT_EQ(s(TFicha_EvolucaoRetrato::LinhaSinais(*f.Evolucao, true)), c.retrato) << c.colunas;
+        ++n;
+    }
+}
+
+TEST_F(ImpressosEnf, UmaEvolucaoEmPaisagemERetratoComSinaisLeitoEAssinatura)
+{
+    parametro(QStringLiteral("WEBSERVICEPD"), QStringLiteral("https://pd.exemplo"));
+    executa("INSERT INTO ALAS (A_ALA, A_NOME, ATIVO) VALUES (771, 'UTI ADULTO', 'S')");
+    executa("INSERT INTO LEITOS (LEITO, A_GRUPO, A_NOME, A_ATIVO, CODIGOINT, ESTADO) VALUES (772, 771, 'BOX 3', 'S', 0, '1')");
+    executa("INSERT INTO INTER4 (INTER4NO, CODIGOINT, DATA, HORA, LEITO, A_ALA) VALUES (7701, 1, '2026-03-09', '08:00', 772, 771)");
+    evolucao(31, "1", QDateTime(dia, QTime(9, 0)), "Paciente calmo", 7, QStringLiteral("CHAVE-31"));
+    executa("UPDATE EVOLUCAOENF SET TEMPERATURA = 37.2, SO2 = 96, AGITACAO = 'S' WHERE EVOLUCAO = 31");
+    evolucao(32, "1", QDateTime(dia, QTime(10, 0)), "Outra do dia", 7);
+    for (const bool paisagem : {true, false}) {
+        TFicha_EvolucaoRetrato f(nullptr, paisagem);
+        ASSERT_TRUE(f.AbreEvolucao(31));
+        f.w_Titulo = QStringLiteral("Evolução de Enfermagem");
+        const report::Document doc = f.Documento();
+        ASSERT_EQ(doc.pageCount(), 1);
+        EXPECT_EQ(doc.pages[0].orientation, paisagem ? report::Orientation::Landscape : report::Orientation::Portrait);
+        const report::TextCapture cap = report::captureText(doc);
+        const QString t = cap.toString();
+        for (const char* esperado : {"Evolução de Enfermagem", "Temperatura:37,2, SO2:96%, agitação", "UTI ADULTO,BOX 3", "Paciente calmo",
+                                     "BIA ENFERMEIRA", "COREN: 4711", "Consulte pela chave de acesso em:", "CHAVE-31"})
+            EXPECT_TRUE(t.contains(QString::fromUtf8(esperado))) << paisagem << " " << esperado << "\n" << s(t);
+        EXPECT_FALSE(t.contains(QStringLiteral("Outra do dia")));
+        // The vital-signs line stands above the text.
+        EXPECT_LT(cap.first(QStringLiteral("Temperatura:37,2, SO2:96%, agitação"))->y, cap.first(QStringLiteral("Paciente calmo"))->y);
+    }
 }
 
 TEST_F(ImpressosEnf, EvolucoesDeEmergenciaSemRodapeDoUsuario)
