@@ -6,12 +6,14 @@
 #include <QtCore/QDate>
 #include <QtCore/QObject>
 #include <QtCore/QString>
+#include <QtCore/QTime>
 #include <functional>
 
 class QCheckBox;
 class QPushButton;
 class TCad_Enfermagem;
 class TFicha_EvolucaoRetrato;
+class TFiltroLancEvolucao;
 class TFichaReferencia;
 class TFichaReferencia2;
 class QMenu;
@@ -66,10 +68,17 @@ public:
     struct Periodo {
         QDate de, ate;
         bool soDoUsuario = true;
+        // The first and the last minute of the range (the last one whole).
+        QTime hora1{0, 0}, hora2{23, 59};
+        // With soDoUsuario: the author chosen (0: the logged-in user).
+        int usuario = 0;
+        // "Imprimir" rather than "Tela": straight to the printer.
+        bool imprimir = false;
     };
     std::function<bool(const QString& titulo, Periodo&)> escolhePeriodo;
-    // Previews or (direct) prints a sheet (tests replace it).
-    std::function<void(const report::Document&, bool direto)> saida;
+    // Previews or (direct) prints a sheet (tests replace it); false when the
+    // print failed (nothing is then marked printed).
+    std::function<bool(const report::Document&, bool direto)> saida;
 
 private:
     // Saves what is being written when the user says so; false stops the print.
@@ -85,6 +94,9 @@ private:
     TCad_Enfermagem* m_janela;
     TFicha_EvolucaoRetrato* m_paisagem = nullptr;
     TFicha_EvolucaoRetrato* m_retrato = nullptr;
+    // The two selection dialogs, kept so the last choice is offered again.
+    TFiltroLancEvolucao* m_filtroTodos = nullptr;
+    TFiltroLancEvolucao* m_filtroServico = nullptr;
     TFichaReferencia* m_referencia = nullptr;
     TFichaReferencia2* m_contraReferencia = nullptr;
 };
