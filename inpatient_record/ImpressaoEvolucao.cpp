@@ -24,6 +24,7 @@
 #include "inpatient_record/Cad_Enfermagem.h"
 #include "inpatient_record/ImpressaoAvaliacao.h"
 #include "inpatient_record/ListasEvolucao.h"
+#include "nursing/Ficha_EvolucaoOutInf.h"
 #include "nursing/Ficha_EvolucaoRetrato.h"
 #include "nursing/FiltroLancEvolucao.h"
 #include "platform/db/DataSet.h"
@@ -126,14 +127,16 @@ TImpressaoEvolucao::TImpressaoEvolucao(TCad_Enfermagem* janela) : QObject(janela
     TodosdoServico = botao("TodosdoServico", QStringLiteral("Todas do\nServiço"), QStringLiteral("Imprimir"));
     CheckBox2 = caixa("CheckBox2", QStringLiteral("Direto"), QStringLiteral("Direto p/ Impressora"));
     BitBtn3 = botao("BitBtn3", QStringLiteral("Todas\nJuntas"), QStringLiteral("Imprimir"));
+    BitBtnUci = botao("BitBtnUci", QStringLiteral("Ev. Médica\n- Uci"), QStringLiteral("Ev. Médica - Uci"));
     // Installations whose evolution sheet is always the portrait one offer no choice.
     CheckBox6->setVisible(janela->ModeloEvolucaoOrientacao.trimmed().toUpper() != QLatin1String("RETRATO"));
     // The user parameter ImpEvolucao "N" keeps the user from printing evolutions.
     const bool imprime = janela->xImpEvolucao.trimmed().toUpper() != QLatin1String("N");
-    for (QPushButton* b : {BitBtn1, TodosdoServico, BitBtn3}) b->setEnabled(imprime);
+    for (QPushButton* b : {BitBtn1, TodosdoServico, BitBtn3, BitBtnUci}) b->setEnabled(imprime);
     connect(BitBtn1, &QPushButton::clicked, this, ui::guarded([this] { BitBtn1Click(); }));
     connect(TodosdoServico, &QPushButton::clicked, this, ui::guarded([this] { TodosdoServicoClick(); }));
     connect(BitBtn3, &QPushButton::clicked, this, ui::guarded([this] { BitBtn3Click(); }));
+    connect(BitBtnUci, &QPushButton::clicked, this, ui::guarded([this] { BitBtnUciClick(); }));
     if (janela->Avaliacao) Avaliacao = new TImpressaoAvaliacao(janela->Avaliacao, [janela] { return janela->w_Paciente()->text(); });
     // The referral sheets from the physicians' lists (and the odontology and intercurrence ones).
     PopupMenu1 = new QMenu(janela);
@@ -296,6 +299,18 @@ void TImpressaoEvolucao::TodosdoServicoClick()
 }
 
 void TImpressaoEvolucao::BitBtn3Click() { imprimePeriodo(QStringLiteral("Todos"), QString(), false); }
+
+void TImpressaoEvolucao::BitBtnUciClick()
+{
+    db::DataSet* ev = m_janela->Evolucao;
+    // Only a physician's evolution prints on this sheet.
+    if (!ev->active() || ev->isEmpty() || regra::campo(ev, "EVOLUCAO")->isNull() || regra::tx(ev, "TIPO").trimmed() != QLatin1String("2"))
+        return ui::information(QStringLiteral("Nada a imprimir"));
+    if (!m_uci) m_uci = new TFicha_EvolucaoOutInf(this);
+    if (!m_uci->Abre(regra::inteiro(ev, "CODIGOCPS"), regra::inteiro(ev, "EVOLUCAO"))) return ui::information(QStringLiteral("Nada a imprimir"));
+    m_uci->ChildBand1 = LeParametro(QStringLiteral("OcultaAdmissaoNaEvMedica")) != QLatin1String("S");
+    saida(m_uci->Documento(), CheckBox1->isChecked());
+}
 
 bool TImpressaoEvolucao::preparaReferencia()
 {

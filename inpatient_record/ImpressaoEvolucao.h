@@ -13,6 +13,7 @@ class QCheckBox;
 class QPushButton;
 class TCad_Enfermagem;
 class TFicha_EvolucaoRetrato;
+class TFicha_EvolucaoOutInf;
 class TFiltroLancEvolucao;
 class TFichaReferencia;
 class TFichaReferencia2;
@@ -47,6 +48,8 @@ public:
     void TodosdoServicoClick();
     // "Todas Juntas": a period of every profession together.
     void BitBtn3Click();
+    // "Ev. Médica - Uci": the current physician's evolution with the ICU records.
+    void BitBtnUciClick();
     // The pop-up menu of the physicians' lists: the referral and the
     // counter-referral of the current evolution, apart or together.
     void FichadeReferncia1Click();
@@ -60,6 +63,7 @@ public:
     QPushButton* TodosdoServico = nullptr;
     QCheckBox* CheckBox2 = nullptr;   // direct to the printer, for the period print
     QPushButton* BitBtn3 = nullptr;
+    QPushButton* BitBtnUci = nullptr;
     // "Imprimir" of the assessment page: the current assessment, front and back.
     TImpressaoAvaliacao* Avaliacao = nullptr;
 
@@ -94,6 +98,7 @@ private:
     TCad_Enfermagem* m_janela;
     TFicha_EvolucaoRetrato* m_paisagem = nullptr;
     TFicha_EvolucaoRetrato* m_retrato = nullptr;
+    TFicha_EvolucaoOutInf* m_uci = nullptr;
     // The two selection dialogs, kept so the last choice is offered again.
     TFiltroLancEvolucao* m_filtroTodos = nullptr;
     TFiltroLancEvolucao* m_filtroServico = nullptr;

@@ -435,6 +435,48 @@ TEST_F(ImpressaoEvolucaoJanela, SelecaoListaSoAsEvolucoesDoAutorEscolhidoNoPerio
     EXPECT_EQ(s(impresso(doCaio)), "N");
 }
 
+TEST_F(ImpressaoEvolucaoJanela, EvolucaoMedicaDeUtiComAdmissaoLeitoERegistrosMaisNovos)
+{
+    capturaImpressos();
+    const QDate d = QDate::currentDate().addDays(-1);
+    executa("INSERT INTO ALAS (A_ALA, A_NOME, ATIVO) VALUES (771, 'UTI ADULTO', 'S')");
+    executa("INSERT INTO LEITOS (LEITO, A_GRUPO, A_NOME, A_ATIVO, CODIGOINT, ESTADO) VALUES (772, 771, 'BOX 3', 'S', 0, '1')");
+    executa("INSERT INTO INTER4 (INTER4NO, CODIGOINT, DATA, HORA, LEITO, A_ALA) VALUES (7701, 1, :P0, '08:00', 772, 771)", {d.addDays(-1)});
+    executa("INSERT INTO ADMISSAOMEDICA (INDICE, CODIGOCPS, HISTORICO) VALUES (1, 1, 'CHEGOU-DO-PRONTO-SOCORRO')");
+    executa("INSERT INTO CULTURAADM (INDICE, TIPO, COLETA, AGENTE, CODIGOCPS) VALUES (1, 'URINA', '01/01', 'AGENTE-ANTIGO', 1)");
+    executa("INSERT INTO CULTURAADM (INDICE, TIPO, COLETA, AGENTE, CODIGOCPS) VALUES (2, 'SANGUE', '02/01', 'AGENTE-NOVO', 1)");
+    // Another attendance's newer row never reaches this sheet.
+    executa("INSERT INTO CULTURAADM (INDICE, TIPO, COLETA, AGENTE, CODIGOCPS) VALUES (3, 'SANGUE', '03/01', 'AGENTE-DE-OUTRO', 2)");
+    executa("INSERT INTO DROGASCONTINUAS (INDICE, DROGA, ML, CONCENTRACAO, CODIGOCPS) VALUES (1, 'NORADRENALINA', '12', '4MG', 1)");
+    executa("INSERT INTO VENTILACAO (INDICE, TIPOVENT, MODO, PEP, CODIGOCPS) VALUES (1, 'VM', 'PCV', '8', 1)");
+    const int enfermagem = evolucao("1", QStringLiteral("DA-ENFERMAGEM"));
+    const int medica = evolucao("2", QStringLiteral("EVOLUCAO-DA-UTI"), "0", QDateTime(d, QTime(9, 0)));
+    digita(QStringLiteral("1"));
+    // A nursing evolution is not for this sheet.
+    ASSERT_TRUE(janela->Evolucao->locate(QStringLiteral("EVOLUCAO"), {enfermagem}));
+    mensagens->expect(ui::MsgKind::Information, QStringLiteral("Nada a imprimir"));
+    janela->Impressao->BitBtnUci->click();
+    mensagens->verifyDone();
+    EXPECT_TRUE(impressos.empty());
+    mostraMedica();
+    ASSERT_TRUE(janela->Evolucao->locate(QStringLiteral("EVOLUCAO"), {medica}));
+    janela->Impressao->BitBtnUci->click();
+    ASSERT_EQ(impressos.size(), 1u) << s(mensagens->transcript());
+    QString t = report::captureText(impressos[0]).toString();
+    for (const char* esperado : {"Evolução Médica", "EVOLUCAO-DA-UTI", "Historico da", "CHEGOU-DO-PRONTO-SOCORRO", "UTI ADULTO,BOX 3",
+                                 "AGENTE-NOVO", "NORADRENALINA", "PCV", "Médico Responsável - CRM", "Data Evolução:"})
+        EXPECT_TRUE(t.contains(QString::fromUtf8(esperado))) << esperado << "\n" << s(t);
+    for (const char* ausente : {"AGENTE-ANTIGO", "AGENTE-DE-OUTRO", "DA-ENFERMAGEM"}) EXPECT_FALSE(t.contains(QLatin1String(ausente))) << ausente;
+    EXPECT_EQ(impressos[0].pages.at(0).orientation, report::Orientation::Portrait);
+    // The installation that hides the admission history.
+    parametro(QStringLiteral("OcultaAdmissaoNaEvMedica"), QStringLiteral("S"));
+    janela->Impressao->BitBtnUci->click();
+    ASSERT_EQ(impressos.size(), 2u);
+    t = report::captureText(impressos[1]).toString();
+    EXPECT_FALSE(t.contains(QStringLiteral("CHEGOU-DO-PRONTO-SOCORRO")));
+    EXPECT_TRUE(t.contains(QStringLiteral("EVOLUCAO-DA-UTI")));
+}
+
 TEST_F(ImpressaoEvolucaoJanela, AvaliacaoFrenteEVersoSoComAsEscalasExigidasDoDia)
 {
     const QDate d = QDate::currentDate().addDays(-1);
