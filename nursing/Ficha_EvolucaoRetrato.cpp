@@ -107,6 +107,9 @@ TFicha_EvolucaoRetrato::TFicha_EvolucaoRetrato(QObject* parent, bool paisagem)
         const QString titulo =
             Arquivos::IniUsuario ? Arquivos::IniUsuario->readString(QStringLiteral("Evolucao"), QStringLiteral("Titulo")).trimmed() : QString();
         if (!titulo.isEmpty()) w_Titulo = titulo;
+        if (LeParametro(QStringLiteral("TituloEvolucaoAnotacaoEnf")) == QLatin1String("S") &&
+            w_Titulo == QStringLiteral("Evolução de Enfermagem"))
+            w_Titulo = QStringLiteral("Evolução e Anotação de Enfermagem");
         return true;
     };
     tit.addExpression(0, 0, L, 6, [emp] { return impressoenf::campo(emp(), "RAZAOSOCIAL"); }).font = Font(QStringLiteral("Arial"), 11, true);
@@ -434,7 +437,13 @@ void TFicha_EvolucaoRetrato::QRBand1BeforePrint()
         const QString tipo = LeParametro(QStringLiteral("RubricaEvolPorProfissional")) == QLatin1String("S")
                                  ? QStringLiteral("medicos") + medico
                                  : QStringLiteral("USUARIO") + user1;
-        m_assinatura->image = evolRetImagem(tipo);
+        // Installations may print the landscape sheet of some insurers without the initials.
+        const QStringList semRubrica = LeParametro(QStringLiteral("ConveniosSemRubricaEvol")).split(QLatin1Char(','), Qt::SkipEmptyParts);
+        bool rubrica = true;
+        if (m_paisagem)
+            for (const QString& c : semRubrica)
+                if (c.trimmed() == impressoenf::campo(ev, "CONVENIO")) rubrica = false;
+        if (rubrica) m_assinatura->image = evolRetImagem(tipo);
     }
     // Without initials the signature line stands in for them.
     m_assinatura->visible = !m_assinatura->image.isNull();

@@ -2,6 +2,8 @@
 // charts of the patient's vital controls.
 #include <gtest/gtest.h>
 
+#include <QtCore/QBuffer>
+#include <QtCore/QByteArray>
 #include <QtCore/QDate>
 #include <QtCore/QDir>
 #include <QtCore/QProcess>
@@ -17,11 +19,14 @@
 #include "data/tests/AtendimentoFixture.h"
 #include "nursing/Crtl_Enfermagem.h"
 #include "nursing/Ficha_EvolucaoRetrato.h"
+#include "data/U_SGBD.h"
+#include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/report/Capture.h"
 #include "platform/report/Document.h"
 #include "platform/report/Render.h"
 #include "tests/support/StdString.h"
+#include "tests/support/TestDatabase.h"
 
 using tav::test::s;
 
@@ -187,6 +192,53 @@ TEST_F(ImpressosEnf, UmaEvolucaoEmPaisagemERetratoComSinaisLeitoEAssinatura)
         // The vital-signs line stands above the text.
         EXPECT_LT(cap.first(QStringLiteral("Temperatura:37,2, SO2:96%, agitação"))->y, cap.first(QStringLiteral("Paciente calmo"))->y);
     }
+}
+
+// With an image bank for the authors' initials.
+class ImpressosEnfRubrica : public ImpressosEnf {
+protected:
+    QString outrosBancos() const override
+    {
+        return QStringLiteral("imagens=") + tav::test::freshDatabaseFile(QStringLiteral("images")) + QStringLiteral("\n");
+    }
+};
+
+TEST_F(ImpressosEnfRubrica, TituloDeAnotacaoERubricaSuprimidaPorConvenioSoNaPaisagem)
+{
+    // The author's initials in the image bank.
+    QImage img(QSize(60, 20), QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QByteArray jpeg;
+    QBuffer b(&jpeg);
+    b.open(QIODevice::WriteOnly);
+    img.save(&b, "JPG");
+    db::Query q(sgbd->Imagens, sgbd->TransImagens);
+    q.setSql(QStringLiteral("INSERT INTO IMAGENS (NUMERO, TIPO, NOME, IMAGEM) VALUES (1, 'USUARIO7', 'RUBRICA', :I)"));
+    q.setParam(QStringLiteral("I"), jpeg);
+    q.execSQL();
+    sgbd->TransImagens->commit();
+    evolucao(41, "1", QDateTime(dia, QTime(9, 0)), "Paciente calmo", 7);
+    const auto imagens = [](const report::Document& doc) {
+        int n = 0;
+        for (const report::Element& e : doc.pages.at(0).elements) n += e.kind == report::ElementKind::Image;
+        return n;
+    };
+    const auto imprime = [](bool paisagem, const QString& titulo) {
+        TFicha_EvolucaoRetrato f(nullptr, paisagem);
+        EXPECT_TRUE(f.AbreEvolucao(41));
+        f.w_Titulo = titulo;
+        return f.Documento();
+    };
+    EXPECT_EQ(imagens(imprime(true, QStringLiteral("Evolução de Enfermagem"))), 1);
+    parametro(QStringLiteral("ConveniosSemRubricaEvol"), QStringLiteral("3, 10"));
+    parametro(QStringLiteral("TituloEvolucaoAnotacaoEnf"), QStringLiteral("S"));
+    const report::Document paisagem = imprime(true, QStringLiteral("Evolução de Enfermagem"));
+    EXPECT_EQ(imagens(paisagem), 0);
+    EXPECT_TRUE(report::captureText(paisagem).contains(QStringLiteral("Evolução e Anotação de Enfermagem"))) << s(report::captureText(paisagem).toString());
+    // The portrait sheet keeps the initials; another title stays as it is.
+    const report::Document retrato = imprime(false, QStringLiteral("Evolução Médica"));
+    EXPECT_EQ(imagens(retrato), 1);
+    EXPECT_TRUE(report::captureText(retrato).contains(QStringLiteral("Evolução Médica")));
 }
 
 TEST_F(ImpressosEnf, EvolucoesDeEmergenciaSemRodapeDoUsuario)
