@@ -94,10 +94,15 @@ TFicha_EvolucaoRetrato::TFicha_EvolucaoRetrato(QObject* parent, bool paisagem)
                                      QStringLiteral("Inter4.LEITO, Alas.A_NOME AS ALA, Leitos.A_NOME AS NOMELEITO"),
                                      QStringLiteral("FROM INTER4 Inter4"), QStringLiteral("INNER JOIN ALAS alas on ( Alas.A_ALA = Inter4.A_ALA )"),
                                      QStringLiteral("INNER JOIN Leitos Leitos on ( Leitos.LEITO = Inter4.LEITO )"),
-                                     QStringLiteral("WHERE Inter4.CODIGOINT = :CODIGOCPS and inter4.data <= :datahora"),
-                                     QStringLiteral("ORDER BY Inter4.data desc, Inter4.DATAFIM DESC, Inter4.HORAFIM DESC")});
+                                     // The bed period in force at the evolution's minute: one that began
+                                     // later the same day is not yet the patient's bed.
+                                     QStringLiteral("WHERE Inter4.CODIGOINT = :CODIGOCPS and (inter4.data < :dia or (inter4.data = :dia and "
+                                                    "COALESCE(Inter4.HORA, TIME '00:00') <= :hora))"),
+                                     QStringLiteral("ORDER BY Inter4.data desc, Inter4.HORA desc, Inter4.DATAFIM DESC, Inter4.HORAFIM DESC")});
+            const QDateTime quando = ev->fieldByName(QStringLiteral("DATAHORA"))->asDateTime();
             leito.setParam(QStringLiteral("CODIGOCPS"), ev->fieldByName(QStringLiteral("CODIGOCPS"))->value());
-            leito.setParam(QStringLiteral("datahora"), ev->fieldByName(QStringLiteral("DATAHORA"))->asDateTime().date());
+            leito.setParam(QStringLiteral("dia"), quando.date());
+            leito.setParam(QStringLiteral("hora"), QTime(quando.time().hour(), quando.time().minute(), 59));
             leito.open();
             if (!leito.isEmpty() && !leito.fieldByName(QStringLiteral("LEITO"))->isNull())
                 w_Leito = impressoenf::campo(&leito, "ALA") + QStringLiteral(",") + impressoenf::campo(&leito, "NOMELEITO");

@@ -15,6 +15,7 @@
 #include <QtGui/QColor>
 #include <QtGui/QImage>
 #include <memory>
+#include <utility>
 
 #include "data/tests/AtendimentoFixture.h"
 #include "nursing/Crtl_Enfermagem.h"
@@ -191,6 +192,14 @@ TEST_F(ImpressosEnf, UmaEvolucaoEmPaisagemERetratoComSinaisLeitoEAssinatura)
         EXPECT_FALSE(t.contains(QStringLiteral("Outra do dia")));
         // The vital-signs line stands above the text.
         EXPECT_LT(cap.first(QStringLiteral("Temperatura:37,2, SO2:96%, agitação"))->y, cap.first(QStringLiteral("Paciente calmo"))->y);
+    }
+    // A move to another bed that day at 09:30: the 09:00 evolution still shows BOX 3, the 10:00 one BOX 4.
+    executa("INSERT INTO LEITOS (LEITO, A_GRUPO, A_NOME, A_ATIVO, CODIGOINT, ESTADO) VALUES (773, 771, 'BOX 4', 'S', 0, '1')");
+    executa("INSERT INTO INTER4 (INTER4NO, CODIGOINT, DATA, HORA, LEITO, A_ALA) VALUES (7702, 1, '2026-03-10', '09:30', 773, 771)");
+    for (const auto& [chave, esperado] : {std::pair{31, "UTI ADULTO,BOX 3"}, std::pair{32, "UTI ADULTO,BOX 4"}}) {
+        TFicha_EvolucaoRetrato f;
+        ASSERT_TRUE(f.AbreEvolucao(chave));
+        EXPECT_TRUE(report::captureText(f.Documento()).contains(QLatin1String(esperado))) << chave;
     }
 }
 
