@@ -189,13 +189,34 @@ TFicha_EvolucaoRetrato::TFicha_EvolucaoRetrato(QObject* parent, bool paisagem)
     m_texto = &texto;
     m_assinatura = &det.addImage(L - 55, 1, 50, 16, QImage());
     m_linha = &det.addShape(L - 55, 17, 50, 0.3, ShapeType::HorizontalLine);
-    det.addExpression(L - 60, 18, 60, 4, [this] { return w_usuario; }).setFont(normal).align = Align::Center;
-    det.addExpression(L - 60, 22, 60, 3, [this] { return funcao; }).setFont(Font(QStringLiteral("Arial"), 7)).align = Align::Center;
-    det.addExpression(L - 60, 25, 60, 3, [this] { return coren; }).setFont(Font(QStringLiteral("Arial"), 7)).align = Align::Center;
-    det.addShape(0, 27.7, L, 0.2, ShapeType::HorizontalLine);
+    m_coluna = {&det.addExpression(L - 60, 18, 60, 4, [this] { return w_usuario; }),
+                &det.addExpression(L - 60, 22, 60, 3, [this] { return funcao; }),
+                &det.addExpression(L - 60, 25, 60, 3, [this] { return coren; }),
+                &det.addShape(0, 27.7, L, 0.2, ShapeType::HorizontalLine)};
+    for (int i = 0; i < 3; ++i) m_coluna[i]->setFont(i == 0 ? normal : Font(QStringLiteral("Arial"), 7)).align = Align::Center;
+
+    // The portrait sheet of one evolution may put the signer below the text, centred
+    // (NaoExibirRodapeEvol other than "N"); elsewhere this band keeps no height.
+    Band& abaixo = det.addChild(0.1);
+    m_assinaturaAbaixo = &abaixo.addImage(L / 2 - 25, 1, 50, 16, QImage());
+    m_linhaAbaixo = &abaixo.addShape(L / 2 - 25, 17, 50, 0.3, ShapeType::HorizontalLine);
+    std::vector<Item*> itensAbaixo{&abaixo.addExpression(L / 2 - 40, 18, 80, 4, [this] { return w_usuario; }),
+                                   &abaixo.addExpression(L / 2 - 40, 22, 80, 3, [this] { return funcao; }),
+                                   &abaixo.addExpression(L / 2 - 40, 25, 80, 3, [this] { return coren; }),
+                                   &abaixo.addShape(0, 28.7, L, 0.2, ShapeType::HorizontalLine)};
+    for (int i = 0; i < 3; ++i) itensAbaixo[i]->setFont(i == 0 ? normal : Font(QStringLiteral("Arial"), 7)).align = Align::Center;
+    abaixo.beforePrint = [this, itensAbaixo](Band& b) {
+        b.height = m_abaixo ? 29 : 0.1;
+        for (Item* i : itensAbaixo) i->visible = m_abaixo;
+        if (!m_abaixo) {
+            m_assinaturaAbaixo->visible = false;
+            m_linhaAbaixo->visible = false;
+        }
+        return true;
+    };
 
     // BandaAssinaturaEletronica: the access key of a signed evolution and its QR code.
-    Band& eletronica = det.addChild(kEvolRetAltaQR);
+    Band& eletronica = abaixo.addChild(kEvolRetAltaQR);
     Item& rotulo = eletronica.addExpression(26, 4, 120, 4, [ev] {
         return impressoenf::campo(ev, "HASH").isEmpty() ? QString() : QStringLiteral("Consulte pela chave de acesso em:");
     });
@@ -245,6 +266,7 @@ bool TFicha_EvolucaoRetrato::AbreAtendimento(int codigoCps)
         QStringLiteral("WHERE E.CODIGOCPS = :CODIGOCPS AND E.CONTEUDO<>'SINAIS VITAIS' "), QStringLiteral("ORDER BY E.DATAHORA, E.TIPO")});
     Evolucao->setParam(QStringLiteral("CODIGOCPS"), codigoCps);
     I = 10;
+    m_modelo2 = false;
     Evolucao->open();
     return !Evolucao->isEmpty();
 }
@@ -270,6 +292,7 @@ bool TFicha_EvolucaoRetrato::AbreEvolucao(int chave)
                                  QStringLiteral("ORDER BY E.DATAHORA")});
     Evolucao->setParam(QStringLiteral("EVOLUCAO"), chave);
     I = 0;
+    m_modelo2 = !m_paisagem;
     Evolucao->open();
     return !Evolucao->isEmpty();
 }
@@ -296,6 +319,7 @@ bool TFicha_EvolucaoRetrato::AbrePeriodo(int codigoCps, const QString& tipo, con
     if (!tipo.isEmpty()) Evolucao->setParam(QStringLiteral("TIPO"), tipo);
     if (usuario > 0) Evolucao->setParam(QStringLiteral("USUARIO"), usuario);
     I = 0;
+    m_modelo2 = false;
     Evolucao->open();
     return !Evolucao->isEmpty();
 }
@@ -402,6 +426,7 @@ void TFicha_EvolucaoRetrato::QuickRepBeforePrint()
     m_rodape->beforePrint = [semRodape](report::Band&) { return !semRodape; };
     m_impressoPor = LeParametro(QStringLiteral("OmitirEvolucao")) != QLatin1String("S");
     m_maisDados = LeParametro(QStringLiteral("MAISDADOSPAC")) == QLatin1String("S");
+    m_abaixo = m_modelo2 && LeParametro(QStringLiteral("NaoExibirRodapeEvol")) != QLatin1String("N");
 }
 
 void TFicha_EvolucaoRetrato::QRBand1BeforePrint()
@@ -451,8 +476,16 @@ void TFicha_EvolucaoRetrato::QRBand1BeforePrint()
         if (rubrica) m_assinatura->image = evolRetImagem(tipo);
     }
     // Without initials the signature line stands in for them.
-    m_assinatura->visible = !m_assinatura->image.isNull();
-    m_linha->visible = m_assinatura->image.isNull();
+    // The signer stands in the column or, on the portrait sheet of one evolution, below the text.
+    m_assinaturaAbaixo->image = m_assinatura->image;
+    m_assinatura->visible = !m_abaixo && !m_assinatura->image.isNull();
+    m_linha->visible = !m_abaixo && m_assinatura->image.isNull();
+    m_assinaturaAbaixo->visible = m_abaixo && !m_assinatura->image.isNull();
+    m_linhaAbaixo->visible = m_abaixo && m_assinatura->image.isNull();
+    for (report::Item* i : m_coluna) i->visible = !m_abaixo;
+    const double largura = m_relatorio->page().bodyWidth() - (m_abaixo ? 2 : 64);
+    m_sinais->rect.setWidth(largura);
+    m_texto->rect.setWidth(largura);
 }
 
 report::Document TFicha_EvolucaoRetrato::Documento()

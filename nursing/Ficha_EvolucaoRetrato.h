@@ -8,6 +8,7 @@
 #include <QtCore/QObject>
 #include <QtCore/QString>
 #include <memory>
+#include <vector>
 
 namespace db {
 class Query;
@@ -80,4 +81,10 @@ private:
     bool m_impressoPor = true;
     bool m_maisDados = false;
     bool m_paisagem = false;
+    // The portrait sheet of one evolution (AbreEvolucao), and its signer below the text.
+    bool m_modelo2 = false;
+    bool m_abaixo = false;
+    std::vector<report::Item*> m_coluna;
+    report::ImageItem* m_assinaturaAbaixo = nullptr;
+    report::ShapeItem* m_linhaAbaixo = nullptr;
 };

@@ -250,6 +250,32 @@ TEST_F(ImpressosEnfRubrica, TituloDeAnotacaoERubricaSuprimidaPorConvenioSoNaPais
     EXPECT_TRUE(report::captureText(retrato).contains(QStringLiteral("Evolução Médica")));
 }
 
+TEST_F(ImpressosEnf, RetratoDeUmaEvolucaoPoeOAssinanteAbaixoDoTextoSalvoComRodapeN)
+{
+    evolucao(51, "1", QDateTime(dia, QTime(9, 0)), "Paciente calmo", 7);
+    const auto assinante = [](bool paisagem) {
+        TFicha_EvolucaoRetrato f(nullptr, paisagem);
+        EXPECT_TRUE(f.AbreEvolucao(51));
+        const report::TextCapture cap = report::captureText(f.Documento());
+        const report::CapturedItem* nome = cap.first(QStringLiteral("BIA ENFERMEIRA"));
+        const report::CapturedItem* texto = cap.first(QStringLiteral("Paciente calmo"));
+        EXPECT_NE(nome, nullptr);
+        EXPECT_NE(texto, nullptr);
+        return nome && texto ? std::pair{nome->x, nome->y > texto->y + 20} : std::pair{0.0, false};
+    };
+    // Without the parameter (as with anything but "N"): centred below the text.
+    const auto [xAbaixo, abaixo] = assinante(false);
+    EXPECT_LT(xAbaixo, 120.0);
+    EXPECT_TRUE(abaixo);
+    // The landscape sheet keeps its column.
+    EXPECT_GT(assinante(true).first, 200.0);
+    // "N": the column at the right, beside the text.
+    parametro(QStringLiteral("NaoExibirRodapeEvol"), QStringLiteral("N"));
+    const auto [xColuna, abaixoColuna] = assinante(false);
+    EXPECT_GT(xColuna, 130.0);
+    EXPECT_FALSE(abaixoColuna);
+}
+
 TEST_F(ImpressosEnf, EvolucoesDeEmergenciaSemRodapeDoUsuario)
 {
     executa("UPDATE CPS1 SET CODIGOPLA = 2 WHERE CODIGOCPS = 1");
