@@ -6,10 +6,6 @@
 #include <QtCore/QVariant>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QCheckBox>
-#include <QtWidgets/QDateEdit>
-#include <QtWidgets/QDialog>
-#include <QtWidgets/QDialogButtonBox>
-#include <QtWidgets/QFormLayout>
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QLayout>
 #include <QtWidgets/QLineEdit>
@@ -28,7 +24,9 @@
 #include "inpatient_record/Cad_Enfermagem.h"
 #include "inpatient_record/ImpressaoAvaliacao.h"
 #include "inpatient_record/ListasEvolucao.h"
+#include "nursing/Ficha_EvolucaoOutInf.h"
 #include "nursing/Ficha_EvolucaoRetrato.h"
+#include "nursing/FiltroLancEvolucao.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
 #include "platform/db/Field.h"
@@ -63,38 +61,6 @@ const struct {
 };
 
 bool impEvolEditando(const db::DataSet* ds) { return ds->state() == db::State::Insert || ds->state() == db::State::Edit; }
-
-// The period dialog of the bottom bar's period prints.
-bool impEvolDialogoPeriodo(QWidget* dono, const QString& titulo, TImpressaoEvolucao::Periodo& p)
-{
-    QDialog d(dono);
-    d.setObjectName(titulo == QLatin1String("Todos") ? QStringLiteral("FiltroLancEvolucao") : QStringLiteral("FiltroLancEvolucaoServ"));
-    d.setWindowTitle(titulo);
-    auto* form = new QFormLayout(&d);
-    auto* de = new QDateEdit(p.de, &d);
-    auto* ate = new QDateEdit(p.ate, &d);
-    for (QDateEdit* e : {de, ate}) {
-        e->setCalendarPopup(true);
-        e->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    }
-    auto* usuario = new QCheckBox(QStringLiteral("Somente as evoluções do usuário"), &d);
-    usuario->setObjectName(QStringLiteral("cbusuario"));
-    usuario->setChecked(p.soDoUsuario);
-    form->addRow(QStringLiteral("De"), de);
-    form->addRow(QStringLiteral("Até"), ate);
-    form->addRow(usuario);
-    auto* botoes = new QDialogButtonBox(&d);
-    botoes->addButton(QStringLiteral("Imprimir"), QDialogButtonBox::AcceptRole);
-    botoes->addButton(QStringLiteral("Cancelar"), QDialogButtonBox::RejectRole);
-    QObject::connect(botoes, &QDialogButtonBox::accepted, &d, &QDialog::accept);
-    QObject::connect(botoes, &QDialogButtonBox::rejected, &d, &QDialog::reject);
-    form->addRow(botoes);
-    if (d.exec() != QDialog::Accepted) return false;
-    p.de = de->date();
-    p.ate = ate->date();
-    p.soDoUsuario = usuario->isChecked();
-    return true;
-}
 
 }  // namespace
 
@@ -161,14 +127,16 @@ TImpressaoEvolucao::TImpressaoEvolucao(TCad_Enfermagem* janela) : QObject(janela
     TodosdoServico = botao("TodosdoServico", QStringLiteral("Todas do\nServiço"), QStringLiteral("Imprimir"));
     CheckBox2 = caixa("CheckBox2", QStringLiteral("Direto"), QStringLiteral("Direto p/ Impressora"));
     BitBtn3 = botao("BitBtn3", QStringLiteral("Todas\nJuntas"), QStringLiteral("Imprimir"));
+    BitBtnUci = botao("BitBtnUci", QStringLiteral("Ev. Médica\n- Uci"), QStringLiteral("Ev. Médica - Uci"));
     // Installations whose evolution sheet is always the portrait one offer no choice.
     CheckBox6->setVisible(janela->ModeloEvolucaoOrientacao.trimmed().toUpper() != QLatin1String("RETRATO"));
     // The user parameter ImpEvolucao "N" keeps the user from printing evolutions.
     const bool imprime = janela->xImpEvolucao.trimmed().toUpper() != QLatin1String("N");
-    for (QPushButton* b : {BitBtn1, TodosdoServico, BitBtn3}) b->setEnabled(imprime);
+    for (QPushButton* b : {BitBtn1, TodosdoServico, BitBtn3, BitBtnUci}) b->setEnabled(imprime);
     connect(BitBtn1, &QPushButton::clicked, this, ui::guarded([this] { BitBtn1Click(); }));
     connect(TodosdoServico, &QPushButton::clicked, this, ui::guarded([this] { TodosdoServicoClick(); }));
     connect(BitBtn3, &QPushButton::clicked, this, ui::guarded([this] { BitBtn3Click(); }));
+    connect(BitBtnUci, &QPushButton::clicked, this, ui::guarded([this] { BitBtnUciClick(); }));
     if (janela->Avaliacao) Avaliacao = new TImpressaoAvaliacao(janela->Avaliacao, [janela] { return janela->w_Paciente()->text(); });
     // The referral sheets from the physicians' lists (and the odontology and intercurrence ones).
     PopupMenu1 = new QMenu(janela);
@@ -194,11 +162,36 @@ TImpressaoEvolucao::TImpressaoEvolucao(TCad_Enfermagem* janela) : QObject(janela
         connect(grade, &QWidget::customContextMenuRequested, this,
                 [this, grade](const QPoint& p) { PopupMenu1->popup(grade->viewport()->mapToGlobal(p)); });
     }
-    escolhePeriodo = [this](const QString& titulo, Periodo& p) { return impEvolDialogoPeriodo(m_janela, titulo, p); };
+    escolhePeriodo = [this](const QString& titulo, Periodo& p) {
+        const bool servico = titulo != QLatin1String("Todos");
+        TFiltroLancEvolucao*& f = servico ? m_filtroServico : m_filtroTodos;
+        if (!f) {
+            f = new TFiltroLancEvolucao(m_janela);
+            f->setWindowTitle(titulo);
+            // The service's print starts on the user's own evolutions.
+            f->cbusuario->setChecked(servico);
+        }
+        f->pcodigocps = m_janela->w_Paciente()->text().trimmed();
+        f->carregaUsuarios(Sessao().UsuarioEmUso.toInt());
+        if (f->exec() != QDialog::Accepted) return false;
+        p.de = f->de().date();
+        p.hora1 = f->de().time();
+        p.ate = f->ate().date();
+        p.hora2 = f->ate().time();
+        p.usuario = f->usuario();
+        p.soDoUsuario = p.usuario > 0;
+        p.imprimir = f->imprimir();
+        return true;
+    };
     saida = [this](const report::Document& doc, bool direto) {
-        if (!direto) return report::preview(doc, m_janela);
+        if (!direto) {
+            report::preview(doc, m_janela);
+            return true;
+        }
         QString erro;
-        if (!report::print(doc, report::PrintOptions{}, &erro)) ui::error(QStringLiteral("Não foi possível imprimir.\r") + erro);
+        if (report::print(doc, report::PrintOptions{}, &erro)) return true;
+        ui::error(QStringLiteral("Não foi possível imprimir.\r") + erro);
+        return false;
     };
 }
 
@@ -268,7 +261,8 @@ void TImpressaoEvolucao::BitBtn1Click()
     if (BitBtn1->property("tag").toInt() == 7)
         impressaoevolucao::ExportaParaAssinar(regra::inteiro(ev, "CODIGOCPS"), doc,
                                               QStringLiteral("evolucao_") + QString::number(chave) + QStringLiteral(".pdf"));
-    saida(doc, CheckBox1->isChecked());
+    // Marked printed only when the sheet did print.
+    if (!saida(doc, CheckBox1->isChecked())) return;
     marcaImpressas(*f);
     // The page is read again for the attendance, on the printed evolution.
     m_janela->w_PacienteExit();
@@ -284,13 +278,15 @@ void TImpressaoEvolucao::imprimePeriodo(const QString& titulo, const QString& ti
     Periodo p{QDate::currentDate(), QDate::currentDate(), true};
     if (!escolhePeriodo(titulo, p)) return;
     TFicha_EvolucaoRetrato* f = ficha(false);
-    if (!f->AbrePeriodo(cps, tipo, p.de, p.ate, p.soDoUsuario ? Sessao().UsuarioEmUso.toInt() : 0))
+    const int autor = !p.soDoUsuario ? 0 : p.usuario > 0 ? p.usuario : Sessao().UsuarioEmUso.toInt();
+    if (!f->AbrePeriodo(cps, tipo, QDateTime(p.de, QTime(p.hora1.hour(), p.hora1.minute())),
+                        QDateTime(p.ate, QTime(p.hora2.hour(), p.hora2.minute(), 59)), autor))
         return ui::information(QStringLiteral("Nada a imprimir"));
     QWidget* pagina = m_janela->pagina("PageControl1")->currentWidget();
     QWidget* sub = m_janela->pagina("TabEnfermagem2")->currentWidget();
     f->w_Titulo = tipo.isEmpty() ? QStringLiteral("Evoluções")
                                  : impressaoevolucao::Titulo(pagina ? pagina->objectName() : QString(), sub ? sub->objectName() : QString(), false);
-    saida(f->Documento(), direto);
+    if (!saida(f->Documento(), direto || p.imprimir)) return;
     marcaImpressas(*f);
     m_janela->PageControl1Change();
 }
@@ -303,6 +299,18 @@ void TImpressaoEvolucao::TodosdoServicoClick()
 }
 
 void TImpressaoEvolucao::BitBtn3Click() { imprimePeriodo(QStringLiteral("Todos"), QString(), false); }
+
+void TImpressaoEvolucao::BitBtnUciClick()
+{
+    db::DataSet* ev = m_janela->Evolucao;
+    // Only a physician's evolution prints on this sheet.
+    if (!ev->active() || ev->isEmpty() || regra::campo(ev, "EVOLUCAO")->isNull() || regra::tx(ev, "TIPO").trimmed() != QLatin1String("2"))
+        return ui::information(QStringLiteral("Nada a imprimir"));
+    if (!m_uci) m_uci = new TFicha_EvolucaoOutInf(this);
+    if (!m_uci->Abre(regra::inteiro(ev, "CODIGOCPS"), regra::inteiro(ev, "EVOLUCAO"))) return ui::information(QStringLiteral("Nada a imprimir"));
+    m_uci->ChildBand1 = LeParametro(QStringLiteral("OcultaAdmissaoNaEvMedica")) != QLatin1String("S");
+    saida(m_uci->Documento(), CheckBox1->isChecked());
+}
 
 bool TImpressaoEvolucao::preparaReferencia()
 {

@@ -6,12 +6,15 @@
 #include <QtCore/QDate>
 #include <QtCore/QObject>
 #include <QtCore/QString>
+#include <QtCore/QTime>
 #include <functional>
 
 class QCheckBox;
 class QPushButton;
 class TCad_Enfermagem;
 class TFicha_EvolucaoRetrato;
+class TFicha_EvolucaoOutInf;
+class TFiltroLancEvolucao;
 class TFichaReferencia;
 class TFichaReferencia2;
 class QMenu;
@@ -45,6 +48,8 @@ public:
     void TodosdoServicoClick();
     // "Todas Juntas": a period of every profession together.
     void BitBtn3Click();
+    // "Ev. Médica - Uci": the current physician's evolution with the ICU records.
+    void BitBtnUciClick();
     // The pop-up menu of the physicians' lists: the referral and the
     // counter-referral of the current evolution, apart or together.
     void FichadeReferncia1Click();
@@ -58,6 +63,7 @@ public:
     QPushButton* TodosdoServico = nullptr;
     QCheckBox* CheckBox2 = nullptr;   // direct to the printer, for the period print
     QPushButton* BitBtn3 = nullptr;
+    QPushButton* BitBtnUci = nullptr;
     // "Imprimir" of the assessment page: the current assessment, front and back.
     TImpressaoAvaliacao* Avaliacao = nullptr;
 
@@ -66,10 +72,17 @@ public:
     struct Periodo {
         QDate de, ate;
         bool soDoUsuario = true;
+        // The first and the last minute of the range (the last one whole).
+        QTime hora1{0, 0}, hora2{23, 59};
+        // With soDoUsuario: the author chosen (0: the logged-in user).
+        int usuario = 0;
+        // "Imprimir" rather than "Tela": straight to the printer.
+        bool imprimir = false;
     };
     std::function<bool(const QString& titulo, Periodo&)> escolhePeriodo;
-    // Previews or (direct) prints a sheet (tests replace it).
-    std::function<void(const report::Document&, bool direto)> saida;
+    // Previews or (direct) prints a sheet (tests replace it); false when the
+    // print failed (nothing is then marked printed).
+    std::function<bool(const report::Document&, bool direto)> saida;
 
 private:
     // Saves what is being written when the user says so; false stops the print.
@@ -85,6 +98,10 @@ private:
     TCad_Enfermagem* m_janela;
     TFicha_EvolucaoRetrato* m_paisagem = nullptr;
     TFicha_EvolucaoRetrato* m_retrato = nullptr;
+    TFicha_EvolucaoOutInf* m_uci = nullptr;
+    // The two selection dialogs, kept so the last choice is offered again.
+    TFiltroLancEvolucao* m_filtroTodos = nullptr;
+    TFiltroLancEvolucao* m_filtroServico = nullptr;
     TFichaReferencia* m_referencia = nullptr;
     TFichaReferencia2* m_contraReferencia = nullptr;
 };

@@ -60,7 +60,8 @@ TTodasMinhasEvolucoes::TTodasMinhasEvolucoes(db::Transaction* tr, QWidget* paren
     Evolucoes->setObjectName(QStringLiteral("Evolucoes"));
     // The profession's name is the program's own list of the evolution kinds.
     Evolucoes->setSql(QStringList{
-        QStringLiteral("SELECT E.EVOLUCAO, E.DATAHORA, E.CODIGOCPS, P.A_NOME AS PACIENTE, E.CONTEUDO,"),
+        QStringLiteral("SELECT E.EVOLUCAO, E.DATAHORA, E.CODIGOCPS, P.A_NOME AS PACIENTE, E.CONTEUDO, E.USER1, E.USER2, E.DATA1, E.DATA2, "
+                       "E.IP, E.IP1, E.VERSAO, E.VERSAO1,"),
         QStringLiteral("CASE E.TIPO WHEN '1' THEN 'Enfermagem' WHEN '2' THEN 'Médica' WHEN '3' THEN 'Nutrição' WHEN '4' THEN 'Fisioterapia' "
                        "WHEN '5' THEN 'Serviço Social' WHEN '6' THEN 'Psicologia' WHEN '7' THEN 'Anotação de Enfermagem' "
                        "WHEN '8' THEN 'Fonoaudiologia' WHEN '9' THEN 'Farmácia' WHEN 'O' THEN 'Odontologia' "
@@ -82,6 +83,17 @@ TTodasMinhasEvolucoes::TTodasMinhasEvolucoes(db::Transaction* tr, QWidget* paren
     registro::ligaControles(form->DivisorMinhasEvolucoes, xEvolucoes);
     form->TextoMinhaEvolucao->setReadOnly(true);
     connect(form->BtnFechar, &QPushButton::clicked, this, &QDialog::accept);
+    connect(form->BtnAuditoria, &QPushButton::clicked, this, ui::guarded([this] { BtnAuditoriaClick(); }));
+}
+
+void TTodasMinhasEvolucoes::BtnAuditoriaClick()
+{
+    const auto t = [this](const char* nome) {
+        if (!Evolucoes->active() || Evolucoes->isEmpty()) return QString();
+        db::Field* f = Evolucoes->findField(QLatin1String(nome));
+        return f && !f->isNull() ? f->asString().trimmed() : QString();
+    };
+    MostraAuditoria(t("USER1"), t("USER2"), t("DATA1"), t("DATA2"), t("IP"), t("VERSAO"), t("IP1"), t("VERSAO1"));
 }
 
 TTodasMinhasEvolucoes::~TTodasMinhasEvolucoes()

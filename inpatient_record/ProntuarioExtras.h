@@ -44,6 +44,8 @@ public:
     ~TTodasMinhasEvolucoes() override;
     // Reads the list again for the user logged in now.
     void abre();
+    // "Auditoria - F12": who wrote and last changed the evolution chosen, when and where.
+    void BtnAuditoriaClick();
     db::Query* Evolucoes = nullptr;
     db::DataSource* xEvolucoes = nullptr;
     std::unique_ptr<Ui::TTodasMinhasEvolucoes> form;

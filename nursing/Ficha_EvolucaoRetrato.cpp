@@ -5,6 +5,7 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QStringList>
 #include <QtCore/QTime>
+#include <QtCore/QMetaType>
 #include <QtCore/QVariant>
 #include <QtGui/QColor>
 #include <QtGui/QImage>
@@ -65,7 +66,7 @@ constexpr double kEvolRetBaixaQR = 1;
 }  // namespace
 
 TFicha_EvolucaoRetrato::TFicha_EvolucaoRetrato(QObject* parent, bool paisagem)
-    : QObject(parent), m_relatorio(std::make_unique<report::Report>())
+    : QObject(parent), m_relatorio(std::make_unique<report::Report>()), m_paisagem(paisagem)
 {
     using namespace report;
     Evolucao = new db::Query(SGBD()->Fatura, SGBD()->TransFatura, this);
@@ -93,10 +94,15 @@ TFicha_EvolucaoRetrato::TFicha_EvolucaoRetrato(QObject* parent, bool paisagem)
                                      QStringLiteral("Inter4.LEITO, Alas.A_NOME AS ALA, Leitos.A_NOME AS NOMELEITO"),
                                      QStringLiteral("FROM INTER4 Inter4"), QStringLiteral("INNER JOIN ALAS alas on ( Alas.A_ALA = Inter4.A_ALA )"),
                                      QStringLiteral("INNER JOIN Leitos Leitos on ( Leitos.LEITO = Inter4.LEITO )"),
-                                     QStringLiteral("WHERE Inter4.CODIGOINT = :CODIGOCPS and inter4.data <= :datahora"),
-                                     QStringLiteral("ORDER BY Inter4.data desc, Inter4.DATAFIM DESC, Inter4.HORAFIM DESC")});
+                                     // The bed period in force at the evolution's minute: one that began
+                                     // later the same day is not yet the patient's bed.
+                                     QStringLiteral("WHERE Inter4.CODIGOINT = :CODIGOCPS and (inter4.data < :dia or (inter4.data = :dia and "
+                                                    "COALESCE(Inter4.HORA, TIME '00:00') <= :hora))"),
+                                     QStringLiteral("ORDER BY Inter4.data desc, Inter4.HORA desc, Inter4.DATAFIM DESC, Inter4.HORAFIM DESC")});
+            const QDateTime quando = ev->fieldByName(QStringLiteral("DATAHORA"))->asDateTime();
             leito.setParam(QStringLiteral("CODIGOCPS"), ev->fieldByName(QStringLiteral("CODIGOCPS"))->value());
-            leito.setParam(QStringLiteral("datahora"), ev->fieldByName(QStringLiteral("DATAHORA"))->asDateTime().date());
+            leito.setParam(QStringLiteral("dia"), quando.date());
+            leito.setParam(QStringLiteral("hora"), QTime(quando.time().hour(), quando.time().minute(), 59));
             leito.open();
             if (!leito.isEmpty() && !leito.fieldByName(QStringLiteral("LEITO"))->isNull())
                 w_Leito = impressoenf::campo(&leito, "ALA") + QStringLiteral(",") + impressoenf::campo(&leito, "NOMELEITO");
@@ -106,6 +112,9 @@ TFicha_EvolucaoRetrato::TFicha_EvolucaoRetrato(QObject* parent, bool paisagem)
         const QString titulo =
             Arquivos::IniUsuario ? Arquivos::IniUsuario->readString(QStringLiteral("Evolucao"), QStringLiteral("Titulo")).trimmed() : QString();
         if (!titulo.isEmpty()) w_Titulo = titulo;
+        if (LeParametro(QStringLiteral("TituloEvolucaoAnotacaoEnf")) == QLatin1String("S") &&
+            w_Titulo == QStringLiteral("Evolução de Enfermagem"))
+            w_Titulo = QStringLiteral("Evolução e Anotação de Enfermagem");
         return true;
     };
     tit.addExpression(0, 0, L, 6, [emp] { return impressoenf::campo(emp(), "RAZAOSOCIAL"); }).font = Font(QStringLiteral("Arial"), 11, true);
@@ -171,16 +180,43 @@ TFicha_EvolucaoRetrato::TFicha_EvolucaoRetrato(QObject* parent, bool paisagem)
         return d.isValid() ? d.toString(QStringLiteral("dd/MM/yy hh:mm")) : QString();
     }).font = negrito;
     det.addExpression(62, 1, 30, 4, [this] { return w_DiaDaSemana; }).font = normal;
-    det.addMemo(1, 6, L - 64, 5, [ev] { return text::plainTextOf(impressoenf::campo(ev, "CONTEUDO")); }).font = normal;
+    // The vital-signs line above the text; without signs the text moves up.
+    Item& sinais = det.addMemo(1, 6, L - 64, 4, [this] { return w_Sinais; });
+    sinais.font = normal;
+    Item& texto = det.addMemo(1, 6, L - 64, 5, [ev] { return text::plainTextOf(impressoenf::campo(ev, "CONTEUDO")); });
+    texto.font = normal;
+    m_sinais = &sinais;
+    m_texto = &texto;
     m_assinatura = &det.addImage(L - 55, 1, 50, 16, QImage());
     m_linha = &det.addShape(L - 55, 17, 50, 0.3, ShapeType::HorizontalLine);
-    det.addExpression(L - 60, 18, 60, 4, [this] { return w_usuario; }).setFont(normal).align = Align::Center;
-    det.addExpression(L - 60, 22, 60, 3, [this] { return funcao; }).setFont(Font(QStringLiteral("Arial"), 7)).align = Align::Center;
-    det.addExpression(L - 60, 25, 60, 3, [this] { return coren; }).setFont(Font(QStringLiteral("Arial"), 7)).align = Align::Center;
-    det.addShape(0, 27.7, L, 0.2, ShapeType::HorizontalLine);
+    m_coluna = {&det.addExpression(L - 60, 18, 60, 4, [this] { return w_usuario; }),
+                &det.addExpression(L - 60, 22, 60, 3, [this] { return funcao; }),
+                &det.addExpression(L - 60, 25, 60, 3, [this] { return coren; }),
+                &det.addShape(0, 27.7, L, 0.2, ShapeType::HorizontalLine)};
+    for (int i = 0; i < 3; ++i) m_coluna[i]->setFont(i == 0 ? normal : Font(QStringLiteral("Arial"), 7)).align = Align::Center;
+
+    // The portrait sheet of one evolution may put the signer below the text, centred
+    // (NaoExibirRodapeEvol other than "N"); elsewhere this band keeps no height.
+    Band& abaixo = det.addChild(0.1);
+    m_assinaturaAbaixo = &abaixo.addImage(L / 2 - 25, 1, 50, 16, QImage());
+    m_linhaAbaixo = &abaixo.addShape(L / 2 - 25, 17, 50, 0.3, ShapeType::HorizontalLine);
+    std::vector<Item*> itensAbaixo{&abaixo.addExpression(L / 2 - 40, 18, 80, 4, [this] { return w_usuario; }),
+                                   &abaixo.addExpression(L / 2 - 40, 22, 80, 3, [this] { return funcao; }),
+                                   &abaixo.addExpression(L / 2 - 40, 25, 80, 3, [this] { return coren; }),
+                                   &abaixo.addShape(0, 28.7, L, 0.2, ShapeType::HorizontalLine)};
+    for (int i = 0; i < 3; ++i) itensAbaixo[i]->setFont(i == 0 ? normal : Font(QStringLiteral("Arial"), 7)).align = Align::Center;
+    abaixo.beforePrint = [this, itensAbaixo](Band& b) {
+        b.height = m_abaixo ? 29 : 0.1;
+        for (Item* i : itensAbaixo) i->visible = m_abaixo;
+        if (!m_abaixo) {
+            m_assinaturaAbaixo->visible = false;
+            m_linhaAbaixo->visible = false;
+        }
+        return true;
+    };
 
     // BandaAssinaturaEletronica: the access key of a signed evolution and its QR code.
-    Band& eletronica = det.addChild(kEvolRetAltaQR);
+    Band& eletronica = abaixo.addChild(kEvolRetAltaQR);
     Item& rotulo = eletronica.addExpression(26, 4, 120, 4, [ev] {
         return impressoenf::campo(ev, "HASH").isEmpty() ? QString() : QStringLiteral("Consulte pela chave de acesso em:");
     });
@@ -230,6 +266,7 @@ bool TFicha_EvolucaoRetrato::AbreAtendimento(int codigoCps)
         QStringLiteral("WHERE E.CODIGOCPS = :CODIGOCPS AND E.CONTEUDO<>'SINAIS VITAIS' "), QStringLiteral("ORDER BY E.DATAHORA, E.TIPO")});
     Evolucao->setParam(QStringLiteral("CODIGOCPS"), codigoCps);
     I = 10;
+    m_modelo2 = false;
     Evolucao->open();
     return !Evolucao->isEmpty();
 }
@@ -240,25 +277,35 @@ namespace {
 const QString kEvolRetColunas = QStringLiteral(
     "SELECT E.CODIGOCPS, C.CODIGOPAC, E.DATAHORA, E.CONTEUDO, E.EVOLUCAO, E.DATA1, E.DATA2, E.USER1, E.USER2, E.IMPRESSO, "
     "C.CONVENIO, P.A_NOME, P.NASC, E.TIPO, C.CODIGOPLA, E.HASH, P.MAE, P.APELIDO");
+// The vital signs and marks that one evolution's sheet prints above its text.
+const QString kEvolRetSinais = QStringLiteral(
+    ", E.TEMPERATURA, E.FR, E.FC, E.PAS, E.PAD, E.PAM, E.PIC, E.SO2, E.GLICEMIA, E.DOR, E.VO, E.IV, E.MED, E.SANGUE, E.DIURESE, "
+    "E.GI, E.DRE, E.SONOLENCIA, E.CONFUSAOMENTAL, E.AGITACAO, E.COMA, E.DISPNEIA, E.NECESSITAO2");
 
 }  // namespace
 
 bool TFicha_EvolucaoRetrato::AbreEvolucao(int chave)
 {
     Evolucao->close();
-    Evolucao->setSql(QStringList{kEvolRetColunas, QStringLiteral("FROM EVOLUCAOENF E"), QStringLiteral("INNER JOIN CPS1 C ON (C.CODIGOCPS=E.CODIGOCPS)"),
+    Evolucao->setSql(QStringList{kEvolRetColunas + kEvolRetSinais, QStringLiteral("FROM EVOLUCAOENF E"), QStringLiteral("INNER JOIN CPS1 C ON (C.CODIGOCPS=E.CODIGOCPS)"),
                                  QStringLiteral("INNER JOIN PACIENTE P ON (P.CODIGOPAC=C.CODIGOPAC)"), QStringLiteral("WHERE E.EVOLUCAO = :EVOLUCAO"),
                                  QStringLiteral("ORDER BY E.DATAHORA")});
     Evolucao->setParam(QStringLiteral("EVOLUCAO"), chave);
     I = 0;
+    m_modelo2 = !m_paisagem;
     Evolucao->open();
     return !Evolucao->isEmpty();
 }
 
 bool TFicha_EvolucaoRetrato::AbrePeriodo(int codigoCps, const QString& tipo, const QDate& de, const QDate& ate, int usuario)
 {
+    return AbrePeriodo(codigoCps, tipo, QDateTime(de, QTime(0, 0)), QDateTime(ate, QTime(23, 59, 59)), usuario);
+}
+
+bool TFicha_EvolucaoRetrato::AbrePeriodo(int codigoCps, const QString& tipo, const QDateTime& de, const QDateTime& ate, int usuario)
+{
     Evolucao->close();
-    // The last day counts whole: up to, not including, the first moment of the day after.
+    // The last second counts whole: up to, not including, the first moment after it.
     QString condicao = QStringLiteral("WHERE E.CODIGOCPS = :CODIGOCPS AND E.DATAHORA >= :DE AND E.DATAHORA < :ATE");
     condicao += tipo.isEmpty() ? QStringLiteral(" AND E.CONTEUDO<>'SINAIS VITAIS'") : QStringLiteral(" AND E.TIPO = :TIPO");
     if (usuario > 0) condicao += QStringLiteral(" AND E.USER1 = :USUARIO");
@@ -266,11 +313,13 @@ bool TFicha_EvolucaoRetrato::AbrePeriodo(int codigoCps, const QString& tipo, con
                                  QStringLiteral("INNER JOIN PACIENTE P ON (P.CODIGOPAC=C.CODIGOPAC)"), condicao,
                                  QStringLiteral("ORDER BY E.DATAHORA, E.TIPO")});
     Evolucao->setParam(QStringLiteral("CODIGOCPS"), codigoCps);
-    Evolucao->setParam(QStringLiteral("DE"), QDateTime(de, QTime(0, 0)));
-    Evolucao->setParam(QStringLiteral("ATE"), QDateTime(ate.addDays(1), QTime(0, 0)));
+    const QDateTime fim(ate.date(), QTime(ate.time().hour(), ate.time().minute(), ate.time().second()));
+    Evolucao->setParam(QStringLiteral("DE"), de);
+    Evolucao->setParam(QStringLiteral("ATE"), fim.addSecs(1));
     if (!tipo.isEmpty()) Evolucao->setParam(QStringLiteral("TIPO"), tipo);
     if (usuario > 0) Evolucao->setParam(QStringLiteral("USUARIO"), usuario);
     I = 0;
+    m_modelo2 = false;
     Evolucao->open();
     return !Evolucao->isEmpty();
 }
@@ -309,6 +358,44 @@ QString TFicha_EvolucaoRetrato::LinhaConselho(const QString& tipo, const QString
     return {};
 }
 
+QString TFicha_EvolucaoRetrato::LinhaSinais(db::Query& ev, bool retrato)
+{
+    const auto valor = [&ev](const char* coluna) {
+        db::Field* f = ev.active() && !ev.isEmpty() ? ev.findField(QLatin1String(coluna)) : nullptr;
+        if (!f || f->isNull()) return QString();
+        // Numbers as a person writes them (decimal comma); temperature and
+        // mean pressure always with one decimal.
+        bool ok = false;
+        const double v = f->value().toDouble(&ok);
+        const QString nome = QLatin1String(coluna);
+        if (ok && f->value().typeId() != QMetaType::QString) {
+            const bool umaCasa = nome == QLatin1String("TEMPERATURA") || nome == QLatin1String("PAM");
+            return (umaCasa ? QString::number(v, 'f', 1) : QString::number(v, 'g', 12)).replace(QLatin1Char('.'), QLatin1Char(','));
+        }
+        return f->asString().trimmed();
+    };
+    static const char* const medidas[][3] = {
+        {"TEMPERATURA", "Temperatura:", ", "}, {"FR", "FR:", ", "},         {"FC", "FC:", ", "},       {"PAS", "PAS:", ", "},
+        {"PAD", "PAD:", ", "},                 {"PAM", "PAM:", ", "},       {"PIC", "PIC:", ", "},     {"SO2", "SO2:", "%, "},
+        {"GLICEMIA", "glicemia:", ", "},       {"DOR", "escala de dor:", ", "}, {"VO", "VO:", ", "},   {"IV", "IV:", ", "},
+        {"MED", "MED:", ", "},                 {"SANGUE", "sangue:", ", "}, {"DIURESE", "diurese:", ", "}, {"GI", "GI:", ", "},
+        {"DRE", "DRE:", ", "}};
+    QString linha;
+    for (const auto& m : medidas) {
+        const QString v = valor(m[0]);
+        if (v.isEmpty()) continue;
+        if (retrato && QLatin1String(m[0]) == QLatin1String("IV") && v == QLatin1String("0")) continue;
+        linha += QString::fromUtf8(m[1]) + v + QString::fromUtf8(m[2]);
+    }
+    static const char* const marcas[][2] = {{"SONOLENCIA", "sonolencia, "}, {"CONFUSAOMENTAL", "confusao mental, "},
+                                            {"AGITACAO", "agitação, "},     {"COMA", "coma, "},
+                                            {"DISPNEIA", "dispnéia, "},     {"NECESSITAO2", "necessita de o2, "}};
+    for (const auto& m : marcas)
+        if (!valor(m[0]).isEmpty()) linha += QString::fromUtf8(m[1]);
+    linha.chop(2);
+    return linha;
+}
+
 QString TFicha_EvolucaoRetrato::EnderecoConsulta(const QString& servico, const QString& cpf, const QString& chave)
 {
     return servico + QStringLiteral("/pravel_consulta?cpf=") + cpf + QStringLiteral("&codigo=") + chave;
@@ -339,6 +426,7 @@ void TFicha_EvolucaoRetrato::QuickRepBeforePrint()
     m_rodape->beforePrint = [semRodape](report::Band&) { return !semRodape; };
     m_impressoPor = LeParametro(QStringLiteral("OmitirEvolucao")) != QLatin1String("S");
     m_maisDados = LeParametro(QStringLiteral("MAISDADOSPAC")) == QLatin1String("S");
+    m_abaixo = m_modelo2 && LeParametro(QStringLiteral("NaoExibirRodapeEvol")) != QLatin1String("N");
 }
 
 void TFicha_EvolucaoRetrato::QRBand1BeforePrint()
@@ -349,6 +437,9 @@ void TFicha_EvolucaoRetrato::QRBand1BeforePrint()
     w_usuario.clear();
     funcao.clear();
     coren.clear();
+    w_Sinais = LinhaSinais(*ev, !m_paisagem);
+    m_sinais->visible = !w_Sinais.isEmpty();
+    m_texto->rect.moveTop(w_Sinais.isEmpty() ? 6 : 11);
     m_assinatura->image = QImage();
     const QString user1 = impressoenf::campo(ev, "USER1");
     db::Query u(SGBD()->Fatura, SGBD()->TransFatura);
@@ -376,11 +467,25 @@ void TFicha_EvolucaoRetrato::QRBand1BeforePrint()
         const QString tipo = LeParametro(QStringLiteral("RubricaEvolPorProfissional")) == QLatin1String("S")
                                  ? QStringLiteral("medicos") + medico
                                  : QStringLiteral("USUARIO") + user1;
-        m_assinatura->image = evolRetImagem(tipo);
+        // Installations may print the landscape sheet of some insurers without the initials.
+        const QStringList semRubrica = LeParametro(QStringLiteral("ConveniosSemRubricaEvol")).split(QLatin1Char(','), Qt::SkipEmptyParts);
+        bool rubrica = true;
+        if (m_paisagem)
+            for (const QString& c : semRubrica)
+                if (c.trimmed() == impressoenf::campo(ev, "CONVENIO")) rubrica = false;
+        if (rubrica) m_assinatura->image = evolRetImagem(tipo);
     }
     // Without initials the signature line stands in for them.
-    m_assinatura->visible = !m_assinatura->image.isNull();
-    m_linha->visible = m_assinatura->image.isNull();
+    // The signer stands in the column or, on the portrait sheet of one evolution, below the text.
+    m_assinaturaAbaixo->image = m_assinatura->image;
+    m_assinatura->visible = !m_abaixo && !m_assinatura->image.isNull();
+    m_linha->visible = !m_abaixo && m_assinatura->image.isNull();
+    m_assinaturaAbaixo->visible = m_abaixo && !m_assinatura->image.isNull();
+    m_linhaAbaixo->visible = m_abaixo && m_assinatura->image.isNull();
+    for (report::Item* i : m_coluna) i->visible = !m_abaixo;
+    const double largura = m_relatorio->page().bodyWidth() - (m_abaixo ? 2 : 64);
+    m_sinais->rect.setWidth(largura);
+    m_texto->rect.setWidth(largura);
 }
 
 report::Document TFicha_EvolucaoRetrato::Documento()

@@ -4,9 +4,11 @@
 // a signed evolution its access key with a QR code of the signing service's
 // check page (drawn here, the patient's data never leave the workstation).
 #include <QtCore/QDate>
+#include <QtCore/QDateTime>
 #include <QtCore/QObject>
 #include <QtCore/QString>
 #include <memory>
+#include <vector>
 
 namespace db {
 class Query;
@@ -15,6 +17,7 @@ namespace report {
 struct Document;
 class Report;
 class ImageItem;
+class Item;
 class ShapeItem;
 class Band;
 }
@@ -33,7 +36,7 @@ public:
     // Kind of listing: chooses the title (10 "Evoluções"); others keep it.
     int I = 0;
     QString w_Titulo = QStringLiteral("Evolução Médica");
-    QString w_Leito, w_Idade, w_DiaDaSemana, w_usuario, funcao, coren;
+    QString w_Leito, w_Idade, w_DiaDaSemana, w_usuario, funcao, coren, w_Sinais;
 
     report::Report& QuickRep() { return *m_relatorio; }
     // Every evolution of the attendance, vital-signs rows left out, oldest
@@ -46,6 +49,8 @@ public:
     // the vital-signs rows left out) and, with `usuario` > 0, of that author
     // only; false when there are none.
     bool AbrePeriodo(int codigoCps, const QString& tipo, const QDate& de, const QDate& ate, int usuario);
+    // The same from the moment `de` through the whole second `ate`.
+    bool AbrePeriodo(int codigoCps, const QString& tipo, const QDateTime& de, const QDateTime& ate, int usuario);
     // Opens Evolucao and lays the sheet out; it stays open for the caller.
     report::Document Documento();
 
@@ -55,6 +60,9 @@ public:
     // registration; a nurse's line shows the user's own number.
     static QString LinhaConselho(const QString& tipo, const QString& registro, const QString& matricula,
                                  const QString& tipoConselho);
+    // The vital signs and marks of an evolution row in one line (the columns
+    // the query lacks count as empty); `retrato` leaves out an IV of 0.
+    static QString LinhaSinais(db::Query& ev, bool retrato);
     // What the QR code under a signed evolution holds.
     static QString EnderecoConsulta(const QString& servico, const QString& cpf, const QString& chave);
 
@@ -67,7 +75,16 @@ private:
     QString m_convenio;
     report::ImageItem* m_assinatura = nullptr;
     report::ShapeItem* m_linha = nullptr;
+    report::Item* m_sinais = nullptr;
+    report::Item* m_texto = nullptr;
     report::Band* m_rodape = nullptr;
     bool m_impressoPor = true;
     bool m_maisDados = false;
+    bool m_paisagem = false;
+    // The portrait sheet of one evolution (AbreEvolucao), and its signer below the text.
+    bool m_modelo2 = false;
+    bool m_abaixo = false;
+    std::vector<report::Item*> m_coluna;
+    report::ImageItem* m_assinaturaAbaixo = nullptr;
+    report::ShapeItem* m_linhaAbaixo = nullptr;
 };

@@ -10,10 +10,14 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtCore/QTime>
+#include <QtCore/QTimer>
 #include <QtGui/QFont>
 #include <QtGui/QTextCharFormat>
 #include <QtGui/QTextCursor>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QDateEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
@@ -33,6 +37,7 @@
 #include "inpatient_record/FerramentasEvolucao.h"
 #include "inpatient_record/ImpressaoAvaliacao.h"
 #include "inpatient_record/ImpressaoEvolucao.h"
+#include "nursing/FiltroLancEvolucao.h"
 #include "platform/db/DataSet.h"
 #include "platform/report/Capture.h"
 #include "platform/report/Document.h"
@@ -100,6 +105,7 @@ protected:
         janela->Impressao->saida = [this](const report::Document& d, bool direto) {
             impressos.push_back(d);
             diretos << direto;
+            return imprimeBem;
         };
     }
     QToolButton* botao(const char* nome) { return qobject_cast<QToolButton*>(janela->Ferramentas->controle(nome)); }
@@ -111,6 +117,7 @@ protected:
     QStringList falado;
     std::vector<report::Document> impressos;
     QList<bool> diretos;
+    bool imprimeBem = true;   // what the captured print answers
 };
 
 class ImpressaoEvolucaoJanela : public FerramentasEvolucao {};
@@ -349,6 +356,125 @@ TEST_F(ImpressaoEvolucaoJanela, PeriodoTemExatamenteAsEvolucoesDosSeusDiasAtrave
     janela->Impressao->BitBtn3->click();
     mensagens->verifyDone();
     EXPECT_EQ(impressos.size(), 3u);
+}
+
+TEST_F(ImpressaoEvolucaoJanela, MarcaImpressaSoDepoisQueAImpressaoDeuCerto)
+{
+    capturaImpressos();
+    const int minha = evolucao("1", QStringLiteral("Ferida limpa e seca"));
+    digita(QStringLiteral("1"));
+    janela->Impressao->escolhePeriodo = [&](const QString&, TImpressaoEvolucao::Periodo& p) {
+        p = {QDate::currentDate().addDays(-1), QDate::currentDate().addDays(-1), true};
+        return true;
+    };
+    // The printer refused: nothing is marked, by either button.
+    imprimeBem = false;
+    janela->Impressao->BitBtn1->click();
+    janela->Impressao->TodosdoServico->click();
+    EXPECT_EQ(impressos.size(), 2u) << s(mensagens->transcript());
+    EXPECT_EQ(s(impresso(minha)), "N");
+    imprimeBem = true;
+    janela->Impressao->TodosdoServico->click();
+    EXPECT_EQ(s(impresso(minha)), "S");
+}
+
+TEST_F(ImpressaoEvolucaoJanela, SelecaoListaSoAsEvolucoesDoAutorEscolhidoNoPeriodoEmMinutos)
+{
+    capturaImpressos();
+    executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, ATIVO) VALUES (8, 'CAIO', 'CAIO', 'S')");
+    const QDate d = QDate::currentDate().addDays(-1);
+    evolucao("1", QStringLiteral("DA-BIA-MANHA"), nullptr, QDateTime(d, QTime(8, 0)));
+    const int doCaio = evolucao("1", QStringLiteral("DO-CAIO-MANHA"), nullptr, QDateTime(d, QTime(9, 0)), 8);
+    evolucao("1", QStringLiteral("DO-CAIO-TARDE"), nullptr, QDateTime(d, QTime(15, 0, 30)), 8);
+    evolucao("1", QStringLiteral("DO-CAIO-NOITE"), nullptr, QDateTime(d, QTime(15, 1)), 8);
+    digita(QStringLiteral("1"));
+    // The real dialog: yesterday from 08:30 to 15:00 (the minute whole), the author CAIO, "Imprimir".
+    int vezes = 0;
+    const auto responde = [&](bool escolheUsuario) {
+        QTimer::singleShot(0, [&, escolheUsuario] {
+            auto* f = qobject_cast<TFiltroLancEvolucao*>(QApplication::activeModalWidget());
+            ASSERT_NE(f, nullptr);
+            ++vezes;
+            EXPECT_EQ(s(f->windowTitle()), "Todos os Serviços");
+            EXPECT_TRUE(f->cbusuario->isChecked());
+            f->w_Intervalo->setCurrentIndex(1);
+            EXPECT_EQ(f->w_Data1->date(), d);
+            EXPECT_EQ(f->w_Data2->date(), d);
+            f->w_Hora1->setText(QStringLiteral("08:30"));
+            f->w_Hora2->setText(QStringLiteral("15:00"));
+            if (escolheUsuario) {
+                f->dblkUsuario->setCurrentIndex(f->dblkUsuario->findData(8));
+            } else {
+                // Ticked without a user: said, and the dialog stays.
+                f->dblkUsuario->setCurrentIndex(-1);
+                mensagens->expect(ui::MsgKind::Information, QStringLiteral("Favor Seleciona um usuário"));
+                f->BitBtn2->click();
+                mensagens->verifyDone();
+                EXPECT_TRUE(f->isVisible());
+                f->BitBtn3->click();
+                return;
+            }
+            f->BitBtn2->click();
+        });
+    };
+    responde(false);
+    janela->Impressao->TodosdoServico->click();
+    EXPECT_TRUE(impressos.empty());
+    // The same dialog again, this time with the author chosen.
+    responde(true);
+    janela->Impressao->TodosdoServico->click();
+    EXPECT_EQ(vezes, 2);
+    ASSERT_EQ(impressos.size(), 1u) << s(mensagens->transcript());
+    const QString t = report::captureText(impressos[0]).toString();
+    EXPECT_TRUE(t.contains(QStringLiteral("DO-CAIO-MANHA"))) << s(t);
+    EXPECT_TRUE(t.contains(QStringLiteral("DO-CAIO-TARDE"))) << s(t);
+    EXPECT_FALSE(t.contains(QStringLiteral("DO-CAIO-NOITE")));
+    EXPECT_FALSE(t.contains(QStringLiteral("DA-BIA-MANHA")));
+    // "Imprimir" goes straight to the printer; CAIO's rows are his to mark, not the logged-in user's.
+    EXPECT_TRUE(diretos.back());
+    EXPECT_EQ(s(impresso(doCaio)), "N");
+}
+
+TEST_F(ImpressaoEvolucaoJanela, EvolucaoMedicaDeUtiComAdmissaoLeitoERegistrosMaisNovos)
+{
+    capturaImpressos();
+    const QDate d = QDate::currentDate().addDays(-1);
+    executa("INSERT INTO ALAS (A_ALA, A_NOME, ATIVO) VALUES (771, 'UTI ADULTO', 'S')");
+    executa("INSERT INTO LEITOS (LEITO, A_GRUPO, A_NOME, A_ATIVO, CODIGOINT, ESTADO) VALUES (772, 771, 'BOX 3', 'S', 0, '1')");
+    executa("INSERT INTO INTER4 (INTER4NO, CODIGOINT, DATA, HORA, LEITO, A_ALA) VALUES (7701, 1, :P0, '08:00', 772, 771)", {d.addDays(-1)});
+    executa("INSERT INTO ADMISSAOMEDICA (INDICE, CODIGOCPS, HISTORICO) VALUES (1, 1, 'CHEGOU-DO-PRONTO-SOCORRO')");
+    executa("INSERT INTO CULTURAADM (INDICE, TIPO, COLETA, AGENTE, CODIGOCPS) VALUES (1, 'URINA', '01/01', 'AGENTE-ANTIGO', 1)");
+    executa("INSERT INTO CULTURAADM (INDICE, TIPO, COLETA, AGENTE, CODIGOCPS) VALUES (2, 'SANGUE', '02/01', 'AGENTE-NOVO', 1)");
+    // Another attendance's newer row never reaches this sheet.
+    executa("INSERT INTO CULTURAADM (INDICE, TIPO, COLETA, AGENTE, CODIGOCPS) VALUES (3, 'SANGUE', '03/01', 'AGENTE-DE-OUTRO', 2)");
+    executa("INSERT INTO DROGASCONTINUAS (INDICE, DROGA, ML, CONCENTRACAO, CODIGOCPS) VALUES (1, 'NORADRENALINA', '12', '4MG', 1)");
+    executa("INSERT INTO VENTILACAO (INDICE, TIPOVENT, MODO, PEP, CODIGOCPS) VALUES (1, 'VM', 'PCV', '8', 1)");
+    const int enfermagem = evolucao("1", QStringLiteral("DA-ENFERMAGEM"));
+    const int medica = evolucao("2", QStringLiteral("EVOLUCAO-DA-UTI"), "0", QDateTime(d, QTime(9, 0)));
+    digita(QStringLiteral("1"));
+    // A nursing evolution is not for this sheet.
+    ASSERT_TRUE(janela->Evolucao->locate(QStringLiteral("EVOLUCAO"), {enfermagem}));
+    mensagens->expect(ui::MsgKind::Information, QStringLiteral("Nada a imprimir"));
+    janela->Impressao->BitBtnUci->click();
+    mensagens->verifyDone();
+    EXPECT_TRUE(impressos.empty());
+    mostraMedica();
+    ASSERT_TRUE(janela->Evolucao->locate(QStringLiteral("EVOLUCAO"), {medica}));
+    janela->Impressao->BitBtnUci->click();
+    ASSERT_EQ(impressos.size(), 1u) << s(mensagens->transcript());
+    QString t = report::captureText(impressos[0]).toString();
+    for (const char* esperado : {"Evolução Médica", "EVOLUCAO-DA-UTI", "Historico da", "CHEGOU-DO-PRONTO-SOCORRO", "UTI ADULTO,BOX 3",
+                                 "AGENTE-NOVO", "NORADRENALINA", "PCV", "Médico Responsável - CRM", "Data Evolução:"})
+        EXPECT_TRUE(t.contains(QString::fromUtf8(esperado))) << esperado << "\n" << s(t);
+    for (const char* ausente : {"AGENTE-ANTIGO", "AGENTE-DE-OUTRO", "DA-ENFERMAGEM"}) EXPECT_FALSE(t.contains(QLatin1String(ausente))) << ausente;
+    EXPECT_EQ(impressos[0].pages.at(0).orientation, report::Orientation::Portrait);
+    // The installation that hides the admission history.
+    parametro(QStringLiteral("OcultaAdmissaoNaEvMedica"), QStringLiteral("S"));
+    janela->Impressao->BitBtnUci->click();
+    ASSERT_EQ(impressos.size(), 2u);
+    t = report::captureText(impressos[1]).toString();
+    EXPECT_FALSE(t.contains(QStringLiteral("CHEGOU-DO-PRONTO-SOCORRO")));
+    EXPECT_TRUE(t.contains(QStringLiteral("EVOLUCAO-DA-UTI")));
 }
 
 TEST_F(ImpressaoEvolucaoJanela, AvaliacaoFrenteEVersoSoComAsEscalasExigidasDoDia)

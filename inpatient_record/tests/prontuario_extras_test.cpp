@@ -12,6 +12,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QToolButton>
@@ -37,6 +38,7 @@
 #include "tests/support/StdString.h"
 #include "ui_AvisoProntuario.h"
 #include "ui_PlanoTerapeutico.h"
+#include "ui_TodasMinhasEvolucoes.h"
 
 using tav::test::ScriptedMessages;
 using tav::test::s;
@@ -158,6 +160,12 @@ TEST_F(ProntuarioExtras, TodasAsMinhasEvolucoesDoUsuarioEmQualquerAtendimento)
     EXPECT_EQ(s(regra::tx(q, "PROFISSAO")), "Fisioterapia");
     q->next();
     EXPECT_EQ(s(regra::tx(q, "CONTEUDO")), "primeira da Bia");
+    // "Auditoria - F12": the authorship of the evolution chosen.
+    auto* dialogo = janela->Extras->TodasMinhasEvolucoes;
+    EXPECT_EQ(s(dialogo->form->LabelTitulo->text()), "Todas Evoluções feitas por meu usuário");
+    EXPECT_EQ(s(dialogo->form->BtnAuditoria->toolTip()), "Auditoria - F12");
+    mensagens->expect(ui::MsgKind::Information, QStringLiteral("Responsável pela inclusão: 7"));
+    dialogo->form->BtnAuditoria->click();
     // Another user logged in: his own, from the same dialog.
     loga(9);
     botao->click();
