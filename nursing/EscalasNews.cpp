@@ -1,5 +1,7 @@
 #include "nursing/EscalasNews.h"
 
+#include <QtCore/QEvent>
+#include <QtCore/QTimer>
 #include <QtCore/QVariant>
 #include <QtGui/QIntValidator>
 #include <QtGui/QDoubleValidator>
@@ -9,6 +11,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QVBoxLayout>
 #include <cmath>
+#include <utility>
 
 #include "data/U_SGBD.h"
 #include "platform/db/DataSet.h"
@@ -16,6 +19,7 @@
 #include "platform/db/Query.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/DBControls.h"
+#include "platform/ui/Messages.h"
 #include "ui_JanelaEscala.h"
 #include "nursing/EscalasPele.h"
 
@@ -41,6 +45,7 @@ ConfigEscala configNews()
     c.legenda = QStringLiteral("News -  identificar precocemente a deterioração clínica");
     c.cabecalho = QStringLiteral("Escala de News");
     c.tituloGrafico = QStringLiteral("Evolução do News");
+    c.abaGrafico = QStringLiteral("Evolução do News");
     c.subtituloGrafico = QStringLiteral("Identificar precocemente a deterioração clínica");
     c.rotuloExportacao = QStringLiteral("Escala de News (Adulto): ");
     c.prefixoArquivo = QStringLiteral("newsadulto");
@@ -56,6 +61,7 @@ ConfigEscala configPews()
     c.legenda = QStringLiteral("Pews");
     c.cabecalho = QStringLiteral("Escala de Pews");
     c.tituloGrafico = QStringLiteral("Evolução do PNews");
+    c.abaGrafico = QStringLiteral("Evolução do Pews");
     c.subtituloGrafico = QStringLiteral("Identificar precocemente a deterioração clínica");
     c.rotuloExportacao = QStringLiteral("Escala de Pews: ");
     c.prefixoArquivo = QStringLiteral("pews");
@@ -115,6 +121,40 @@ QWidget* tabelaFaixas(QWidget* pai, bool adulto)
     return w;
 }
 
+// Leaving a measurement with a value outside its range says so and keeps
+// the cursor there; an empty edit passes.
+class FaixaNews : public QObject {
+public:
+    FaixaNews(ui::DBEdit* edit, double minimo, double maximo, QString mensagem)
+        : QObject(edit), m_edit(edit), m_minimo(minimo), m_maximo(maximo), m_mensagem(std::move(mensagem))
+    {
+        edit->installEventFilter(this);
+    }
+    bool foraDaFaixa() const
+    {
+        const QString t = m_edit->text().trimmed().replace(QLatin1Char(','), QLatin1Char('.'));
+        if (t.isEmpty()) return false;
+        bool ok = false;
+        const double v = t.toDouble(&ok);
+        return !ok || v < m_minimo || v > m_maximo;
+    }
+
+protected:
+    bool eventFilter(QObject* obj, QEvent* e) override
+    {
+        if (obj == m_edit && e->type() == QEvent::FocusOut && foraDaFaixa()) {
+            ui::warning(m_mensagem);
+            QTimer::singleShot(0, m_edit, [e = m_edit] { e->setFocus(); });
+        }
+        return QObject::eventFilter(obj, e);
+    }
+
+private:
+    ui::DBEdit* m_edit;
+    double m_minimo, m_maximo;
+    QString m_mensagem;
+};
+
 QGroupBox* caixaEdicao(QWidget* pai, const char* rotulo, const char* coluna, QValidator* validador, ui::DBEdit** edit)
 {
     auto* box = new QGroupBox(QString::fromUtf8(rotulo), pai);
@@ -122,7 +162,7 @@ QGroupBox* caixaEdicao(QWidget* pai, const char* rotulo, const char* coluna, QVa
     auto* e = new ui::DBEdit(box);
     e->setObjectName(QStringLiteral("Edit_") + QString::fromLatin1(coluna));
     e->setProperty("campo", QString::fromLatin1(coluna));
-    // Values out of the measurement's range cannot be typed at all.
+    // Digits only; the range is said when the edit is left.
     validador->setParent(e);
     e->setValidator(validador);
     e->setMaximumWidth(90);
@@ -140,16 +180,26 @@ TJanelaNews::TJanelaNews(ConfigEscala config, bool adulto, QWidget* parent) : TJ
     QWidget* p = form->PainelItens;
     auto* linha = new QHBoxLayout;
     auto* entradas = new QGridLayout;
-    auto* temp = new QDoubleValidator(10.0, 43.0, 1);
+    auto* temp = new QDoubleValidator(0.0, 99.9, 1);
     temp->setNotation(QDoubleValidator::StandardNotation);
     temp->setLocale(QLocale::c());
-    entradas->addWidget(caixaEdicao(p, kRotulos[0], "OPCAO01", new QIntValidator(0, 180), &EditFr), 0, 0);
-    entradas->addWidget(caixaEdicao(p, kRotulos[1], "OPCAO02", new QIntValidator(0, 100), &EditSo2), 0, 1);
+    entradas->addWidget(caixaEdicao(p, kRotulos[0], "OPCAO01", new QIntValidator(0, 999), &EditFr), 0, 0);
+    entradas->addWidget(caixaEdicao(p, kRotulos[1], "OPCAO02", new QIntValidator(0, 999), &EditSo2), 0, 1);
     Oxigenio = escalas::grupoOpcoes(p, QStringLiteral("DBRadioGroup1"), QString::fromUtf8(kRotulos[2]), "OPCAO03", {{"SIM", 2}, {"NÃO", 0}});
     entradas->addWidget(Oxigenio, 1, 0);
     entradas->addWidget(caixaEdicao(p, kRotulos[3], "XOPCAO01", temp, &EditTemperatura), 1, 1);
-    entradas->addWidget(caixaEdicao(p, kRotulos[4], "OPCAO05", new QIntValidator(0, 300), &EditPas), 2, 0);
-    entradas->addWidget(caixaEdicao(p, kRotulos[5], "OPCAO06", new QIntValidator(0, 300), &EditFc), 2, 1);
+    entradas->addWidget(caixaEdicao(p, kRotulos[4], "OPCAO05", new QIntValidator(0, 999), &EditPas), 2, 0);
+    entradas->addWidget(caixaEdicao(p, kRotulos[5], "OPCAO06", new QIntValidator(0, 999), &EditFc), 2, 1);
+    const struct {
+        ui::DBEdit* edit;
+        double minimo, maximo;
+        const char* mensagem;
+    } faixas[] = {{EditFr, 0, 180, "Valores possiveis de 0 a 180"},
+                  {EditSo2, 0, 100, "Valores possiveis de 0 a 100"},
+                  {EditTemperatura, 10, 43, "Valores possiveis de 10 a 43"},
+                  {EditPas, 0, 300, "Valores possiveis de 0 a 300"},
+                  {EditFc, 0, 300, "Valores possiveis de 0 a 300"}};
+    for (const auto& f : faixas) new FaixaNews(f.edit, f.minimo, f.maximo, QString::fromUtf8(f.mensagem));
     Consciencia = escalas::grupoOpcoes(p, QStringLiteral("DBRadioGroup2"), QString::fromUtf8(kRotulos[6]), "OPCAO07",
                                        {{"Alerta         ", 0}, {"Resposta ao estímulo Verbal", 1}, {"Resposta ao estímulo doloroso", 2}, {"Inconsciente", 3}});
     entradas->addWidget(Consciencia, 3, 0, 1, 2);

@@ -78,6 +78,7 @@ TJanelaEscala::TJanelaEscala(ConfigEscala config, QWidget* parent)
         grafico->setMinimumSize(600, 320);
         form->LayoutPainelGrafico->addWidget(grafico);
         m_grafico = grafico;
+        if (!m_config.abaGrafico.isEmpty()) form->PageControl1->setTabText(form->PageControl1->indexOf(form->TabSheet3), m_config.abaGrafico);
     } else {
         form->PageControl1->removeTab(form->PageControl1->indexOf(form->TabSheet3));
         form->BtnControleDispositivos->hide();

@@ -53,6 +53,7 @@ struct ConfigEscala {
     bool grafico = true;         // chart page
     bool exporta = true;         // the chart's export button
     QString tituloGrafico, subtituloGrafico;
+    QString abaGrafico;          // the chart page's caption, when not the form's own
     QString rotuloExportacao;    // "Escala de Braden: "
     QString prefixoArquivo;      // "Braden"
     QString textoExportacao = QStringLiteral("Imprimir Gráfico");

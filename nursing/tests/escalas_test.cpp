@@ -3,12 +3,14 @@
 // edit, committed deletions, the chart export, and the results module.
 #include <gtest/gtest.h>
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QDate>
 #include <QtCore/QDateTime>
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
+#include <QtGui/QFocusEvent>
 #include <QtCharts/QAbstractSeries>
 #include <QtCharts/QBarCategoryAxis>
 #include <QtCharts/QBarSeries>
@@ -984,6 +986,31 @@ TEST_F(EscalasNewsTest, NewAssessmentTakesTheNewestVitalSignsWithATemperatureAnd
     EXPECT_EQ(protocolo("AVALIACAOENF_ID", escalas::News).toInt(), 77);
     EXPECT_EQ(w->ProtocolosMedicos->fieldByName("COR")->asString(), QStringLiteral("Vermelho"));
     EXPECT_EQ(w->pontosGrafico().size(), 1);
+}
+
+TEST_F(EscalasNewsTest, LeavingAMeasurementOutsideItsRangeSaysTheRange)
+{
+    ScriptedMessages msgs;
+    auto w = abre<TNews>();
+    clica(w.get(), "Incluir");
+    const struct {
+        ui::DBEdit* edit;
+        const char* texto;
+        const char* mensagem;  // empty: it passes
+    } casos[] = {{w->EditFr, "190", "Valores possiveis de 0 a 180"}, {w->EditFr, "180", ""},       {w->EditFr, "", ""},
+                 {w->EditSo2, "101", "Valores possiveis de 0 a 100"}, {w->EditTemperatura, "9.5", "Valores possiveis de 10 a 43"},
+                 {w->EditTemperatura, "43.0", ""},                    {w->EditPas, "301", "Valores possiveis de 0 a 300"},
+                 {w->EditFc, "300", ""}};
+    for (const auto& c : casos) {
+        c.edit->setText(QLatin1String(c.texto));
+        if (*c.mensagem) msgs.expect(ui::MsgKind::Warning, QString::fromUtf8(c.mensagem));
+        QFocusEvent saida(QEvent::FocusOut, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(c.edit, &saida);
+        msgs.verifyDone();
+    }
+    // The paediatric window's chart page has its own caption.
+    auto p = abre<TPews>();
+    EXPECT_EQ(p->form->PageControl1->tabText(p->form->PageControl1->indexOf(p->form->TabSheet3)), QStringLiteral("Evolução do Pews"));
 }
 
 TEST_F(EscalasNewsTest, WithoutMeasurementsTheRowIsIncompleteAndIsNotSaved)
