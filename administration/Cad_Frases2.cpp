@@ -44,17 +44,6 @@ bool frasesEditando(const db::DataSet* ds)
     return ds->active() && (ds->state() == db::State::Edit || ds->state() == db::State::Insert);
 }
 
-QString frasesNomeUsuario(const QString& codigo)
-{
-    if (codigo.trimmed().isEmpty()) return QString();
-    db::Query q;
-    NaPrincipal(q);
-    q.setSql(QStringList{QStringLiteral("SELECT A_NOME FROM USUARIOS"), QStringLiteral("WHERE CODIGO = :CODIGO")});
-    q.setParam(QStringLiteral("CODIGO"), codigo.trimmed().toInt());
-    q.open();
-    return q.isEmpty() ? QString() : q.fieldByName(QStringLiteral("A_NOME"))->asString().trimmed();
-}
-
 }  // namespace
 
 TCad_Frases2::TCad_Frases2(QWidget* parent) : QWidget(parent), m_ui(new Ui::TCad_Frases2)
@@ -264,8 +253,8 @@ void TCad_Frases2::Auditoria()
         ui::warning(QStringLiteral("Nenhuma Informação Disponível"));
         return;
     }
-    QStringList linhas{QStringLiteral("Responsável pela inclusão:") + frasesNomeUsuario(u1), QStringLiteral("Data da Inclusão:") + data("DATA1")};
+    QStringList linhas{QStringLiteral("Responsável pela inclusão:") + NomeDoUsuario(u1), QStringLiteral("Data da Inclusão:") + data("DATA1")};
     if (!u2.isEmpty())
-        linhas << QStringLiteral("Responsável pela Ult. Alteração:") + frasesNomeUsuario(u2) << QStringLiteral("Data da Alteração:") + data("DATA2");
+        linhas << QStringLiteral("Responsável pela Ult. Alteração:") + NomeDoUsuario(u2) << QStringLiteral("Data da Alteração:") + data("DATA2");
     ui::information(linhas.join(QLatin1Char('\n')));
 }

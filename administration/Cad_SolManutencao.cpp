@@ -37,6 +37,7 @@
 #include "data/Parametros.h"
 #include "data/Sessao.h"
 #include "data/U_SGBD.h"
+#include "data/UtilJanelas.h"
 #include "lookups/Consulta.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"
@@ -74,17 +75,6 @@ TSGBD& manutencaoBanco()
         db::abort();
     }
     return s;
-}
-
-// The user's name in the main database; empty when unknown.
-QString manutencaoNomeUsuario(int codigo)
-{
-    if (codigo == 0) return {};
-    db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
-    q.setSql(QStringLiteral("SELECT A_NOME FROM USUARIOS WHERE CODIGO = :CODIGO"));
-    q.setParam(QStringLiteral("CODIGO"), codigo);
-    q.open();
-    return q.isEmpty() ? QString() : q.field(0)->asString().trimmed();
 }
 
 QPushButton* manutencaoBotao(QWidget* pai, QBoxLayout* barra, const char* nome, const QString& texto, const QString& dica = QString())
@@ -612,8 +602,7 @@ int TCad_SolManutencao::chaveAtual() const
 
 void TCad_SolManutencao::abreNaChave(const QVariant& indice)
 {
-    TSGBD& s = manutencaoBanco();
-    (void)s;
+    manutencaoBanco();
     Agenda->close();
     // With the company's parameter set, a user sees only his own requests.
     const bool proprias = somenteProprias();
@@ -952,8 +941,7 @@ void TCad_SolManutencao::IncluiKit()
 
 void TCad_SolManutencao::Filtrar()
 {
-    TSGBD& s = manutencaoBanco();
-    (void)s;
+    manutencaoBanco();
     Historico->close();
     // Only the user's own requests, whatever the visibility parameter.
     Historico->setSql(QStringList{QStringLiteral("SELECT INDICE, DATA, HORA, TIPO, DATAFIM, HORAFIM, STATUS, AVALIACAO, DESCRICAO, CONCLUSAO"),
@@ -1017,8 +1005,8 @@ void TCad_SolManutencao::Auditoria()
     };
     QStringList linhas;
     if (u1 != 0)
-        linhas << QStringLiteral("Responsável pela inclusão:") + manutencaoNomeUsuario(u1) << QStringLiteral("Data da Inclusão.:") + momento("DATA1")
-               << QStringLiteral("Responsável pela Ult. Alteração:") + (u2 != 0 ? manutencaoNomeUsuario(u2) : QString())
+        linhas << QStringLiteral("Responsável pela inclusão:") + NomeDoUsuario(QString::number(u1)) << QStringLiteral("Data da Inclusão.:") + momento("DATA1")
+               << QStringLiteral("Responsável pela Ult. Alteração:") + (u2 != 0 ? NomeDoUsuario(QString::number(u2)) : QString())
                << QStringLiteral("Data da Alteração:") + momento("DATA2");
     else
         linhas << QStringLiteral("Responsável pela inclusão:") << QStringLiteral("Data da Inclusão:") + momento("DATA1");

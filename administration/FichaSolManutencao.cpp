@@ -7,7 +7,6 @@
 #include "data/DadosUsuarios.h"
 #include "data/U_SGBD.h"
 #include "lookups/ImprimeSQL.h"
-#include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/report/Band.h"
@@ -69,15 +68,11 @@ report::Document FichaSolManutencao(int indice, const QString& assunto)
     // The subject shown in the window for this request only.
     det.addMemo(0, 8, L, 8, text::plainTextOf(assunto)).font = normal;
 
-    TDadosUsuarios* u = DadosUsuarios();
-    const QString digitador = u && u->Vendedor && u->Vendedor->active() && !u->Vendedor->isEmpty()
-                                  ? u->Vendedor->fieldByName(QStringLiteral("A_NOME"))->asString().trimmed()
-                                  : QString();
     Band& rodape = r.addBand(BandType::PageFooter, 6);
     rodape.addShape(0, 0, L, 0.3, ShapeType::HorizontalLine);
     rodape.addSystemData(0, 1, 30, 4, SystemData::Time, QStringLiteral("'Horário: 'hh:mm")).font = pequena;
     rodape.addSystemData(30, 1, 35, 4, SystemData::Date, QStringLiteral("'Data: 'dd/MM/yyyy")).font = pequena;
-    rodape.addLabel(65, 1, 70, 4, QStringLiteral("Digitador: ") + digitador, pequena);
+    rodape.addLabel(65, 1, 70, 4, QStringLiteral("Digitador: ") + NomeUsuarioLogado(), pequena);
     rodape.addLabel(135, 1, 30, 4, QStringLiteral("Ficha_SolManutencao"), pequena);
     rodape.addSystemData(165, 1, 25, 4, SystemData::PageNumber, QStringLiteral("Página: %1")).font = pequena;
     return r.layout();

@@ -8,7 +8,6 @@
 #include "data/DadosUsuarios.h"
 #include "data/U_SGBD.h"
 #include "lookups/ImprimeSQL.h"
-#include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/report/Band.h"
@@ -16,7 +15,6 @@
 #include "platform/report/Item.h"
 #include "platform/report/Page.h"
 #include "platform/report/Report.h"
-#include "platform/ui/Colors.h"
 
 namespace {
 
@@ -37,25 +35,6 @@ std::unique_ptr<db::Query> listasConsulta()
     return std::make_unique<db::Query>(s ? s->Fatura : nullptr, s ? s->TransFatura : nullptr);
 }
 
-// The company's report colour (a whole number as text); dark grey when it
-// is empty or no number.
-QColor listasCor(const relsql::Empresa&)
-{
-    db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
-    q.setSql(QStringLiteral("SELECT FIRST 1 CORRELATORIO FROM EMPRESAS ORDER BY CODIGO"));
-    q.open();
-    bool ok = false;
-    const quint32 n = q.isEmpty() ? 0 : q.field(0)->asString().trimmed().toUInt(&ok);
-    return ok ? ui::colorFromNumber(n) : QColor(64, 64, 64);
-}
-
-QString listasUsuarioLogado()
-{
-    TDadosUsuarios* u = DadosUsuarios();
-    if (!u || !u->Vendedor || !u->Vendedor->active() || u->Vendedor->isEmpty()) return {};
-    return u->Vendedor->fieldByName(QStringLiteral("A_NOME"))->asString();
-}
-
 // Page header with the company and the title, page footer with time, date,
 // page, the logged user, the company's signature and the identifier. The
 // width of the page's body.
@@ -68,7 +47,7 @@ double listasMoldura(report::Report& r, const QString& titulo, report::Orientati
     const double largura = orientacao == Orientation::Portrait ? 190 : 277;
     TSGBD* s = SGBD();
     const relsql::Empresa empresa = relsql::leEmpresa(*s->Fatura, *s->TransFatura);
-    cor = listasCor(empresa);
+    cor = relsql::corRelatorio(*s->Fatura, *s->TransFatura);
     Band& topo = r.addBand(BandType::PageHeader, relsql::kAlturaCabecalhoEmpresa + 8);
     relsql::cabecalhoEmpresa(topo, largura, empresa, QStringLiteral("E-mail..:"));
     topo.addLabel(0, relsql::kAlturaCabecalhoEmpresa, largura, 7, titulo, Font(QStringLiteral("Arial"), 12, true))
@@ -79,7 +58,7 @@ double listasMoldura(report::Report& r, const QString& titulo, report::Orientati
     rodape.addSystemData(0, 1, 30, 4, SystemData::Time, QStringLiteral("'Horário: 'hh:mm")).font = pequena;
     rodape.addSystemData(30, 1, 35, 4, SystemData::Date, QStringLiteral("'Data: 'dd/MM/yyyy")).font = pequena;
     rodape.addSystemData(65, 1, 30, 4, SystemData::PageNumber, QStringLiteral("Página: %1")).font = pequena;
-    rodape.addLabel(95, 1, largura - 125, 4, listasUsuarioLogado(), pequena);
+    rodape.addLabel(95, 1, largura - 125, 4, NomeUsuarioLogado(), pequena);
     rodape.addLabel(largura - 30, 1, 30, 4, identificador, pequena).setAlign(Align::Right);
     Item& assinatura = rodape.addLabel(0, 5, largura, 4, empresa.razaoSocial, pequena);
     assinatura.color = cor;

@@ -11,7 +11,6 @@
 #include "data/DadosUsuarios.h"
 #include "data/U_SGBD.h"
 #include "lookups/ImprimeSQL.h"
-#include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/report/Band.h"
@@ -20,7 +19,6 @@
 #include "platform/report/Page.h"
 #include "platform/report/Report.h"
 #include "platform/text/Rtf.h"
-#include "platform/ui/Colors.h"
 
 namespace {
 
@@ -31,24 +29,6 @@ QString ocorrenciaCampo(db::Query& q, const char* nome, const char* formato = nu
     if (!f || f->isNull()) return {};
     if (formato) return f->asDateTime().toString(QString::fromLatin1(formato));
     return f->asString().trimmed();
-}
-
-// The company's report colour (a colour number as text); dark grey otherwise.
-QColor ocorrenciaCor()
-{
-    db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
-    q.setSql(QStringLiteral("SELECT FIRST 1 CORRELATORIO FROM EMPRESAS ORDER BY CODIGO"));
-    q.open();
-    bool ok = false;
-    const quint32 n = q.isEmpty() ? 0 : q.field(0)->asString().trimmed().toUInt(&ok);
-    return ok ? ui::colorFromNumber(n) : QColor(64, 64, 64);
-}
-
-QString ocorrenciaUsuarioLogado()
-{
-    TDadosUsuarios* u = DadosUsuarios();
-    if (!u || !u->Vendedor || !u->Vendedor->active() || u->Vendedor->isEmpty()) return {};
-    return u->Vendedor->fieldByName(QStringLiteral("A_NOME"))->asString();
 }
 
 }  // namespace
@@ -79,7 +59,7 @@ report::Document RelatorioOcorrencia(int id)
     r.title = QStringLiteral("Relatório Ocorrência");
     r.setPage(Paper::A4, Orientation::Portrait, {10, 10, 10, 10});
     const double L = 190;
-    const QColor cor = ocorrenciaCor();
+    const QColor cor = relsql::corRelatorio(*s->Fatura, *s->TransFatura);
     const Font titulo(QStringLiteral("Arial"), 12, true), negrito(QStringLiteral("Arial"), 9, true), normal(QStringLiteral("Arial"), 9),
         pequena(QStringLiteral("Arial"), 7);
 
@@ -145,7 +125,7 @@ report::Document RelatorioOcorrencia(int id)
     rodape.addSystemData(0, 1, 30, 4, SystemData::Time, QStringLiteral("'Horário: 'hh:mm")).font = pequena;
     rodape.addSystemData(30, 1, 35, 4, SystemData::Date, QStringLiteral("'Data: 'dd/MM/yyyy")).font = pequena;
     rodape.addSystemData(65, 1, 30, 4, SystemData::PageNumber, QStringLiteral("Página: %1")).font = pequena;
-    rodape.addLabel(95, 1, L - 95, 4, ocorrenciaUsuarioLogado(), pequena);
+    rodape.addLabel(95, 1, L - 95, 4, NomeUsuarioLogado(), pequena);
     return r.layout();
 }
 

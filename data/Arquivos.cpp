@@ -22,6 +22,7 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Database.h"
+#include "platform/db/Field.h"
 #include "platform/os/IniFile.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/ErrorHandler.h"
@@ -50,6 +51,13 @@ void setDados(TDados* d) { g_dados = d; }
 
 TDadosEmpresa* DadosEmpresa() { return arquivosAreas; }
 TDadosUsuarios* DadosUsuarios() { return arquivosAreas; }
+
+QString NomeUsuarioLogado()
+{
+    TDadosUsuarios* u = DadosUsuarios();
+    if (!u || !u->Vendedor || !u->Vendedor->active() || u->Vendedor->isEmpty()) return {};
+    return u->Vendedor->fieldByName(QStringLiteral("A_NOME"))->asString().trimmed();
+}
 TDadosProfissionais* DadosProfissionais() { return arquivosAreas; }
 TDadosConvenios* DadosConvenios() { return arquivosAreas; }
 TDadosTabelas* DadosTabelas() { return arquivosAreas; }

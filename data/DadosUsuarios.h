@@ -5,6 +5,8 @@
 // owns its datasets; a file reads them through DadosUsuarios() and includes
 // only the headers of the areas it reads.
 
+#include <QtCore/QString>
+
 namespace db {
 class DataSet;
 class DataSource;
@@ -28,3 +30,6 @@ public:
 
 // The area of the shared data module alive now; nullptr when there is none.
 TDadosUsuarios* DadosUsuarios();
+// The logged-in user's name (Vendedor's A_NOME, trimmed), as prints sign with
+// it; empty without a session.
+QString NomeUsuarioLogado();

@@ -258,6 +258,8 @@ Autor leAutor(const QString& codigo)
 
 }  // namespace
 
+QString NomeDoUsuario(const QString& codigo) { return leAutor(codigo.trimmed()).nome.trimmed(); }
+
 void MostraAuditoria(const QString& usuarioInclusao, const QString& usuarioAlteracao, const QString& dataInclusao,
                      const QString& dataAlteracao, const QString& ipInclusao, const QString& versaoInclusao,
                      const QString& ipAlteracao, const QString& versaoAlteracao)

@@ -85,6 +85,8 @@ void CarregaFigurasBotoes(QAbstractButton* primeiro, QAbstractButton* anterior, 
 
 // ---- messages
 
+// The name of the user of that code, trimmed; empty when there is none.
+QString NomeDoUsuario(const QString& codigo);
 // The authorship box of a record from its audit columns, passed as texts.
 // Both user codes empty: "Sem dados da auditoria do Registro!" and a silent
 // abort (db::Abort) of the calling action.

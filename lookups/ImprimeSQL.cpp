@@ -11,6 +11,7 @@
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/text/Rtf.h"
+#include "platform/ui/Colors.h"
 #include "platform/report/Band.h"
 #include "platform/report/Item.h"
 #include "platform/report/Report.h"
@@ -62,6 +63,16 @@ Empresa leEmpresa(db::Database& banco, db::Transaction& tr, const QString& codig
     e.email = tx("EMAIL");
     if (const db::Field* f = q.findField(QStringLiteral("LOGO")); f && !f->isNull()) e.logo.loadFromData(f->asBytes());
     return e;
+}
+
+QColor corRelatorio(db::Database& banco, db::Transaction& tr)
+{
+    db::Query q(&banco, &tr);
+    q.setSql(QStringLiteral("SELECT FIRST 1 CORRELATORIO FROM EMPRESAS ORDER BY CODIGO"));
+    q.open();
+    bool ok = false;
+    const quint32 n = q.isEmpty() ? 0 : q.field(0)->asString().trimmed().toUInt(&ok);
+    return ok ? ui::colorFromNumber(n) : QColor(64, 64, 64);
 }
 
 void cabecalhoEmpresa(report::Band& banda, double largura, const Empresa& e, const QString& rotuloEmail)

@@ -10,6 +10,7 @@
 
 #include "lookups/RelatorioSQL.h"
 
+#include <QtGui/QColor>
 #include <QtGui/QImage>
 
 namespace db {
@@ -37,6 +38,9 @@ Empresa leEmpresa(db::Database& banco, db::Transaction& tr, const QString& codig
 // the top of a band, 22 mm high; `rotuloEmail` is the e-mail's label.
 void cabecalhoEmpresa(report::Band& banda, double largura, const Empresa& e, const QString& rotuloEmail);
 constexpr double kAlturaCabecalhoEmpresa = 22.0;
+// The company's report colour (EMPRESAS.CORRELATORIO of the first company, a
+// whole number as text); dark grey when it is empty or no number.
+QColor corRelatorio(db::Database& banco, db::Transaction& tr);
 
 }  // namespace relsql
 
