@@ -2,6 +2,7 @@
 
 #include <QtCore/QDateTime>
 #include <QtCore/QEvent>
+#include <QtCore/QScopeGuard>
 #include <QtCore/QSignalBlocker>
 #include <QtCore/QStringList>
 #include <QtCore/QTime>
@@ -399,10 +400,8 @@ TCad_Ocorrencia::TCad_Ocorrencia(QWidget* parent) : QWidget(parent)
             mostraProfissional();
         });
 
-    ui::runGuarded([this] {
-        Relatorio->open();
-        abreDetalhes();
-    });
+    // Opening stands on the first report; its team and occurrences follow it.
+    ui::runGuarded([this] { Relatorio->open(); });
     estadoMudou();
     mostraProfissional();
 }
@@ -430,6 +429,7 @@ void TCad_Ocorrencia::abreDetalhes()
     for (db::DataSet* ds : {Equipe, Ocorrencias}) {
         if (ocorrenciaEditando(ds)) ds->cancel();
         ds->close();
+        if (!Relatorio->active()) continue;
         ds->setParam(QStringLiteral("OCORRENCIA"), id.isValid() ? id.toInt() : -1);
         ds->open();
     }
@@ -438,10 +438,13 @@ void TCad_Ocorrencia::abreDetalhes()
 void TCad_Ocorrencia::releNaChave(db::DataSet* ds, const QVariant& chave)
 {
     ds->transaction()->commitRetaining();
+    // The list is told once, on its row: a report's team and occurrences are
+    // read by that notice, not once per step of the reopening.
+    ds->disableControls();
+    const auto avisa = qScopeGuard([ds] { ds->enableControls(); });
     ds->close();
     ds->open();
     if (chave.isValid() && !chave.isNull()) ds->locate(QStringLiteral("ID"), {chave});
-    if (ds == Relatorio) abreDetalhes();
 }
 
 bool TCad_Ocorrencia::event(QEvent* e)

@@ -3,6 +3,7 @@
 #include <QtCore/QDate>
 #include <QtCore/QDateTime>
 #include <QtCore/QEvent>
+#include <QtCore/QScopeGuard>
 #include <QtCore/QSignalBlocker>
 #include <QtCore/QStringList>
 #include <QtCore/QTime>
@@ -248,6 +249,8 @@ TCad_SolManutencao::TCad_SolManutencao(QWidget* parent) : QWidget(parent)
     };
     const auto releItens = [this](const QVariant& chave) {
         Itens->transaction()->commitRetaining();
+        Itens->disableControls();
+        const auto avisa = qScopeGuard([this] { Itens->enableControls(); });
         abreItens();
         if (chave.isValid() && !chave.isNull()) Itens->locate(QStringLiteral("INDICE"), {chave});
     };
@@ -603,6 +606,10 @@ int TCad_SolManutencao::chaveAtual() const
 void TCad_SolManutencao::abreNaChave(const QVariant& indice)
 {
     manutencaoBanco();
+    // The request is told once, on its row: its items, header controls and
+    // buttons follow that notice, not each step of the reopening.
+    Agenda->disableControls();
+    const auto avisa = qScopeGuard([this] { Agenda->enableControls(); });
     Agenda->close();
     // With the company's parameter set, a user sees only his own requests.
     const bool proprias = somenteProprias();
@@ -611,9 +618,6 @@ void TCad_SolManutencao::abreNaChave(const QVariant& indice)
     Agenda->setParam(QStringLiteral("INDICE"), indice.isValid() && !indice.isNull() ? indice.toInt() : 0);
     if (proprias) Agenda->setParam(QStringLiteral("USUARIO"), manutencaoUsuario());
     Agenda->open();
-    abreItens();
-    estadoMudou();
-    mostraCabecalho();
 }
 
 bool TCad_SolManutencao::AbreSolicitacao(int indice)
@@ -704,17 +708,20 @@ void TCad_SolManutencao::abreItens()
 {
     if (!Itens->database()) return;
     if (manutencaoEditando(Itens)) Itens->cancel();
+    // The item list and the images follow the list's one notice at the end.
+    Itens->disableControls();
+    const auto avisa = qScopeGuard([this] { Itens->enableControls(); });
+    Itens->close();
+    if (!Agenda->active()) return;
     // The title clicked orders the list; its column names come from the grid's own list.
     static const char* const kColunas[] = {"A.DATA", "A.HORA", "A.PATRIM", "P.NOME", "A.DATAFIM", "A.HORAFIM", "A.STATUS"};
     QString ordem = QStringLiteral("ORDER BY A.INDICE");
     if (m_ordemColuna >= 0 && m_ordemColuna < int(std::size(kColunas)))
         ordem = QStringLiteral("ORDER BY %1%2, A.INDICE").arg(QLatin1String(kColunas[m_ordemColuna]), m_ordemDesc ? QStringLiteral(" DESC") : QString());
-    Itens->close();
     Itens->setSql(QStringList{QStringLiteral("SELECT A.*, P.NOME FROM AGENDAPATRIM A LEFT JOIN PATRIMONIO P ON P.PRODUTO = A.PATRIM"),
                               QStringLiteral("WHERE A.AGENDA = :AGENDA"), ordem});
     Itens->setParam(QStringLiteral("AGENDA"), chaveAtual());
     Itens->open();
-    abreImagens();
 }
 
 void TCad_SolManutencao::OrdenaItens(int coluna)
@@ -869,7 +876,6 @@ void TCad_SolManutencao::Cancelar()
 {
     if (!manutencaoEditando(Agenda)) return;
     Agenda->cancel();
-    abreItens();
 }
 
 void TCad_SolManutencao::Excluir()

@@ -193,6 +193,10 @@ TEST_F(OcorrenciaJanela, DeletingAReportTakesItsTeamAndOccurrencesAndNoKeepsAll)
             << tabela;
     EXPECT_EQ(valorGravado("SELECT COUNT(*) FROM OCORRENCIA3 WHERE OCORRENCIA = 8").toInt(), 2);
     EXPECT_EQ(j.Relatorio->fieldByName("ID")->asInteger(), 8);
+    // The team and occurrences shown are the report now current.
+    EXPECT_EQ(j.Equipe->recordCount(), 3);
+    EXPECT_EQ(j.Ocorrencias->recordCount(), 2);
+    EXPECT_EQ(j.Equipe->fieldByName("OCORRENCIA")->asInteger(), 8);
 }
 
 TEST_F(OcorrenciaJanela, AUserWithoutTheRightsGetsNoButtonsAndTheActionsRefuse)

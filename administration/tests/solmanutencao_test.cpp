@@ -214,6 +214,13 @@ TEST_F(SolManutencaoJanela, TheHelpSearchTakesTheWordLiterallyAndDeletingTakesTh
         r.sort();
         return r;
     };
+    // The item list follows the request shown.
+    ASSERT_TRUE(j.AbreSolicitacao(2));
+    ASSERT_EQ(j.Itens->recordCount(), 1);
+    EXPECT_EQ(j.Itens->fieldByName("INDICE")->asInteger(), 2);
+    ASSERT_TRUE(j.AbreSolicitacao(1));
+    ASSERT_EQ(j.Itens->recordCount(), 1);
+    EXPECT_EQ(j.Itens->fieldByName("INDICE")->asInteger(), 1);
     j.PalavraAjuda->setText(QStringLiteral("100%"));
     j.BuscaAjuda();
     EXPECT_EQ(respostas(), QStringList{QStringLiteral("Resposta1")});
