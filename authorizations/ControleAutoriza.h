@@ -1,6 +1,8 @@
 #pragma once
 #include <QtCore/QPointer>
+#include <QtCore/QString>
 #include <QtWidgets/QWidget>
+#include <functional>
 
 #include "authorizations/ControleAutorizaRegras.h"
 
@@ -16,9 +18,18 @@ namespace db {
 class DataSource;
 class Query;
 }  // namespace db
+namespace report {
+struct Document;
+}
 namespace ui {
 class DBGrid;
 }
+class QHBoxLayout;
+class TEmpresaSolicitante;
+class TFicha_Tiss2Sol;
+class TFicha_TissSolInternacao;
+class TGuiaAutoriza3;
+class TRelatorioOPME;
 
 // "Controle de Autorizações/Solicitações Médicas": the authorisation desk's
 // work list of requested items, their statuses, and the booking of an
@@ -52,6 +63,32 @@ public:
     // The list's current item (0 when empty).
     int indiceAtual() const;
 
+    // The current row's request documents (ControleAutorizaDocumentos.cpp):
+    // 1 the authorisation request guide, 2 the TISS admission request guide,
+    // 3 the TISS elective request guide, 4 the OPME report; with the
+    // signature and company questions their buttons ask. Empty when the
+    // list is empty.
+    report::Document DocumentoDaLinha(int opcao);
+    // Printed at once or previewed.
+    void ImprimeDocumento(int opcao, bool direto);
+    // The e-mail menu's option (1 to 4, and 6 which only checks): the document
+    // mailed to the insurer's authorisation contact.
+    void EnviaEmail(int opcao);
+    // The requesting company of "Escolha da Empresa " (tests replace it);
+    // false when cancelled, which keeps the last choice.
+    std::function<bool(QString& nome, QString& cnpj)> escolheEmpresa;
+
+    QPushButton* Button1 = nullptr;    // "Solicitação de Autorização"
+    QPushButton* BitBtn2 = nullptr;    // "Solicitação de Autorização Inter (TISS)"
+    QPushButton* BitBtn4 = nullptr;    // "Solicitação de Autorização Eletivo (TISS)"
+    QPushButton* BitBtn3 = nullptr;    // "Imprimir OPME"
+    QPushButton* BotaoFax = nullptr;   // "email"
+    QCheckBox* CheckBox1 = nullptr;
+    QCheckBox* CheckBox2 = nullptr;
+    QCheckBox* CheckBox4 = nullptr;
+    QMenu* PopupMenu2 = nullptr;
+    QMenu* PopupMenu3 = nullptr;
+
     db::Query* Solicitacao = nullptr;
     ui::DBGrid* Grade = nullptr;
     QComboBox* w_Intervalo = nullptr;
@@ -80,6 +117,14 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    void ligaDocumentos(QHBoxLayout* barra);
+    void atualizaDocumentos();
+    void escolheSolicitante();
+    QPointer<TGuiaAutoriza3> m_guia3;
+    QPointer<TFicha_TissSolInternacao> m_tissInternacao;
+    QPointer<TFicha_Tiss2Sol> m_tiss2Sol;
+    QPointer<TRelatorioOPME> m_opme;
+    QPointer<TEmpresaSolicitante> m_empresa;
     void conta();
     void leLista();
     void mudaPeriodo();

@@ -202,9 +202,7 @@ TSolicitaInter::TSolicitaInter(QWidget* parent) : QDialog(parent), m_ui(std::mak
     m_laudoPorExame = porExame == QLatin1String("1") || porExameUsuario == QLatin1String("1") ||
                       parametro(QStringLiteral("LaudoPorExameGeral")) == QLatin1String("S");
     m_ui->w_TIPOINTERNACAO->setEnabled(false);
-    // Not offered yet: the e-mail of the insurer's authorisation guide (a
-    // print of the TISS guides, not part of the program).
-    m_ui->BotaoFax->hide();
+    ligaImpressao();
     // The installation's pictures of the bar's buttons, when it has them.
     for (const auto& [arquivo, botao] : {std::pair{"menosum.bmp", m_ui->MenosUm}, std::pair{"maisum.bmp", m_ui->MaisUm},
                                          std::pair{"incluir.bmp", m_ui->Incluir}, std::pair{"Gravar.bmp", m_ui->Confirmar},

@@ -67,6 +67,18 @@ public:
     void GridModelosDblClick();
     // The authorship of the request.
     void AuditoriaClick();
+    // The bottom bar's guides and e-mail (SolicitaInterImpressao.cpp): the
+    // insurer authorisation guide ("Ex.Planserv"), the TISS guide by kind of
+    // request, its further pages (the item 5, 10, 15 or 20 on), the state
+    // insurer's referral guide, and the request mailed to the insurer.
+    void Button1Click();
+    void BitBtn3Click();
+    void OutrasPaginasClick(int numPagina);
+    void BitBtn5Click();
+    void BotaoFaxClick();
+    // The requesting company of "Escolha da Empresa " (tests replace it);
+    // false when cancelled, which keeps the last choice.
+    std::function<bool(QString& nome, QString& cnpj)> escolheEmpresa;
 
     db::DataSet* Solicitacao = nullptr;
     db::DataSet* Solicitacao2 = nullptr;
@@ -125,6 +137,12 @@ private:
     void carregaListas();
     void ligaCombo(QComboBox* combo, const QString& campo);
     QString parametro(const QString& nome);
+    void ligaImpressao();
+    bool conferePrint();
+    void escolheSolicitante();
+    // The guides, made on first use and kept (children of the window).
+    class Impressos;
+    Impressos* m_impressos = nullptr;
 
     std::unique_ptr<Ui::TSolicitaInter> m_ui;
     QString m_limpaHistorico;

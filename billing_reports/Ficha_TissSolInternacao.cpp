@@ -49,7 +49,7 @@ TFicha_TissSolInternacao::TFicha_TissSolInternacao(QObject* parent) : QObject(pa
                        "P.CARTAO, P.NASC,"),
         QStringLiteral("M.A_NOME AS MEDICO, M.A_CREMEB, M.UFCREMEB, M.TIPOCONSELHO FROM SOLICITAGUIA S"),
         QStringLiteral("LEFT JOIN CONVENIO CV ON (CV.CONVENIO = S.CONVENIO) LEFT JOIN PACIENTE P ON (P.CODIGOPAC = S.CODIGOPAC) "
-                       "LEFT JOIN CPS1 C ON (C.CODIGOCPS = :CODIGOCPS) LEFT JOIN MEDICOS M ON (M.A_MEDICOS = C.MEDRESP)"),
+                       "LEFT JOIN CPS1 C ON (C.CODIGOCPS = COALESCE(S.CODIGOCPS, :CODIGOCPS)) LEFT JOIN MEDICOS M ON (M.A_MEDICOS = C.MEDRESP)"),
         QStringLiteral("WHERE S.NUMERO = :NUMERO")});
     Report& r = *m_relatorio;
     r.title = QStringLiteral("GUIA DE SOLICITAÇÃO DE INTERNAÇÃO");
@@ -83,6 +83,11 @@ TFicha_TissSolInternacao::TFicha_TissSolInternacao(QObject* parent) : QObject(pa
     caixa(206, 44, 20, 10, QStringLiteral("10 - UF"), [s] { return solIntCampo(s, "UFCREMEB"); });
     caixa(0, 57, L, 30, QStringLiteral("11 - Indicação Clínica"), [s] { return solIntTexto(s, "HISTORICO"); });
     caixa(0, 89, L, 25, QStringLiteral("12 - Provas Diagnósticas"), [s] { return solIntTexto(s, "PROVADIAG"); });
+    b.addLabel(0, 116, 80, 4, QStringLiteral("Dados do Contratado"), Font(QStringLiteral("Arial"), 8, true));
+    caixa(0, 121, 60, 10, QStringLiteral("13 - Código na Operadora / CNPJ"),
+          [this] { return emBranco ? QString() : MudarEmpresa ? cnpj : w_CNPJ; });
+    caixa(62, 121, 110, 10, QStringLiteral("14 - Nome do Contratado"),
+          [this] { return emBranco ? QString() : MudarEmpresa ? nomeprestador : nomecontratadosol; });
     ImageItem& img = b.addImage(L - 90, 118, 60, 18, QImage());
     b.addShape(L - 100, 137, 80, 0.3, ShapeType::HorizontalLine);
     b.addLabel(L - 100, 138, 80, 4, QStringLiteral("Assinatura do Profissional Solicitante"), rot).align = Align::Center;
@@ -99,7 +104,12 @@ report::Document TFicha_TissSolInternacao::Documento(int numero)
 {
     Solicitacao->close();
     Solicitacao->setParam(QStringLiteral("NUMERO"), numero);
-    Solicitacao->setParam(QStringLiteral("CODIGOCPS"), DadosAtendimento()->CPS1->fieldByName(QStringLiteral("CODIGOCPS"))->value());
+    // The request's own attendance names the professional; a request without
+    // one takes the attendance the workstation stands on, when there is one.
+    db::DataSet* cps = DadosAtendimento()->CPS1;
+    Solicitacao->setParam(QStringLiteral("CODIGOCPS"), cps && cps->active() && !cps->isEmpty()
+                                                           ? cps->fieldByName(QStringLiteral("CODIGOCPS"))->value()
+                                                           : QVariant());
     Solicitacao->open();
     report::Document doc = m_relatorio->layout();
     Solicitacao->close();

@@ -25,6 +25,12 @@ public:
     db::Query* Solicitacao = nullptr;
     // The requesting professional's signature picture; null prints none.
     QImage Assinatura;
+    // The contracted party: left blank (emBranco), or the name and CNPJ typed
+    // for it (nomecontratadosol, w_CNPJ), or another requesting company
+    // chosen for it (MudarEmpresa: nomeprestador and cnpj).
+    bool emBranco = false;
+    bool MudarEmpresa = false;
+    QString nomecontratadosol, w_CNPJ, nomeprestador, cnpj;
 
     report::Report& QuickRep() { return *m_relatorio; }
     // Lays the guide out for the request `numero` and the current attendance (Dados()->CPS1).

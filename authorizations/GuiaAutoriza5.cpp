@@ -1,0 +1,222 @@
+#include "authorizations/GuiaAutoriza5.h"
+
+#include <QtCore/QVariant>
+#include <functional>
+
+#include "authorizations/GuiaSolicitacaoComum.h"
+#include "data/DadosEmpresa.h"
+#include "platform/db/Field.h"
+#include "platform/db/Query.h"
+#include "platform/report/Band.h"
+#include "platform/report/Document.h"
+#include "platform/report/Item.h"
+#include "platform/report/Report.h"
+#include "surgery/BoletimComum.h"
+
+namespace guiaautoriza5 {
+
+TituloDoTipo tituloDoTipo(const QString& tipoGuia)
+{
+    const QString t = tipoGuia.trimmed();
+    if (t == QLatin1String("1")) return {QStringLiteral("GUIA DE AUTORIZAÇÃO PARA INTERNAMENTO"), 126};
+    if (t == QLatin1String("2")) return {QStringLiteral("GUIA DE SOLICITAÇÃO DE PRORROGAÇÃO"), 219};
+    if (t == QLatin1String("3")) return {QStringLiteral("GUIA DE AUTORIZAÇÃO P/ EXAME DIAGNÓSTICO"), 322};
+    if (t == QLatin1String("4")) return {QStringLiteral("GUIA DE AUTORIZAÇÃO P/ TERAPIAS"), 463};
+    if (t == QLatin1String("5")) return {QStringLiteral("GUIA DE AUTORIZAÇÃO P/ CONSULTA ESPECIALISTA"), 546};
+    return {QStringLiteral("GUIA DE AUTORIZAÇÃO PARA INTERNAMENTO"), -1};
+}
+
+bool comInternacao(const QString& tipoGuia) { return tipoGuia.trimmed() < QLatin1String("3"); }
+
+double marcaClinica(int tipoInternacao)
+{
+    switch (tipoInternacao) {
+    case 1: return 224;
+    case 2: return 288;
+    case 3: return 364;
+    case 4: return 447;
+    default: return -1;   // the form has no box for a psychiatric admission: no mark at all
+    }
+}
+
+QString carater(const QString& subtipo)
+{
+    return subtipo.trimmed() == QLatin1String("E") ? QStringLiteral("Eletivo") : QStringLiteral("Urgência");
+}
+
+QString nomesJuntos(const QStringList& nomes) { return nomes.join(QStringLiteral(", ")); }
+
+}  // namespace guiaautoriza5
+
+struct TGuiaAutoriza5::Estado {
+    guiasol::Cabecalho cab;
+    QString nomes;   // every procedure name, for the joined memo
+    bool historico = false;
+};
+
+TGuiaAutoriza5::TGuiaAutoriza5(QObject* parent) : QObject(parent), m_estado(std::make_unique<Estado>())
+{
+    Solicitacao = guiasol::novaConsulta(this);
+    guiasol::preparaSolicitacao(*Solicitacao);
+    Solicitacao2 = guiasol::novaConsulta(this);
+    guiasol::preparaItens(*Solicitacao2, QStringLiteral("ORDER BY SolicitaGuia2.INDICE"));
+}
+
+TGuiaAutoriza5::~TGuiaAutoriza5() = default;
+
+report::Document TGuiaAutoriza5::Documento(int numero)
+{
+    report::Document doc;
+    if (!guiasol::abre(*Solicitacao, *Solicitacao2, numero)) return doc;
+    if (Solicitacao2->isEmpty()) {
+        // Nothing to ask the insurer for (every item left out by the condition).
+        Solicitacao2->close();
+        Solicitacao->close();
+        return doc;
+    }
+    Estado& e = *m_estado;
+    e = Estado();
+    e.cab = guiasol::leCabecalho(*Solicitacao, w_Assinatura);
+    e.historico = guiasol::inteiro(Solicitacao, "FROMCONVENIO") == 1;
+    QStringList nomes;
+    for (Solicitacao2->first(); !Solicitacao2->eof(); Solicitacao2->next())
+        nomes << guiasol::campo(Solicitacao2, "PROCEDIMENTO").left(70);
+    Solicitacao2->first();
+    e.nomes = guiaautoriza5::nomesJuntos(nomes);
+    report::Report r;
+    monta(r);
+    doc = r.layout();
+    Solicitacao2->close();
+    Solicitacao->close();
+    return doc;
+}
+
+void TGuiaAutoriza5::monta(report::Report& r)
+{
+    using namespace report;
+    using guiaautoriza5::kUnidade;
+    const Estado& e = *m_estado;
+    db::Query* s = Solicitacao;
+    const QString tipo = guiasol::campo(s, "TIPOGUIA");
+    const guiaautoriza5::TituloDoTipo tt = guiaautoriza5::tituloDoTipo(tipo);
+    r.title = m_relatorioMedico ? QStringLiteral("RELATÓRIO MÉDICO") : tt.titulo;
+    r.setPage(Paper::A4, Orientation::Portrait, {10, 10, 10, 10});
+    r.setDataSet(Solicitacao2);
+    const double L = r.page().bodyWidth();
+    const Font rot(QStringLiteral("Arial"), 7);
+    const Font val(QStringLiteral("Arial"), 9);
+    const Font secao(QStringLiteral("Arial"), 9, true);
+    const auto caixa = [&](Band& b, double x, double y, double w, double h, const QString& titulo, QString valor) {
+        b.addShape(x, y, w, h, ShapeType::Rectangle);
+        b.addLabel(x + 1, y + 0.5, w - 2, 3, titulo, rot);
+        b.addLabel(x + 1, y + 4, w - 2, h - 4.5, valor, val);
+    };
+
+    // Page header: the heading, the title and the insurer.
+    Band& cab = r.addBand(BandType::PageHeader, boletim::kAlturaCabecalho + 7);
+    if (m_cabecalhoEmpresa && m_mudarEmpresa) {
+        // Another requesting company: its name, the address lines empty, its CNPJ.
+        cab.addLabel(0, 2, L, 7, m_empresaNome, Font(QStringLiteral("Arial"), 12, true)).align = Align::Center;
+        cab.addLabel(0, 22, L, 5, m_empresaCnpj, val).align = Align::Center;
+        cab.addLabel(0, boletim::kAlturaCabecalho - 4, L, 7, r.title, Font(QStringLiteral("Arial"), 13, true)).align = Align::Center;
+    } else {
+        boletim::cabecalho(cab, L, m_cabecalhoEmpresa ? e.cab.empresaConvenio : 0, r.title);
+    }
+    cab.addLabel(0, boletim::kAlturaCabecalho + 1.5, L, 5, e.cab.convenio, secao).align = Align::Center;
+
+    // Its child: the patient, the professional and the kind of request.
+    Band& dados = r.addBand(BandType::Title, 50);
+    caixa(dados, 0, 0, L - 45, 10, QStringLiteral("Nome do Segurado"), guiasol::campo(s, "A_NOME"));
+    caixa(dados, L - 43, 0, 43, 10, QStringLiteral("Data Nascimento"), guiasol::campoData(s, "NASC"));
+    caixa(dados, 0, 12, 90, 10, QStringLiteral("Código de Identificação do Segurado"), guiasol::campo(s, "MATRICULA"));
+    caixa(dados, 92, 12, L - 92, 10, QStringLiteral("Medico Responsável"), e.cab.medico);
+    caixa(dados, 0, 24, 70, 10, QStringLiteral("CRM do Médico Solic. e/ou CNPJ"), e.cab.crm);
+    caixa(dados, 72, 24, 60, 10, QStringLiteral("Nº Fax para Retorno"), e.cab.fax);
+    caixa(dados, 134, 24, L - 134, 10, QStringLiteral("Data da Solicitação"), guiasol::campoData(s, "A_DATA"));
+    const struct {
+        double x;
+        const char* texto;
+    } tipos[] = {{118, "Internação"}, {211, "Prorrogação"}, {314, "Exame Diagnostico"}, {455, "Terapias"}, {539, "Consulta Especialista"}};
+    for (const auto& t : tipos) {
+        dados.addShape(t.x * kUnidade - 27, 37, 4, 4, ShapeType::Rectangle);
+        dados.addLabel(t.x * kUnidade - 22, 37, 32, 4, QString::fromUtf8(t.texto), rot);
+    }
+    if (tt.marca >= 0) dados.addLabel(tt.marca * kUnidade - 27 - 8 * kUnidade + 1, 37, 4, 4, QStringLiteral("X"), secao);
+
+    // The admission band: foreseen days, clinic and character.
+    Band* anterior = &dados;
+    if (!m_relatorioMedico && guiaautoriza5::comInternacao(tipo)) {
+        Band& inter = dados.addChild(14);
+        anterior = &inter;
+        inter.addShape(0, 0, L, 12, ShapeType::Rectangle);
+        inter.addLabel(1, 0.5, 40, 3, QStringLiteral("Diaria(s) prevista(s)"), rot);
+        inter.addLabel(1, 5, 30, 5, guiasol::campo(s, "DIARIAS"), val);
+        inter.addLabel(42, 0.5, 40, 3, QStringLiteral("Tipo de Internação"), rot);
+        const struct {
+            double x;
+            const char* texto;
+        } clinicas[] = {{216, "Clinica"}, {280, "Cirurgica"}, {356, "Obstetricia"}, {439, "Pediatria"}};
+        for (const auto& c : clinicas) {
+            inter.addShape(c.x * kUnidade - 15, 5, 4, 4, ShapeType::Rectangle);
+            inter.addLabel(c.x * kUnidade - 10, 5, 22, 4, QString::fromUtf8(c.texto), rot);
+        }
+        const double marca = guiaautoriza5::marcaClinica(guiasol::inteiro(s, "TIPOINTERNACAO"));
+        if (marca >= 0) inter.addLabel(marca * kUnidade - 15 - 8 * kUnidade + 1, 5, 4, 4, QStringLiteral("x"), secao);
+        inter.addLabel(L - 40, 5, 38, 5, guiaautoriza5::carater(guiasol::campo(s, "SUBTIPO")), val);
+    }
+
+    // The diagnosis, the history and the tests; the procedures' heading.
+    Band& diag = anterior->addChild((e.historico ? 224 : 80) * kUnidade);
+    diag.addLabel(0, 1, 40, 5, QStringLiteral("Diagnostico"), secao);
+    diag.addLabel(0, 6, 14, 4.5, QStringLiteral("CID-10:"), Font(QStringLiteral("Arial"), 8, true));
+    diag.addLabel(14, 6, 15, 4.5, guiasol::campo(s, "A_CID"), val);
+    diag.addLabel(30, 6, L - 30, 4.5, e.cab.cid, val);
+    diag.addLabel(0, 12, L, 4.5, e.historico ? QStringLiteral("Histórico Patológico Atual") : QStringLiteral("Solicito;"), secao);
+    if (e.historico) {
+        diag.addMemo(0, 17, L, 18, guiasol::texto(s, "HISTORICO")).setFont(val);
+        diag.addLabel(0, 36, L, 4.5, QStringLiteral("Principais Resultados de Provas Diagnósticas"), secao);
+        diag.addMemo(0, 41, L, 10, guiasol::texto(s, "PROVADIAG")).setFont(val);
+        diag.addLabel(0, 53, L, 4.5, QStringLiteral("Nome do(s) Procedimento(s) Solicitado(s)  "), secao);
+        if (!m_relatorioMedico) {
+            // The insurer reads the procedures as one paragraph.
+            Band& memo = diag.addChild(209 * kUnidade);
+            memo.autoStretch = true;
+            memo.addMemo(0, 0, L, 209 * kUnidade - 1, e.nomes).setFont(val);
+        }
+    }
+
+    // One procedure per line, unless they print joined above.
+    Band& det = r.addBand(BandType::Detail, (m_relatorioMedico || e.historico) ? 0 : 21 * kUnidade);
+    if (!m_relatorioMedico && !e.historico) det.addDbText(0, 0.5, L, 4.5, QStringLiteral("PROCEDIMENTO")).setFont(val);
+
+    if (!m_relatorioMedico && e.historico) {
+        Band& fim = r.addBand(BandType::Summary, 82);
+        caixa(fim, 0, 2, 70, 10, QStringLiteral("Local"), e.cab.cidade);
+        caixa(fim, 72, 2, 40, 10, QStringLiteral("Data"), guiasol::campoData(s, "A_DATA"));
+        ImageItem& img = fim.addImage(L - 75, 0, 60, 16, e.cab.assinatura);
+        img.visible = !e.cab.assinatura.isNull();
+        fim.addShape(L - 80, 17, 80, 0.3, ShapeType::HorizontalLine);
+        fim.addLabel(L - 80, 18, 80, 4, QStringLiteral("Assinatura e Carimbo"), rot).align = Align::Center;
+        fim.addShape(0, 26, L, 50, ShapeType::Rectangle);
+        fim.addLabel(2, 27, L - 4, 5, QStringLiteral("Uso Exclusivo do Convênio"), secao);
+        fim.addLabel(2, 34, 80, 4, QStringLiteral("Código(s) Autorizado(s)"), rot);
+        fim.addShape(2, 46, L - 4, 0.2, ShapeType::HorizontalLine);
+        fim.addLabel(2, 50, 30, 4, QStringLiteral("Diárias"), rot);
+        fim.addLabel(50, 50, 30, 4, QStringLiteral("Data"), rot);
+        fim.addShape(L - 82, 68, 78, 0.2, ShapeType::HorizontalLine);
+        fim.addLabel(L - 82, 69, 78, 4, QStringLiteral("Ass/Carimbo Consultória Técnica"), rot).align = Align::Center;
+        fim.addLabel(0, 77, 40, 4, m_cabecalhoEmpresa ? QStringLiteral("GuiaAutoriza3") : QStringLiteral("GuiaAutoriza5"), rot);
+    }
+    boletim::rodape(r, L, m_cabecalhoEmpresa ? QStringLiteral("GuiaAutoriza3") : QStringLiteral("GuiaAutoriza5"));
+}
+
+TGuiaAutoriza3::TGuiaAutoriza3(QObject* parent) : TGuiaAutoriza5(parent) { m_cabecalhoEmpresa = true; }
+
+report::Document TGuiaAutoriza3::Documento(int numero, bool relatorioMedico)
+{
+    m_relatorioMedico = relatorioMedico;
+    m_mudarEmpresa = MudarEmpresa;
+    m_empresaNome = QRLabel44;
+    m_empresaCnpj = QRLabel49;
+    return TGuiaAutoriza5::Documento(numero);
+}
