@@ -294,7 +294,8 @@ void TRegMarcacao::montaPaginasBusca()
         raiz->addLayout(baixo, 1);
     }
 
-    // ---- the state group
+    // ---- the state group, which now writes the state
+    dbrgEstado->setEnabled(true);
     connect(Estados, &QButtonGroup::idClicked, this, [this](int id) {
         if (!ui::runGuarded([this, id] { dbrgEstadoClick(id); })) mostraLinha();
     });

@@ -5,7 +5,8 @@
 #include <QtCore/QString>
 #include <QtCore/QTime>
 #include <QtCore/QVariant>
-#include <QtTest/QTest>
+#include <QtCore/QCoreApplication>
+#include <QtGui/QKeyEvent>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QButtonGroup>
 #include <QtWidgets/QCalendarWidget>
@@ -98,6 +99,11 @@ protected:
         return s(v.toString().trimmed());
     }
     void clica(int status) { janela->Estados->button(status)->click(); }
+    void tecla(Qt::Key k)
+    {
+        QKeyEvent e(QEvent::KeyPress, k, Qt::NoModifier);
+        QCoreApplication::sendEvent(janela.get(), &e);
+    }
     std::vector<std::string> linhas(QTableWidget* t, std::initializer_list<int> colunas)
     {
         std::vector<std::string> r;
@@ -295,7 +301,7 @@ TEST_F(RegMarcacaoPaginasTest, TheProfessionalsPageListsStartTimesAndOwnAgendaUs
 {
     ScriptedMessages msgs;
     // F8 opens the professionals' page with each weekday's start times.
-    QTest::keyClick(janela.get(), Qt::Key_F8);
+    tecla(Qt::Key_F8);
     EXPECT_EQ(janela->PageControl1->currentWidget(), janela->Tela2);
     int lucia = -1;
     for (int i = 0; i < janela->IBQuery1->rowCount(); ++i)
@@ -303,7 +309,7 @@ TEST_F(RegMarcacaoPaginasTest, TheProfessionalsPageListsStartTimesAndOwnAgendaUs
     ASSERT_GE(lucia, 0);
     EXPECT_EQ(s(janela->IBQuery1->item(lucia, 2)->text()), "07:30 / 13:30");
     EXPECT_EQ(s(janela->IBQuery1->item(lucia, 3)->text()), "");
-    QTest::keyClick(janela.get(), Qt::Key_F7);
+    tecla(Qt::Key_F7);
     EXPECT_EQ(janela->PageControl1->currentIndex(), 0);
 
     // A user kept to his own agenda sees neither the others' agendas nor their pages.
@@ -315,7 +321,7 @@ TEST_F(RegMarcacaoPaginasTest, TheProfessionalsPageListsStartTimesAndOwnAgendaUs
     EXPECT_FALSE(p->isTabVisible(p->indexOf(janela->Tela2)));
     EXPECT_FALSE(p->isTabVisible(p->indexOf(janela->TabExcluidas)));
     EXPECT_TRUE(p->isTabVisible(p->indexOf(janela->DBCtrlGrid1->parentWidget())));
-    QTest::keyClick(janela.get(), Qt::Key_F8);
+    tecla(Qt::Key_F8);
     EXPECT_EQ(p->currentIndex(), 0);
     executa("UPDATE MEDICOS SET PODEVERAGENDAS = 'S' WHERE A_MEDICOS = 900");
     janela->FormActivate();
