@@ -429,24 +429,58 @@ QVector<Limpo> limpos(const Banco& b, const QDate& de, const QDate& ate, bool po
     return r;
 }
 
+QVector<Consulta> consultas(const Banco& b, const QDate& hoje, bool futuras, int codigopac)
+{
+    QStringList sql{QStringLiteral("SELECT M.DATA, M.HORA, M.A_MEDICOS, P.A_NOME, M.CODIGOPAC, M.PACIENTE, M.CODIGO, U.A_NOME"),
+                    QStringLiteral("FROM MARCACAO M"),
+                    QStringLiteral("LEFT JOIN MEDICOS P ON (P.A_MEDICOS = M.A_MEDICOS)"),
+                    QStringLiteral("LEFT JOIN USUARIOS U ON (U.CODIGO = M.CODIGO)"),
+                    futuras ? QStringLiteral("WHERE M.DATA >= :HOJE") : QStringLiteral("WHERE M.DATA < :HOJE")};
+    if (codigopac > 0) sql << QStringLiteral("AND M.CODIGOPAC = :CODIGOPAC");
+    sql << QStringLiteral("AND COALESCE(TRIM(M.PACIENTE), '') <> ''") << QStringLiteral("ORDER BY M.DATA, M.HORA");
+    db::Query q(b.db, b.tr);
+    q.setSql(sql.join(QLatin1Char('\n')));
+    q.setParam(QStringLiteral("HOJE"), hoje);
+    if (codigopac > 0) q.setParam(QStringLiteral("CODIGOPAC"), codigopac);
+    q.open();
+    QVector<Consulta> r;
+    for (; !q.eof(); q.next()) {
+        Consulta c;
+        c.data = q.field(0)->asDateTime().date();
+        c.hora = q.field(1)->value().toTime();
+        c.medico = q.field(2)->asInteger();
+        c.nomeMedico = q.field(3)->asString().trimmed();
+        c.codigopac = q.field(4)->asInteger();
+        c.paciente = q.field(5)->asString().trimmed();
+        c.usuario = q.field(6)->asInteger();
+        c.nomeUsuario = q.field(7)->asString().trimmed();
+        r.append(c);
+    }
+    return r;
+}
+
 QVector<DiaLivre> procuraLivres(const Banco& b, const FiltroLivres& f)
 {
     // A slot is booked when it holds a name, blocked when it carries the mark
     // without one, free otherwise; the three add up to the day's slots.
     const QString semNome = QStringLiteral("COALESCE(TRIM(M.PACIENTE), '') = ''");
     const QString livre = semNome + QStringLiteral(" AND COALESCE(M.ESTADO, ' ') <> :MARCA");
+    // The shift is the program's own text: slots before 13:00 are the morning's.
+    const QString turno = f.porTurno ? QStringLiteral("IIF(M.HORA < TIME '13:00', 'Manhã', 'Tarde')") : QStringLiteral("''");
     QStringList sql{QStringLiteral("SELECT M.A_MEDICOS, MAX(P.A_NOME), M.DATA,"),
                     QStringLiteral("SUM(IIF(") + livre + QStringLiteral(", 1, 0)),"),
                     QStringLiteral("SUM(IIF(") + semNome + QStringLiteral(", 0, 1)),"),
                     QStringLiteral("SUM(IIF(") + semNome + QStringLiteral(" AND M.ESTADO = :MARCA, 1, 0)),"),
-                    QStringLiteral("MIN(IIF(") + livre + QStringLiteral(", M.HORA, NULL))"),
+                    QStringLiteral("MIN(IIF(") + livre + QStringLiteral(", M.HORA, NULL)),"),
+                    turno,
                     QStringLiteral("FROM MARCACAO M INNER JOIN MEDICOS P ON (P.A_MEDICOS = M.A_MEDICOS)"),
                     QStringLiteral("WHERE M.DATA BETWEEN :INICIO AND :FIM AND M.HORA BETWEEN :HORA1 AND :HORA2")};
     if (!f.especialidade.trimmed().isEmpty()) sql << QStringLiteral("AND TRIM(P.ESPECIAL) = :ESPECIALIDADE");
     if (!f.procedimento.trimmed().isEmpty()) sql << QStringLiteral("AND M.CODIGOAMB = :PROCEDIMENTO");
-    sql << QStringLiteral("GROUP BY M.A_MEDICOS, M.DATA");
+    if (f.medico) sql << QStringLiteral("AND M.A_MEDICOS = :MEDICO");
+    sql << QStringLiteral("GROUP BY M.A_MEDICOS, M.DATA") + (f.porTurno ? QStringLiteral(", ") + turno : QString());
     if (f.soLivres) sql << QStringLiteral("HAVING SUM(IIF(") + livre + QStringLiteral(", 1, 0)) > 0");
-    sql << QStringLiteral("ORDER BY 3, 2");
+    sql << QStringLiteral("ORDER BY 3, 2, 8");
     db::Query q(b.db, b.tr);
     q.setSql(sql.join(QLatin1Char('\n')));
     q.setParam(QStringLiteral("MARCA"), Bloqueado);
@@ -456,6 +490,7 @@ QVector<DiaLivre> procuraLivres(const Banco& b, const FiltroLivres& f)
     q.setParam(QStringLiteral("HORA2"), f.horaFim);
     if (!f.especialidade.trimmed().isEmpty()) q.setParam(QStringLiteral("ESPECIALIDADE"), f.especialidade.trimmed());
     if (!f.procedimento.trimmed().isEmpty()) q.setParam(QStringLiteral("PROCEDIMENTO"), f.procedimento.trimmed());
+    if (f.medico) q.setParam(QStringLiteral("MEDICO"), f.medico);
     q.open();
     QVector<DiaLivre> r;
     for (; !q.eof(); q.next()) {
@@ -467,6 +502,7 @@ QVector<DiaLivre> procuraLivres(const Banco& b, const FiltroLivres& f)
         d.ocupados = q.field(4)->asInteger();
         d.bloqueados = q.field(5)->asInteger();
         if (!q.field(6)->isNull()) d.primeiro = q.field(6)->value().toTime();
+        d.turno = q.field(7)->asString().trimmed();
         r.append(d);
     }
     return r;
@@ -477,6 +513,11 @@ QString textoLivreTotal(const DiaLivre& d)
     return (QStringLiteral("Livre: ") + QString::number(d.livres) + QStringLiteral(" / Ocup.:") + QString::number(d.ocupados) +
             QStringLiteral(" / Bloq:") + QString::number(d.bloqueados))
         .left(50);
+}
+
+QString textoLivreMes(const DiaLivre& d)
+{
+    return (QString::number(d.livres) + QLatin1Char('/') + QString::number(d.livres + d.ocupados)).left(5);
 }
 
 QString codigoEspecialidade(int codigo)

@@ -97,6 +97,21 @@ struct Limpo {
 };
 QVector<Limpo> limpos(const Banco& b, const QDate& de, const QDate& ate, bool porExclusao, int medico1, int medico2, int codigopac = 0);
 
+// The booked appointments from `hoje` on ("Consultas Futuras e Atuais") or
+// before it ("Consultas Passadas"), of one patient or, with none, of
+// everyone, in date order.
+struct Consulta {
+    QDate data;
+    QTime hora;
+    int medico = 0;
+    QString nomeMedico;
+    int codigopac = 0;
+    QString paciente;
+    int usuario = 0;
+    QString nomeUsuario;
+};
+QVector<Consulta> consultas(const Banco& b, const QDate& hoje, bool futuras, int codigopac = 0);
+
 // The free-slot search: per professional and day of a period, the slots
 // within the hours, narrowed by speciality and procedure when given.
 struct FiltroLivres {
@@ -105,6 +120,8 @@ struct FiltroLivres {
     QDate inicio, fim;
     QTime horaInicio{6, 0}, horaFim{19, 0};
     bool soLivres = false;   // only days with a free slot left
+    int medico = 0;          // one professional's agenda; 0: every professional
+    bool porTurno = true;    // a row per shift (morning before 13:00, afternoon) or per day
 };
 struct DiaLivre {
     int medico = 0;
@@ -114,10 +131,14 @@ struct DiaLivre {
     int ocupados = 0;     // with a patient
     int bloqueados = 0;   // blocked without a patient
     QTime primeiro;       // the first free slot; null when none
+    QString turno;        // "Manhã" or "Tarde"; empty when counted by day
 };
 QVector<DiaLivre> procuraLivres(const Banco& b, const FiltroLivres& f);
 // "Livre: 3 / Ocup.:2 / Bloq:1".
 QString textoLivreTotal(const DiaLivre& d);
+// The month's occupation of one agenda: the free slots over the day's
+// open ones, "3/5" (blocked slots are in neither).
+QString textoLivreMes(const DiaLivre& d);
 // A speciality code as the professionals' register keeps it: zeros to the
 // left up to 2 digits (3 from 100, 4 from 1000).
 QString codigoEspecialidade(int codigo);

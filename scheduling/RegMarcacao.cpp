@@ -379,6 +379,7 @@ TRegMarcacao::TRegMarcacao(QWidget* parent) : QWidget(parent), m_ui(std::make_un
     montaPaginaLivres();
     montaPaginaExcluidas();
     montaRegistroAtendimento();
+    montaPaginasBusca();
     connect(PanelTransferir, &QPushButton::clicked, this, ui::guarded([this] { PanelTransferirClick(); }));
     connect(PanelRemarcar, &QPushButton::clicked, this, ui::guarded([this] { PanelRemarcarClick(); }));
     connect(SpeedButton9, &QPushButton::clicked, this, ui::guarded([this] { BloquearHorarioClick(); }));
@@ -668,6 +669,7 @@ void TRegMarcacao::FormActivate()
         w_Medicos->setPalette(info);
     }
     PesquisaMed->setSqlLine(2, selecao);
+    ajustaPaginasDoUsuario(restrito || soProprio);
     abreListaMedicos();
     if (Automatico->isChecked()) TimerAtualiza->start();
     else TimerAtualiza->stop();
@@ -1812,6 +1814,10 @@ void TRegMarcacao::keyPressEvent(QKeyEvent* e)
         PageControl1->setCurrentIndex(0);
         return;
     }
+    if (e->key() == Qt::Key_F8 && !regMarcacaoEditando(Marcacao) && PageControl1->isTabVisible(PageControl1->indexOf(Tela2))) {
+        PageControl1->setCurrentWidget(Tela2);
+        return;
+    }
     if (e->key() == Qt::Key_G && (e->modifiers() & Qt::ControlModifier)) {
         ui::runGuarded([this] { ActGravar(); });
         return;
@@ -1905,9 +1911,6 @@ void TRegMarcacao::montaPaginaLivres()
     auto* filtros = new QGridLayout();
     x_Especialidade = new QComboBox(pagina);
     x_Especialidade->setObjectName(QStringLiteral("x_Especialidade"));
-    w_CodigoAMB = new QLineEdit(pagina);
-    w_CodigoAMB->setObjectName(QStringLiteral("w_CodigoAMB"));
-    w_CodigoAMB->setMaxLength(8);
     Data1 = new QDateEdit(QDate::currentDate(), pagina);
     Data2 = new QDateEdit(QDate::currentDate().addDays(7), pagina);
     Data1->setObjectName(QStringLiteral("Data1"));
@@ -1928,8 +1931,6 @@ void TRegMarcacao::montaPaginaLivres()
     SpeedButton4->setToolTip(QStringLiteral("Busca Horários"));
     filtros->addWidget(new QLabel(QStringLiteral("Especialidade"), pagina), 0, 0);
     filtros->addWidget(x_Especialidade, 0, 1, 1, 3);
-    filtros->addWidget(new QLabel(QStringLiteral("Procedimento"), pagina), 0, 4);
-    filtros->addWidget(w_CodigoAMB, 0, 5);
     filtros->addWidget(new QLabel(QStringLiteral("De"), pagina), 1, 0);
     filtros->addWidget(Data1, 1, 1);
     filtros->addWidget(new QLabel(QStringLiteral("até"), pagina), 1, 2);
@@ -1942,10 +1943,10 @@ void TRegMarcacao::montaPaginaLivres()
     filtros->addWidget(SpeedButton4, 2, 5);
     raiz->addLayout(filtros);
     raiz->addWidget(new QLabel(QStringLiteral("Quantidade de Horários Livres/Total/Bloqueados"), pagina));
-    GradeLivres = new QTableWidget(0, 4, pagina);
-    GradeLivres->setObjectName(QStringLiteral("GradeLivres"));
-    GradeLivres->setHorizontalHeaderLabels(
-        {QStringLiteral("Profissional"), QStringLiteral("Data"), QStringLiteral("Livre/Ocupado/Bloqueado"), QStringLiteral("Primeiro vago")});
+    GradeLivres = new QTableWidget(0, 5, pagina);
+    GradeLivres->setObjectName(QStringLiteral("DBCtrlGrid3"));
+    GradeLivres->setHorizontalHeaderLabels({QStringLiteral("Profissional"), QStringLiteral("Data"), QStringLiteral("Livre/Ocupado/Bloqueado"),
+                                            QStringLiteral("Primeiro vago"), QStringLiteral("Turno")});
     GradeLivres->setEditTriggers(QAbstractItemView::NoEditTriggers);
     GradeLivres->setSelectionBehavior(QAbstractItemView::SelectRows);
     GradeLivres->horizontalHeader()->setStretchLastSection(true);
@@ -1955,8 +1956,8 @@ void TRegMarcacao::montaPaginaLivres()
     raiz->addWidget(GradeLivres, 1);
     PageControl1->addTab(pagina, QStringLiteral("Especialidade"));
 
-    // The specialities by name; the first line searches them all.
-    x_Especialidade->addItem(QStringLiteral("(Todas)"), QString());
+    // The specialities by name; the search asks for one.
+    x_Especialidade->addItem(QString(), QString());
     if (SGBD() && SGBD()->Fatura) {
         db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
         q.setSql(QStringLiteral("SELECT TRIM(CODESP), NOME FROM ESPECIALIDADE WHERE COALESCE(TRIM(CODESP), '') <> '' ORDER BY NOME"));
@@ -1969,9 +1970,12 @@ void TRegMarcacao::montaPaginaLivres()
 
 void TRegMarcacao::FiltrarLivresClick()
 {
+    if (x_Especialidade->currentData().toString().isEmpty()) {
+        ui::error(QStringLiteral("Selecione primeiro a especialidade"));
+        return;
+    }
     opmarc::FiltroLivres f;
     f.especialidade = x_Especialidade->currentData().toString();
-    f.procedimento = w_CodigoAMB->text().trimmed();
     f.inicio = Data1->date();
     f.fim = Data2->date();
     f.horaInicio = HoraInicio->time();
@@ -1983,13 +1987,7 @@ void TRegMarcacao::FiltrarLivresClick()
         ~Reativa() { b->setEnabled(true); }
     } reativa{SpeedButton4};
     livres = opmarc::procuraLivres(opmarc::bancoPrincipal(), f);
-    GradeLivres->setRowCount(static_cast<int>(livres.size()));
-    for (int i = 0; i < livres.size(); ++i) {
-        const opmarc::DiaLivre& d = livres[i];
-        const QStringList textos{d.nome, QLocale(QLocale::Portuguese, QLocale::Brazil).toString(d.data, QStringLiteral("dddd dd/MM/yy")),
-                                 opmarc::textoLivreTotal(d), d.primeiro.isValid() ? d.primeiro.toString(QStringLiteral("hh:mm")) : QString()};
-        for (int c = 0; c < textos.size(); ++c) GradeLivres->setItem(i, c, new QTableWidgetItem(textos[c]));
-    }
+    preencheLivres(GradeLivres, livres);
 }
 
 void TRegMarcacao::AbreResultadoLivre(int linha)
@@ -2099,4 +2097,5 @@ void TRegMarcacao::ConsultaExcluidasClick()
                                  l.paciente, l.medico, l.observacao, l.quando.toString(QStringLiteral("dd/MM/yyyy hh:mm")), l.motivo, l.usuario};
         for (int c = 0; c < textos.size(); ++c) GradeExcluidas->setItem(i, c, new QTableWidgetItem(textos[c]));
     }
+    ConsultasPacienteClick();
 }

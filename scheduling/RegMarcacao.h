@@ -6,6 +6,7 @@
 // slots with their insurer, procedure, telephones and remarks.
 // One window for the run, a child of the main window.
 #include <QtCore/QDate>
+#include <QtCore/QDateTime>
 #include <QtCore/QString>
 #include <QtCore/QHash>
 #include <QtCore/QList>
@@ -26,6 +27,7 @@ class QCalendarWidget;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
+class QDialog;
 class QTableWidget;
 class QTimeEdit;
 class QFrame;
@@ -136,6 +138,58 @@ public:
     QLineEdit* Edit3 = nullptr;
     QPushButton* BitBtnx1 = nullptr;
     QTableWidget* GradeExcluidas = nullptr;
+    // The patient's appointments from today on and before today, listed
+    // with the cleared ones (all booked ones when no patient is given).
+    QTableWidget* GradeFuturas = nullptr;
+    QTableWidget* GradePassadas = nullptr;
+    void ConsultasPacienteClick();
+
+    // ---- pages and tabs of RegMarcacaoPaginas.cpp
+    void montaPaginasBusca();
+    // The free-slot results, one row per professional, day and shift, by weekday colour.
+    static void preencheLivres(QTableWidget* t, const QVector<opmarc::DiaLivre>& livres);
+    // The page "Por Procedimentos": the free slots of a procedure, by
+    // speciality (every one when none is chosen).
+    void FiltrarProcedimentosClick();
+    void AbreResultadoProcedimento(int linha);
+    QComboBox* x_Especialidade1 = nullptr;
+    QDateEdit* Data11 = nullptr;
+    QDateEdit* Data21 = nullptr;
+    QTimeEdit* HoraInicio1 = nullptr;
+    QTimeEdit* HoraFim1 = nullptr;
+    QCheckBox* CheckBox3 = nullptr;
+    QPushButton* SpeedButton24 = nullptr;
+    QTableWidget* DBCtrlGrid1 = nullptr;
+    QVector<opmarc::DiaLivre> livresProcedimento;
+    // The period choices of the two search pages.
+    QComboBox* w_Intervalo = nullptr;
+    QComboBox* w_Intervalo1 = nullptr;
+    // The tab "Ocupação" beside the calendar: the professional's month, a
+    // day's free slots over its open ones; a click opens that day.
+    QTabWidget* PaginasCalendario = nullptr;
+    QDateEdit* DataOcup = nullptr;
+    QCheckBox* cbOcupLivre = nullptr;
+    QTableWidget* DBCtrlGrid2 = nullptr;
+    QVector<opmarc::DiaLivre> ocupacao;
+    void CarregaOcupacao();
+    void AbreDiaOcupacao(int linha);
+    // The page "Prof-F8": the professionals' weekly start times.
+    QWidget* Tela2 = nullptr;
+    QTableWidget* IBQuery1 = nullptr;
+    void AbreListaProfissionais();
+    void PageControl1Change(int pagina);
+    // The state group: the chosen state with its stamps and checks.
+    void dbrgEstadoClick(int status);
+    // The clock of the state stamps (tests set it).
+    std::function<QDateTime()> relogio;
+    // A user kept to his own agenda does not see the pages of the others'.
+    void ajustaPaginasDoUsuario(bool restrito);
+    // The patient's summary shown by the state group; tests answer it here.
+    std::function<void(QDialog&)> exibeModal;
+    // "Ajuda do Sistema": the book's page of the online help.
+    QPushButton* BotaoAjuda = nullptr;
+    std::function<void(const QString&)> abreEndereco;
+    void BotaoAjudaClick();
     // The pending move or copy (0 none, 1 move, 2 copy) and its source slot.
     int pendente() const { return m_pendente; }
     int origemPendente() const { return m_origem; }

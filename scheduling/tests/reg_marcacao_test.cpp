@@ -770,19 +770,19 @@ TEST_F(RegMarcacaoTest, TheFirstFreeSlotAndTheSpecialitySearchOpenTheDay)
     msgs.expect(ui::MsgKind::Warning, "Paciente já Atendido");
     janela->PoeEstadoClick(1);
     EXPECT_EQ(valorGravado("SELECT STATUS FROM MARCACAO WHERE NUMERO = 9000").toInt(), 4);
-    // The search over all specialities lists the professional's day; a double click opens it.
-    janela->Data1->setDate(hoje.addDays(1));
-    janela->Data2->setDate(hoje.addDays(1));
-    janela->cbLivre->setChecked(true);
-    janela->FiltrarLivresClick();
+    // The search of a procedure over all specialities lists the professional's day; a double click opens it.
+    janela->w_CodigoAMB->setText(QStringLiteral("00010014"));
+    janela->Data11->setDate(hoje.addDays(1));
+    janela->Data21->setDate(hoje.addDays(1));
+    janela->FiltrarProcedimentosClick();
     int linha = -1;   // the demo's own agendas may be listed too
-    for (int i = 0; i < janela->livres.size(); ++i)
-        if (janela->livres[i].medico == 900) linha = i;
+    for (int i = 0; i < janela->livresProcedimento.size(); ++i)
+        if (janela->livresProcedimento[i].medico == 900) linha = i;
     ASSERT_GE(linha, 0);
-    EXPECT_EQ(janela->GradeLivres->rowCount(), janela->livres.size());
-    EXPECT_EQ(s(janela->GradeLivres->item(linha, 2)->text()), "Livre: 1 / Ocup.:0 / Bloq:0");
+    EXPECT_EQ(janela->DBCtrlGrid1->rowCount(), janela->livresProcedimento.size());
+    EXPECT_EQ(s(janela->DBCtrlGrid1->item(linha, 2)->text()), "Livre: 1 / Ocup.:0 / Bloq:0");
     janela->PageControl1->setCurrentIndex(1);
-    janela->AbreResultadoLivre(linha);
+    janela->AbreResultadoProcedimento(linha);
     EXPECT_EQ(janela->PageControl1->currentIndex(), 0);
     EXPECT_EQ(janela->diaEscolhido(), hoje.addDays(1));
     EXPECT_EQ(horas(), (std::vector<std::string>{"08:00"}));
