@@ -26,6 +26,7 @@
 #include <optional>
 #include <utility>
 
+#include "data/Acessos.h"
 #include "data/Arquivos.h"
 #include "data/ArquivosValores.h"
 #include "data/U_SGBD.h"
@@ -123,6 +124,9 @@ TfrCtrlPaciente::TfrCtrlPaciente(QWidget* parent) : QWidget(parent)
         ds.fieldByName(QStringLiteral("CODIGOCPS"))->setValue(CPSCONTROLEPAC->param(QStringLiteral("codigocps")));
         ds.fieldByName(QStringLiteral("DATAHORA"))->setValue(QDateTime::currentDateTime());
     };
+    // Whatever enabled the grid, a stored or deleted value needs its right.
+    CPSCONTROLEPAC->beforePost = [this](db::DataSet& ds) { ExigeDireitoDeGravar(this, ds); };
+    CPSCONTROLEPAC->beforeDelete = [this](db::DataSet&) { ExigeDireito(this, "EXCLUIR"); };
     CPSCONTROLEPAC->afterPost = [](db::DataSet& ds) { ctrlGravaEReabre(ds, QStringLiteral("INDICE")); };
     CPSCONTROLEPAC->afterDelete = [](db::DataSet& ds) { ctrlGravaEReabre(ds, QStringLiteral("INDICE")); };
     m_fonteValores = new db::DataSource(CPSCONTROLEPAC, this);
@@ -139,6 +143,8 @@ TfrCtrlPaciente::TfrCtrlPaciente(QWidget* parent) : QWidget(parent)
     descricao->displayLabel = QStringLiteral("Descrição");
     descricao->required = true;
     CONTROLEPAC->addField(QStringLiteral("RESUMO"))->displayLabel = QStringLiteral("Resumo");
+    CONTROLEPAC->beforePost = [this](db::DataSet& ds) { ExigeDireitoDeGravar(this, ds); };
+    CONTROLEPAC->beforeDelete = [this](db::DataSet&) { ExigeDireito(this, "EXCLUIR"); };
     // A type stored or deleted is offered by the lists at once.
     CONTROLEPAC->afterPost = [this](db::DataSet& ds) {
         ctrlGravaEReabre(ds, QStringLiteral("DESCRICAO"));
@@ -430,6 +436,8 @@ void TfrCtrlPaciente::desenha(db::Query* consulta, QChartView* vista, const QStr
 void TfrCtrlPaciente::BitBtn1Click()
 {
     if (!CPSCONTROLEPAC->active()) return;
+    // Importing includes values: the host's include right.
+    ExigeDireito(this, "INCLUIR");
     CPSCONTROLEPAC->checkBrowseMode();
     const std::optional<QString> resposta =
         ui::inputBox(QStringLiteral("Local"), QStringLiteral("Pasta"), ctrlIni(QStringLiteral("pasta"), QDir::homePath()));
