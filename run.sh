@@ -79,4 +79,11 @@ sed -i "s|^imagens=\$|imagens=$BUILD/demo/imagens.fdb|" "$CONFIG"
 # Likewise the asset register.
 sed -i "s|^patrim=\$|patrim=$BUILD/demo/patrim.fdb|" "$CONFIG"
 
+# The bedside monitors' export folder of the demo and their identification,
+# for the import of monitored values, unless the workstation names its own.
+USERINI="$BUILD/bin/user.ini"
+if ! grep -qi '^\[controle\]' "$USERINI" 2>/dev/null; then
+  printf '\r\n[controle]\r\npasta=%s\r\nid=UTI-01\r\n' "$RAIZ/schema/demo/monitor" >> "$USERINI"
+fi
+
 exec "$BUILD/bin/tavrolin" "$@"

@@ -1,6 +1,7 @@
 #include "nursing/Cad_PrescricaoEnf.h"
 
 #include <QtCore/QDateTime>
+#include <QtCore/QDir>
 #include <QtCore/QStringList>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QAbstractButton>
@@ -28,7 +29,13 @@
 #include "data/Parametros.h"
 #include "data/U_SGBD.h"
 #include "data/UtilJanelas.h"
+#include "clinical_documents/AssinaturaNuvem.h"
+#include "clinical_documents/ReceitaComum.h"
+#include "data/Programas.h"
 #include "inpatient/OcupLeito.h"
+#include "nursing/ListaPrescricaoEnf.h"
+#include "platform/report/Document.h"
+#include "platform/report/Render.h"
 #include "nursing/ItemPrescEnferm.h"
 #include "nursing/PrescricaoEnfRegras.h"
 #include "platform/db/DataSet.h"
@@ -480,6 +487,12 @@ void TCad_PrescricaoEnf::montaTela()
     BitBtn2 = prescEnfBotao(this, "BitBtn2", QStringLiteral("Copiar Prescrição"));
     connect(BitBtn2, &QPushButton::clicked, this, ui::guarded([this] { BitBtn2Click(); }));
     barra->addWidget(BitBtn2);
+    BitBtn1 = prescEnfBotao(this, "BitBtn1", QStringLiteral("Prescrição"));
+    connect(BitBtn1, &QPushButton::clicked, this, ui::guarded([this] { BitBtn1Click(); }));
+    barra->addWidget(BitBtn1);
+    assinatura = prescEnfBotao(this, "assinatura", QStringLiteral("Assinatura Avançada"));
+    connect(assinatura, &QPushButton::clicked, this, ui::guarded([this] { assinaturaClick(); }));
+    barra->addWidget(assinatura);
     barra->addStretch();
     auto* estadoRotulo = new QLabel(QStringLiteral("Navegando..."), this);
     estadoRotulo->setObjectName(QStringLiteral("Estado"));
@@ -517,6 +530,8 @@ void TCad_PrescricaoEnf::estadoMudou()
     NaoConfirmar1->setEnabled(!navegandoItens);
     InserirProtocolo->setEnabled(cabecalho && navegandoItens && DireitoNaJanela(this, "INCLUIR"));
     BitBtn2->setEnabled(cabecalho && DireitoNaJanela(this, "INCLUIR"));
+    BitBtn1->setEnabled(cabecalho && navegandoItens);
+    assinatura->setEnabled(cabecalho && navegandoItens);
 }
 
 bool TCad_PrescricaoEnf::eventFilter(QObject* o, QEvent* e)
@@ -769,6 +784,88 @@ void TCad_PrescricaoEnf::BitBtn2Click()
         unidade.store();
     }
     mostra(QStringLiteral("WHERE P.INDICE = :NAV_CHAVE"), nova);
+}
+
+// ---------------------------------------------------------------- the sheet
+
+int TCad_PrescricaoEnf::apagaNaoAprazados()
+{
+    const qint64 indice = chaveAtual();
+    QString nenhum;
+    for (int n = 0; n < prescricaoenf::kSlots; ++n)
+        nenhum += QStringLiteral(" AND COALESCE(") + prescricaoenf::coluna("APR", n) + QStringLiteral(", 'N') IN ('N', ' ', '')");
+    const QString onde = QStringLiteral(" WHERE PRESCRICAO = :PRESCRICAO") + nenhum +
+                         QStringLiteral(" AND UPPER(TRIM(COALESCE(POSOLOGIA, ''))) <> '24 H' AND TRIM(COALESCE(OBSERVACAO, '')) = ''");
+    db::Query conta(SGBD()->Fatura, SGBD()->TransFatura);
+    conta.setSql(QStringLiteral("SELECT COUNT(*) FROM PRESCRICAOENF1") + onde);
+    conta.setParam(QStringLiteral("PRESCRICAO"), indice);
+    conta.open();
+    const int quantos = conta.field(0)->asInteger();
+    conta.close();
+    if (quantos == 0) return 0;
+    // Every deletion is the author's and needs the right: checked once, before any.
+    ExigeDireito(this, "EXCLUIR");
+    prescricaoenf::exigeAutor(medicoDaPrescricao());
+    {
+        db::TransactionUnit unidade(SGBD()->TransFatura);
+        db::Query apaga(SGBD()->Fatura, SGBD()->TransFatura);
+        apaga.setSql(QStringLiteral("DELETE FROM PRESCRICAOENF1") + onde);
+        apaga.setParam(QStringLiteral("PRESCRICAO"), indice);
+        apaga.execSQL();
+        unidade.store();
+    }
+    SGBD()->TransFatura->commitRetaining();
+    reabreItens(QVariant());
+    return quantos;
+}
+
+bool TCad_PrescricaoEnf::BitBtn1Click(bool pdf)
+{
+    if (!registro::temLinha(Registro)) return false;
+    if (registro::editando(Registro) || registro::editando(Frases)) {
+        ui::warning(QStringLiteral("Grave ou cancele as alterações antes de imprimir."));
+        return false;
+    }
+    const qint64 indice = chaveAtual();
+    if (ui::showMessage(ui::MsgKind::Confirmation, QStringLiteral("Deseja apagar os itens não aprazados?"), ui::Buttons::YesNo) ==
+        ui::Answer::Yes)
+        apagaNaoAprazados();
+    if (!lista) lista = new TListaPrescricaoEnf(this);
+    lista->dataHoraNoRodape = LeParametro(QStringLiteral("OcultaDataHoraPrescEnf")).trimmed() != QLatin1String("S");
+    const report::Document doc = lista->Documento(indice);
+    if (pdf) {
+        const QString cps = regra::tx(Registro, "CODIGOCPS").trimmed();
+        // The record folder is the one of the prescription's attendance.
+        Dados()->FixaCPS(cps);
+        const QString base = PastaProntuario();
+        if (base.isEmpty()) return false;
+        const QString assinado = LeParametro(QStringLiteral("pasta_prontuario_assinado")).trimmed();
+        if (!assinado.isEmpty()) QDir(assinado).mkpath(QStringLiteral("prontuario_") + cps);
+        const QString pasta = QDir(base).filePath(QStringLiteral("prontuario_") + cps);
+        QDir().mkpath(pasta);
+        const QString arquivo = QDir(pasta).filePath(QStringLiteral("prescricaoenf_") + QString::number(indice) + QStringLiteral(".pdf"));
+        QString erro;
+        // The signer works on this file: without it nothing goes on.
+        if (!report::exportPdf(doc, arquivo, &erro)) {
+            ui::error(QStringLiteral("Não foi possível gerar o arquivo PDF da prescrição:\r") + arquivo +
+                      (erro.isEmpty() ? QString() : QStringLiteral("\r") + erro));
+            return false;
+        }
+    }
+    receita::mostra(doc, false);
+    return true;
+}
+
+void TCad_PrescricaoEnf::assinaturaClick()
+{
+    if (LeParametro(QStringLiteral("SafeID_client_id")).trimmed().isEmpty()) return;
+    if (!registro::temLinha(Registro)) return;
+    const QString cps = regra::tx(Registro, "CODIGOCPS").trimmed();
+    const QString numero = QString::number(chaveAtual());
+    if (!BitBtn1Click(true)) return;
+    const QString nome = QStringLiteral("\\prontuario_") + cps + QStringLiteral("\\\\prescricaoenf_") + numero;
+    if (abrePaginaAssinatura) abrePaginaAssinatura(nome);
+    else AbrePaginaAssinatura(nome);
 }
 
 // ---------------------------------------------------------------- items

@@ -20,6 +20,7 @@ class QPushButton;
 class QTabWidget;
 class QWidget;
 class TItemPrescEnferm;
+class TListaPrescricaoEnf;
 
 namespace db {
 class DataSet;
@@ -71,12 +72,17 @@ public:
     QPushButton* NaoConfirmar1 = nullptr;
     QPushButton* InserirProtocolo = nullptr;
     QPushButton* BitBtn2 = nullptr;       // "Copiar Prescrição"
+    QPushButton* BitBtn1 = nullptr;       // "Prescrição": the printed sheet
+    QPushButton* assinatura = nullptr;    // "Assinatura Avançada"
+    TListaPrescricaoEnf* lista = nullptr; // the sheet, made at the first print
     TItemPrescEnferm* editor = nullptr;   // made at the first double click
 
     // Tests replace the pickers: the attendance or professional chosen, 0 for none.
     std::function<qint64()> escolheAtendimento;
     std::function<qint64()> escolheNoMapa;
     std::function<int()> escolheProfissional;
+    // Opens the signer's page for a file of the record folder (tests record it).
+    std::function<void(const QString& nome)> abrePaginaAssinatura;
 
     // The moves of the lower bar with this window's messages at either end.
     void AnteriorEnfClick();
@@ -89,6 +95,15 @@ public:
     // "Copiar Prescrição": a new prescription of the same attendance with
     // the items and their schedule, no slot marked done.
     void BitBtn2Click();
+    // "Prescrição": offers to delete the items never scheduled, then shows
+    // the sheet; with `pdf` it is first written under the record folder.
+    // False when it stopped before showing the sheet.
+    bool BitBtn1Click(bool pdf = false);
+    // "Assinatura Avançada": the sheet as PDF, then the signer's page.
+    void assinaturaClick();
+    // Deletes, all together or none, the items of the prescription shown that
+    // are due at no hour, have no frequency "24 h" and no observation.
+    int apagaNaoAprazados();
     void Incluir1Click();
     void Alterar1Click();
     void Excluir1Click();

@@ -14,6 +14,8 @@
 #include "data/U_SGBD.h"
 #include "inpatient/OcupLeito.h"
 #include "inpatient/RegistroInternacao.h"
+#include "nursing/RelConsultaEnf.h"
+#include "platform/report/Document.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Database.h"
@@ -106,7 +108,9 @@ TConsultaEnf::TConsultaEnf(QWidget* parent) : QWidget(parent)
     rotulo(QStringLiteral("Data:"), "DATA", 150);
     SpeedButton1 = consultaenf::botao(this, "SpeedButton1", QStringLiteral("Mapa"), QStringLiteral("Busca pelo Mapa de Ocupação"));
     BotaoCodigo = consultaenf::botao(this, "BotaoCodigo", QStringLiteral("Código"), QStringLiteral("Busca pelo Codigo da Consulta"));
+    SB2 = consultaenf::botao(this, "SB2", QStringLiteral("Prontuário"), QStringLiteral("Busca Prontuário"));
     topo->addWidget(SpeedButton1);
+    topo->addWidget(SB2);
     topo->addWidget(BotaoCodigo);
     raiz->addLayout(topo);
 
@@ -156,6 +160,9 @@ TConsultaEnf::TConsultaEnf(QWidget* parent) : QWidget(parent)
     QPushButton* cancelar = consultaenf::botao(this, "Cancelar", QStringLiteral("Cancelar"));
     barra->addWidget(confirmar);
     barra->addWidget(cancelar);
+    barra->addWidget(new QLabel(QStringLiteral("Imprimindo..."), this));
+    Imprimir3 = consultaenf::botao(this, "Imprimir3", QStringLiteral("Imprimir"), QStringLiteral("Imprimir a Consulta"));
+    barra->addWidget(Imprimir3);
     barra->addStretch();
     auto* rotuloEstado = new QLabel(QStringLiteral("Navegando..."), this);
     rotuloEstado->setObjectName(QStringLiteral("Estado"));
@@ -180,6 +187,8 @@ TConsultaEnf::TConsultaEnf(QWidget* parent) : QWidget(parent)
     liga(nav[3], [this] { if (registro::navegando(ConsultaEnf)) ConsultaEnf->last(); });
     liga(SpeedButton1, [this] { SpeedButton1Click(); });
     liga(BotaoCodigo, [this] { BotaoCodigoClick(); });
+    liga(SB2, [this] { SB2Click(); });
+    liga(Imprimir3, [this] { Imprimir3Click(); });
     connect(Observacoes, &QCheckBox::toggled, this, [this](bool marcado) {
         GrupoObs->setVisible(marcado);
         if (marcado) MemoObs->setFocus();
@@ -323,6 +332,27 @@ void TConsultaEnf::BotaoCodigoClick()
         return;
     }
     reabre(q.field(0)->asFloat(), codigo);
+}
+
+void TConsultaEnf::SB2Click()
+{
+    const qint64 cps = escolheAtendimento ? escolheAtendimento() : registro::escolheAtendimento();
+    if (cps <= 0) return;
+    const registro::PacienteAtendimento p = registro::pacienteDoAtendimento(cps);
+    if (!p.achado) return;
+    abreAtendimento(double(cps), double(p.codigoPac));
+}
+
+void TConsultaEnf::Imprimir3Click()
+{
+    if (!registro::temLinha(ConsultaEnf)) return;
+    if (!RelConsultaEnf) RelConsultaEnf = new TRelConsultaEnf(this);
+    const report::Document doc = RelConsultaEnf->Documento(ConsultaEnf->fieldByName(QStringLiteral("COD_CPS"))->asFloat());
+    if (doc.pageCount() == 0) {
+        ui::information(QStringLiteral("Nenhuma consulta respondida para imprimir."));
+        return;
+    }
+    registro::mostraImpressao(doc, false);
 }
 
 void TConsultaEnf::IncluirClick()

@@ -15,6 +15,7 @@ class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QPushButton;
+class TRelConsultaEnf;
 namespace db {
 class DataSet;
 class DataSource;
@@ -45,6 +46,9 @@ public:
     QLabel* NomePaciente = nullptr;
     QPushButton* SpeedButton1 = nullptr;
     QPushButton* BotaoCodigo = nullptr;
+    QPushButton* SB2 = nullptr;          // "Busca Prontuário"
+    QPushButton* Imprimir3 = nullptr;    // the print of the attendance's consultations
+    TRelConsultaEnf* RelConsultaEnf = nullptr;   // made at the first print
     ui::RecordWindow* estado = nullptr;
 
     // The consultations of an attendance; one is made, with its questions,
@@ -54,6 +58,10 @@ public:
     void SpeedButton1Click();
     // "Busca pelo Codigo da Consulta": the consultation of that number, among its attendance's.
     void BotaoCodigoClick();
+    // "Busca Prontuário": the consultations of an attendance chosen on the lookup.
+    void SB2Click();
+    // Previews every consultation of the attendance of the one shown.
+    void Imprimir3Click();
     void IncluirClick();
     void AlterarClick();
     void ExcluirClick();
@@ -68,6 +76,8 @@ public:
 
     // The bed map's choice (tests replace it): the attendance (0 or less for none) and its patient.
     std::function<double(double& pac)> escolheNoMapa;
+    // The record lookup's choice (tests replace it): the attendance, 0 for none.
+    std::function<qint64()> escolheAtendimento;
 
 protected:
     void showEvent(QShowEvent* e) override;

@@ -26,6 +26,7 @@
 #include <optional>
 #include <utility>
 
+#include "data/Acessos.h"
 #include "data/Arquivos.h"
 #include "data/ArquivosValores.h"
 #include "data/U_SGBD.h"
@@ -62,6 +63,17 @@ void ctrlGravaEReabre(db::DataSet& ds, const QString& chave)
     ds.close();
     ds.open();
     if (!valor.isNull()) ds.locate(chave, {valor});
+}
+
+// Whether a value of the attendance came from a file of that name.
+bool ctrlJaImportado(double cps, const QString& nome)
+{
+    db::Query ja(SGBD()->Fatura, SGBD()->TransFatura);
+    ja.setSql(QStringLiteral("select first 1 indice from cpscontrolepac where codigocps = :codigocps and arquivo = :arquivo"));
+    ja.setParam(QStringLiteral("codigocps"), qint64(cps));
+    ja.setParam(QStringLiteral("arquivo"), nome);
+    ja.open();
+    return !ja.isEmpty();
 }
 
 // The folder of the import and the file mask that may end it.
@@ -112,6 +124,9 @@ TfrCtrlPaciente::TfrCtrlPaciente(QWidget* parent) : QWidget(parent)
         ds.fieldByName(QStringLiteral("CODIGOCPS"))->setValue(CPSCONTROLEPAC->param(QStringLiteral("codigocps")));
         ds.fieldByName(QStringLiteral("DATAHORA"))->setValue(QDateTime::currentDateTime());
     };
+    // Whatever enabled the grid, a stored or deleted value needs its right.
+    CPSCONTROLEPAC->beforePost = [this](db::DataSet& ds) { ExigeDireitoDeGravar(this, ds); };
+    CPSCONTROLEPAC->beforeDelete = [this](db::DataSet&) { ExigeDireito(this, "EXCLUIR"); };
     CPSCONTROLEPAC->afterPost = [](db::DataSet& ds) { ctrlGravaEReabre(ds, QStringLiteral("INDICE")); };
     CPSCONTROLEPAC->afterDelete = [](db::DataSet& ds) { ctrlGravaEReabre(ds, QStringLiteral("INDICE")); };
     m_fonteValores = new db::DataSource(CPSCONTROLEPAC, this);
@@ -128,6 +143,8 @@ TfrCtrlPaciente::TfrCtrlPaciente(QWidget* parent) : QWidget(parent)
     descricao->displayLabel = QStringLiteral("Descrição");
     descricao->required = true;
     CONTROLEPAC->addField(QStringLiteral("RESUMO"))->displayLabel = QStringLiteral("Resumo");
+    CONTROLEPAC->beforePost = [this](db::DataSet& ds) { ExigeDireitoDeGravar(this, ds); };
+    CONTROLEPAC->beforeDelete = [this](db::DataSet&) { ExigeDireito(this, "EXCLUIR"); };
     // A type stored or deleted is offered by the lists at once.
     CONTROLEPAC->afterPost = [this](db::DataSet& ds) {
         ctrlGravaEReabre(ds, QStringLiteral("DESCRICAO"));
@@ -419,6 +436,8 @@ void TfrCtrlPaciente::desenha(db::Query* consulta, QChartView* vista, const QStr
 void TfrCtrlPaciente::BitBtn1Click()
 {
     if (!CPSCONTROLEPAC->active()) return;
+    // Importing includes values: the host's include right.
+    ExigeDireito(this, "INCLUIR");
     CPSCONTROLEPAC->checkBrowseMode();
     const std::optional<QString> resposta =
         ui::inputBox(QStringLiteral("Local"), QStringLiteral("Pasta"), ctrlIni(QStringLiteral("pasta"), QDir::homePath()));
@@ -460,12 +479,7 @@ void TfrCtrlPaciente::BitBtn1Click()
         }
         const QStringList linhas = monitor::linhas(arquivo.readAll());
         // Whatever list the grid shows, the attendance's stored rows say what was imported.
-        db::Query ja(SGBD()->Fatura, SGBD()->TransFatura);
-        ja.setSql(QStringLiteral("select first 1 indice from cpscontrolepac where codigocps = :codigocps and arquivo = :arquivo"));
-        ja.setParam(QStringLiteral("codigocps"), qint64(CODCPS));
-        ja.setParam(QStringLiteral("arquivo"), nome);
-        ja.open();
-        if (!ja.isEmpty()) {
+        if (ctrlJaImportado(CODCPS, nome)) {
             ui::warning(QStringLiteral("Arquivo já importado: ") + nome);
             continue;
         }
@@ -506,9 +520,23 @@ bool TfrCtrlPaciente::importaArquivo(const QString& caminho, const QString& nome
             if (!tipos.contains(resumo)) tipos.insert(resumo, q.field(0)->asString().trimmed());
         }
     }
-    // The file's values are stored together or not at all.
+    // The file's values are stored together or not at all; another
+    // workstation importing the same attendance meanwhile is refused by the
+    // lock on the attendance, and the file is looked for again under it.
+    int gravados = 0;
     {
         db::TransactionUnit unidade(SGBD()->TransFatura);
+        db::Query trava(SGBD()->Fatura, SGBD()->TransFatura);
+        trava.setSql(QStringLiteral("SELECT CODIGOCPS FROM CPS1 WHERE CODIGOCPS = :CODIGOCPS WITH LOCK"));
+        trava.setParam(QStringLiteral("CODIGOCPS"), qint64(CODCPS));
+        trava.open();
+        trava.close();
+        if (ctrlJaImportado(CODCPS, nome)) {
+            // Stored to end the lock at once.
+            unidade.store();
+            ui::warning(QStringLiteral("Arquivo já importado: ") + nome);
+            return true;
+        }
         db::Query grava(SGBD()->Fatura, SGBD()->TransFatura);
         grava.setSql(QStringLiteral("INSERT INTO CPSCONTROLEPAC (CODIGOCPS, DATAHORA, TIPO, VALOR, ARQUIVO) "
                                     "VALUES (:CODIGOCPS, :DATAHORA, :TIPO, :VALOR, :ARQUIVO)"));
@@ -521,8 +549,16 @@ bool TfrCtrlPaciente::importaArquivo(const QString& caminho, const QString& nome
             grava.setParam(QStringLiteral("VALOR"), v.valor);
             grava.setParam(QStringLiteral("ARQUIVO"), nome);
             grava.execSQL();
+            ++gravados;
         }
         unidade.store();
+    }
+    // A file none of whose columns is a registered type is not taken as
+    // imported: once the types are registered it can be imported.
+    if (gravados == 0) {
+        ui::warning(QStringLiteral("Nenhum valor do arquivo ") + nome +
+                    QStringLiteral(" tem um tipo cadastrado (Resumo): nada foi importado."));
+        return true;
     }
     ui::warning(QStringLiteral("Arquivo importado: ") + nome);
     return true;

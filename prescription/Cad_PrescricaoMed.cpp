@@ -23,6 +23,7 @@
 #include <QtWidgets/QStyle>
 #include <QtWidgets/QStyleOptionViewItem>
 #include <QtWidgets/QTabWidget>
+#include <QtWidgets/QVBoxLayout>
 #include <QtWidgets/QToolTip>
 #include <cmath>
 #include <optional>
@@ -68,6 +69,7 @@
 #include "prescription/ImpressaoParcial.h"
 #include "prescription/CopiaPrescricaoJanela.h"
 #include "prescription/TravaPrescricao.h"
+#include "nursing/frCtrlPaciente.h"
 #include "prescription/ContextoPrescricao.h"
 #include "prescription/PrescricaoRegras.h"
 #include "prescription/ExamesPrescricao.h"
@@ -149,6 +151,29 @@ TCad_PrescricaoMed::TCad_PrescricaoMed(QWidget* parent) : QWidget(parent), m_ui(
     travaprescricao::Liga(this);
     // Evolutions, vital signs and their chart, antibiotics, history, documents, images.
     contextoprescricao::Liga(this);
+    // "Controle": the monitored values of the prescription's attendance, made
+    // when the page first shows and given the attendance each time it shows.
+    {
+        auto* pagina = new QWidget;
+        pagina->setObjectName(QStringLiteral("TabControle"));
+        auto* layout = new QVBoxLayout(pagina);
+        layout->setContentsMargins(0, 0, 0, 0);
+        QTabWidget* abas = m_ui->PageControl1;
+        abas->addTab(pagina, QStringLiteral("Controle"));
+        connect(abas, &QTabWidget::currentChanged, pagina, [this, abas, pagina, layout] {
+            if (abas->currentWidget() != pagina) return;
+            ui::runGuarded([this, pagina, layout] {
+                auto* frame = pagina->findChild<TfrCtrlPaciente*>(QStringLiteral("frCtrlPaciente1"), Qt::FindDirectChildrenOnly);
+                if (!frame) {
+                    frame = new TfrCtrlPaciente(pagina);
+                    frame->setObjectName(QStringLiteral("frCtrlPaciente1"));
+                    layout->addWidget(frame, 1);
+                    frame->show();
+                }
+                frame->LoadCPS(atendimentoDoCabecalho());
+            });
+        });
+    }
     for (const char* nome : {"Button6", "BotaoImprimirPrescricao", "BotaoParcial", "BitBtn2", "w_NovoModelo", "btCCIH"})
         if (auto* b = controle<QPushButton>(nome)) m_acoesDaNotaGravada.emplace_back(b);
     // Opens on the newest prescription there is; openers move it.

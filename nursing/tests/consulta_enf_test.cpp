@@ -9,7 +9,10 @@
 
 #include "data/Sessao.h"
 #include "data/tests/AtendimentoFixture.h"
+#include "clinical_documents/ReceitaComum.h"
 #include "nursing/ConsultaEnf.h"
+#include "platform/report/Capture.h"
+#include "platform/report/Document.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
 #include "platform/db/Field.h"
@@ -134,6 +137,46 @@ TEST_F(ConsultaEnfTest, DeletingAConsultationAsksFirstAndTakesItsQuestions)
     f->ExcluirClick();
     EXPECT_EQ(valorGravado("SELECT COUNT(*) FROM CONSULTAENF").toInt(), 0);
     EXPECT_EQ(valorGravado("SELECT COUNT(*) FROM CONSULTAENF2").toInt(), 0);
+}
+
+TEST_F(ConsultaEnfTest, ThePrintListsTheAnsweredQuestionsOfEveryConsultationOnceAndTheirObservations)
+{
+    report::TextCapture folha;
+    int mostradas = 0;
+    receita::setMostrador([&](const report::Document& d, bool) {
+        folha = report::captureText(d);
+        ++mostradas;
+    });
+    auto f = frame();
+    f->abreAtendimento(1, 1);
+    const QVariant primeira = f->ConsultaEnf->fieldByName("INDICE")->value();
+    f->IncluirClick();
+    const QVariant segunda = f->ConsultaEnf->fieldByName("INDICE")->value();
+    ASSERT_NE(primeira, segunda);
+    const QString responde = QStringLiteral("UPDATE CONSULTAENF2 SET RESPOSTA = :P0 WHERE IND_CONSENF = :P1 AND PERGUNTA = :P2");
+    executa(responde, {QStringLiteral("Dor abdominal"), primeira, QStringLiteral("QUEIXA PRINCIPAL")});
+    executa(responde, {QStringLiteral("Bom"), primeira, QStringLiteral("ESTADO GERAL")});
+    // The same answer in the second consultation prints once.
+    executa(responde, {QStringLiteral("Dor abdominal"), segunda, QStringLiteral("QUEIXA PRINCIPAL")});
+    executa("UPDATE CONSULTAENF SET OBS = 'Paciente ansioso' WHERE INDICE = :P0", {primeira});
+    f->Imprimir3Click();
+    ASSERT_EQ(mostradas, 1);
+    for (const char* t : {"Consulta de Enfermagem", "Cód. CPS", "Cód. Paciente", "Paciente", "QUEIXA PRINCIPAL", "Dor abdominal",
+                          "ESTADO GERAL", "Bom", "Observações:", "Paciente ansioso", "RelConsultaEnf"})
+        EXPECT_TRUE(folha.contains(QString::fromUtf8(t))) << t << "\n" << s(folha.toString());
+    EXPECT_EQ(folha.find(QStringLiteral("Dor abdominal")).size(), 1u);
+    EXPECT_EQ(folha.find(QStringLiteral("QUEIXA PRINCIPAL")).size(), 1u);
+    // A question left unanswered prints neither question nor answer.
+    EXPECT_FALSE(folha.contains(QStringLiteral("ALERGIAS")));
+    // The question comes before its answer.
+    EXPECT_LT(folha.first(QStringLiteral("QUEIXA PRINCIPAL"))->y, folha.first(QStringLiteral("Dor abdominal"))->y);
+    // Without observations, no observation band.
+    executa("UPDATE CONSULTAENF SET OBS = NULL");
+    f->Imprimir3Click();
+    ASSERT_EQ(mostradas, 2);
+    EXPECT_FALSE(folha.contains(QStringLiteral("Observações:")));
+    EXPECT_TRUE(folha.contains(QStringLiteral("Bom")));
+    receita::setMostrador({});
 }
 
 }  // namespace

@@ -19,6 +19,9 @@
 #include "nursing/MonitorArquivo.h"
 #include "nursing/frCtrlPaciente.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/Database.h"
+#include "platform/db/Error.h"
+#include "platform/db/Query.h"
 #include "platform/db/Field.h"
 #include "platform/os/IniFile.h"
 #include "platform/ui/DBControls.h"
@@ -301,6 +304,53 @@ TEST_F(CtrlPaciente, TheBalanceChartTakesThePlaceOfTheValueCharts)
     EXPECT_TRUE(frame->DBChart1->isVisible());
     EXPECT_FALSE(frame->DBChart2->isVisible());
     EXPECT_FALSE(frame->DBChart3->isVisible());
+}
+
+TEST_F(CtrlPaciente, AFileWithNoValueOfARegisteredTypeIsNotTakenAsImported)
+{
+    escreveMonitor(QStringLiteral("f.txt"), monitorArquivo(QStringLiteral("42"), {QStringLiteral("10:00\t5\t")}, QStringLiteral("Hora\tXYZ\t")));
+    perguntaPasta();
+    mensagens->expect(ui::MsgKind::Warning, QStringLiteral("Nenhum valor do arquivo f.txt tem um tipo cadastrado (Resumo): nada foi importado."));
+    frame->BitBtn1Click();
+    mensagens->verifyDone();
+    EXPECT_EQ(gravados(), 0);
+    // Once the type is registered the same file is imported.
+    executa("INSERT INTO CONTROLEPAC (DESCRICAO, RESUMO) VALUES ('ESCALA XYZ', 'XYZ')");
+    perguntaPasta();
+    mensagens->expect(ui::MsgKind::Warning, QStringLiteral("Arquivo importado: f.txt"));
+    frame->BitBtn1Click();
+    mensagens->verifyDone();
+    EXPECT_EQ(gravados(QStringLiteral("tipo = 'ESCALA XYZ' and valor = 5")), 1);
+}
+
+TEST_F(CtrlPaciente, AnotherStationImportingTheSameFileStoresItOnce)
+{
+    executa("INSERT INTO CPS1 (CODIGOCPS, CODIGOPAC, CONVENIO, CODIGOPLA, MEDRESP, CODIGO, A_CODIGO1) VALUES (42, 1, 10, 1, 1, 1, 1)");
+    escreveMonitor(QStringLiteral("a.txt"), monitorArquivo(QStringLiteral("42"), {QStringLiteral("10:00\t36,5\t80\t")}));
+    // The other station is storing the same file and has not finished.
+    db::Database outra;
+    ligaOutraEstacao(outra);
+    db::Transaction tr(&outra);
+    {
+        db::Query trava(&outra, &tr);
+        trava.setSql(QStringLiteral("SELECT CODIGOCPS FROM CPS1 WHERE CODIGOCPS = 42 WITH LOCK"));
+        trava.open();
+        db::Query grava(&outra, &tr);
+        grava.setSql(QStringLiteral("INSERT INTO CPSCONTROLEPAC (CODIGOCPS, DATAHORA, TIPO, VALOR, ARQUIVO) "
+                                    "VALUES (42, '2026-12-14 10:00', 'FREQUENCIA', 80, 'a.txt')"));
+        grava.execSQL();
+    }
+    perguntaPasta();
+    EXPECT_THROW(frame->BitBtn1Click(), db::Error);
+    mensagens->verifyDone();
+    EXPECT_EQ(gravados(), 0);
+    tr.commit();
+    // Its work stored, the file is one already imported here too.
+    perguntaPasta();
+    mensagens->expect(ui::MsgKind::Warning, QStringLiteral("Arquivo já importado: a.txt"));
+    frame->BitBtn1Click();
+    mensagens->verifyDone();
+    EXPECT_EQ(gravados(), 1);
 }
 
 }  // namespace

@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QDateTime>
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
+#include <QtCore/QTemporaryDir>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtWidgets/QButtonGroup>
@@ -14,6 +17,7 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QSpinBox>
+#include <cmath>
 #include <memory>
 
 #include "data/Arquivos.h"
@@ -25,6 +29,11 @@
 #include "nursing/Cad_FraseEnfermagem.h"
 #include "nursing/Cad_PrescricaoEnf.h"
 #include "nursing/ItemPrescEnferm.h"
+#include "nursing/ListaPrescricaoEnf.h"
+#include "clinical_documents/ReceitaComum.h"
+#include "platform/report/Capture.h"
+#include "platform/report/Document.h"
+#include "platform/report/Render.h"
 #include "nursing/PrescricaoEnfRegras.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
@@ -531,6 +540,230 @@ TEST_F(PrescricaoEnf, ProtocolKeepsPhrasesAndActiveMaterialsOnly)
               "LUVA");
     // A material key the table's generator gave.
     EXPECT_EQ(valor("SELECT MAX(INDICE) FROM PROTOCOLOITEM_PEDIDO").toInt(), valor("SELECT GEN_ID(GEN_PROTOCOLOITEM_PEDIDO, 0) FROM RDB$DATABASE").toInt());
+}
+
+
+
+// ---------------------------------------------------------------- the sheet
+
+TEST(ListaPrescricaoEnfPares, PairTitlesFollowTheHourTheDayBeginsAt)
+{
+    EXPECT_EQ(s(TListaPrescricaoEnf::titulosPares(6).join(QLatin1Char(' '))),
+              "06-07 08-09 10-11 12-13 14-15 16-17 18-19 20-21 22-23 00-01 02-03 04-05");
+    EXPECT_EQ(s(TListaPrescricaoEnf::titulosPares(7).join(QLatin1Char(' '))),
+              "07-08 09-10 11-12 13-14 15-16 17-18 19-20 21-22 23-00 01-02 03-04 05-06");
+}
+
+class ListaPrescricaoEnf : public PrescricaoEnf {
+protected:
+    void SetUp() override
+    {
+        PrescricaoEnf::SetUp();
+        receita::setMostrador([this](const report::Document& d, bool) {
+            folha = report::captureText(d);
+            ++mostradas;
+            // The sheet as a PDF, for whoever looks (TAV_FOTOS names a folder).
+            if (const QString fotos = qEnvironmentVariable("TAV_FOTOS"); !fotos.isEmpty())
+                report::exportPdf(d, fotos + QStringLiteral("/prescricao_enf_%1.pdf").arg(mostradas));
+        });
+    }
+    void TearDown() override
+    {
+        receita::setMostrador({});
+        PrescricaoEnf::TearDown();
+    }
+    // An item of prescription `p` stored as given ("APR03=S", "CHKUSER03=8").
+    int item(qint64 p, const char* texto, std::initializer_list<std::pair<const char*, QVariant>> colunas = {})
+    {
+        QString nomes = QStringLiteral("INDICE, PRESCRICAO, DESCRICAO"), marcas = QStringLiteral(":P0, :P1, :P2");
+        const int indice = ++m_item;
+        QVariantList v{indice, p, QString::fromUtf8(texto)};
+        for (const auto& [coluna, valor] : colunas) {
+            nomes += QStringLiteral(", ") + QLatin1String(coluna);
+            marcas += QStringLiteral(", :P%1").arg(v.size());
+            v << valor;
+        }
+        executa(QStringLiteral("INSERT INTO PRESCRICAOENF1 (%1) VALUES (%2)").arg(nomes, marcas), v);
+        return indice;
+    }
+    // Prints with the question about unscheduled items answered `resposta`.
+    bool imprime(ui::Answer resposta = ui::Answer::No)
+    {
+        mensagens->expect(ui::MsgKind::Confirmation, QStringLiteral("Deseja apagar os itens não aprazados?"), resposta);
+        return janela().BitBtn1Click();
+    }
+    // The marks printed in the row whose text is `texto`: "03" a scheduling
+    // mark of slot 3, "c03" a check mark.
+    QStringList marcas(const QString& texto) const
+    {
+        const report::CapturedItem* linha = folha.first(texto);
+        if (!linha) return {QStringLiteral("sem linha")};
+        QStringList r;
+        for (const report::CapturedItem& i : folha.items) {
+            if (i.text != QLatin1String("[imagem]") || i.page != linha->page) continue;
+            for (int n = 0; n < 24; ++n)
+                for (bool chk : {false, true}) {
+                    const QPointF pos = TListaPrescricaoEnf::posicaoMarca(n, chk);
+                    // The row's text stands 0.5 mm below the row's top.
+                    if (std::abs(i.x - (8 + pos.x())) < 0.05 && std::abs(i.y - (linha->y - 0.5 + pos.y())) < 0.05)
+                        r << (chk ? QStringLiteral("c") : QString()) + QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+                }
+        }
+        r.sort();
+        return r;
+    }
+
+    report::TextCapture folha;
+    int mostradas = 0;
+    int m_item = 9000;
+};
+
+TEST_F(ListaPrescricaoEnf, MarksEverySlotScheduledOrGivenUnderTheHoursOfTheDayAndListsEachUserOnce)
+{
+    const qint64 p = novaPrescricao();
+    // Nurse 7 schedules every slot of the first item; nurse 8 checks slot 1.
+    QString colunas = QStringLiteral("INDICE, PRESCRICAO, DESCRICAO, POSOLOGIA, DOSE, CHK01, CHKUSER01");
+    QString valores = QStringLiteral("9001, :P0, 'Sinais vitais', '1/1 h', '1 afer.', 'S', 8");
+    for (int n = 0; n < 24; ++n) {
+        colunas += QStringLiteral(", ") + prescricaoenf::coluna("APR", n) + QStringLiteral(", ") + prescricaoenf::coluna("APRUSER", n);
+        valores += QStringLiteral(", 'S', 7");
+    }
+    executa(QStringLiteral("INSERT INTO PRESCRICAOENF1 (%1) VALUES (%2)").arg(colunas, valores), {p});
+    m_item = 9001;
+    // The second: slot 3 unscheduled again, slot 4 given though never due.
+    item(p, "Curativo", {{"OBSERVACAO", QStringLiteral("em dias alternados")}, {"APR03", QStringLiteral("N")}, {"APRUSER03", 7},
+                         {"CHK04", QStringLiteral("S")}, {"CHKUSER04", 8}});
+    ASSERT_TRUE(imprime());
+    mensagens->verifyDone();
+    EXPECT_EQ(mostradas, 1);
+    // A day from 7 o'clock: the pairs start at 07-08 and end at 05-06.
+    EXPECT_TRUE(folha.contains(QStringLiteral("07-08")));
+    EXPECT_TRUE(folha.contains(QStringLiteral("23-00")));
+    EXPECT_TRUE(folha.contains(QStringLiteral("05-06")));
+    EXPECT_FALSE(folha.contains(QStringLiteral("06-07")));
+    EXPECT_TRUE(folha.contains(QStringLiteral("1 afer.")));
+    EXPECT_TRUE(folha.contains(QStringLiteral("1/1 h")));
+    QStringList todas;
+    for (int n = 0; n < 24; ++n) todas << QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+    todas << QStringLiteral("c01");
+    todas.sort();
+    EXPECT_EQ(s(marcas(QStringLiteral("Sinais vitais")).join(QLatin1Char(' '))), s(todas.join(QLatin1Char(' '))));
+    EXPECT_EQ(s(marcas(QStringLiteral("Curativo, em dias alternados")).join(QLatin1Char(' '))), "c04");
+    // The legend: the two nurses, each once, whether scheduler or checker.
+    EXPECT_TRUE(folha.contains(QStringLiteral("Cód. Aprazador")));
+    EXPECT_EQ(folha.find(QStringLiteral("7 - ENF")).size(), 1u);
+    EXPECT_EQ(folha.find(QStringLiteral("8 - OUTRA")).size(), 1u);
+    for (const char* t : {"Prescrição de Enfermagem", "Nome do Item Prescrito", "Quant./Dose", "APRAZAMENTO", "Aprazado", "Checado",
+                          "Rodelado", "Leito de Observação", "ListaPrescricaoEnf"})
+        EXPECT_TRUE(folha.contains(QString::fromUtf8(t))) << t << "\n" << s(folha.toString());
+
+    // Another prescription lists only its own users.
+    executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, ATIVO) VALUES (9, 'TERCEIRA', 'TERCEIRA', 'S')");
+    const qint64 q = novaPrescricao();
+    item(q, "Banho no leito", {{"APR02", QStringLiteral("S")}, {"APRUSER02", 9}});
+    ASSERT_TRUE(imprime());
+    EXPECT_EQ(folha.find(QStringLiteral("9 - TERCEIRA")).size(), 1u);
+    EXPECT_TRUE(folha.find(QStringLiteral("7 - ENF")).empty());
+    EXPECT_TRUE(folha.find(QStringLiteral("8 - OUTRA")).empty());
+    // The author's block: the creating user's name, council and function.
+    executa("UPDATE USUARIOS SET MATRICULA = 4711, UF = 'BA', FUNCAO = 'ENFERMEIRA' WHERE CODIGO = 7");
+    ASSERT_TRUE(imprime());
+    EXPECT_TRUE(folha.contains(QStringLiteral("Coren: 4711/UF:BA")));
+    EXPECT_TRUE(folha.contains(QStringLiteral("Função: ENFERMEIRA")));
+    // Without the print moment in the foot.
+    bool comData = false;
+    for (const report::CapturedItem& i : folha.items) comData = comData || i.text.startsWith(QStringLiteral("Horário: "));
+    EXPECT_TRUE(comData);
+    parametro(QStringLiteral("OcultaDataHoraPrescEnf"), QStringLiteral("S"));
+    ASSERT_TRUE(imprime());
+    for (const report::CapturedItem& i : folha.items)
+        EXPECT_FALSE(i.text.startsWith(QStringLiteral("Horário: ")) || i.text.startsWith(QStringLiteral("Data: "))) << s(i.text);
+}
+
+TEST_F(ListaPrescricaoEnf, UnscheduledItemsAreDeletedAllTogetherAndOnlyByTheAuthor)
+{
+    const qint64 p = novaPrescricao();
+    const int a = item(p, "Sem horario um");
+    const int b = item(p, "Sem horario dois", {{"APR05", QStringLiteral("N")}});
+    const int diario = item(p, "Pesar", {{"POSOLOGIA", QStringLiteral("24 h")}});
+    const int comObs = item(p, "Observar", {{"OBSERVACAO", QStringLiteral("se febre")}});
+    const int aprazado = item(p, "Aspirar", {{"APR05", QStringLiteral("S")}});
+    const auto restantes = [p] {
+        db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
+        q.setSql(QStringLiteral("SELECT INDICE FROM PRESCRICAOENF1 WHERE PRESCRICAO = :P ORDER BY INDICE"));
+        q.setParam(QStringLiteral("P"), p);
+        q.open();
+        QStringList r;
+        for (; !q.eof(); q.next()) r << q.field(0)->asString();
+        return r.join(QLatin1Char(','));
+    };
+    const QString todos = QStringLiteral("%1,%2,%3,%4,%5").arg(a).arg(b).arg(diario).arg(comObs).arg(aprazado);
+    // Another professional is refused before anything goes, and nothing prints.
+    comoUsuario(8, 2);
+    janela().VaiPara(p);
+    mensagens->expect(ui::MsgKind::Confirmation, QStringLiteral("Deseja apagar os itens não aprazados?"), ui::Answer::Yes);
+    mensagens->expect(ui::MsgKind::Warning, kNaoAutor);
+    EXPECT_THROW(janela().BitBtn1Click(), db::Abort);
+    mensagens->verifyDone();
+    EXPECT_EQ(s(restantes()), s(todos));
+    EXPECT_EQ(mostradas, 0);
+    // The author deletes the first two, keeps the daily one, the observed one and the scheduled one.
+    comoUsuario(7, 1);
+    ASSERT_TRUE(imprime(ui::Answer::Yes)) << s(mensagens->transcript());
+    mensagens->verifyDone();
+    EXPECT_EQ(s(restantes()), s(QStringLiteral("%1,%2,%3").arg(diario).arg(comObs).arg(aprazado)));
+    EXPECT_EQ(valorGravado(QStringLiteral("SELECT COUNT(*) FROM PRESCRICAOENF1 WHERE PRESCRICAO = %1").arg(p)).toInt(), 3);
+    EXPECT_EQ(janela().Frases->recordCount(), 3);
+    EXPECT_FALSE(folha.contains(QStringLiteral("Sem horario um")));
+    EXPECT_TRUE(folha.contains(QStringLiteral("Observar, se febre")));
+}
+
+TEST_F(ListaPrescricaoEnf, TheBedIsTheOneInForceAtThePrescriptionsMoment)
+{
+    executa("INSERT INTO ALAS (A_ALA, A_NOME) VALUES (871, 'UTI ADULTO')");
+    executa("INSERT INTO LEITOS (LEITO, A_NOME) VALUES (872, 'LEITO 01')");
+    executa("INSERT INTO LEITOS (LEITO, A_NOME) VALUES (873, 'LEITO 02')");
+    executa("INSERT INTO INTER4 (INTER4NO, CODIGOINT, DATA, HORA, LEITO, A_ALA) VALUES (8701, 1, '2026-03-01', '10:00', 872, 871)");
+    executa("INSERT INTO INTER4 (INTER4NO, CODIGOINT, DATA, HORA, LEITO, A_ALA) VALUES (8702, 1, '2026-03-05', '14:00', 873, 871)");
+    const struct {
+        QDateTime quando;
+        const char* leito;
+    } casos[] = {
+        {QDateTime(QDate(2026, 2, 28), QTime(12, 0)), "Leito de Observação"},
+        {QDateTime(QDate(2026, 3, 1), QTime(9, 0)), "Leito de Observação"},
+        {QDateTime(QDate(2026, 3, 1), QTime(10, 0)), "UTI ADULTO,LEITO 01"},
+        // Before the move of that day: still the bed of the day before.
+        {QDateTime(QDate(2026, 3, 5), QTime(9, 0)), "UTI ADULTO,LEITO 01"},
+        {QDateTime(QDate(2026, 3, 5), QTime(14, 0, 30)), "UTI ADULTO,LEITO 02"},
+        {QDateTime(QDate(2026, 3, 9), QTime(6, 0)), "UTI ADULTO,LEITO 02"},
+    };
+    for (const auto& c : casos) EXPECT_EQ(s(TListaPrescricaoEnf::leitoNoMomento(1, c.quando)), c.leito) << s(c.quando.toString());
+}
+
+TEST_F(ListaPrescricaoEnf, SigningWritesTheSheetIntoTheRecordFolderBeforeOpeningTheSigner)
+{
+    const qint64 p = novaPrescricao();
+    item(p, "Aspirar", {{"APR05", QStringLiteral("S")}});
+    QStringList paginas;
+    janela().abrePaginaAssinatura = [&paginas](const QString& nome) { paginas << nome; };
+    // No signer configured: nothing at all, not even the question.
+    janela().assinaturaClick();
+    mensagens->verifyDone();
+    EXPECT_EQ(mostradas, 0);
+    EXPECT_TRUE(paginas.isEmpty());
+    QTemporaryDir base, assinados;
+    parametro(QStringLiteral("SafeID_client_id"), QStringLiteral("cliente"));
+    parametro(QStringLiteral("pasta_prontuario"), base.path());
+    parametro(QStringLiteral("pasta_prontuario_assinado"), assinados.path());
+    mensagens->expect(ui::MsgKind::Confirmation, QStringLiteral("Deseja apagar os itens não aprazados?"), ui::Answer::No);
+    janela().assinaturaClick();
+    mensagens->verifyDone();
+    const QString pdf = QDir(base.path()).filePath(QStringLiteral("prontuario_1/prescricaoenf_%1.pdf").arg(p));
+    EXPECT_TRUE(QFileInfo(pdf).size() > 0) << s(pdf);
+    EXPECT_TRUE(QFileInfo(QDir(assinados.path()).filePath(QStringLiteral("prontuario_1"))).isDir());
+    EXPECT_EQ(mostradas, 1);
+    ASSERT_EQ(paginas.size(), 1);
+    EXPECT_EQ(s(paginas[0]), s(QStringLiteral("\\prontuario_1\\\\prescricaoenf_%1").arg(p)));
 }
 
 }  // namespace
