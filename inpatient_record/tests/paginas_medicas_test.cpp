@@ -11,8 +11,6 @@
 #include <QtCore/QTime>
 #include <QtCharts/QChart>
 #include <QtCharts/QXYSeries>
-#include <QtCore/QFile>
-#include <QtCore/QTemporaryDir>
 #include <QtCore/QUrl>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QButtonGroup>
@@ -34,12 +32,15 @@
 #include "data/tests/AtendimentoFixture.h"
 #include "inpatient_record/Cad_Enfermagem.h"
 #include "inpatient_record/ControleDispositivos.h"
+#include "inpatient_record/RelControleDispositivo.h"
 #include "inpatient_record/PaginaCurativo.h"
 #include "inpatient_record/PaginaMedicos.h"
 #include "inpatient_record/ResultadosExames.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
+#include "platform/report/Capture.h"
+#include "platform/report/Document.h"
 #include "platform/ui/ErrorHandler.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/StdString.h"
@@ -537,16 +538,63 @@ TEST_F(PaginasClinicas, HemodialiseCobradaUmaVezEImpressaoDosDispositivos)
     EXPECT_EQ(valorGravado(QStringLiteral("SELECT CONSELHO FROM CTRL_HEMODIALISE")).toInt(), 1234);
 
     // The print lists the device due for a change.
-    QTemporaryDir pasta;
-    c->arquivoImpressao = pasta.filePath(QStringLiteral("ctrl.pdf"));
-    QString mostrado;
-    c->mostraImpressao = [&mostrado](const QString& pdf) { mostrado = pdf; };
+    report::TextCapture impresso;
+    int impressoes = 0;
+    c->mostraImpressao = [&](const report::Document& d) {
+        impresso = report::captureText(d);
+        ++impressoes;
+    };
     c->BtnControleDispositivosClick();
-    EXPECT_EQ(mostrado, c->arquivoImpressao);
-    QFile pdf(mostrado);
-    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(pdf.read(5).startsWith("%PDF"));
-    EXPECT_GT(pdf.size(), 500);
+    ASSERT_EQ(impressoes, 1);
+    EXPECT_TRUE(impresso.contains(QStringLiteral("Controle de Dispositivos")));
+    EXPECT_TRUE(impresso.contains(QStringLiteral("MARIA")));
+    EXPECT_TRUE(impresso.contains(QStringLiteral("CATETER DE HEMODIALISE")));
+    EXPECT_TRUE(impresso.contains(QStringLiteral("Deve ser Trocado:")));
+}
+
+TEST_F(PaginasClinicas, ImpressaoDosDispositivosATrocar)
+{
+    // Started on 10/03/2024 08:00; printed at 11/03/2024 10:00.
+    const QDateTime inicio(QDate(2024, 3, 10), QTime(8, 0));
+    const QDateTime agora(QDate(2024, 3, 11), QTime(10, 0));
+    executa("UPDATE PACIENTE SET NASC = '1980-03-11', APELIDO = 'MARIAH' WHERE CODIGOPAC = 1");
+    struct Caso {
+        int indice;
+        const char* nome;
+        const char* troca;
+        bool terminado;
+        const char* deveTrocar;   // null: not listed
+    } casos[] = {
+        {1, "SONDA VESICAL", "48", false, "12/03/2024 08:00"},   // due tomorrow
+        {2, "ACESSO PERIFERICO", "24", false, nullptr},          // was due at 11/03 08:00, before the print
+        {3, "CATETER CENTRAL", "26", false, "11/03/2024 10:00"}, // due right now
+        {4, "SONDA GASTRICA", "72", true, nullptr},              // its use ended
+        {5, "DRENO", "S/N", false, nullptr},                     // no interval in hours
+    };
+    for (const Caso& k : casos) {
+        executa("INSERT INTO DISPOSITIVOS (INDICE, DISPOSITIVO, TROCA) VALUES (:P0, :P1, :P2)",
+                {k.indice, QLatin1String(k.nome), QLatin1String(k.troca)});
+        executa("INSERT INTO CTRL_DISPOSITIVOS (INDICE, DATA, CODIGOCPS, COD_ENF, DISPOSITIVO, USER1, OBSERVENF, FIMUSO) "
+                "VALUES (:P0, :P1, 1, 7, :P0, 7, :P2, :P3)",
+                {k.indice, inicio, QStringLiteral("obs %1").arg(k.indice), k.terminado ? QVariant(agora) : QVariant()});
+    }
+    // Another attendance's device is not this one's.
+    executa("INSERT INTO CTRL_DISPOSITIVOS (INDICE, DATA, CODIGOCPS, COD_ENF, DISPOSITIVO, USER1) VALUES (9, :P0, 99, 7, 1, 7)", {inicio});
+    TRelControleDispositivo rel(SGBD()->TransFatura);
+    const report::TextCapture t = report::captureText(rel.Documento(1, agora));
+    for (const Caso& k : casos) {
+        EXPECT_EQ(t.contains(QLatin1String(k.nome)), k.deveTrocar != nullptr) << k.nome;
+        if (k.deveTrocar) EXPECT_TRUE(t.contains(QLatin1String(k.deveTrocar))) << k.nome;
+    }
+    EXPECT_TRUE(t.contains(QStringLiteral("obs 1")));
+    EXPECT_EQ(t.find(QStringLiteral("10/03/2024 08:00")).size(), 2u);
+    EXPECT_TRUE(t.contains(QStringLiteral("2 dispositivo(s) a trocar")));
+    // The header: the patient, her social name, birth date and age on the day printed.
+    EXPECT_TRUE(t.contains(QStringLiteral("MARIAH")));
+    EXPECT_TRUE(t.contains(QStringLiteral("11/03/1980")));
+    EXPECT_TRUE(t.contains(QStringLiteral("44 Anos")));
+    EXPECT_TRUE(t.contains(QStringLiteral("PLANO SAUDE")));
+    EXPECT_TRUE(t.contains(QStringLiteral("Leito de Observação")));
 }
 
 TEST_F(PaginasClinicas, QuemSoVeNaoIncluiNemAlteraLinhas)

@@ -20,6 +20,7 @@
 
 #include "data/Acessos.h"
 #include "data/CamposRegra.h"
+#include "data/DadosConta.h"
 #include "data/Sessao.h"
 #include "data/tests/AtendimentoFixture.h"
 #include "clinical_documents/frImpresso.h"
@@ -88,7 +89,10 @@ protected:
             janela = std::make_unique<TCad_Enfermagem>();
             // As the main menu opens it.
             janela->setProperty("programa", QStringLiteral("Evolucao de Enfermagem"));
-            janela->Extras->mostra = [this](QDialog& d) { mostrados << d.objectName(); };
+            janela->Extras->mostra = [this](QDialog& d) {
+                mostrados << d.objectName();
+                if (auto* aviso = qobject_cast<TAvisoProntuario*>(&d)) nomesAviso << aviso->form->w_Nome->text();
+            };
         }
         return *janela;
     }
@@ -116,6 +120,7 @@ protected:
     std::unique_ptr<ScriptedMessages> mensagens;
     std::unique_ptr<TCad_Enfermagem> janela;
     QStringList mostrados;
+    QStringList nomesAviso;  // the name the notice showed, each time it was shown
 };
 
 TEST_F(ProntuarioExtras, AvisoDoPacienteUmaVezPorPaciente)
@@ -138,6 +143,12 @@ TEST_F(ProntuarioExtras, AvisoDoPacienteUmaVezPorPaciente)
     mensagens->allowAny();
     digita(QStringLiteral("99"));
     EXPECT_EQ(mostrados.size(), 1);
+    EXPECT_EQ(nomesAviso, QStringList{QStringLiteral("MARIA")});
+    // Another patient's notice names him, not the one shown before.
+    executa("UPDATE PACIENTE SET OBSERVACAOMED = 'Risco de queda' WHERE CODIGOPAC = 2");
+    digita(QStringLiteral("2"));
+    EXPECT_EQ(nomesAviso, (QStringList{QStringLiteral("MARIA"), QStringLiteral("JOAO")}));
+    EXPECT_EQ(s(janela->Extras->Aviso->form->MemoAviso->toPlainText()), "Risco de queda");
 }
 
 TEST_F(ProntuarioExtras, TodasAsMinhasEvolucoesDoUsuarioEmQualquerAtendimento)
@@ -290,18 +301,40 @@ TEST_F(ProntuarioExtras, ImpressosDoAtendimentoDoCabecalho)
     EXPECT_EQ(sub->indexOf(impressos->TabManual), -1);
     EXPECT_GE(sub->indexOf(impressos->TabModelo), 0);
     EXPECT_GE(sub->indexOf(impressos->TabCadastro), 0);
+    executa("INSERT INTO CPS7 (SEQUENCIA, CODIGOCPS7, NOME) VALUES (1, 1, 'DIPIRONA GOTAS')");
+    executa("INSERT INTO CPS7 (SEQUENCIA, CODIGOCPS7, NOME) VALUES (2, 2, 'AMOXICILINA')");
+    db::DataSet* itens = DadosConta()->CPS7;
+    itens->close();
     digita(QStringLiteral("1"));
+    EXPECT_FALSE(itens->active());
     mostraPagina(janela->Extras->AbaImpressos);
+    // The recipe items read while the page shows, of the attendance in the header.
+    ASSERT_TRUE(itens->active());
+    ASSERT_EQ(itens->recordCount(), 1);
+    EXPECT_EQ(s(regra::tx(itens, "NOME")), "DIPIRONA GOTAS");
     ASSERT_TRUE(impressos->CPSImpresso->active());
     ASSERT_EQ(impressos->CPSImpresso->recordCount(), 1);
     EXPECT_EQ(s(regra::tx(impressos->CPSImpresso, "TITULO")), "ATESTADO DE MARIA");
     digita(QStringLiteral("2"));
     ASSERT_EQ(impressos->CPSImpresso->recordCount(), 1);
     EXPECT_EQ(s(regra::tx(impressos->CPSImpresso, "TITULO")), "RECEITA DE JOAO");
+    ASSERT_TRUE(itens->active());
+    EXPECT_EQ(s(regra::tx(itens, "NOME")), "AMOXICILINA");
+    // Hidden: closed again.
+    mostraPagina(janela->controle<QWidget>("TabEnfermagem"));
+    EXPECT_FALSE(itens->active());
+    // Items another window had open stay open when the page hides.
+    itens->open();
+    mostraPagina(janela->Extras->AbaImpressos);
+    mostraPagina(janela->controle<QWidget>("TabEnfermagem"));
+    EXPECT_TRUE(itens->active());
+    itens->close();
+    mostraPagina(janela->Extras->AbaImpressos);
     // A number that is no attendance leaves no document of the previous one shown.
     mensagens->allowAny();
     digita(QStringLiteral("99"));
     EXPECT_FALSE(impressos->CPSImpresso->active());
+    EXPECT_FALSE(itens->active());
 }
 
 }  // namespace
