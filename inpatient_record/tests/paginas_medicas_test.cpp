@@ -23,6 +23,8 @@
 #include <QtWidgets/QTextEdit>
 #include <memory>
 #include <map>
+#include <utility>
+#include <vector>
 #include <set>
 
 #include "data/Acessos.h"
@@ -36,6 +38,7 @@
 #include "inpatient_record/PaginaCurativo.h"
 #include "inpatient_record/PaginaMedicos.h"
 #include "inpatient_record/ResultadosExames.h"
+#include "clinical_documents/xfrlaudo.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
@@ -431,6 +434,81 @@ TEST_F(PaginasClinicas, ProcedimentosDoPacienteAbremLaudoPeloEnderecoConfigurado
     // The search narrows the list by the procedure's name.
     r->wPesqExame->setText(QStringLiteral("GLIC"));
     EXPECT_EQ(r->LAUDOSLAB->recordCount(), 1);
+}
+
+TEST(ResultadosExamesRegras, TabelaPorExameVariavelEDia)
+{
+    using namespace resultadosexames;
+    const QDate d1(2026, 3, 1), d3(2026, 3, 3);
+    // Given by day and time, not by name; the later value of a day wins; an empty value is none.
+    const Tabela t = tabula({{QStringLiteral("HEMOGRAMA"), QStringLiteral("HEMOGLOBINA"), d3, QStringLiteral("12")},
+                             {QStringLiteral("HEMOGRAMA"), QStringLiteral("HEMOGLOBINA"), d3, QStringLiteral("13,1")},
+                             {QStringLiteral("GLICOSE"), QStringLiteral("GLICEMIA"), d3, QStringLiteral(" 98 ")},
+                             {QStringLiteral("HEMOGRAMA"), QStringLiteral("HEMOGLOBINA"), d1, QStringLiteral("11.2")},
+                             {QStringLiteral("HEMOGRAMA"), QStringLiteral("HEMATOCRITO"), d1, QStringLiteral("35")},
+                             {QStringLiteral("GLICOSE"), QStringLiteral("GLICEMIA"), d1.addDays(1), QStringLiteral("  ")}});
+    EXPECT_EQ(t.datas, (QList<QDate>{d1, d3}));
+    ASSERT_EQ(t.linhas.size(), 3);
+    const struct {
+        const char* exame;
+        const char* variavel;
+        const char* dia1;
+        const char* dia3;
+    } esperado[] = {{"GLICOSE", "GLICEMIA", "", "98"}, {"HEMOGRAMA", "HEMATOCRITO", "35", ""}, {"HEMOGRAMA", "HEMOGLOBINA", "11.2", "13,1"}};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(s(t.linhas.at(i).exame), esperado[i].exame);
+        EXPECT_EQ(s(t.linhas.at(i).variavel), esperado[i].variavel);
+        EXPECT_EQ(s(t.linhas.at(i).valores.value(d1)), esperado[i].dia1) << esperado[i].variavel;
+        EXPECT_EQ(s(t.linhas.at(i).valores.value(d3)), esperado[i].dia3) << esperado[i].variavel;
+    }
+    EXPECT_TRUE(tabula({}).linhas.isEmpty());
+}
+
+TEST_F(PaginasClinicas, ResultadosTabuladosDoAtendimentoELaudosDoPaciente)
+{
+    executa("INSERT INTO SERVICOS (CODIGOSERV, A_CODAMB, TABELA, A_TIPO, ATIVO, A_NOME, LAB) VALUES (901, '40304361', 1, 'E', 'S', 'HEMOGRAMA', 'HMG')");
+    executa("INSERT INTO SERVICOS (CODIGOSERV, A_CODAMB, TABELA, A_TIPO, ATIVO, A_NOME, LAB) VALUES (902, '40302040', 1, 'E', 'S', 'GLICOSE', 'GLI')");
+    // A report per exam and day; its values typed by the laboratory.
+    const auto laudo = [this](int item, int servico, int cps, const QDate& quando, const QList<std::pair<const char*, const char*>>& valores) {
+        executa("INSERT INTO CPS2 (INDICE, CODIGOCPS2, CODIGOSERV, CODIGOAMB, DATA, HORA) VALUES (:P0, :P1, :P2, '40304361', :P3, :P3)",
+                {item, cps, servico, QDateTime(quando, QTime(6, 0))});
+        executa("INSERT INTO CPSLAUDO2 (INDICE, CODIGOCPS2, CODIGOSERV, DATA, HORA) VALUES (:P0, :P0, :P1, :P2, :P2)",
+                {item, servico, QDateTime(quando, QTime(7, 0))});
+        for (const auto& [descricao, valor] : valores)
+            executa("INSERT INTO CPSLAUDOVAR (CPS, CODIGOCPS, MNM, DESCRICAO, VALOR) VALUES (:P0, :P1, 'X', :P2, :P3)",
+                    {cps, item, QLatin1String(descricao), QLatin1String(valor)});
+    };
+    laudo(811, 901, 1, dia, {{"HEMOGLOBINA", "11.2"}, {"HEMATOCRITO", "35"}});
+    laudo(812, 901, 1, dia.addDays(2), {{"HEMOGLOBINA", "13,1"}});
+    laudo(813, 902, 1, dia.addDays(2), {{"GLICEMIA", "98"}, {"OBSERVACAO", ""}});
+    executa("INSERT INTO CPS1 (CODIGOCPS, CODIGOPAC, CONVENIO, CODIGOPLA, MEDRESP, A_DATAFAT, A_HORA, A_DATA, CODIGO, A_CODIGO1, FATURA, EMPRESA) "
+            "VALUES (2, 1, 10, 2, 1, :P0, :P0, :P0, 1, 1, 0, 1)", {QDateTime(dia, QTime(8, 0))});
+    laudo(814, 902, 2, dia.addDays(1), {{"GLICEMIA", "300"}});   // another attendance's
+    TResultadosExames* r = janela->ResultadosExames;
+    mostra("TabMedica", r->TabSheet15, "PageControl4");
+    EXPECT_FALSE(r->ExamesTab->active());
+    r->PageControl7->setCurrentWidget(r->TabTabulados);
+    ASSERT_TRUE(r->ExamesTab->active());
+    QTableWidget* g = r->StringGrid2;
+    const auto celula = [g](int l, int c) { return g->item(l, c) ? s(g->item(l, c)->text()) : std::string(); };
+    ASSERT_EQ(g->columnCount(), 4);
+    ASSERT_EQ(g->rowCount(), 4);
+    const std::string d1 = s(dia.toString(QStringLiteral("dd/MM/yyyy"))), d3 = s(dia.addDays(2).toString(QStringLiteral("dd/MM/yyyy")));
+    const std::vector<std::vector<std::string>> esperado = {{"Exame", "Variavel", d1, d3},
+                                                            {"GLICOSE", "GLICEMIA", "", "98"},
+                                                            {"HEMOGRAMA", "HEMATOCRITO", "35", ""},
+                                                            {"", "HEMOGLOBINA", "11.2", "13,1"}};
+    for (int l = 0; l < 4; ++l)
+        for (int c = 0; c < 4; ++c) EXPECT_EQ(celula(l, c), esperado[l][c]) << l << "," << c;
+    // The procedure list is read again on each inner page.
+    EXPECT_TRUE(r->LAUDOSLAB->active());
+    // "Desktop": the patient's exam reports.
+    r->PageControl7->setCurrentWidget(r->TabDesktop);
+    EXPECT_FALSE(r->ExamesTab->active());
+    EXPECT_TRUE(r->Frame1->LCPS1->active());
+    // Another sub-page closes them.
+    mostra("TabMedica", r->TabExames, "PageControl4");
+    EXPECT_FALSE(r->LAUDOSLAB->active());
 }
 
 // ---------------------------------------------------------------- devices and haemodialysis
