@@ -156,7 +156,13 @@ TEST_F(PaginasClinicas, MapaPintaAsFeridasDoRegistroMaisNovo)
     EXPECT_EQ(p->regiaoAtual(), 5);
     EXPECT_EQ(s(p->Cabecalho->text()), "Região Temporal Esquerda");
     EXPECT_EQ(s(p->Observacao->toPlainText()), "curativo oclusivo");
-    EXPECT_NE(p->TextoLesao->toPlainText().indexOf(QStringLiteral("Queimadura"), 0, Qt::CaseInsensitive), -1) << s(p->TextoLesao->toPlainText());
+    // Each column of the wound in its own control: the burn ticked, the other types not; nothing editable.
+    auto* queimadura = p->findChild<QCheckBox*>(QStringLiteral("c_TLQUEIMADURA"));
+    ASSERT_NE(queimadura, nullptr);
+    EXPECT_TRUE(queimadura->isChecked());
+    EXPECT_FALSE(queimadura->isEnabled());
+    EXPECT_FALSE(p->findChild<QCheckBox*>(QStringLiteral("c_TLCIRURGICA"))->isChecked());
+    EXPECT_TRUE(p->Observacao->isReadOnly());
     EXPECT_EQ(pintadas(mapacorporal::Estado::Marcada), (std::set<int>{98}));
     EXPECT_EQ(pintadas(mapacorporal::Estado::Destacada), (std::set<int>{5}));
     for (mapacorporal::Lado lado : {mapacorporal::Lado::Frente, mapacorporal::Lado::Costas}) {
@@ -188,6 +194,55 @@ TEST_F(PaginasClinicas, MapaDuasFeridasNaMesmaRegiaoENomeLongoCortado)
     // Leaving the page closes the record.
     mostra("TabEnfermagem", janela->controle<QWidget>("TabEvolucaoEnf"), "TabEnfermagem2");
     EXPECT_FALSE(janela->Curativo->Pelegrupo->active());
+}
+
+TEST_F(PaginasClinicas, CurativoMostraCadaColunaDaFeridaAtual)
+{
+    const int r = registroCurativo(1, QDateTime(dia, QTime(8, 0)));
+    // The newest-first list ends on the oldest wound (INDICE 30): the current one.
+    executa("INSERT INTO PELEGRUPO (INDICE, PELE, PARTEDOCORPO, TIPOLESAO, GAZES, LARGURA, SLSOROFISI, TIPOSOLUCAO, QUANTSOLUCAO, TEMPOTROCAOUTROS) "
+            "VALUES (30, :P0, 98, '2', '5', '4,5', 'S', '2', 3, 'a cada 12 horas')",
+            {r});
+    executa("INSERT INTO PELEGRUPO (INDICE, PELE, PARTEDOCORPO, TIPOLESAO, SLSOROFISI) VALUES (31, :P0, 5, '1', 'N')", {r});
+    mostra("TabEnfermagem", janela->Curativo, "TabEnfermagem2");
+    TPaginaCurativo* p = janela->Curativo;
+    ASSERT_EQ(regra::inteiro(p->Pelegrupo, "INDICE"), 30);
+    const auto marcado = [p](const char* nome) {
+        auto* b = p->findChild<QAbstractButton*>(QLatin1String(nome));
+        return b && b->isChecked();
+    };
+    const auto texto = [p](const char* nome) {
+        auto* e = p->findChild<QLineEdit*>(QLatin1String(nome));
+        return e ? s(e->text()) : std::string("?");
+    };
+    // A choice shows its stored option, also where the stored code is not its position ("5" is the third gauze).
+    EXPECT_TRUE(marcado("r_TIPOLESAO_2"));
+    EXPECT_FALSE(marcado("r_TIPOLESAO_1"));
+    EXPECT_TRUE(marcado("r_GAZES_5"));
+    EXPECT_TRUE(marcado("r_TIPOSOLUCAO_2"));
+    EXPECT_TRUE(marcado("c_SLSOROFISI"));
+    EXPECT_EQ(texto("e_LARGURA"), "4,5");
+    EXPECT_EQ(texto("e_TEMPOTROCAOUTROS"), "a cada 12 horas");
+    EXPECT_EQ(texto("DBEdit60"), "3");
+    // Saline solution: its volume and quantity show, disabled.
+    EXPECT_FALSE(p->DBRadioGroup23->isHidden());
+    EXPECT_FALSE(p->Label122->isHidden());
+    EXPECT_FALSE(p->DBEdit60->isHidden());
+    EXPECT_FALSE(p->DBEdit60->isEnabled());
+    // Another wound current, without it: hidden; its own type shown, its region highlighted.
+    ASSERT_TRUE(p->Pelegrupo->locate(QStringLiteral("INDICE"), {31}));
+    EXPECT_TRUE(marcado("r_TIPOLESAO_1"));
+    EXPECT_FALSE(marcado("c_SLSOROFISI"));
+    EXPECT_TRUE(p->DBRadioGroup23->isHidden());
+    EXPECT_TRUE(p->DBEdit60->isHidden());
+    EXPECT_EQ(pintadas(mapacorporal::Estado::Destacada), (std::set<int>{5}));
+    EXPECT_EQ(pintadas(mapacorporal::Estado::Marcada), (std::set<int>{98}));
+    // No record: every control blank.
+    executa("DELETE FROM PELEGRUPO");
+    p->abre();
+    EXPECT_FALSE(marcado("r_TIPOLESAO_1"));
+    EXPECT_EQ(texto("e_LARGURA"), "");
+    EXPECT_TRUE(p->DBRadioGroup23->isHidden());
 }
 
 // ---------------------------------------------------------------- physicians' page
