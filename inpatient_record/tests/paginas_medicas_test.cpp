@@ -15,6 +15,7 @@
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QButtonGroup>
 #include <QtWidgets/QCheckBox>
+#include <QtWidgets/QGroupBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTableWidget>
@@ -44,6 +45,8 @@
 #include "platform/db/Query.h"
 #include "platform/report/Capture.h"
 #include "platform/report/Document.h"
+#include "platform/ui/DBControls.h"
+#include "platform/ui/DBRichEdit.h"
 #include "platform/ui/ErrorHandler.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/StdString.h"
@@ -717,7 +720,9 @@ TEST_F(PaginasClinicas, ImpressaoDosDispositivosATrocar)
     const report::TextCapture t = report::captureText(rel.Documento(1, agora));
     for (const Caso& k : casos) {
         EXPECT_EQ(t.contains(QLatin1String(k.nome)), k.deveTrocar != nullptr) << k.nome;
-        if (k.deveTrocar) EXPECT_TRUE(t.contains(QLatin1String(k.deveTrocar))) << k.nome;
+        if (k.deveTrocar) {
+            EXPECT_TRUE(t.contains(QLatin1String(k.deveTrocar))) << k.nome;
+        }
     }
     EXPECT_TRUE(t.contains(QStringLiteral("obs 1")));
     EXPECT_EQ(t.find(QStringLiteral("10/03/2024 08:00")).size(), 2u);
