@@ -636,6 +636,10 @@ void TCad_Enfermagem::regrasDeDireito()
     }
     if (ChecaAcessoPrograma(QStringLiteral("Evolucao Medica"), 0, 0, 0, QStringLiteral("P"))) m_ui->PanelBottom->setEnabled(true);
     if (LeParametro(QStringLiteral("TABHISTORICO")) == QLatin1String("N")) mostra(m_ui->TabSheet1, false);
+    if (LeParametro(QStringLiteral("TABEVENTOS")) == QLatin1String("N")) mostra(controle<QWidget>("TabSheet22"), false);
+    if (LeParametro(QStringLiteral("ExibeTabSV")) == QLatin1String("N")) mostra(controle<QWidget>("TabSV"), false);
+    if (LeParametro(QStringLiteral("ExibeTabRN")) == QLatin1String("N"))
+        m_ui->TabEnfermagem2->setTabVisible(m_ui->TabEnfermagem2->indexOf(m_ui->TabEvolucaoRN), false);
     for (const auto& p : kCadEnfPaginasCriacao) {
         QWidget* pagina = controle<QWidget>(p.pagina);
         mostra(pagina, false);

@@ -221,6 +221,21 @@ TEST_F(ProntuarioExtras, BotaoDeSinaisVitaisEPaginaDoProjetoSomemPeloParametro)
     EXPECT_FALSE(paginas->isTabVisible(paginas->indexOf(janela->Extras->PlanoTerapeutico)));
 }
 
+TEST_F(ProntuarioExtras, PaginasSomemSoComNMaiusculo)
+{
+    // "N" hides; an absent key and any other value (a lower-case "n" too) show.
+    parametro(QStringLiteral("TABEVENTOS"), QStringLiteral("N"));
+    parametro(QStringLiteral("ExibeTabSV"), QStringLiteral("N"));
+    parametro(QStringLiteral("ExibeTabRN"), QStringLiteral("n"));
+    abre();
+    QTabWidget* paginas = janela->pagina("PageControl1");
+    QTabWidget* enfermagem = janela->pagina("TabEnfermagem2");
+    EXPECT_FALSE(paginas->isTabVisible(paginas->indexOf(janela->controle<QWidget>("TabSheet22"))));
+    EXPECT_FALSE(paginas->isTabVisible(paginas->indexOf(janela->controle<QWidget>("TabSV"))));
+    EXPECT_TRUE(enfermagem->isTabVisible(enfermagem->indexOf(janela->controle<QWidget>("TabEvolucaoRN"))));
+    EXPECT_TRUE(paginas->isTabVisible(paginas->indexOf(janela->controle<QWidget>("TabSheet1"))));
+}
+
 TEST_F(ProntuarioExtras, ProjetoTerapeuticoMostraAAdmissaoEGravaOsPlanosDoAtendimento)
 {
     executa("INSERT INTO ADMISSAOMEDICA (INDICE, CODIGOCPS, DATA, PLANODIAG, PLANOTERAP) VALUES (1, 1, CURRENT_TIMESTAMP, "
