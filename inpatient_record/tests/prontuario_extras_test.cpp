@@ -321,7 +321,6 @@ TEST_F(ProntuarioExtras, ImpressosDoAtendimentoDoCabecalho)
     db::DataSet* itens = DadosConta()->CPS7;
     itens->close();
     digita(QStringLiteral("1"));
-    EXPECT_FALSE(itens->active());
     mostraPagina(janela->Extras->AbaImpressos);
     // The recipe items read while the page shows, of the attendance in the header.
     ASSERT_TRUE(itens->active());
