@@ -701,11 +701,11 @@ TEST_F(PaginasClinicas, ImpressaoDosDispositivosATrocar)
         bool terminado;
         const char* deveTrocar;   // null: not listed
     } casos[] = {
-        {1, "SONDA VESICAL", "48", false, "12/03/2024 08:00"},   // due tomorrow
-        {2, "ACESSO PERIFERICO", "24", false, nullptr},          // was due at 11/03 08:00, before the print
-        {3, "CATETER CENTRAL", "26", false, "11/03/2024 10:00"}, // due right now
-        {4, "SONDA GASTRICA", "72", true, nullptr},              // its use ended
-        {5, "DRENO", "S/N", false, nullptr},                     // no interval in hours
+        {901, "SONDA VESICAL", "48", false, "12/03/2024 08:00"},   // due tomorrow
+        {902, "ACESSO PERIFERICO", "24", false, nullptr},          // was due at 11/03 08:00, before the print
+        {903, "CATETER CENTRAL", "26", false, "11/03/2024 10:00"}, // due right now
+        {904, "SONDA GASTRICA", "72", true, nullptr},              // its use ended
+        {905, "DRENO", "S/N", false, nullptr},                     // no interval in hours
     };
     for (const Caso& k : casos) {
         executa("INSERT INTO DISPOSITIVOS (INDICE, DISPOSITIVO, TROCA) VALUES (:P0, :P1, :P2)",
@@ -715,7 +715,7 @@ TEST_F(PaginasClinicas, ImpressaoDosDispositivosATrocar)
                 {k.indice, inicio, QStringLiteral("obs %1").arg(k.indice), k.terminado ? QVariant(agora) : QVariant()});
     }
     // Another attendance's device is not this one's.
-    executa("INSERT INTO CTRL_DISPOSITIVOS (INDICE, DATA, CODIGOCPS, COD_ENF, DISPOSITIVO, USER1) VALUES (9, :P0, 99, 7, 1, 7)", {inicio});
+    executa("INSERT INTO CTRL_DISPOSITIVOS (INDICE, DATA, CODIGOCPS, COD_ENF, DISPOSITIVO, USER1) VALUES (909, :P0, 99, 7, 901, 7)", {inicio});
     TRelControleDispositivo rel(SGBD()->TransFatura);
     const report::TextCapture t = report::captureText(rel.Documento(1, agora));
     for (const Caso& k : casos) {
@@ -724,7 +724,7 @@ TEST_F(PaginasClinicas, ImpressaoDosDispositivosATrocar)
             EXPECT_TRUE(t.contains(QLatin1String(k.deveTrocar))) << k.nome;
         }
     }
-    EXPECT_TRUE(t.contains(QStringLiteral("obs 1")));
+    EXPECT_TRUE(t.contains(QStringLiteral("obs 901")));
     EXPECT_EQ(t.find(QStringLiteral("10/03/2024 08:00")).size(), 2u);
     EXPECT_TRUE(t.contains(QStringLiteral("2 dispositivo(s) a trocar")));
     // The header: the patient, her social name, birth date and age on the day printed.
