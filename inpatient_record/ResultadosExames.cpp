@@ -451,7 +451,6 @@ void TResultadosExames::MontaTabela()
     poe(0, 1, QStringLiteral("Variavel"), true);
     for (int c = 0; c < tabela.datas.size(); ++c) {
         poe(0, 2 + c, tabela.datas.at(c).toString(QStringLiteral("dd/MM/yyyy")), true);
-        StringGrid2->setColumnWidth(2 + c, 80);
     }
     for (int l = 0; l < tabela.linhas.size(); ++l) {
         const resultadosexames::LinhaTabela& linha = tabela.linhas.at(l);
@@ -460,6 +459,9 @@ void TResultadosExames::MontaTabela()
         poe(1 + l, 1, linha.variavel);
         for (int c = 0; c < tabela.datas.size(); ++c) poe(1 + l, 2 + c, linha.valores.value(tabela.datas.at(c)));
     }
+    // Wide enough for the dates and names; never narrower than drawn.
+    StringGrid2->resizeColumnsToContents();
+    StringGrid2->resizeRowsToContents();
 }
 
 void TResultadosExames::MontaCaixas()
