@@ -34,6 +34,7 @@
 #include <QtGui/QFont>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QIcon>
+#include <QtWidgets/QAbstractButton>
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
 #include <QtGui/QPalette>
@@ -248,6 +249,7 @@ TCad_Enfermagem::TCad_Enfermagem(QWidget* parent) : QWidget(parent), m_ui(std::m
     regrasDeDireito();
     // After the window's own controls are bound by name: the documents component has names of its own.
     Extras = new TProntuarioExtras(this);
+    figurasDasPaginas();
     m_ui->PageControl1->setCurrentWidget(m_ui->TabEnfermagem);
     m_ui->TabEnfermagem2->setCurrentWidget(m_ui->TabEvolucaoEnf);
     m_ui->PageControl4->setCurrentWidget(m_ui->TabSheet4);
@@ -611,6 +613,38 @@ void TCad_Enfermagem::aplicaAparencia()
         if (!b->icon().isNull()) b->setText(QString());
 }
 
+void TCad_Enfermagem::figurasDasPaginas()
+{
+    // The record buttons of the pages take the bottom panel's pictures (a
+    // component's button may carry the component's prefix); a missing
+    // picture leaves the button as drawn.
+    const auto poe = [this](const char* nome, const QIcon& figura) {
+        if (figura.isNull()) return;
+        for (QAbstractButton* b : findChildren<QAbstractButton*>())
+            if (b->objectName() == QLatin1String(nome) || b->objectName().endsWith(QLatin1Char('_') + QLatin1String(nome))) b->setIcon(figura);
+    };
+    const auto arquivo = [](const char* nome) { return ExisteFigura(QLatin1String(nome)) ? FiguraBotao(QLatin1String(nome)) : QIcon(); };
+    const QIcon incluir = m_ui->Incluir->icon(), alterar = m_ui->Alterar->icon(), excluir = m_ui->Excluir->icon();
+    const QIcon gravar = m_ui->Confirmar->icon(), cancelar = m_ui->NaoConfirmar->icon();
+    const QIcon primeiro = arquivo("primeiro.bmp"), anterior = arquivo("menosUm.bmp"), proximo = arquivo("maisUm.bmp"), ultimo = arquivo("ultimo.bmp");
+    const struct {
+        const char* nome;
+        const QIcon& figura;
+    } botoes[] = {{"Incluir2", incluir},       {"Alterar2", alterar},       {"Excluir2", excluir},
+                  {"Gravar2", gravar},         {"Cancelar2", cancelar},     {"Btn1D", incluir},
+                  {"Btn2D", alterar},          {"Btn3D", excluir},          {"Btn4D", gravar},
+                  {"Btn5D", cancelar},         {"IncCadImp", incluir},      {"DelCadImp", excluir},
+                  {"GravCadImp", gravar},      {"CanCadImp", cancelar},     {"BitBtn15", incluir},
+                  {"ConfirmarRec", gravar},    {"CancelarRec", cancelar},   {"BitBtnAvaliaEnf1", primeiro},
+                  {"BitBtnAvaliaEnf2", anterior}, {"BitBtnAvaliaEnf3", proximo}, {"BitBtnAvaliaEnf4", ultimo},
+                  {"BitBtnAvaliaEnfIncluir", incluir}, {"BitBtnAvaliaEnfEditar", alterar}, {"BitBtnAvaliaEnfExcluir", excluir},
+                  {"BitBtnAvaliaEnfConfirmar", gravar}, {"BitBtnAvaliaEnfCancelar", cancelar}, {"incluir3", incluir},
+                  {"alterar3", alterar},       {"excluir3", excluir},       {"Gravar3", gravar},
+                  {"cancelar3", cancelar},     {"anterior3", anterior},     {"proximo3", proximo}};
+    for (const auto& b : botoes) poe(b.nome, b.figura);
+    poe("ImpCadImp", arquivo("print1.bmp"));
+}
+
 void TCad_Enfermagem::aplicaParametros()
 {
     diasT = LeParametro(QStringLiteral("DiasTravaEvolucao"));
@@ -636,6 +670,10 @@ void TCad_Enfermagem::regrasDeDireito()
     }
     if (ChecaAcessoPrograma(QStringLiteral("Evolucao Medica"), 0, 0, 0, QStringLiteral("P"))) m_ui->PanelBottom->setEnabled(true);
     if (LeParametro(QStringLiteral("TABHISTORICO")) == QLatin1String("N")) mostra(m_ui->TabSheet1, false);
+    if (LeParametro(QStringLiteral("TABEVENTOS")) == QLatin1String("N")) mostra(controle<QWidget>("TabSheet22"), false);
+    if (LeParametro(QStringLiteral("ExibeTabSV")) == QLatin1String("N")) mostra(controle<QWidget>("TabSV"), false);
+    if (LeParametro(QStringLiteral("ExibeTabRN")) == QLatin1String("N"))
+        m_ui->TabEnfermagem2->setTabVisible(m_ui->TabEnfermagem2->indexOf(m_ui->TabEvolucaoRN), false);
     for (const auto& p : kCadEnfPaginasCriacao) {
         QWidget* pagina = controle<QWidget>(p.pagina);
         mostra(pagina, false);

@@ -195,6 +195,8 @@ private:
     void carregaOutrasPaginas();
     void ligaControles();
     void aplicaParametros();
+    // The pictures of the pages' record buttons, from the bottom panel's.
+    void figurasDasPaginas();
     void aplicaAparencia();
     void regrasDeDireito();
     // The attendance as stored now (never the copy read before).

@@ -37,10 +37,27 @@ QList<Botao> ProcedimentosDoConvenio(int convenio, int maximo, Tabela tabela)
                  .arg(tabela == Tabela::Fisioterapia ? QStringLiteral("FISIOTERAPIACONV") : QStringLiteral("HEMODIALISECONV")));
     q.setParam(QStringLiteral("C"), convenio);
     q.open();
+    // The name by the code alone: the insurer's fee table first, then any
+    // other table that has the code (a code kept without its group is
+    // found only this way).
+    db::Query nomePorCodigo;
+    NaPrincipal(nomePorCodigo);
+    nomePorCodigo.setSql(QStringLiteral("SELECT FIRST 1 S.A_NOME FROM SERVICOS S WHERE S.A_CODAMB = CAST(:A AS VARCHAR(10)) ORDER BY "
+                                        "CASE WHEN S.TABELA = (SELECT FIRST 1 TABHON FROM CONVENIO WHERE CONVENIO = :C) THEN 0 ELSE 1 END, "
+                                        "S.CODIGOSERV"));
+    const auto duasLinhas = [](const QString& nome) {
+        return nome.left(40) + (nome.size() > 40 ? QStringLiteral("\n") + nome.mid(40, 40) : QString());
+    };
     QList<Botao> botoes;
     for (q.first(); !q.eof(); q.next()) {
-        const QString nome = regra::tx(&q, "NOMEPROC").trimmed();
-        botoes << Botao{regra::tx(&q, "CODIGOAMB").trimmed(), nome.left(40) + (nome.size() > 40 ? QStringLiteral("\n") + nome.mid(40, 40) : QString())};
+        const QString codigo = regra::tx(&q, "CODIGOAMB").trimmed();
+        QString nome = regra::tx(&q, "NOMEPROC").trimmed();
+        nomePorCodigo.close();
+        nomePorCodigo.setParam(QStringLiteral("A"), codigo);
+        nomePorCodigo.setParam(QStringLiteral("C"), convenio);
+        nomePorCodigo.open();
+        if (!nomePorCodigo.isEmpty()) nome = regra::tx(&nomePorCodigo, "A_NOME").trimmed();
+        botoes << Botao{codigo, duasLinhas(nome)};
     }
     return botoes;
 }

@@ -1,13 +1,8 @@
 #include "inpatient_record/ControleDispositivos.h"
 
-#include <QtCore/QDir>
 #include <QtCore/QVariant>
 #include <QtGui/QAction>
 #include <QtGui/QColor>
-#include <QtGui/QPageLayout>
-#include <QtGui/QPageSize>
-#include <QtGui/QPdfWriter>
-#include <QtGui/QTextDocument>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
@@ -21,10 +16,10 @@
 #include "data/Acessos.h"
 #include "data/CamposRegra.h"
 #include "data/Parametros.h"
-#include "data/Programas.h"
 #include "data/Sessao.h"
 #include "data/U_SGBD.h"
 #include "inpatient_record/CobrancaProcedimento.h"
+#include "inpatient_record/RelControleDispositivo.h"
 #include "lookups/Consulta.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"
@@ -32,6 +27,8 @@
 #include "platform/db/Error.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
+#include "platform/report/Document.h"
+#include "platform/report/Preview.h"
 #include "platform/ui/DBControls.h"
 #include "platform/ui/DBRichEdit.h"
 #include "platform/ui/ErrorHandler.h"
@@ -133,7 +130,7 @@ TControleDispositivos::TControleDispositivos(Ligacoes ligacoes, QWidget* parent)
     setProperty("semEvolucao", true);
     // The nurses' rights rule every row of the page.
     setProperty("programa", QStringLiteral("Evolucao de Enfermagem"));
-    mostraImpressao = [](const QString& pdf) { AbreDocumento(pdf); };
+    mostraImpressao = [this](const report::Document& d) { report::preview(d, this); };
     // The generic lookup on its "Dispositivos" list, made on first use.
     consultaDispositivo = [this] {
         if (!m_consulta) m_consulta = new TConsulta(this);
@@ -618,42 +615,11 @@ void TControleDispositivos::BtnControleDispositivosClick()
         return;
     }
     const qint64 numero = m_lig.atendimento().trimmed().toLongLong();
-    db::Query q(SGBD()->Fatura, m_lig.transacao);
-    q.setSql(QStringLiteral("SELECT C.DATA, C.TROCADO, C.FIMUSO, D.DISPOSITIVO, D.TROCA, U.A_NOME FROM CTRL_DISPOSITIVOS C "
-                            "LEFT JOIN DISPOSITIVOS D ON (D.INDICE = C.DISPOSITIVO) LEFT JOIN USUARIOS U ON (U.CODIGO = C.COD_ENF) "
-                            "WHERE C.CODIGOCPS = :C ORDER BY C.INDICE"));
-    q.setParam(QStringLiteral("C"), numero);
-    q.open();
-    const QDateTime agora = QDateTime::currentDateTime();
-    QString linhas;
-    int total = 0;
-    for (q.first(); !q.eof(); q.next()) {
-        const auto prevista = controledispositivos::trocaPrevista(regra::data(&q, "DATA"), regra::tx(&q, "TROCA"));
-        if (!prevista || *prevista < agora || !regra::nulo(&q, "FIMUSO")) continue;
-        ++total;
-        linhas += QStringLiteral("<tr><td>%1</td><td>%2</td><td>%3</td><td>%4</td></tr>")
-                      .arg(regra::tx(&q, "DISPOSITIVO").toHtmlEscaped(), regra::data(&q, "DATA").toString(QStringLiteral("dd/MM/yyyy hh:mm")),
-                           prevista->toString(QStringLiteral("dd/MM/yyyy hh:mm")), regra::tx(&q, "A_NOME").toHtmlEscaped());
+    if (numero <= 0) {
+        ui::showMessage(ui::MsgKind::Information, QStringLiteral("Primeiro Selecione um Paciente"));
+        return;
     }
-    const QString paciente =
-        ctrlDispValor(QStringLiteral("SELECT P.A_NOME FROM CPS1 C INNER JOIN PACIENTE P ON (P.CODIGOPAC = C.CODIGOPAC) WHERE C.CODIGOCPS = :P0"),
-                      {numero})
-            .toString()
-            .trimmed();
-    QTextDocument doc;
-    doc.setHtml(QStringLiteral("<h2>Controle de Dispositivos</h2><p>Atendimento: %1 &nbsp; Paciente: %2</p>"
-                               "<table border='1' cellspacing='0' cellpadding='3' width='100%'>"
-                               "<tr><th>Dispositivo</th><th>Início</th><th>Deve ser Trocado:</th><th>Enfermeiro(a)</th></tr>%3</table>"
-                               "<p>%4 dispositivo(s)</p>")
-                    .arg(numero)
-                    .arg(paciente.toHtmlEscaped(), linhas)
-                    .arg(total));
-    const QString arquivo = arquivoImpressao.isEmpty() ? QDir::temp().filePath(QStringLiteral("controle_dispositivos_%1.pdf").arg(numero)) : arquivoImpressao;
-    {
-        QPdfWriter pdf(arquivo);
-        pdf.setPageSize(QPageSize(QPageSize::A4));
-        pdf.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
-        doc.print(&pdf);
-    }
-    if (mostraImpressao) mostraImpressao(arquivo);
+    if (!m_rel) m_rel = std::make_unique<TRelControleDispositivo>(m_lig.transacao);
+    const report::Document doc = m_rel->Documento(numero);
+    if (mostraImpressao) mostraImpressao(doc);
 }

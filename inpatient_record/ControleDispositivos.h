@@ -13,11 +13,15 @@
 #include <QtCore/QString>
 #include <QtWidgets/QWidget>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace db {
 class DataSet;
 class Transaction;
+}
+namespace report {
+struct Document;
 }
 namespace ui {
 class DBGrid;
@@ -25,6 +29,7 @@ class DBRichEdit;
 }
 class QPushButton;
 class TConsulta;
+class TRelControleDispositivo;
 class QTabWidget;
 
 namespace controledispositivos {
@@ -73,9 +78,9 @@ public:
     // The device lookup (replaced by tests): the code chosen, 0 for none.
     std::function<int()> consultaDispositivo;
     // Shows the print (replaced by tests); by default a preview.
-    std::function<void(const QString& pdf)> mostraImpressao;
-    // Where the print is written; empty: a temporary file.
-    QString arquivoImpressao;
+    std::function<void(const report::Document&)> mostraImpressao;
+    // The print form, made on the first print and kept.
+    TRelControleDispositivo* RelControleDispositivo() const { return m_rel.get(); }
 
 private:
     void criaDispositivos();
@@ -90,4 +95,5 @@ private:
     bool m_trocando = false;
     bool m_cobrando = false;
     TConsulta* m_consulta = nullptr;
+    std::unique_ptr<TRelControleDispositivo> m_rel;
 };

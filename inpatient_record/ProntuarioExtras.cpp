@@ -13,6 +13,7 @@
 
 #include "data/Acessos.h"
 #include "data/CamposRegra.h"
+#include "data/DadosConta.h"
 #include "data/Parametros.h"
 #include "data/Sessao.h"
 #include "data/U_SGBD.h"
@@ -276,7 +277,7 @@ void TProntuarioExtras::avisaPaciente(const QString& codigoPac)
     // Once per patient: the notice remembers whom it was shown for.
     if (Aviso && Aviso->toolTip() == codigoPac) return;
     db::Query q(SGBD()->Fatura, m_janela->Transacao);
-    q.setSql(QStringLiteral("SELECT OBSERVACAOMED FROM PACIENTE WHERE CODIGOPAC = :CODIGOPAC"));
+    q.setSql(QStringLiteral("SELECT OBSERVACAOMED, A_NOME FROM PACIENTE WHERE CODIGOPAC = :CODIGOPAC"));
     q.setParam(QStringLiteral("CODIGOPAC"), codigoPac.trimmed().toLongLong());
     q.open();
     if (q.isEmpty() || q.field(0)->isNull()) return;
@@ -287,6 +288,8 @@ void TProntuarioExtras::avisaPaciente(const QString& codigoPac)
         Aviso->setObjectName(QStringLiteral("Aviso"));
     }
     Aviso->setToolTip(codigoPac);
+    // Whose notice it is: the patient read here, not whoever another window shows.
+    Aviso->form->w_Nome->setText(q.field(1)->asString().trimmed());
     Aviso->form->MemoAviso->setPlainText(texto);
     mostra(*Aviso);
 }
@@ -327,7 +330,25 @@ void TProntuarioExtras::carrega()
         if (registro::editando(Impressos->CPSImpresso)) Impressos->BotaoGravarImpressoClick();
         Impressos->Load(static_cast<int>(cps));
         m_impressosLidos = true;
+        // The attendance's recipe items (the recipe print lists them), read
+        // while the page shows; they follow the shared attendance Load stood on.
+        db::DataSet* itens = DadosConta()->CPS7;
+        if (!itens->active()) {
+            itens->open();
+            m_itensAbertos = true;
+        }
+    } else {
+        fechaItensReceita();
     }
+}
+
+void TProntuarioExtras::fechaItensReceita()
+{
+    // Only what this page opened: another window's list of the same items stays open.
+    if (!m_itensAbertos) return;
+    m_itensAbertos = false;
+    db::DataSet* itens = DadosConta()->CPS7;
+    if (itens->active() && !registro::editando(itens)) itens->close();
 }
 
 void TProntuarioExtras::limpa()
@@ -345,5 +366,6 @@ void TProntuarioExtras::limpa()
         if (registro::editando(Impressos->CPSImpresso)) Impressos->CPSImpresso->cancel();
         Impressos->CPSImpresso->close();
     }
+    fechaItensReceita();
 }
 

@@ -106,6 +106,9 @@ public:
     TfrImpresso* Impressos = nullptr;
 
 private:
+    void fechaItensReceita();
+
     TCad_Enfermagem* m_janela;
     bool m_impressosLidos = false;
+    bool m_itensAbertos = false;
 };

@@ -11,6 +11,7 @@
 #include <QtCore/QUrlQuery>
 #include <QtCore/QVariant>
 #include <QtGui/QColor>
+#include <QtGui/QFont>
 #include <QtGui/QPainter>
 #include <QtWidgets/QButtonGroup>
 #include <QtWidgets/QCheckBox>
@@ -25,12 +26,15 @@
 #include <QtWidgets/QSplitter>
 #include <QtWidgets/QStyleOptionViewItem>
 #include <QtWidgets/QTabWidget>
+#include <QtWidgets/QTableWidget>
+#include <QtWidgets/QHeaderView>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 #include <QtWidgets/QWidget>
 #include <algorithm>
 #include <limits>
 
+#include "clinical_documents/xfrlaudo.h"
 #include "data/CamposRegra.h"
 #include "data/Parametros.h"
 #include "data/Programas.h"
@@ -108,6 +112,29 @@ QString dependencia(const QString& codigoPla)
     if (t == QLatin1String("2")) return QStringLiteral("Emergência");
     if (t == QLatin1String("3") || t == QLatin1String("7")) return QStringLiteral("Internamento");
     return QString();
+}
+
+Tabela tabula(const QList<ValorTabulado>& valores)
+{
+    Tabela t;
+    for (const ValorTabulado& v : valores) {
+        if (v.valor.trimmed().isEmpty()) continue;
+        if (v.data.isValid() && !t.datas.contains(v.data)) t.datas << v.data;
+        auto linha = std::find_if(t.linhas.begin(), t.linhas.end(),
+                                  [&v](const LinhaTabela& l) { return l.exame == v.exame && l.variavel == v.variavel; });
+        if (linha == t.linhas.end()) {
+            t.linhas << LinhaTabela{v.exame, v.variavel, {}};
+            linha = t.linhas.end() - 1;
+        }
+        // In the order given: a later value of the day replaces an earlier one.
+        if (v.data.isValid()) linha->valores.insert(v.data, v.valor.trimmed());
+    }
+    std::sort(t.datas.begin(), t.datas.end());
+    std::stable_sort(t.linhas.begin(), t.linhas.end(), [](const LinhaTabela& a, const LinhaTabela& b) {
+        if (a.exame != b.exame) return a.exame < b.exame;
+        return a.variavel < b.variavel;
+    });
+    return t;
 }
 
 QUrl enderecoLaudo(const QString& base, qint64 atendimento, const QString& tipo, const QDate& data, const QString& hora)
@@ -283,13 +310,22 @@ TResultadosExames::TResultadosExames(db::Transaction* transacao, std::function<Q
     connect(BotaoMarcartudo, &QToolButton::clicked, this, ui::guarded([this] { MarcarTudo(true); }));
     connect(SpeedButton36, &QToolButton::clicked, this, ui::guarded([this] { MarcarTudo(false); }));
 
-    // "Resultado Exames": the patient's procedures.
+    // "Resultado Exames": the patient's procedures, the attendance's lab
+    // values tabulated by day, and the patient's exam reports.
     TabSheet15 = resExPagina(paginas, "TabSheet15", QStringLiteral("Resultado Exames"), posicao++);
-    auto* layLista = new QVBoxLayout(TabSheet15);
+    auto* layResultado = new QVBoxLayout(TabSheet15);
+    layResultado->setContentsMargins(2, 2, 2, 2);
+    PageControl7 = new QTabWidget(TabSheet15);
+    PageControl7->setObjectName(QStringLiteral("PageControl7"));
+    layResultado->addWidget(PageControl7);
+    TabProcedimentos = new QWidget(PageControl7);
+    TabProcedimentos->setObjectName(QStringLiteral("TabProcedimentosExames"));
+    PageControl7->addTab(TabProcedimentos, QStringLiteral("Exames e Laudos"));
+    auto* layLista = new QVBoxLayout(TabProcedimentos);
     layLista->setContentsMargins(2, 2, 2, 2);
     auto* busca = new QHBoxLayout;
-    busca->addWidget(new QLabel(QStringLiteral("Pesquisa"), TabSheet15));
-    wPesqExame = new QLineEdit(TabSheet15);
+    busca->addWidget(new QLabel(QStringLiteral("Pesquisa"), TabProcedimentos));
+    wPesqExame = new QLineEdit(TabProcedimentos);
     wPesqExame->setObjectName(QStringLiteral("wPesqExame"));
     connect(wPesqExame, &QLineEdit::textEdited, this, [this](const QString& t) {
         if (t != t.toUpper()) wPesqExame->setText(t.toUpper());
@@ -297,7 +333,7 @@ TResultadosExames::TResultadosExames(db::Transaction* transacao, std::function<Q
     connect(wPesqExame, &QLineEdit::textChanged, this, ui::guarded([this] { wPesqExameChange(); }));
     busca->addWidget(wPesqExame, 1);
     layLista->addLayout(busca);
-    DBGridExamesSolicitados = new ui::DBGrid(TabSheet15);
+    DBGridExamesSolicitados = new ui::DBGrid(TabProcedimentos);
     DBGridExamesSolicitados->setObjectName(QStringLiteral("DBGridExamesSolicitados"));
     DBGridExamesSolicitados->setDataSource(new db::DataSource(LAUDOSLAB, DBGridExamesSolicitados));
     DBGridExamesSolicitados->setColumns({resExColuna("CODIGOCPS2", "Atendimento", 80), resExColuna("DEPENDENCIA", "Local", 90),
@@ -308,9 +344,9 @@ TResultadosExames::TResultadosExames(db::Transaction* transacao, std::function<Q
     DBGridExamesSolicitados->setOddRowColor(QColor(238, 244, 253));
     layLista->addWidget(DBGridExamesSolicitados, 1);
     auto* rodape = new QHBoxLayout;
-    auto* laudo = new QPushButton(QStringLiteral("Exibir laudo"), TabSheet15);
+    auto* laudo = new QPushButton(QStringLiteral("Exibir laudo"), TabProcedimentos);
     laudo->setObjectName(QStringLiteral("SpeedButton12"));
-    auto* imagens = new QPushButton(QStringLiteral("Exibir Imagens"), TabSheet15);
+    auto* imagens = new QPushButton(QStringLiteral("Exibir Imagens"), TabProcedimentos);
     imagens->setObjectName(QStringLiteral("SpeedButton64"));
     rodape->addWidget(laudo);
     rodape->addWidget(imagens);
@@ -318,6 +354,42 @@ TResultadosExames::TResultadosExames(db::Transaction* transacao, std::function<Q
     layLista->addLayout(rodape);
     connect(laudo, &QPushButton::clicked, this, ui::guarded([this] { SpeedButton12Click(); }));
     connect(imagens, &QPushButton::clicked, this, ui::guarded([this] { SpeedButton64Click(); }));
+
+    TabTabulados = new QWidget(PageControl7);
+    TabTabulados->setObjectName(QStringLiteral("TabResultadosTabulados"));
+    PageControl7->addTab(TabTabulados, QStringLiteral("Resultados Tabulados"));
+    auto* layTabela = new QVBoxLayout(TabTabulados);
+    layTabela->setContentsMargins(2, 2, 2, 2);
+    StringGrid2 = new QTableWidget(2, 3, TabTabulados);
+    StringGrid2->setObjectName(QStringLiteral("StringGrid2"));
+    StringGrid2->horizontalHeader()->hide();
+    StringGrid2->verticalHeader()->hide();
+    StringGrid2->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    StringGrid2->setColumnWidth(0, 191);
+    StringGrid2->setColumnWidth(1, 65);
+    StringGrid2->setColumnWidth(2, 64);
+    layTabela->addWidget(StringGrid2);
+
+    TabDesktop = new QWidget(PageControl7);
+    TabDesktop->setObjectName(QStringLiteral("TabDesktop"));
+    PageControl7->addTab(TabDesktop, QStringLiteral("Desktop"));
+    auto* layDesktop = new QVBoxLayout(TabDesktop);
+    layDesktop->setContentsMargins(0, 0, 0, 0);
+    Frame1 = new Tframe1(TabDesktop);
+    Frame1->setObjectName(QStringLiteral("frame1"));
+    layDesktop->addWidget(Frame1);
+    connect(PageControl7, &QTabWidget::currentChanged, this, ui::guarded([this] { PageControl7Change(); }));
+
+    ExamesTab = new db::Query(s.Fatura, transacao, this);
+    ExamesTab->setObjectName(QStringLiteral("ExamesTab"));
+    // The attendance's lab values with something typed, by exam and variable.
+    ExamesTab->setSql(QStringList{
+        QStringLiteral("SELECT DISTINCT S.A_NOME, C2.VARIAVELCALC, COALESCE(NULLIF(TRIM(CV.DESCRICAO), ''), CV.MNM) AS DESCRICAO, C2.DATA, C2.HORA,"),
+        QStringLiteral("TRIM(CV.VALOR) AS VALOR"), QStringLiteral("FROM CPSLAUDOVAR CV"),
+        QStringLiteral("INNER JOIN CPSLAUDO2 C2 ON (C2.CODIGOCPS2 = CV.CODIGOCPS)"),
+        QStringLiteral("INNER JOIN SERVICOS S ON (S.CODIGOSERV = C2.CODIGOSERV)"),
+        QStringLiteral("WHERE CV.CPS = :CODIGOCPS AND ((CV.VALOR IS NOT NULL) AND (TRIM(CV.VALOR)<>''))"),
+        QStringLiteral("ORDER BY 1, 3, 4, 5")});
 
     if (LeParametro(QStringLiteral("ExibeTabEvolExames")).trimmed().toUpper() == QLatin1String("N"))
         paginas->setTabVisible(paginas->indexOf(TabExames), false);
@@ -333,8 +405,63 @@ void TResultadosExames::abre(QWidget* pagina)
 {
     if (pagina == TabExames) MontaCaixas();
     else Exames->close();
-    if (pagina == TabSheet15) wPesqExameChange();
-    else LAUDOSLAB->close();
+    if (pagina == TabSheet15) {
+        PageControl7Change();
+    } else {
+        LAUDOSLAB->close();
+        ExamesTab->close();
+    }
+}
+
+void TResultadosExames::PageControl7Change()
+{
+    // The procedure list is read again on every inner page; the page shown reads its own.
+    wPesqExameChange();
+    QWidget* interna = PageControl7->currentWidget();
+    if (interna == TabTabulados) MontaTabela();
+    else ExamesTab->close();
+    if (interna == TabDesktop) Frame1->LoadLaudo(QString::number(m_paciente().trimmed().toLongLong()));
+}
+
+void TResultadosExames::MontaTabela()
+{
+    ExamesTab->close();
+    ExamesTab->setParam(QStringLiteral("CODIGOCPS"), numero());
+    ExamesTab->open();
+    QList<resultadosexames::ValorTabulado> valores;
+    for (ExamesTab->first(); !ExamesTab->eof(); ExamesTab->next())
+        valores << resultadosexames::ValorTabulado{regra::tx(ExamesTab, "A_NOME").trimmed(), regra::tx(ExamesTab, "DESCRICAO").trimmed(),
+                                                   regra::data(ExamesTab, "DATA").date(), regra::tx(ExamesTab, "VALOR")};
+    ExamesTab->first();
+    const resultadosexames::Tabela tabela = resultadosexames::tabula(valores);
+    StringGrid2->clearContents();
+    StringGrid2->setColumnCount(std::max<int>(3, 2 + static_cast<int>(tabela.datas.size())));
+    StringGrid2->setRowCount(std::max<int>(2, 1 + static_cast<int>(tabela.linhas.size())));
+    const auto poe = [this](int linha, int coluna, const QString& texto, bool titulo = false) {
+        auto* item = new QTableWidgetItem(texto);
+        if (titulo) {
+            QFont f = item->font();
+            f.setBold(true);
+            item->setFont(f);
+            item->setBackground(QColor(220, 220, 220));
+        }
+        StringGrid2->setItem(linha, coluna, item);
+    };
+    poe(0, 0, QStringLiteral("Exame"), true);
+    poe(0, 1, QStringLiteral("Variavel"), true);
+    for (int c = 0; c < tabela.datas.size(); ++c) {
+        poe(0, 2 + c, tabela.datas.at(c).toString(QStringLiteral("dd/MM/yyyy")), true);
+    }
+    for (int l = 0; l < tabela.linhas.size(); ++l) {
+        const resultadosexames::LinhaTabela& linha = tabela.linhas.at(l);
+        // The exam heads its first variable's row; its other variables follow below it.
+        if (l == 0 || tabela.linhas.at(l - 1).exame != linha.exame) poe(1 + l, 0, linha.exame, true);
+        poe(1 + l, 1, linha.variavel);
+        for (int c = 0; c < tabela.datas.size(); ++c) poe(1 + l, 2 + c, linha.valores.value(tabela.datas.at(c)));
+    }
+    // Wide enough for the dates and names; never narrower than drawn.
+    StringGrid2->resizeColumnsToContents();
+    StringGrid2->resizeRowsToContents();
 }
 
 void TResultadosExames::MontaCaixas()

@@ -6,6 +6,7 @@
 // the patient's attendances with their state and opens their web reports.
 #include <QtCore/QDate>
 #include <QtCore/QList>
+#include <QtCore/QMap>
 #include <QtCore/QObject>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
@@ -28,6 +29,8 @@ class QChartView;
 class QLineEdit;
 class QScrollArea;
 class QTabWidget;
+class QTableWidget;
+class Tframe1;
 class QToolButton;
 class QWidget;
 
@@ -58,6 +61,25 @@ QStringList rotulosDias(const QDate& primeiro, const QDate& ultimo);
 // The state of a procedure and its place.
 QString nomeStatus(bool assinado, bool laudado, const QString& statusLab);
 QString dependencia(const QString& codigoPla);
+// The attendance's lab values tabulated: one row per exam and variable (in
+// name order), one column per report day (in date order), the value of
+// that day in the cell (the later of the day when there are several).
+struct ValorTabulado {
+    QString exame, variavel;
+    QDate data;
+    QString valor;
+};
+struct LinhaTabela {
+    QString exame, variavel;
+    QMap<QDate, QString> valores;
+};
+struct Tabela {
+    QList<QDate> datas;
+    QList<LinhaTabela> linhas;
+};
+// `valores` in the order of their day and time.
+Tabela tabula(const QList<ValorTabulado>& valores);
+
 // The web report of a procedure: the configured base address, the
 // procedure's attendance, its kind and its day (and time), nothing of the patient.
 QUrl enderecoLaudo(const QString& base, qint64 atendimento, const QString& tipo, const QDate& data, const QString& hora);
@@ -74,6 +96,15 @@ public:
 
     QWidget* TabExames = nullptr;
     QWidget* TabSheet15 = nullptr;
+    // The inner pages of "Resultado Exames": the procedures, "Resultados
+    // Tabulados" and "Desktop" (the patient's exam reports).
+    QTabWidget* PageControl7 = nullptr;
+    QWidget* TabProcedimentos = nullptr;
+    QWidget* TabTabulados = nullptr;
+    QWidget* TabDesktop = nullptr;
+    QTableWidget* StringGrid2 = nullptr;
+    db::Query* ExamesTab = nullptr;
+    Tframe1* Frame1 = nullptr;
     db::Query* Exames = nullptr;
     db::Query* LAUDOSLAB = nullptr;
     QScrollArea* ScrollExames = nullptr;
@@ -95,6 +126,9 @@ public:
     void MontaGraficoExames();
     void MarcarTudo(bool marcar);
     void wPesqExameChange();
+    void PageControl7Change();
+    // "Resultados Tabulados": the attendance's lab values by day.
+    void MontaTabela();
     // "Exibir laudo" and "Exibir Imagens" of the procedure list.
     void SpeedButton12Click();
     void SpeedButton64Click();

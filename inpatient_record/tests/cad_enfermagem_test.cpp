@@ -850,6 +850,43 @@ TEST_F(CadEnfermagem, AlargarAListaGravaOQueSeEscrevia)
 
 // ---------------------------------------------------------------- procedure buttons
 
+TEST_F(CadEnfermagem, DicaDoBotaoComONomeDoProcedimento)
+{
+    const auto servico = [this](const char* codigo, const char* grupo, int tabela, const QString& nome) {
+        executa("INSERT INTO SERVICOS (A_CODAMB, GRUPOSUS, TABELA, A_TIPO, CH, CO, A_FILME, A_AUXILIO, A_PORTE, ATIVO, A_NOME, INCIDENCIA, CHB) "
+                "VALUES (:P0, :P1, :P2, 'H', 1, 0, 0, 0, 0, 'S', :P3, 1, '3A')",
+                {QLatin1String(codigo), grupo ? QVariant(QLatin1String(grupo)) : QVariant(), tabela, nome});
+    };
+    // The insurer's fee table is 1.
+    const QString longo = QStringLiteral("A").repeated(40) + QStringLiteral("B").repeated(40) + QStringLiteral("C").repeated(15);
+    servico("05010010", "03", 1, QStringLiteral("HEMODIALISE"));
+    servico("31000010", nullptr, 2, QStringLiteral("CURATIVO DE OUTRA TABELA"));
+    servico("40301630", nullptr, 3, QStringLiteral("GLICEMIA DE OUTRA TABELA"));
+    servico("40301630", nullptr, 1, QStringLiteral("GLICEMIA CAPILAR"));
+    servico("20010010", nullptr, 1, longo);
+    struct Caso {
+        const char* codigo;
+        QString dica;
+    } casos[] = {
+        {"0305010010", QStringLiteral("HEMODIALISE")},               // group and code, in the fee table
+        {"31000010", QStringLiteral("CURATIVO DE OUTRA TABELA")},    // the code only in another table
+        {"40301630", QStringLiteral("GLICEMIA CAPILAR")},            // in both: the fee table's name
+        {"20010010", QStringLiteral("A").repeated(40) + QLatin1Char('\n') + QStringLiteral("B").repeated(40)},  // two lines of 40
+        {"99999999", QString()},                                     // nowhere
+    };
+    for (const Caso& c : casos)
+        executa("INSERT INTO HEMODIALISECONV (CONVENIO, CODIGOAMB, USER1, DATAUSER1, IP1, VERSAO1) VALUES (10, :P0, 1, CURRENT_TIMESTAMP, '127.0.0.1', 't')",
+                {QLatin1String(c.codigo)});
+    const QList<cobrancaproc::Botao> botoes = cobrancaproc::ProcedimentosDoConvenio(10, 10);
+    ASSERT_EQ(botoes.size(), 5);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(s(botoes[i].codigo), casos[i].codigo);
+        EXPECT_EQ(s(botoes[i].dica), s(casos[i].dica)) << casos[i].codigo;
+    }
+    // Only the first `maximo` rows.
+    EXPECT_EQ(cobrancaproc::ProcedimentosDoConvenio(10, 3).size(), 3);
+}
+
 TEST_F(CadEnfermagem, BotaoDeProcedimentoLancaNaContaEAnotaNaEvolucaoNova)
 {
     executa("INSERT INTO SERVICOS (A_CODAMB, TABELA, A_TIPO, CH, CO, A_FILME, A_AUXILIO, A_PORTE, ATIVO, A_NOME, INCIDENCIA, CHB) "

@@ -11,12 +11,11 @@
 #include <QtCore/QTime>
 #include <QtCharts/QChart>
 #include <QtCharts/QXYSeries>
-#include <QtCore/QFile>
-#include <QtCore/QTemporaryDir>
 #include <QtCore/QUrl>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QButtonGroup>
 #include <QtWidgets/QCheckBox>
+#include <QtWidgets/QGroupBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTableWidget>
@@ -25,6 +24,8 @@
 #include <QtWidgets/QTextEdit>
 #include <memory>
 #include <map>
+#include <utility>
+#include <vector>
 #include <set>
 
 #include "data/Acessos.h"
@@ -34,12 +35,18 @@
 #include "data/tests/AtendimentoFixture.h"
 #include "inpatient_record/Cad_Enfermagem.h"
 #include "inpatient_record/ControleDispositivos.h"
+#include "inpatient_record/RelControleDispositivo.h"
 #include "inpatient_record/PaginaCurativo.h"
 #include "inpatient_record/PaginaMedicos.h"
 #include "inpatient_record/ResultadosExames.h"
+#include "clinical_documents/xfrlaudo.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
+#include "platform/report/Capture.h"
+#include "platform/report/Document.h"
+#include "platform/ui/DBControls.h"
+#include "platform/ui/DBRichEdit.h"
 #include "platform/ui/ErrorHandler.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/StdString.h"
@@ -152,7 +159,13 @@ TEST_F(PaginasClinicas, MapaPintaAsFeridasDoRegistroMaisNovo)
     EXPECT_EQ(p->regiaoAtual(), 5);
     EXPECT_EQ(s(p->Cabecalho->text()), "Região Temporal Esquerda");
     EXPECT_EQ(s(p->Observacao->toPlainText()), "curativo oclusivo");
-    EXPECT_NE(p->TextoLesao->toPlainText().indexOf(QStringLiteral("Queimadura"), 0, Qt::CaseInsensitive), -1) << s(p->TextoLesao->toPlainText());
+    // Each column of the wound in its own control: the burn ticked, the other types not; nothing editable.
+    auto* queimadura = p->findChild<QCheckBox*>(QStringLiteral("c_TLQUEIMADURA"));
+    ASSERT_NE(queimadura, nullptr);
+    EXPECT_TRUE(queimadura->isChecked());
+    EXPECT_FALSE(queimadura->isEnabled());
+    EXPECT_FALSE(p->findChild<QCheckBox*>(QStringLiteral("c_TLCIRURGICA"))->isChecked());
+    EXPECT_TRUE(p->Observacao->isReadOnly());
     EXPECT_EQ(pintadas(mapacorporal::Estado::Marcada), (std::set<int>{98}));
     EXPECT_EQ(pintadas(mapacorporal::Estado::Destacada), (std::set<int>{5}));
     for (mapacorporal::Lado lado : {mapacorporal::Lado::Frente, mapacorporal::Lado::Costas}) {
@@ -184,6 +197,55 @@ TEST_F(PaginasClinicas, MapaDuasFeridasNaMesmaRegiaoENomeLongoCortado)
     // Leaving the page closes the record.
     mostra("TabEnfermagem", janela->controle<QWidget>("TabEvolucaoEnf"), "TabEnfermagem2");
     EXPECT_FALSE(janela->Curativo->Pelegrupo->active());
+}
+
+TEST_F(PaginasClinicas, CurativoMostraCadaColunaDaFeridaAtual)
+{
+    const int r = registroCurativo(1, QDateTime(dia, QTime(8, 0)));
+    // The newest-first list ends on the oldest wound (INDICE 30): the current one.
+    executa("INSERT INTO PELEGRUPO (INDICE, PELE, PARTEDOCORPO, TIPOLESAO, GAZES, LARGURA, SLSOROFISI, TIPOSOLUCAO, QUANTSOLUCAO, TEMPOTROCAOUTROS) "
+            "VALUES (30, :P0, 98, '2', '5', '4,5', 'S', '2', 3, 'a cada 12 horas')",
+            {r});
+    executa("INSERT INTO PELEGRUPO (INDICE, PELE, PARTEDOCORPO, TIPOLESAO, SLSOROFISI) VALUES (31, :P0, 5, '1', 'N')", {r});
+    mostra("TabEnfermagem", janela->Curativo, "TabEnfermagem2");
+    TPaginaCurativo* p = janela->Curativo;
+    ASSERT_EQ(regra::inteiro(p->Pelegrupo, "INDICE"), 30);
+    const auto marcado = [p](const char* nome) {
+        auto* b = p->findChild<QAbstractButton*>(QLatin1String(nome));
+        return b && b->isChecked();
+    };
+    const auto texto = [p](const char* nome) {
+        auto* e = p->findChild<QLineEdit*>(QLatin1String(nome));
+        return e ? s(e->text()) : std::string("?");
+    };
+    // A choice shows its stored option, also where the stored code is not its position ("5" is the third gauze).
+    EXPECT_TRUE(marcado("r_TIPOLESAO_2"));
+    EXPECT_FALSE(marcado("r_TIPOLESAO_1"));
+    EXPECT_TRUE(marcado("r_GAZES_5"));
+    EXPECT_TRUE(marcado("r_TIPOSOLUCAO_2"));
+    EXPECT_TRUE(marcado("c_SLSOROFISI"));
+    EXPECT_EQ(texto("e_LARGURA"), "4,5");
+    EXPECT_EQ(texto("e_TEMPOTROCAOUTROS"), "a cada 12 horas");
+    EXPECT_EQ(texto("DBEdit60"), "3");
+    // Saline solution: its volume and quantity show, disabled.
+    EXPECT_FALSE(p->DBRadioGroup23->isHidden());
+    EXPECT_FALSE(p->Label122->isHidden());
+    EXPECT_FALSE(p->DBEdit60->isHidden());
+    EXPECT_FALSE(p->DBEdit60->isEnabled());
+    // Another wound current, without it: hidden; its own type shown, its region highlighted.
+    ASSERT_TRUE(p->Pelegrupo->locate(QStringLiteral("INDICE"), {31}));
+    EXPECT_TRUE(marcado("r_TIPOLESAO_1"));
+    EXPECT_FALSE(marcado("c_SLSOROFISI"));
+    EXPECT_TRUE(p->DBRadioGroup23->isHidden());
+    EXPECT_TRUE(p->DBEdit60->isHidden());
+    EXPECT_EQ(pintadas(mapacorporal::Estado::Destacada), (std::set<int>{5}));
+    EXPECT_EQ(pintadas(mapacorporal::Estado::Marcada), (std::set<int>{98}));
+    // No record: every control blank.
+    executa("DELETE FROM PELEGRUPO");
+    p->abre();
+    EXPECT_FALSE(marcado("r_TIPOLESAO_1"));
+    EXPECT_EQ(texto("e_LARGURA"), "");
+    EXPECT_TRUE(p->DBRadioGroup23->isHidden());
 }
 
 // ---------------------------------------------------------------- physicians' page
@@ -432,6 +494,81 @@ TEST_F(PaginasClinicas, ProcedimentosDoPacienteAbremLaudoPeloEnderecoConfigurado
     EXPECT_EQ(r->LAUDOSLAB->recordCount(), 1);
 }
 
+TEST(ResultadosExamesRegras, TabelaPorExameVariavelEDia)
+{
+    using namespace resultadosexames;
+    const QDate d1(2026, 3, 1), d3(2026, 3, 3);
+    // Given by day and time, not by name; the later value of a day wins; an empty value is none.
+    const Tabela t = tabula({{QStringLiteral("HEMOGRAMA"), QStringLiteral("HEMOGLOBINA"), d3, QStringLiteral("12")},
+                             {QStringLiteral("HEMOGRAMA"), QStringLiteral("HEMOGLOBINA"), d3, QStringLiteral("13,1")},
+                             {QStringLiteral("GLICOSE"), QStringLiteral("GLICEMIA"), d3, QStringLiteral(" 98 ")},
+                             {QStringLiteral("HEMOGRAMA"), QStringLiteral("HEMOGLOBINA"), d1, QStringLiteral("11.2")},
+                             {QStringLiteral("HEMOGRAMA"), QStringLiteral("HEMATOCRITO"), d1, QStringLiteral("35")},
+                             {QStringLiteral("GLICOSE"), QStringLiteral("GLICEMIA"), d1.addDays(1), QStringLiteral("  ")}});
+    EXPECT_EQ(t.datas, (QList<QDate>{d1, d3}));
+    ASSERT_EQ(t.linhas.size(), 3);
+    const struct {
+        const char* exame;
+        const char* variavel;
+        const char* dia1;
+        const char* dia3;
+    } esperado[] = {{"GLICOSE", "GLICEMIA", "", "98"}, {"HEMOGRAMA", "HEMATOCRITO", "35", ""}, {"HEMOGRAMA", "HEMOGLOBINA", "11.2", "13,1"}};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(s(t.linhas.at(i).exame), esperado[i].exame);
+        EXPECT_EQ(s(t.linhas.at(i).variavel), esperado[i].variavel);
+        EXPECT_EQ(s(t.linhas.at(i).valores.value(d1)), esperado[i].dia1) << esperado[i].variavel;
+        EXPECT_EQ(s(t.linhas.at(i).valores.value(d3)), esperado[i].dia3) << esperado[i].variavel;
+    }
+    EXPECT_TRUE(tabula({}).linhas.isEmpty());
+}
+
+TEST_F(PaginasClinicas, ResultadosTabuladosDoAtendimentoELaudosDoPaciente)
+{
+    executa("INSERT INTO SERVICOS (CODIGOSERV, A_CODAMB, TABELA, A_TIPO, ATIVO, A_NOME, LAB) VALUES (901, '40304361', 1, 'E', 'S', 'HEMOGRAMA', 'HMG')");
+    executa("INSERT INTO SERVICOS (CODIGOSERV, A_CODAMB, TABELA, A_TIPO, ATIVO, A_NOME, LAB) VALUES (902, '40302040', 1, 'E', 'S', 'GLICOSE', 'GLI')");
+    // A report per exam and day; its values typed by the laboratory.
+    const auto laudo = [this](int item, int servico, int cps, const QDate& quando, const QList<std::pair<const char*, const char*>>& valores) {
+        executa("INSERT INTO CPS2 (INDICE, CODIGOCPS2, CODIGOSERV, CODIGOAMB, DATA, HORA) VALUES (:P0, :P1, :P2, '40304361', :P3, :P3)",
+                {item, cps, servico, QDateTime(quando, QTime(6, 0))});
+        executa("INSERT INTO CPSLAUDO2 (INDICE, CODIGOCPS2, CODIGOSERV, DATA, HORA) VALUES (:P0, :P0, :P1, :P2, :P2)",
+                {item, servico, QDateTime(quando, QTime(7, 0))});
+        for (const auto& [descricao, valor] : valores)
+            executa("INSERT INTO CPSLAUDOVAR (CPS, CODIGOCPS, MNM, DESCRICAO, VALOR) VALUES (:P0, :P1, 'X', :P2, :P3)",
+                    {cps, item, QLatin1String(descricao), QLatin1String(valor)});
+    };
+    laudo(811, 901, 1, dia, {{"HEMOGLOBINA", "11.2"}, {"HEMATOCRITO", "35"}});
+    laudo(812, 901, 1, dia.addDays(2), {{"HEMOGLOBINA", "13,1"}});
+    laudo(813, 902, 1, dia.addDays(2), {{"GLICEMIA", "98"}, {"OBSERVACAO", ""}});
+    executa("INSERT INTO CPS1 (CODIGOCPS, CODIGOPAC, CONVENIO, CODIGOPLA, MEDRESP, A_DATAFAT, A_HORA, A_DATA, CODIGO, A_CODIGO1, FATURA, EMPRESA) "
+            "VALUES (2, 1, 10, 2, 1, :P0, :P0, :P0, 1, 1, 0, 1)", {QDateTime(dia, QTime(8, 0))});
+    laudo(814, 902, 2, dia.addDays(1), {{"GLICEMIA", "300"}});   // another attendance's
+    TResultadosExames* r = janela->ResultadosExames;
+    mostra("TabMedica", r->TabSheet15, "PageControl4");
+    EXPECT_FALSE(r->ExamesTab->active());
+    r->PageControl7->setCurrentWidget(r->TabTabulados);
+    ASSERT_TRUE(r->ExamesTab->active());
+    QTableWidget* g = r->StringGrid2;
+    const auto celula = [g](int l, int c) { return g->item(l, c) ? s(g->item(l, c)->text()) : std::string(); };
+    ASSERT_EQ(g->columnCount(), 4);
+    ASSERT_EQ(g->rowCount(), 4);
+    const std::string d1 = s(dia.toString(QStringLiteral("dd/MM/yyyy"))), d3 = s(dia.addDays(2).toString(QStringLiteral("dd/MM/yyyy")));
+    const std::vector<std::vector<std::string>> esperado = {{"Exame", "Variavel", d1, d3},
+                                                            {"GLICOSE", "GLICEMIA", "", "98"},
+                                                            {"HEMOGRAMA", "HEMATOCRITO", "35", ""},
+                                                            {"", "HEMOGLOBINA", "11.2", "13,1"}};
+    for (int l = 0; l < 4; ++l)
+        for (int c = 0; c < 4; ++c) EXPECT_EQ(celula(l, c), esperado[l][c]) << l << "," << c;
+    // The procedure list is read again on each inner page.
+    EXPECT_TRUE(r->LAUDOSLAB->active());
+    // "Desktop": the patient's exam reports.
+    r->PageControl7->setCurrentWidget(r->TabDesktop);
+    EXPECT_FALSE(r->ExamesTab->active());
+    EXPECT_TRUE(r->Frame1->LCPS1->active());
+    // Another sub-page closes them.
+    mostra("TabMedica", r->TabExames, "PageControl4");
+    EXPECT_FALSE(r->LAUDOSLAB->active());
+}
+
 // ---------------------------------------------------------------- devices and haemodialysis
 
 TEST(ControleDispositivosRegras, TrocaPrevista)
@@ -537,16 +674,65 @@ TEST_F(PaginasClinicas, HemodialiseCobradaUmaVezEImpressaoDosDispositivos)
     EXPECT_EQ(valorGravado(QStringLiteral("SELECT CONSELHO FROM CTRL_HEMODIALISE")).toInt(), 1234);
 
     // The print lists the device due for a change.
-    QTemporaryDir pasta;
-    c->arquivoImpressao = pasta.filePath(QStringLiteral("ctrl.pdf"));
-    QString mostrado;
-    c->mostraImpressao = [&mostrado](const QString& pdf) { mostrado = pdf; };
+    report::TextCapture impresso;
+    int impressoes = 0;
+    c->mostraImpressao = [&](const report::Document& d) {
+        impresso = report::captureText(d);
+        ++impressoes;
+    };
     c->BtnControleDispositivosClick();
-    EXPECT_EQ(mostrado, c->arquivoImpressao);
-    QFile pdf(mostrado);
-    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(pdf.read(5).startsWith("%PDF"));
-    EXPECT_GT(pdf.size(), 500);
+    ASSERT_EQ(impressoes, 1);
+    EXPECT_TRUE(impresso.contains(QStringLiteral("Controle de Dispositivos")));
+    EXPECT_TRUE(impresso.contains(QStringLiteral("MARIA")));
+    EXPECT_TRUE(impresso.contains(QStringLiteral("CATETER DE HEMODIALISE")));
+    EXPECT_TRUE(impresso.contains(QStringLiteral("Deve ser Trocado:")));
+}
+
+TEST_F(PaginasClinicas, ImpressaoDosDispositivosATrocar)
+{
+    // Started on 10/03/2024 08:00; printed at 11/03/2024 10:00.
+    const QDateTime inicio(QDate(2024, 3, 10), QTime(8, 0));
+    const QDateTime agora(QDate(2024, 3, 11), QTime(10, 0));
+    executa("UPDATE PACIENTE SET NASC = '1980-03-11', APELIDO = 'MARIAH' WHERE CODIGOPAC = 1");
+    struct Caso {
+        int indice;
+        const char* nome;
+        const char* troca;
+        bool terminado;
+        const char* deveTrocar;   // null: not listed
+    } casos[] = {
+        {901, "SONDA VESICAL", "48", false, "12/03/2024 08:00"},   // due tomorrow
+        {902, "ACESSO PERIFERICO", "24", false, nullptr},          // was due at 11/03 08:00, before the print
+        {903, "CATETER CENTRAL", "26", false, "11/03/2024 10:00"}, // due right now
+        {904, "SONDA GASTRICA", "72", true, nullptr},              // its use ended
+        {905, "DRENO", "S/N", false, nullptr},                     // no interval in hours
+    };
+    for (const Caso& k : casos) {
+        executa("INSERT INTO DISPOSITIVOS (INDICE, DISPOSITIVO, TROCA) VALUES (:P0, :P1, :P2)",
+                {k.indice, QLatin1String(k.nome), QLatin1String(k.troca)});
+        executa("INSERT INTO CTRL_DISPOSITIVOS (INDICE, DATA, CODIGOCPS, COD_ENF, DISPOSITIVO, USER1, OBSERVENF, FIMUSO) "
+                "VALUES (:P0, :P1, 1, 7, :P0, 7, :P2, :P3)",
+                {k.indice, inicio, QStringLiteral("obs %1").arg(k.indice), k.terminado ? QVariant(agora) : QVariant()});
+    }
+    // Another attendance's device is not this one's.
+    executa("INSERT INTO CTRL_DISPOSITIVOS (INDICE, DATA, CODIGOCPS, COD_ENF, DISPOSITIVO, USER1) VALUES (909, :P0, 99, 7, 901, 7)", {inicio});
+    TRelControleDispositivo rel(SGBD()->TransFatura);
+    const report::TextCapture t = report::captureText(rel.Documento(1, agora));
+    for (const Caso& k : casos) {
+        EXPECT_EQ(t.contains(QLatin1String(k.nome)), k.deveTrocar != nullptr) << k.nome;
+        if (k.deveTrocar) {
+            EXPECT_TRUE(t.contains(QLatin1String(k.deveTrocar))) << k.nome;
+        }
+    }
+    EXPECT_TRUE(t.contains(QStringLiteral("obs 901")));
+    EXPECT_EQ(t.find(QStringLiteral("10/03/2024 08:00")).size(), 2u);
+    EXPECT_TRUE(t.contains(QStringLiteral("2 dispositivo(s) a trocar")));
+    // The header: the patient, her social name, birth date and age on the day printed.
+    EXPECT_TRUE(t.contains(QStringLiteral("MARIAH")));
+    EXPECT_TRUE(t.contains(QStringLiteral("11/03/1980")));
+    EXPECT_TRUE(t.contains(QStringLiteral("44 Anos")));
+    EXPECT_TRUE(t.contains(QStringLiteral("PLANO SAUDE")));
+    EXPECT_TRUE(t.contains(QStringLiteral("Leito de Observação")));
 }
 
 TEST_F(PaginasClinicas, QuemSoVeNaoIncluiNemAlteraLinhas)

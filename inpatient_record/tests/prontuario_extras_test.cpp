@@ -20,6 +20,7 @@
 
 #include "data/Acessos.h"
 #include "data/CamposRegra.h"
+#include "data/DadosConta.h"
 #include "data/Sessao.h"
 #include "data/tests/AtendimentoFixture.h"
 #include "clinical_documents/frImpresso.h"
@@ -88,7 +89,10 @@ protected:
             janela = std::make_unique<TCad_Enfermagem>();
             // As the main menu opens it.
             janela->setProperty("programa", QStringLiteral("Evolucao de Enfermagem"));
-            janela->Extras->mostra = [this](QDialog& d) { mostrados << d.objectName(); };
+            janela->Extras->mostra = [this](QDialog& d) {
+                mostrados << d.objectName();
+                if (auto* aviso = qobject_cast<TAvisoProntuario*>(&d)) nomesAviso << aviso->form->w_Nome->text();
+            };
         }
         return *janela;
     }
@@ -116,6 +120,7 @@ protected:
     std::unique_ptr<ScriptedMessages> mensagens;
     std::unique_ptr<TCad_Enfermagem> janela;
     QStringList mostrados;
+    QStringList nomesAviso;  // the name the notice showed, each time it was shown
 };
 
 TEST_F(ProntuarioExtras, AvisoDoPacienteUmaVezPorPaciente)
@@ -138,6 +143,12 @@ TEST_F(ProntuarioExtras, AvisoDoPacienteUmaVezPorPaciente)
     mensagens->allowAny();
     digita(QStringLiteral("99"));
     EXPECT_EQ(mostrados.size(), 1);
+    EXPECT_EQ(nomesAviso, QStringList{QStringLiteral("MARIA")});
+    // Another patient's notice names him, not the one shown before.
+    executa("UPDATE PACIENTE SET OBSERVACAOMED = 'Risco de queda' WHERE CODIGOPAC = 2");
+    digita(QStringLiteral("2"));
+    EXPECT_EQ(nomesAviso, (QStringList{QStringLiteral("MARIA"), QStringLiteral("JOAO")}));
+    EXPECT_EQ(s(janela->Extras->Aviso->form->MemoAviso->toPlainText()), "Risco de queda");
 }
 
 TEST_F(ProntuarioExtras, TodasAsMinhasEvolucoesDoUsuarioEmQualquerAtendimento)
@@ -208,6 +219,21 @@ TEST_F(ProntuarioExtras, BotaoDeSinaisVitaisEPaginaDoProjetoSomemPeloParametro)
     EXPECT_TRUE(janela->Avaliacao->findChild<QPushButton*>(QStringLiteral("BtnSinaisAvaliacao"))->isHidden());
     QTabWidget* paginas = janela->pagina("PageControl1");
     EXPECT_FALSE(paginas->isTabVisible(paginas->indexOf(janela->Extras->PlanoTerapeutico)));
+}
+
+TEST_F(ProntuarioExtras, PaginasSomemSoComNMaiusculo)
+{
+    // "N" hides; an absent key and any other value (a lower-case "n" too) show.
+    parametro(QStringLiteral("TABEVENTOS"), QStringLiteral("N"));
+    parametro(QStringLiteral("ExibeTabSV"), QStringLiteral("N"));
+    parametro(QStringLiteral("ExibeTabRN"), QStringLiteral("n"));
+    abre();
+    QTabWidget* paginas = janela->pagina("PageControl1");
+    QTabWidget* enfermagem = janela->pagina("TabEnfermagem2");
+    EXPECT_FALSE(paginas->isTabVisible(paginas->indexOf(janela->controle<QWidget>("TabSheet22"))));
+    EXPECT_FALSE(paginas->isTabVisible(paginas->indexOf(janela->controle<QWidget>("TabSV"))));
+    EXPECT_TRUE(enfermagem->isTabVisible(enfermagem->indexOf(janela->controle<QWidget>("TabEvolucaoRN"))));
+    EXPECT_TRUE(paginas->isTabVisible(paginas->indexOf(janela->controle<QWidget>("TabSheet1"))));
 }
 
 TEST_F(ProntuarioExtras, ProjetoTerapeuticoMostraAAdmissaoEGravaOsPlanosDoAtendimento)
@@ -290,18 +316,34 @@ TEST_F(ProntuarioExtras, ImpressosDoAtendimentoDoCabecalho)
     EXPECT_EQ(sub->indexOf(impressos->TabManual), -1);
     EXPECT_GE(sub->indexOf(impressos->TabModelo), 0);
     EXPECT_GE(sub->indexOf(impressos->TabCadastro), 0);
+    executa("INSERT INTO CPS7 (SEQUENCIA, CODIGOCPS7, NOME) VALUES (1, 1, 'DIPIRONA GOTAS')");
+    executa("INSERT INTO CPS7 (SEQUENCIA, CODIGOCPS7, NOME) VALUES (2, 2, 'AMOXICILINA')");
+    db::DataSet* itens = DadosConta()->CPS7;
+    itens->close();
     digita(QStringLiteral("1"));
     mostraPagina(janela->Extras->AbaImpressos);
+    // The recipe items read while the page shows, of the attendance in the header.
+    ASSERT_TRUE(itens->active());
+    ASSERT_EQ(itens->recordCount(), 1);
+    EXPECT_EQ(s(regra::tx(itens, "NOME")), "DIPIRONA GOTAS");
     ASSERT_TRUE(impressos->CPSImpresso->active());
     ASSERT_EQ(impressos->CPSImpresso->recordCount(), 1);
     EXPECT_EQ(s(regra::tx(impressos->CPSImpresso, "TITULO")), "ATESTADO DE MARIA");
     digita(QStringLiteral("2"));
     ASSERT_EQ(impressos->CPSImpresso->recordCount(), 1);
     EXPECT_EQ(s(regra::tx(impressos->CPSImpresso, "TITULO")), "RECEITA DE JOAO");
+    ASSERT_TRUE(itens->active());
+    EXPECT_EQ(s(regra::tx(itens, "NOME")), "AMOXICILINA");
+    // Hidden: closed again.
+    mostraPagina(janela->controle<QWidget>("TabEnfermagem"));
+    EXPECT_FALSE(itens->active());
+    mostraPagina(janela->Extras->AbaImpressos);
+    EXPECT_TRUE(itens->active());
     // A number that is no attendance leaves no document of the previous one shown.
     mensagens->allowAny();
     digita(QStringLiteral("99"));
     EXPECT_FALSE(impressos->CPSImpresso->active());
+    EXPECT_FALSE(itens->active());
 }
 
 }  // namespace
