@@ -1,4 +1,7 @@
 #include "inpatient_record/ControleDispositivos.h"
+#include "nursing/RelatoriosEnfermagem.h"
+#include "platform/report/Document.h"
+#include "platform/report/Render.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QVariant>
@@ -618,42 +621,13 @@ void TControleDispositivos::BtnControleDispositivosClick()
         return;
     }
     const qint64 numero = m_lig.atendimento().trimmed().toLongLong();
-    db::Query q(SGBD()->Fatura, m_lig.transacao);
-    q.setSql(QStringLiteral("SELECT C.DATA, C.TROCADO, C.FIMUSO, D.DISPOSITIVO, D.TROCA, U.A_NOME FROM CTRL_DISPOSITIVOS C "
-                            "LEFT JOIN DISPOSITIVOS D ON (D.INDICE = C.DISPOSITIVO) LEFT JOIN USUARIOS U ON (U.CODIGO = C.COD_ENF) "
-                            "WHERE C.CODIGOCPS = :C ORDER BY C.INDICE"));
-    q.setParam(QStringLiteral("C"), numero);
-    q.open();
-    const QDateTime agora = QDateTime::currentDateTime();
-    QString linhas;
-    int total = 0;
-    for (q.first(); !q.eof(); q.next()) {
-        const auto prevista = controledispositivos::trocaPrevista(regra::data(&q, "DATA"), regra::tx(&q, "TROCA"));
-        if (!prevista || *prevista < agora || !regra::nulo(&q, "FIMUSO")) continue;
-        ++total;
-        linhas += QStringLiteral("<tr><td>%1</td><td>%2</td><td>%3</td><td>%4</td></tr>")
-                      .arg(regra::tx(&q, "DISPOSITIVO").toHtmlEscaped(), regra::data(&q, "DATA").toString(QStringLiteral("dd/MM/yyyy hh:mm")),
-                           prevista->toString(QStringLiteral("dd/MM/yyyy hh:mm")), regra::tx(&q, "A_NOME").toHtmlEscaped());
-    }
-    const QString paciente =
-        ctrlDispValor(QStringLiteral("SELECT P.A_NOME FROM CPS1 C INNER JOIN PACIENTE P ON (P.CODIGOPAC = C.CODIGOPAC) WHERE C.CODIGOCPS = :P0"),
-                      {numero})
-            .toString()
-            .trimmed();
-    QTextDocument doc;
-    doc.setHtml(QStringLiteral("<h2>Controle de Dispositivos</h2><p>Atendimento: %1 &nbsp; Paciente: %2</p>"
-                               "<table border='1' cellspacing='0' cellpadding='3' width='100%'>"
-                               "<tr><th>Dispositivo</th><th>Início</th><th>Deve ser Trocado:</th><th>Enfermeiro(a)</th></tr>%3</table>"
-                               "<p>%4 dispositivo(s)</p>")
-                    .arg(numero)
-                    .arg(paciente.toHtmlEscaped(), linhas)
-                    .arg(total));
+    if (!m_relatorio) m_relatorio = new TRelControleDispositivo(this);
+    const report::Document doc = m_relatorio->Documento(numero);
     const QString arquivo = arquivoImpressao.isEmpty() ? QDir::temp().filePath(QStringLiteral("controle_dispositivos_%1.pdf").arg(numero)) : arquivoImpressao;
-    {
-        QPdfWriter pdf(arquivo);
-        pdf.setPageSize(QPageSize(QPageSize::A4));
-        pdf.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
-        doc.print(&pdf);
+    QString erro;
+    if (!report::exportPdf(doc, arquivo, &erro)) {
+        ui::error(QStringLiteral("Não foi possível gerar o arquivo PDF:\r") + arquivo + (erro.isEmpty() ? QString() : QStringLiteral("\r") + erro));
+        return;
     }
     if (mostraImpressao) mostraImpressao(arquivo);
 }

@@ -35,6 +35,7 @@ std::optional<QDateTime> trocaPrevista(const QDateTime& inicio, const QString& i
 
 }  // namespace controledispositivos
 
+class TRelControleDispositivo;
 class TControleDispositivos : public QWidget {
     Q_OBJECT
 public:
@@ -89,5 +90,6 @@ private:
     // Set by the change action for its own edit only.
     bool m_trocando = false;
     bool m_cobrando = false;
+    TRelControleDispositivo* m_relatorio = nullptr;
     TConsulta* m_consulta = nullptr;
 };
