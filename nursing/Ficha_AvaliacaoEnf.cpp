@@ -57,7 +57,8 @@ QMap<QString, QString> favLinha(const QString& sql, const QVariantList& chaves)
         const db::Field* f = q.field(i);
         if (f->isNull()) continue;
         const QVariant v = f->value();
-        if (v.typeId() == QMetaType::QDateTime) r.insert(f->fieldName().toUpper(), f->asDateTime().toString(Qt::ISODate));
+        if (v.typeId() == QMetaType::QDateTime || v.typeId() == QMetaType::QDate)
+            r.insert(f->fieldName().toUpper(), f->asDateTime().toString(Qt::ISODate));
         else r.insert(f->fieldName().toUpper(), f->asString().trimmed());
     }
     return r;
@@ -70,9 +71,11 @@ constexpr double favMm(double px) { return px * 25.4 / 96.0; }
 
 namespace fichaavaliacao {
 
-QMap<QString, QString> Marcas(const Coluna& c, const EscalaDoDia& escala)
+QMap<QString, QString> Marcas(const Coluna& coluna, const EscalaDoDia& escala)
 {
     QMap<QString, QString> m;
+    // Every answer is read trimmed: blanks are no answer.
+    const auto c = [&coluna](const char* col) { return coluna(col).trimmed(); };
     const auto s = [&c](const char* col) { return c(col) == QLatin1String("S"); };
     // Neurological.
     m[QStringLiteral("CM")] = s("CONFUSAO_MENTAL") ? QStringLiteral("(X) Confusão mental") : QString();
@@ -543,8 +546,8 @@ void FichaAvaliacao::QuickRepBeforePrint()
         l.open();
         if (!l.isEmpty() && !l.field(0)->isNull()) m_logo.loadFromData(l.field(0)->asBytes());
     }
-    const QDate nasc = QDateTime::fromString(m_dados.value(QStringLiteral("NASC")), Qt::ISODate).date();
-    const QDate entrada = QDateTime::fromString(m_dados.value(QStringLiteral("A_DATAFAT")), Qt::ISODate).date();
+    const QDate nasc = QDate::fromString(m_dados.value(QStringLiteral("NASC")).left(10), Qt::ISODate);
+    const QDate entrada = QDate::fromString(m_dados.value(QStringLiteral("A_DATAFAT")).left(10), Qt::ISODate);
     m_dados.insert(QStringLiteral("NASC_TEXTO"), nasc.isValid() ? nasc.toString(QStringLiteral("dd/MM/yyyy")) : QString());
     w_Idade.clear();
     if (nasc.isValid() && entrada.isValid())

@@ -40,7 +40,7 @@ QMap<QString, QString> relEnfLinha(const QString& sql, const QVariantList& chave
     for (int i = 0; i < q.fieldCount(); ++i) {
         const db::Field* f = q.field(i);
         if (f->isNull()) continue;
-        if (f->value().typeId() == QMetaType::QDateTime) r.insert(f->fieldName().toUpper(), f->asDateTime().toString(Qt::ISODate));
+        if (f->value().typeId() == QMetaType::QDateTime || f->value().typeId() == QMetaType::QDate) r.insert(f->fieldName().toUpper(), f->asDateTime().toString(Qt::ISODate));
         else r.insert(f->fieldName().toUpper(), f->asString().trimmed());
     }
     return r;
@@ -244,8 +244,8 @@ report::Document TRelPrescNutri::Documento(int sequencia)
     w_dataref = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
     QRLabel52 = cps > 0 ? relenf::LeitoAberto(cps) : QString();
     qrlEstadoNutricional = relenf::EstadoNutricional(v("ESTADO_NUTRICIONAL"));
-    const QDate nasc = QDateTime::fromString(v("NASC"), Qt::ISODate).date();
-    const QDate data = QDateTime::fromString(v("DATA"), Qt::ISODate).date();
+    const QDate nasc = QDate::fromString(v("NASC").left(10), Qt::ISODate);
+    const QDate data = QDate::fromString(v("DATA").left(10), Qt::ISODate);
     x_idade = nasc.isValid() && data.isValid() ? QString::number(core::CalculaIdade(nasc, data)) : QString();
     return m_relatorio->layout();
 }
@@ -357,7 +357,7 @@ report::Document TRelControleDispositivo::Documento(qint64 cps, const QDateTime&
                                        "V.A_NOME AS CONVENIO_NOME FROM CPS1 C INNER JOIN PACIENTE P ON (P.CODIGOPAC = C.CODIGOPAC) "
                                        "LEFT JOIN CONVENIO V ON (V.CONVENIO = C.CONVENIO) WHERE C.CODIGOCPS = :P0"),
                         {cps});
-    const QDate nasc = QDateTime::fromString(m_pac.value(QStringLiteral("NASC")), Qt::ISODate).date();
+    const QDate nasc = QDate::fromString(m_pac.value(QStringLiteral("NASC")).left(10), Qt::ISODate);
     m_pac.insert(QStringLiteral("NASC_TEXTO"), nasc.isValid() ? nasc.toString(QStringLiteral("dd/MM/yyyy")) : QString());
     w_Matricula = QStringLiteral("MAT/CNS: ") + m_pac.value(QStringLiteral("MATRICULA"));
     // Age and bed at the first device's use; the bed in force then.

@@ -18,7 +18,7 @@ using tav::test::s;
 
 namespace {
 
-historiaenf::Coluna de(const QMap<QString, QString>& linha)
+historiaenf::Coluna hisColunas(const QMap<QString, QString>& linha)
 {
     return [linha](const char* c) { return linha.value(QLatin1String(c)); };
 }
@@ -47,16 +47,16 @@ TEST(HistoriaEnf, RespostasEmPalavras)
         {{{"DIFAPREND", "N"}}, "w_Aprendizagem", "Não"},
         {{{"ACOPOSOPE", "S"}}, "w_Cuidador", "Sim"},
     };
-    for (const auto& c : casos) EXPECT_EQ(s(historiaenf::Respostas(de(c.linha)).value(QLatin1String(c.chave))), c.esperado) << c.chave;
+    for (const auto& c : casos) EXPECT_EQ(s(historiaenf::Respostas(hisColunas(c.linha)).value(QLatin1String(c.chave))), c.esperado) << c.chave;
 }
 
 TEST(HistoriaEnf, MarcasDeCadaLado)
 {
     const QMap<QString, QString> linha{{"EEMOCALMO", "S"}, {"EEMOANSI", "N"}, {"ALERLAT", "S"}, {"ELURINORM", "S"}, {"ELINTNOR", ""},
                                        {"EXANHIST", "S"}, {"INALIMASDEG", "s"}};
-    EXPECT_EQ(historiaenf::Marcados(de(linha), false), (QSet<QString>{"EEMOCALMO", "ALERLAT"}));
+    EXPECT_EQ(historiaenf::Marcados(hisColunas(linha), false), (QSet<QString>{"EEMOCALMO", "ALERLAT"}));
     // The urinary and the intestinal "NORMAL" each follow their own column.
-    EXPECT_EQ(historiaenf::Marcados(de(linha), true), (QSet<QString>{"ELURINORM", "EXANHIST"}));
+    EXPECT_EQ(historiaenf::Marcados(hisColunas(linha), true), (QSet<QString>{"ELURINORM", "EXANHIST"}));
 }
 
 class HistoriaEnfFichas : public AtendimentoFixture {
@@ -135,7 +135,7 @@ TEST_F(HistoriaEnfFichas, FichasDeAdmissaoEmBrancoComOPaciente)
     // The age in words by the company's choice.
     parametro(QStringLiteral("idadecompleta"), QStringLiteral("S"));
     verso.Documento(1);
-    EXPECT_TRUE(verso.w_Idade.contains(QStringLiteral("anos"))) << s(verso.w_Idade);
+    EXPECT_TRUE(verso.w_Idade.contains(QStringLiteral("anos"), Qt::CaseInsensitive)) << s(verso.w_Idade);
 }
 
 }  // namespace

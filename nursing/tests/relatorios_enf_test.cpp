@@ -1,0 +1,111 @@
+// The nutrition therapy prescription (nutritional state, bed of the open
+// period, measures) and the device control sheet (devices due for a change
+// at the moment printed, the change moment, the note's row).
+#include <gtest/gtest.h>
+
+#include <QtCore/QDate>
+#include <QtCore/QDateTime>
+#include <QtCore/QTime>
+
+#include "data/tests/AtendimentoFixture.h"
+#include "nursing/RelatoriosEnfermagem.h"
+#include "platform/report/Capture.h"
+#include "platform/report/Document.h"
+#include "tests/support/StdString.h"
+
+using tav::test::s;
+
+namespace {
+
+TEST(RelatoriosEnf, EstadoNutricionalPorCodigo)
+{
+    const struct {
+        const char *codigo, *texto;
+    } casos[] = {{"E", "Risco Nutricional"}, {"D", "DESNUTRIDO"}, {"O", "OBESO"}, {"", ""}, {"X", ""}};
+    for (const auto& c : casos) EXPECT_EQ(s(relenf::EstadoNutricional(QLatin1String(c.codigo))), c.texto) << c.codigo;
+}
+
+TEST(RelatoriosEnf, MomentoDaTroca)
+{
+    const QDateTime uso(QDate(2026, 3, 10), QTime(8, 0));
+    EXPECT_EQ(TRelControleDispositivo::Troca(uso, QStringLiteral("72")), QDateTime(QDate(2026, 3, 13), QTime(8, 0)));
+    EXPECT_EQ(TRelControleDispositivo::Troca(uso, QStringLiteral(" 0 ")), uso);
+    EXPECT_FALSE(TRelControleDispositivo::Troca(uso, QStringLiteral("semanal")).isValid());
+    EXPECT_FALSE(TRelControleDispositivo::Troca(uso, QString()).isValid());
+    EXPECT_FALSE(TRelControleDispositivo::Troca(QDateTime(), QStringLiteral("24")).isValid());
+}
+
+class RelatoriosEnfFichas : public AtendimentoFixture {
+protected:
+    void SetUp() override
+    {
+        AtendimentoFixture::SetUp();
+        executa("UPDATE PACIENTE SET NASC = '1980-03-11', APELIDO = 'MARI', MATRICULA = '898001' WHERE CODIGOPAC = 1");
+        executa("INSERT INTO ALAS (A_ALA, A_NOME, ATIVO) VALUES (771, 'UTI ADULTO', 'S')");
+        executa("INSERT INTO LEITOS (LEITO, A_GRUPO, A_NOME, A_ATIVO, CODIGOINT, ESTADO) VALUES (772, 771, 'BOX 3', 'S', 0, '1')");
+    }
+};
+
+TEST_F(RelatoriosEnfFichas, PrescricaoNutricionalSemEstadoESemLeitoAberto)
+{
+    executa("INSERT INTO EVOLUCAOENF (EVOLUCAO, CODIGOCPS, TIPO, DATAHORA, CONTEUDO) VALUES (55, 1, '3', '2026-03-12 09:00', 'Aceita bem a dieta.')");
+    executa("INSERT INTO NUTRICAO (SEQUENCIA, CODIGOCPS, DATA, EVOLUCAO, ESTADO_NUTRICIONAL, PESO, IMC, PA, VIA, VTOTAL, ASPIRADO, ML_AGUA, VET, OBS, DIETA) "
+            "VALUES (5, 1, '2026-03-12 09:00', 55, NULL, 70.5, 24.3912, 80, 'SNE', '1500', '200', '30', '1800', 'Cabeceira elevada', 'DIETA ENTERAL')");
+    TRelPrescNutri r;
+    report::Document d = r.Documento(5);
+    report::TextCapture t = report::captureText(d);
+    EXPECT_EQ(d.pageCount(), 1);
+    EXPECT_TRUE(r.qrlEstadoNutricional.isEmpty());
+    // No bed period: an empty bed line.
+    EXPECT_TRUE(r.QRLabel52.isEmpty());
+    EXPECT_EQ(s(r.x_idade), "46");
+    for (const char* texto : {"Prescrição Dietética da Terapia Nutricional", "MARIA", "PLANO SAUDE", "DIETA ENTERAL", "SNE", "1500 ml",
+                              "5. Lavar a sonda com 30 ml de água filtrada e fervida ao final de cada etapa.", "1800", "Aceita bem a dieta.",
+                              "70,500", "24,391", "80,00", "Cabeceira elevada", "Nutrologo - EMTN", "Nutricionista - EMTN", "RelPrescNutri"})
+        EXPECT_TRUE(t.contains(QString::fromUtf8(texto))) << texto << "\n" << s(t.toString());
+    // The residue rule, broken over lines by its box.
+    EXPECT_TRUE(t.toString().contains(QStringLiteral("Se o volume aspirado > 200 ml  ( 75% do volume da útima etapa), suspender administração")))
+        << s(t.toString());
+    for (const auto& c : report::cutTexts(d)) ADD_FAILURE() << "cut: " << s(c.text);
+    // With an open bed period and a state.
+    executa("INSERT INTO INTER4 (INTER4NO, CODIGOINT, DATA, HORA, LEITO, A_ALA) VALUES (7701, 1, '2026-03-10', '08:00', 772, 771)");
+    executa("UPDATE NUTRICAO SET ESTADO_NUTRICIONAL = 'D' WHERE SEQUENCIA = 5");
+    r.Documento(5);
+    EXPECT_EQ(s(r.QRLabel52), "UTI ADULTO,BOX 3");
+    EXPECT_EQ(s(r.qrlEstadoNutricional), "DESNUTRIDO");
+}
+
+TEST_F(RelatoriosEnfFichas, DispositivoListadoAteAHoraDaTroca)
+{
+    executa("INSERT INTO INTER4 (INTER4NO, CODIGOINT, DATA, HORA, LEITO, A_ALA) VALUES (7701, 1, '2026-03-10', '08:00', 772, 771)");
+    executa("INSERT INTO DISPOSITIVOS (INDICE, DISPOSITIVO, TROCA) VALUES (3, 'SONDA VESICAL', '72')");
+    executa("INSERT INTO DISPOSITIVOS (INDICE, DISPOSITIVO, TROCA) VALUES (4, 'ACESSO PERIFERICO', '96')");
+    executa("INSERT INTO CTRL_DISPOSITIVOS (INDICE, DATA, CODIGOCPS, DISPOSITIVO) VALUES (1, '2026-03-10 08:00', 1, 3)");
+    executa("INSERT INTO CTRL_DISPOSITIVOS (INDICE, DATA, CODIGOCPS, DISPOSITIVO, OBSERVENF) VALUES (2, '2026-03-10 09:00', 1, 4, 'Curativo trocado.')");
+    // Another attendance's device never shows.
+    executa("INSERT INTO CTRL_DISPOSITIVOS (INDICE, DATA, CODIGOCPS, DISPOSITIVO) VALUES (3, '2026-03-10 08:00', 2, 3)");
+    TRelControleDispositivo r;
+    // Two days later: both listed, each with its change moment.
+    report::TextCapture t = report::captureText(r.Documento(1, QDateTime(QDate(2026, 3, 12), QTime(8, 0))));
+    EXPECT_EQ(r.listados, 2);
+    for (const char* texto : {"Controle de Dispositivos", "SONDA VESICAL", "13/03/2026 08:00", "ACESSO PERIFERICO", "14/03/2026 09:00",
+                              "Curativo trocado.", "N. Social:", "MARI", "MAT/CNS: 898001", "UTI ADULTO,BOX 3", "Data Utilização",
+                              "Deve ser Trocado:"})
+        EXPECT_TRUE(t.contains(QString::fromUtf8(texto))) << texto << "\n" << s(t.toString());
+    // The row with a note is taller than the one without.
+    const auto* sonda = t.first(QStringLiteral("SONDA VESICAL"));
+    const auto* acesso = t.first(QStringLiteral("ACESSO PERIFERICO"));
+    ASSERT_TRUE(sonda && acesso);
+    EXPECT_NEAR(acesso->y - sonda->y, 6, 0.01);
+    // Four days later the catheter is past its change; the access still due.
+    t = report::captureText(r.Documento(1, QDateTime(QDate(2026, 3, 14), QTime(8, 0))));
+    EXPECT_EQ(r.listados, 1);
+    EXPECT_FALSE(t.contains(QStringLiteral("SONDA VESICAL")));
+    EXPECT_TRUE(t.contains(QStringLiteral("ACESSO PERIFERICO")));
+    // A device taken out is no longer listed.
+    executa("UPDATE CTRL_DISPOSITIVOS SET FIMUSO = '2026-03-13 10:00' WHERE INDICE = 2");
+    r.Documento(1, QDateTime(QDate(2026, 3, 14), QTime(8, 0)));
+    EXPECT_EQ(r.listados, 0);
+}
+
+}  // namespace
