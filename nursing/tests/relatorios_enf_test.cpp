@@ -5,12 +5,16 @@
 
 #include <QtCore/QDate>
 #include <QtCore/QDateTime>
+#include <QtCore/QDir>
 #include <QtCore/QTime>
 
 #include "data/tests/AtendimentoFixture.h"
+#include "nursing/Ficha_AvaliacaoEnf.h"
 #include "nursing/RelatoriosEnfermagem.h"
+#include "platform/db/Query.h"
 #include "platform/report/Capture.h"
 #include "platform/report/Document.h"
+#include "platform/report/Render.h"
 #include "tests/support/StdString.h"
 
 using tav::test::s;
@@ -106,6 +110,53 @@ TEST_F(RelatoriosEnfFichas, DispositivoListadoAteAHoraDaTroca)
     executa("UPDATE CTRL_DISPOSITIVOS SET FIMUSO = '2026-03-13 10:00' WHERE INDICE = 2");
     r.Documento(1, QDateTime(QDate(2026, 3, 14), QTime(8, 0)));
     EXPECT_EQ(r.listados, 0);
+}
+
+
+// The sheets of the demo inpatient (attendance 72) as ./run.sh lays the demo
+// out: each on its pages with nothing cut at its box. With TAV_PDF_DIR set
+// the PDF files are written there to be looked at.
+class FichasDaDemonstracao : public AtendimentoFixture {};
+
+TEST_F(FichasDaDemonstracao, CadaFichaDoInternadoSemTextoCortado)
+{
+    carregaDemonstracao();
+    TFicha_AvaliacaoEnf frente;
+    TFicha_AvaliacaoEnf1 verso;
+    frente.Evol->setParam(QStringLiteral("INDICE"), 1);
+    verso.Evol->setParam(QStringLiteral("INDICE"), 1);
+    TRelHistoriaEnfer historia;
+    TRelHistoriaEnferVerso historiaVerso;
+    historia.Abre(9901);
+    historiaVerso.Abre(9901);
+    TFicha_admissao_frente admissao;
+    TFicha_admissao_verso admissaoVerso;
+    TRelPrescNutri nutricao;
+    TRelControleDispositivo dispositivos;
+    const struct {
+        const char* nome;
+        report::Document doc;
+        int paginas;
+        const char* contem;
+    } fichas[] = {
+        {"avaliacao_frente", frente.Documento(), 1, "( X ) Lucido"},
+        {"avaliacao_verso", verso.Documento(), 1, "Evolução"},
+        {"historia_frente", historia.Documento(), 1, "COLECISTECTOMIA VIDEOLAPAROSCÓPICA"},
+        {"historia_verso", historiaVerso.Documento(), 1, "RX DE TÓRAX E ECG"},
+        {"admissao_frente", admissao.Documento(72), 1, "1 AVALIAÇÃO NEUROLÓGICA:"},
+        {"admissao_verso", admissaoVerso.Documento(72), 1, "PERCEPÇÕES DO ENFERMEIRO"},
+        {"nutricao", nutricao.Documento(9901), 1, "Risco Nutricional"},
+        {"dispositivos", dispositivos.Documento(72, QDateTime(QDate::currentDate().addDays(-1), QTime(9, 0))), 1, "CATETER DE HEMODIALISE"},
+    };
+    const QString pasta = qEnvironmentVariable("TAV_PDF_DIR");
+    for (const auto& f : fichas) {
+        const report::TextCapture t = report::captureText(f.doc);
+        EXPECT_EQ(f.doc.pageCount(), f.paginas) << f.nome;
+        EXPECT_TRUE(t.contains(QString::fromUtf8(f.contem))) << f.nome << "\n" << s(t.toString());
+        for (const auto& c : report::cutTexts(f.doc)) ADD_FAILURE() << f.nome << " cut: " << s(c.text);
+        for (const auto& o : report::overprints(f.doc)) ADD_FAILURE() << f.nome << " overprint: " << s(o.first) << " / " << s(o.second);
+        if (!pasta.isEmpty()) report::exportPdf(f.doc, QDir(pasta).filePath(QLatin1String(f.nome) + QStringLiteral(".pdf")));
+    }
 }
 
 }  // namespace
