@@ -418,30 +418,30 @@ FichaAvaliacao::FichaAvaliacao(bool verso, QObject* parent)
             {"Eliminação Intestinal",
              {{"", "w_eliminacaointestinal", 2}, {"", "w_flatos", 1}, {"", "w_formasevacuacao", 2}, {"", "w_caracteristicas", 3}}},
         };
-        const double coluna = L / 3.0, linha = 4.2;
+        const double coluna = L / 3.0, linha = 3.8;
         Band* anterior = &pac;
         for (const Secao& s : secoes) {
             int ocupadas = 0;
             for (const Celula& c : s.celulas) ocupadas += ocupadas % 3 + c.colunas > 3 ? 3 - ocupadas % 3 + c.colunas : c.colunas;
             const int linhas = (ocupadas + 2) / 3;
-            double altura = 5.5 + linhas * linha + 1;
+            double altura = 5 + linhas * linha + 0.8;
             // The pulse table under the cardiovascular marks.
             const bool pulsos = QLatin1String(s.titulo) == QLatin1String("Avaliação Cardiovascular");
             if (pulsos) altura += 5 * linha;
             Band& b = anterior->addChild(altura);
             b.addShape(0, 0.5, L, altura - 0.5, ShapeType::Rectangle);
-            b.addLabel(1, 1, L - 2, 4, QString::fromUtf8(s.titulo), Font(QStringLiteral("Arial"), 8, true)).background = QColor(0xD8, 0xD8, 0xD8);
+            b.addLabel(1, 0.8, L - 2, 3.9, QString::fromUtf8(s.titulo), Font(QStringLiteral("Arial"), 8, true)).background = QColor(0xD8, 0xD8, 0xD8);
             int pos = 0;
             for (const Celula& c : s.celulas) {
                 if (pos % 3 + c.colunas > 3) pos += 3 - pos % 3;
-                const double x = 1 + (pos % 3) * coluna, y = 5.5 + (pos / 3) * linha, w = c.colunas * coluna - 2;
+                const double x = 1 + (pos % 3) * coluna, y = 5 + (pos / 3) * linha, w = c.colunas * coluna - 2;
                 const QString legenda = QString::fromUtf8(c.legenda);
                 const double lw = legenda.isEmpty() ? 0 : std::min(w / 2, 2.0 + legenda.size() * 1.45);
-                if (!legenda.isEmpty()) b.addLabel(x, y, lw, 4, legenda, rotulo);
+                if (!legenda.isEmpty()) b.addLabel(x, y, lw, 3.7, legenda, rotulo);
                 const QString marca = QString::fromUtf8(c.marca);
                 if (marca == QLatin1String("@FIO2")) {
                     // "Ventilação Mecânica: FIO2 <from> <to> %" only under mechanical ventilation.
-                    b.addExpression(x + lw, y, w - lw, 4, [this] {
+                    b.addExpression(x + lw, y, w - lw, 3.7, [this] {
                         if (marcas.value(QStringLiteral("w_vent")).isEmpty()) return QString();
                         return QStringList{marcas.value(QStringLiteral("w_vent")), marcas.value(QStringLiteral("w_fio")), campo("FIO2EDIT1"),
                                            campo("FIO2EDIT2"), marcas.value(QStringLiteral("w_fio2"))}
@@ -449,17 +449,17 @@ FichaAvaliacao::FichaAvaliacao(bool verso, QObject* parent)
                     }).font = valor;
                 } else if (marca.startsWith(QLatin1Char('#'))) {
                     const QByteArray col = marca.mid(1).toLatin1();
-                    b.addExpression(x + lw, y, w - lw, 4, [this, col] { return campo(col.constData()); }).font = valor;
+                    b.addExpression(x + lw, y, w - lw, 3.7, [this, col] { return campo(col.constData()); }).font = valor;
                 } else {
-                    b.addExpression(x + lw, y, w - lw, 4, [this, marca] { return marcas.value(marca); }).font = valor;
+                    b.addExpression(x + lw, y, w - lw, 3.7, [this, marca] { return marcas.value(marca); }).font = valor;
                 }
                 pos += c.colunas;
             }
             if (pulsos) {
-                double y = 5.5 + linhas * linha;
-                b.addLabel(1, y, 20, 4, QStringLiteral("Pulsos:"), rotulo);
-                b.addLabel(30, y, 25, 4, QStringLiteral("Direito"), rotulo);
-                b.addLabel(60, y, 25, 4, QStringLiteral("Esquerdo"), rotulo);
+                double y = 5 + linhas * linha;
+                b.addLabel(1, y, 20, 3.7, QStringLiteral("Pulsos:"), rotulo);
+                b.addLabel(30, y, 25, 3.7, QStringLiteral("Direito"), rotulo);
+                b.addLabel(60, y, 25, 3.7, QStringLiteral("Esquerdo"), rotulo);
                 const struct {
                     const char *nome, *dir, *esq;
                 } p[] = {{"Carotídeos", "CAROTIDEOSDIR", "CAROTIDEOSESQ"},
@@ -468,10 +468,10 @@ FichaAvaliacao::FichaAvaliacao(bool verso, QObject* parent)
                          {"Pediosos", "PEDIOSOSDIR", "PEDIOSOSESQ"}};
                 for (const auto& x : p) {
                     y += linha;
-                    b.addLabel(6, y, 24, 4, QString::fromUtf8(x.nome), valor);
+                    b.addLabel(6, y, 24, 3.7, QString::fromUtf8(x.nome), valor);
                     const QByteArray dir(x.dir), esq(x.esq);
-                    b.addExpression(30, y, 28, 4, [this, dir] { return campo(dir.constData()); }).font = valor;
-                    b.addExpression(60, y, 28, 4, [this, esq] { return campo(esq.constData()); }).font = valor;
+                    b.addExpression(30, y, 28, 3.7, [this, dir] { return campo(dir.constData()); }).font = valor;
+                    b.addExpression(60, y, 28, 3.7, [this, esq] { return campo(esq.constData()); }).font = valor;
                 }
             }
             anterior = &b;

@@ -175,7 +175,7 @@ TEST_F(DiagnosticoEnfermagemPagina, EachRecordPrintsItsOwnAnswersWhateverTheOrde
             const qsizetype i = t.indexOf(QLatin1String(diagnostico));
             if (i < 0) return QStringList();
             qsizetype fim = i + 1;
-            while (fim < t.size() && t[fim] != QLatin1String("Identificação:")) ++fim;
+            while (fim < t.size() && t[fim] != QStringLiteral("Identificação:")) ++fim;
             return t.mid(i + 1, fim - i - 1);
         };
         EXPECT_TRUE(sob("DOR AGUDA").contains(QStringLiteral("FORTE"))) << s(t.join(QLatin1Char('|')));

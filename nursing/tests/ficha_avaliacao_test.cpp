@@ -150,6 +150,8 @@ TEST_F(FichaAvaliacao, FrenteComPacienteLeitoEscalasDoDiaETitulo)
     frente.w_Titulo = QStringLiteral("Admissão de Enfermagem");
     const report::Document doc = imprime(frente, 1);
     const report::TextCapture t = report::captureText(doc);
+    // The whole front on one sheet.
+    EXPECT_EQ(doc.pageCount(), 1);
     for (const char* texto : {"Admissão de Enfermagem", "MARIA", "JOANA", "PLANO SAUDE", "700123", "11/03/1980", "45", "12/03/2026 10:00",
                               "( X ) Lucido", "( X ) Anisocóricas, 3mm", "Eliminação Intestinal: Ausente a 4 dias", "MORSE: 45",
                               "BRONCO ASPIRAÇÃO: 0", "BRADEN: 0", "Sem Risco", "REGULAR", "CHEIO", "Carotídeos", "Ficha_AvaliacaoEnf",
