@@ -281,24 +281,25 @@ TRelHistoriaEnferBase::TRelHistoriaEnferBase(bool verso, QObject* parent)
     const Font rotulo(QStringLiteral("Arial"), 7, true);
     const Font valor(QStringLiteral("Arial"), 7);
     hisCabecalho(r.addBand(BandType::PageHeader, 27), L, &m_cab, verso ? QString() : QStringLiteral("HISTÓRICO DE ENFERMAGEM"), false);
-    if (!verso) {
-        Band& col = r.addBand(BandType::ColumnHeader, 6);
-        col.addLabel(0, 1, 16, 4, QStringLiteral("Paciente:"), rotulo);
-        col.addExpression(16, 1, L - 16, 4, [this] { return NOMEPAC; }).font = Font(QStringLiteral("Arial"), 8, true);
-    }
     // The one detail: line after line, each element at its width.
     const std::vector<HisLinha>& linhas = verso ? hisVerso() : hisFrente();
     const double alt = 4.3;
     double altura = 0;
     for (const HisLinha& l : linhas) altura += l.front().tipo == 'h' ? 6 : alt;
-    altura += verso ? 36 : 1;
+    altura += verso ? 36 : 7;
     Band& det = r.addBand(BandType::Title, altura);
+    double y = 0;
+    // The front names the patient above the history.
+    if (!verso) {
+        det.addLabel(0, 1, 16, 4, QStringLiteral("Paciente:"), rotulo);
+        det.addExpression(16, 1, L - 16, 4, [this] { return NOMEPAC; }).font = Font(QStringLiteral("Arial"), 8, true);
+        y = 6;
+    }
     det.beforePrint = [this](Band&) {
         respostas = historiaenf::Respostas([this](const char* c) { return campo(c); });
         marcados = historiaenf::Marcados([this](const char* c) { return campo(c); }, m_verso);
         return true;
     };
-    double y = 0;
     for (const HisLinha& l : linhas) {
         if (l.front().tipo == 'h') {
             det.addLabel(0, y + 0.8, L, 4.5, QString::fromUtf8(l.front().texto), Font(QStringLiteral("Arial"), 8, true)).background =
