@@ -9,6 +9,7 @@
 #include "clinical_documents/ReceitaComum.h"
 #include "clinical_documents/xFicha_Transfusao.h"
 #include "clinical_documents/xFormulariosEmBranco.h"
+#include "nursing/RelHistoriaEnfer.h"
 #include "data/Arquivos.h"
 #include "data/DadosAtendimento.h"
 #include "platform/db/DataSet.h"
@@ -96,11 +97,26 @@ void FormulriodeAudiometria1Click(TCad_CPS* j)
     receita::mostra(f->Documento(), formulariosCpsDireto(j));
 }
 
+// The blank nursing admission forms of the attendance on the record, with
+// the company of its insurer and its patient.
+static void formulariosCpsAdmissao(TCad_CPS* j, bool verso)
+{
+    if (!formulariosCpsAtendimento()) return;
+    const qint64 cps = DadosAtendimento()->CPS1->fieldByName(QStringLiteral("CODIGOCPS"))->asString().toLongLong();
+    if (verso) receita::mostra(ui::dialogoProprio<TFicha_admissao_verso>(j)->Documento(cps), false);
+    else receita::mostra(ui::dialogoProprio<TFicha_admissao_frente>(j)->Documento(cps), false);
+}
+
+void FichaAdminissoFrente1Click(TCad_CPS* j) { formulariosCpsAdmissao(j, false); }
+void FichaAdmissoVerso1Click(TCad_CPS* j) { formulariosCpsAdmissao(j, true); }
+
 void Liga(TCad_CPS* j)
 {
     if (!j->PopAtendimento) return;
     QMenu* enfermagem = formulariosCpsSubmenu(j, "LFichasEnfermagem1", QStringLiteral("&D - Fichas Enfermagem"));
     formulariosCpsItem(j, enfermagem, "FichaObsttrica1", QStringLiteral("Ficha Obstétrica"), FichaObsttrica1Click);
+    formulariosCpsItem(j, enfermagem, "FichaAdminissoFrente1", QStringLiteral("Ficha Adminissão Frente"), FichaAdminissoFrente1Click);
+    formulariosCpsItem(j, enfermagem, "FichaAdmissoVerso1", QStringLiteral("Ficha Admissão Verso"), FichaAdmissoVerso1Click);
     QMenu* outros = formulariosCpsSubmenu(j, "HOutrosFormulrios1", QStringLiteral("F - Outros Formulários"));
     formulariosCpsItem(j, outros, "FormulriodeAudiometria1", QStringLiteral("Formulário de Audiometria"), FormulriodeAudiometria1Click);
     formulariosCpsItem(j, outros, "RelatrioPrescrioMdica1", QStringLiteral("Relatório Prescrição Médica"), RelatrioPrescrioMdica1Click);

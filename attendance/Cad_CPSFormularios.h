@@ -13,5 +13,8 @@ void SolicitaoTransfusodeSangue1Click(TCad_CPS* janela);
 void FichaObsttrica1Click(TCad_CPS* janela);
 void RelatrioPrescrioMdica1Click(TCad_CPS* janela);
 void FormulriodeAudiometria1Click(TCad_CPS* janela);
+// "Ficha Adminissão Frente" and "Ficha Admissão Verso": the blank nursing admission forms.
+void FichaAdminissoFrente1Click(TCad_CPS* janela);
+void FichaAdmissoVerso1Click(TCad_CPS* janela);
 
 }  // namespace formularioscps

@@ -27,6 +27,7 @@
 #include "clinical_documents/BancoImagens.h"
 #include "clinical_documents/ReceitaComum.h"
 #include "clinical_documents/xRelDocumentosPaciente.h"
+#include "nursing/RelHistoriaEnfer.h"
 #include "clinical_documents/xRelPrescricaoRetratoVarias.h"
 #include "data/DadosAtendimento.h"
 #include "data/Programas.h"

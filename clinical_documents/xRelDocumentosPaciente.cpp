@@ -81,25 +81,6 @@ void TRelDocumentoPaciente::Abre(int indice)
     Query->open();
 }
 
-TRelHistoriaEnfer::TRelHistoriaEnfer(QObject* parent)
-    : TRelDocumentoPaciente(QStringLiteral("Consulta de Enfermagem"), QStringLiteral("HIS_ENFERMAGEM"), QStringLiteral("CODPAC"),
-                            {{QStringLiteral("Queixa Principal"), QStringLiteral("QUEIXA")},
-                             {QStringLiteral("Histórico de Enfermagem"), QStringLiteral("HISTORIA")}},
-                            QStringLiteral("RelHistoriaEnfer"), parent)
-{
-    Enfer = Query;
-}
-
-TRelHistoriaEnferVerso::TRelHistoriaEnferVerso(QObject* parent)
-    : TRelDocumentoPaciente(QStringLiteral("Consulta de Enfermagem - Verso"), QStringLiteral("HIS_ENFERMAGEM"), QStringLiteral("CODPAC"),
-                            {{QStringLiteral("Exame Físico"), QStringLiteral("EXAMEFISICO")},
-                             {QStringLiteral("Diagnóstico de Enfermagem"), QStringLiteral("DIAGNOSTICO")},
-                             {QStringLiteral("Plano de Cuidados"), QStringLiteral("PLANO")}},
-                            QStringLiteral("RelHistoriaEnferVerso"), parent)
-{
-    Enf = Query;
-}
-
 TRel_AvaliacaoPreAnestesica::TRel_AvaliacaoPreAnestesica(QObject* parent)
     : TRelDocumentoPaciente(QStringLiteral("Avaliação Pré-Anestésica"), QStringLiteral("AVALIA_ANEST"), QStringLiteral("CODIGOPAC"),
                             {{QStringLiteral("Avaliação"), QStringLiteral("AVALIACAO")}, {QStringLiteral("Conduta"), QStringLiteral("CONDUTA")}},

@@ -1,7 +1,6 @@
 #pragma once
 // Prints of documents other windows write for a patient and the record later
-// links to an attendance: the nursing history, front (`TRelHistoriaEnfer`)
-// and back (`TRelHistoriaEnferVerso`), and the pre-anaesthetic evaluation
+// links to an attendance: the pre-anaesthetic evaluation
 // (`TRel_AvaliacaoPreAnestesica`) and consultation (`TRel_PreAnestesica`).
 // Each reads its row by the document's INDICE, the first parameter of its
 // query, and prints the company, the patient, the date and its texts.
@@ -35,20 +34,6 @@ protected:
 
 private:
     std::unique_ptr<report::Report> m_relatorio;
-};
-
-class TRelHistoriaEnfer : public TRelDocumentoPaciente {
-    Q_OBJECT
-public:
-    explicit TRelHistoriaEnfer(QObject* parent = nullptr);
-    db::Query* Enfer = nullptr;
-};
-
-class TRelHistoriaEnferVerso : public TRelDocumentoPaciente {
-    Q_OBJECT
-public:
-    explicit TRelHistoriaEnferVerso(QObject* parent = nullptr);
-    db::Query* Enf = nullptr;
 };
 
 class TRel_AvaliacaoPreAnestesica : public TRelDocumentoPaciente {

@@ -5,6 +5,8 @@
 #include <QtCore/QItemSelectionModel>
 #include <QtCore/QStringList>
 #include <QtCore/QVariant>
+#include <QtGui/QColor>
+#include <QtGui/QImage>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QFrame>
@@ -17,7 +19,10 @@
 
 #include "attendance/xFrProntuario.h"
 #include "clinical_documents/AssinaturaNuvem.h"
+#include "clinical_documents/ReceitaComum.h"
+#include "core/Datas.h"
 #include "data/Acessos.h"
+#include "data/DadosUsuarios.h"
 #include "data/CamposRegra.h"
 #include "data/Navegacao.h"
 #include "data/Parametros.h"
@@ -26,15 +31,20 @@
 #include "data/UtilJanelas.h"
 #include "inpatient/RegistroInternacao.h"
 #include "lookups/Consulta.h"
+#include "lookups/ImprimeSQL.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
+#include "platform/report/Band.h"
+#include "platform/report/Document.h"
+#include "platform/report/Item.h"
 #include "platform/report/Preview.h"
 #include "platform/report/Render.h"
 #include "platform/report/Report.h"
+#include "platform/text/Rtf.h"
 #include "platform/ui/DBControls.h"
 #include "platform/ui/ErrorHandler.h"
 #include "platform/ui/Messages.h"
@@ -368,38 +378,94 @@ QList<QPair<int, int>> TDiagnosticoEnf::linhasAImprimir()
     return r;
 }
 
+QString TDiagnosticoEnf::Endereco(const QString& rua, const QString& numero, const QString& complemento, const QString& bairro,
+                                   const QString& cidade)
+{
+    QString e = rua.trimmed();
+    if (!numero.trimmed().isEmpty()) e += QStringLiteral(", ") + numero.trimmed();
+    if (!complemento.trimmed().isEmpty()) e += QStringLiteral(", ") + complemento.trimmed();
+    if (!bairro.trimmed().isEmpty()) e += QStringLiteral(", ") + bairro.trimmed();
+    return e + QStringLiteral(" - ") + cidade.trimmed();
+}
+
 void TDiagnosticoEnf::MontaFicha(report::Report& r, const QString& atendimento, const QList<QPair<int, int>>& linhas)
 {
     using namespace report;
     r.title = QStringLiteral("Diagnóstico de Enfermagem");
     r.setPage(Paper::A4, Orientation::Portrait, {10, 10, 10, 10});
     const double L = r.page().bodyWidth();
-    const Font f(QStringLiteral("Arial"), 9);
-    const Font t(QStringLiteral("Arial"), 9, true);
+    const Font f(QStringLiteral("Arial"), 8);
+    const Font t(QStringLiteral("Arial"), 8, true);
+    const qint64 cps = atendimento.trimmed().toLongLong();
     db::Query pac(SGBD()->Fatura, SGBD()->TransFatura);
-    pac.setSql(QStringLiteral("SELECT P.A_NOME, P.CODIGOPAC FROM CPS1 C JOIN PACIENTE P ON (P.CODIGOPAC = C.CODIGOPAC) WHERE C.CODIGOCPS = :C"));
-    pac.setParam(QStringLiteral("C"), atendimento.trimmed().toLongLong());
+    pac.setSql(QStringLiteral("SELECT P.*, C.A_DATAFAT FROM CPS1 C JOIN PACIENTE P ON (P.CODIGOPAC = C.CODIGOPAC) WHERE C.CODIGOCPS = :C"));
+    pac.setParam(QStringLiteral("C"), cps);
     pac.open();
-    Band& cab = r.addBand(BandType::PageHeader, 18);
-    cab.addLabel(0, 0, L, 7, QStringLiteral("Diagnóstico de Enfermagem"), Font(QStringLiteral("Arial"), 13, true)).align = Align::Center;
-    cab.addLabel(0, 9, 130, 5, QStringLiteral("Paciente: ") + (pac.isEmpty() ? QString() : pac.field(0)->asString().trimmed()), t);
-    cab.addLabel(130, 9, L - 130, 5, QStringLiteral("Atendimento: ") + atendimento.trimmed(), f);
-    cab.addShape(0, 16, L, 0.3, ShapeType::HorizontalLine);
+    const auto p = [&pac](const char* c) { return regra::tx(&pac, c).trimmed(); };
 
-    QStringList texto;
+    Band& tit = r.addBand(BandType::Title, relsql::kAlturaCabecalhoEmpresa + 8);
+    relsql::cabecalhoEmpresa(tit, L, relsql::leEmpresa(*SGBD()->Fatura, *SGBD()->TransFatura, QString()), QStringLiteral("E-mail..:"));
+    tit.addLabel(0, relsql::kAlturaCabecalhoEmpresa + 1, L, 6, QStringLiteral("Diagnóstico de Enfermagem"), Font(QStringLiteral("Arial"), 12, true))
+        .align = Align::Center;
+
+    // The patient in detail.
+    Band& dados = tit.addChild(36);
+    const QString apelido = DadosUsuarios() && DadosUsuarios()->Vendedor ? regra::tx(DadosUsuarios()->Vendedor, "APELIDO").trimmed() : QString();
+    dados.addLabel(0, 0, 18, 4, QStringLiteral("USUÁRIO:"), t);
+    dados.addLabel(18, 0, 80, 4, apelido, f);
+    Item& titulo = dados.addLabel(0, 4.5, 60, 4.5, QStringLiteral("Dados do Paciente "), Font(QStringLiteral("Arial"), 9, true));
+    titulo.color = QColor(0x00, 0x00, 0x80);
+    titulo.font.underline = true;
+    const QDate nasc = pac.isEmpty() || regra::campo(&pac, "NASC")->isNull() ? QDate() : regra::data(&pac, "NASC").date();
+    const QDate entrada = pac.isEmpty() ? QDate() : regra::data(&pac, "A_DATAFAT").date();
+    QString idade;
+    if (nasc.isValid() && entrada.isValid())
+        idade = LeParametro(QStringLiteral("idadecompleta")).trimmed() == QLatin1String("S") ? core::IdadeExtenso(nasc, entrada)
+                                                                                           : QString::number(core::CalculaIdade(nasc, entrada));
+    const struct {
+        const char* rotulo;
+        QString valor;
+        double x, y, w;
+    } campos[] = {
+        {"Atendimento:", atendimento.trimmed(), 0, 10, 40},
+        {"Prontuário.:", p("CODIGOPAC") + QStringLiteral(" - ") + p("A_NOME"), 42, 10, L - 42 - 40},
+        {"", p("PRONTUARIO"), L - 38, 10, 38},
+        {"Nome da Mãe:", p("MAE"), 0, 14.5, L / 2},
+        {"Pai:", p("PAI"), L / 2, 14.5, L / 2},
+        {"Endereço...:", Endereco(p("ENDERECO"), p("NUMERO"), p("COMPLEMENTO"), p("BAIRRO"), p("CIDADE")), 0, 19, L},
+        {"Telefone:", p("TELEFONE"), 0, 27.5, 46},
+        {"Celular:", p("CELULAR"), 46, 27.5, 46},
+        {"Identidade.:", p("IDENTIDADE"), 92, 27.5, 50},
+        {"Sexo:", p("SEXO"), 142, 27.5, L - 142},
+        {"Nasc:", nasc.isValid() ? nasc.toString(QStringLiteral("dd/MM/yyyy")) : QString(), 0, 32, 36},
+        {"Idade:", idade, 36, 32, 40},
+        {"CNS:", p("MATRICULA"), 76, 32, 40},
+        {"Responsável:", p("SEGURADO"), 116, 32, 40},
+        {"Natural:", p("NATURALIDADE"), 156, 32, L - 156},
+    };
+    for (const auto& c : campos) {
+        const QString rot = QString::fromUtf8(c.rotulo);
+        const double lw = rot.isEmpty() ? 0 : 2 + rot.size() * 1.55;
+        if (!rot.isEmpty()) dados.addLabel(c.x, c.y, lw, 4, rot, t);
+        // The address may take two lines.
+        if (rot == QLatin1String("Endereço...:")) dados.addMemo(c.x + lw, c.y, c.w - lw, 8, c.valor).font = f;
+        else dados.addLabel(c.x + lw, c.y, c.w - lw, 4, c.valor, f);
+    }
+
+    // Each diagnosis record with its own answers: the answers are read by
+    // the record's own key, so a record never shows another's answers.
+    Band* anterior = &dados;
+    QDateTime primeira;
     for (const auto& [indice, grupo] : linhas) {
         db::Query d(SGBD()->Fatura, SGBD()->TransFatura);
-        d.setSql(QStringLiteral("SELECT D.DATAHORA, U.A_NOME FROM PRESC_ENF_NOVA D LEFT JOIN USUARIOS U ON (U.CODIGO = D.USER1) "
-                                "WHERE D.INDICE = :I AND D.CODIGOCPS = :C"));
+        d.setSql(QStringLiteral("SELECT D.DATAHORA FROM PRESC_ENF_NOVA D WHERE D.INDICE = :I AND D.CODIGOCPS = :C"));
         d.setParam(QStringLiteral("I"), indice);
-        d.setParam(QStringLiteral("C"), atendimento.trimmed().toLongLong());
+        d.setParam(QStringLiteral("C"), cps);
         d.open();
         if (d.isEmpty()) continue;
-        const QDateTime quando = d.field(0)->asDateTime();
-        texto << QString() << NomeDiagnostico(grupo).toUpper() + QStringLiteral("  -  ") + quando.toString(QStringLiteral("dd/MM/yyyy hh:mm")) +
-                                  QStringLiteral("  -  ") + d.field(1)->asString().trimmed();
+        if (!primeira.isValid()) primeira = d.field(0)->asDateTime();
         db::Query a(SGBD()->Fatura, SGBD()->TransFatura);
-        a.setSql(QStringLiteral("SELECT PP.PRONT_PERG_DESCRICAO, COALESCE(R.PRONT_RESPOSTA, P.PRONT_RESPOSTA) FROM PRONTUARIO P "
+        a.setSql(QStringLiteral("SELECT G.DESCRICAO, PP.PRONT_PERG_DESCRICAO, COALESCE(R.PRONT_RESPOSTA, P.PRONT_RESPOSTA), P.DATA1 FROM PRONTUARIO P "
                                 "JOIN PRONTUARIO_PERGUNTA PP ON (PP.ID_PRONT_PERG = P.ID_PRONT_PERG) "
                                 "JOIN PRONTUARIO_GRUPO G ON (G.ID_PRONT_GRUPO = PP.PRONT_PERG_GRUPO) "
                                 "LEFT JOIN PRONTUARIO_RESPOSTA R ON (R.ID_PRONT_RESP = P.ID_PRONT_RESP) "
@@ -409,13 +475,48 @@ void TDiagnosticoEnf::MontaFicha(report::Report& r, const QString& atendimento, 
         a.setParam(QStringLiteral("I"), indice);
         a.setParam(QStringLiteral("G"), grupo);
         a.open();
-        for (; !a.eof(); a.next()) texto << QStringLiteral("   ") + a.field(0)->asString().trimmed() + QStringLiteral(": ") + a.field(1)->asString().trimmed();
+        const QDateTime data = !a.isEmpty() && !a.field(3)->isNull() ? a.field(3)->asDateTime() : d.field(0)->asDateTime();
+        Band& cab = anterior->addChild(6);
+        cab.addShape(0, 0.5, L, 5, ShapeType::Rectangle).background = QColor(0xC0, 0xC0, 0xC0);
+        cab.addLabel(1, 1, 24, 4, QStringLiteral("Identificação:"), t);
+        cab.addLabel(25, 1, 20, 4, QString::number(indice), f);
+        cab.addLabel(46, 1, L - 46 - 42, 4, NomeDiagnostico(grupo), t);
+        cab.addLabel(L - 40, 1, 10, 4, QStringLiteral("Data:"), t);
+        cab.addLabel(L - 30, 1, 30, 4, data.toString(QStringLiteral("dd/MM/yyyy hh:mm")), f);
+        anterior = &cab;
+        QString grupoAtual;
+        bool primeiroGrupo = true;
+        for (; !a.eof(); a.next()) {
+            const QString g = a.field(0)->asString().trimmed();
+            if (primeiroGrupo || g != grupoAtual) {
+                Band& gb = anterior->addChild(5.5);
+                gb.addLabel(2, 0.5, L - 2, 4.5, g, t).background = QColor(0xDB, 0xDB, 0xDB);
+                anterior = &gb;
+                grupoAtual = g;
+                primeiroGrupo = false;
+            }
+            Band& linha = anterior->addChild(9);
+            linha.autoStretch = true;
+            linha.addLabel(4, 0, L - 4, 4, a.field(1)->asString().trimmed(), f);
+            linha.addMemo(4, 4.3, L - 4, 4.2, text::plainTextOf(a.field(2)->asString())).font = t;
+            anterior = &linha;
+        }
     }
-    Band& corpo = r.addBand(BandType::Detail, 8);
-    corpo.autoStretch = true;
-    corpo.addMemo(0, 0, L, 8, texto.join(QLatin1Char('\n'))).setFont(f);
-    Band& rodape = r.addBand(BandType::PageFooter, 6);
-    rodape.addSystemData(0, 1, 40, 4, SystemData::PageNumber, QStringLiteral("Página: %1")).font = f;
+
+    // Signed by the user printing, with the initials picture when the image bank has it.
+    Band& rodape = r.addBand(BandType::PageFooter, 20);
+    const QString usuario = Sessao().UsuarioEmUso.trimmed();
+    const QImage rubrica = receita::imagemBanco(QStringLiteral("USUARIO") + usuario, QStringLiteral("RUBRICA"));
+    if (!rubrica.isNull()) rodape.addImage(L / 2 - 30, 0, 60, 11, rubrica);
+    rodape.addShape(0, 11.5, L, 0.3, ShapeType::HorizontalLine);
+    rodape.addLabel(0, 12.5, 10, 4, QStringLiteral("Data: "), t);
+    rodape.addLabel(10, 12.5, 22, 4, primeira.isValid() ? primeira.toString(QStringLiteral("dd/MM/yyyy")) : QString(), f);
+    rodape.addLabel(34, 12.5, 10, 4, QStringLiteral("HORA:"), t);
+    rodape.addLabel(44, 12.5, 14, 4, primeira.isValid() ? primeira.toString(QStringLiteral("hh:mm")) : QString(), f);
+    rodape.addLabel(60, 12.5, 30, 4, QStringLiteral("ENFERMEIRO(A):"), t);
+    rodape.addLabel(90, 12.5, 70, 4, NomeUsuarioLogado(), f);
+    rodape.addSystemData(0, 16.5, 40, 3.5, SystemData::PageNumber, QStringLiteral("Página: %1")).font = Font(QStringLiteral("Arial"), 6);
+    rodape.addLabel(L - 40, 16.5, 40, 3.5, QStringLiteral("FichaDiagnostico"), Font(QStringLiteral("Arial"), 6)).align = Align::Right;
 }
 
 bool TDiagnosticoEnf::BitBtn12Click(bool assinando)

@@ -69,6 +69,10 @@ public:
     QList<QPair<int, int>> linhasAImprimir();
     // The sheet of these rows of the attendance.
     static void MontaFicha(report::Report& r, const QString& atendimento, const QList<QPair<int, int>>& linhas);
+    // The patient's address as the sheet prints it: street, then ", " and the
+    // number, the complement and the district when there, then " - " and the city.
+    static QString Endereco(const QString& rua, const QString& numero, const QString& complemento, const QString& bairro,
+                            const QString& cidade);
 
     // Replaced by tests: the lookup (the group chosen, 0 for none), the preview and the signer's page.
     std::function<int()> escolhe;

@@ -16,6 +16,7 @@
 #include "inpatient_record/AvaliacaoEnf.h"
 #include "inpatient_record/AvaliacaoEnfItens.h"
 #include "inpatient_record/ImpressaoEvolucao.h"
+#include "nursing/Ficha_AvaliacaoEnf.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
 #include "platform/db/Field.h"
@@ -39,46 +40,6 @@ const struct {
 } kImpAvalEscalas[] = {{"NEWSBLOQUEIO", 12, "NEWS"},   {"BARTHELBLOQUEIO", 11, "BARTHEL"}, {"FUFULINBLOQUEIO", 10, "FUFULIN"},
                        {"MADDOXBLOQUEIO", 7, "MADDOX"}, {"NIXBLOQUEIO", 6, "NIX"},          {"MORSEBLOQUEIO", 9, "MORSE"},
                        {"RAMSAYBLOQUEIO", 2, "RAMSAY"}, {"GLASGOWBLOQUEIO", 3, "GLASGOW"}, {"RASSBLOQUEIO", 1, "RASS"}};
-
-QString impAvalCampo(db::Query* q, const char* nome)
-{
-    if (!q->active() || q->isEmpty()) return {};
-    const db::Field* f = q->findField(QLatin1String(nome));
-    return f && !f->isNull() ? f->asString().trimmed() : QString();
-}
-
-// One section of the checklist as the sheet prints it: the ticked flags,
-// the chosen option of each group and the texts written.
-QString impAvalSecao(const avaliacaoenf::Secao& s, db::Query* q)
-{
-    QStringList partes;
-    QString caixa;
-    QStringList daCaixa;
-    for (int i = 0; i < s.quantos; ++i) {
-        const avaliacaoenf::Item& it = s.itens[i];
-        if (it.tipo == 'B') {
-            caixa = QString::fromUtf8(it.rotulo);
-            daCaixa.clear();
-            continue;
-        }
-        if (it.tipo == 'E') {
-            if (!daCaixa.isEmpty()) partes << caixa + QStringLiteral(": ") + daCaixa.join(QStringLiteral(", "));
-            caixa.clear();
-            continue;
-        }
-        const QString valor = impAvalCampo(q, it.campo);
-        QString texto;
-        if (it.tipo == 'F' && valor == QLatin1String("S")) texto = QString::fromUtf8(it.rotulo);
-        if (it.tipo == 'T' && !valor.isEmpty()) texto = QString::fromUtf8(it.rotulo) + QStringLiteral(": ") + valor;
-        if (it.tipo == 'G' && !valor.isEmpty())
-            for (const QString& o : QString::fromUtf8(it.opcoes).split(QLatin1Char('|')))
-                if (o.section(QLatin1Char('='), 0, 0) == valor) texto = QString::fromUtf8(it.rotulo) + QStringLiteral(": ") + o.section(QLatin1Char('='), 1);
-        if (texto.isEmpty()) continue;
-        if (!caixa.isEmpty()) daCaixa << texto;
-        else partes << texto;
-    }
-    return partes.isEmpty() ? QStringLiteral("-") : partes.join(QStringLiteral("; "));
-}
 
 }  // namespace
 
@@ -109,58 +70,6 @@ QString Titulo(int cps, int indice)
     if (q.isEmpty() || q.field(0)->asInteger() == indice) return QStringLiteral("Admissão de Enfermagem");
     return QStringLiteral("Evolução de Enfermagem");
 }
-
-TFicha_AvaliacaoEnf::TFicha_AvaliacaoEnf(bool verso)
-    : m_evol(std::make_unique<db::Query>(SGBD()->Fatura, SGBD()->TransFatura)), m_relatorio(std::make_unique<report::Report>())
-{
-    using namespace report;
-    m_evol->setSql(QStringList{QStringLiteral("SELECT A.*, C.CODIGOPAC, P.A_NOME AS PACIENTE, P.NASC, U.A_NOME AS AUTOR FROM AVALIACAOENF A"),
-                               QStringLiteral("INNER JOIN CPS1 C ON (C.CODIGOCPS = A.CODIGOCPS) INNER JOIN PACIENTE P ON (P.CODIGOPAC = C.CODIGOPAC)"),
-                               QStringLiteral("LEFT JOIN USUARIOS U ON (U.CODIGO = A.USER1)"), QStringLiteral("WHERE A.INDICE = :INDICE")});
-    Report& r = *m_relatorio;
-    r.title = verso ? QStringLiteral("Avaliação de Enfermagem (verso)") : QStringLiteral("Avaliação de Enfermagem");
-    r.setPage(Paper::A4, Orientation::Portrait, {10, 10, 10, 10});
-    r.setDataSet(m_evol.get());
-    const double L = r.page().bodyWidth();
-    const Font normal(QStringLiteral("Arial"), 9);
-    const Font negrito(QStringLiteral("Arial"), 9, true);
-    db::Query* q = m_evol.get();
-
-    Band& tit = r.addBand(BandType::Title, 24);
-    tit.addExpression(0, 0, L, 8, [this] { return w_Titulo; }).setFont(Font(QStringLiteral("Arial"), 13, true)).align = Align::Center;
-    tit.addLabel(0, 10, 22, 5, QStringLiteral("Atendimento:"), negrito);
-    tit.addExpression(22, 10, 22, 5, [q] { return impAvalCampo(q, "CODIGOCPS"); }).font = normal;
-    tit.addLabel(46, 10, 18, 5, QStringLiteral("Paciente:"), negrito);
-    tit.addExpression(64, 10, L - 64, 5, [q] { return impAvalCampo(q, "PACIENTE"); }).font = normal;
-    tit.addLabel(0, 16, 22, 5, QStringLiteral("Data/Hora:"), negrito);
-    tit.addExpression(22, 16, 40, 5, [q] {
-        const db::Field* f = q->active() && !q->isEmpty() ? q->findField(QStringLiteral("DATAHORA")) : nullptr;
-        return f && !f->isNull() ? f->asDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm")) : QString();
-    }).font = normal;
-    tit.addLabel(64, 16, 24, 5, QStringLiteral("Enfermeiro(a):"), negrito);
-    tit.addExpression(88, 16, L - 88, 5, [q] { return impAvalCampo(q, "AUTOR"); }).font = normal;
-    tit.addShape(0, 22.5, L, 0.3, ShapeType::HorizontalLine);
-
-    // The sections of this side, one after another (front: the first half).
-    const int n = avaliacaoenf::quantasSecoes();
-    const int de = verso ? (n + 1) / 2 : 0, ate = verso ? n : (n + 1) / 2;
-    Band* anterior = &r.addBand(BandType::Detail, 1);
-    for (int i = de; i < ate; ++i) {
-        const avaliacaoenf::Secao* s = &avaliacaoenf::secoes()[i];
-        Band& b = anterior->addChild(14);
-        b.autoStretch = true;
-        b.addLabel(0, 1, L, 5, QString::fromUtf8(s->titulo), negrito).background = QColor(220, 220, 220);
-        b.addMemo(2, 7, L - 4, 5, [s, q] { return impAvalSecao(*s, q); }).font = normal;
-        anterior = &b;
-    }
-    Band& rod = r.addBand(BandType::PageFooter, 6);
-    const Font pequena(QStringLiteral("Arial"), 7);
-    rod.addSystemData(0, 1, 40, 4, SystemData::PageNumber, QStringLiteral("Página: %1")).font = pequena;
-    rod.addLabel(L - 50, 1, 50, 4, verso ? QStringLiteral("Ficha_AvaliacaoEnf1") : QStringLiteral("Ficha_AvaliacaoEnf"), pequena).align =
-        Align::Right;
-}
-
-TFicha_AvaliacaoEnf::~TFicha_AvaliacaoEnf() = default;
 
 }  // namespace impressaoavaliacao
 
@@ -205,26 +114,19 @@ void TImpressaoAvaliacao::BitBtn4Click()
     const int indice = regra::inteiro(av, "INDICE");
     const QString falta = impressaoavaliacao::EscalaQueFalta(numero.toInt(), regra::campo(av, "DATAHORA")->asDateTime().date());
     if (!falta.isEmpty()) return ui::information(falta);
-    if (!m_frente) m_frente = std::make_unique<impressaoavaliacao::TFicha_AvaliacaoEnf>(false);
-    if (!m_verso) m_verso = std::make_unique<impressaoavaliacao::TFicha_AvaliacaoEnf>(true);
+    if (!m_frente) m_frente = new TFicha_AvaliacaoEnf(this);
+    if (!m_verso) m_verso = new TFicha_AvaliacaoEnf1(this);
     const QString titulo = impressaoavaliacao::Titulo(regra::inteiro(av, "CODIGOCPS"), indice);
-    // A signing run writes the front sheet alone for the signing service.
-    if (BitBtn5->property("tag").toInt() == 7) {
-        m_frente->w_Titulo = titulo;
-        m_frente->Evol()->close();
-        m_frente->Evol()->setParam(QStringLiteral("INDICE"), indice);
-        m_frente->Evol()->open();
-        impressaoevolucao::ExportaParaAssinar(regra::inteiro(av, "CODIGOCPS"), m_frente->QuickRep().layout(),
-                                              QStringLiteral("avaliacaoenfermagem_") + QString::number(indice) + QStringLiteral(".pdf"));
-    }
-    report::Composite composta;
-    composta.title = QStringLiteral("Avaliação de Enfermagem");
-    for (auto* f : {m_frente.get(), m_verso.get()}) {
+    for (fichaavaliacao::FichaAvaliacao* f : {static_cast<fichaavaliacao::FichaAvaliacao*>(m_frente), static_cast<fichaavaliacao::FichaAvaliacao*>(m_verso)}) {
         f->w_Titulo = titulo;
-        f->Evol()->close();
-        f->Evol()->setParam(QStringLiteral("INDICE"), indice);
-        f->Evol()->open();
-        composta.add(f->QuickRep());
+        f->Evol->setParam(QStringLiteral("INDICE"), indice);
     }
-    saida(composta.layout(), CheckBox16->isChecked());
+    // A signing run writes the front sheet alone for the signing service.
+    if (BitBtn5->property("tag").toInt() == 7)
+        impressaoevolucao::ExportaParaAssinar(regra::inteiro(av, "CODIGOCPS"), m_frente->Documento(),
+                                              QStringLiteral("avaliacaoenfermagem_") + QString::number(indice) + QStringLiteral(".pdf"));
+    // Front then back, always together.
+    report::Document doc = m_frente->Documento();
+    doc.append(m_verso->Documento());
+    saida(doc, CheckBox16->isChecked());
 }

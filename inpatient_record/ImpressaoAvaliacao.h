@@ -1,7 +1,6 @@
 #pragma once
 // The print of the current nursing assessment ("Imprimir" of the page
-// "Avaliação/Evolução"): its checklist on two portrait sheets, the front
-// (`TFicha_AvaliacaoEnf`) and the back (`TFicha_AvaliacaoEnf1`), titled
+// "Avaliação/Evolução"): the front and back sheets of nursing/, titled
 // "Admissão de Enfermagem" for the attendance's first assessment and
 // "Evolução de Enfermagem" for the later ones. The installation may require
 // some scales filled on the assessment's day before it prints.
@@ -14,6 +13,8 @@
 class QCheckBox;
 class QPushButton;
 class TAvaliacaoEnf;
+class TFicha_AvaliacaoEnf;
+class TFicha_AvaliacaoEnf1;
 namespace db {
 class Query;
 }
@@ -31,22 +32,6 @@ QString EscalaQueFalta(int cps, const QDate& dia);
 
 // The title of assessment `indice` of attendance `cps`.
 QString Titulo(int cps, int indice);
-
-// One sheet of the assessment: the front holds the first half of the
-// checklist's sections, the back the rest.
-class TFicha_AvaliacaoEnf {
-public:
-    explicit TFicha_AvaliacaoEnf(bool verso);
-    ~TFicha_AvaliacaoEnf();
-    // The assessment printed (parameter 0 of the query: INDICE).
-    db::Query* Evol() const { return m_evol.get(); }
-    report::Report& QuickRep() { return *m_relatorio; }
-    QString w_Titulo;
-
-private:
-    std::unique_ptr<db::Query> m_evol;
-    std::unique_ptr<report::Report> m_relatorio;
-};
 
 }  // namespace impressaoavaliacao
 
@@ -66,5 +51,6 @@ public:
 private:
     TAvaliacaoEnf* m_pagina;
     std::function<QString()> m_atendimento;
-    std::unique_ptr<impressaoavaliacao::TFicha_AvaliacaoEnf> m_frente, m_verso;
+    TFicha_AvaliacaoEnf* m_frente = nullptr;
+    TFicha_AvaliacaoEnf1* m_verso = nullptr;
 };

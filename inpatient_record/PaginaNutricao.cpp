@@ -29,12 +29,15 @@
 #include "data/Sessao.h"
 #include "data/U_SGBD.h"
 #include "inpatient_record/Cad_Enfermagem.h"
+#include "nursing/RelatoriosEnfermagem.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
+#include "platform/report/Document.h"
+#include "platform/report/Preview.h"
 #include "platform/ui/DBControls.h"
 #include "platform/ui/ErrorHandler.h"
 #include "platform/ui/Messages.h"
@@ -210,6 +213,7 @@ void TNutricaoProntuario::criaPrescricao()
     botao("Gravar3", "Gravar", &TNutricaoProntuario::Gravar3Click);
     botao("cancelar3", "Cancelar", &TNutricaoProntuario::cancelar3Click);
     botao("CopiarPrescNutri", "Copiar Prescrição", &TNutricaoProntuario::CopiarPrescNutriClick);
+    botao("ImprimirPrescNutri", "Imprimir", &TNutricaoProntuario::ImprimirPrescNutriClick);
     barra->addStretch(1);
     Estado = new QLabel(QStringLiteral("Navegando..."), TabSheet11);
     Estado->setObjectName(QStringLiteral("EstadoNutricao"));
@@ -354,6 +358,17 @@ void TNutricaoProntuario::criaPrescricao()
     PageControl3->addTab(TabSheet11, QStringLiteral("Prescrição"));
 }
 
+void TNutricaoProntuario::ImprimirPrescNutriClick()
+{
+    exigeDireito("IMPRIMIR");
+    if (!Pnutricao->active() || Pnutricao->isEmpty() || Pnutricao->state() != db::State::Browse) return;
+    // The row as stored: a prescription being typed is not printed.
+    if (!m_prescNutri) m_prescNutri = new TRelPrescNutri(this);
+    const report::Document doc = m_prescNutri->Documento(regra::inteiro(Pnutricao, "SEQUENCIA"));
+    if (mostraImpressao) mostraImpressao(doc);
+    else report::preview(doc, m_pagina);
+}
+
 void TNutricaoProntuario::exigeDireito(const char* coluna)
 {
     if (!DireitoPrograma(QString::fromUtf8(kNutriPrograma), coluna)) ExigeDireito(m_janela, coluna);
@@ -418,6 +433,7 @@ void TNutricaoProntuario::estado()
     const auto pode = [](const char* coluna) { return DireitoPrograma(QString::fromUtf8(kNutriPrograma), coluna); };
     liga("incluir3", navega && pode("INCLUIR"));
     liga("CopiarPrescNutri", navega && pode("INCLUIR"));
+    liga("ImprimirPrescNutri", navega && !Pnutricao->isEmpty());
     liga("alterar3", navega && !Pnutricao->isEmpty() && pode("ALTERAR"));
     liga("excluir3", navega && !Pnutricao->isEmpty() && pode("EXCLUIR"));
     liga("Gravar3", edita);

@@ -19,9 +19,13 @@ class QLabel;
 class QTabWidget;
 class QWidget;
 class TCad_Enfermagem;
+class TRelPrescNutri;
 namespace db {
 class DataSet;
 class DataSource;
+}
+namespace report {
+struct Document;
 }
 
 namespace nutricao {
@@ -68,6 +72,10 @@ public:
     void spCalcFormulaPacienteClick();
     void CopiarPrescNutriClick();
     void PageControl3Change();
+    // "Imprimir": the nutrition therapy prescription of the current row.
+    void ImprimirPrescNutriClick();
+    // Shows the printed prescription (tests replace it).
+    std::function<void(const report::Document&)> mostraImpressao;
 
 private:
     void criaPrescricao();
@@ -84,4 +92,5 @@ private:
     // prescription stops following the evolutions then.
     QPointer<QTabWidget> m_principal;
     bool m_seguindo = true;
+    TRelPrescNutri* m_prescNutri = nullptr;
 };

@@ -16,10 +16,12 @@
 
 #include "data/Acessos.h"
 #include "data/CamposRegra.h"
+#include "data/DadosUsuarios.h"
 #include "data/Sessao.h"
 #include "data/U_SGBD.h"
 #include "inpatient_record/Cad_Enfermagem.h"
 #include "lookups/Consulta.h"
+#include "lookups/ImprimeSQL.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Database.h"
@@ -31,6 +33,7 @@
 #include "platform/report/Item.h"
 #include "platform/report/Preview.h"
 #include "platform/report/Report.h"
+#include "platform/text/Rtf.h"
 #include "platform/ui/DBControls.h"
 #include "platform/ui/DBRichEdit.h"
 #include "platform/ui/ErrorHandler.h"
@@ -80,7 +83,7 @@ TRelPassaPlantao::TRelPassaPlantao(bool vertical)
     using namespace report;
     Report& r = *m_relatorio;
     r.title = QStringLiteral("Passagem de Plantão");
-    r.setPage(Paper::A4, vertical ? Orientation::Portrait : Orientation::Landscape, {10, 10, 10, 10});
+    r.setPage(Paper::A4, vertical ? Orientation::Portrait : Orientation::Landscape, {8, 8, 8, 8});
     r.setDataSet(m_query.get());
     const double L = r.page().bodyWidth();
     const Font normal(QStringLiteral("Arial"), 8);
@@ -93,47 +96,116 @@ TRelPassaPlantao::TRelPassaPlantao(bool vertical)
             return f && !f->isNull() ? f->asString().trimmed() : QString();
         };
     };
+    const auto grupo = [this](const char* nome) { return [this, nome] { return m_grupo.value(QLatin1String(nome)); }; };
 
-    Band& tit = r.addBand(BandType::Title, 16);
-    tit.addLabel(0, 0, L, 7, QStringLiteral("Passagem de Plantão"), Font(QStringLiteral("Arial"), 13, true)).align = Align::Center;
-    tit.addExpression(0, 8, L, 5, [this] { return QStringLiteral("Data de Referência: ") + w_dataref; }).setFont(negrito).align =
-        Align::Center;
-    tit.addShape(0, 14.5, L, 0.3, ShapeType::HorizontalLine);
+    // The company, the title and the reference day on every page.
+    Band& cab = r.addBand(BandType::PageHeader, relsql::kAlturaCabecalhoEmpresa + 13);
+    relsql::cabecalhoEmpresa(cab, L, relsql::leEmpresa(*SGBD()->Fatura, *SGBD()->TransFatura, QString()), QStringLiteral("E-mail..:"));
+    const double t0 = relsql::kAlturaCabecalhoEmpresa;
+    cab.addLabel(0, t0, L, 7, QStringLiteral("Passagem de Plantão"), Font(QStringLiteral("Arial"), 13, true)).align = Align::Center;
+    cab.addLabel(L - 70, t0 + 7, 32, 5, QStringLiteral("Dia de Referência:"), negrito);
+    cab.addExpression(L - 38, t0 + 7, 38, 5, [this] { return w_dataref; }).font = normal;
 
-    // One note: who it is about, the consultant, and the three texts.
-    Band& det = r.addBand(BandType::Detail, 27);
+    // Each attendance: bed, patient, insurer, entries, diagnosis, physician
+    // and the headings of its consultants. The notes come by time, so the
+    // header repeats whenever the attendance changes.
+    Band& g = r.addGroupHeader(30, [q] {
+        const db::Field* f = q->active() && !q->isEmpty() ? q->findField(QStringLiteral("CODIGOCPS")) : nullptr;
+        return f ? f->value() : QVariant();
+    });
+    g.beforePrint = [this](Band&) {
+        carregaGrupo();
+        return true;
+    };
+    g.addShape(0, 0.5, L, 0.3, ShapeType::HorizontalLine);
+    g.addLabel(0, 1.5, 12, 4, QStringLiteral("Leito:"), negrito);
+    g.addExpression(12, 1.5, 70, 4, grupo("LEITO")).font = negrito;
+    g.addLabel(84, 1.5, 16, 4, QStringLiteral("Paciente"), negrito);
+    g.addExpression(100, 1.5, 20, 4, grupo("CODIGOPAC")).font = normal;
+    g.addLabel(0, 6, 12, 4, QStringLiteral("Nome"), negrito);
+    g.addExpression(12, 6, L / 2 - 12, 4, grupo("NOMEPAC")).font = Font(QStringLiteral("Arial"), 9, true);
+    g.addLabel(L / 2, 6, 18, 4, QStringLiteral("Convênio"), negrito);
+    g.addExpression(L / 2 + 18, 6, L / 2 - 18, 4, grupo("NOMECONV")).font = normal;
+    g.addLabel(0, 10.5, 14, 4, QStringLiteral("Entrada"), negrito);
+    g.addLabel(14, 10.5, 14, 4, QStringLiteral("Hospital"), negrito);
+    g.addExpression(28, 10.5, 22, 4, grupo("A_DATAFAT")).font = normal;
+    g.addLabel(52, 10.5, 10, 4, QStringLiteral("Setor"), negrito);
+    g.addExpression(62, 10.5, 32, 4, grupo("SETOR")).font = normal;
+    g.addLabel(96, 10.5, 22, 4, QStringLiteral("Diagnósticos"), negrito);
+    g.addLabel(118, 10.5, 8, 4, QStringLiteral("Cid"), negrito);
+    g.addExpression(126, 10.5, 12, 4, grupo("A_CID")).font = normal;
+    g.addLabel(140, 10.5, 18, 4, QStringLiteral("Descrição"), negrito);
+    g.addExpression(158, 10.5, L - 158, 4, grupo("DESCR")).font = normal;
+    g.addLabel(0, 15, 32, 4, QStringLiteral("Médico Assistente:"), negrito);
+    g.addExpression(32, 15, L - 32, 4, grupo("NOMEMED")).font = normal;
+    g.addLabel(0, 20, L, 4.5, QStringLiteral("Profissionais Consultores"), negrito).background = QColor(0xDB, 0xDB, 0xDB);
+    const double wObs = L - 150;
+    g.addLabel(0, 25, 26, 4, QStringLiteral("Data"), negrito);
+    g.addLabel(26, 25, 22, 4, QStringLiteral("Cons."), negrito);
+    g.addLabel(48, 25, 56, 4, QStringLiteral("Nome"), negrito);
+    g.addLabel(104, 25, 46, 4, QStringLiteral("Especialidade"), negrito);
+    g.addLabel(150, 25, wObs, 4, QStringLiteral("Observação"), negrito);
+
+    // One note: the consultant and the physician's observation, then the
+    // nursing note and what is pending, each as long as it is.
+    Band& bdMedicosConsultores = r.addBand(BandType::Detail, 14);
+    Band& det = bdMedicosConsultores;
     det.autoStretch = true;
-    det.addExpression(0, 1, 28, 4, [q] {
+    det.addExpression(0, 0.5, 26, 4, [q] {
         const db::Field* f = q->active() && !q->isEmpty() ? q->findField(QStringLiteral("DATA")) : nullptr;
         return f && !f->isNull() ? f->asDateTime().toString(QStringLiteral("dd/MM/yy hh:mm")) : QString();
-    }).font = negrito;
-    det.addLabel(30, 1, 22, 4, QStringLiteral("Atendimento:"), negrito);
-    det.addExpression(52, 1, 18, 4, campo("CODIGOCPS")).font = normal;
-    det.addLabel(72, 1, 14, 4, QStringLiteral("Paciente:"), negrito);
-    det.addExpression(86, 1, L - 86 - 62, 4, campo("PACIENTE")).font = normal;
-    det.addExpression(L - 60, 1, 60, 4, [q, campo] {
-        const QString ala = campo("ALA")(), leito = campo("LEITO")();
-        return ala.isEmpty() ? QString() : ala + QStringLiteral(" / ") + leito;
     }).font = normal;
-    det.addLabel(0, 6, 24, 4, QStringLiteral("Profissional:"), negrito);
-    det.addExpression(24, 6, 70, 4, campo("PROFISSIONAL")).font = normal;
-    det.addLabel(96, 6, 16, 4, QStringLiteral("Cremeb:"), negrito);
-    det.addExpression(112, 6, 22, 4, campo("CRM")).font = normal;
-    det.addLabel(136, 6, 26, 4, QStringLiteral("Especialidade:"), negrito);
-    det.addExpression(162, 6, L - 162, 4, campo("ESPECIALIDADE")).font = normal;
-    det.addLabel(0, 11, 34, 4, QStringLiteral("Observação Médica:"), negrito);
-    det.addMemo(34, 11, L - 34, 4, campo("OBSERVMED")).font = normal;
-    det.addLabel(0, 16, 34, 4, QStringLiteral("Observações:"), negrito);
-    det.addMemo(34, 16, L - 34, 4, campo("OBSERVENF")).font = normal;
-    det.addLabel(0, 21, 34, 4, QStringLiteral("Pendências:"), negrito);
-    det.addMemo(34, 21, L - 34, 4, campo("PENDENCIA")).font = normal;
-    det.addShape(0, 26.5, L, 0.2, ShapeType::HorizontalLine);
+    det.addExpression(26, 0.5, 22, 4, campo("CRM")).font = normal;
+    det.addExpression(48, 0.5, 56, 4, campo("PROFISSIONAL")).font = normal;
+    det.addExpression(104, 0.5, 46, 4, campo("ESPECIALIDADE")).font = normal;
+    det.addMemo(150, 0.5, wObs, 4, campo("OBSERVMED")).font = normal;
+    det.addLabel(0, 5, 26, 4, vertical ? QStringLiteral("Obs. Enfermagem") : QStringLiteral("Obs. Enf."), negrito);
+    det.addMemo(26, 5, L - 26, 4, [campo] { return text::plainTextOf(campo("OBSERVENF")()); }).font = normal;
+    det.addLabel(0, 9.5, 26, 4, QStringLiteral("Pendência:"), negrito);
+    det.addMemo(26, 9.5, L - 26, 4, [campo] { return text::plainTextOf(campo("PENDENCIA")()); }).font = normal;
 
     Band& rod = r.addBand(BandType::PageFooter, 6);
     const Font pequena(QStringLiteral("Arial"), 7);
-    rod.addSystemData(0, 1, 40, 4, SystemData::PageNumber, QStringLiteral("Página: %1")).font = pequena;
-    rod.addLabel(L - 50, 1, 50, 4, vertical ? QStringLiteral("RelPassaPlantao2") : QStringLiteral("RelPassaPlantao"), pequena).align =
-        Align::Right;
+    rod.addShape(0, 0, L, 0.3, ShapeType::HorizontalLine);
+    rod.addLabel(0, 1, 40, 4, QStringLiteral("Tavrolin - Sistema de Atendimento Médico"), pequena);
+    rod.addSystemData(62, 1, 30, 4, SystemData::Date, QStringLiteral("'Data: 'dd/MM/yyyy")).font = pequena;
+    rod.addSystemData(93, 1, 28, 4, SystemData::Time, QStringLiteral("'Horário: 'hh:mm")).font = pequena;
+    rod.addExpression(122, 1, 60, 4, [] { return NomeUsuarioLogado(); }).font = pequena;
+    rod.addSystemData(L - 70, 1, 25, 4, SystemData::PageNumber, QStringLiteral("Página: %1")).font = pequena;
+    rod.addLabel(L - 44, 1, 44, 4, QStringLiteral("xRelPassaPlantao"), pequena).align = Align::Right;
+}
+
+void TRelPassaPlantao::carregaGrupo()
+{
+    m_grupo.clear();
+    db::Query* q = m_query.get();
+    if (!q->active() || q->isEmpty()) return;
+    const QVariant cps = q->fieldByName(QStringLiteral("CODIGOCPS"))->value();
+    db::Query a(SGBD()->Fatura, SGBD()->TransFatura);
+    a.setSql(QStringLiteral("SELECT C.CODIGOPAC, P.A_NOME AS NOMEPAC, M.A_NOME AS NOMEMED, V.A_NOME AS NOMECONV, C.A_DATAFAT, C.A_CID, D.DESCR "
+                            "FROM CPS1 C INNER JOIN PACIENTE P ON (P.CODIGOPAC = C.CODIGOPAC) LEFT JOIN MEDICOS M ON (M.A_MEDICOS = C.MEDRESP) "
+                            "LEFT JOIN CONVENIO V ON (V.CONVENIO = C.CONVENIO) LEFT JOIN CID D ON (D.CID10 = C.A_CID) WHERE C.CODIGOCPS = :C"));
+    a.setParam(QStringLiteral("C"), cps);
+    a.open();
+    if (!a.isEmpty())
+        for (int i = 0; i < a.fieldCount(); ++i) {
+            const db::Field* f = a.field(i);
+            if (f->isNull()) continue;
+            m_grupo.insert(f->fieldName().toUpper(), f->value().typeId() == QMetaType::QDateTime ? f->asDateTime().toString(QStringLiteral("dd/MM/yyyy"))
+                                                                                                 : f->asString().trimmed());
+        }
+    // The newest bed period of the attendance: its ward and bed, and when it began.
+    db::Query l(SGBD()->Fatura, SGBD()->TransFatura);
+    l.setSql(QStringLiteral("SELECT FIRST 1 AL.A_NOME AS ALA, LE.A_NOME AS LEITO, I.DATA, I.HORA FROM INTER4 I "
+                            "INNER JOIN ALAS AL ON (AL.A_ALA = I.A_ALA) INNER JOIN LEITOS LE ON (LE.LEITO = I.LEITO) "
+                            "WHERE I.CODIGOINT = :C ORDER BY I.DATA DESC, I.HORA DESC"));
+    l.setParam(QStringLiteral("C"), cps);
+    l.open();
+    if (!l.isEmpty()) {
+        m_grupo.insert(QStringLiteral("LEITO"), l.field(0)->asString().trimmed() + QStringLiteral(" / ") + l.field(1)->asString().trimmed());
+        const QString hora = l.field(3)->isNull() ? QString() : l.field(3)->asDateTime().toString(QStringLiteral("hh:mm"));
+        m_grupo.insert(QStringLiteral("SETOR"), l.field(2)->asDateTime().toString(QStringLiteral("dd/MM/yyyy")) + QLatin1Char(' ') + hora);
+    }
 }
 
 TRelPassaPlantao::~TRelPassaPlantao() = default;

@@ -7,6 +7,7 @@
 // printed for the attendance, for every attendance, or for the patients
 // who now lie in one ward, on a portrait or a landscape sheet.
 #include <QtCore/QDate>
+#include <QtCore/QMap>
 #include <QtCore/QString>
 #include <QtWidgets/QWidget>
 #include <functional>
@@ -50,8 +51,11 @@ public:
     QString w_dataref;
 
 private:
+    // The attendance of the current note: patient, insurer, entries, diagnosis, physician, bed.
+    void carregaGrupo();
     std::unique_ptr<db::Query> m_query;
     std::unique_ptr<report::Report> m_relatorio;
+    QMap<QString, QString> m_grupo;
 };
 
 }  // namespace passaplantao

@@ -5,13 +5,16 @@
 #include <QtCore/QStringList>
 #include <QtCore/QVariant>
 #include <QtCore/QVariantMap>
+#include <QtGui/QColor>
 #include <algorithm>
 #include <stdexcept>
 #include <vector>
 
 #include "data/Arquivos.h"
 #include "data/ArquivosValores.h"
+#include "data/Parametros.h"
 #include "data/U_SGBD.h"
+#include "core/Datas.h"
 #include "lookups/ImprimeSQL.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
@@ -46,12 +49,13 @@ QVariantMap fichaPronLinha(const QString& sql, const QString& param, const QVari
     return r;
 }
 
+// The options of a question in ascending ID_PRONT_RESP: option k is stored as 2k - 1.
 QStringList fichaPronOpcoes(int pergunta)
 {
     QStringList r;
     db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
     q.setSql(QStringLiteral("select DISTINCT ID_PRONT_RESP, TRIM(CAST(PRONT_RESPOSTA AS VARCHAR(3000))) from PRONTUARIO_RESPOSTA "
-                            "where ID_PRONT_PERG = :P"));
+                            "where ID_PRONT_PERG = :P order by ID_PRONT_RESP"));
     q.setParam(QStringLiteral("P"), pergunta);
     q.open();
     for (; !q.eof(); q.next()) r << q.field(1)->asString();
@@ -59,6 +63,24 @@ QStringList fichaPronOpcoes(int pergunta)
 }
 
 QString fichaPronM(const QVariantMap& m, const char* c) { return m.value(QLatin1String(c)).toString().trimmed(); }
+
+// The bed of the attendance at its admission: the newest period begun by
+// then (by the admission's minute on its day); "Leito de Observação" without one.
+QString fichaPronLeito(const QVariant& cps, const QDateTime& entrada, const QDateTime& hora)
+{
+    if (cps.isNull() || !entrada.isValid()) return {};
+    db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
+    q.setSql(QStringLiteral("SELECT FIRST 1 A.A_NOME, L.A_NOME FROM INTER4 I INNER JOIN ALAS A ON (A.A_ALA = I.A_ALA) "
+                            "INNER JOIN LEITOS L ON (L.LEITO = I.LEITO) WHERE I.CODIGOINT = :C AND (I.DATAFIM IS NULL OR I.DATA <= :D) "
+                            "AND (I.DATA < :D OR (I.DATA = :D AND (I.HORA IS NULL OR I.HORA <= :H))) ORDER BY I.DATA DESC, I.HORA DESC"));
+    q.setParam(QStringLiteral("C"), cps);
+    q.setParam(QStringLiteral("D"), entrada.date());
+    const QTime h = hora.isValid() ? hora.time() : QTime(23, 59);
+    q.setParam(QStringLiteral("H"), QTime(h.hour(), h.minute(), 59));
+    q.open();
+    if (q.isEmpty()) return QStringLiteral("Leito de Observação");
+    return q.field(0)->asString().trimmed() + QStringLiteral(",") + q.field(1)->asString().trimmed();
+}
 
 }  // namespace
 
@@ -84,6 +106,22 @@ QString TFichaProntuario::TextoResposta(const QString& tipo, const QVariant& val
     return valor.toString().trimmed();
 }
 
+QString TFichaProntuario::LinhaPergunta(const QString& tipo, const QString& descricao, const QVariant& valor, const QStringList& opcoes)
+{
+    const QString v = valor.isNull() ? QString() : valor.toString().trimmed();
+    if (tipo == QLatin1String("C")) return v == QLatin1String("S") ? descricao : QString();
+    if (v.isEmpty()) return {};
+    // An option answer outside 1, 3, ..., 39 or past the question's options prints nothing.
+    if (tipo == QLatin1String("R")) {
+        const QString texto = TextoResposta(tipo, valor, opcoes);
+        bool numero = false;
+        const int n = v.toInt(&numero);
+        if (!numero || n < 1 || n > 39 || n % 2 == 0 || texto.isEmpty()) return {};
+        return descricao + QStringLiteral(": ") + texto;
+    }
+    return descricao + QStringLiteral(": ") + TextoResposta(tipo, valor, opcoes);
+}
+
 report::Document TFichaProntuario::Prepara()
 {
     using namespace report;
@@ -94,7 +132,7 @@ report::Document TFichaProntuario::Prepara()
     const QVariantMap linha =
         fichaPronLinha(QStringLiteral("SELECT * FROM %1 WHERE INDICE = :INDICE").arg(tabela), QStringLiteral("INDICE"), iindice);
     const QVariantMap cps = fichaPronLinha(
-        QStringLiteral("SELECT c.CODIGOCPS, c.CODIGOPAC, c.A_DATAFAT, v.A_NOME AS NOMECONVENIO, m.A_NOME AS NOMEMEDICO FROM CPS1 c "
+        QStringLiteral("SELECT c.CODIGOCPS, c.CODIGOPAC, c.A_DATAFAT, c.A_HORA, v.A_NOME AS NOMECONVENIO, m.A_NOME AS NOMEMEDICO FROM CPS1 c "
                        "LEFT JOIN CONVENIO v ON (v.CONVENIO = c.CONVENIO) LEFT JOIN MEDICOS m ON (m.A_MEDICOS = c.MEDRESP) "
                        "WHERE c.CODIGOCPS = :CPS"),
         QStringLiteral("CPS"), linha.value(QStringLiteral("CODIGOCPS")));
@@ -135,52 +173,95 @@ report::Document TFichaProntuario::Prepara()
     const QString empresa =
         Arquivos::IniUsuario ? Arquivos::IniUsuario->readString(QStringLiteral("main"), QStringLiteral("empresa")) : QString();
     relsql::cabecalhoEmpresa(cab, L, relsql::leEmpresa(*SGBD()->Fatura, *SGBD()->TransFatura, empresa), QStringLiteral("E-mail..:"));
-    cab.addLabel(0, relsql::kAlturaCabecalhoEmpresa + 1, L, 6, w_Titulo, Font(QStringLiteral("Arial"), 12, true)).align = Align::Center;
+    cab.addLabel(0, relsql::kAlturaCabecalhoEmpresa + 1, L - 40, 6, w_Titulo, Font(QStringLiteral("Arial"), 12, true)).align = Align::Center;
+    cab.addLabel(L - 40, relsql::kAlturaCabecalhoEmpresa + 2, 40, 5, QStringLiteral("Ficha nº ") + QString::number(iindice), t).align =
+        Align::Right;
 
-    Band& dados = r.addBand(BandType::Title, 18);
-    dados.addLabel(0, 0, 120, 4, QStringLiteral("Paciente: ") + fichaPronM(pac, "A_NOME"), t);
-    dados.addLabel(120, 0, L - 120, 4, QStringLiteral("Prontuário: ") + fichaPronM(pac, "CODIGOPAC"), f);
+    // The patient: record, name, bed at the admission, insurer, birth, age.
+    Band& dados = r.addBand(BandType::Title, 14);
     const QDate nasc = pac.value(QStringLiteral("NASC")).toDate();
-    dados.addLabel(0, 4, 60, 4, QStringLiteral("Nascimento: ") + (nasc.isValid() ? nasc.toString(QStringLiteral("dd/MM/yyyy")) : QString()), f);
-    dados.addLabel(60, 4, 60, 4, QStringLiteral("Atendimento: ") + fichaPronM(cps, "CODIGOCPS") + QStringLiteral(" / ") +
-                                     QString::number(iindice),
-                   f);
-    dados.addLabel(120, 4, L - 120, 4, QStringLiteral("Convênio: ") + fichaPronM(cps, "NOMECONVENIO"), f);
-    dados.addLabel(0, 8, 120, 4, QStringLiteral("Profissional: ") + fichaPronM(cps, "NOMEMEDICO"), f);
-    double y = 12;
-    if (w_mae) {
-        dados.addLabel(0, y, 120, 4, QStringLiteral("Nome da Mãe: ") + fichaPronM(pac, "MAE"), f);
-        y += 4;
-    }
-    if (w_social) {
-        dados.addLabel(0, y, 120, 4, QStringLiteral("Nome Social: ") + fichaPronM(pac, "NOMESOCIAL"), f);
-        y += 4;
+    const QDateTime entrada = cps.value(QStringLiteral("A_DATAFAT")).toDateTime();
+    dados.addLabel(0, 0, 22, 4, QStringLiteral("Prontuário"), t);
+    dados.addLabel(22, 0, 20, 4, fichaPronM(cps, "CODIGOCPS"), f);
+    dados.addLabel(44, 0, 12, 4, QStringLiteral("Nome:"), t);
+    dados.addLabel(56, 0, 90, 4, fichaPronM(pac, "A_NOME"), t);
+    dados.addLabel(148, 0, 18, 4, QStringLiteral("Ala/Leito:"), t);
+    dados.addLabel(166, 0, L - 166, 4, fichaPronLeito(cps.value(QStringLiteral("CODIGOCPS")), entrada, cps.value(QStringLiteral("A_HORA")).toDateTime()), f);
+    dados.addLabel(0, 4.5, 18, 4, QStringLiteral("Convênio:"), t);
+    dados.addLabel(18, 4.5, 70, 4, fichaPronM(cps, "NOMECONVENIO"), f);
+    dados.addLabel(90, 4.5, 10, 4, QStringLiteral("Nasc:"), t);
+    dados.addLabel(100, 4.5, 22, 4, nasc.isValid() ? nasc.toString(QStringLiteral("dd/MM/yyyy")) : QString(), f);
+    dados.addLabel(124, 4.5, 11, 4, QStringLiteral("Idade:"), t);
+    QString idade;
+    if (nasc.isValid() && entrada.isValid())
+        idade = LeParametro(QStringLiteral("idadecompleta")).trimmed() == QLatin1String("S") ? core::IdadeExtenso(nasc, entrada.date())
+                                                                                           : QString::number(core::CalculaIdade(nasc, entrada.date()));
+    dados.addLabel(135, 4.5, L - 135, 4, idade, f);
+    double y = 9;
+    if (w_social || w_mae) {
+        if (w_social) {
+            dados.addLabel(0, y, 22, 4, QStringLiteral("Nome Social:"), t);
+            dados.addLabel(22, y, 70, 4, fichaPronM(pac, "APELIDO"), f);
+        }
+        if (w_mae) {
+            dados.addLabel(94, y, 10, 4, QStringLiteral("Mãe"), t);
+            dados.addLabel(104, y, L - 104, 4, fichaPronM(pac, "MAE"), f);
+        }
+        y += 4.5;
     }
     // The opener's band heights (40 or 60) are screen units: a quarter in mm.
-    dados.height = std::max(y + 2, alturaChildBand2 / 4.0);
+    dados.height = std::max(y + 1, alturaChildBand2 / 4.0);
 
-    // One memo band per group: the questions with their answers.
-    Band& corpo = r.addBand(BandType::Detail, 8);
-    corpo.autoStretch = true;
-    QStringList linhas;
+    // Each group with at least one answer: its title, then its answered
+    // questions on alternating white and grey lines (white first).
+    Band* anterior = &dados;
     for (const FichaPronGrupo& g : grupos) {
-        linhas << QString() << g.descricao.toUpper();
+        QStringList linhas;
         for (const FichaPronPergunta& p : g.perguntas) {
-            const QVariant valor = linha.value(QStringLiteral("PERG_%1").arg(p.id));
-            const QString texto =
-                TextoResposta(p.tipo, valor, p.tipo == QLatin1String("R") ? fichaPronOpcoes(p.id) : QStringList());
-            linhas << p.descricao + QStringLiteral(": ") + texto;
+            const QString texto = LinhaPergunta(p.tipo, p.descricao, linha.value(QStringLiteral("PERG_%1").arg(p.id)),
+                                                p.tipo == QLatin1String("R") ? fichaPronOpcoes(p.id) : QStringList());
+            if (!texto.isEmpty()) linhas << texto;
+        }
+        if (linhas.isEmpty()) continue;
+        Band& titulo = anterior->addChild(6);
+        Item& it = titulo.addLabel(0, 0.5, L, 5, g.descricao, Font(QStringLiteral("Arial"), 9, true));
+        it.background = QColor(0xBE, 0xCA, 0xD8);
+        it.color = QColor(0x00, 0x00, 0x80);
+        it.font.underline = true;
+        anterior = &titulo;
+        for (int i = 0; i < linhas.size(); ++i) {
+            Band& l = anterior->addChild(4.6);
+            l.autoStretch = true;
+            Item& m = l.addMemo(0, 0, L, 4.5, linhas.at(i));
+            m.font = f;
+            m.background = i % 2 == 0 ? QColor(Qt::white) : QColor(0xE2, 0xE2, 0xE2);
+            anterior = &l;
         }
     }
-    corpo.addMemo(0, 0, L, 8, linhas.join(QLatin1Char('\n'))).setFont(f);
 
-    Band& rodape = r.addBand(BandType::PageFooter, 10);
+    // The author: council and number, function, name; or that no professional was found.
+    const QVariantMap autor = fichaPronLinha(
+        QStringLiteral("SELECT M.A_NOME, M.A_CREMEB, U.FUNCAO, M.TIPOCONSELHO, T.DESCRICAO FROM MEDICOS M "
+                       "INNER JOIN TISS12 T ON (T.CODIGO = M.TIPOCONSELHO) INNER JOIN USUARIOS U ON (U.MEDICO = M.A_MEDICOS) WHERE U.CODIGO = :U"),
+        QStringLiteral("U"), linha.value(QStringLiteral("USER1")));
+    const QString wEnfermeiro = autor.isEmpty() ? QStringLiteral("Não Encontrado!") : fichaPronM(autor, "A_NOME");
+    const QString conselho = autor.isEmpty() ? QStringLiteral("Profissional->") : fichaPronM(autor, "DESCRICAO") + QStringLiteral(" - ") + fichaPronM(autor, "A_CREMEB");
+    const QString funcao = autor.isEmpty() ? QStringLiteral("ENFERMEIRO(A):") : fichaPronM(autor, "FUNCAO");
+
+    Band& rodape = r.addBand(BandType::PageFooter, 18);
     rodape.addShape(0, 0, L, 0.3, ShapeType::HorizontalLine);
-    rodape.addLabel(0, 1, 60, 4, QStringLiteral("Data: ") + wData + QStringLiteral("  Hora: ") + wHora, f);
-    if (!w_data2x.isEmpty())
-        rodape.addLabel(60, 1, 70, 4, QStringLiteral("Alterado em: ") + w_data2x + QStringLiteral("  ") + w_hora2x, f);
-    rodape.addLabel(130, 1, L - 130, 4, QStringLiteral("Responsável: ") + fichaPronM(criador, "A_NOME"), f).align = Align::Right;
-    rodape.addSystemData(0, 5, 40, 4, SystemData::PageNumber, QStringLiteral("Página: %1")).font = f;
-    rodape.addLabel(L - 40, 5, 40, 4, QStringLiteral("FichaProntuario"), Font(QStringLiteral("Arial"), 6)).align = Align::Right;
+    rodape.addLabel(0, 1, 10, 4, QStringLiteral("Data: "), t);
+    rodape.addLabel(10, 1, 22, 4, wData, f);
+    rodape.addLabel(34, 1, 10, 4, QStringLiteral("Hora:"), t);
+    rodape.addLabel(44, 1, 14, 4, wHora, f);
+    rodape.addLabel(62, 1, L - 62, 4, wEnfermeiro, t).align = Align::Center;
+    rodape.addLabel(62, 5, L - 62, 4, conselho, f).align = Align::Center;
+    rodape.addLabel(62, 9, L - 62, 4, funcao, f).align = Align::Center;
+    rodape.addLabel(0, 5, 28, 4, QStringLiteral("Data Alteração:"), t);
+    rodape.addLabel(28, 5, 30, 4, w_data2x, f);
+    rodape.addLabel(0, 9, 28, 4, QStringLiteral("Hora Alteração:"), t);
+    rodape.addLabel(28, 9, 30, 4, w_hora2x, f);
+    rodape.addSystemData(0, 13.5, 40, 4, SystemData::PageNumber, QStringLiteral("Página: %1")).font = f;
+    rodape.addLabel(L - 40, 13.5, 40, 4, QStringLiteral("FichaProntuario"), Font(QStringLiteral("Arial"), 6)).align = Align::Right;
     return r.layout();
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The print of one filled record sheet: the company header, the sheet's
-// caption, the patient and the attendance, then every sub-group of the
-// sheet with its questions and the answers of one row of the sheet's table
-// (TAB_<name>), and the creation and change moments at the foot.
+// caption and number, the patient and the attendance, then every sub-group
+// of the sheet that has an answer, with its answered questions, from one
+// row of the sheet's table (TAB_<name>); the author with council, function
+// and the creation and change moments at the foot.
 #include <QtCore/QObject>
 #include <QtCore/QString>
 
@@ -33,4 +34,8 @@ public:
     // as 2k - 1 for the k-th option), "Sim"/"Não" for a check box, the
     // stored text otherwise.
     static QString TextoResposta(const QString& tipo, const QVariant& valor, const QStringList& opcoes);
+    // The line of a question as printed, empty when it is hidden: a check
+    // box ("C") shows its description alone when ticked; an option ("R")
+    // and any other kind show "description: answer" when answered.
+    static QString LinhaPergunta(const QString& tipo, const QString& descricao, const QVariant& valor, const QStringList& opcoes);
 };

@@ -187,7 +187,7 @@ TEST_F(ProntuarioDocs, PrescricaoDeEmergenciaSemPrescricoesImpressas)
 TEST_F(ProntuarioDocs, ConsultaDeEnfermagemMaisRecenteVinculadaEImpressa)
 {
     executa("INSERT INTO HIS_ENFERMAGEM (INDICE, CODPAC, DATA, QUEIXA) VALUES (11, 1, '2026-03-01', 'Antiga')");
-    executa("INSERT INTO HIS_ENFERMAGEM (INDICE, CODPAC, DATA, QUEIXA, PLANO) VALUES (12, 1, '2026-03-09', 'Dor lombar', 'Analgesia')");
+    executa("INSERT INTO HIS_ENFERMAGEM (INDICE, CODPAC, DATA, CIRUPROG, OBSER) VALUES (12, 1, '2026-03-09', 'Dor lombar', 'Analgesia')");
     geral->expect(ui::MsgKind::Confirmation, QStringLiteral("Gostaria de Adicionar a consulta de enfermagem do dia: 09/03/2026"));
     clicaPainel("BitBtn17");
     geral->verifyDone();
@@ -270,7 +270,7 @@ TEST_F(ProntuarioDocs, GerarPdfGravaNaPastaDoProntuarioOuPara)
     EXPECT_TRUE(janela->CaminhoPDF.isEmpty());
     // While the general record is collected nothing is written: the ticked documents join it in their place.
     QFile::remove(arquivo);
-    executa("INSERT INTO HIS_ENFERMAGEM (INDICE, CODPAC, CODIGOCPS, DATA, QUEIXA) VALUES (12, 1, 1, '2026-03-09', 'Dor lombar')");
+    executa("INSERT INTO HIS_ENFERMAGEM (INDICE, CODPAC, CODIGOCPS, DATA, CIRUPROG) VALUES (12, 1, 1, '2026-03-09', 'Dor lombar')");
     for (QCheckBox* caixa : painel()->findChildren<QCheckBox*>())
         if (caixa->objectName().startsWith(QLatin1String("CheckBox"))) caixa->setChecked(caixa->objectName() == QLatin1String("CheckBox27"));
     const report::Document geralDoc = painel()->Relatorios();
@@ -423,7 +423,7 @@ TEST_F(ProntuarioAdmissao, ProntuarioGeralPoeAAdmissaoEmSeuLugar)
 {
     nota(71, 1, "Dor toracica");
     executa("INSERT INTO NOTAMED (A_NOTAMED, CODIGOCPS, DATAHORA, IMPRESSO, A_MEDICOS) VALUES (501, 1, '2026-03-11 09:00', 'S', 1)");
-    executa("INSERT INTO HIS_ENFERMAGEM (INDICE, CODPAC, CODIGOCPS, DATA, QUEIXA) VALUES (12, 1, 1, '2026-03-09', 'Dor lombar')");
+    executa("INSERT INTO HIS_ENFERMAGEM (INDICE, CODPAC, CODIGOCPS, DATA, CIRUPROG) VALUES (12, 1, 1, '2026-03-09', 'Dor lombar')");
     // Ticked: Pré-Enferm, Presc. Médica and Admissão; the general record puts them in its own order.
     const QStringList marcadas{QStringLiteral("CheckBox27"), QStringLiteral("CheckBox22"), QStringLiteral("CheckBox28")};
     for (QCheckBox* caixa : painel()->findChildren<QCheckBox*>())

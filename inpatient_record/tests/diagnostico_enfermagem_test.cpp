@@ -27,6 +27,7 @@
 #include "platform/db/Field.h"
 #include "platform/report/Capture.h"
 #include "platform/report/Document.h"
+#include "platform/report/Report.h"
 #include "platform/ui/DBControls.h"
 #include "platform/ui/ErrorHandler.h"
 #include "tests/support/ScriptedMessages.h"
@@ -144,7 +145,8 @@ TEST_F(DiagnosticoEnfermagemPagina, ADiagnosisIsWrittenNamedAnsweredAndPrinted)
     const QString todas = fichas.back().texts().join(QLatin1Char('\n'));
     EXPECT_TRUE(todas.contains(QStringLiteral("RISCO DE QUEDA"))) << s(todas);
     EXPECT_TRUE(todas.contains(QStringLiteral("DOR AGUDA"))) << s(todas);
-    EXPECT_TRUE(todas.contains(QStringLiteral("Quedas anteriores: Duas no último mês"))) << s(todas);
+    // The question, and under it its answer.
+    EXPECT_TRUE(todas.contains(QStringLiteral("Quedas anteriores\nDuas no último mês"))) << s(todas);
     pagina->controle<QCheckBox>("CheckBox9")->setChecked(false);
     pagina->DiagnosticoEnf->locate(QStringLiteral("INDICE"), {segundo});
     pagina->DBGrid17->clearSelection();
@@ -154,6 +156,38 @@ TEST_F(DiagnosticoEnfermagemPagina, ADiagnosisIsWrittenNamedAnsweredAndPrinted)
     EXPECT_TRUE(uma.contains(QStringLiteral("DOR AGUDA")));
     EXPECT_FALSE(uma.contains(QStringLiteral("RISCO DE QUEDA")));
     mensagens->verifyDone();
+}
+
+TEST_F(DiagnosticoEnfermagemPagina, EachRecordPrintsItsOwnAnswersWhateverTheOrderOfTimeAndKey)
+{
+    // The later key was written first: its time comes before the other's.
+    executa("INSERT INTO PRESC_ENF_NOVA (INDICE, CODIGOCPS, DATAHORA, A_MEDICOS, DIAGNOSTICO, USER1) VALUES (900, 1, '2026-03-10 08:00', 1, 31, 7)");
+    executa("INSERT INTO PRESC_ENF_NOVA (INDICE, CODIGOCPS, DATAHORA, A_MEDICOS, DIAGNOSTICO, USER1) VALUES (800, 1, '2026-03-10 10:00', 1, 30, 7)");
+    executa("INSERT INTO PRONTUARIO (ID_PRONT, PRONT_CPS, ID_PRONT_PERG, PRONT_RESPOSTA, DATA1) VALUES (9001, 900, 311, 'FORTE', '2026-03-10 08:05')");
+    executa("INSERT INTO PRONTUARIO (ID_PRONT, PRONT_CPS, ID_PRONT_PERG, PRONT_RESPOSTA, DATA1) VALUES (8001, 800, 301, 'UMA QUEDA', '2026-03-10 10:05')");
+    executa("UPDATE PACIENTE SET NUMERO = NULL, COMPLEMENTO = NULL, BAIRRO = 'Centro', CIDADE = 'SALVADOR' WHERE CODIGOPAC = 1");
+    for (const QList<QPair<int, int>>& ordem : {QList<QPair<int, int>>{{900, 31}, {800, 30}}, QList<QPair<int, int>>{{800, 30}, {900, 31}}}) {
+        report::Report r;
+        TDiagnosticoEnf::MontaFicha(r, QStringLiteral("1"), ordem);
+        const QStringList t = report::captureText(r.layout()).texts();
+        // What follows each diagnosis's heading up to the next one.
+        const auto sob = [&t](const char* diagnostico) {
+            const qsizetype i = t.indexOf(QLatin1String(diagnostico));
+            if (i < 0) return QStringList();
+            qsizetype fim = i + 1;
+            while (fim < t.size() && t[fim] != QStringLiteral("Identificação:")) ++fim;
+            return t.mid(i + 1, fim - i - 1);
+        };
+        EXPECT_TRUE(sob("DOR AGUDA").contains(QStringLiteral("FORTE"))) << s(t.join(QLatin1Char('|')));
+        EXPECT_FALSE(sob("DOR AGUDA").contains(QStringLiteral("UMA QUEDA")));
+        EXPECT_TRUE(sob("RISCO DE QUEDA").contains(QStringLiteral("UMA QUEDA"))) << s(t.join(QLatin1Char('|')));
+        EXPECT_FALSE(sob("RISCO DE QUEDA").contains(QStringLiteral("FORTE")));
+        // The answer's own moment beside its record.
+        EXPECT_TRUE(sob("DOR AGUDA").contains(QStringLiteral("10/03/2026 08:05")));
+        // Street, district and city; no number or complement.
+        EXPECT_TRUE(t.contains(QStringLiteral("RUA A, Centro - SALVADOR"))) << s(t.join(QLatin1Char('|')));
+        EXPECT_TRUE(t.contains(QStringLiteral("FichaDiagnostico")));
+    }
 }
 
 TEST_F(DiagnosticoEnfermagemPagina, AnotherUsersDiagnosisStaysTheirsInTheGridToo)

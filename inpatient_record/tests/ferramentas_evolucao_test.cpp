@@ -511,10 +511,13 @@ TEST_F(ImpressaoEvolucaoJanela, AvaliacaoFrenteEVersoSoComAsEscalasExigidasDoDia
     ASSERT_EQ(impressos.size(), 1u) << s(mensagens->transcript());
     const report::TextCapture t = report::captureText(impressos[0]);
     EXPECT_TRUE(t.contains(QStringLiteral("Admissão de Enfermagem")));
-    EXPECT_TRUE(t.contains(QStringLiteral("1 - Avaliação Neurológica")));
-    EXPECT_TRUE(t.contains(QStringLiteral("8 - Eliminação Intestinal")));
-    EXPECT_TRUE(t.toString().contains(QStringLiteral("Lucido; Pupilas: Anisocóricas"))) << s(t.toString());
-    EXPECT_GE(impressos[0].pageCount(), 2);
+    EXPECT_TRUE(t.contains(QStringLiteral("Avaliação Neurológica")));
+    EXPECT_TRUE(t.contains(QStringLiteral("Eliminação Intestinal")));
+    EXPECT_TRUE(t.contains(QStringLiteral("( X ) Lucido"))) << s(t.toString());
+    EXPECT_TRUE(t.contains(QStringLiteral("( X ) Anisocóricas, "))) << s(t.toString());
+    // Front and back, the back with the evolution and its author.
+    EXPECT_EQ(impressos[0].pageCount(), 2);
+    EXPECT_TRUE(t.contains(QStringLiteral("Ficha_AvaliacaoEnf1")));
     EXPECT_FALSE(diretos[0]);
     // A later one prints as an evolution; with no scale required nothing is checked.
     parametro(QStringLiteral("MORSEBLOQUEIO"), QStringLiteral("N"));

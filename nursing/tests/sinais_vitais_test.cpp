@@ -192,7 +192,10 @@ TEST_F(SinaisVitais, SecondPageCarriesTheBalanceOfTheFirst)
             if (hora.match(texto).hasMatch()) ++listadas;
     }
     EXPECT_EQ(listadas, 70);
-    EXPECT_EQ(filtro->Ficha().xBalanco, acumulado(70));
+    // By hand: 70 entries of 10 less 3 on the 24 entries 0, 3, ..., 69.
+    EXPECT_EQ(filtro->Ficha().xBalanco, 628);
+    EXPECT_EQ(filtro->Ficha().x_TotalBalanco, 628);
+    EXPECT_EQ(filtro->Ficha().x_Dreno, 72);
 }
 
 TEST_F(SinaisVitais, NoEntriesStillPrintHeadingsAndZeroTotals)

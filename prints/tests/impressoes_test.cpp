@@ -55,6 +55,35 @@ TEST(FichaProntuarioResposta, AnswersPrintAsTheirText)
     EXPECT_EQ(s(TFichaProntuario::TextoResposta("N", 37.8, {})), "37,8");
 }
 
+TEST(FichaProntuarioResposta, LinhaDeCadaPerguntaOuOculta)
+{
+    const QStringList opcoes{QStringLiteral("Leve"), QStringLiteral("Moderada"), QStringLiteral("Forte")};
+    const struct {
+        const char* tipo;
+        QVariant valor;
+        const char* esperado;
+    } casos[] = {
+        // A ticked check box prints its description alone; "N" hides the line.
+        {"C", QStringLiteral("S"), "Dor"},
+        {"C", QStringLiteral("N"), ""},
+        {"C", QVariant(), ""},
+        // Option 5 is the third option.
+        {"R", 5, "Dor: Forte"},
+        {"R", 1, "Dor: Leve"},
+        // Outside 1, 3, ..., 39, or past the options: hidden.
+        {"R", 2, ""},
+        {"R", 41, ""},
+        {"R", 7, ""},
+        {"R", QStringLiteral("x"), ""},
+        {"R", QVariant(), ""},
+        {"T", QStringLiteral(" aguda "), "Dor: aguda"},
+        {"T", QStringLiteral("  "), ""},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(s(TFichaProntuario::LinhaPergunta(QLatin1String(c.tipo), QStringLiteral("Dor"), c.valor, opcoes)), c.esperado)
+            << c.tipo << " " << s(c.valor.toString());
+}
+
 // Attendance 1 with four procedure lines (a rate, a fee, one whose service
 // row is gone and one not charged) and two material lines.
 class Contas : public AtendimentoFixture {
