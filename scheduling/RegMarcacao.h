@@ -51,6 +51,9 @@ class Query;
 namespace ui {
 class DBEdit;
 }
+namespace report {
+struct Document;
+}
 
 class TRegMarcacao : public QWidget {
     Q_OBJECT
@@ -270,6 +273,38 @@ public:
     void bt_EnviaEmailClick();
     // Tests answer the question before a new attendance here.
     std::function<bool()> confirmaNovoAtendimento;
+    // ---- prints of the book
+    // "Imprimir Agenda por Profissional": the day's agenda of the professional.
+    QPushButton* SpeedButton6 = nullptr;
+    void SpeedButton6Click();
+    // "Imprimir Agenda por Convênio": the attended list, the identification
+    // sheet or the agenda by insurer, by the installation's parameters.
+    QPushButton* SpeedButton17 = nullptr;
+    void SpeedButton17Click();
+    // "Imprimir Etiqueta de Comprovação de Marcação": the voucher of the
+    // current appointment, a form or text for the printer port.
+    QPushButton* SpeedButton16 = nullptr;
+    void SpeedButton16Click();
+    QCheckBox* CheckBox1 = nullptr;         // "Direto p/ Impressora" of the first agenda button
+    QCheckBox* CheckBox2 = nullptr;         // and of the second
+    QCheckBox* cbObsNaEtiqueta = nullptr;   // the punctuality line; the QR voucher at once
+    QCheckBox* BoxTelefone = nullptr;       // hidden, ticked: the agenda's telephone column
+    // The preparation orientation of the appointment's procedure.
+    void Label18DblClick();
+    // The authorisation sheet restricted to the services of kind `letra`
+    // ("E", "P", "R", "U", "Q"); null keeps the last letter. The EEG sheet.
+    void AutorizacaoClick(const std::optional<QString>& letra);
+    void FichadeEGC1Click();
+    QString TIPOEXAMEREL;
+    QMenu* AutorizacaoExames = nullptr;
+    QAction* AutorizaodeProcedimento1 = nullptr;
+    QAction* FichadeEGC1 = nullptr;
+    // While set, every print of the book is written to this PDF file.
+    QString CaminhoPDF;
+    // Where the book's prints go; tests catch them here. True: it went out.
+    std::function<bool(const report::Document& doc, bool direto)> saidaImpressao;
+    // The question "Lista de Espera ?" of the QR voucher; tests answer here.
+    std::function<bool()> perguntaListaEspera;
     QPushButton* SpeedButton9 = nullptr;    // "Bloquear Horário"
     QPushButton* SpeedButton10 = nullptr;   // "Desbloquear Horário"
     QPushButton* SpeedButton19 = nullptr;   // "Bloquear Toda agenda"
@@ -366,6 +401,9 @@ private:
     void montaPaginaExcluidas();
     void montaRegistroAtendimento();
     void sincronizaRegistroAtendimento();
+    void montaImpressoes();
+    bool emiteImpressao(const report::Document& doc, bool direto);
+    QString rodapeImpressao() const;
 };
 
 TRegMarcacao* RegMarcacao();
