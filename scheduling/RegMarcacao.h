@@ -273,6 +273,24 @@ public:
     void bt_EnviaEmailClick();
     // Tests answer the question before a new attendance here.
     std::function<bool()> confirmaNovoAtendimento;
+    // ---- WhatsApp
+    // "Envio de mensagem de confirmação  para todos a agenda": the reminder
+    // with the confirmation link to every booked row of the day.
+    QPushButton* SpeedButton7 = nullptr;
+    void SpeedButton7Click();
+    // "WHATSAPP CONFIRMAÇÃO": the confirmation request of the current
+    // appointment with its "Confirmar" and "Cancelar" buttons.
+    QPushButton* SpeedButton8 = nullptr;
+    void SpeedButton8Click();
+    // The gateway's answer time (tests shorten it).
+    int tempoLimiteWhats = 30000;
+    // "Ir para a Conta do Paciente": the attendance of the appointment.
+    QAction* IrparaaContadoPaciente1 = nullptr;
+    // The hidden reader button: the protocol search with the reader's prompt.
+    QPushButton* SpeedButton23 = nullptr;
+    // "Busca Procedimento": the further procedures of the current appointment.
+    QPushButton* SpeedButton22 = nullptr;
+    void SpeedButton22Click();
     // ---- prints of the book
     // "Imprimir Agenda por Profissional": the day's agenda of the professional.
     QPushButton* SpeedButton6 = nullptr;
@@ -402,6 +420,9 @@ private:
     void montaRegistroAtendimento();
     void sincronizaRegistroAtendimento();
     void montaImpressoes();
+    void montaWhats();
+    void whatsAtual();
+    QString m_promptProtocolo;
     bool emiteImpressao(const report::Document& doc, bool direto);
     QString rodapeImpressao() const;
 };

@@ -173,12 +173,18 @@ void TRegMarcacao::montaImpressoes()
     AutorizaodeProcedimento1->setObjectName(QStringLiteral("AutorizaodeProcedimento1"));
     connect(AutorizaodeProcedimento1, &QAction::triggered, this, ui::guarded([this] { AutorizacaoClick(std::nullopt); }));
     AutorizacaoExames = outras->addMenu(QStringLiteral("Autorização de Exames"));
-    const std::pair<const char*, const char*> tipos[] = {
-        {"Laboratório", "E"}, {"ECG", "P"}, {"Raio x", "R"}, {"Ultrassom", "U"}, {"Tomografia", "Q"}};
-    for (const auto& [rotulo, letra] : tipos) {
-        const QString l1 = QLatin1String(letra);
-        connect(AutorizacaoExames->addAction(QString::fromUtf8(rotulo)), &QAction::triggered, this,
-                ui::guarded([this, l1] { AutorizacaoClick(l1); }));
+    struct TipoExame {
+        const char *nome, *rotulo, *letra;
+    } const tipos[] = {{"Laboratrio1", "Laboratório", "E"},
+                       {"ECG1", "ECG", "P"},
+                       {"Raiox1", "Raio x", "R"},
+                       {"Ultrassom1", "Ultrassom", "U"},
+                       {"omografia1", "Tomografia", "Q"}};
+    for (const TipoExame& t : tipos) {
+        const QString l1 = QLatin1String(t.letra);
+        QAction* a = AutorizacaoExames->addAction(QString::fromUtf8(t.rotulo));
+        a->setObjectName(QLatin1String(t.nome));
+        connect(a, &QAction::triggered, this, ui::guarded([this, l1] { AutorizacaoClick(l1); }));
     }
     FichadeEGC1 = outras->addAction(QStringLiteral("Ficha de EGC"));
     FichadeEGC1->setObjectName(QStringLiteral("FichadeEGC1"));
