@@ -101,6 +101,19 @@ void regImpExigeImpressao(const QWidget* janela)
     db::abort();
 }
 
+// Writes a text voucher; a port or file that cannot be written is said and
+// nothing is recorded on the appointment.
+bool regImpGravaPorta(const QString& porta, const QStringList& linhas)
+{
+    try {
+        impmarc::gravaComprovante(porta, linhas);
+        return true;
+    } catch (const std::exception& e) {
+        ui::error(QString::fromUtf8(e.what()));
+        return false;
+    }
+}
+
 // The book's order line of the shared appointment dataset.
 const QString regImpOrdem = QStringLiteral("ORDER BY M.DATA, M.HORA");
 
@@ -331,7 +344,7 @@ void TRegMarcacao::SpeedButton16Click()
         saiu = etiqueta = emiteImpressao(f.Documento(numero, agora), cbObsNaEtiqueta->isChecked());
     } else if (porUnidade && zebra) {
         const QStringList linhas = impmarc::comprovanteUnidade(m, agora);
-        impmarc::gravaComprovante(porta, linhas);
+        if (!regImpGravaPorta(porta, linhas)) return;
         saiu = true;
         // A file is printed through the printer as well; a port printed it already.
         if (porta.compare(QLatin1String("LPT1"), Qt::CaseInsensitive) != 0 && !impmarc::ehPorta(porta))
@@ -346,7 +359,7 @@ void TRegMarcacao::SpeedButton16Click()
         o.personalizada = mod1 || mod2;
         o.pontualidade = cbObsNaEtiqueta->isChecked();
         o.razaoSocial = impmarc::leEmpresa().razaoSocial;
-        impmarc::gravaComprovante(porta, impmarc::comprovanteTexto(m, o, agora));
+        if (!regImpGravaPorta(porta, impmarc::comprovanteTexto(m, o, agora))) return;
         cbObsNaEtiqueta->setChecked(false);
         saiu = etiqueta = true;
     }
