@@ -9,3 +9,8 @@ MATCHING (SISTEMA, PARAMETRO);
 UPDATE UNIDADENEGOCIO SET UND_LOGRADOURO = 'Avenida Afonso Pena', UND_NUMERO_COMPL = '1500, térreo',
   UND_BAIRRO = 'Centro', UND_CIDADE = 'Belo Horizonte', UND_UF = 'MG', UND_TELEFONE = '3132001500'
 WHERE CODIGO = 1;
+
+-- The voucher of the demo is the one with the QR code.
+UPDATE OR INSERT INTO EMPRESACONFIG (SISTEMA, PARAMETRO, DESCRICAO, VALOR)
+VALUES ('VANTELO', 'EtiqMarcSecretariaSaude', 'Etiqueta Modelo Secretaria de Saúde', 'S')
+MATCHING (SISTEMA, PARAMETRO);
