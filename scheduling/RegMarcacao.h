@@ -284,6 +284,9 @@ public:
     void SpeedButton8Click();
     // The gateway's answer time (tests shorten it).
     int tempoLimiteWhats = 30000;
+    // "Enviar SMS somente para este paciente": the SMS reminder of the current appointment.
+    QAction* EnviarSMSsomenteparaestepaciente1 = nullptr;
+    void EnviarSMSsomenteparaestepaciente1Click();
     // "Ir para a Conta do Paciente": the attendance of the appointment.
     QAction* IrparaaContadoPaciente1 = nullptr;
     // The hidden reader button: the protocol search with the reader's prompt.

@@ -22,6 +22,7 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/WindowRegistry.h"
 #include "scheduling/RegMarcacao.h"
+#include "scheduling/LembretesMarcacao.h"
 #include "scheduling/RegMarcacaoProcedimentos.h"
 #include "scheduling/WhatsMarcacao.h"
 #include "ui_RegMarcacao.h"
@@ -80,8 +81,13 @@ void TRegMarcacao::montaWhats()
     IrparaaContadoPaciente1 = PopupMenu2->addAction(QStringLiteral("Ir para a Conta do Paciente"));
     IrparaaContadoPaciente1->setObjectName(QStringLiteral("IrparaaContadoPaciente1"));
     connect(IrparaaContadoPaciente1, &QAction::triggered, this, ui::guarded([this] { RegistraroAtendimento1Click(); }));
+    EnviarSMSsomenteparaestepaciente1 = PopupMenu2->addAction(QStringLiteral("Enviar SMS somente para este paciente"));
+    EnviarSMSsomenteparaestepaciente1->setObjectName(QStringLiteral("EnviarSMSsomenteparaestepaciente1"));
+    connect(EnviarSMSsomenteparaestepaciente1, &QAction::triggered, this, ui::guarded([this] { EnviarSMSsomenteparaestepaciente1Click(); }));
     connect(PopupMenu2, &QMenu::aboutToShow, this, [this] {
-        IrparaaContadoPaciente1->setEnabled(numeroAtual() && !Marcacao->fieldByName(QStringLiteral("PACIENTE"))->asString().trimmed().isEmpty());
+        const bool comNome = numeroAtual() && !Marcacao->fieldByName(QStringLiteral("PACIENTE"))->asString().trimmed().isEmpty();
+        IrparaaContadoPaciente1->setEnabled(comNome);
+        EnviarSMSsomenteparaestepaciente1->setEnabled(comNome);
     });
 }
 
@@ -208,4 +214,32 @@ void TRegMarcacao::SpeedButton22Click()
     if (!janela) janela = new TRegMarcacaoProcedimentos(this);
     janela->FormActivate(numero);
     janela->exec();
+}
+
+void TRegMarcacao::EnviarSMSsomenteparaestepaciente1Click()
+{
+    if (Marcacao && Marcacao->state() != db::State::Browse) ActGravar();
+    const int numero = numeroAtual();
+    if (!numero) return;
+    bool pergunta = false;
+    const QString recusa = lembrete::recusaSms(LeParametroUsuario(QStringLiteral("SMS"), QString()) == QLatin1String("N"), diaEscolhido(),
+                                               QDate::currentDate(), &pergunta);
+    if (!recusa.isEmpty()) {
+        ui::warning(recusa);
+        return;
+    }
+    if (pergunta && !ui::confirm(QString::fromUtf8(lembrete::SoDiaSeguinte))) return;
+    const QString servidor = LeParametro(QStringLiteral("enderecosms")).trimmed();
+    if (servidor.isEmpty()) {
+        ui::warning(QString::fromUtf8(lembrete::SemServidor));
+        return;
+    }
+    QVector<lembrete::Linha> linhas;
+    for (const lembrete::Linha& l : lembrete::linhasDoDia(medicoEscolhido(), diaEscolhido()))
+        if (l.numero == numero) linhas << l;
+    const lembrete::Relatorio r =
+        lembrete::enviaSms(servidor, linhas, regWhatsEmpresa("APELIDO"), regWhatsEmpresa("TELEFONE"), tempoLimiteSms);
+    const QString texto = r.memo.isEmpty() ? QStringLiteral("Nenhuma mensagem enviada.") : r.memo.join(QLatin1Char('\n'));
+    r.enviados ? ui::information(texto) : ui::warning(texto);
+    recarregaEm(numero);
 }
