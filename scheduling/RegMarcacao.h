@@ -287,6 +287,10 @@ public:
     // "Enviar SMS somente para este paciente": the SMS reminder of the current appointment.
     QAction* EnviarSMSsomenteparaestepaciente1 = nullptr;
     void EnviarSMSsomenteparaestepaciente1Click();
+    // "Enviar Email para lista de Pacientes": the company's notice to every
+    // patient of the day with an e-mail address, from the user's account.
+    QAction* mandaremail = nullptr;
+    void mandaremailClick();
     // "Ir para a Conta do Paciente": the attendance of the appointment.
     QAction* IrparaaContadoPaciente1 = nullptr;
     // The hidden reader button: the protocol search with the reader's prompt.

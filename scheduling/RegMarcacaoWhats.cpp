@@ -13,11 +13,13 @@
 #include "data/DadosAgenda.h"
 #include "data/DadosEmpresa.h"
 #include "data/Parametros.h"
+#include "data/Sessao.h"
 #include "data/U_SGBD.h"
 #include "data/WhatsApp.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
+#include "platform/net/Smtp.h"
 #include "platform/ui/ErrorHandler.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/WindowRegistry.h"
@@ -81,6 +83,11 @@ void TRegMarcacao::montaWhats()
     IrparaaContadoPaciente1 = PopupMenu2->addAction(QStringLiteral("Ir para a Conta do Paciente"));
     IrparaaContadoPaciente1->setObjectName(QStringLiteral("IrparaaContadoPaciente1"));
     connect(IrparaaContadoPaciente1, &QAction::triggered, this, ui::guarded([this] { RegistraroAtendimento1Click(); }));
+    for (QAction* a : PopupMenu2->actions())
+        if (a->menu() && a->text() == QStringLiteral("Outras Opções")) mandaremail = a->menu()->addAction(QStringLiteral("Enviar Email para lista de Pacientes"));
+    if (!mandaremail) mandaremail = PopupMenu2->addAction(QStringLiteral("Enviar Email para lista de Pacientes"));
+    mandaremail->setObjectName(QStringLiteral("mandaremail"));
+    connect(mandaremail, &QAction::triggered, this, ui::guarded([this] { mandaremailClick(); }));
     EnviarSMSsomenteparaestepaciente1 = PopupMenu2->addAction(QStringLiteral("Enviar SMS somente para este paciente"));
     EnviarSMSsomenteparaestepaciente1->setObjectName(QStringLiteral("EnviarSMSsomenteparaestepaciente1"));
     connect(EnviarSMSsomenteparaestepaciente1, &QAction::triggered, this, ui::guarded([this] { EnviarSMSsomenteparaestepaciente1Click(); }));
@@ -242,4 +249,62 @@ void TRegMarcacao::EnviarSMSsomenteparaestepaciente1Click()
     const QString texto = r.memo.isEmpty() ? QStringLiteral("Nenhuma mensagem enviada.") : r.memo.join(QLatin1Char('\n'));
     r.enviados ? ui::information(texto) : ui::warning(texto);
     recarregaEm(numero);
+}
+
+void TRegMarcacao::mandaremailClick()
+{
+    const QString mensagem = regWhatsEmpresa("MENSAGEM_MARCA");
+    if (mensagem.isEmpty()) {
+        ui::error(QStringLiteral("Atenção!\rNecessário digitar a mensagem."));
+        return;
+    }
+    if (!ui::confirm(QStringLiteral("Deseja enviar e-mail para lista de marcação"))) return;
+    db::Query u(SGBD()->Fatura, SGBD()->TransFatura);
+    u.setSql(QStringList{QStringLiteral("SELECT A_NOME, SMTP, SMTPUSERID, SMTPSENHA, EMAIL, PORTAEMAIL"), QStringLiteral("FROM USUARIOS"),
+                         QStringLiteral("WHERE CODIGO = :U")});
+    u.setParam(QStringLiteral("U"), Sessao().UsuarioEmUso.toInt());
+    u.open();
+    const auto deU = [&u](const char* c) { return u.isEmpty() || u.fieldByName(QLatin1String(c))->isNull() ? QString() : u.fieldByName(QLatin1String(c))->asString().trimmed(); };
+    if (deU("SMTP").isEmpty()) {
+        ui::error(QStringLiteral("Atenção!\rAs configurações necessárias para o envio de e-mail do seu cadastro de usuário estão fazias.\r"
+                                 "Por favor procurar o Suporte Técnico."));
+        return;
+    }
+    // The sender of the system: TLS from the first byte (STARTTLS required on
+    // the submission ports), the password never in clear.
+    net::SmtpSettings conta;
+    conta.host = deU("SMTP");
+    conta.port = deU("PORTAEMAIL").toInt() > 0 ? deU("PORTAEMAIL").toInt() : 465;
+    conta.security = conta.port == 465 ? net::SmtpSecurity::ImplicitTls : net::SmtpSecurity::StartTls;
+    conta.authenticate = !deU("SMTPUSERID").isEmpty();
+    conta.user = deU("SMTPUSERID");
+    conta.password = u.isEmpty() ? QString() : u.fieldByName(QStringLiteral("SMTPSENHA"))->asString();
+    db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
+    q.setSql(QStringLiteral("SELECT M.PACIENTE, P.EMAIL FROM MARCACAO M LEFT JOIN PACIENTE P ON (P.CODIGOPAC = M.CODIGOPAC) "
+                            "WHERE M.A_MEDICOS = :M AND M.DATA = :D AND M.PACIENTE IS NOT NULL ORDER BY M.HORA, M.NUMERO"));
+    q.setParam(QStringLiteral("M"), medicoEscolhido());
+    q.setParam(QStringLiteral("D"), diaEscolhido());
+    int enviados = 0;
+    for (q.open(); !q.eof(); q.next()) {
+        const QString paciente = q.field(0)->asString().trimmed();
+        const QString para = q.field(1)->isNull() ? QString() : q.field(1)->asString().trimmed();
+        if (para.isEmpty()) {
+            ui::warning(QStringLiteral("O paciente ") + paciente + QStringLiteral("\r") + QStringLiteral("não tem e-mail cadastrado"));
+            continue;
+        }
+        net::SmtpMessage m;
+        m.from = deU("EMAIL");
+        m.to = QStringList{para};
+        m.subject = QStringLiteral("AVISO SETOR DE MARCAÇÃO - ") + regWhatsEmpresa("RAZAOSOCIAL");
+        m.body = QStringList{QStringLiteral("Prezado Sr(s). "), QString(), QString(), mensagem, QString(), QString(),
+                             QStringLiteral("Atenciosamente,"), QString(), QString(), deU("A_NOME"), QString()};
+        const net::SmtpResult r = net::sendMail(conta, m);
+        if (!r.ok()) {
+            ui::error(QStringLiteral("Erro no Envio do Email\r") + r.error);
+            return;
+        }
+        ++enviados;
+        QCoreApplication::processEvents();
+    }
+    ui::information(QStringLiteral("%1 e-mails enviados.").arg(enviados));
 }
