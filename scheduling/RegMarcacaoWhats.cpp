@@ -5,6 +5,8 @@
 #include <QtCore/QCoreApplication>
 #include <QtGui/QAction>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QGridLayout>
+#include <QtWidgets/QGroupBox>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolButton>
@@ -57,11 +59,20 @@ QString regWhatsLe(const QString& sql, const QVariant& chave)
 
 void TRegMarcacao::montaWhats()
 {
-    const auto botao = [this](const char* nome, const QString& texto, const QString& dica) {
-        auto* b = new QPushButton(texto, this);
+    // Beside the prints in the left column: the top bar is full.
+    auto* grupo = new QGroupBox(QStringLiteral("Mensagens e procedimentos"), this);
+    grupo->setObjectName(QStringLiteral("GroupMensagens"));
+    grupo->setMaximumWidth(300);
+    auto* l = new QGridLayout(grupo);
+    l->setContentsMargins(4, 2, 4, 2);
+    m_ui->layoutEsquerda->insertWidget(m_ui->layoutEsquerda->indexOf(findChild<QGroupBox*>(QStringLiteral("GroupImpressao"))) + 1, grupo);
+    int n = 0;
+    const auto botao = [grupo, l, &n](const char* nome, const QString& texto, const QString& dica) {
+        auto* b = new QPushButton(texto, grupo);
         b->setObjectName(QLatin1String(nome));
         b->setToolTip(dica);
-        m_ui->layoutTopo->insertWidget(m_ui->layoutTopo->indexOf(Automatico), b);
+        l->addWidget(b, n / 2, n % 2);
+        ++n;
         return b;
     };
     SpeedButton7 = botao("SpeedButton7", QStringLiteral("Zap Agenda"), QStringLiteral("Envio de mensagem de confirmação  para todos a agenda"));

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "data/Acessos.h"
 #include "data/ArquivosValores.h"
 #include "data/DadosAgenda.h"
 #include "data/Sessao.h"
@@ -425,7 +426,7 @@ TEST_F(ListasMarcacao, TheProtocolListNumbersTheConfirmedAndFiltersTheHolder)
         ASSERT_TRUE(item) << nome;
         std::string linha;
         for (const report::CapturedItem& i : c.items)
-            if (i.page == item->page && std::abs(i.y - item->y) < 0.5 && i.x < 20) linha += s(i.text) + " ";
+            if (i.page == item->page && std::abs(i.y - item->y) < 0.5 && i.x < 35) linha += s(i.text) + " ";
         for (const char* t : {"Titular", "Dependente"})
             for (const report::CapturedItem& i : c.items)
                 if (i.page == item->page && std::abs(i.y - item->y) < 0.5 && i.text == QLatin1String(t)) linha += t;
@@ -526,6 +527,28 @@ TEST_F(ImpressaoLivro, TheVoucherMarksThePrintingUserOnlyAfterItWentOut)
     EXPECT_TRUE(bytes.contains("Nome:ANA CAROLINA PEREIRA"));
     EXPECT_TRUE(bytes.contains("Favor comparecer 15 minutos antes."));
     msgs.verifyDone();
+}
+
+// A user who may see the book but not print is refused before anything goes out.
+TEST_F(ImpressaoLivro, AUserWithoutThePrintRightPrintsNothing)
+{
+    executa("INSERT INTO ACESSOSM (OPERADOR, PROGRAMA, INCLUIR, ALTERAR, EXCLUIR, IMPRIMIR) "
+            "VALUES (5, 'Marcação de Consultas', 'N', 'N', 'N', 'N')");
+    CarregaAcessos(5);
+    janela->setProperty("programa", QStringLiteral("Marcação de Consultas"));
+    vaiPara(8000);
+    int saidas = 0;
+    janela->saidaImpressao = [&](const report::Document&, bool) { return ++saidas > 0; };
+    ScriptedMessages msgs;
+    for (auto acao : {&TRegMarcacao::SpeedButton16Click, &TRegMarcacao::SpeedButton6Click, &TRegMarcacao::SpeedButton17Click}) {
+        msgs.expect(ui::MsgKind::Warning, QStringLiteral("Você não tem permissão para Imprimir!"));
+        ui::runGuarded([&] { (janela.get()->*acao)(); });
+    }
+    msgs.verifyDone();
+    EXPECT_EQ(saidas, 0);
+    EXPECT_TRUE(gravado("IMPRESSO").isNull());
+    QFile f(arquivo);
+    EXPECT_FALSE(f.exists());
 }
 
 TEST_F(ImpressaoLivro, TheQrVoucherIsMarkedOnlyWhenThePrintSucceeded)
