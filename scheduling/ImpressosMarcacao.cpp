@@ -342,7 +342,10 @@ QString chegadaPelaAgenda(int medico, const QDate& dia, const QTime& hora)
     db::Field* f = q.findField(QStringLiteral("INICIO"));
     if (!f || f->isNull()) return {};
     const QVariant v = f->value();
-    const QTime t = v.typeId() == QMetaType::QTime ? v.toTime() : QTime::fromString(v.toString().left(5), QStringLiteral("hh:mm"));
+    // The afternoon starts are stored as timestamps, the mornings as times.
+    const QTime t = v.typeId() == QMetaType::QTime       ? v.toTime()
+                    : v.typeId() == QMetaType::QDateTime ? v.toDateTime().time()
+                                                         : QTime::fromString(v.toString().left(5), QStringLiteral("hh:mm"));
     return t.isValid() ? t.toString(QStringLiteral("hh:mm")) : QString();
 }
 

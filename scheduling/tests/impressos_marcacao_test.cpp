@@ -54,11 +54,11 @@ protected:
     void SetUp() override
     {
         AtendimentoFixture::SetUp();
-        executa("INSERT INTO MATCOLETA (INDICE, NOME) VALUES (1, 'SANGUE')");
+        executa("INSERT INTO MATCOLETA (INDICE, NOME) VALUES (901, 'SANGUE')");
         executa("INSERT INTO SERVICOS (CODIGOSERV, A_CODAMB, A_NOME, TABELA, A_TIPO, OBSERVACAO) "
                 "VALUES (801, '10101012', 'CONSULTA EM CONSULTORIO', 1, 'C', 'Jejum de 8 horas')");
         executa("INSERT INTO SERVICOS (CODIGOSERV, A_CODAMB, A_NOME, TABELA, A_TIPO, MATCOLETA, TEMPERATURA, RESULTADO) "
-                "VALUES (802, '40301010', 'HEMOGRAMA', 1, 'E', 1, 'Ambiente', '2 dias úteis')");
+                "VALUES (802, '40301010', 'HEMOGRAMA', 1, 'E', 901, 'Ambiente', '2 dias úteis')");
         executa("INSERT INTO SERVICOS (CODIGOSERV, A_CODAMB, A_NOME, TABELA, A_TIPO) VALUES (803, '40805018', 'RX TORAX', 1, 'R')");
         executa("UPDATE UNIDADENEGOCIO SET UND_LOGRADOURO = 'Avenida Afonso Pena', UND_NUMERO_COMPL = '1500', UND_BAIRRO = 'Centro', "
                 "UND_CIDADE = 'Belo Horizonte', UND_UF = 'MG', UND_TELEFONE = '31987654321' WHERE CODIGO = 1");

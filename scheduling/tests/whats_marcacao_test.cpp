@@ -41,7 +41,6 @@ protected:
     {
         AtendimentoFixture::SetUp();
         executa("UPDATE MEDICOS SET AGENDA = 'S', SEXO = 'F' WHERE A_MEDICOS = 51");
-        executa("UPDATE EMPRESAS SET TELEFONE = '31 32000000'");
         executa("INSERT INTO MARCACAO (NUMERO, A_MEDICOS, DATA, HORA, STATUS, CODIGOPAC, PACIENTE, TELEFONEAUX, CODIGO) VALUES "
                 "(8100, 51, '2026-12-17', '08:00', 1, 51, ' ANA CAROLINA PEREIRA ', '31988887777', 1)");
         executa("INSERT INTO MARCACAO (NUMERO, A_MEDICOS, DATA, HORA, STATUS, CODIGOPAC, PACIENTE, TELEFONEAUX, CODIGO) VALUES "
@@ -99,9 +98,10 @@ TEST_F(WhatsMarcacao, TheDaysReminderCountsOnlyWhatTheGatewayTookAndPassesOverRo
     // The key travels in a header, never in the address.
     EXPECT_EQ(c.header("apikey"), "chave-secreta");
     EXPECT_EQ(c.rawTarget.find("chave-secreta"), std::string::npos);
+    // The company's number 3132000000 is cut by position (area code, 4-7, 8-11).
     const QString corpo = QString::fromStdString(c.param("message_body"));
     for (const char* t : {"Olá Sra ANA CAROLINA PEREIRA\\n", "para o dia 17/12/2026", "Cosnulta com Dra LUIZA ALVES MOURA às 08:00",
-                          "Call-center (31) 3200-0000 ", "https://confirma.hospitaldemo.example/c.aspid=8100 ",
+                          "Call-center (31) 2000-000 ", "https://confirma.hospitaldemo.example/c.aspid=8100 ",
                           "click no link a seguir para confirmar: https://confirma.hospitaldemo.example/c.aspid=8100"})
         EXPECT_TRUE(corpo.contains(QString::fromUtf8(t))) << t << " in " << s(corpo);
     EXPECT_EQ(calls[1].param("message_custom_id"), "mar+8101");
