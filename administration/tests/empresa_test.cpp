@@ -172,17 +172,17 @@ TEST_F(EmpresaFixture, RightsDecideTheChangeAndComingBackKeepsTheTyping)
 TEST_F(EmpresaFixture, RecoveryRegistersTheCatalogueOnceAndKeepsWhatWasSet)
 {
     EXPECT_EQ(ParametrosComuns().size(), 101);
-    EXPECT_EQ(ParametrosKorvantelo2().size(), 384);
+    EXPECT_EQ(ParametrosKorvantelo2().size(), 385);
     EXPECT_EQ(ParametrosVantelo().size(), 302);
     executa("DELETE FROM EMPRESACONFIG");
     TEmpresa& j = abre();
     j.m_ui->PageControl1->setCurrentWidget(j.m_ui->TabParametros);
     {
         ScriptedMessages m;
-        m.expect(MsgKind::Information, "Parametros Gerados com sucesso!\r773 itens criados,");
-        EXPECT_EQ(j.RecuperaParametros(), 773);
+        m.expect(MsgKind::Information, "Parametros Gerados com sucesso!\r774 itens criados,");
+        EXPECT_EQ(j.RecuperaParametros(), 774);
     }
-    EXPECT_EQ(valorGravado("SELECT COUNT(*) FROM EMPRESACONFIG WHERE SISTEMA = 'VANTELO'").toInt(), 773);
+    EXPECT_EQ(valorGravado("SELECT COUNT(*) FROM EMPRESACONFIG WHERE SISTEMA = 'VANTELO'").toInt(), 774);
     EXPECT_EQ(valorGravado("SELECT VALOR FROM EMPRESACONFIG WHERE PARAMETRO = 'PAPELRECEITA'").toString(), "A5");
     EXPECT_EQ(valorGravado("SELECT GRUPO FROM EMPRESACONFIG WHERE PARAMETRO = 'PAPELRECEITA'").toString(), "Relatórios e Impress");
     // Met in two lists: the first one's default, the later one's description and group.
