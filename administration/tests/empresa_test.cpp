@@ -203,7 +203,7 @@ TEST_F(EmpresaFixture, RecoveryRegistersTheCatalogueOnceAndKeepsWhatWasSet)
     }
     EXPECT_EQ(valorGravado("SELECT VALOR FROM EMPRESACONFIG WHERE PARAMETRO = 'INICIOPRESCRICAO'").toString(), "7");
     EXPECT_EQ(valorGravado("SELECT VALOR FROM EMPRESACONFIG WHERE PARAMETRO = 'PAPELRECEITA'").toString(), "A5");
-    EXPECT_EQ(valorGravado("SELECT COUNT(*) FROM EMPRESACONFIG").toInt(), 773);
+    EXPECT_EQ(valorGravado("SELECT COUNT(*) FROM EMPRESACONFIG").toInt(), 774);
 
     // The page: "Todos" and the groups; the search finds by key whatever the case.
     TBuscaConfiguracao& p = *j.Parametros;
@@ -225,7 +225,7 @@ TEST_F(EmpresaFixture, RecoveryRegistersTheCatalogueOnceAndKeepsWhatWasSet)
     EXPECT_LT(regra::tx(p.Config, "PARAMETRO"), primeiroDesc);
     p.Busca->clear();
     p.TemporizadorTimer();
-    EXPECT_EQ(p.Config->recordCount(), 773);
+    EXPECT_EQ(p.Config->recordCount(), 774);
 }
 
 TEST_F(EmpresaFixture, AParameterEditedHereReachesTheReadersAndRightsAreChecked)
