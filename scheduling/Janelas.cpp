@@ -1,6 +1,7 @@
 #include "scheduling/Janelas.h"
 
 #include "platform/ui/WindowRegistry.h"
+#include "scheduling/FiltroMarcacao.h"
 #include "scheduling/RegMarcacao.h"
 
 namespace scheduling {
@@ -11,6 +12,8 @@ void registerWindows(ui::WindowRegistry& registro)
     // The surgical agenda is a frame of the physician's record, not a window of
     // its own; the authorisation request lives in authorizations/.
     registro.add<TRegMarcacao>();
+    // The selection of appointments and their lists ("Relatório de Marcação").
+    registro.add<TFiltroMarcacao>();
 }
 
 }  // namespace scheduling

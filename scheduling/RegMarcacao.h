@@ -53,6 +53,9 @@ class Query;
 namespace ui {
 class DBEdit;
 }
+namespace report {
+struct Document;
+}
 
 class TRegMarcacao : public QWidget {
     Q_OBJECT
@@ -324,6 +327,63 @@ public:
     void bt_EnviaEmailClick();
     // Tests answer the question before a new attendance here.
     std::function<bool()> confirmaNovoAtendimento;
+    // ---- WhatsApp
+    // "Envio de mensagem de confirmação  para todos a agenda": the reminder
+    // with the confirmation link to every booked row of the day.
+    QPushButton* SpeedButton7 = nullptr;
+    void SpeedButton7Click();
+    // "WHATSAPP CONFIRMAÇÃO": the confirmation request of the current
+    // appointment with its "Confirmar" and "Cancelar" buttons.
+    QPushButton* SpeedButton8 = nullptr;
+    void SpeedButton8Click();
+    // The gateway's answer time (tests shorten it).
+    int tempoLimiteWhats = 30000;
+    // "Enviar SMS somente para este paciente": the SMS reminder of the current appointment.
+    QAction* EnviarSMSsomenteparaestepaciente1 = nullptr;
+    void EnviarSMSsomenteparaestepaciente1Click();
+    // "Enviar Email para lista de Pacientes": the company's notice to every
+    // patient of the day with an e-mail address, from the user's account.
+    QAction* mandaremail = nullptr;
+    void mandaremailClick();
+    // "Ir para a Conta do Paciente": the attendance of the appointment.
+    QAction* IrparaaContadoPaciente1 = nullptr;
+    // The hidden reader button: the protocol search with the reader's prompt.
+    QPushButton* SpeedButton23 = nullptr;
+    // "Busca Procedimento": the further procedures of the current appointment.
+    QPushButton* SpeedButton22 = nullptr;
+    void SpeedButton22Click();
+    // ---- prints of the book
+    // "Imprimir Agenda por Profissional": the day's agenda of the professional.
+    QPushButton* SpeedButton6 = nullptr;
+    void SpeedButton6Click();
+    // "Imprimir Agenda por Convênio": the attended list, the identification
+    // sheet or the agenda by insurer, by the installation's parameters.
+    QPushButton* SpeedButton17 = nullptr;
+    void SpeedButton17Click();
+    // "Imprimir Etiqueta de Comprovação de Marcação": the voucher of the
+    // current appointment, a form or text for the printer port.
+    QPushButton* SpeedButton16 = nullptr;
+    void SpeedButton16Click();
+    QCheckBox* CheckBox1 = nullptr;         // "Direto p/ Impressora" of the first agenda button
+    QCheckBox* CheckBox2 = nullptr;         // and of the second
+    QCheckBox* cbObsNaEtiqueta = nullptr;   // the punctuality line; the QR voucher at once
+    QCheckBox* BoxTelefone = nullptr;       // hidden, ticked: the agenda's telephone column
+    // The preparation orientation of the appointment's procedure.
+    void Label18DblClick();
+    // The authorisation sheet restricted to the services of kind `letra`
+    // ("E", "P", "R", "U", "Q"); null keeps the last letter. The EEG sheet.
+    void AutorizacaoClick(const std::optional<QString>& letra);
+    void FichadeEGC1Click();
+    QString TIPOEXAMEREL;
+    QMenu* AutorizacaoExames = nullptr;
+    QAction* AutorizaodeProcedimento1 = nullptr;
+    QAction* FichadeEGC1 = nullptr;
+    // While set, every print of the book is written to this PDF file.
+    QString CaminhoPDF;
+    // Where the book's prints go; tests catch them here. True: it went out.
+    std::function<bool(const report::Document& doc, bool direto)> saidaImpressao;
+    // The question "Lista de Espera ?" of the QR voucher; tests answer here.
+    std::function<bool()> perguntaListaEspera;
     QPushButton* SpeedButton9 = nullptr;    // "Bloquear Horário"
     QPushButton* SpeedButton10 = nullptr;   // "Desbloquear Horário"
     QPushButton* SpeedButton19 = nullptr;   // "Bloquear Toda agenda"
@@ -420,6 +480,12 @@ private:
     void montaPaginaExcluidas();
     void montaRegistroAtendimento();
     void sincronizaRegistroAtendimento();
+    void montaImpressoes();
+    void montaWhats();
+    void whatsAtual();
+    QString m_promptProtocolo;
+    bool emiteImpressao(const report::Document& doc, bool direto);
+    QString rodapeImpressao() const;
 };
 
 TRegMarcacao* RegMarcacao();

@@ -11,7 +11,9 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QCalendarWidget>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QToolButton>
 
 #include "attendance/Cad_CPS.h"
 #include "data/Acessos.h"
@@ -26,10 +28,27 @@
 #include "platform/db/Query.h"
 #include "platform/ui/ErrorHandler.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/WindowRegistry.h"
 #include "scheduling/RegMarcacao.h"
 #include "scheduling/LembretesMarcacao.h"
 #include "scheduling/RegistroAtendimento.h"
 #include "ui_RegMarcacao.h"
+
+namespace {
+
+// The registration ends at the pharmacy order of the main window, as its
+// button opens it, when this build has that window.
+void regAtendPedidoFarmacia()
+{
+    if (!ui::windowRegistry().contains(QStringLiteral("TCad_PV"))) return;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* b = w->findChild<QToolButton*>(QStringLiteral("Opcao20x")); b && b->isEnabled()) {
+            b->click();
+            return;
+        }
+}
+
+}  // namespace
 
 void TRegMarcacao::montaRegistroAtendimento()
 {
@@ -122,6 +141,7 @@ void TRegMarcacao::RegistraroAtendimento1Click()
         cad->raise();
         cad->activateWindow();
     }
+    regAtendPedidoFarmacia();
 }
 
 void TRegMarcacao::SpeedButton2Click()
@@ -163,7 +183,8 @@ void TRegMarcacao::BuscarMarcaoporCdigo1Click()
     } else {
         bool ok = false;
         const QString t = QInputDialog::getText(this, QStringLiteral("Número"),
-                                                QStringLiteral("Digite o número do protocolo de marcação"),
+                                                m_promptProtocolo.isEmpty() ? QStringLiteral("Digite o número do protocolo de marcação")
+                                                                            : m_promptProtocolo,
                                                 QLineEdit::Normal, QString(), &ok);
         if (ok) resposta = t;
     }
@@ -198,6 +219,11 @@ void TRegMarcacao::BuscarMarcaoporCdigo1Click()
 
 void TRegMarcacao::SpeedButton21Click()
 {
+    // With the WhatsApp gateway's key the button greets the current patient instead.
+    if (!LeParametro(QStringLiteral("tokenwhatappgw")).trimmed().isEmpty()) {
+        whatsAtual();
+        return;
+    }
     const int medico = medicoEscolhido();
     if (!medico) return;
     const QDate dia = diaEscolhido();

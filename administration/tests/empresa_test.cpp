@@ -172,7 +172,7 @@ TEST_F(EmpresaFixture, RightsDecideTheChangeAndComingBackKeepsTheTyping)
 TEST_F(EmpresaFixture, RecoveryRegistersTheCatalogueOnceAndKeepsWhatWasSet)
 {
     EXPECT_EQ(ParametrosComuns().size(), 101);
-    EXPECT_EQ(ParametrosKorvantelo2().size(), 384);
+    EXPECT_EQ(ParametrosKorvantelo2().size(), 385);
     EXPECT_EQ(ParametrosVantelo().size(), 303);
     executa("DELETE FROM EMPRESACONFIG");
     TEmpresa& j = abre();

@@ -44,6 +44,10 @@ CREATE TABLE SERVICOS (
   LAB               VARCHAR(10),
   TIPOPROC          CHAR(1),
   MATCOLETA         INTEGER,
+  -- How the sample travels and when the result is ready (the collection
+  -- text of appointment vouchers).
+  TEMPERATURA       VARCHAR(40),
+  RESULTADO         VARCHAR(60),
   COR               VARCHAR(8),
   APELIDO           VARCHAR(40),
   GRUPOSUS          VARCHAR(2),
