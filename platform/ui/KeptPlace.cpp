@@ -1,6 +1,9 @@
 #include "platform/ui/KeptPlace.h"
 
 #include <QtCore/QEvent>
+#include <QtCore/QPoint>
+#include <QtCore/QRect>
+#include <QtCore/QString>
 #include <QtGui/QResizeEvent>
 #include <QtWidgets/QLayout>
 #include <QtWidgets/QLayoutItem>
@@ -52,6 +55,7 @@ KeptPlace* KeptPlace::hold(QWidget* control, Size size)
 
 void KeptPlace::follow(bool tell)
 {
+    if (!m_control) return;
     QSizePolicy politica = m_control->sizePolicy();
     politica.setRetainSizeWhenHidden(false);
     QSize hint = m_control->sizeHint(), minimo = m_control->minimumSizeHint();
@@ -86,9 +90,9 @@ QSize KeptPlace::sizeHint() const { return m_hint; }
 
 QSize KeptPlace::minimumSizeHint() const { return m_minimumHint; }
 
-bool KeptPlace::hasHeightForWidth() const { return m_control->hasHeightForWidth(); }
+bool KeptPlace::hasHeightForWidth() const { return m_control && m_control->hasHeightForWidth(); }
 
-int KeptPlace::heightForWidth(int width) const { return m_control->heightForWidth(width); }
+int KeptPlace::heightForWidth(int width) const { return m_control ? m_control->heightForWidth(width) : -1; }
 
 bool KeptPlace::event(QEvent* event)
 {
@@ -108,7 +112,7 @@ bool KeptPlace::event(QEvent* event)
 
 void KeptPlace::resizeEvent(QResizeEvent* event)
 {
-    m_control->setGeometry(QRect(QPoint(0, 0), event->size()));
+    if (m_control) m_control->setGeometry(QRect(QPoint(0, 0), event->size()));
     QWidget::resizeEvent(event);
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <QtCore/QPointer>
 #include <QtCore/QSize>
 #include <QtWidgets/QWidget>
 
@@ -49,7 +50,8 @@ private:
     // its layout uses changed (a direction the policy ignores does not count).
     void follow(bool tell);
 
-    QWidget* m_control;
+    // (Null once the control is gone: the place then stays empty.)
+    QPointer<QWidget> m_control;
     Size m_size = Size::Own;
     QSize m_hint, m_minimumHint, m_minimum, m_maximum;
 };
