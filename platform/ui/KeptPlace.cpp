@@ -26,7 +26,10 @@ KeptPlace* KeptPlace::of(const QWidget* control)
 KeptPlace* KeptPlace::hold(QWidget* control, Size size)
 {
     if (!control || control->isWindow()) return nullptr;
-    if (KeptPlace* ja = of(control)) return ja;
+    if (KeptPlace* ja = of(control)) {
+        if (size == Size::Largest) ja->m_size = size;
+        return ja;
+    }
     QWidget* painel = control->parentWidget();
     if (!painel || !painel->layout()) return nullptr;
     auto* lugar = new KeptPlace(control);

@@ -27,7 +27,7 @@ public:
     // (the same cell, stretch and alignment); null, and nothing changed, when
     // the control stands in no layout of its parent. The control keeps its
     // name, window, focus order and visibility. A control already held keeps
-    // its place as it is.
+    // its place (asked for the largest, it keeps the largest from then on).
     static KeptPlace* hold(QWidget* control, Size size = Size::Own);
 
     // The place holding `control`, when one does.
