@@ -93,6 +93,7 @@
 #include "platform/ui/Colors.h"
 #include "platform/ui/DBControls.h"
 #include "platform/ui/ErrorHandler.h"
+#include "platform/ui/KeptPlace.h"
 #include "platform/ui/MainFrame.h"
 #include "platform/ui/PageScroll.h"
 #include "platform/ui/Messages.h"
@@ -166,6 +167,33 @@ void cadCpsArrumaParaTelaBaixa(Ui::TCad_CPS& f)
         base->addWidget(f.CheckBox1, 0, 10);
         base->addWidget(f.BitBtn30, 1, 10);
     }
+}
+
+// Controls of the header and of the record buttons that keep their place
+// when a row hides them. Each shows beside all the others of its row on
+// some attendance (an invoiced admission on a private insurer), so the room
+// they keep is room those rows need anyway: the window grows no wider, and
+// a move that shows or hides them lays no panel out.
+bool cadCpsGuardaLugar(const QWidget* w)
+{
+    static const QStringList nomes{QStringLiteral("SpeedButtonGuia"), QStringLiteral("ImagemEnviado"), QStringLiteral("w_NumFatura"),
+                                   QStringLiteral("GrupoGravidade"),  QStringLiteral("w_grupoSUS"),    QStringLiteral("w_Recibo"),
+                                   QStringLiteral("CheckBox11"),      QStringLiteral("webServiceAutorizacao"),
+                                   QStringLiteral("webserviceCancela"), QStringLiteral("BitBtn3")};
+    return nomes.contains(w->objectName());
+}
+
+// The labels whose text follows the record hold their place: a new text of
+// the same size, or one whose width the layout ignores, lays nothing out;
+// the captions and short values keep the room of the longest they showed.
+void cadCpsLugaresDosRotulos(Ui::TCad_CPS& f)
+{
+    for (QWidget* w : {static_cast<QWidget*>(f.DBText1), static_cast<QWidget*>(f.w_NomePrincipal), static_cast<QWidget*>(f.w_NomeCid)})
+        ui::KeptPlace::hold(w);
+    for (QWidget* w : {static_cast<QWidget*>(f.w_Consultorio), static_cast<QWidget*>(f.w_NumFatura), static_cast<QWidget*>(f.DBText4),
+                       static_cast<QWidget*>(f.LDiasInt), static_cast<QWidget*>(f.Label7), static_cast<QWidget*>(f.Label27),
+                       static_cast<QWidget*>(f.Label76), static_cast<QWidget*>(f.Label83)})
+        ui::KeptPlace::hold(w, ui::KeptPlace::Size::Largest);
 }
 
 QPointer<TCad_CPS> cadCpsInstancia;
@@ -353,6 +381,7 @@ TCad_CPS::TCad_CPS(QWidget* parent) : QWidget(parent), Gravacao(this), m_ui(std:
         EspMed->setMasterSource(nullptr);
         throw;
     }
+    cadCpsLugaresDosRotulos(*m_ui);
     ui::runGuarded([this] {
         DataSourceStateChange();
         DataSourceDataChange();
@@ -467,15 +496,12 @@ void TCad_CPS::aplicaVisibilidade()
         if (!w) continue;
         // On a page that scrolls, a control the row hides keeps its place:
         // the page has the room, the fields above it stay where the user
-        // knows them, and a move does not lay the whole page out again. The
-        // header and the account page do not scroll: there the others close
-        // up, or the window would outgrow the screen.
+        // knows them, and held in a place of its own (ui::KeptPlace) its
+        // show or hide lays nothing out. The header and the account page do
+        // not scroll: there the others close up, or the window would
+        // outgrow the screen.
         int pagina = -1;
-        if (!cadCpsPaginaDe(w, pagina) && cadCpsNaPaginaRolante(*m_ui, w) && !w->sizePolicy().retainSizeWhenHidden()) {
-            QSizePolicy politica = w->sizePolicy();
-            politica.setRetainSizeWhenHidden(true);
-            w->setSizePolicy(politica);
-        }
+        if (!cadCpsPaginaDe(w, pagina) && (cadCpsNaPaginaRolante(*m_ui, w) || cadCpsGuardaLugar(w)) && ui::KeptPlace::hold(w)) continue;
         if (w->isHidden() != v) continue;   // nothing to change there
         int profundidade = 0;
         for (QWidget* p = w->parentWidget(); p; p = p->parentWidget()) ++profundidade;

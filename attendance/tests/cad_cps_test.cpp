@@ -1286,3 +1286,52 @@ TEST_F(CadCPSTest, AMoveShowsAndHidesOnlyWhatChangesAndTakesTheTotalsFromTheRow)
     EXPECT_FALSE(c<QWidget>("w_Autorizacao")->isHidden());
     EXPECT_TRUE(c<QWidget>("w_grupoSUS")->isHidden());
 }
+
+// The invoice marker, the room and the record buttons of one kind of row
+// keep their place: moving between two attendances of one type and insurer
+// that differ in them lays out none of the header's panels nor the record
+// buttons, and each still shows what its row holds.
+TEST_F(CadCPSTest, AMoveBetweenRowsOfOneKindLaysOutNoHeaderPanel)
+{
+    insereCPS(903, 900, 10, 3, QDate::currentDate().addDays(-9));
+    insereCPS(904, 900, 10, 3, QDate::currentDate().addDays(-8));
+    executa("UPDATE CPS1 SET FATURA = 7, CONSULTORIO = '3' WHERE CODIGOCPS = 904");
+    executa("SET GENERATOR GEN_CPS1 TO 904");
+    TCad_CPS& j = abre();
+    j.resize(1366, 700);
+    vaiPara(903);
+    // Each text once, as the window would have shown them before.
+    janela->Navega(3);
+    janela->Navega(2);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    ASSERT_EQ(atual(), 903);
+    QStringList pedidos;
+    struct Pedidos : QObject {
+        QStringList* pedidos;
+        bool eventFilter(QObject* o, QEvent* e) override
+        {
+            if (e->type() == QEvent::LayoutRequest) pedidos->append(o->objectName());
+            return false;
+        }
+    } filtro;
+    filtro.pedidos = &pedidos;
+    for (const char* painel : {"PanelTop", "Panel12", "PanelCPS1", "PanelBottom"}) c<QWidget>(painel)->installEventFilter(&filtro);
+    const auto move = [&](int tipo) {
+        janela->Navega(tipo);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    };
+    move(3);
+    ASSERT_EQ(atual(), 904);
+    EXPECT_TRUE(c<QLabel>("w_NumFatura")->isVisible());
+    EXPECT_TRUE(c<QWidget>("ImagemEnviado")->isVisible());
+    EXPECT_EQ(s(c<QLabel>("w_NumFatura")->text()), "Fat: 7");
+    EXPECT_EQ(s(c<QLabel>("w_Consultorio")->text()), "Consultório: 3");
+    move(2);
+    ASSERT_EQ(atual(), 903);
+    EXPECT_FALSE(c<QLabel>("w_NumFatura")->isVisible());
+    EXPECT_FALSE(c<QWidget>("ImagemEnviado")->isVisible());
+    EXPECT_EQ(s(c<QLabel>("w_Consultorio")->text()), "");
+    EXPECT_TRUE(pedidos.isEmpty()) << s(pedidos.join(QLatin1Char(' ')));
+    // The window still fits the screen's width.
+    EXPECT_LE(j.minimumSizeHint().width(), 1366);
+}

@@ -1,0 +1,122 @@
+#include "platform/ui/KeptPlace.h"
+
+#include <QtCore/QEvent>
+#include <QtCore/QPoint>
+#include <QtCore/QRect>
+#include <QtCore/QString>
+#include <QtGui/QResizeEvent>
+#include <QtWidgets/QLayout>
+#include <QtWidgets/QLayoutItem>
+#include <QtWidgets/QSizePolicy>
+
+namespace ui {
+
+KeptPlace::KeptPlace(QWidget* control) : QWidget(control->parentWidget()), m_control(control)
+{
+    setObjectName(control->objectName() + QStringLiteral("_lugar"));
+}
+
+KeptPlace* KeptPlace::of(const QWidget* control)
+{
+    if (!control) return nullptr;
+    auto* lugar = qobject_cast<KeptPlace*>(control->parentWidget());
+    return lugar && lugar->m_control == control ? lugar : nullptr;
+}
+
+KeptPlace* KeptPlace::hold(QWidget* control, Size size)
+{
+    if (!control || control->isWindow()) return nullptr;
+    if (KeptPlace* ja = of(control)) {
+        if (size == Size::Largest) ja->m_size = size;
+        return ja;
+    }
+    QWidget* painel = control->parentWidget();
+    if (!painel || !painel->layout()) return nullptr;
+    auto* lugar = new KeptPlace(control);
+    QLayoutItem* antigo = painel->layout()->replaceWidget(control, lugar);
+    if (!antigo) {
+        delete lugar;
+        return nullptr;
+    }
+    delete antigo;
+    const bool oculto = control->isHidden();
+    const bool explicito = control->testAttribute(Qt::WA_WState_ExplicitShowHide);
+    const QRect onde = control->geometry();
+    control->setParent(lugar);
+    lugar->m_size = size;
+    lugar->follow(false);
+    lugar->setGeometry(onde);
+    control->setGeometry(lugar->rect());
+    // As the control was: shown, hidden by hand, or left to show with its panel.
+    if (!oculto)
+        control->show();
+    else if (!explicito)
+        control->setAttribute(Qt::WA_WState_ExplicitShowHide, false);
+    lugar->show();
+    return lugar;
+}
+
+void KeptPlace::follow(bool tell)
+{
+    if (!m_control) return;
+    QSizePolicy politica = m_control->sizePolicy();
+    politica.setRetainSizeWhenHidden(false);
+    QSize hint = m_control->sizeHint(), minimo = m_control->minimumSizeHint();
+    // A layout gives a direction the policy ignores whatever the control asks.
+    if (politica.horizontalPolicy() == QSizePolicy::Ignored) {
+        hint.setWidth(0);
+        minimo.setWidth(0);
+    }
+    if (politica.verticalPolicy() == QSizePolicy::Ignored) {
+        hint.setHeight(0);
+        minimo.setHeight(0);
+    }
+    if (m_size == Size::Largest && m_hint.isValid()) {
+        hint = hint.expandedTo(m_hint);
+        minimo = minimo.expandedTo(m_minimumHint);
+    }
+    const QSize fixoMin = m_control->minimumSize(), fixoMax = m_control->maximumSize();
+    const bool mudou = hint != m_hint || minimo != m_minimumHint || fixoMin != m_minimum || fixoMax != m_maximum || politica != sizePolicy();
+    if (!mudou) return;
+    m_hint = hint;
+    m_minimumHint = minimo;
+    m_minimum = fixoMin;
+    m_maximum = fixoMax;
+    // The limits set below tell the panel themselves when they change.
+    setMinimumSize(fixoMin);
+    setMaximumSize(fixoMax);
+    setSizePolicy(politica);
+    if (tell) updateGeometry();
+}
+
+QSize KeptPlace::sizeHint() const { return m_hint; }
+
+QSize KeptPlace::minimumSizeHint() const { return m_minimumHint; }
+
+bool KeptPlace::hasHeightForWidth() const { return m_control && m_control->hasHeightForWidth(); }
+
+int KeptPlace::heightForWidth(int width) const { return m_control ? m_control->heightForWidth(width) : -1; }
+
+bool KeptPlace::event(QEvent* event)
+{
+    switch (event->type()) {
+    // The control's sizes changed (it asks its parent to lay it out), or
+    // the place comes into sight after they may have changed unseen: a
+    // control out of sight asks nobody.
+    case QEvent::LayoutRequest:
+    case QEvent::Show:
+        follow(true);
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(event);
+}
+
+void KeptPlace::resizeEvent(QResizeEvent* event)
+{
+    if (m_control) m_control->setGeometry(QRect(QPoint(0, 0), event->size()));
+    QWidget::resizeEvent(event);
+}
+
+}  // namespace ui

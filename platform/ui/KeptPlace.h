@@ -1,0 +1,59 @@
+#pragma once
+#include <QtCore/QPointer>
+#include <QtCore/QSize>
+#include <QtWidgets/QWidget>
+
+class QEvent;
+class QResizeEvent;
+
+namespace ui {
+
+// The place of one control in its panel, kept whether the control shows or
+// not. A control shown or hidden in a laid-out panel makes Qt lay the panel
+// out again whole, and every panel above it, even when it keeps its room
+// (QSizePolicy::retainSizeWhenHidden). Held here, in a place without a layout
+// of its own, showing or hiding it lays nothing out: the place stays in the
+// panel, the same size, and the control fills it when shown. The panel hears
+// of the control only when the control's own sizes change (a longer text).
+class KeptPlace : public QWidget {
+    Q_OBJECT
+public:
+    // The size of the place: the control's own, or the largest it has had
+    // (a caption or value that changes with the record and should not move
+    // its neighbours each time it gets shorter or longer).
+    enum class Size { Own, Largest };
+
+    // Puts `control` into a new place where it stood in its panel's layout
+    // (the same cell, stretch and alignment); null, and nothing changed, when
+    // the control stands in no layout of its parent. The control keeps its
+    // name, window, focus order and visibility. A control already held keeps
+    // its place (asked for the largest, it keeps the largest from then on).
+    static KeptPlace* hold(QWidget* control, Size size = Size::Own);
+
+    // The place holding `control`, when one does.
+    static KeptPlace* of(const QWidget* control);
+
+    QWidget* control() const { return m_control; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override;
+    int heightForWidth(int width) const override;
+
+protected:
+    bool event(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    explicit KeptPlace(QWidget* control);
+    // Takes the control's sizes and limits; tells the panel when the sizes
+    // its layout uses changed (a direction the policy ignores does not count).
+    void follow(bool tell);
+
+    // (Null once the control is gone: the place then stays empty.)
+    QPointer<QWidget> m_control;
+    Size m_size = Size::Own;
+    QSize m_hint, m_minimumHint, m_minimum, m_maximum;
+};
+
+}  // namespace ui

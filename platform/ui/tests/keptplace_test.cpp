@@ -1,0 +1,174 @@
+#include <QtCore/QCoreApplication>
+#include <QtCore/QEvent>
+#include <QtCore/QRect>
+#include <QtCore/QString>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QGridLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QWidget>
+#include <gtest/gtest.h>
+
+#include "platform/ui/KeptPlace.h"
+
+namespace {
+
+// A grid that counts the times it lays its panel out.
+struct KeptPlaceGrade : QGridLayout {
+    using QGridLayout::QGridLayout;
+    int vezes = 0;
+    void setGeometry(const QRect& r) override
+    {
+        ++vezes;
+        QGridLayout::setGeometry(r);
+    }
+};
+
+struct KeptPlacePainel {
+    QWidget janela;
+    KeptPlaceGrade* grade = new KeptPlaceGrade(&janela);
+    QLabel* rotulos[6] = {};
+    QLineEdit* campo = new QLineEdit;
+
+    KeptPlacePainel()
+    {
+        for (int i = 0; i < 6; ++i) {
+            rotulos[i] = new QLabel(QStringLiteral("Rótulo %1").arg(i));
+            grade->addWidget(rotulos[i], i / 3, i % 3);
+        }
+        campo->setObjectName(QStringLiteral("w_Campo"));
+        grade->addWidget(campo, 2, 1);
+        janela.resize(500, 200);
+    }
+    void mostra()
+    {
+        janela.show();
+        QApplication::processEvents();
+    }
+    static void eventos()
+    {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents();
+    }
+};
+
+}  // namespace
+
+TEST(KeptPlace, ShowingOrHidingAHeldControlLaysNothingOutAndMovesNothing)
+{
+    KeptPlacePainel p;
+    ui::KeptPlace* lugar = ui::KeptPlace::hold(p.rotulos[4]);
+    ASSERT_NE(lugar, nullptr);
+    p.mostra();
+    EXPECT_EQ(p.rotulos[4]->geometry(), lugar->rect());
+    const QRect vizinho = p.rotulos[5]->geometry(), onde = lugar->geometry();
+    const int antes = p.grade->vezes;
+    for (int i = 0; i < 3; ++i) {
+        p.rotulos[4]->hide();
+        KeptPlacePainel::eventos();
+        EXPECT_FALSE(p.rotulos[4]->isVisible());
+        p.rotulos[4]->show();
+        KeptPlacePainel::eventos();
+        EXPECT_TRUE(p.rotulos[4]->isVisible());
+    }
+    EXPECT_EQ(p.grade->vezes, antes);
+    EXPECT_EQ(lugar->geometry(), onde);
+    EXPECT_EQ(p.rotulos[5]->geometry(), vizinho);
+    // A control the panel holds itself makes it lay out on each show and hide.
+    p.rotulos[3]->hide();
+    KeptPlacePainel::eventos();
+    EXPECT_GT(p.grade->vezes, antes);
+}
+
+TEST(KeptPlace, TheControlsOwnSizesStillReachThePanelInSightOrNot)
+{
+    KeptPlacePainel p;
+    ui::KeptPlace* lugar = ui::KeptPlace::hold(p.rotulos[1]);
+    ASSERT_NE(lugar, nullptr);
+    p.mostra();
+    const int largura = lugar->width();
+    // A longer text: the place widens and the control fills it.
+    p.rotulos[1]->setText(QStringLiteral("Um texto bem mais longo que o primeiro, mais largo que a coluna inteira do painel onde ele está"));
+    KeptPlacePainel::eventos();
+    EXPECT_GT(lugar->width(), largura);
+    EXPECT_GE(lugar->width(), p.rotulos[1]->sizeHint().width());
+    EXPECT_EQ(p.rotulos[1]->geometry(), lugar->rect());
+    const int longo = p.rotulos[1]->sizeHint().width();
+    // Changed while the panel is out of sight: taken when it shows again
+    // (the panel no longer needs the long text's width).
+    p.janela.hide();
+    p.rotulos[1]->setText(QStringLiteral("Curto"));
+    p.mostra();
+    KeptPlacePainel::eventos();
+    EXPECT_LT(p.janela.minimumSizeHint().width(), longo);
+    EXPECT_EQ(p.rotulos[1]->geometry(), lugar->rect());
+    // A limit set on the control holds for its place.
+    p.rotulos[1]->setMaximumWidth(20);
+    KeptPlacePainel::eventos();
+    EXPECT_LE(lugar->width(), 20);
+}
+
+TEST(KeptPlace, TheControlKeepsItsCellNameAndVisibility)
+{
+    KeptPlacePainel p;
+    p.rotulos[2]->hide();
+    ui::KeptPlace* oculto = ui::KeptPlace::hold(p.rotulos[2]);
+    ui::KeptPlace* campo = ui::KeptPlace::hold(p.campo);
+    ASSERT_TRUE(oculto && campo);
+    // Held twice, it is the same place.
+    EXPECT_EQ(ui::KeptPlace::hold(p.campo), campo);
+    EXPECT_EQ(ui::KeptPlace::of(p.campo), campo);
+    EXPECT_EQ(ui::KeptPlace::of(p.rotulos[0]), nullptr);
+    p.mostra();
+    int linha = -1, coluna = -1, linhas = 0, colunas = 0;
+    p.grade->getItemPosition(p.grade->indexOf(campo), &linha, &coluna, &linhas, &colunas);
+    EXPECT_EQ(linha, 2);
+    EXPECT_EQ(coluna, 1);
+    EXPECT_EQ(p.janela.findChild<QLineEdit*>(QStringLiteral("w_Campo")), p.campo);
+    EXPECT_EQ(p.campo->window(), &p.janela);
+    EXPECT_TRUE(p.campo->isVisible());
+    EXPECT_TRUE(p.rotulos[2]->isHidden());
+    EXPECT_TRUE(oculto->isVisible());
+    // The hidden one keeps its room: the place is as wide as its text.
+    EXPECT_GE(oculto->width(), p.rotulos[2]->sizeHint().width());
+    // A control in no layout, or a window, is not held.
+    QLabel solto(&p.janela);
+    EXPECT_EQ(ui::KeptPlace::hold(&solto), nullptr);
+    EXPECT_EQ(solto.parentWidget(), &p.janela);
+    EXPECT_EQ(ui::KeptPlace::hold(&p.janela), nullptr);
+}
+
+// Texts that follow the record: a change the panel's layout would not use
+// lays nothing out; a caption kept at its largest moves nothing when shorter.
+TEST(KeptPlace, OnlyASizeTheLayoutUsesReachesThePanel)
+{
+    KeptPlacePainel p;
+    // Its width is the layout's to give (a name beside a code).
+    p.rotulos[0]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    ui::KeptPlace* nome = ui::KeptPlace::hold(p.rotulos[0]);
+    ui::KeptPlace* legenda = ui::KeptPlace::hold(p.rotulos[2], ui::KeptPlace::Size::Largest);
+    ASSERT_TRUE(nome && legenda);
+    p.rotulos[2]->setText(QStringLiteral("Consultório: 12"));
+    p.mostra();
+    const QRect ondeLegenda = legenda->geometry();
+    int antes = p.grade->vezes;
+    for (const char* texto : {"JOSE", "MARIA APARECIDA DOS SANTOS", "ANA"}) {
+        p.rotulos[0]->setText(QString::fromUtf8(texto));
+        KeptPlacePainel::eventos();
+    }
+    for (const char* texto : {"", "Consultório: 7", "Consultório: 12"}) {
+        p.rotulos[2]->setText(QString::fromUtf8(texto));
+        KeptPlacePainel::eventos();
+    }
+    EXPECT_EQ(p.grade->vezes, antes);
+    EXPECT_EQ(legenda->geometry(), ondeLegenda);
+    // Longer than any before: the caption's place widens once.
+    p.rotulos[2]->setText(QStringLiteral("Consultório: 12 - Ala Norte, segundo andar do bloco cirúrgico"));
+    KeptPlacePainel::eventos();
+    EXPECT_GT(p.grade->vezes, antes);
+    EXPECT_GE(legenda->width(), p.rotulos[2]->sizeHint().width());
+    antes = p.grade->vezes;
+    p.rotulos[2]->setText(QStringLiteral("Consultório: 3"));
+    KeptPlacePainel::eventos();
+    EXPECT_EQ(p.grade->vezes, antes);
+}
