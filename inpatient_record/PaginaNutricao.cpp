@@ -29,12 +29,17 @@
 #include "data/Sessao.h"
 #include "data/U_SGBD.h"
 #include "inpatient_record/Cad_Enfermagem.h"
+#include "inpatient_record/ProntuarioExtras.h"
+#include "ui_PlanoTerapeutico.h"
+#include "nursing/RelPrescNutri.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
+#include "platform/report/Document.h"
+#include "platform/report/Preview.h"
 #include "platform/ui/DBControls.h"
 #include "platform/ui/ErrorHandler.h"
 #include "platform/ui/Messages.h"
@@ -148,6 +153,7 @@ TNutricaoProntuario::TNutricaoProntuario(TCad_Enfermagem* janela, QWidget* tabNu
     xNutricao = new db::DataSource(Pnutricao, this);
     xNutricao->setObjectName(QStringLiteral("xNutricao"));
     xNutricao->autoEdit = false;
+    mostra = [janela](const report::Document& d) { report::preview(d, janela); };
 
     // The page's evolutions move to their own sub-page.
     PageControl3 = new QTabWidget(tabNutricao);
@@ -164,6 +170,7 @@ TNutricaoProntuario::TNutricaoProntuario(TCad_Enfermagem* janela, QWidget* tabNu
     tabNutricao->layout()->addWidget(PageControl3);
     PageControl3->addTab(TabSheet10, QStringLiteral("Evolução"));
     criaPrescricao();
+    criaPlano();
     connect(PageControl3, &QTabWidget::currentChanged, this, [this] { ui::runGuarded([this] { PageControl3Change(); }); });
     // The prescription follows the evolution chosen.
     // (Hung on the page's widgets, which the window removes before its datasets.)
@@ -176,6 +183,14 @@ TNutricaoProntuario::TNutricaoProntuario(TCad_Enfermagem* janela, QWidget* tabNu
 
 // The window's transaction closes the prescription as the window goes.
 TNutricaoProntuario::~TNutricaoProntuario() = default;
+
+void TNutricaoProntuario::BitBtn9Click()
+{
+    if (!Pnutricao->active() || Pnutricao->isEmpty() || nutriEditando(Pnutricao)) return;
+    if (!m_relatorio) m_relatorio = std::make_unique<TRelPrescNutri>();
+    m_relatorio->Abre(regra::inteiro(Pnutricao, "SEQUENCIA"));
+    mostra(m_relatorio->Documento());
+}
 
 void TNutricaoProntuario::criaPrescricao()
 {
@@ -210,6 +225,7 @@ void TNutricaoProntuario::criaPrescricao()
     botao("Gravar3", "Gravar", &TNutricaoProntuario::Gravar3Click);
     botao("cancelar3", "Cancelar", &TNutricaoProntuario::cancelar3Click);
     botao("CopiarPrescNutri", "Copiar Prescrição", &TNutricaoProntuario::CopiarPrescNutriClick);
+    botao("BitBtn9", "Imprimir", &TNutricaoProntuario::BitBtn9Click);
     barra->addStretch(1);
     Estado = new QLabel(QStringLiteral("Navegando..."), TabSheet11);
     Estado->setObjectName(QStringLiteral("EstadoNutricao"));
@@ -354,6 +370,26 @@ void TNutricaoProntuario::criaPrescricao()
     PageControl3->addTab(TabSheet11, QStringLiteral("Prescrição"));
 }
 
+void TNutricaoProntuario::criaPlano()
+{
+    TabSheet23 = new QWidget;
+    TabSheet23->setObjectName(QStringLiteral("TabSheet23"));
+    // Written under the nutritionists' rights.
+    TabSheet23->setProperty("programa", QString::fromUtf8(kNutriPrograma));
+    auto* camada = new QVBoxLayout(TabSheet23);
+    camada->setContentsMargins(0, 0, 0, 0);
+    PlanoNutricao = new TPlanoTerapeutico(m_janela->Transacao, TabSheet23);
+    PlanoNutricao->setObjectName(QStringLiteral("PlanoNutricao"));
+    // The nutritionist's share of the plans: the physician's therapeutic
+    // plan at admission beside the nutrition plan; the other professions'
+    // plans are written on "Proj. Ter.".
+    for (QWidget* w : {static_cast<QWidget*>(PlanoNutricao->form->GroupPlanoDiag), static_cast<QWidget*>(PlanoNutricao->form->GroupPlanoFisio),
+                       static_cast<QWidget*>(PlanoNutricao->form->GroupPlanoEnfermagem), static_cast<QWidget*>(PlanoNutricao->form->GroupPlanoFono)})
+        w->hide();
+    camada->addWidget(PlanoNutricao);
+    PageControl3->addTab(TabSheet23, QStringLiteral("Plano Terapêutico"));
+}
+
 void TNutricaoProntuario::exigeDireito(const char* coluna)
 {
     if (!DireitoPrograma(QString::fromUtf8(kNutriPrograma), coluna)) ExigeDireito(m_janela, coluna);
@@ -376,6 +412,7 @@ void TNutricaoProntuario::carrega(QWidget* pagina)
     if (pagina != m_pagina) {
         if (nutriEditando(Pnutricao)) Pnutricao->cancel();
         Pnutricao->close();
+        PlanoNutricao->fecha();
         return;
     }
     PageControl3Change();
@@ -384,6 +421,17 @@ void TNutricaoProntuario::carrega(QWidget* pagina)
 void TNutricaoProntuario::PageControl3Change()
 {
     QWidget* painel = m_janela->controle<QWidget>("PanelBottom");
+    if (PageControl3->currentWidget() == TabSheet23) {
+        if (nutriEditando(Pnutricao)) Pnutricao->cancel();
+        Pnutricao->close();
+        if (painel) painel->hide();
+        bool ok = false;
+        const qint64 cps = m_janela->w_Paciente()->text().trimmed().toLongLong(&ok);
+        if (ok && cps > 0) PlanoNutricao->abre(cps);
+        else PlanoNutricao->fecha();
+        return;
+    }
+    PlanoNutricao->fecha();
     if (PageControl3->currentWidget() != TabSheet11) {
         if (nutriEditando(Pnutricao)) Pnutricao->cancel();
         Pnutricao->close();
@@ -420,6 +468,7 @@ void TNutricaoProntuario::estado()
     liga("CopiarPrescNutri", navega && pode("INCLUIR"));
     liga("alterar3", navega && !Pnutricao->isEmpty() && pode("ALTERAR"));
     liga("excluir3", navega && !Pnutricao->isEmpty() && pode("EXCLUIR"));
+    liga("BitBtn9", navega && !Pnutricao->isEmpty());
     liga("Gravar3", edita);
     liga("cancelar3", edita);
     liga("spCalcFormulaPaciente", edita);
