@@ -9,6 +9,7 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QLocale>
 #include <QtCore/QSignalBlocker>
+#include <QtCore/QTemporaryDir>
 #include <QtCore/QString>
 #include <QtCore/QTime>
 #include <QtWidgets/QLineEdit>
@@ -29,6 +30,7 @@
 #include "platform/db/Field.h"
 #include "platform/report/Capture.h"
 #include "platform/report/Document.h"
+#include "platform/report/Render.h"
 #include "platform/ui/DBRichEdit.h"
 #include "platform/ui/ErrorHandler.h"
 #include "tests/support/ScriptedMessages.h"
@@ -241,6 +243,14 @@ TEST_F(PaginaNutricao, ImprimeAPrescricaoDaEvolucaoComOLeitoAbertoEAIdadeNaData)
     faz([&] { n->BitBtn9Click(); });
     mensagens->verifyDone();
     const report::TextCapture c = report::captureText(impresso);
+    // The sheet renders (TAV_GUARDA_JANELAS keeps a copy to look at).
+    QTemporaryDir pasta;
+    const QString pdf = qEnvironmentVariableIsSet("TAV_GUARDA_JANELAS")
+                            ? qEnvironmentVariable("TAV_GUARDA_JANELAS") + QStringLiteral("/prescricao_nutricao.pdf")
+                            : pasta.filePath(QStringLiteral("prescricao_nutricao.pdf"));
+    EXPECT_TRUE(report::exportPdf(impresso, pdf));
+    for (const report::Overprint& o : report::overprints(impresso)) ADD_FAILURE() << "sobrepostos: " << s(o.first) << " / " << s(o.second);
+    for (const report::CutText& t : report::cutTexts(impresso)) ADD_FAILURE() << "cortado: " << s(t.text);
     QLocale::setDefault(anterior);
     ASSERT_EQ(c.pageCount, 1) << s(c.toString());
     for (const char* t : {"Prescrição Dietética da Terapia Nutricional", "MARIA", "PLANO SAUDE", "UTI ADULTO,BOX 3", "DESNUTRIDO",
