@@ -29,7 +29,9 @@
 #include "data/Sessao.h"
 #include "data/U_SGBD.h"
 #include "inpatient_record/Cad_Enfermagem.h"
-#include "nursing/RelatoriosEnfermagem.h"
+#include "inpatient_record/ProntuarioExtras.h"
+#include "ui_PlanoTerapeutico.h"
+#include "nursing/RelPrescNutri.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Database.h"
@@ -151,6 +153,7 @@ TNutricaoProntuario::TNutricaoProntuario(TCad_Enfermagem* janela, QWidget* tabNu
     xNutricao = new db::DataSource(Pnutricao, this);
     xNutricao->setObjectName(QStringLiteral("xNutricao"));
     xNutricao->autoEdit = false;
+    mostra = [janela](const report::Document& d) { report::preview(d, janela); };
 
     // The page's evolutions move to their own sub-page.
     PageControl3 = new QTabWidget(tabNutricao);
@@ -167,6 +170,7 @@ TNutricaoProntuario::TNutricaoProntuario(TCad_Enfermagem* janela, QWidget* tabNu
     tabNutricao->layout()->addWidget(PageControl3);
     PageControl3->addTab(TabSheet10, QStringLiteral("Evolução"));
     criaPrescricao();
+    criaPlano();
     connect(PageControl3, &QTabWidget::currentChanged, this, [this] { ui::runGuarded([this] { PageControl3Change(); }); });
     // The prescription follows the evolution chosen.
     // (Hung on the page's widgets, which the window removes before its datasets.)
@@ -179,6 +183,14 @@ TNutricaoProntuario::TNutricaoProntuario(TCad_Enfermagem* janela, QWidget* tabNu
 
 // The window's transaction closes the prescription as the window goes.
 TNutricaoProntuario::~TNutricaoProntuario() = default;
+
+void TNutricaoProntuario::BitBtn9Click()
+{
+    if (!Pnutricao->active() || Pnutricao->isEmpty() || nutriEditando(Pnutricao)) return;
+    if (!m_relatorio) m_relatorio = std::make_unique<TRelPrescNutri>();
+    m_relatorio->Abre(regra::inteiro(Pnutricao, "SEQUENCIA"));
+    mostra(m_relatorio->Documento());
+}
 
 void TNutricaoProntuario::criaPrescricao()
 {
@@ -213,7 +225,7 @@ void TNutricaoProntuario::criaPrescricao()
     botao("Gravar3", "Gravar", &TNutricaoProntuario::Gravar3Click);
     botao("cancelar3", "Cancelar", &TNutricaoProntuario::cancelar3Click);
     botao("CopiarPrescNutri", "Copiar Prescrição", &TNutricaoProntuario::CopiarPrescNutriClick);
-    botao("ImprimirPrescNutri", "Imprimir", &TNutricaoProntuario::ImprimirPrescNutriClick);
+    botao("BitBtn9", "Imprimir", &TNutricaoProntuario::BitBtn9Click);
     barra->addStretch(1);
     Estado = new QLabel(QStringLiteral("Navegando..."), TabSheet11);
     Estado->setObjectName(QStringLiteral("EstadoNutricao"));
@@ -358,15 +370,24 @@ void TNutricaoProntuario::criaPrescricao()
     PageControl3->addTab(TabSheet11, QStringLiteral("Prescrição"));
 }
 
-void TNutricaoProntuario::ImprimirPrescNutriClick()
+void TNutricaoProntuario::criaPlano()
 {
-    exigeDireito("IMPRIMIR");
-    if (!Pnutricao->active() || Pnutricao->isEmpty() || Pnutricao->state() != db::State::Browse) return;
-    // The row as stored: a prescription being typed is not printed.
-    if (!m_prescNutri) m_prescNutri = new TRelPrescNutri(this);
-    const report::Document doc = m_prescNutri->Documento(regra::inteiro(Pnutricao, "SEQUENCIA"));
-    if (mostraImpressao) mostraImpressao(doc);
-    else report::preview(doc, m_pagina);
+    TabSheet23 = new QWidget;
+    TabSheet23->setObjectName(QStringLiteral("TabSheet23"));
+    // Written under the nutritionists' rights.
+    TabSheet23->setProperty("programa", QString::fromUtf8(kNutriPrograma));
+    auto* camada = new QVBoxLayout(TabSheet23);
+    camada->setContentsMargins(0, 0, 0, 0);
+    PlanoNutricao = new TPlanoTerapeutico(m_janela->Transacao, TabSheet23);
+    PlanoNutricao->setObjectName(QStringLiteral("PlanoNutricao"));
+    // The nutritionist's share of the plans: the physician's therapeutic
+    // plan at admission beside the nutrition plan; the other professions'
+    // plans are written on "Proj. Ter.".
+    for (QWidget* w : {static_cast<QWidget*>(PlanoNutricao->form->GroupPlanoDiag), static_cast<QWidget*>(PlanoNutricao->form->GroupPlanoFisio),
+                       static_cast<QWidget*>(PlanoNutricao->form->GroupPlanoEnfermagem), static_cast<QWidget*>(PlanoNutricao->form->GroupPlanoFono)})
+        w->hide();
+    camada->addWidget(PlanoNutricao);
+    PageControl3->addTab(TabSheet23, QStringLiteral("Plano Terapêutico"));
 }
 
 void TNutricaoProntuario::exigeDireito(const char* coluna)
@@ -391,6 +412,7 @@ void TNutricaoProntuario::carrega(QWidget* pagina)
     if (pagina != m_pagina) {
         if (nutriEditando(Pnutricao)) Pnutricao->cancel();
         Pnutricao->close();
+        PlanoNutricao->fecha();
         return;
     }
     PageControl3Change();
@@ -399,6 +421,17 @@ void TNutricaoProntuario::carrega(QWidget* pagina)
 void TNutricaoProntuario::PageControl3Change()
 {
     QWidget* painel = m_janela->controle<QWidget>("PanelBottom");
+    if (PageControl3->currentWidget() == TabSheet23) {
+        if (nutriEditando(Pnutricao)) Pnutricao->cancel();
+        Pnutricao->close();
+        if (painel) painel->hide();
+        bool ok = false;
+        const qint64 cps = m_janela->w_Paciente()->text().trimmed().toLongLong(&ok);
+        if (ok && cps > 0) PlanoNutricao->abre(cps);
+        else PlanoNutricao->fecha();
+        return;
+    }
+    PlanoNutricao->fecha();
     if (PageControl3->currentWidget() != TabSheet11) {
         if (nutriEditando(Pnutricao)) Pnutricao->cancel();
         Pnutricao->close();
@@ -433,9 +466,9 @@ void TNutricaoProntuario::estado()
     const auto pode = [](const char* coluna) { return DireitoPrograma(QString::fromUtf8(kNutriPrograma), coluna); };
     liga("incluir3", navega && pode("INCLUIR"));
     liga("CopiarPrescNutri", navega && pode("INCLUIR"));
-    liga("ImprimirPrescNutri", navega && !Pnutricao->isEmpty());
     liga("alterar3", navega && !Pnutricao->isEmpty() && pode("ALTERAR"));
     liga("excluir3", navega && !Pnutricao->isEmpty() && pode("EXCLUIR"));
+    liga("BitBtn9", navega && !Pnutricao->isEmpty());
     liga("Gravar3", edita);
     liga("cancelar3", edita);
     liga("spCalcFormulaPaciente", edita);

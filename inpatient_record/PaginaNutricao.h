@@ -13,12 +13,14 @@
 #include <QtCore/QPointer>
 #include <QtCore/QString>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QLabel;
 class QTabWidget;
 class QWidget;
 class TCad_Enfermagem;
+class TPlanoTerapeutico;
 class TRelPrescNutri;
 namespace db {
 class DataSet;
@@ -55,6 +57,10 @@ public:
     QTabWidget* PageControl3 = nullptr;
     QWidget* TabSheet10 = nullptr;   // "Evolução"
     QWidget* TabSheet11 = nullptr;   // "Prescrição"
+    QWidget* TabSheet23 = nullptr;   // "Plano Terapêutico"
+    // The admission's therapeutic plan (read only) and the attendance's
+    // nutrition plan, written on "Plano Terapêutico".
+    TPlanoTerapeutico* PlanoNutricao = nullptr;
     db::DataSet* Pnutricao = nullptr;
     db::DataSource* xNutricao = nullptr;
     QLabel* Estado = nullptr;
@@ -71,14 +77,17 @@ public:
     void cancelar3Click();
     void spCalcFormulaPacienteClick();
     void CopiarPrescNutriClick();
+    // "Imprimir": the sheet of the prescription shown, dated today.
+    void BitBtn9Click();
     void PageControl3Change();
-    // "Imprimir": the nutrition therapy prescription of the current row.
-    void ImprimirPrescNutriClick();
-    // Shows the printed prescription (tests replace it).
-    std::function<void(const report::Document&)> mostraImpressao;
+
+    // Shows a finished print (the preview; tests read the document).
+    std::function<void(const report::Document&)> mostra;
+    TRelPrescNutri* RelPrescNutri() const { return m_relatorio.get(); }
 
 private:
     void criaPrescricao();
+    void criaPlano();
     void reabre();
     void aposInserir();
     void calcula();
@@ -92,5 +101,5 @@ private:
     // prescription stops following the evolutions then.
     QPointer<QTabWidget> m_principal;
     bool m_seguindo = true;
-    TRelPrescNutri* m_prescNutri = nullptr;
+    std::unique_ptr<TRelPrescNutri> m_relatorio;   // made at the first print
 };

@@ -2,6 +2,7 @@
 
 #include <QtCore/QDateTime>
 #include <QtCore/QDir>
+#include <QtCore/QList>
 #include <QtCore/QStringList>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QAbstractButton>
@@ -19,6 +20,7 @@
 #include <QtWidgets/QSplitter>
 #include <QtWidgets/QTabWidget>
 #include <optional>
+#include <utility>
 
 #include "data/Acessos.h"
 #include "data/Arquivos.h"
@@ -661,11 +663,19 @@ void TCad_PrescricaoEnf::carregaTratamentos(qint64 cps, bool soAbertos)
         QStringLiteral("ORDER BY TRATAMENTO.NOME")});
     CPSTRATAMENTO->setParam(QStringLiteral("CODIGOCPS"), cps);
     CPSTRATAMENTO->open();
+    QList<std::pair<QString, int>> lidos;
+    for (; !CPSTRATAMENTO->eof(); CPSTRATAMENTO->next())
+        lidos.append({CPSTRATAMENTO->field(1)->asString().trimmed(), CPSTRATAMENTO->field(0)->asInteger()});
+    CPSTRATAMENTO->close();
+    // The list is read at every move; the box is filled again only when it
+    // changed (a new box content lays the whole window out again).
+    bool igual = dbTratamento->count() == lidos.size();
+    for (int i = 0; igual && i < lidos.size(); ++i)
+        igual = dbTratamento->itemText(i) == lidos[i].first && dbTratamento->itemData(i).toInt() == lidos[i].second;
+    if (igual) return;
     const QSignalBlocker b(dbTratamento);
     dbTratamento->clear();
-    for (; !CPSTRATAMENTO->eof(); CPSTRATAMENTO->next())
-        dbTratamento->addItem(CPSTRATAMENTO->field(1)->asString().trimmed(), CPSTRATAMENTO->field(0)->asInteger());
-    CPSTRATAMENTO->close();
+    for (const auto& [nome, codigo] : lidos) dbTratamento->addItem(nome, codigo);
 }
 
 void TCad_PrescricaoEnf::mostraTratamento()

@@ -1,12 +1,15 @@
 // The nutrition prescription of the inpatient record: the estimated height,
 // body-mass index and target weight in metres and kilograms, the
 // prescription filed under the evolution chosen, one per evolution, and the
-// copy of the evolution before it landing on the chosen one.
+// copy of the evolution before it landing on the chosen one; its printed
+// sheet, and the nutrition plan of the attendance.
 #include <gtest/gtest.h>
 
 #include <QtCore/QDate>
 #include <QtCore/QDateTime>
+#include <QtCore/QLocale>
 #include <QtCore/QSignalBlocker>
+#include <QtCore/QTemporaryDir>
 #include <QtCore/QString>
 #include <QtCore/QTime>
 #include <QtWidgets/QLineEdit>
@@ -21,11 +24,18 @@
 #include "data/tests/AtendimentoFixture.h"
 #include "inpatient_record/Cad_Enfermagem.h"
 #include "inpatient_record/PaginaNutricao.h"
+#include "inpatient_record/ProntuarioExtras.h"
+#include "nursing/RelPrescNutri.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
+#include "platform/report/Capture.h"
+#include "platform/report/Document.h"
+#include "platform/report/Render.h"
+#include "platform/ui/DBRichEdit.h"
 #include "platform/ui/ErrorHandler.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/StdString.h"
+#include "ui_PlanoTerapeutico.h"
 
 using tav::test::ScriptedMessages;
 using tav::test::s;
@@ -185,4 +195,117 @@ TEST_F(PaginaNutricao, CopiaDaEvolucaoAnteriorCaiNaEscolhida)
     mensagens->verifyDone();
     EXPECT_EQ(prescricoes(antiga), 1);
     EXPECT_EQ(prescricoes(nova), 1);
+}
+
+TEST(RegrasNutricao, EstadoNutricionalImpresso)
+{
+    const struct {
+        const char *codigo, *texto;
+    } casos[] = {{"E", "Risco Nutricional"}, {"D", "DESNUTRIDO"}, {"O", "OBESO"}, {"", ""}, {"X", ""}};
+    for (const auto& c : casos) EXPECT_EQ(s(TRelPrescNutri::EstadoNutricional(QLatin1String(c.codigo))), c.texto) << c.codigo;
+}
+
+namespace {
+
+// Whether some item of the sheet holds the text.
+bool nutriImpresso(const report::TextCapture& c, const QString& texto)
+{
+    for (const report::CapturedItem& i : c.items)
+        if (i.text.contains(texto)) return true;
+    return false;
+}
+
+}  // namespace
+
+TEST_F(PaginaNutricao, ImprimeAPrescricaoDaEvolucaoComOLeitoAbertoEAIdadeNaData)
+{
+    const QLocale anterior;
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    // Born on 12/03/1956: 69 on the prescription's day (11/03/2026), though 70 today.
+    executa("UPDATE PACIENTE SET NASC = '1956-03-12' WHERE CODIGOPAC = 1");
+    executa("INSERT INTO ALAS (A_ALA, A_NOME, ATIVO) VALUES (771, 'UTI ADULTO', 'S')");
+    executa("INSERT INTO LEITOS (LEITO, A_GRUPO, A_NOME, A_ATIVO, CODIGOINT, ESTADO) VALUES (772, 771, 'BOX 3', 'S', 0, '1')");
+    executa("INSERT INTO ALAS (A_ALA, A_NOME, ATIVO) VALUES (773, 'ENFERMARIA', 'S')");
+    executa("INSERT INTO LEITOS (LEITO, A_GRUPO, A_NOME, A_ATIVO, CODIGOINT, ESTADO) VALUES (774, 773, 'LEITO 9', 'S', 0, '1')");
+    // The ward bed the patient left, then the bed she lies in now.
+    executa("INSERT INTO INTER4 (INTER4NO, CODIGOINT, DATA, HORA, DATAFIM, LEITO, A_ALA) VALUES (7700, 1, '2026-03-09', '10:00', '2026-03-10', 774, 773)");
+    executa("INSERT INTO INTER4 (INTER4NO, CODIGOINT, DATA, HORA, LEITO, A_ALA) VALUES (7701, 1, '2026-03-10', '08:00', 772, 771)");
+    executa("INSERT INTO NUTRICAO (SEQUENCIA, CODIGOCPS, DATA, EVOLUCAO, ESTADO_NUTRICIONAL, KH, ALTURA_EST, PESO, IMC, PA, DIETAPRESCR, VIA, "
+            "INFUSAO, VTOTAL, VAZAO, ASPIRADO, ML_AGUA, VET, KCAL, OBS) VALUES (GEN_ID(GEN_NUTRICAO, 1), 1, '2026-03-11 09:30', :P0, 'D', 50, "
+            "159.58, 47.1, 18.5, 31.25, 'DIETA PASTOSA HIPOSSODICA', 'SNE', 'CONTINUA', '1200', '50', '200', '20', '1800', '25', "
+            "'AVALIAR ACEITACAO')",
+            {antiga});
+    executa("UPDATE EVOLUCAOENF SET CONTEUDO = 'ACEITACAO PARCIAL, SEM DISTENSAO' WHERE EVOLUCAO = :P0", {antiga});
+    escolhe(antiga);
+    ASSERT_FALSE(n->Pnutricao->isEmpty());
+    report::Document impresso;
+    n->mostra = [&](const report::Document& d) { impresso = d; };
+    faz([&] { n->BitBtn9Click(); });
+    mensagens->verifyDone();
+    const report::TextCapture c = report::captureText(impresso);
+    // The sheet renders (TAV_GUARDA_JANELAS keeps a copy to look at).
+    QTemporaryDir pasta;
+    const QString pdf = qEnvironmentVariableIsSet("TAV_GUARDA_JANELAS")
+                            ? qEnvironmentVariable("TAV_GUARDA_JANELAS") + QStringLiteral("/prescricao_nutricao.pdf")
+                            : pasta.filePath(QStringLiteral("prescricao_nutricao.pdf"));
+    EXPECT_TRUE(report::exportPdf(impresso, pdf));
+    for (const report::Overprint& o : report::overprints(impresso)) ADD_FAILURE() << "sobrepostos: " << s(o.first) << " / " << s(o.second);
+    for (const report::CutText& t : report::cutTexts(impresso)) ADD_FAILURE() << "cortado: " << s(t.text);
+    QLocale::setDefault(anterior);
+    ASSERT_EQ(c.pageCount, 1) << s(c.toString());
+    for (const char* t : {"Prescrição Dietética da Terapia Nutricional", "MARIA", "PLANO SAUDE", "UTI ADULTO,BOX 3", "DESNUTRIDO",
+                          "DIETA PASTOSA HIPOSSODICA", "SNE", "CONTINUA", "1200 ml", "50 ml", "AVALIAR ACEITACAO", "SEM DISTENSAO", "RelPrescNutri",
+                          // The measures in their formats.
+                          "47,100", "159,580", "50,000", "18,500", "31,25",
+                          "Se o volume aspirado > 200 ml  ( 75% do volume da útima etapa), suspender administração da dieta e manter sonda sob aspiração.",
+                          "5. Lavar a sonda com 20 ml de água filtrada e fervida ao final de cada etapa."})
+        EXPECT_TRUE(nutriImpresso(c, QString::fromUtf8(t))) << t << "\n" << s(c.toString());
+    EXPECT_TRUE(c.contains(QStringLiteral("69"))) << s(c.toString());
+    EXPECT_FALSE(nutriImpresso(c, QStringLiteral("LEITO 9")));
+    EXPECT_TRUE(c.contains(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")))) << s(c.toString());
+
+    // Discharged from the bed: the bed line is empty.
+    executa("UPDATE INTER4 SET DATAFIM = '2026-03-12' WHERE INTER4NO = 7701");
+    EXPECT_EQ(s(TRelPrescNutri::LeitoAberto(1)), "");
+}
+
+TEST_F(PaginaNutricao, PlanoTerapeuticoMostraAAdmissaoEGravaOPlanoDeNutricao)
+{
+    executa("INSERT INTO ADMISSAOMEDICA (INDICE, CODIGOCPS, DATA, PLANODIAG, PLANOTERAP) VALUES (1, 1, CURRENT_TIMESTAMP, "
+            "'Pneumonia comunitaria', 'Suporte nutricional enteral')");
+    executa("UPDATE CPS1 SET PLANOFISIO = 'Fisio respiratoria' WHERE CODIGOCPS = 1");
+    n->PageControl3->setCurrentWidget(n->TabSheet23);
+    TPlanoTerapeutico* plano = n->PlanoNutricao;
+    ASSERT_TRUE(plano->Planos->active()) << s(mensagens->transcript());
+    EXPECT_EQ(s(plano->form->PlanoTerap->toPlainText()), "Suporte nutricional enteral");
+    EXPECT_TRUE(plano->form->PlanoTerap->isReadOnlyByControl());
+    // Only the nutritionist's plan beside the admission's therapeutic plan.
+    EXPECT_TRUE(plano->form->GroupPlanoFisio->isHidden());
+    EXPECT_TRUE(plano->form->GroupPlanoDiag->isHidden());
+    EXPECT_FALSE(plano->form->GroupPlanoNutricao->isHidden());
+    EXPECT_FALSE(plano->form->PlanoNutricao->isReadOnlyByControl());
+    faz([&] {
+        plano->Planos->edit();
+        regra::poe(plano->Planos, "PLANONUTRICAO", QStringLiteral("Dieta enteral 1200 ml/dia"));
+    });
+    ASSERT_EQ(plano->Planos->state(), db::State::Edit) << s(mensagens->transcript());
+    // Leaving the sub-page saves what was written, and only that column.
+    n->PageControl3->setCurrentWidget(n->TabSheet10);
+    mensagens->verifyDone();
+    EXPECT_FALSE(plano->Planos->active());
+    EXPECT_EQ(s(valorGravado(QStringLiteral("SELECT PLANONUTRICAO FROM CPS1 WHERE CODIGOCPS = 1")).toString()), "Dieta enteral 1200 ml/dia");
+    EXPECT_EQ(s(valorGravado(QStringLiteral("SELECT PLANOFISIO FROM CPS1 WHERE CODIGOCPS = 1")).toString()), "Fisio respiratoria");
+}
+
+TEST_F(PaginaNutricao, PlanoTerapeuticoRecusaQuemNaoPodeAlterarNutricao)
+{
+    executa("UPDATE ACESSOSM SET ALTERAR = 'N' WHERE OPERADOR = 7");
+    CarregaAcessos(7);
+    n->PageControl3->setCurrentWidget(n->TabSheet23);
+    TPlanoTerapeutico* plano = n->PlanoNutricao;
+    EXPECT_TRUE(plano->form->PlanoNutricao->isReadOnlyByControl());
+    mensagens->expect(ui::MsgKind::Warning, QStringLiteral("Você não tem permissão para Alterar!"));
+    faz([&] { plano->Planos->edit(); });
+    mensagens->verifyDone();
+    EXPECT_EQ(plano->Planos->state(), db::State::Browse);
 }

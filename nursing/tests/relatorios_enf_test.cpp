@@ -1,6 +1,4 @@
-// The nutrition therapy prescription (nutritional state, bed of the open
-// period, measures) and the device control sheet (devices due for a change
-// at the moment printed, the change moment, the note's row).
+// The nursing sheets of the demo inpatient, laid out whole.
 #include <gtest/gtest.h>
 
 #include <QtCore/QDate>
@@ -10,7 +8,7 @@
 
 #include "data/tests/AtendimentoFixture.h"
 #include "nursing/Ficha_AvaliacaoEnf.h"
-#include "nursing/RelatoriosEnfermagem.h"
+#include "nursing/RelPrescNutri.h"
 #include "platform/db/Query.h"
 #include "platform/report/Capture.h"
 #include "platform/report/Document.h"
@@ -20,54 +18,6 @@
 using tav::test::s;
 
 namespace {
-
-TEST(RelatoriosEnf, EstadoNutricionalPorCodigo)
-{
-    const struct {
-        const char *codigo, *texto;
-    } casos[] = {{"E", "Risco Nutricional"}, {"D", "DESNUTRIDO"}, {"O", "OBESO"}, {"", ""}, {"X", ""}};
-    for (const auto& c : casos) EXPECT_EQ(s(relenf::EstadoNutricional(QLatin1String(c.codigo))), c.texto) << c.codigo;
-}
-
-class RelatoriosEnfFichas : public AtendimentoFixture {
-protected:
-    void SetUp() override
-    {
-        AtendimentoFixture::SetUp();
-        executa("UPDATE PACIENTE SET NASC = '1980-03-11', APELIDO = 'MARI', MATRICULA = '898001' WHERE CODIGOPAC = 1");
-        executa("INSERT INTO ALAS (A_ALA, A_NOME, ATIVO) VALUES (771, 'UTI ADULTO', 'S')");
-        executa("INSERT INTO LEITOS (LEITO, A_GRUPO, A_NOME, A_ATIVO, CODIGOINT, ESTADO) VALUES (772, 771, 'BOX 3', 'S', 0, '1')");
-    }
-};
-
-TEST_F(RelatoriosEnfFichas, PrescricaoNutricionalSemEstadoESemLeitoAberto)
-{
-    executa("INSERT INTO EVOLUCAOENF (EVOLUCAO, CODIGOCPS, TIPO, DATAHORA, CONTEUDO) VALUES (55, 1, '3', '2026-03-12 09:00', 'Aceita bem a dieta.')");
-    executa("INSERT INTO NUTRICAO (SEQUENCIA, CODIGOCPS, DATA, EVOLUCAO, ESTADO_NUTRICIONAL, PESO, IMC, PA, VIA, VTOTAL, ASPIRADO, ML_AGUA, VET, OBS, DIETA) "
-            "VALUES (5, 1, '2026-03-12 09:00', 55, NULL, 70.5, 24.3912, 80, 'SNE', '1500', '200', '30', '1800', 'Cabeceira elevada', 'DIETA ENTERAL')");
-    TRelPrescNutri r;
-    report::Document d = r.Documento(5);
-    report::TextCapture t = report::captureText(d);
-    EXPECT_EQ(d.pageCount(), 1);
-    EXPECT_TRUE(r.qrlEstadoNutricional.isEmpty());
-    // No bed period: an empty bed line.
-    EXPECT_TRUE(r.QRLabel52.isEmpty());
-    EXPECT_EQ(s(r.x_idade), "46");
-    for (const char* texto : {"Prescrição Dietética da Terapia Nutricional", "MARIA", "PLANO SAUDE", "DIETA ENTERAL", "SNE", "1500 ml",
-                              "5. Lavar a sonda com 30 ml de água filtrada e fervida ao final de cada etapa.", "1800", "Aceita bem a dieta.",
-                              "70,500", "24,391", "80,00", "Cabeceira elevada", "Nutrologo - EMTN", "Nutricionista - EMTN", "RelPrescNutri"})
-        EXPECT_TRUE(t.contains(QString::fromUtf8(texto))) << texto << "\n" << s(t.toString());
-    // The residue rule, broken over lines by its box.
-    EXPECT_TRUE(t.toString().contains(QStringLiteral("Se o volume aspirado > 200 ml  ( 75% do volume da útima etapa), suspender administração")))
-        << s(t.toString());
-    for (const auto& c : report::cutTexts(d)) ADD_FAILURE() << "cut: " << s(c.text);
-    // With an open bed period and a state.
-    executa("INSERT INTO INTER4 (INTER4NO, CODIGOINT, DATA, HORA, LEITO, A_ALA) VALUES (7701, 1, '2026-03-10', '08:00', 772, 771)");
-    executa("UPDATE NUTRICAO SET ESTADO_NUTRICIONAL = 'D' WHERE SEQUENCIA = 5");
-    r.Documento(5);
-    EXPECT_EQ(s(r.QRLabel52), "UTI ADULTO,BOX 3");
-    EXPECT_EQ(s(r.qrlEstadoNutricional), "DESNUTRIDO");
-}
 
 // The sheets of the demo inpatient (attendance 72) as ./run.sh lays the demo
 // out: each on its pages with nothing cut at its box. With TAV_PDF_DIR set
@@ -88,6 +38,7 @@ TEST_F(FichasDaDemonstracao, CadaFichaDoInternadoSemTextoCortado)
     TFicha_admissao_frente admissao;
     TFicha_admissao_verso admissaoVerso;
     TRelPrescNutri nutricao;
+    nutricao.Abre(9901, QDate::currentDate());
     const struct {
         const char* nome;
         report::Document doc;
@@ -100,7 +51,7 @@ TEST_F(FichasDaDemonstracao, CadaFichaDoInternadoSemTextoCortado)
         {"historia_verso", historiaVerso.Documento(), 1, "RX DE TÓRAX E ECG"},
         {"admissao_frente", admissao.Documento(72), 1, "1 AVALIAÇÃO NEUROLÓGICA:"},
         {"admissao_verso", admissaoVerso.Documento(72), 1, "PERCEPÇÕES DO ENFERMEIRO"},
-        {"nutricao", nutricao.Documento(9901), 1, "Risco Nutricional"},
+        {"nutricao", nutricao.Documento(), 1, "Risco Nutricional"},
     };
     const QString pasta = qEnvironmentVariable("TAV_PDF_DIR");
     for (const auto& f : fichas) {
