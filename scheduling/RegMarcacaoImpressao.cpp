@@ -148,13 +148,13 @@ void TRegMarcacao::montaImpressoes()
     l->addWidget(SpeedButton17, 1, 0);
     l->addWidget(CheckBox2, 1, 1);
     l->addWidget(SpeedButton16, 2, 0);
-    auto* esquerda = m_ui->layoutEsquerda;
-    esquerda->insertWidget(esquerda->indexOf(m_ui->GroupProcedimento) + 1, grupo);
-
-    cbObsNaEtiqueta = new QCheckBox(QStringLiteral("Obs. na etiqueta"), this);
+    // Beside the voucher it changes: the row of booking flags is full at 1366 pixels.
+    cbObsNaEtiqueta = new QCheckBox(QStringLiteral("Obs. na etiqueta"), grupo);
     cbObsNaEtiqueta->setObjectName(QStringLiteral("cbObsNaEtiqueta"));
     cbObsNaEtiqueta->setToolTip(QStringLiteral("Comprovante: \"Favor comparecer 15 minutos antes\" e impressão direta"));
-    m_ui->layoutFlags->addWidget(cbObsNaEtiqueta);
+    l->addWidget(cbObsNaEtiqueta, 2, 1);
+    auto* esquerda = m_ui->layoutEsquerda;
+    esquerda->insertWidget(esquerda->indexOf(m_ui->GroupProcedimento) + 1, grupo);
 
     connect(SpeedButton6, &QPushButton::clicked, this, ui::guarded([this] { SpeedButton6Click(); }));
     connect(SpeedButton17, &QPushButton::clicked, this, ui::guarded([this] { SpeedButton17Click(); }));

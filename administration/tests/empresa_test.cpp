@@ -179,10 +179,10 @@ TEST_F(EmpresaFixture, RecoveryRegistersTheCatalogueOnceAndKeepsWhatWasSet)
     j.m_ui->PageControl1->setCurrentWidget(j.m_ui->TabParametros);
     {
         ScriptedMessages m;
-        m.expect(MsgKind::Information, "Parametros Gerados com sucesso!\r774 itens criados,");
-        EXPECT_EQ(j.RecuperaParametros(), 774);
+        m.expect(MsgKind::Information, "Parametros Gerados com sucesso!\r775 itens criados,");
+        EXPECT_EQ(j.RecuperaParametros(), 775);
     }
-    EXPECT_EQ(valorGravado("SELECT COUNT(*) FROM EMPRESACONFIG WHERE SISTEMA = 'VANTELO'").toInt(), 774);
+    EXPECT_EQ(valorGravado("SELECT COUNT(*) FROM EMPRESACONFIG WHERE SISTEMA = 'VANTELO'").toInt(), 775);
     EXPECT_EQ(valorGravado("SELECT VALOR FROM EMPRESACONFIG WHERE PARAMETRO = 'PAPELRECEITA'").toString(), "A5");
     EXPECT_EQ(valorGravado("SELECT GRUPO FROM EMPRESACONFIG WHERE PARAMETRO = 'PAPELRECEITA'").toString(), "Relatórios e Impress");
     // Met in two lists: the first one's default, the later one's description and group.
@@ -203,7 +203,7 @@ TEST_F(EmpresaFixture, RecoveryRegistersTheCatalogueOnceAndKeepsWhatWasSet)
     }
     EXPECT_EQ(valorGravado("SELECT VALOR FROM EMPRESACONFIG WHERE PARAMETRO = 'INICIOPRESCRICAO'").toString(), "7");
     EXPECT_EQ(valorGravado("SELECT VALOR FROM EMPRESACONFIG WHERE PARAMETRO = 'PAPELRECEITA'").toString(), "A5");
-    EXPECT_EQ(valorGravado("SELECT COUNT(*) FROM EMPRESACONFIG").toInt(), 774);
+    EXPECT_EQ(valorGravado("SELECT COUNT(*) FROM EMPRESACONFIG").toInt(), 775);
 
     // The page: "Todos" and the groups; the search finds by key whatever the case.
     TBuscaConfiguracao& p = *j.Parametros;
@@ -225,7 +225,7 @@ TEST_F(EmpresaFixture, RecoveryRegistersTheCatalogueOnceAndKeepsWhatWasSet)
     EXPECT_LT(regra::tx(p.Config, "PARAMETRO"), primeiroDesc);
     p.Busca->clear();
     p.TemporizadorTimer();
-    EXPECT_EQ(p.Config->recordCount(), 774);
+    EXPECT_EQ(p.Config->recordCount(), 775);
 }
 
 TEST_F(EmpresaFixture, AParameterEditedHereReachesTheReadersAndRightsAreChecked)

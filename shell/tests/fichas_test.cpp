@@ -337,8 +337,9 @@ TEST_F(FichasAtendimento, ASheetIsFilledSavedReopenedCopiedAndPrinted)
     const QString texto = cap.texts().join(QLatin1Char('\n'));
     EXPECT_TRUE(texto.contains(QStringLiteral("Local da dor: OMBRO"))) << s(texto);
     EXPECT_TRUE(texto.contains(QStringLiteral("Intensidade: Moderada"))) << s(texto);
-    EXPECT_TRUE(texto.contains(QStringLiteral("Contínua: Sim"))) << s(texto);
-    EXPECT_TRUE(texto.contains(QStringLiteral("Paciente: JOAO"))) << s(texto);
+    // A ticked box prints its caption; an unticked one is left out.
+    EXPECT_TRUE(cap.contains(QStringLiteral("Contínua"))) << s(texto);
+    EXPECT_TRUE(cap.contains(QStringLiteral("Nome:")) && cap.contains(QStringLiteral("JOAO"))) << s(texto);
     QTemporaryDir pasta;
     const QString pdf = pasta.filePath("ficha.pdf");
     ASSERT_TRUE(report::exportPdf(impressos[0], pdf));

@@ -72,12 +72,12 @@ bool leituraMudaDados(const QString& nome, const QString& texto)
 // Controls whose words look like a change but only show, look up or use
 // the clipboard: the editor of a control's properties, the finger that
 // finds a patient, the list of an account's deleted items, the copy of
-// selected text.
+// selected text, the appointment list's "Mostrar Agendas Travadas".
 bool leituraSoOlha(const QString& nome)
 {
     static const QStringList nomes = {QStringLiteral("ExibirPropriedades"), QStringLiteral("ActIdentificaDigital"),
                                       QStringLiteral("SpeedButton63"), QStringLiteral("CopiaatendimentoMdico1"),
-                                      QStringLiteral("BotaoCopiarImagem")};
+                                      QStringLiteral("BotaoCopiarImagem"), QStringLiteral("BoxVazias")};
     return nomes.contains(nome);
 }
 
