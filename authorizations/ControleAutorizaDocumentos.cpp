@@ -34,21 +34,6 @@ namespace {
 
 QString caDocCampo(db::Query* q, const char* nome) { return guiasol::campo(q, nome); }
 
-// The picture `nome` of the in-house professional with the council number,
-// when there is one and the user wants it on the document.
-QImage caDocAssinatura(const QString& cremeb, const QString& nome)
-{
-    if (cremeb.trimmed().isEmpty()) return {};
-    db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
-    q.setSql(QStringLiteral("SELECT FIRST 1 A_MEDICOS FROM MEDICOS WHERE A_CREMEB = :CREMEB ORDER BY A_MEDICOS"));
-    q.setParam(QStringLiteral("CREMEB"), cremeb.trimmed());
-    q.open();
-    if (q.isEmpty()) return {};
-    const QImage img = boletim::imagemMedico(q.fieldByName(QStringLiteral("A_MEDICOS"))->value(), nome);
-    if (img.isNull()) return {};
-    return ui::confirm(QStringLiteral("Deseja adicionar a assinatura digitalizada do médico no prontuário?")) ? img : QImage();
-}
-
 QPushButton* caDocBotao(QWidget* dono, const char* nome, const QString& texto, const QString& dica)
 {
     auto* b = new QPushButton(texto, dono);
@@ -143,7 +128,7 @@ report::Document TControleAutoriza::DocumentoDaLinha(int opcao)
     case 1: {
         if (!m_guia3) m_guia3 = new TGuiaAutoriza3(this);
         // The guide reads the professional's "ASSINATURA" itself once the user says yes.
-        m_guia3->w_Assinatura = !caDocAssinatura(cremeb, QStringLiteral("ASSINATURA")).isNull();
+        m_guia3->w_Assinatura = !guiasol::assinaturaPerguntada(cremeb, QStringLiteral("ASSINATURA")).isNull();
         m_guia3->MudarEmpresa = outraEmpresa;
         if (outraEmpresa) {
             escolheSolicitante();
@@ -155,7 +140,7 @@ report::Document TControleAutoriza::DocumentoDaLinha(int opcao)
     case 2: {
         if (!m_tissInternacao) m_tissInternacao = new TFicha_TissSolInternacao(this);
         TFicha_TissSolInternacao* g = m_tissInternacao;
-        g->Assinatura = caDocAssinatura(cremeb, QStringLiteral("RUBRICA"));
+        g->Assinatura = guiasol::assinaturaPerguntada(cremeb, QStringLiteral("RUBRICA"));
         g->emBranco = false;
         g->MudarEmpresa = outraEmpresa;
         if (outraEmpresa) {
@@ -173,7 +158,7 @@ report::Document TControleAutoriza::DocumentoDaLinha(int opcao)
         if (!m_tiss2Sol) m_tiss2Sol = new TFicha_Tiss2Sol(this);
         m_tiss2Sol->NumPagina = 0;
         m_tiss2Sol->MudarEmpresa = false;
-        m_tiss2Sol->Assinatura = caDocAssinatura(cremeb, QStringLiteral("RUBRICA"));
+        m_tiss2Sol->Assinatura = guiasol::assinaturaPerguntada(cremeb, QStringLiteral("RUBRICA"));
         return m_tiss2Sol->Documento(numero);
     }
     case 4: {

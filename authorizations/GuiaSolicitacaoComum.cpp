@@ -12,6 +12,7 @@
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/text/Rtf.h"
+#include "platform/ui/Messages.h"
 #include "surgery/BoletimComum.h"
 
 namespace guiasol {
@@ -135,6 +136,17 @@ Cabecalho leCabecalho(db::Query& s, bool assinatura)
         c.cidade = campo(emp, "CIDADE");
     }
     return c;
+}
+
+QImage assinaturaPerguntada(const QString& cremeb, const QString& nome)
+{
+    if (cremeb.trimmed().isEmpty()) return {};
+    const QVariant medico = guiaSolPrimeiro(QStringLiteral("SELECT FIRST 1 A_MEDICOS FROM MEDICOS WHERE A_CREMEB = :CREMEB ORDER BY A_MEDICOS"),
+                                            QStringLiteral("CREMEB"), cremeb.trimmed(), "A_MEDICOS");
+    if (medico.isNull()) return {};
+    const QImage img = boletim::imagemMedico(medico, nome);
+    if (img.isNull()) return {};
+    return ui::confirm(QStringLiteral("Deseja adicionar a assinatura digitalizada do médico no prontuário?")) ? img : QImage();
 }
 
 }  // namespace guiasol

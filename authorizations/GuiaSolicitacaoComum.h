@@ -38,6 +38,11 @@ struct Cabecalho {
 // Read for the current request; the signature only when asked.
 Cabecalho leCabecalho(db::Query& solicitacao, bool assinatura);
 
+// The picture `nome` ("ASSINATURA", "RUBRICA") of the in-house professional
+// with the council number, when there is one and the user wants it on the
+// document; null otherwise.
+QImage assinaturaPerguntada(const QString& cremeb, const QString& nome);
+
 // A column of the current row, trimmed; empty when null or absent.
 QString campo(db::Query* q, const char* nome);
 // A date column as "dd/MM/yyyy"; empty when null.

@@ -59,21 +59,6 @@ QString solImpTx(db::Query* q, const char* campo) { return guiasol::campo(q, cam
 
 QString solImpEmpresa(const char* campo) { return guiasol::campo(DadosEmpresa()->Empresas, campo); }
 
-// The initials picture ("RUBRICA") of the in-house professional with the
-// request's council number, when the user wants it on the guide.
-QImage solImpRubrica(const QString& cremeb)
-{
-    if (cremeb.trimmed().isEmpty()) return {};
-    db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
-    q.setSql(QStringLiteral("SELECT FIRST 1 A_MEDICOS FROM MEDICOS WHERE A_CREMEB = :CREMEB ORDER BY A_MEDICOS"));
-    q.setParam(QStringLiteral("CREMEB"), cremeb.trimmed());
-    q.open();
-    if (q.isEmpty()) return {};
-    const QImage rubrica = boletim::imagemMedico(q.fieldByName(QStringLiteral("A_MEDICOS"))->value(), QStringLiteral("RUBRICA"));
-    if (rubrica.isNull()) return {};
-    return ui::confirm(QStringLiteral("Deseja adicionar a assinatura digitalizada do médico no prontuário?")) ? rubrica : QImage();
-}
-
 // The insurer's provider code for the company, when it has one.
 QString solImpCodCred(int convenio)
 {
@@ -178,7 +163,7 @@ void TSolicitaInter::BitBtn3Click()
         // Admissions and their extensions: the TISS admission request guide.
         TFicha_TissSolInternacao* g = m_impressos->forma(m_impressos->tissInternacao);
         g->emBranco = !ui::confirm(QStringLiteral("Deseja imprimir os dados do contratado?"));
-        g->Assinatura = solImpRubrica(solImpTx(Solicitacao, "MEDRESP"));
+        g->Assinatura = guiasol::assinaturaPerguntada(solImpTx(Solicitacao, "MEDRESP"), QStringLiteral("RUBRICA"));
         const QString empresa = solImpEmpresa("RAZAOSOCIAL");
         g->MudarEmpresa = outraEmpresa;
         if (!outraEmpresa) {
@@ -200,7 +185,7 @@ void TSolicitaInter::BitBtn3Click()
         TFicha_Tiss2Sol* g = m_impressos->forma(m_impressos->tiss2Sol);
         g->NumPagina = 0;
         g->MudarEmpresa = false;
-        g->Assinatura = solImpRubrica(solImpTx(Solicitacao, "MEDRESP"));
+        g->Assinatura = guiasol::assinaturaPerguntada(solImpTx(Solicitacao, "MEDRESP"), QStringLiteral("RUBRICA"));
         receita::mostra(g->Documento(numero), direto);
         m_ui->BitBtn3->setFocus();
     }
@@ -219,7 +204,7 @@ void TSolicitaInter::OutrasPaginasClick(int numPagina)
     if (!conferePrint()) return;
     TFicha_Tiss2Sol* g = m_impressos->forma(m_impressos->tiss2Sol);
     g->NumPagina = numPagina;
-    g->Assinatura = solImpRubrica(solImpTx(Solicitacao, "MEDRESP"));
+    g->Assinatura = guiasol::assinaturaPerguntada(solImpTx(Solicitacao, "MEDRESP"), QStringLiteral("RUBRICA"));
     g->MudarEmpresa = parametro(QStringLiteral("DadosEmpresaDiferente")) == QLatin1String("S");
     if (g->MudarEmpresa) {
         escolheSolicitante();
