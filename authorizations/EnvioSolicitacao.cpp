@@ -6,6 +6,7 @@
 #include <QtCore/QVariant>
 #include <stdexcept>
 
+#include "clinical_documents/ReceitaComum.h"
 #include "data/DadosEmpresa.h"
 #include "data/Email.h"
 #include "data/U_SGBD.h"
@@ -26,13 +27,6 @@ int& envioSolPorta()
     return porta;
 }
 
-QString envioSolCampo(db::Query* q, const char* nome)
-{
-    if (!q || !q->active() || q->isEmpty()) return {};
-    db::Field* f = q->findField(QLatin1String(nome));
-    return f && !f->isNull() ? f->asString().trimmed() : QString();
-}
-
 }  // namespace
 
 void definePorta(int porta) { envioSolPorta() = porta; }
@@ -41,11 +35,11 @@ Conta contaDaEmpresa()
 {
     Conta c;
     db::Query* e = DadosEmpresa()->Empresas;
-    c.host = envioSolCampo(e, "SMTP");
-    c.usuario = envioSolCampo(e, "USERID");
-    c.senha = envioSolCampo(e, "SENHASMTP");
-    c.remetente = envioSolCampo(e, "EMAILAUTORIZA");
-    c.empresa = envioSolCampo(e, "RAZAOSOCIAL");
+    c.host = receita::campo(e, "SMTP");
+    c.usuario = receita::campo(e, "USERID");
+    c.senha = receita::campo(e, "SENHASMTP");
+    c.remetente = receita::campo(e, "EMAILAUTORIZA");
+    c.empresa = receita::campo(e, "RAZAOSOCIAL");
     if (envioSolPorta() > 0) c.porta = envioSolPorta();
     return c;
 }
@@ -59,8 +53,8 @@ Contato contatoAutorizacao(int convenio)
     q.open();
     Contato c;
     c.existe = !q.isEmpty();
-    c.email = envioSolCampo(&q, "EMAIL");
-    c.fax = envioSolCampo(&q, "TELEFONE2");
+    c.email = receita::campo(&q, "EMAIL");
+    c.fax = receita::campo(&q, "TELEFONE2");
     return c;
 }
 
@@ -74,8 +68,8 @@ Regra regraDoConvenio(int convenio, const QString& codigoAmb)
     q.open();
     Regra r;
     r.existe = !q.isEmpty();
-    r.autoriza = envioSolCampo(&q, "AUTORIZA");
-    r.observacao = envioSolCampo(&q, "OBSERVACAO");
+    r.autoriza = receita::campo(&q, "AUTORIZA");
+    r.observacao = receita::campo(&q, "OBSERVACAO");
     return r;
 }
 

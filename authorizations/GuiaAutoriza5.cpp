@@ -197,14 +197,7 @@ void TGuiaAutoriza5::monta(report::Report& r)
         img.visible = !e.cab.assinatura.isNull();
         fim.addShape(L - 80, 17, 80, 0.3, ShapeType::HorizontalLine);
         fim.addLabel(L - 80, 18, 80, 4, QStringLiteral("Assinatura e Carimbo"), rot).align = Align::Center;
-        fim.addShape(0, 26, L, 50, ShapeType::Rectangle);
-        fim.addLabel(2, 27, L - 4, 5, QStringLiteral("Uso Exclusivo do Convênio"), secao);
-        fim.addLabel(2, 34, 80, 4, QStringLiteral("Código(s) Autorizado(s)"), rot);
-        fim.addShape(2, 46, L - 4, 0.2, ShapeType::HorizontalLine);
-        fim.addLabel(2, 50, 30, 4, QStringLiteral("Diárias"), rot);
-        fim.addLabel(50, 50, 30, 4, QStringLiteral("Data"), rot);
-        fim.addShape(L - 82, 68, 78, 0.2, ShapeType::HorizontalLine);
-        fim.addLabel(L - 82, 69, 78, 4, QStringLiteral("Ass/Carimbo Consultória Técnica"), rot).align = Align::Center;
+        boletim::usoDoConvenio(fim, L, 26);
         fim.addLabel(0, 77, 40, 4, m_cabecalhoEmpresa ? QStringLiteral("GuiaAutoriza3") : QStringLiteral("GuiaAutoriza5"), rot);
     }
     boletim::rodape(r, L, m_cabecalhoEmpresa ? QStringLiteral("GuiaAutoriza3") : QStringLiteral("GuiaAutoriza5"));

@@ -70,18 +70,10 @@ bool abre(db::Query& solicitacao, db::Query& itens, int numero)
     return true;
 }
 
-QString campo(db::Query* q, const char* nome)
-{
-    if (!q || !q->active() || q->isEmpty()) return {};
-    db::Field* f = q->findField(QLatin1String(nome));
-    return f && !f->isNull() ? f->asString().trimmed() : QString();
-}
-
 QString campoData(db::Query* q, const char* nome)
 {
-    if (!q || !q->active() || q->isEmpty()) return {};
-    db::Field* f = q->findField(QLatin1String(nome));
-    return f && !f->isNull() ? f->asDateTime().date().toString(QStringLiteral("dd/MM/yyyy")) : QString();
+    const QDateTime d = receita::campoData(q, nome);
+    return d.isValid() ? d.date().toString(QStringLiteral("dd/MM/yyyy")) : QString();
 }
 
 int inteiro(db::Query* q, const char* nome) { return campo(q, nome).toInt(); }
@@ -97,13 +89,14 @@ QString texto(db::Query* q, const char* nome)
 
 namespace {
 
-QVariant guiaSolPrimeiro(const QString& sql, const QString& param, const QVariant& valor, const char* coluna)
+// The in-house professional registered with this council number; null when none.
+QVariant guiaSolMedicoDoConselho(const QString& cremeb)
 {
     db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
-    q.setSql(sql);
-    q.setParam(param, valor);
+    q.setSql(QStringLiteral("SELECT FIRST 1 A_MEDICOS FROM MEDICOS WHERE A_CREMEB = :CREMEB ORDER BY A_MEDICOS"));
+    q.setParam(QStringLiteral("CREMEB"), cremeb);
     q.open();
-    return q.isEmpty() ? QVariant() : q.fieldByName(QLatin1String(coluna))->value();
+    return q.isEmpty() ? QVariant() : q.fieldByName(QStringLiteral("A_MEDICOS"))->value();
 }
 
 }  // namespace
@@ -124,9 +117,7 @@ Cabecalho leCabecalho(db::Query& s, bool assinatura)
             c.crm = campo(&q, "CRM") + QStringLiteral(" / ") + campo(&q, "UF");
         }
         if (assinatura) {
-            const QVariant medico = guiaSolPrimeiro(
-                QStringLiteral("SELECT FIRST 1 A_MEDICOS FROM MEDICOS WHERE A_CREMEB = :CREMEB ORDER BY A_MEDICOS"),
-                QStringLiteral("CREMEB"), crm, "A_MEDICOS");
+            const QVariant medico = guiaSolMedicoDoConselho(crm);
             if (!medico.isNull()) c.assinatura = boletim::imagemMedico(medico, QStringLiteral("ASSINATURA"));
         }
     }
@@ -141,8 +132,7 @@ Cabecalho leCabecalho(db::Query& s, bool assinatura)
 QImage assinaturaPerguntada(const QString& cremeb, const QString& nome)
 {
     if (cremeb.trimmed().isEmpty()) return {};
-    const QVariant medico = guiaSolPrimeiro(QStringLiteral("SELECT FIRST 1 A_MEDICOS FROM MEDICOS WHERE A_CREMEB = :CREMEB ORDER BY A_MEDICOS"),
-                                            QStringLiteral("CREMEB"), cremeb.trimmed(), "A_MEDICOS");
+    const QVariant medico = guiaSolMedicoDoConselho(cremeb.trimmed());
     if (medico.isNull()) return {};
     const QImage img = boletim::imagemMedico(medico, nome);
     if (img.isNull()) return {};

@@ -5,6 +5,8 @@
 #include <QtCore/QString>
 #include <QtGui/QImage>
 
+#include "clinical_documents/ReceitaComum.h"
+
 class QObject;
 namespace db {
 class Query;
@@ -44,7 +46,7 @@ Cabecalho leCabecalho(db::Query& solicitacao, bool assinatura);
 QImage assinaturaPerguntada(const QString& cremeb, const QString& nome);
 
 // A column of the current row, trimmed; empty when null or absent.
-QString campo(db::Query* q, const char* nome);
+using receita::campo;
 // A date column as "dd/MM/yyyy"; empty when null.
 QString campoData(db::Query* q, const char* nome);
 int inteiro(db::Query* q, const char* nome);

@@ -190,6 +190,21 @@ report::ImageItem& assinatura(report::Band& banda, double largura, std::function
     return img;
 }
 
+void usoDoConvenio(report::Band& b, double L, double y)
+{
+    using namespace report;
+    const Font rot(QStringLiteral("Arial"), 7);
+    const Font secao(QStringLiteral("Arial"), 9, true);
+    b.addShape(0, y, L, 50, ShapeType::Rectangle);
+    b.addLabel(2, y + 1, L - 4, 5, QStringLiteral("Uso Exclusivo do Convênio"), secao);
+    b.addLabel(2, y + 8, 80, 4, QStringLiteral("Código(s) Autorizado(s)"), rot);
+    b.addShape(2, y + 20, L - 4, 0.2, ShapeType::HorizontalLine);
+    b.addLabel(2, y + 24, 30, 4, QStringLiteral("Diárias"), rot);
+    b.addLabel(50, y + 24, 30, 4, QStringLiteral("Data"), rot);
+    b.addShape(L - 82, y + 42, 78, 0.2, ShapeType::HorizontalLine);
+    b.addLabel(L - 82, y + 43, 78, 4, QStringLiteral("Ass/Carimbo Consultória Técnica"), rot).align = Align::Center;
+}
+
 void rodape(report::Report& r, double largura, const QString& nomeForm)
 {
     using namespace report;

@@ -75,6 +75,9 @@ constexpr double kAlturaCabecalho = 31.0;
 // A signature centred in the band: the picture (returned, for the band's
 // before-print to fill), the line, the name and the council line under it.
 report::ImageItem& assinatura(report::Band& banda, double largura, std::function<QString()> nome, std::function<QString()> crm);
+// The insurer's own box of a request form, 50 high from `topo`: codes
+// authorised, daily rates, date and the technical adviser's signature.
+void usoDoConvenio(report::Band& banda, double largura, double topo);
 // Date, time, page number, the typist (the logged user) and the maker's label.
 void rodape(report::Report& r, double largura, const QString& nomeForm);
 

@@ -10,6 +10,7 @@
 #include "authorizations/Ficha_Tiss2Sol.h"
 #include "authorizations/GuiaAutoriza5.h"
 #include "authorizations/SolicitaInter.h"
+#include "data/Acessos.h"
 #include "data/DadosEmpresa.h"
 #include "data/Sessao.h"
 #include "data/tests/AtendimentoFixture.h"
@@ -248,6 +249,26 @@ TEST_F(EnvioSolicitacaoTest, TheRequestGoesAsItsOwnPdfAndOnlyASentMessageMarksIt
     EXPECT_EQ(status(7001), 1);
     EXPECT_EQ(status(7002), 0);
     EXPECT_EQ(status(7003), 1);
+}
+
+TEST_F(EnvioSolicitacaoTest, AUserWhoMayOnlyLookSendsNothingAndMarksNothing)
+{
+    SmtpServer servidor(SmtpServer::Mode::StartTls, &cert, "autoriza", "s3nh@");
+    ASSERT_TRUE(servidor.started()) << s(servidor.log());
+    enviosol::definePorta(servidor.port());
+    executa("INSERT INTO ACESSOSM (OPERADOR, PROGRAMA, INCLUIR, ALTERAR, EXCLUIR, IMPRIMIR) "
+            "VALUES (5, 'Solicitação de Autorização', 'N', 'N', 'N', 'S')");
+    Sessao().UsuarioEmUso = QStringLiteral("5");
+    CarregaAcessos(5);
+    TSolicitaInter& j = solicitacao();
+    j.setProperty("programa", QStringLiteral("Solicitação de Autorização"));
+    geral->expect(MsgKind::Warning, QStringLiteral("Você não tem permissão para Alterar!"));
+    EXPECT_ANY_THROW(j.BotaoFaxClick());
+    geral->verifyDone();
+    EXPECT_TRUE(servidor.received().isEmpty());
+    for (int i : {7001, 7002, 7003}) EXPECT_EQ(status(i), 0) << i;
+    Sessao().UsuarioEmUso = QStringLiteral("1");
+    CarregaAcessos(1);
 }
 
 TEST_F(EnvioSolicitacaoTest, RequestsThatAreNotMailed)
