@@ -39,6 +39,7 @@
 #include "platform/ui/ErrorHandler.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/RecordWindow.h"
+#include "prints/CamposImpressao.h"
 
 namespace {
 
@@ -78,9 +79,15 @@ QString Condicao(bool porAla, bool todas)
 }
 
 TRelPassaPlantao::TRelPassaPlantao(bool vertical)
-    : m_query(std::make_unique<db::Query>(SGBD()->Fatura, SGBD()->TransFatura)), m_relatorio(std::make_unique<report::Report>())
+    : m_query(std::make_unique<db::Query>(SGBD()->Fatura, SGBD()->TransFatura)), m_vertical(vertical)
+{
+}
+
+void TRelPassaPlantao::monta(const relsql::Empresa& empresa)
 {
     using namespace report;
+    const bool vertical = m_vertical;
+    m_relatorio = std::make_unique<Report>();
     Report& r = *m_relatorio;
     r.title = QStringLiteral("Passagem de Plantão");
     r.setPage(Paper::A4, vertical ? Orientation::Portrait : Orientation::Landscape, {8, 8, 8, 8});
@@ -100,7 +107,7 @@ TRelPassaPlantao::TRelPassaPlantao(bool vertical)
 
     // The company, the title and the reference day on every page.
     Band& cab = r.addBand(BandType::PageHeader, relsql::kAlturaCabecalhoEmpresa + 13);
-    relsql::cabecalhoEmpresa(cab, L, relsql::leEmpresa(*SGBD()->Fatura, *SGBD()->TransFatura, QString()), QStringLiteral("E-mail..:"));
+    relsql::cabecalhoEmpresa(cab, L, empresa, QStringLiteral("E-mail..:"));
     const double t0 = relsql::kAlturaCabecalhoEmpresa;
     cab.addLabel(0, t0, L, 7, QStringLiteral("Passagem de Plantão"), Font(QStringLiteral("Arial"), 13, true)).align = Align::Center;
     cab.addLabel(L - 70, t0 + 7, 32, 5, QStringLiteral("Dia de Referência:"), negrito);
@@ -210,8 +217,9 @@ void TRelPassaPlantao::carregaGrupo()
 
 TRelPassaPlantao::~TRelPassaPlantao() = default;
 
-void TRelPassaPlantao::Abre(const QDate& dia, bool porAla, bool todas, int chave)
+void TRelPassaPlantao::Abre(const QDate& dia, bool porAla, bool todas, int chave, qint64 atendimento)
 {
+    m_empresa = impressao::empresaDoAtendimento(atendimento);
     m_query->close();
     // The ward is the one the patient lies in now (today's bed occupation).
     m_query->setSql(QStringList{
@@ -231,6 +239,7 @@ void TRelPassaPlantao::Abre(const QDate& dia, bool porAla, bool todas, int chave
 
 report::Document TRelPassaPlantao::Documento()
 {
+    monta(m_empresa);
     m_query->first();
     return m_relatorio->layout();
 }
@@ -564,6 +573,6 @@ void TPassagemPlantao::BitBtn13Click()
     } else if (!CheckBox7->isChecked()) {
         chave = m_janela->w_Paciente()->text().trimmed().toInt();
     }
-    rel->Abre(w_Data1->date(), porAla, CheckBox7->isChecked(), chave);
+    rel->Abre(w_Data1->date(), porAla, CheckBox7->isChecked(), chave, m_janela->w_Paciente()->text().trimmed().toLongLong());
     mostra(rel->Documento());
 }

@@ -13,6 +13,8 @@
 #include <functional>
 #include <memory>
 
+#include "lookups/ImprimeSQL.h"
+
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
@@ -44,8 +46,9 @@ public:
     explicit TRelPassaPlantao(bool vertical);
     ~TRelPassaPlantao();
     // Reads the notes of day `dia` chosen as Condicao says; the ward or the
-    // attendance by `chave`.
-    void Abre(const QDate& dia, bool porAla, bool todas, int chave);
+    // attendance by `chave`. The sheet is headed by the company of the
+    // insurer of `atendimento`, the record's attendance.
+    void Abre(const QDate& dia, bool porAla, bool todas, int chave, qint64 atendimento);
     report::Document Documento();
     db::Query* passaPlantao() const { return m_query.get(); }
     QString w_dataref;
@@ -53,8 +56,11 @@ public:
 private:
     // The attendance of the current note: patient, insurer, entries, diagnosis, physician, bed.
     void carregaGrupo();
+    void monta(const relsql::Empresa& empresa);
     std::unique_ptr<db::Query> m_query;
     std::unique_ptr<report::Report> m_relatorio;
+    bool m_vertical = false;
+    relsql::Empresa m_empresa;
     QMap<QString, QString> m_grupo;
 };
 

@@ -1,9 +1,10 @@
 #pragma once
-// The device control print of an attendance (A4 portrait): the patient's
-// header (name, social name, age, birth date, insurer, ward and bed) and the
-// devices whose change is due now or later, each with its start, name,
-// observations and the moment it must be changed (start plus the
-// catalogue's interval in hours). Devices whose use has ended are left out.
+// The device control print of an attendance (A4 portrait) under the company
+// of its insurer: the patient (name, social name, mother, insurer, card,
+// birth date, age and bed on the first device's day of use) and the devices
+// whose change is due now or later, each with its start, name, the moment it
+// must be changed (start plus the catalogue's interval in hours) and the
+// nursing note under it. Devices whose use has ended are left out.
 #include <QtCore/QDateTime>
 #include <QtCore/QString>
 #include <memory>
@@ -15,6 +16,9 @@ class Transaction;
 namespace report {
 struct Document;
 class Report;
+}
+namespace relsql {
+struct Empresa;
 }
 
 class TRelControleDispositivo {
@@ -30,9 +34,11 @@ public:
 
 private:
     void leCabecalho(qint64 codigoCps, const QDateTime& agora);
+    // The layout under the company of the print.
+    void monta(const relsql::Empresa& empresa);
 
     std::unique_ptr<db::Query> m_ctrlDisp, m_paciente, m_leito;
     std::unique_ptr<report::Report> m_relatorio;
-    QString m_idade;
-    int m_total = 0;
+    qint64 m_atendimento = 0;
+    QString w_Idade, w_Leito, w_Matricula;
 };

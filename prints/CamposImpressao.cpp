@@ -39,4 +39,15 @@ relsql::Empresa empresaAtual()
     return relsql::leEmpresa(*SGBD()->Fatura, *SGBD()->TransFatura, texto(DadosEmpresa()->Empresas, "CODIGO"));
 }
 
+relsql::Empresa empresaDoAtendimento(qint64 codigocps)
+{
+    db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
+    q.setSql(QStringLiteral("SELECT V.EMPRESA FROM CPS1 C INNER JOIN CONVENIO V ON (V.CONVENIO = C.CONVENIO) WHERE C.CODIGOCPS = :CODIGOCPS"));
+    q.setParam(QStringLiteral("CODIGOCPS"), codigocps);
+    q.open();
+    const QString propria = texto(&q, "EMPRESA");
+    if (propria.isEmpty() || propria == QLatin1String("0")) return empresaAtual();
+    return relsql::leEmpresa(*SGBD()->Fatura, *SGBD()->TransFatura, propria);
+}
+
 }  // namespace impressao

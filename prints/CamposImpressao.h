@@ -16,5 +16,8 @@ QString texto(db::Query* q, const char* nome);
 QString data(db::Query* q, const char* nome);
 // The company of the shared Empresas row, the one the opener made the header company.
 relsql::Empresa empresaAtual();
+// The company heading an attendance's prints: its insurer's own company when
+// the insurer names one, else the header company above.
+relsql::Empresa empresaDoAtendimento(qint64 codigocps);
 
 }  // namespace impressao

@@ -683,7 +683,7 @@ TEST_F(PaginasClinicas, HemodialiseCobradaUmaVezEImpressaoDosDispositivos)
     c->BtnControleDispositivosClick();
     ASSERT_EQ(impressoes, 1);
     EXPECT_TRUE(impresso.contains(QStringLiteral("Controle de Dispositivos")));
-    EXPECT_TRUE(impresso.contains(QStringLiteral("MARIA")));
+    EXPECT_TRUE(impresso.contains(QStringLiteral("1 - MARIA")));
     EXPECT_TRUE(impresso.contains(QStringLiteral("CATETER DE HEMODIALISE")));
     EXPECT_TRUE(impresso.contains(QStringLiteral("Deve ser Trocado:")));
 }
@@ -693,7 +693,7 @@ TEST_F(PaginasClinicas, ImpressaoDosDispositivosATrocar)
     // Started on 10/03/2024 08:00; printed at 11/03/2024 10:00.
     const QDateTime inicio(QDate(2024, 3, 10), QTime(8, 0));
     const QDateTime agora(QDate(2024, 3, 11), QTime(10, 0));
-    executa("UPDATE PACIENTE SET NASC = '1980-03-11', APELIDO = 'MARIAH' WHERE CODIGOPAC = 1");
+    executa("UPDATE PACIENTE SET NASC = '1980-03-11', APELIDO = 'MARIAH', MATRICULA = '4455' WHERE CODIGOPAC = 1");
     struct Caso {
         int indice;
         const char* nome;
@@ -726,13 +726,24 @@ TEST_F(PaginasClinicas, ImpressaoDosDispositivosATrocar)
     }
     EXPECT_TRUE(t.contains(QStringLiteral("obs 901")));
     EXPECT_EQ(t.find(QStringLiteral("10/03/2024 08:00")).size(), 2u);
-    EXPECT_TRUE(t.contains(QStringLiteral("2 dispositivo(s) a trocar")));
-    // The header: the patient, her social name, birth date and age on the day printed.
+    // The header: the patient, her social name, card and birth date; her age on the
+    // first device's day of use (the day before her 44th birthday).
+    EXPECT_TRUE(t.contains(QStringLiteral("N. Social:")));
     EXPECT_TRUE(t.contains(QStringLiteral("MARIAH")));
     EXPECT_TRUE(t.contains(QStringLiteral("11/03/1980")));
-    EXPECT_TRUE(t.contains(QStringLiteral("44 Anos")));
+    EXPECT_TRUE(t.contains(QStringLiteral("43")));
+    EXPECT_FALSE(t.contains(QStringLiteral("44")));
+    EXPECT_TRUE(t.contains(QStringLiteral("MAT/CNS: 4455")));
     EXPECT_TRUE(t.contains(QStringLiteral("PLANO SAUDE")));
     EXPECT_TRUE(t.contains(QStringLiteral("Leito de Observação")));
+
+    // Without a social name the caption is not printed; the header company is the insurer's own.
+    executa("UPDATE PACIENTE SET APELIDO = NULL WHERE CODIGOPAC = 1");
+    executa("INSERT INTO EMPRESAS (CODIGO, RAZAOSOCIAL) VALUES (77, 'HOSPITAL DO PLANO')");
+    executa("UPDATE CONVENIO SET EMPRESA = 77 WHERE CONVENIO = (SELECT CONVENIO FROM CPS1 WHERE CODIGOCPS = 1)");
+    const report::TextCapture u = report::captureText(rel.Documento(1, agora));
+    EXPECT_FALSE(u.contains(QStringLiteral("N. Social:")));
+    EXPECT_TRUE(u.contains(QStringLiteral("HOSPITAL DO PLANO")));
 }
 
 TEST_F(PaginasClinicas, QuemSoVeNaoIncluiNemAlteraLinhas)

@@ -191,6 +191,12 @@ TEST_F(PassagemPlantao, ImpressaoDoDiaPorAtendimentoTodasOuPorAla)
     p.BitBtn13->click();
     EXPECT_EQ(notas(), QStringList{QStringLiteral("NOTA-72")});
     EXPECT_EQ(impressos.size(), 4u);
+    // The sheet is headed by the company of the record's attendance's insurer when it names one.
+    EXPECT_FALSE(report::captureText(impressos.back()).contains(QStringLiteral("HOSPITAL DO PLANO")));
+    executa("INSERT INTO EMPRESAS (CODIGO, RAZAOSOCIAL) VALUES (77, 'HOSPITAL DO PLANO')");
+    executa("UPDATE CONVENIO SET EMPRESA = 77 WHERE CONVENIO = (SELECT CONVENIO FROM CPS1 WHERE CODIGOCPS = 71)");
+    p.BitBtn13->click();
+    EXPECT_TRUE(report::captureText(impressos.back()).contains(QStringLiteral("HOSPITAL DO PLANO")));
 }
 
 TEST_F(PassagemPlantao, QuemSoConsultaNaoIncluiNemAltera)
