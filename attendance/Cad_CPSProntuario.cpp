@@ -14,6 +14,7 @@
 #include "attendance/ProntuarioPrescricoes.h"
 #include "clinical_documents/EnvioProntuarioQZ.h"
 #include "clinical_documents/RelatorioQZ.h"
+#include "nursing/Ficha_AvaliacaoEnf.h"
 #include "nursing/Ficha_SinaisVitaes.h"
 #include "data/Arquivos.h"
 #include "data/CamposRegra.h"
@@ -123,6 +124,32 @@ report::Document SinaisVitais(TCad_CPS* janela)
     return f->Documento(regra::inteiro(cps, "CODIGOCPS"));
 }
 
+report::Document AvaliacaoEnfermagem(TCad_CPS* janela, int codigocps)
+{
+    db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
+    q.setSql(QStringLiteral("SELECT FIRST 1 INDICE FROM AVALIACAOENF WHERE CODIGOCPS = :CODIGOCPS ORDER BY DATAHORA"));
+    q.setParam(QStringLiteral("CODIGOCPS"), codigocps);
+    q.open();
+    if (q.isEmpty()) return {};
+    const int indice = q.field(0)->asInteger();
+    // Made once and kept by the window, front then back; the title stays the sheets' own.
+    auto* frente = janela->findChild<TFicha_AvaliacaoEnf*>(QStringLiteral("FichaAvaliacaoEnf"), Qt::FindDirectChildrenOnly);
+    auto* verso = janela->findChild<TFicha_AvaliacaoEnf1*>(QStringLiteral("FichaAvaliacaoEnf1"), Qt::FindDirectChildrenOnly);
+    if (!frente) {
+        frente = new TFicha_AvaliacaoEnf(janela);
+        frente->setObjectName(QStringLiteral("FichaAvaliacaoEnf"));
+    }
+    if (!verso) {
+        verso = new TFicha_AvaliacaoEnf1(janela);
+        verso->setObjectName(QStringLiteral("FichaAvaliacaoEnf1"));
+    }
+    frente->Evol->setParam(QStringLiteral("INDICE"), indice);
+    verso->Evol->setParam(QStringLiteral("INDICE"), indice);
+    report::Document doc = frente->Documento();
+    doc.append(verso->Documento());
+    return doc;
+}
+
 void Mostra(TCad_CPS* janela, const report::Document& doc)
 {
     if (doc.pageCount() == 0) return;
@@ -174,6 +201,7 @@ void Pronturio1Click(TCad_CPS* janela)
     TRelatorioQZ& composto = Composto(janela);
     for (const QString& tipo : prontCpsTipos(chave)) Mostra(janela, composto.Evolucoes(0, tipo));
     Mostra(janela, SinaisVitais(janela));
+    Mostra(janela, AvaliacaoEnfermagem(janela, chave));
 }
 
 void PronturioPravel1Click(TCad_CPS* janela)

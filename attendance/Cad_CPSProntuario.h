@@ -36,6 +36,8 @@ void Pronturio1Click(TCad_CPS* janela);
 void PronturioPravel1Click(TCad_CPS* janela);
 
 // Shows a document of the window: its mostraImpressao, else the preview.
+// The attendance's first nursing assessment, front and back; empty when it has none.
+report::Document AvaliacaoEnfermagem(TCad_CPS* janela, int codigocps);
 void Mostra(TCad_CPS* janela, const report::Document& doc);
 
 }  // namespace prontuariocps

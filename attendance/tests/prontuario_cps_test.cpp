@@ -113,6 +113,25 @@ TEST_F(ProntuarioCps, RecordPrintPreviewsTheRiskSheetThenEachKindOfEvolution)
     EXPECT_EQ(prontuariocps::FichaRisco(1).pageCount(), 0);
 }
 
+// The record print ends with the attendance's first nursing assessment, front then back.
+TEST_F(ProntuarioCps, RecordPrintEndsWithTheFirstNursingAssessment)
+{
+    executa("INSERT INTO AVALIACAOENF (INDICE, CODIGOCPS, DATAHORA, CONTEUDO, USER1) VALUES (9101, 1, '2024-05-02 10:00', 'REAVALIADA', 1)");
+    executa("INSERT INTO AVALIACAOENF (INDICE, CODIGOCPS, DATAHORA, CONTEUDO, USER1) VALUES (9100, 1, '2024-05-01 08:00', 'ADMITIDA', 1)");
+    item("Pronturio1")->trigger();
+    ASSERT_FALSE(vistos.empty());
+    const report::TextCapture& ultima = vistos.back();
+    EXPECT_TRUE(ultima.contains(QStringLiteral("Ficha_AvaliacaoEnf"))) << s(ultima.toString());
+    EXPECT_TRUE(ultima.contains(QStringLiteral("Ficha_AvaliacaoEnf1")));
+    EXPECT_TRUE(ultima.contains(QStringLiteral("ADMITIDA")));
+    EXPECT_FALSE(ultima.contains(QStringLiteral("REAVALIADA")));
+    // Without an assessment nothing more is shown.
+    executa("DELETE FROM AVALIACAOENF");
+    vistos.clear();
+    item("Pronturio1")->trigger();
+    for (const report::TextCapture& v : vistos) EXPECT_FALSE(v.contains(QStringLiteral("Ficha_AvaliacaoEnf")));
+}
+
 // The ward's printed prescriptions: one preview each in the record print,
 // one after the other in the record composite; one not printed stays out.
 TEST_F(ProntuarioCps, RecordPrintAndCompositeCarryThePrintedPrescriptions)
