@@ -36,6 +36,28 @@ QStringList corpoEmail(const DadosEmail& d)
             QStringLiteral("Tel.: ") + d.telefoneEmpresa.trimmed()};
 }
 
+ContaEmail contaRemetente(bool daEmpresa, const QVariant& empresa, int usuario)
+{
+    db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
+    if (daEmpresa) {
+        q.setSql(QStringLiteral("SELECT SMTP, USERID IDSMTP, SENHASMTP, EMAIL FROM EMPRESAS WHERE CODIGO = :CODIGO"));
+        q.setParam(QStringLiteral("CODIGO"), empresa);
+    } else {
+        q.setSql(QStringLiteral("SELECT SMTP, SMTPUSERID IDSMTP, SMTPSENHA SENHASMTP, EMAIL, PORTAEMAIL FROM USUARIOS WHERE CODIGO = :CODIGO"));
+        q.setParam(QStringLiteral("CODIGO"), usuario);
+    }
+    q.open();
+    ContaEmail c;
+    if (q.isEmpty()) return c;
+    const auto tx = [&q](const char* nome) {
+        const db::Field* f = q.findField(QLatin1String(nome));
+        return f && !f->isNull() ? f->asString().trimmed() : QString();
+    };
+    c = {tx("SMTP"), tx("IDSMTP"), tx("SENHASMTP"), tx("EMAIL")};
+    if (!daEmpresa && tx("PORTAEMAIL").toInt() > 0) c.porta = tx("PORTAEMAIL").toInt();
+    return c;
+}
+
 QString enviaEmail(const ContaEmail& conta, const QString& para, const DadosEmail& d)
 {
     if (conta.host.trimmed().isEmpty()) return QString::fromUtf8(SemHostEmail);

@@ -9,6 +9,7 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtCore/QTime>
+#include <QtCore/QVariant>
 #include <QtCore/QVector>
 #include <functional>
 
@@ -62,6 +63,9 @@ struct DadosEmail {
     QDate data;
     QTime hora;
 };
+// The sender's account: the company's (`daEmpresa`, by its code) or the
+// user's own; the user's port when he set one.
+ContaEmail contaRemetente(bool daEmpresa, const QVariant& empresa, int usuario);
 QStringList corpoEmail(const DadosEmail& d);
 // Empty when the server took the message; else the text to show.
 QString enviaEmail(const ContaEmail& conta, const QString& para, const DadosEmail& d);

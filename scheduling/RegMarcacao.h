@@ -324,6 +324,7 @@ public:
     // "Envio de mensagem de confirmação" by e-mail to the current patient,
     // from the company's account (else the user's).
     QAction* bt_EnviaEmail = nullptr;
+    QAction* cbRemetente = nullptr;   // the company's mail account (ticked) or the user's
     void bt_EnviaEmailClick();
     // Tests answer the question before a new attendance here.
     std::function<bool()> confirmaNovoAtendimento;

@@ -75,6 +75,10 @@ void TRegMarcacao::montaRegistroAtendimento()
     bt_EnviaEmail = PopupMenu2->addAction(QStringLiteral("Enviar E-mail de confirmação ao Paciente"));
     bt_EnviaEmail->setObjectName(QStringLiteral("bt_EnviaEmail"));
     connect(bt_EnviaEmail, &QAction::triggered, this, ui::guarded([this] { bt_EnviaEmailClick(); }));
+    cbRemetente = PopupMenu2->addAction(QStringLiteral("Se Marcado vai com os dados da Empresa"));
+    cbRemetente->setObjectName(QStringLiteral("cbRemetente"));
+    cbRemetente->setCheckable(true);
+    cbRemetente->setChecked(true);
     SpeedButton21 = new QPushButton(QStringLiteral("SMS"), this);
     SpeedButton21->setObjectName(QStringLiteral("SpeedButton21"));
     SpeedButton21->setToolTip(QStringLiteral("Envia SMS de lembrete aos pacientes da agenda do dia"));
@@ -297,14 +301,9 @@ void TRegMarcacao::bt_EnviaEmailClick()
     const auto daEmpresa = [empresa](const char* campo) {
         return empresa && empresa->active() && !empresa->isEmpty() ? empresa->fieldByName(QLatin1String(campo))->asString() : QString();
     };
-    lembrete::ContaEmail conta{daEmpresa("SMTP"), daEmpresa("USERID"), daEmpresa("SENHASMTP"), daEmpresa("EMAIL")};
-    const QVariantMap u = linha({QStringLiteral("SELECT A_NOME, SMTP, SMTPUSERID, SMTPSENHA, EMAIL, PORTAEMAIL FROM USUARIOS WHERE CODIGO = :U")},
-                                {{QStringLiteral("U"), Sessao().UsuarioEmUso.toInt()}});
-    if (conta.host.trimmed().isEmpty()) {
-        conta = {u.value(QStringLiteral("SMTP")).toString(), u.value(QStringLiteral("SMTPUSERID")).toString(),
-                 u.value(QStringLiteral("SMTPSENHA")).toString(), u.value(QStringLiteral("EMAIL")).toString()};
-        if (u.value(QStringLiteral("PORTAEMAIL")).toInt() > 0) conta.porta = u.value(QStringLiteral("PORTAEMAIL")).toInt();
-    }
+    // The company's account when "Se Marcado vai com os dados da Empresa" is ticked, else the user's own.
+    const lembrete::ContaEmail conta = lembrete::contaRemetente(cbRemetente->isChecked(), daEmpresa("CODIGO"), Sessao().UsuarioEmUso.toInt());
+    const QVariantMap u = linha({QStringLiteral("SELECT A_NOME FROM USUARIOS WHERE CODIGO = :U")}, {{QStringLiteral("U"), Sessao().UsuarioEmUso.toInt()}});
     const lembrete::DadosEmail d{m.value(QStringLiteral("PACIENTE")).toString(), m.value(QStringLiteral("MEDICO")).toString(),
                                  m.value(QStringLiteral("PROCEDIMENTO")).toString(), u.value(QStringLiteral("A_NOME")).toString(),
                                  daEmpresa("RAZAOSOCIAL"), daEmpresa("TELEFONE"), dia, m.value(QStringLiteral("HORA")).toTime()};

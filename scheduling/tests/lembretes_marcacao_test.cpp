@@ -86,6 +86,22 @@ TEST_F(LembretesMarcacao, AnUnreachableGatewayIsAFailureForEveryRow)
     EXPECT_EQ(valorGravado("SELECT COUNT(*) FROM MARCACAO WHERE SMS = 'S'").toInt(), 1);
 }
 
+TEST_F(LembretesMarcacao, TheSenderIsTheCompanysAccountWhenTickedElseTheUsersOwn)
+{
+    executa("UPDATE EMPRESAS SET SMTP = 'smtp.hosp.test', USERID = 'recepcao', SENHASMTP = 'emp', EMAIL = 'marcacao@hosp.test' WHERE CODIGO = 1");
+    executa("UPDATE USUARIOS SET SMTP = 'smtp.pessoal.test', SMTPUSERID = 'marina', SMTPSENHA = 'usu', EMAIL = 'marina@pessoal.test', "
+            "PORTAEMAIL = 587 WHERE CODIGO = 1");
+    const lembrete::ContaEmail e = lembrete::contaRemetente(true, 1, 1);
+    EXPECT_EQ(s(e.host + '|' + e.usuario + '|' + e.senha + '|' + e.email), "smtp.hosp.test|recepcao|emp|marcacao@hosp.test");
+    EXPECT_EQ(e.porta, 465);
+    const lembrete::ContaEmail u = lembrete::contaRemetente(false, 1, 1);
+    EXPECT_EQ(s(u.host + '|' + u.usuario + '|' + u.senha + '|' + u.email), "smtp.pessoal.test|marina|usu|marina@pessoal.test");
+    EXPECT_EQ(u.porta, 587);
+    // The user without a server of his own is not sent through the company's.
+    executa("UPDATE USUARIOS SET SMTP = NULL WHERE CODIGO = 1");
+    EXPECT_EQ(s(lembrete::enviaEmail(lembrete::contaRemetente(false, 1, 1), QStringLiteral("jose@pac.test"), {})), lembrete::SemHostEmail);
+}
+
 TEST(LembretesEmail, ThePatientGetsTheAppointmentByTlsAndAFailureIsSaid)
 {
     Certificate cert;
