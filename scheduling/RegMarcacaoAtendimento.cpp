@@ -126,6 +126,7 @@ void TRegMarcacao::RegistraroAtendimento1Click()
     o.prontoAtender = LeParametro(QStringLiteral("CPSMarcacaoProntoAtender")) == QLatin1String("S");
     o.integracao = LeParametro(QStringLiteral("IntegracaoMarcacao")) == QLatin1String("S");
     o.enderecoIntegracao = LeParametro(QStringLiteral("EnderecoIntegracaoMarcacao"));
+    o.reabreParaEdicao = LeParametro(QStringLiteral("NaoSalvarRegAtendDireto")) == QLatin1String("S");
     const auto confirma = confirmaNovoAtendimento ? confirmaNovoAtendimento : [] {
         return ui::confirm(QStringLiteral("Nenhum atendimento encontrado para essa marcação\rDeseja registrar um atendimento novo?"));
     };

@@ -376,6 +376,8 @@ Resultado registra(int numero, const Opcoes& o, TGravaCPS& grava, const std::fun
     regAbreCps(res.cps);
     itens->close();
     itens->open();
+    // The clerk reviews the stored header in the attendance window before it is final.
+    if (res.gravado && o.reabreParaEdicao && c->active() && !c->isEmpty() && c->state() == db::State::Browse) c->edit();
     return res;
 }
 

@@ -24,6 +24,7 @@ struct Opcoes {
     bool prontoAtender = false;        // CPSMarcacaoProntoAtender "S"
     bool integracao = false;           // IntegracaoMarcacao "S"
     QString enderecoIntegracao;        // EnderecoIntegracaoMarcacao
+    bool reabreParaEdicao = false;     // NaoSalvarRegAtendDireto "S": a stored attendance is left open for editing
 };
 
 struct Resultado {

@@ -117,8 +117,22 @@ TEST_F(RegistroAtendimento, TheAppointmentBecomesAnAttendanceWithItsAccountLines
     EXPECT_FALSE(marcacao("HORAFATURA").isNull());
     EXPECT_EQ(marcacao("CODIGOCPS").toInt(), 2);
     EXPECT_EQ(conta("SELECT STATUS FROM SOLICITAGUIA2 WHERE INDICE = 1"), 5);
-    // The shared attendance dataset holds the new attendance.
+    // The shared attendance dataset holds the new attendance, at rest unless the installation leaves it open for editing.
     EXPECT_EQ(DadosAtendimento()->CPS1->fieldByName(QStringLiteral("CODIGOCPS"))->asInteger(), 2);
+    EXPECT_EQ(DadosAtendimento()->CPS1->state(), db::State::Browse);
+}
+
+TEST_F(RegistroAtendimento, TheInstallationCanLeaveTheStoredAttendanceOpenForEditing)
+{
+    ScriptedMessages msgs;
+    regatend::Opcoes o;
+    o.reabreParaEdicao = true;
+    const regatend::Resultado r = registra(o);
+    ASSERT_TRUE(r.gravado);
+    EXPECT_EQ(DadosAtendimento()->CPS1->fieldByName(QStringLiteral("CODIGOCPS"))->asInteger(), r.cps);
+    EXPECT_EQ(DadosAtendimento()->CPS1->state(), db::State::Edit);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM CPS2 WHERE CODIGOCPS2 = 2"), 3);
+    DadosAtendimento()->CPS1->cancel();
 }
 
 TEST_F(RegistroAtendimento, RegisteringTwiceReusesTheAttendanceWithoutAsking)
