@@ -414,15 +414,20 @@ void TCad_CPS::posicionaConvenio()
     c->locate(QStringLiteral("CONVENIO"), {conv.toInt()});
 }
 
-QString TCad_CPS::convenioCampo(const char* nome) const
+bool TCad_CPS::convenioDoAtendimento() const
 {
     db::Query* c = DadosConvenios()->Convenio;
-    if (!c->active() || c->isEmpty()) return {};
-    // Read once: a move asks for tens of the insurer's flags.
+    if (!c->active() || c->isEmpty()) return false;
     const QString conv = cps("CONVENIO");
-    if (conv.isEmpty() || regra::tx(c, "CONVENIO").trimmed() != conv) return {};
-    return regra::tx(c, nome).trimmed();
+    return !conv.isEmpty() && regra::tx(c, "CONVENIO").trimmed() == conv;
 }
+
+QString TCad_CPS::convenioCampo(const char* nome, bool doAtendimento) const
+{
+    return doAtendimento ? regra::tx(DadosConvenios()->Convenio, nome).trimmed() : QString();
+}
+
+QString TCad_CPS::convenioCampo(const char* nome) const { return convenioCampo(nome, convenioDoAtendimento()); }
 
 int TCad_CPS::tipoConvenio() const { return convenioCampo("FROMCONVENIO").toInt(); }
 

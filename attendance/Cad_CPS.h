@@ -510,6 +510,11 @@ private:
     int tipo() const;
     int tipoConvenio() const;
     QString convenioCampo(const char* nome) const;
+    // Whether the shared insurer list stands on the attendance's insurer;
+    // asked once, it lets many flags be read without asking again
+    // (convenioCampo(nome, doAtendimento)).
+    bool convenioDoAtendimento() const;
+    QString convenioCampo(const char* nome, bool doAtendimento) const;
     bool navegando() const;
     bool inserindo() const;
     bool editando() const;

@@ -1,3 +1,4 @@
+#include <QtCore/QAbstractItemModel>
 #include <QtCore/QEvent>
 #include <QtCore/QObject>
 #include <QtCore/QRegularExpression>
@@ -10,6 +11,7 @@
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QWidget>
+#include <algorithm>
 #include <memory>
 
 #include "attendance/Cad_CPS.h"
@@ -195,8 +197,16 @@ void pintaCabecalho(QWidget* topo, int tipo)
 void poeItens(QComboBox* combo, const QStringList& itens)
 {
     const QSignalBlocker b(combo);
-    combo->clear();
-    for (const QString& i : itens) combo->addItem(i, cadCpsCodigoDoItem(i));
+    // The items the list already holds at its head stay (the regime lists
+    // of two types share most of theirs); the rest is written anew.
+    int comum = 0;
+    const qsizetype n = std::min<qsizetype>(combo->count(), itens.size());
+    while (comum < n && combo->itemText(comum) == itens.at(comum)) ++comum;
+    if (comum == 0)
+        combo->clear();
+    else if (combo->count() > comum)
+        combo->model()->removeRows(comum, combo->count() - comum);
+    for (qsizetype i = comum; i < itens.size(); ++i) combo->addItem(itens.at(i), cadCpsCodigoDoItem(itens.at(i)));
 }
 
 void criaListasCodificadas(TCad_CPS* janela)

@@ -299,7 +299,10 @@ void TCad_CPS::MudaCorObrigatorio()
     if (!cps1()->active() || cps("CONVENIO").isEmpty()) return;
     posicionaConvenio();
     const bool orcamento = cps("A_SITUACAO") == QLatin1String("5");
-    const bool grupo9 = tipoConvenio() == 9;
+    // Some twenty flags of one insurer: whether its row is the attendance's
+    // is asked once.
+    const bool doAtendimento = convenioDoAtendimento();
+    const bool grupo9 = convenioCampo("FROMCONVENIO", doAtendimento).toInt() == 9;
     const auto marca = [](QWidget* w, bool obrigatorio) {
         if (!w) return;
         // A dynamic property set again is looked up and compared all the same.
@@ -316,13 +319,13 @@ void TCad_CPS::MudaCorObrigatorio()
                   {"KCSOLDATA", "w_DataSol"},        {"KCSOLCNPJ", "w_SolCNPJ"},     {"KCPRINCIPAL", "w_CodAtend"},
                   {"KCA_PRODUTO", "w_Produto"},      {"KC_PLANO", "w_Plano"}};
     for (const auto& r : regras) {
-        bool obrigatorio = convenioCampo(r.flag) == QLatin1String("1") && !orcamento;
+        bool obrigatorio = convenioCampo(r.flag, doAtendimento) == QLatin1String("1") && !orcamento;
         if (grupo9 && qstrcmp(r.flag, "KCA_GUIA") == 0) obrigatorio = false;
         marca(controle<QWidget>(r.controle), obrigatorio);
     }
     const int t = tipo();
-    marca(m_ui->w_Origem, convenioCampo("KCPORIGEM") == QLatin1String("1") && (t == 3 || t == 7));
-    const bool guiaObrigatoria = !grupo9 && convenioCampo("KCA_GUIA") == QLatin1String("1") && !orcamento;
+    marca(m_ui->w_Origem, convenioCampo("KCPORIGEM", doAtendimento) == QLatin1String("1") && (t == 3 || t == 7));
+    const bool guiaObrigatoria = !grupo9 && convenioCampo("KCA_GUIA", doAtendimento) == QLatin1String("1") && !orcamento;
     m_ui->w_Guia->setToolTip(guiaObrigatoria ? QStringLiteral("Prenchimento Obrigatório") : QStringLiteral("Guia na Operadora"));
 }
 

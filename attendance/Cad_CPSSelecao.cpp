@@ -189,7 +189,8 @@ void TCad_CPS::AdaptaCabecalhoConvenio()
     if (!cps1()->active() || cps1()->isEmpty()) return;
     posicionaConvenio();
     // The insurer's flags hide what holds "1".
-    const auto oculta = [this](const char* flag) { return convenioCampo(flag) == QLatin1String("1"); };
+    const bool doAtendimento = convenioDoAtendimento();
+    const auto oculta = [this, doAtendimento](const char* flag) { return convenioCampo(flag, doAtendimento) == QLatin1String("1"); };
     m_ui->w_Plano->setVisible(!oculta("MOSTRAPLANO"));
     m_ui->Label63->setVisible(!oculta("MOSTRAPLANO"));
     m_ui->w_Produto->setVisible(!oculta("MOSTRAPRODUTO"));

@@ -6,8 +6,14 @@
 #include "data/U_SGBD.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
+#include "platform/db/Field.h"
 #include "platform/db/Query.h"
+#include "platform/db/Script.h"
 #include "platform/ui/Messages.h"
+
+// The scripts compiled in (data/EsquemaBuscaPaciente.cpp.in).
+const char* esquemaBuscaFonetica();
+const char* esquemaBuscaParcial();
 
 namespace core {
 
@@ -48,6 +54,68 @@ QString atualizaMotivo(const db::Error& e)
         if (!t.isEmpty()) return t.startsWith(QLatin1Char('-')) ? t.mid(1) : t;
     }
     return QString::fromUtf8(e.what());
+}
+
+// The scripts of the patient searches' indexes (data/EsquemaBuscaPaciente.cpp.in).
+struct AtualizaIndiceBusca {
+    const char* tabela;
+    const char* procedimento;
+    const char* gatilho;
+    const char* ultimoIndice;   // the script's last object: the index is complete
+    const char* (*script)();
+};
+
+const AtualizaIndiceBusca kAtualizaIndicesBusca[] = {
+    {"PACIENTE_FONETICO", "PACIENTE_FONETICO_POE", "PACIENTE_FONETICO_AIUD", "PACIENTE_FONETICO_TRECHO", esquemaBuscaFonetica},
+    {"PACIENTE_NOME_TRIGRAMA", "PACIENTE_NOME_TRIGRAMA_POE", "PACIENTE_NOME_TRIGRAMA_AIUD", "PACIENTE_NOME_TRIGRAMA_NOME",
+     esquemaBuscaParcial},
+};
+
+bool atualizaTemObjeto(db::Database& banco, const char* sql, const char* nome)
+{
+    db::Transaction tr(&banco);
+    db::Query q(&banco, &tr);
+    q.setSql(QLatin1String(sql));
+    q.setParam(QStringLiteral("NOME"), QLatin1String(nome));
+    q.open();
+    const bool tem = q.field(0)->asInteger() > 0;
+    q.close();
+    tr.commit();
+    return tem;
+}
+
+// The index of a patient search on a database made before it, or whose
+// earlier upgrade stopped half-way: what is there of it is taken away
+// (it only repeats the patients' names), then the script runs statement by
+// statement, the filling of the patients already there included, each in a
+// transaction of its own. A database whose index is complete is left alone,
+// so the upgrade run again changes nothing.
+void atualizaIndiceBusca(db::Database& banco, const AtualizaIndiceBusca& indice, ResultadoAtualizacao& r)
+{
+    if (atualizaTemObjeto(banco, "SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME = :NOME", indice.ultimoIndice)) return;
+    QStringList comandos;
+    if (atualizaTemObjeto(banco, "SELECT COUNT(*) FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME = :NOME", indice.gatilho))
+        comandos << QStringLiteral("DROP TRIGGER %1").arg(QLatin1String(indice.gatilho));
+    if (atualizaTemObjeto(banco, "SELECT COUNT(*) FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME = :NOME", indice.procedimento))
+        comandos << QStringLiteral("DROP PROCEDURE %1").arg(QLatin1String(indice.procedimento));
+    if (atualizaTemObjeto(banco, "SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = :NOME", indice.tabela))
+        comandos << QStringLiteral("DROP TABLE %1").arg(QLatin1String(indice.tabela));
+    comandos << db::Script::split(QString::fromUtf8(indice.script()));
+    for (const QString& comando : comandos) {
+        db::Transaction tr(&banco);
+        try {
+            banco.executeImmediate(comando, &tr);
+            tr.commit();
+            ++r.aplicados;
+        } catch (const db::Error& e) {
+            if (tr.inTransaction()) tr.rollback();
+            const QString inicio = comando.simplified();
+            r.falhas << QStringLiteral("%1: %2").arg(inicio.size() > 60 ? inicio.left(57) + QStringLiteral("...") : inicio,
+                                                     atualizaMotivo(e));
+            // The rest of the script stands on what failed.
+            return;
+        }
+    }
 }
 
 }  // namespace
@@ -598,6 +666,8 @@ ResultadoAtualizacao AtualizaBanco(db::Database& banco, bool completa)
                                 .arg(inicio.size() > 60 ? inicio.left(57) + QStringLiteral("...") : inicio, atualizaMotivo(e));
         }
     }
+    if (completa)
+        for (const AtualizaIndiceBusca& indice : kAtualizaIndicesBusca) atualizaIndiceBusca(banco, indice, r);
     return r;
 }
 

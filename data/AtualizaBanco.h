@@ -37,7 +37,9 @@ struct ResultadoAtualizacao {
 // a transaction of its own committed at once, so that one failure neither
 // undoes nor blocks the others, and no later rollback of the session's work
 // takes a change back. Nothing runs when the user may not change
-// the schema.
+// the schema. With `completa`, a database without the complete indexes of
+// the phonetic and the partial patient search (schema/main/977_... and
+// 988_...) gets them then, the patients already there filled in.
 ResultadoAtualizacao AtualizaBanco(db::Database& banco, bool completa);
 
 // The one message that lists the failures, with the statements on absent

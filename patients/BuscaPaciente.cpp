@@ -8,6 +8,7 @@
 #include "core/Fonetiza.h"
 #include "platform/db/Field.h"
 #include "platform/db/Like.h"
+#include "platform/db/Database.h"
 #include "platform/db/Query.h"
 
 namespace pacbusca {
@@ -54,10 +55,10 @@ const QString kEscape = QStringLiteral(" ESCAPE '\\'");
 // characters of each), the key itself checked on the rows found. The same
 // names as NOMEFONETICO LIKE '%chave%' without reading every patient; a
 // key that is empty or holds a LIKE wildcard keeps that scan.
-void buscaFonetica(Condicao& c, const QString& chave)
+void buscaFonetica(Condicao& c, const QString& chave, bool indices)
 {
     c.parametros[QStringLiteral("FONETICA")] = QStringLiteral("%") + chave + QStringLiteral("%");
-    if (chave.isEmpty() || chave.contains(QLatin1Char('%')) || chave.contains(QLatin1Char('_'))) {
+    if (!indices || chave.isEmpty() || chave.contains(QLatin1Char('%')) || chave.contains(QLatin1Char('_'))) {
         c.condicao = QStringLiteral("WHERE P.NOMEFONETICO LIKE :FONETICA");
         return;
     }
@@ -119,9 +120,9 @@ bool buscaVariasPalavras(const QString& t) { return t.trimmed().contains(QLatin1
 // it, and the sort of every name found is not needed. The same names as the
 // scan. A single word, or pieces without three characters in a row, keep
 // the scan.
-void buscaParcial(Condicao& c, const QString& texto, const QStringList& pecas)
+void buscaParcial(Condicao& c, const QString& texto, const QStringList& pecas, bool indices)
 {
-    const QString trigrama = buscaVariasPalavras(texto) ? buscaTrigrama(pecas) : QString();
+    const QString trigrama = indices && buscaVariasPalavras(texto) ? buscaTrigrama(pecas) : QString();
     if (trigrama.isEmpty()) {
         c.condicao = QStringLiteral("WHERE (P.A_NOME LIKE :BUSCA") + kEscape + QStringLiteral(")");
         return;
@@ -159,7 +160,7 @@ QString semBrancosFinais(const QString& texto)
     return texto.left(n);
 }
 
-Condicao porNome(const QString& texto, bool parcial, bool fonetica, bool militar, const QString& xMatricula)
+Condicao porNome(const QString& texto, bool parcial, bool fonetica, bool militar, const QString& xMatricula, bool indices)
 {
     Condicao c;
     const QString t = semBrancosFinais(texto);
@@ -171,14 +172,14 @@ Condicao porNome(const QString& texto, bool parcial, bool fonetica, bool militar
         if (porcento && fonetica) {
             // The phonetic key is matched against its own column, as the
             // phonetic search of the other installations does.
-            buscaFonetica(c, Fonetiza(t));
+            buscaFonetica(c, Fonetiza(t), indices);
         } else if (porcento) {
             c.condicao = QStringLiteral("WHERE P.A_NOME LIKE :BUSCA");
             c.parametros[QStringLiteral("BUSCA")] = SemAcentoPac(t).toUpper();
         } else if (like) {
             const QString u = SemAcentoPac(t).toUpper();
             c.parametros[QStringLiteral("BUSCA")] = QStringLiteral("%") + db::escapeLike(u) + QStringLiteral("%");
-            buscaParcial(c, u, u.isEmpty() ? QStringList() : QStringList{u});
+            buscaParcial(c, u, u.isEmpty() ? QStringList() : QStringList{u}, indices);
         } else {
             c.condicao = QStringLiteral("WHERE (P.A_NOME >= :BUSCA)");
             c.parametros[QStringLiteral("BUSCA")] = SemAcentoPac(t).toUpper();
@@ -199,7 +200,7 @@ Condicao porNome(const QString& texto, bool parcial, bool fonetica, bool militar
     c.limite = like ? QStringLiteral("SELECT FIRST 200") : QStringLiteral("SELECT FIRST 100");
     if (fonetica) {
         const QString n = like ? buscaPalavras(t) : t;
-        buscaFonetica(c, Fonetiza(n));
+        buscaFonetica(c, Fonetiza(n), indices);
         // A key matches few names: sorting the names found beats walking the
         // whole name index in order.
         c.ordem = kOrdemOrdenada;
@@ -211,12 +212,25 @@ Condicao porNome(const QString& texto, bool parcial, bool fonetica, bool militar
     } else if (like) {
         const QString u = SemAcentoPac(t).toUpper();
         c.parametros[QStringLiteral("BUSCA")] = QStringLiteral("%") + buscaPalavras(db::escapeLike(u)) + QStringLiteral("%");
-        buscaParcial(c, u, buscaPecas(u));
+        buscaParcial(c, u, buscaPecas(u), indices);
     } else {
         c.condicao = QStringLiteral("WHERE (P.A_NOME >= :BUSCA)");
         c.parametros[QStringLiteral("BUSCA")] = SemAcentoPac(t).toUpper();
     }
     return c;
+}
+
+bool temIndicesBusca(db::Database* banco)
+{
+    db::Transaction tr(banco);
+    db::Query q(banco, &tr);
+    q.setSql(QStringLiteral("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME IN ('PACIENTE_FONETICO_TRECHO', "
+                            "'PACIENTE_NOME_TRIGRAMA_NOME')"));
+    q.open();
+    const bool tem = q.field(0)->asInteger() == 2;
+    q.close();
+    tr.commit();
+    return tem;
 }
 
 namespace {

@@ -7,6 +7,7 @@
 
 class QLineEdit;
 namespace db {
+class Database;
 class Query;
 }
 
@@ -29,12 +30,19 @@ struct Condicao {
 //    outside a military installation);
 //  - "Busca Parcial" looks for the words in order anywhere in the name
 //    (the user's own % and _ are literal there), through the index of
-//    PACIENTE_NOME_TRECHO for several words, one of three letters or more;
+//    PACIENTE_NOME_TRIGRAMA for several words, one of three letters or more;
 //  - the phonetic box finds the names whose NOMEFONETICO contains the key
 //    of the text, through the index of PACIENTE_FONETICO;
 //  - a text of digits only searches the CPF;
 //  - otherwise the list starts at the first name >= the text.
-Condicao porNome(const QString& texto, bool parcial, bool fonetica, bool militar, const QString& xMatricula = QString());
+// Without `indices` (a database the schema upgrade has not given them yet)
+// the phonetic and the partial search read every patient instead.
+Condicao porNome(const QString& texto, bool parcial, bool fonetica, bool militar, const QString& xMatricula = QString(),
+                 bool indices = true);
+
+// True when the database has both search indexes complete (their last
+// index built).
+bool temIndicesBusca(db::Database* banco);
 
 // The three "Buscar" buttons: identity, registration number, mother's name.
 Condicao porIdentidade(const QString& texto);

@@ -330,7 +330,10 @@ void TConsultaListaPac::aplica(const pacbusca::Condicao& c)
 
 void TConsultaListaPac::BuscaNome()
 {
-    aplica(pacbusca::porNome(w_Busca->text(), w_BuscaParcial->isChecked(), CheckFonetica->isChecked(), militar(), xMatricula));
+    if (m_indicesBusca < 0 && (w_BuscaParcial->isChecked() || CheckFonetica->isChecked()))
+        m_indicesBusca = pacbusca::temIndicesBusca(SGBD()->Fatura) ? 1 : 0;
+    aplica(pacbusca::porNome(w_Busca->text(), w_BuscaParcial->isChecked(), CheckFonetica->isChecked(), militar(), xMatricula,
+                             m_indicesBusca != 0));
     m_tiques = 0;
     m_pendente = false;
 }

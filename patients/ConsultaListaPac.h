@@ -97,6 +97,9 @@ private:
     std::unique_ptr<Ui::TConsultaListaPac> m_ui;
     int m_tiques = 0;
     bool m_pendente = false;
+    // Whether the database has the search indexes (-1: not asked yet); a
+    // database not yet upgraded searches by reading the names.
+    int m_indicesBusca = -1;
     bool m_seguindo = true;
 };
 

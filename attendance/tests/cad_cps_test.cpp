@@ -232,7 +232,18 @@ TEST_F(CadCPSTest, DisplayFollowsTheAttendanceTypeAndTheInsurerKind)
     // Emergency on the public system: dark red, the emergency regimes, SUS fields.
     vaiPara(900);
     EXPECT_EQ(corTopo(), QColor(0xA4, 0, 0));
-    EXPECT_TRUE(regimes().contains(QStringLiteral("N-Pronto Socorro")));
+    // The outpatient list with the emergency's own regime before "P", each
+    // item with its code.
+    EXPECT_EQ(s(regimes().join(QLatin1Char('|'))),
+              "0-Outros|1-Domiciliar (A)|2-Remoção (B)|C-Tratamento Seriado|4-SADT(D)|5-Consulta(Usar o P)|"
+              "E-Ambulatórial Clinico|F-Ambulatório Cirurgico|G-Ambulatórial Obstetrico|N-Pronto Socorro|P-Consulta|"
+              "T-Suporte Mendicamentoso|O-Ambulatório Oncologia|Q-Programa de Endocrinopatia");
+    {
+        auto* cb = c<QComboBox>("w_TPAtend");
+        QStringList codigos;
+        for (int i = 0; i < cb->count(); ++i) codigos << cb->itemData(i).toString();
+        EXPECT_EQ(s(codigos.join(QLatin1Char(' '))), "0 1 2 C 4 5 E F G N P T O Q");
+    }
     EXPECT_FALSE(c<QGroupBox>("GrupoGravidade")->isHidden());
     EXPECT_EQ(s(c<QLabel>("Label83")->text()), "SisReg");
     EXPECT_FALSE(c<QWidget>("BotaoBuscarAIH")->isHidden());

@@ -80,6 +80,67 @@ TEST(AtualizaBanco, RunsTwiceOnTheDemoDatabaseWithoutHarm)
     EXPECT_TRUE(core::MensagemFalhasAtualizacao(sessao, false).isEmpty());
 }
 
+// The patient searches' indexes on a database made before them (the
+// partial search's) and on one whose earlier upgrade stopped before the
+// phonetic index was built (rows of one patient missing): the upgrade
+// builds both from the patients there, and the trigger keeps them after.
+TEST(AtualizaBanco, BuildsTheSearchIndexesOfAnOlderDatabase)
+{
+    std::unique_ptr<db::Database> banco = tav::test::freshDatabase();
+    const auto executa = [&banco](const char* sql) {
+        banco->executeImmediate(QString::fromUtf8(sql));
+        banco->defaultTransaction()->commit();
+    };
+    // The partial search's objects go before any statement uses them.
+    executa("DROP TRIGGER PACIENTE_NOME_TRIGRAMA_AIUD");
+    executa("DROP PROCEDURE PACIENTE_NOME_TRIGRAMA_POE");
+    executa("DROP TABLE PACIENTE_NOME_TRIGRAMA");
+    executa("DROP INDEX PACIENTE_FONETICO_TRECHO");
+    executa("DELETE FROM PACIENTE");
+    executa("INSERT INTO PACIENTE (CODIGOPAC, A_NOME, NOMEFONETICO) VALUES (1, 'ANA CLARA', 'anaklara')");
+    executa("INSERT INTO PACIENTE (CODIGOPAC, A_NOME, NOMEFONETICO) VALUES (2, 'JOSE', 'jose')");
+    executa("DELETE FROM PACIENTE_FONETICO WHERE CODIGOPAC = 2");
+    // The upgrade runs as the program starts, on an attachment of its own.
+    const QString arquivo = banco->databaseName();
+    banco->disconnect();
+    banco = std::make_unique<db::Database>();
+    banco->setDatabaseName(arquivo);
+    banco->setUserName(QStringLiteral("SYSDBA"));
+    const auto trigramas = [&banco](int codigo) {
+        return atualizaValor(*banco, QStringLiteral("SELECT LIST(TRIGRAMA, ' ') FROM (SELECT TRIGRAMA FROM PACIENTE_NOME_TRIGRAMA "
+                                                    "WHERE CODIGOPAC = %1 ORDER BY TRIGRAMA)")
+                                         .arg(codigo))
+            .toString();
+    };
+    const auto indices = [&banco] {
+        return atualizaValor(*banco, QStringLiteral("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME IN "
+                                                    "('PACIENTE_FONETICO_TRECHO', 'PACIENTE_NOME_TRIGRAMA_NOME')"))
+            .toInt();
+    };
+    ASSERT_EQ(indices(), 0);
+
+    const core::ResultadoAtualizacao r = core::AtualizaBanco(*banco, true);
+    EXPECT_TRUE(r.falhas.isEmpty()) << s(r.falhas.join('\n'));
+    EXPECT_EQ(indices(), 2);
+    EXPECT_EQ(s(trigramas(1)), "ANA ARA CLA LAR");
+    EXPECT_EQ(s(trigramas(2)), "JOS OSE");
+    // One row per place of the key: "anaklara" 8, "jose" 4.
+    EXPECT_EQ(atualizaValor(*banco, "SELECT COUNT(*) FROM PACIENTE_FONETICO WHERE CODIGOPAC = 1").toInt(), 8);
+    EXPECT_EQ(atualizaValor(*banco, "SELECT TRECHO FROM PACIENTE_FONETICO WHERE CODIGOPAC = 1 AND POSICAO = 4").toString(),
+              QStringLiteral("klara"));
+    EXPECT_EQ(atualizaValor(*banco, "SELECT COUNT(*) FROM PACIENTE_FONETICO WHERE CODIGOPAC = 2").toInt(), 4);
+
+    executa("UPDATE PACIENTE SET A_NOME = 'ANA SOUZA', NOMEFONETICO = 'anasousa' WHERE CODIGOPAC = 2");
+    EXPECT_EQ(s(trigramas(2)), "ANA OUZ SOU UZA");
+    EXPECT_EQ(atualizaValor(*banco, "SELECT COUNT(*) FROM PACIENTE_FONETICO WHERE CODIGOPAC = 2").toInt(), 8);
+
+    // Complete indexes are left as they are.
+    const core::ResultadoAtualizacao outra = core::AtualizaBanco(*banco, true);
+    EXPECT_EQ(outra.aplicados, 0);
+    EXPECT_TRUE(outra.falhas.isEmpty()) << s(outra.falhas.join('\n'));
+    EXPECT_EQ(s(trigramas(1)), "ANA ARA CLA LAR");
+}
+
 TEST(AtualizaBanco, OtherFailuresAreToldInOneMessage)
 {
     core::ResultadoAtualizacao r;

@@ -312,6 +312,68 @@ TEST_F(BuscaParcialBanco, AchaOsMesmosPacientesQueALeituraDeTodos)
               (std::vector<int>{6}));
 }
 
+// The index changes with the patient's row, in its transaction: a rename
+// undone leaves the index as it was, one committed is found at once.
+TEST_F(BuscaParcialBanco, OIndiceSegueATransacaoQueGravaOPaciente)
+{
+    pacientes();
+    banco->defaultTransaction()->commit();
+    {
+        db::Transaction tr(banco.get());
+        db::Query q(banco.get(), &tr);
+        q.setSql(QStringLiteral("UPDATE PACIENTE SET A_NOME = 'ROSA KLEIN' WHERE CODIGOPAC = 1"));
+        q.execSQL();
+        db::Query dentro(banco.get(), &tr);
+        dentro.setSql(QStringLiteral("SELECT COUNT(*) FROM PACIENTE_NOME_TRIGRAMA WHERE CODIGOPAC = 1 AND TRIGRAMA = 'KLE'"));
+        dentro.open();
+        EXPECT_EQ(dentro.field(0)->asInteger(), 1);
+        dentro.close();
+        tr.rollback();
+    }
+    EXPECT_EQ(pelaBusca(QStringLiteral("CLARA SILVA")), (std::vector<int>{1, 4}));
+    EXPECT_EQ(pelaBusca(QStringLiteral("ROSA KLEIN")), (std::vector<int>{}));
+    executa(QStringLiteral("UPDATE PACIENTE SET A_NOME = 'ROSA KLEIN' WHERE CODIGOPAC = 1"));
+    banco->defaultTransaction()->commit();
+    EXPECT_EQ(pelaBusca(QStringLiteral("ROSA KLEIN")), (std::vector<int>{1}));
+    EXPECT_EQ(pelaBusca(QStringLiteral("CLARA SILVA")), (std::vector<int>{4}));
+    comparaTodas();
+}
+
+// A database the schema upgrade has not given the indexes yet (or only
+// part of them): the list asks once and reads the names, with the same
+// rows, rather than failing on what is missing.
+TEST_F(BuscaParcialBanco, SemOsIndicesAListaLeOsNomes)
+{
+    pacientes();
+    banco->defaultTransaction()->commit();
+    EXPECT_TRUE(pacbusca::temIndicesBusca(banco.get()));
+    // The objects go on an attachment that has not used them.
+    const QString arquivo = banco->databaseName();
+    banco->disconnect();
+    banco = std::make_unique<db::Database>();
+    banco->setDatabaseName(arquivo);
+    banco->setUserName(QStringLiteral("SYSDBA"));
+    executa(QStringLiteral("DROP INDEX PACIENTE_NOME_TRIGRAMA_NOME"));
+    banco->defaultTransaction()->commit();
+    ASSERT_FALSE(pacbusca::temIndicesBusca(banco.get()));
+    executa(QStringLiteral("DROP TRIGGER PACIENTE_NOME_TRIGRAMA_AIUD"));
+    executa(QStringLiteral("DROP PROCEDURE PACIENTE_NOME_TRIGRAMA_POE"));
+    executa(QStringLiteral("DROP TABLE PACIENTE_NOME_TRIGRAMA"));
+    banco->defaultTransaction()->commit();
+    for (const char* texto : {"CLARA SILVA", "SILVA", "JOSE DA SILVA"}) {
+        for (bool fonetica : {false, true}) {
+            const pacbusca::Condicao c = pacbusca::porNome(QLatin1String(texto), !fonetica, fonetica, false, QString(), false);
+            EXPECT_FALSE(c.condicao.contains(QLatin1String("INNER JOIN"))) << texto;
+            EXPECT_EQ(codigos(QStringLiteral("SELECT P.CODIGOPAC FROM PACIENTE P ") + c.condicao + QStringLiteral(" ORDER BY 1"),
+                              c.parametros),
+                      fonetica ? BuscaFoneticaBanco::pelaLeitura(QLatin1String(texto)) : pelaLeitura(QLatin1String(texto)))
+                << texto;
+        }
+    }
+    EXPECT_EQ(pelaLeitura(QStringLiteral("CLARA SILVA")), (std::vector<int>{1, 4}));
+    EXPECT_EQ(pelaLeitura(QStringLiteral("SILVA")), (std::vector<int>{1, 3, 4, 7, 9}));
+}
+
 TEST_F(BuscaParcialBanco, OScriptPreencheOsPacientesQueJaHavia)
 {
     pacientes();

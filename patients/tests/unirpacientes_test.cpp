@@ -109,6 +109,9 @@ protected:
             EXPECT_EQ(linhas(tabela, coluna, 901), 1) << s(tabela + QLatin1Char('.') + coluna);
         EXPECT_EQ(linhas(QStringLiteral("PACIENTE"), QStringLiteral("CODIGOPAC"), 901), 1);
         EXPECT_EQ(linhas(QStringLiteral("CPS1"), QStringLiteral("CODIGOPAC"), 900), 2);
+        // The partial search's index of both names: "jos ose sil ilv lva" each.
+        EXPECT_EQ(linhas(QStringLiteral("PACIENTE_NOME_TRIGRAMA"), QStringLiteral("CODIGOPAC"), 900), 5);
+        EXPECT_EQ(linhas(QStringLiteral("PACIENTE_NOME_TRIGRAMA"), QStringLiteral("CODIGOPAC"), 901), 5);
     }
 
     std::unique_ptr<ui::MainFrame> principal;
@@ -136,6 +139,10 @@ TEST_F(UnirPacientes, MoveTodaAHistoriaDoDuplicadoEApagaOSemOrfaos)
     EXPECT_EQ(linhas(QStringLiteral("PACIENTE"), QStringLiteral("CODIGOPAC"), 901), 0);
     EXPECT_EQ(valorGravado("SELECT TELEFONE FROM PACIENTE WHERE CODIGOPAC = 900").toString(), QStringLiteral("3100"));
     EXPECT_EQ(orfaos(), 0);
+    // The partial search finds the destination alone: the duplicate's name
+    // left the index with it.
+    EXPECT_EQ(linhas(QStringLiteral("PACIENTE_NOME_TRIGRAMA"), QStringLiteral("CODIGOPAC"), 901), 0);
+    EXPECT_EQ(linhas(QStringLiteral("PACIENTE_NOME_TRIGRAMA"), QStringLiteral("CODIGOPAC"), 900), 5);
 }
 
 // Refusals before anything is read or asked further: each leaves both
