@@ -80,7 +80,7 @@ TAuditMarcacao::TAuditMarcacao(QWidget* owner) : QDialog(owner), form(std::make_
     form->DBGrid1->setColumnCount(titulos.size());
     form->DBGrid1->setHorizontalHeaderLabels(titulos);
     form->DBGrid1->verticalHeader()->hide();
-    const int larguras[] = {70, 80, 50, 160, 130, 220, 70, 180, 50, 80};
+    const int larguras[] = {60, 80, 50, 150, 140, 210, 70, 170, 50, 80};
     for (int c = 0; c < titulos.size(); ++c) form->DBGrid1->setColumnWidth(c, larguras[c]);
     // Centred on the screen, within it.
     if (QScreen* tela = QGuiApplication::primaryScreen()) {

@@ -6,9 +6,10 @@
 #include <QtGui/QShortcut>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QCheckBox>
+#include <QtWidgets/QGridLayout>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
-#include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolButton>
 
 #include "data/DadosAgenda.h"
@@ -86,11 +87,20 @@ void TRegMarcacao::montaAuditoria()
     BotaoAuditoria->setObjectName(QStringLiteral("BotaoAuditoria"));
     BotaoAuditoria->setText(QStringLiteral("Auditoria"));
     BotaoAuditoria->setToolTip(QStringLiteral("Auditória - F12"));
-    if (auto* barra = qobject_cast<QBoxLayout*>(Automatico->parentWidget() ? Automatico->parentWidget()->layout() : nullptr);
-        barra && barra->indexOf(Automatico) >= 0)
-        barra->insertWidget(barra->indexOf(Automatico), BotaoAuditoria);
-    else if (auto* topo = findChild<QBoxLayout*>(QStringLiteral("layoutTopo")))
+    // Under "Gravar" and "Cancelar" of the detail panel: the top bar has no
+    // room left on a 1366-pixel screen.
+    auto* grade = qobject_cast<QGridLayout*>(w_Cancel->parentWidget() ? w_Cancel->parentWidget()->layout() : nullptr);
+    int linha = -1, coluna = -1, rs = 0, cs = 0;
+    if (grade) grade->getItemPosition(grade->indexOf(w_Cancel), &linha, &coluna, &rs, &cs);
+    if (grade && linha >= 0) {
+        int r = linha + 1;
+        while (grade->itemAtPosition(r, coluna)) ++r;
+        BotaoAuditoria->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        BotaoAuditoria->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        grade->addWidget(BotaoAuditoria, r, coluna);
+    } else if (auto* topo = findChild<QBoxLayout*>(QStringLiteral("layoutTopo"))) {
         topo->insertWidget(topo->indexOf(Automatico), BotaoAuditoria);
+    }
     connect(BotaoAuditoria, &QToolButton::clicked, this, ui::guarded([this] { BotaoAuditoriaClick(); }));
     auto* f12 = new QShortcut(QKeySequence(Qt::Key_F12), this);
     f12->setContext(Qt::WidgetWithChildrenShortcut);

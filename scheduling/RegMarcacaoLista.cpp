@@ -230,9 +230,10 @@ public:
         if (campo == QLatin1String("STATUS") && !(l.linha % 2 == 0) && !selecionada) c.texto = texto;
         p->save();
         p->fillRect(op.rect, c.fundo);
-        const QPixmap px = c.icone >= 0 ? TGradeMarcacao::iconeStatus(c.icone) : QPixmap();
-        if (!px.isNull()) {
-            p->drawPixmap(op.rect.adjusted(1, 1, -1, -1), px);
+        if (c.icone >= 0) {
+            // A state without an icon (booked) leaves the cell empty, as in the slot grid.
+            const QPixmap px = TGradeMarcacao::iconeStatus(c.icone);
+            if (!px.isNull()) p->drawPixmap(op.rect.adjusted(1, 1, -1, -1), px);
         } else {
             QFont f = op.font;
             f.setBold(c.negrito);
@@ -315,7 +316,7 @@ TListaMarcados::TListaMarcados(TRegMarcacao* livro) : QWidget(livro->PageControl
     DBGridLista->verticalHeader()->hide();
     DBGridLista->verticalHeader()->setDefaultSectionSize(20);
     DBGridLista->setItemDelegate(new ListaMarcadosPintor(Lista, livro, DBGridLista));
-    const int larguras[] = {24, 40, 80, 50, 70, 70, 240, 60, 50, 160, 60, 200, 100, 80};
+    const int larguras[] = {22, 34, 74, 42, 58, 58, 190, 48, 40, 110, 50, 140, 88, 66};
     for (int c = 0; c < 14; ++c) DBGridLista->setColumnWidth(c, larguras[c]);
     raiz->addWidget(DBGridLista, 1);
 
