@@ -316,7 +316,7 @@ TListaMarcados::TListaMarcados(TRegMarcacao* livro) : QWidget(livro->PageControl
     DBGridLista->verticalHeader()->hide();
     DBGridLista->verticalHeader()->setDefaultSectionSize(20);
     DBGridLista->setItemDelegate(new ListaMarcadosPintor(Lista, livro, DBGridLista));
-    const int larguras[] = {22, 34, 74, 42, 58, 58, 190, 48, 40, 110, 50, 140, 88, 66};
+    const int larguras[] = {22, 34, 78, 42, 64, 64, 166, 48, 40, 116, 58, 126, 100, 66};
     for (int c = 0; c < 14; ++c) DBGridLista->setColumnWidth(c, larguras[c]);
     raiz->addWidget(DBGridLista, 1);
 
