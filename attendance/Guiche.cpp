@@ -16,6 +16,7 @@
 #include "data/DadosAtendimento.h"
 #include "data/DadosEmpresa.h"
 #include "data/DadosPacientes.h"
+#include "data/Sessao.h"
 #include "data/U_SGBD.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
@@ -132,6 +133,8 @@ void TGuiche::emite(bool prioridade)
     const int codigoPac = guicheTexto(DadosPacientes()->Paciente, "CODIGOPAC").toInt();
     const QDateTime agora = QDateTime::currentDateTime();
     const senhas::SenhaEmitida emitida = senhas::EmiteSenha(*SGBD()->Fatura, indice, codigoPac, prioridade, agora);
+    // The desk the clerk works at: the book's panel calls name it.
+    Sessao().xGuiche = QString::number(emitida.guiche);
     // The grid shows the desk's new counter.
     g->close();
     g->open();

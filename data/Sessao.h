@@ -10,6 +10,7 @@ struct TSessao {
     bool SuperServer = false;  // may change closed accounts
     bool Terminando = false;   // the program was told to end: closing asks nothing
     QString NomeAplicativo;    // the program's name in messages to the users
+    QString xGuiche;           // the workstation's reception desk (GUICHE.GUICHE), chosen in the desk dialog
     // Asks the logged-in user to identify again (the company's dynamic
     // login); true when he did. Unset (no main window): refused.
     std::function<bool()> Reautentica;

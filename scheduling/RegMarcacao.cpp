@@ -382,6 +382,8 @@ TRegMarcacao::TRegMarcacao(QWidget* parent) : QWidget(parent), m_ui(std::make_un
     montaPaginasBusca();
     montaImpressoes();
     montaWhats();
+    montaLista();
+    montaAuditoria();
     connect(PanelTransferir, &QPushButton::clicked, this, ui::guarded([this] { PanelTransferirClick(); }));
     connect(PanelRemarcar, &QPushButton::clicked, this, ui::guarded([this] { PanelRemarcarClick(); }));
     connect(SpeedButton9, &QPushButton::clicked, this, ui::guarded([this] { BloquearHorarioClick(); }));
@@ -414,14 +416,7 @@ TRegMarcacao::TRegMarcacao(QWidget* parent) : QWidget(parent), m_ui(std::make_un
         focusNextChild();
     });
     connect(Timer1, &QTimer::timeout, this, ui::guarded([this] { Timer1Timer(); }));
-    connect(TimerAtualiza, &QTimer::timeout, this, ui::guarded([this] {
-        if (Marcacao && Marcacao->active() && Marcacao->state() == db::State::Browse) {
-            const QVariant numero = Marcacao->isEmpty() ? QVariant() : Marcacao->fieldByName(QStringLiteral("NUMERO"))->value();
-            Marcacao->close();
-            Marcacao->open();
-            if (numero.isValid()) Marcacao->locate(QStringLiteral("NUMERO"), {numero});
-        }
-    }));
+    connect(TimerAtualiza, &QTimer::timeout, this, ui::guarded([this] { AtualizaTempoTimer(); }));
     connect(Automatico, &QCheckBox::toggled, this, [this](bool on) { on ? TimerAtualiza->start() : TimerAtualiza->stop(); });
     connect(PanelTopo, &QPushButton::clicked, this, [this] { PopupMenu2->popup(mapToGlobal(QPoint(300, 100))); });
     connect(DBGrid1, &QWidget::customContextMenuRequested, this,

@@ -40,6 +40,10 @@ class QTabWidget;
 class QTimer;
 class QToolButton;
 class TGradeMarcacao;
+class TListaMarcados;
+class TPainelChamada;
+class TAuditoriaMarcacao;
+class TAuditMarcacao;
 
 namespace Ui {
 class TRegMarcacao;
@@ -408,6 +412,29 @@ public:
     std::function<QString(const QString& tecla, QString* grupo)> escolheProcedimento;
     // The reason of a move or a clearing (empty: none given); the input box by default.
     std::function<QString()> pedeMotivo;
+
+    // ---- the day list, the periodic refresh, the call panel and the audit
+    // (RegMarcacaoLista.cpp, PainelChamada.cpp, AuditoriaMarcacao.cpp)
+    TListaMarcados* TabLista = nullptr;
+    TPainelChamada* Chamador = nullptr;
+    QAction* ChamarPaciente1 = nullptr;
+    QToolButton* BotaoAuditoria = nullptr;
+    void montaLista();
+    void montaAuditoria();
+    // The tick of "Automático": the page in front read again, the book only in front.
+    void AtualizaTempoTimer();
+    // The current appointment is a return inside the insurer's return period.
+    bool MarcacaoEmRevisao();
+    void ChamarPaciente1Click();
+    void BotaoAuditoriaClick();
+    // Tests: the refresh runs as if the book were the window in front.
+    bool ignoraFrente = false;
+    bool livroNaFrente() const;
+    bool revisao(int paciente, const QVariant& convenio, const QDate& dia, const QVariant& medico);
+    QHash<QString, bool> m_revisoes;
+    QString m_marcaAtualizacao;
+    TAuditoriaMarcacao* m_autoria = nullptr;
+    TAuditMarcacao* m_historico = nullptr;
 
     // The last loaded pair, for the whole run.
     static QDate ultimoDia;
