@@ -99,9 +99,9 @@ Tfrleitorpdf::Tfrleitorpdf(QWidget* parent) : QFrame(parent)
     DBGrid1 = new ui::DBGrid(esquerda);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setDataSource(DataSource1);
-    DBGrid1->setColumns({{QStringLiteral("DATA"), QStringLiteral("Data"), 130}, {QStringLiteral("NOME"), QStringLiteral("Nome"), 220}});
+    DBGrid1->setColumns({{QStringLiteral("DATA"), QStringLiteral("Data"), 140}, {QStringLiteral("NOME"), QStringLiteral("Nome"), 200}});
     lista->addWidget(DBGrid1, 1);
-    esquerda->setMinimumWidth(280);
+    esquerda->setMinimumWidth(360);
     auto* direita = new QWidget(divisao);
     auto* vista = new QVBoxLayout(direita);
     vista->setContentsMargins(0, 0, 0, 0);
@@ -169,6 +169,8 @@ void Tfrleitorpdf::mostraAtual()
     BotaoAbrir->setEnabled(tem);
     BotaoExcluir->setEnabled(tem);
     SpeedButton1->setEnabled(!IndTabImag.isEmpty());
+    SemArquivo->setVisible(!tem);
+    Visualizador->setVisible(tem);
     if (bytes == m_bytes && (tem == (Documento->status() == QPdfDocument::Status::Ready))) return;
     Documento->close();
     delete m_buffer;
@@ -180,8 +182,6 @@ void Tfrleitorpdf::mostraAtual()
         m_buffer->open(QIODevice::ReadOnly);
         Documento->load(m_buffer);
     }
-    SemArquivo->setVisible(!tem);
-    Visualizador->setVisible(tem);
 }
 
 bool Tfrleitorpdf::SpeedButton1Click()
