@@ -28,6 +28,7 @@
 
 #include "administration/BuscaConfiguracao.h"
 #include "administration/CatalogoParametros.h"
+#include "administration/BancoIMGeral.h"
 #include "clinical_documents/BancoImagens.h"
 #include "data/Acessos.h"
 #include "data/Arquivos.h"
@@ -187,6 +188,15 @@ TEmpresa::TEmpresa(QWidget* parent) : QWidget(parent), m_ui(new Ui::TEmpresa)
     Parametros->recuperar = [this] { RecuperaParametros(); };
     Imagens = new TBancoImagens(m_ui->TabImagens);
     m_ui->TabImagens->layout()->addWidget(Imagens);
+    {
+        TabArquivoDigital = new QWidget(m_ui->PageControl1);
+        TabArquivoDigital->setObjectName(QStringLiteral("TabArquivoDigital"));
+        auto* layout = new QVBoxLayout(TabArquivoDigital);
+        layout->setContentsMargins(2, 2, 2, 2);
+        ArquivoDigital = new TBancoIMGeral(TabArquivoDigital);
+        layout->addWidget(ArquivoDigital);
+        m_ui->PageControl1->addTab(TabArquivoDigital, QStringLiteral("Arquivo Digital"));
+    }
 
     if (TDados* d = Dados()) {
         ui::paintTitle(m_ui->PainelTopo, d->CorTitulo);
@@ -489,6 +499,9 @@ void TEmpresa::mudouPagina(int pagina)
     if (atual == m_ui->TabImagens) {
         Imagens->AbreImagens(chaveImagens());
         Imagens->setFocus();
+    } else if (atual == TabArquivoDigital) {
+        ArquivoDigital->FrameEnter();
+        ArquivoDigital->DBGrid1->setFocus();
     } else if (atual == m_ui->TabParametros && !Parametros->Config->active()) {
         Parametros->LoadParametro(Arquivos::NomeSistema);
     }

@@ -22,6 +22,7 @@ class Query;
 namespace ui {
 class RecordWindow;
 }
+class TBancoIMGeral;
 class TBancoImagens;
 class TBuscaConfiguracao;
 
@@ -74,6 +75,9 @@ public:
     db::Query* Logradouros = nullptr;
     TBuscaConfiguracao* Parametros = nullptr;
     TBancoImagens* Imagens = nullptr;
+    // The company's digital archive (page "Arquivo Digital").
+    QWidget* TabArquivoDigital = nullptr;
+    TBancoIMGeral* ArquivoDigital = nullptr;
     Ui::TEmpresa* m_ui;
 
 protected:

@@ -1,5 +1,6 @@
 #include "integrations/Janelas.h"
 
+#include "integrations/Cad_Servicos.h"
 #include "integrations/Sms.h"
 #include "platform/ui/WindowRegistry.h"
 
@@ -7,6 +8,7 @@ namespace integrations {
 
 void registerWindows(ui::WindowRegistry& registro)
 {
+    registro.add<TCad_Servicos>();
     registro.add<TSMS>();
     registro.add<TFromWebService2>();
 }

@@ -29,6 +29,7 @@
 #include <optional>
 
 #include "clinical_documents/ReceitaComum.h"
+#include "clinical_documents/frleitorpdf.h"
 #include "core/Datas.h"
 #include "data/Acessos.h"
 #include "data/Arquivos.h"
@@ -173,6 +174,28 @@ TCad_PrescricaoMed::TCad_PrescricaoMed(QWidget* parent) : QWidget(parent), m_ui(
                 frame->LoadCPS(atendimentoDoCabecalho());
             });
         });
+    }
+    // "Monitorização": the PDFs of the prescription's attendance (key "CPS1" +
+    // attendance), shown when the company keeps them (parameter LeitorPDF).
+    if (LeParametro(QStringLiteral("LeitorPDF")).trimmed() == QLatin1String("S")) {
+        auto* pagina = new QWidget;
+        pagina->setObjectName(QStringLiteral("PDF"));
+        auto* layout = new QVBoxLayout(pagina);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto* leitor = new Tfrleitorpdf(pagina);
+        leitor->setObjectName(QStringLiteral("frleitorpdf1"));
+        layout->addWidget(leitor, 1);
+        QTabWidget* abas = m_ui->PageControl1;
+        abas->addTab(pagina, QStringLiteral("Monitorização"));
+        const auto chaveia = [this, abas, pagina, leitor] {
+            if (abas->currentWidget() != pagina) return;
+            const int cps = atendimentoDoCabecalho();
+            const QString chave = cps > 0 ? QStringLiteral("CPS1") + QString::number(cps) : QString();
+            if (chave != leitor->IndTabImag || !leitor->Arquivos->active()) leitor->defineOrigem(chave);
+        };
+        connect(abas, &QTabWidget::currentChanged, pagina, [chaveia] { ui::runGuarded(chaveia); });
+        // Another attendance positioned while the page shows: its files.
+        connect(DataSource, &db::DataSource::recordChanged, pagina, [chaveia] { ui::runGuarded(chaveia); });
     }
     for (const char* nome : {"Button6", "BotaoImprimirPrescricao", "BotaoParcial", "BitBtn2", "w_NovoModelo", "btCCIH"})
         if (auto* b = controle<QPushButton>(nome)) m_acoesDaNotaGravada.emplace_back(b);

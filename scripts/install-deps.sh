@@ -7,7 +7,7 @@ PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config mold
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev qt6-charts-dev qt6-svg-dev
   firebird3.0-server-core firebird3.0-server firebird3.0-utils firebird-dev libfbclient2
-  libcurl4-openssl-dev libxml2-dev libzint-dev libxlsxwriter-dev
+  libcurl4-openssl-dev libxml2-dev libzint-dev libxlsxwriter-dev libminizip-dev
   libldap-dev libfprint-2-dev libglib2.0-dev
   libsane-dev qt6-multimedia-dev qt6-pdf-dev qt6-image-formats-plugins zbar-tools
   qt6-speech-dev

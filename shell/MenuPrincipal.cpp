@@ -61,7 +61,8 @@ QList<Item> menuTabela()
       << menuFilha("Opcao096", "Horários Automáticos para Prescrição", 0, 9, 6, "THorariosPrescricao")
       << menuFilha("Opcao097", "Dispositivos ", 0, 9, 7, "TCad_Dispositivos")
       << menuFilha("Opcao098", "Itens na nota de Debito", 0, 9, 8, "TCad_ItensNotaDebito")
-      << menuFilha("Opcao099", "Tipo de Anestesia", 0, 9, 9, "TCad_TipoAnestesia");
+      << menuFilha("Opcao099", "Tipo de Anestesia", 0, 9, 9, "TCad_TipoAnestesia")
+      << menuFilha("Opcao0910", "Tabela de Serviços", 0, 9, 10, "TCad_Servicos");
 
     // &Profissionais
     Item prontuario = menuFilha("Opcao10", "&Prontuário Médico", 1, 0, -1, "TCad_CPSMed", "Ctrl+A");

@@ -22,11 +22,15 @@ CREATE TABLE IMAGENS (
   DATA1      TIMESTAMP,
   USER2      INTEGER,
   DATA2      TIMESTAMP,
+  -- "S": a document of the company's digital archive (filed by ARQUIVO,
+  -- its type, and TIPO, its sub-type), never listed with an owner's images.
+  ARQUIVODIGITAL CHAR(1),
   -- Older readers order a list by CODIGO: the same number.
   CODIGO     COMPUTED BY (NUMERO),
   CONSTRAINT PK_IMAGENS PRIMARY KEY (NUMERO)
 );
 CREATE INDEX IMAGENS_TIPO ON IMAGENS (TIPO);
+CREATE INDEX IMAGENS_ARQUIVODIGITAL ON IMAGENS (ARQUIVODIGITAL, ARQUIVO);
 
 SET TERM ^ ;
 CREATE TRIGGER IMAGENS_BI FOR IMAGENS ACTIVE BEFORE INSERT POSITION 0 AS

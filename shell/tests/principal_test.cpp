@@ -840,6 +840,7 @@ TEST_F(MenuJanelas, ArvoreDoMenuComPosicoesLegendasEAtalhos)
         {"Opcao06", 0, 6, -1, "Cada&stro de Usuários", "Ctrl+U"},
         {"Opcao090", 0, 9, 0, "Protocolos de Oncologia", ""},
         {"Opcao099", 0, 9, 9, "Tipo de Anestesia", ""},
+        {"Opcao0910", 0, 9, 10, "Tabela de Serviços", ""},
         {"Opcao10", 1, 0, -1, "&Prontuário Médico", "Ctrl+A"},
         {"Opcao18", 1, 8, -1, "Pedido da &Farmácia", ""},
         {"Opcao119", 1, 19, -1, "Admissão Médica", "Ctrl+M"},

@@ -1,0 +1,27 @@
+-- Files kept for a record of another table (the PDFs of an attendance's
+-- prescription): IND_TAB_ORIGEM is the origin table's name followed by the
+-- record's key ("CPS1" + the attendance code).
+CREATE GENERATOR GEN_ARQUIVOS;
+
+CREATE TABLE ARQUIVOS (
+  INDICE          INTEGER NOT NULL,
+  NOME            VARCHAR(50),
+  ARQUIVO         BLOB SUB_TYPE 0 SEGMENT SIZE 80,
+  DATA            TIMESTAMP,
+  USER1           INTEGER,
+  USER2           INTEGER,
+  DATA1           TIMESTAMP,
+  DATA2           TIMESTAMP,
+  EXTENSAO        VARCHAR(4),
+  IND_TAB_ORIGEM  VARCHAR(30) NOT NULL,
+  CONSTRAINT PK_ARQUIVOS PRIMARY KEY (INDICE)
+);
+CREATE INDEX ARQUIVOS_ORIGEM ON ARQUIVOS (IND_TAB_ORIGEM, DATA);
+
+SET TERM ^ ;
+CREATE TRIGGER ARQUIVOS_BI FOR ARQUIVOS ACTIVE BEFORE INSERT POSITION 0 AS
+BEGIN
+  IF (NEW.INDICE IS NULL) THEN
+    NEW.INDICE = GEN_ID(GEN_ARQUIVOS, 1);
+END^
+SET TERM ; ^
