@@ -29,7 +29,7 @@ refaz_se_antiga "$DEMO" "$RAIZ/schema/main" "$RAIZ/schema/demo"
 if [ ! -f "$DEMO" ]; then
   mkdir -p "$BUILD/demo"
   "$BUILD/bin/tavrolin-criabanco" "$DEMO" "$RAIZ/schema/main" "$RAIZ/schema/demo" "$RAIZ/schema/demo/atendimentos" \
-    "$RAIZ/schema/demo/prontuario"
+    "$RAIZ/schema/demo/prontuario" "$RAIZ/schema/demo/servicos"
   # The administrator's password: TAV_SENHA_ADMIN when given, else a random
   # one printed here, once.
   TAV_SENHA="${TAV_SENHA_ADMIN:-}" "$BUILD/bin/tavrolin-senha" "$DEMO" 1 || { rm -f "$DEMO"; exit 1; }
@@ -86,4 +86,17 @@ if ! grep -qi '^\[controle\]' "$USERINI" 2>/dev/null; then
   printf '\r\n[controle]\r\npasta=%s\r\nid=UTI-01\r\n' "$RAIZ/schema/demo/monitor" >> "$USERINI"
 fi
 
-exec "$BUILD/bin/tavrolin" "$@"
+# Stand-ins of the outside services on this machine (scripts/servicos-demo.py):
+# the document signing service over HTTPS, whose self-signed certificate the
+# program trusts through [rede] ca, and the triage service, which hands over
+# the classified emergency attendance of the demo (900001) once per start.
+SERVICOS="$BUILD/demo/servicos"
+python3 "$RAIZ/scripts/servicos-demo.py" "$SERVICOS" --assinatura 18443 --triagem 18080 \
+  --classificado "900001;ANA CAROLINA PEREIRA;2;Muito urgente;Dor abdominal intensa há 6 horas" &
+SERVICOS_PID=$!
+trap 'kill "$SERVICOS_PID" 2>/dev/null || true' EXIT
+for _ in $(seq 1 50); do [ -f "$SERVICOS/cert.pem" ] && break; sleep 0.2; done
+grep -qi '^\[rede\]' "$CONFIG" || printf '\n[rede]\nca=%s\n' "$SERVICOS/cert.pem" >> "$CONFIG"
+grep -qi '^\[triagem\]' "$CONFIG" || printf '\n[triagem]\ntolife=http://127.0.0.1:18080/api/access/connect\n' >> "$CONFIG"
+
+"$BUILD/bin/tavrolin" "$@"

@@ -1,9 +1,11 @@
 #include "attendance/AssinaturaAvancada.h"
 
 #include <QtCore/QVariant>
+#include <utility>
 
 #include "data/DadosEmpresa.h"
 #include "integrations/AssinaturaCliente.h"
+#include "integrations/BrowseAssinatura.h"
 #include "data/Parametros.h"
 #include "data/Dados.h"
 #include "platform/db/DataSet.h"
@@ -17,6 +19,12 @@ namespace {
 
 int assinaturaTempoLimite = 30000;
 
+MostraPagina& assinaturaMostraPagina()
+{
+    static MostraPagina mostra;
+    return mostra;
+}
+
 const QString& assinaturaFalha()
 {
     static const QString texto = QStringLiteral(
@@ -28,6 +36,8 @@ const QString& assinaturaFalha()
 }  // namespace
 
 void setTempoLimite(int ms) { assinaturaTempoLimite = ms; }
+
+void setMostraPagina(MostraPagina mostra) { assinaturaMostraPagina() = std::move(mostra); }
 
 QString LeTokenProntuario()
 {
@@ -57,6 +67,14 @@ bool EnviaAssinaturaAvancada(const QByteArray& documento, const QString& token, 
     if (semResposta) return envio.aceito;
     if (!envio.aceito) {
         ui::error(envio.recusado ? envio.mensagem : assinaturaFalha() + QLatin1Char('\r') + envio.mensagem);
+        return false;
+    }
+    // The professional signs in the service's page; the hash is asked for
+    // only after he says he has.
+    const bool assinou = assinaturaMostraPagina() ? assinaturaMostraPagina()(envio.pagina)
+                                                  : integracoes::MostraPaginaAssinatura(nullptr, envio.pagina);
+    if (!assinou) {
+        ui::warning(QStringLiteral("Assinatura não concluída: o documento não foi marcado como assinado."));
         return false;
     }
     const integracoes::ConsultaAssinatura consulta =

@@ -675,6 +675,7 @@ void TCad_CPS::criaMenus()
     connect(GrupoSUS1, &QAction::triggered, this, [this] { ui::runGuarded([this] { GrupoSUS1Click(); }); });
     connect(Parceiro1, &QAction::triggered, this, [this] { ui::runGuarded([this] { Parceiro1Click(); }); });
     ligaCompetencia();
+    ligaChamadas();
     m_ui->GridProcedimento->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_ui->GridProcedimento, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& p) { MenuConta->popup(m_ui->GridProcedimento->viewport()->mapToGlobal(p)); });

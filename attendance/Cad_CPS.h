@@ -90,6 +90,20 @@ public:
     void MudaCompetencia(const QString& competencia);
     void Via1Click();
     void ligaCompetencia();
+    // The calls to outside services (Cad_CPSChamadas.cpp): "WorkList" sends
+    // the current exam line to the image archive's worklist, "Whatsapp
+    // Paciente" the warning about payment requests by telephone, "Senha
+    // WhatsApp" a new password of the exam-results site (sent once, kept as
+    // a hash).
+    void ligaChamadas();
+    void Button5Click();
+    void SpeedButton19Click();
+    void BitBtn30Click();
+    QPushButton* SpeedButton19 = nullptr;
+    // Sender of those WhatsApp messages (sending number, contact, body) ->
+    // taken by the gateway. Unset: the shared data module's sender (tests
+    // set their own).
+    std::function<bool(const QString&, const QString&, const QString&)> enviaWhatsappPaciente;
     // "Tem certeza que deseja recalcular o CPS?" and the account totals again.
     void SpeedButton30Click();
     // The lookups of the header (Cad_CPSBuscas.cpp): the patient list and a

@@ -114,11 +114,9 @@ void TCad_CPS::ligaContaAmb()
             }));
     // The treatments grid's "Incluir Tratamento" is Ctrl+N of "Conta-F10".
     connect(m_ui->IncluirTrat, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { IncluiTratamento(); }); });
-    // Their windows are not part of the program yet: the exam sheet, the
-    // patient's WhatsApp password and the bed page's "Imprimir". The
-    // nutrition audit is the internment page's.
-    for (QWidget* semJanela : {static_cast<QWidget*>(m_ui->w_FichaExame), static_cast<QWidget*>(m_ui->BitBtn30),
-                               static_cast<QWidget*>(m_ui->BitBtn7)})
+    // Their windows are not part of the program yet: the exam sheet and the
+    // bed page's "Imprimir". The nutrition audit is the internment page's.
+    for (QWidget* semJanela : {static_cast<QWidget*>(m_ui->w_FichaExame), static_cast<QWidget*>(m_ui->BitBtn7)})
         semJanela->hide();
     for (ui::DBGrid* g : {gp, gm}) g->setEditable(true);
     for (const char* campo : {"CODIGOAMB", "A_MEDICOS", "GLOSATIPO", "GLOSATIPO2"}) gp->setFieldEditor(QLatin1String(campo), {true, {}, false});

@@ -35,7 +35,7 @@
 #include "data/CamposRegra.h"
 #include "data/U_SGBD.h"
 #include "data/WhatsApp.h"
-#include "patients/RegrasCadPaciente.h"
+#include "patients/SenhaWeb.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
@@ -828,34 +828,15 @@ void TGravaCPS::seguimentoNovo()
 
 void TGravaCPS::enviaWhatsapp()
 {
-    TDados& d = *Dados();
     const int codigoPac = regra::inteiro(DadosAtendimento()->CPS1, "CODIGOPAC");
-    d.FixaPaciente(QString::number(codigoPac));
-    db::DataSet* p = DadosPacientes()->Paciente;
-    if (gravaTx(p, "SENHA").isEmpty()) {
-        // The same secure generator as the patient form's web password.
-        gravaJuntos([&] {
-            gravaExecuta(QStringLiteral("UPDATE PACIENTE SET SENHA = :SENHA WHERE CODIGOPAC = :CODIGOPAC"),
-                         {{QStringLiteral("SENHA"), pacregras::novaSenhaWeb()}, {QStringLiteral("CODIGOPAC"), codigoPac}});
-        });
-        if (p->state() == db::State::Browse) p->refresh();
-    }
-    if (gravaTx(p, "CELULAR").isEmpty()) {
-        ui::information(QStringLiteral("Número do Celular do Paciente não está preenchido\rImpossivel enviar mensagem"));
-        return;
-    }
-    if (gravaTx(p, "A_CPF").isEmpty()) {
-        ui::information(QStringLiteral("O sistema só pode enviar mensagens para paciente com C.P.F. preenchidos"));
-        return;
-    }
-    const QString corpo = QStringLiteral("😄") + regra::txAberto(DadosEmpresa()->Empresas, "RAZAOSOCIAL") + QStringLiteral("¿Olá!¿") +
-                          QStringLiteral("Prezado(a), ") + regra::tx(p, "A_NOME") + QStringLiteral(". ") +
-                          QStringLiteral("Estamos reenviando seu login e senha para acesso aos resultados de exames realizados ") +
-                          QStringLiteral("através do site ") + gravaTx(DadosEmpresa()->Empresas, "HTML1") + QStringLiteral(". Login:") +
-                          regra::tx(p, "A_CPF") + QStringLiteral("\r") + QStringLiteral("\n") + QStringLiteral(" senha: ") +
-                          regra::tx(p, "SENHA");
-    d.SendToWhatsapp(LeParametro(QStringLiteral("numerowhatappgw")), QStringLiteral("55") + gravaTx(p, "CELULAR"),
-                     QStringLiteral("xbazmehqfedc"), QStringLiteral("text"), corpo, QStringLiteral("S"));
+    // The results site's password is sent once, when it is made: a patient
+    // who has one asks for a new one at the registry.
+    db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
+    q.setSql(QStringLiteral("SELECT SENHA FROM PACIENTE WHERE CODIGOPAC = :CODIGOPAC"));
+    q.setParam(QStringLiteral("CODIGOPAC"), codigoPac);
+    q.open();
+    if (q.isEmpty() || !q.field(0)->asString().trimmed().isEmpty()) return;
+    if (senhaweb::enviaNovaSenha(codigoPac) == senhaweb::Envio::Enviada) Dados()->FixaPaciente(QString::number(codigoPac));
 }
 
 void TGravaCPS::avisaSemTratamento(const QString& texto)

@@ -23,6 +23,7 @@
 #include "platform/db/DataSource.h"
 #include "platform/db/Database.h"
 #include "platform/db/Field.h"
+#include "platform/net/Net.h"
 #include "platform/os/IniFile.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/ErrorHandler.h"
@@ -107,6 +108,11 @@ void TDados::DataModuleCreate()
         Arquivos::IniConfig = std::make_unique<os::IniFile>(QDir(pasta).filePath(QStringLiteral("config.ini")));
         Arquivos::IniUsuario = std::make_unique<os::IniFile>(QDir(pasta).filePath(QStringLiteral("user.ini")));
         Arquivos::IniMed = std::make_unique<os::IniFile>(QDir(pasta).filePath(QStringLiteral("med.ini")));
+        // An installation may trust its own certificate authority (that of its
+        // internal services) besides the system's: [rede] ca = a PEM file.
+        // Verification itself is never turned off.
+        const QString ca = Arquivos::IniConfig->readString(QStringLiteral("rede"), QStringLiteral("ca")).trimmed();
+        if (!ca.isEmpty()) net::setTrustedCaFile(ca);
         leCores();   // defaults first, so a failed open leaves usable colours
         areas->Empresas->open();
         leCores();

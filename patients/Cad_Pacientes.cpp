@@ -65,6 +65,7 @@
 #include "patients/FingerMao.h"
 #include "patients/ListaPacServicosFin.h"
 #include "patients/RegrasCadPaciente.h"
+#include "patients/SenhaWeb.h"
 #include "patients/UnirPacientes.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
@@ -1433,7 +1434,6 @@ void TCad_Pacientes::ActGravarExecute()
         }
     }
     // 7-9.
-    if (novo && campo("SENHA")->asString().trimmed().isEmpty()) regra::poe(p, "SENHA", pacregras::novaSenhaWeb());
     p->post();
     AtitudeTomada->setText(QStringLiteral("G"));
     // 10. The new patient's key: the one its own insert got back. Other
@@ -1521,40 +1521,31 @@ void TCad_Pacientes::voltaAoChamador(bool novo)
 void TCad_Pacientes::BitBtn18Click()
 {
     if (!paciente()->active() || paciente()->isEmpty()) return;
-    if (campo("SENHA")->asString().trimmed().isEmpty()) {
-        if (paciente()->state() == db::State::Browse) paciente()->edit();
-        regra::poe(paciente(), "SENHA", pacregras::novaSenhaWeb());
-        paciente()->post();
-    }
+    ExigeDireito(this, "ALTERAR");
+    // A password is never sent twice: one the patient has can only be replaced.
+    db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
+    q.setSql(QStringLiteral("SELECT SENHA FROM PACIENTE WHERE CODIGOPAC = :CODIGOPAC"));
+    q.setParam(QStringLiteral("CODIGOPAC"), campo("CODIGOPAC")->asInteger());
+    q.open();
+    if (!q.isEmpty() && !q.field(0)->asString().trimmed().isEmpty() &&
+        !ui::confirm(QStringLiteral("O paciente já tem senha de acesso aos resultados de exames.\r"
+                                    "Gerar uma nova senha e enviá-la por WhatsApp?")))
+        return;
     enviaSenha();
 }
 
 void TCad_Pacientes::enviaSenha()
 {
-    if (campo("CELULAR")->asString().trimmed().isEmpty()) {
-        ui::showMessage(ui::MsgKind::Information, QStringLiteral("Número do Celular do Paciente não está preenchido\rImpossivel enviar mensagem"));
-        return;
-    }
-    if (campo("A_CPF")->asString().trimmed().isEmpty()) {
-        ui::showMessage(ui::MsgKind::Information, QStringLiteral("O sistema só pode enviar mensagens para paciente com C.P.F. preenchidos"));
-        return;
-    }
-    const QString corpo = QStringLiteral("😄") + regra::txAberto(DadosEmpresa()->Empresas, "RAZAOSOCIAL") + QStringLiteral("¿Olá!¿") +
-                          QStringLiteral("Prezado(a), ") + campo("A_NOME")->asString() + QStringLiteral(". ") +
-                          QStringLiteral("Estamos reenviando seu login e senha para acesso aos resultados de exames realizados ") +
-                          QStringLiteral("através do site ") + regra::txAberto(DadosEmpresa()->Empresas, "HTML1").trimmed() + QStringLiteral(". Login:") +
-                          campo("A_CPF")->asString() + QStringLiteral("\r") + QStringLiteral("\n") + QStringLiteral(" senha: ") +
-                          campo("SENHA")->asString();
-    const QString remetente = LeParametro(QStringLiteral("numerowhatappgw"));
-    const QString contato = QStringLiteral("55") + campo("CELULAR")->asString().trimmed();
-    if (enviaWhatsapp) {
-        const QString r = enviaWhatsapp(remetente, contato, corpo);
-        if (!r.isEmpty()) ui::showMessage(ui::MsgKind::Information, r);
-    } else {
-        // The sender shows the gateway's outcome itself.
-        Dados()->SendToWhatsapp(remetente, contato, QStringLiteral("xbazmehqfedc"), QStringLiteral("text"), corpo,
-                                QStringLiteral("S"));
-    }
+    const int codigo = campo("CODIGOPAC")->asInteger();
+    senhaweb::Enviador envia;
+    if (enviaWhatsapp)
+        envia = [this](const QString& remetente, const QString& contato, const QString& corpo) {
+            const QString r = enviaWhatsapp(remetente, contato, corpo);
+            if (!r.isEmpty()) ui::showMessage(ui::MsgKind::Information, r);
+            return true;
+        };
+    if (senhaweb::enviaNovaSenha(codigo, envia) == senhaweb::Envio::Enviada && paciente()->state() == db::State::Browse)
+        paciente()->refresh();
 }
 
 void TCad_Pacientes::abrePagina(int indice)

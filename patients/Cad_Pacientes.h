@@ -71,7 +71,8 @@ public:
     // F1 in the insurer code and the professional fields.
     void ConsultaConvenioF1();
     void ConsultaMedicoF1();
-    // "Enviar Senha WhatsApp": makes the password when there is none, then sends it.
+    // "Enviar Senha WhatsApp": a new password of the results site, sent once
+    // (senhaweb::enviaNovaSenha).
     void BitBtn18Click();
     // "Fotografar": saves a record being typed first, then takes the photo
     // from fonteFoto, keeps it in the image bank as the patient's "FOTO" and

@@ -2,7 +2,7 @@
 
 #include <QtCore/QDate>
 #include <QtCore/QDateTime>
-#include <QtCore/QRandomGenerator>
+#include <QtCore/QPair>
 #include <QtCore/QStringList>
 #include <QtCore/QVariant>
 #include <QtGui/QImage>
@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/Formatacao.h"
+#include "core/SenhaHash.h"
 #include "data/Acessos.h"
 #include "data/Arquivos.h"
 #include "data/DadosConvenios.h"
@@ -18,6 +18,7 @@
 #include "data/DadosPacientes.h"
 #include "data/DadosUsuarios.h"
 #include "patients/Envelope.h"
+#include "patients/SenhaWeb.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
@@ -56,6 +57,23 @@ QString cartaoCor(const QString& cor)
     const QString c = cor.trimmed();
     if (c.size() == 1 && c.at(0) >= u'1' && c.at(0) <= u'5') return QString::fromUtf8(nomes[c.at(0).unicode() - u'1']);
     return {};
+}
+
+// A password made for this card (patient code, password): printed on it
+// and kept nowhere else; the register keeps its hash.
+QPair<QString, QString>& cartaoSenhaNova()
+{
+    static QPair<QString, QString> nova;
+    return nova;
+}
+
+// The results site's password as far as it may be printed: the one made for
+// this card, else the stored one unless it is a hash.
+QString cartaoSenhaImprimivel()
+{
+    const QString codigo = cartaoCampo(cartaoPaciente(), "CODIGOPAC");
+    if (!codigo.isEmpty() && cartaoSenhaNova().first == codigo) return cartaoSenhaNova().second;
+    return senhaweb::imprimivel(cartaoCampo(cartaoPaciente(), "SENHA"));
 }
 
 }  // namespace
@@ -166,7 +184,7 @@ TMostraCartaoPaciente::TMostraCartaoPaciente()
         plano.open();
         return plano.isEmpty() ? QString() : plano.fieldByName(QStringLiteral("DESCRICAO"))->asString();
     }, "ESCOLARIDADE", pac("ESCOLARIDADE"));
-    linha("RAÇA/COR", [] { return cartaoCor(cartaoCampo(cartaoPaciente(), "COR")); }, "Senha:", pac("SENHA"));
+    linha("RAÇA/COR", [] { return cartaoCor(cartaoCampo(cartaoPaciente(), "COR")); }, "Senha:", [] { return cartaoSenhaImprimivel(); });
     d.addLabel(0, y + 2, 186, 4, QStringLiteral("website para acompanhamento da condição do paciente"), rotulo);
     valor(d, 0, y + 6, 186, 6, emp("SITEBOLETIM"));
 }
@@ -189,6 +207,11 @@ namespace {
 std::function<QString()> cartaoDoPaciente(const char* c)
 {
     return [c] { return cartaoCampo(cartaoPaciente(), c); };
+}
+
+std::function<QString()> cartaoSenhaWeb()
+{
+    return [] { return cartaoSenhaImprimivel(); };
 }
 
 std::function<QString()> cartaoDaEmpresa(const char* c)
@@ -259,7 +282,7 @@ TMostraCartao::TMostraCartao()
     d.addLabel(0, 43, 60, 4, QStringLiteral("Nº da Matricula"), rotulo);
     it.valor(d, 0, 47, 60, 6, cartaoDoPaciente("MATRICULA"), texto)->frame.bottom = true;
     d.addLabel(64, 43, 68, 4, QStringLiteral("Senha acesso WEB"), rotulo);
-    it.valor(d, 64, 47, 68, 6, cartaoDoPaciente("SENHA"), Font(QStringLiteral("Arial"), 11, true))->frame.bottom = true;
+    it.valor(d, 64, 47, 68, 6, cartaoSenhaWeb(), Font(QStringLiteral("Arial"), 11, true))->frame.bottom = true;
     d.addLabel(0, 55, 60, 4, QStringLiteral("Nome"), rotulo);
     w_Nome = it.valor(d, 0, 59, largura, 6, cartaoDoPaciente("A_NOME"), Font(QStringLiteral("Arial"), 11, true));
     w_Nome->frame.bottom = true;
@@ -348,7 +371,7 @@ TMostraCartao1::TMostraCartao1()
         plano.open();
         return plano.isEmpty() ? QString() : plano.field(0)->asString();
     });
-    caixa(124, 62, "SENHA WEB - PRONTUÁRIO", cartaoDoPaciente("SENHA"));
+    caixa(124, 62, "SENHA WEB - PRONTUÁRIO", cartaoSenhaWeb());
     y += 22;
     caixa(0, 50, "DATA", [] { return QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")); });
     caixa(60, 126, "ASSINATURA DO FUNCIONÁRIO", {});
@@ -461,8 +484,9 @@ report::Report* ActImprimir(bool direto, QWidget* parent, const QString& arquivo
             ExigeDireito(parent, "ALTERAR");
             p->edit();
         }
-        const qint64 limite = p->fieldByName(QStringLiteral("CODIGOPAC"))->value().toLongLong() + 9999999;
-        senha->setValue(core::PreencheZerosInteiro(QRandomGenerator::system()->bounded(limite), 8));
+        const QString nova = geraSenhaAleatoria(10);
+        senha->setValue(geraHashSenha(nova));
+        cartaoSenhaNova() = {p->fieldByName(QStringLiteral("CODIGOPAC"))->asString(), nova};
     }
     const bool impresso = p->fieldByName(QStringLiteral("IMPRESSO"))->asString() == QLatin1String("S");
     if (impresso && ui::showMessage(ui::MsgKind::Confirmation, QStringLiteral("Ficha já Impressa. Imprimir Novamente?"),

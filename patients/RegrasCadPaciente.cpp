@@ -1,7 +1,5 @@
 #include "patients/RegrasCadPaciente.h"
 
-#include <QtCore/QRandomGenerator>
-
 namespace pacregras {
 
 std::optional<RecusaNome> recusaNome(const QString& nome)
@@ -41,13 +39,6 @@ QString sexoDoNome(const QString& nome)
     const QString primeiro = fim < 0 ? nome : nome.left(fim);
     const QChar ultima = primeiro.isEmpty() ? QChar() : primeiro.back().toUpper();
     return ultima == QLatin1Char('A') || ultima == QLatin1Char('I') ? QStringLiteral("F") : QStringLiteral("M");
-}
-
-QString novaSenhaWeb()
-{
-    // QRandomGenerator::system() reads the operating system's secure source.
-    const quint32 n = QRandomGenerator::system()->bounded(100000000u);
-    return QStringLiteral("%1").arg(n, 8, 10, QLatin1Char('0'));
 }
 
 }  // namespace pacregras

@@ -1,7 +1,7 @@
 #pragma once
 // Checks of what the receptionist types in the patient form that need no
 // database: the name rules, the phone number normalisation, the sex guessed
-// from the first name and the password of the exam-results site.
+// from the first name.
 #include <QtCore/QString>
 #include <optional>
 
@@ -23,9 +23,5 @@ std::optional<QString> normalizaFone(const QString& fone);
 
 // "F" when the first name ends in A or I, else "M".
 QString sexoDoNome(const QString& nome);
-
-// A new password of the exam-results site: 8 digits from the system's
-// cryptographic random generator.
-QString novaSenhaWeb();
 
 }  // namespace pacregras

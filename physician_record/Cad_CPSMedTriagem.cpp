@@ -12,15 +12,16 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QFrame>
 #include <exception>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
 
-#include "core/RegistrosSoap.h"
 #include "data/Arquivos.h"
 #include "data/CamposRegra.h"
 #include "data/DadosAtendimento.h"
 #include "data/U_SGBD.h"
+#include "integrations/IntegracaoWS.h"
 #include "physician_record/Cad_CPSMed.h"
 #include "physician_record/TriagemResposta.h"
 #include "platform/db/DataSet.h"
@@ -28,15 +29,13 @@
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/net/Http.h"
-#include "platform/net/Soap.h"
+#include "platform/net/Net.h"
 #include "platform/os/IniFile.h"
 #include "platform/ui/Messages.h"
 
 Q_LOGGING_CATEGORY(cadCpsMedTriagemLog, "tav.triagem")
 
 namespace {
-
-const char* const cadCpsMedTriagemFim = "AVISO: NÃO FOI ENCONTRADO NENHUM PACIENTE CLASSIFICADO.";
 
 QString cadCpsMedTriagemConfig(const char* chave)
 {
@@ -133,26 +132,30 @@ void TCad_CPSMed::restauraAtendimento(const QString& codigo)
 void TCad_CPSMed::importaToLifeSoap()
 {
     const QString guardado = DadosAtendimento()->CPS1->active() && !DadosAtendimento()->CPS1->isEmpty() ? regra::tx(DadosAtendimento()->CPS1, "CODIGOCPS") : QString();
-    if (!net::soap::registry().interface(QStringLiteral("IntegracaoWS"))) RegistraIntegracaoWS();
-    const net::soap::Interface& ws = *net::soap::registry().interface(QStringLiteral("IntegracaoWS"));
     const QString semComunicacao = QStringLiteral("Sem comunicação com a Classificação de Risco ToLife");
     QSet<QString> vistos;
     try {
+        if (enderecoToLife.isEmpty()) {
+            ui::warning(semComunicacao);
+            restauraAtendimento(guardado);
+            return;
+        }
+        const std::unique_ptr<integracoes::IntegracaoWS> ws = integracoes::ObtemIntegracaoWS(false, enderecoToLife, 30000);
         for (;;) {
-            if (enderecoToLife.isEmpty()) {
+            std::unique_ptr<integracoes::integracaoPacienteRetornoDTO> resposta;
+            try {
+                resposta = ws->obterPacienteClassificado(QString(), QString());
+            } catch (const net::SendError& e) {
+                qCWarning(cadCpsMedTriagemLog) << "triage service:" << net::statusName(e.status()) << e.what();
+                ui::warning(semComunicacao + QLatin1Char('\r') + QString::fromUtf8(e.what()));
+                break;
+            }
+            if (!resposta || (!resposta->msgEspecificado() && !resposta->paciente())) {
                 ui::warning(semComunicacao);
                 break;
             }
-            const net::soap::Reply r =
-                net::soap::call(enderecoToLife, ws, QStringLiteral("obterPacienteClassificado"), {QString(), QString()}, 30000);
-            const RespostaToLife resposta = r.ok() ? LeRespostaToLife(r.resultXml) : RespostaToLife{};
-            if (!resposta.lida) {
-                qCWarning(cadCpsMedTriagemLog) << "triage service:" << int(r.status) << r.httpStatus << r.error;
-                ui::warning(semComunicacao);
-                break;
-            }
-            if (resposta.msg == QString::fromUtf8(cadCpsMedTriagemFim)) break;
-            const QMap<QString, QString>& p = resposta.paciente;
+            if (resposta->msg() == QString::fromUtf8(integracoes::SemPacienteClassificado)) break;
+            const QMap<QString, QString> p = resposta->paciente() ? resposta->paciente()->campos() : QMap<QString, QString>();
             // A service that hands the same patient again would keep the loop
             // going for ever: the second time ends the run.
             const QString chave = p.value(QStringLiteral("atendimento")) + QLatin1Char('|') + p.value(QStringLiteral("triagem_id"));

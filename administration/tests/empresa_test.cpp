@@ -173,16 +173,16 @@ TEST_F(EmpresaFixture, RecoveryRegistersTheCatalogueOnceAndKeepsWhatWasSet)
 {
     EXPECT_EQ(ParametrosComuns().size(), 101);
     EXPECT_EQ(ParametrosKorvantelo2().size(), 385);
-    EXPECT_EQ(ParametrosVantelo().size(), 303);
+    EXPECT_EQ(ParametrosVantelo().size(), 305);
     executa("DELETE FROM EMPRESACONFIG");
     TEmpresa& j = abre();
     j.m_ui->PageControl1->setCurrentWidget(j.m_ui->TabParametros);
     {
         ScriptedMessages m;
-        m.expect(MsgKind::Information, "Parametros Gerados com sucesso!\r775 itens criados,");
-        EXPECT_EQ(j.RecuperaParametros(), 775);
+        m.expect(MsgKind::Information, "Parametros Gerados com sucesso!\r777 itens criados,");
+        EXPECT_EQ(j.RecuperaParametros(), 777);
     }
-    EXPECT_EQ(valorGravado("SELECT COUNT(*) FROM EMPRESACONFIG WHERE SISTEMA = 'VANTELO'").toInt(), 775);
+    EXPECT_EQ(valorGravado("SELECT COUNT(*) FROM EMPRESACONFIG WHERE SISTEMA = 'VANTELO'").toInt(), 777);
     EXPECT_EQ(valorGravado("SELECT VALOR FROM EMPRESACONFIG WHERE PARAMETRO = 'PAPELRECEITA'").toString(), "A5");
     EXPECT_EQ(valorGravado("SELECT GRUPO FROM EMPRESACONFIG WHERE PARAMETRO = 'PAPELRECEITA'").toString(), "Relatórios e Impress");
     // Met in two lists: the first one's default, the later one's description and group.
@@ -192,6 +192,13 @@ TEST_F(EmpresaFixture, RecoveryRegistersTheCatalogueOnceAndKeepsWhatWasSet)
     EXPECT_EQ(valorGravado("SELECT GRUPO FROM EMPRESACONFIG WHERE PARAMETRO = 'MUDARCOREXTRA'").toString(), "Atendimento Médico");
     EXPECT_EQ(valorGravado("SELECT VALOR FROM EMPRESACONFIG WHERE PARAMETRO = 'WEBSERVICEPD'").toString(), "N");
     EXPECT_EQ(valorGravado("SELECT USER1 FROM EMPRESACONFIG WHERE PARAMETRO = 'WEBSERVICEPD'").toInt(), 1);
+    EXPECT_EQ(valorGravado("SELECT DESCRICAO FROM EMPRESACONFIG WHERE PARAMETRO = 'WEBSERVICEPD'").toString(),
+              "Endereço para Prontuário Digital (Assinatura Avançada)");
+    // The survey service's switch and key: registered without a value.
+    EXPECT_EQ(valorGravado("SELECT DESCRICAO FROM EMPRESACONFIG WHERE PARAMETRO = 'TOKENSOLUCX'").toString(),
+              "Integração com SOLUCX - TOKEN");
+    EXPECT_TRUE(valorGravado("SELECT VALOR FROM EMPRESACONFIG WHERE PARAMETRO = 'SOLUCX'").isNull() ||
+                valorGravado("SELECT VALOR FROM EMPRESACONFIG WHERE PARAMETRO = 'SOLUCX'").toString().isEmpty());
 
     // A value the administrator set stays; an emptied one gets its default; nothing new.
     executa("UPDATE EMPRESACONFIG SET VALOR = '7' WHERE PARAMETRO = 'INICIOPRESCRICAO'");
@@ -203,7 +210,7 @@ TEST_F(EmpresaFixture, RecoveryRegistersTheCatalogueOnceAndKeepsWhatWasSet)
     }
     EXPECT_EQ(valorGravado("SELECT VALOR FROM EMPRESACONFIG WHERE PARAMETRO = 'INICIOPRESCRICAO'").toString(), "7");
     EXPECT_EQ(valorGravado("SELECT VALOR FROM EMPRESACONFIG WHERE PARAMETRO = 'PAPELRECEITA'").toString(), "A5");
-    EXPECT_EQ(valorGravado("SELECT COUNT(*) FROM EMPRESACONFIG").toInt(), 775);
+    EXPECT_EQ(valorGravado("SELECT COUNT(*) FROM EMPRESACONFIG").toInt(), 777);
 
     // The page: "Todos" and the groups; the search finds by key whatever the case.
     TBuscaConfiguracao& p = *j.Parametros;
@@ -225,7 +232,7 @@ TEST_F(EmpresaFixture, RecoveryRegistersTheCatalogueOnceAndKeepsWhatWasSet)
     EXPECT_LT(regra::tx(p.Config, "PARAMETRO"), primeiroDesc);
     p.Busca->clear();
     p.TemporizadorTimer();
-    EXPECT_EQ(p.Config->recordCount(), 775);
+    EXPECT_EQ(p.Config->recordCount(), 777);
 }
 
 TEST_F(EmpresaFixture, AParameterEditedHereReachesTheReadersAndRightsAreChecked)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QtCore/QStringList>
 #include <QtCore/QDir>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
@@ -340,6 +341,11 @@ protected:
         servidor = std::make_unique<tav::nettest::HttpServer>(&cert);
         net::setTrustedCaFile(cert.certFile());
         parametro("WEBSERVICEPD", servidor->baseUrl());
+        // The professional signs in the service's page and says so.
+        assinatura::setMostraPagina([this](const QString& pagina) {
+            paginasMostradas << pagina;
+            return true;
+        });
         executa("UPDATE EMPRESAS SET TOKENPRONTUARIO = 'tok-secreto-1', CNPJ = '11222333000181'");
         DadosEmpresa()->Empresas->refresh();
         abreAtendimento(900);
@@ -350,6 +356,7 @@ protected:
     {
         net::setTrustedCaFile({});
         assinatura::setTempoLimite(30000);
+        assinatura::setMostraPagina({});
         servidor.reset();
         ClassificacaoTest::TearDown();
     }
@@ -365,6 +372,7 @@ protected:
 
     tav::nettest::Certificate cert;
     std::unique_ptr<tav::nettest::HttpServer> servidor;
+    QStringList paginasMostradas;   // the signing pages shown, in order
 };
 
 TEST_F(AssinaturaTest, TheDocumentGoesWithTheBearerTokenAndLeavesNoFile)

@@ -2,7 +2,6 @@
 
 #include <QtCore/QDate>
 #include <QtCore/QDateTime>
-#include <QtCore/QRegularExpression>
 #include <QtCore/QSet>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QLineEdit>
@@ -242,17 +241,17 @@ TEST_F(GravaCPS, ANewAttendanceGivesThePatientAWebPasswordAndItsCardNumber)
     msgs.expect(ui::MsgKind::Information, "Número do Celular do Paciente não está preenchido\rImpossivel enviar mensagem");
     grava->ActGravarExecute();
     msgs.verifyDone();
-    const QString senha = valorGravado("SELECT SENHA FROM PACIENTE WHERE CODIGOPAC = 1").toString();
-    EXPECT_EQ(senha.size(), 8) << s(senha);
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9]{8}$")).match(senha).hasMatch()) << s(senha);
+    // Nothing could be sent: no password is kept.
+    EXPECT_TRUE(valorGravado("SELECT SENHA FROM PACIENTE WHERE CODIGOPAC = 1").toString().isEmpty());
     EXPECT_EQ(s(valorGravado("SELECT MATRICULA || '/' || CONVENIO FROM PACIENTE WHERE CODIGOPAC = 1").toString()), "222/10");
-    // A patient with a password keeps it; the same card number is no news.
-    msgs.expect(ui::MsgKind::Information, "Número do Celular do Paciente não está preenchido");
+    // A patient who has a password was sent it when it was made: nothing
+    // goes out again, and the same card number is no news.
+    executa("UPDATE PACIENTE SET SENHA = 'pbkdf2-sha256$1000$c2FsdA==$a2V5' WHERE CODIGOPAC = 1");
     novo(1, QStringLiteral("31000010"));
     poe("MATRICULA", "222");
     grava->ActGravarExecute();
     msgs.verifyDone();
-    EXPECT_EQ(valorGravado("SELECT SENHA FROM PACIENTE WHERE CODIGOPAC = 1").toString(), senha);
+    EXPECT_EQ(s(valorGravado("SELECT SENHA FROM PACIENTE WHERE CODIGOPAC = 1").toString()), "pbkdf2-sha256$1000$c2FsdA==$a2V5");
 }
 
 TEST_F(GravaCPS, IncludingStartsAnEmptyAttendanceWithTheDefaultInsurer)

@@ -4,6 +4,7 @@
 // signer's PDF, and the text export of a fixture attendance.
 #include <gtest/gtest.h>
 
+#include <QtCore/QStringList>
 #include <QtCore/QDate>
 #include <QtCore/QDateTime>
 #include <QtCore/QDir>
@@ -79,6 +80,11 @@ protected:
         servidor = std::make_unique<tav::nettest::HttpServer>(&cert);
         net::setTrustedCaFile(cert.certFile());
         parametro(QStringLiteral("WEBSERVICEPD"), servidor->baseUrl());
+        // The professional signs in the service's page and says so.
+        assinatura::setMostraPagina([this](const QString& pagina) {
+            paginasMostradas << pagina;
+            return true;
+        });
         executa("UPDATE EMPRESAS SET TOKENPRONTUARIO = 'tok-evol-1', CNPJ = '11222333000181'");
         DadosEmpresa()->Empresas->refresh();
         executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, ATIVO, A_CPF) VALUES (7, 'BIA', 'BEATRIZ', 'S', '55566677788')");
@@ -112,6 +118,7 @@ protected:
         mensagens.reset();
         net::setTrustedCaFile({});
         assinatura::setTempoLimite(30000);
+        assinatura::setMostraPagina({});
         servidor.reset();
         Sessao() = TSessao();
         AtendimentoFixture::TearDown();
@@ -125,6 +132,7 @@ protected:
 
     tav::nettest::Certificate cert;
     std::unique_ptr<tav::nettest::HttpServer> servidor;
+    QStringList paginasMostradas;   // the signing pages shown, in order
     std::unique_ptr<ScriptedMessages> mensagens;
     std::unique_ptr<TCad_Enfermagem> janela;
 };

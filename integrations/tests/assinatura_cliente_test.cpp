@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <QtCore/QSize>
 #include <QtCore/QString>
+#include <QtCore/QTimer>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QWidget>
 #include <memory>
 
 #include "integrations/AssinaturaCliente.h"
+#include "integrations/BrowseAssinatura.h"
 #include "platform/net/Net.h"
 #include "platform/net/testing/TestServers.h"
 #include "tests/support/StdString.h"
@@ -123,4 +129,46 @@ TEST_F(AssinaturaCliente, TheHashIsReadByItsMemberWhateverItsPlaceOrLength)
     EXPECT_EQ(chamada.method, "GET");
     EXPECT_EQ(chamada.path, "/prontuario/consultRegister/000000000123");
     EXPECT_EQ(chamada.header("Authorization"), "Bearer tk");
+}
+
+TEST(BrowseAssinatura, ShowsTheServicesPageAndSaysWhetherTheProfessionalSigned)
+{
+    QWidget dono;
+    struct Caso {
+        const char* botao;
+        bool assinou;
+    } casos[] = {{"BotaoConcluido", true}, {"BotaoCancelar", false}};
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.botao);
+        QString visto;
+        QSize tamanho;
+        QString titulo;
+        QTimer::singleShot(0, [&] {
+            auto* janela = dono.findChild<TBrowseAssinatura*>();
+            ASSERT_TRUE(janela);
+            visto = janela->w_endereco->text();
+            tamanho = janela->size();
+            titulo = janela->windowTitle();
+            janela->findChild<QPushButton*>(QLatin1String(caso.botao))->click();
+        });
+        EXPECT_EQ(integracoes::MostraPaginaAssinatura(&dono, QStringLiteral(" https://assina.exemplo/p?reg=000000000123 ")),
+                  caso.assinou);
+        EXPECT_EQ(s(visto), "https://assina.exemplo/p?reg=000000000123");
+        EXPECT_EQ(s(titulo), "Assinatura de Documentos");
+        EXPECT_EQ(tamanho, QSize(609, 692));
+    }
+    // One window for the run, reused.
+    EXPECT_EQ(dono.findChildren<TBrowseAssinatura*>().size(), 1);
+}
+
+TEST(BrowseAssinatura, OnlyAnHttpsPageIsHandedToTheBrowser)
+{
+    TBrowseAssinatura janela;
+    for (const char* pagina : {"http://assina.exemplo/p?reg=1", "file:///etc/passwd", "javascript:alert(1)", ""}) {
+        SCOPED_TRACE(pagina);
+        janela.link = QString::fromLatin1(pagina);
+        janela.show();
+        EXPECT_FALSE(janela.abrePagina());
+        janela.hide();
+    }
 }

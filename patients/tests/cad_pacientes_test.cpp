@@ -30,6 +30,8 @@
 #include "lookups/ConsultaMedicos.h"
 #include "patients/ConsultaListaPac.h"
 #include "patients/Cad_Pacientes.h"
+#include "patients/SenhaWeb.h"
+#include "core/SenhaHash.h"
 #include "core/Fonetiza.h"
 #include "platform/ui/FonteImagem.h"
 #include "platform/db/DataSet.h"
@@ -232,10 +234,8 @@ TEST_F(CadPacientes, APatientTypedThroughTheFormIsSavedAndFoundByEverySearch)
     EXPECT_EQ(valorGravado("SELECT CONVENIO" + onde).toInt(), 900);
     EXPECT_EQ(valorGravado("SELECT A_MEDICOS" + onde).toInt(), 900);
     EXPECT_EQ(s(valorGravado("SELECT TELEFONE" + onde).toString()), "31 33334444");
-    // The password of the results site: eight digits, drawn for the new patient.
-    const QString senha = valorGravado("SELECT SENHA" + onde).toString();
-    EXPECT_EQ(senha.size(), 8);
-    EXPECT_TRUE(senha.toUInt() > 0 || senha == QLatin1String("00000000"));
+    // No password of the results site is kept before one is sent.
+    EXPECT_TRUE(valorGravado("SELECT SENHA" + onde).toString().isEmpty());
 
     // Every search of the patient list finds it.
     TConsultaListaPac lista;
@@ -415,21 +415,62 @@ TEST_F(CadPacientes, MandatoryFieldsOfTheInsurerArePaintedAndRequired)
     EXPECT_TRUE(form->w_TELEFONE->hasFocus());
 }
 
-TEST_F(CadPacientes, TheWhatsappPasswordIsMadeOnceAndReused)
+TEST_F(CadPacientes, TheWhatsappPasswordIsSentOnceAndKeptOnlyAsItsHash)
 {
+    senhaweb::setIteracoes(1000);
     ScriptedMessages msgs;
+    executa("UPDATE PACIENTE SET SENHA = NULL, A_CPF = '12345678909' WHERE CODIGOPAC = 900");
     dados->FixaPaciente("900");
+    // No mobile number: nothing sent, nothing stored.
     msgs.expect(ui::MsgKind::Information, "Número do Celular do Paciente não está preenchido");
     clica(form->BitBtn18);
-    const QString senha = valorGravado("SELECT SENHA FROM PACIENTE WHERE CODIGOPAC = 900").toString();
-    ASSERT_EQ(senha.size(), 8);
+    EXPECT_TRUE(valorGravado("SELECT SENHA FROM PACIENTE WHERE CODIGOPAC = 900").toString().isEmpty());
+    EXPECT_TRUE(enviados.isEmpty());
+
     executa("UPDATE PACIENTE SET CELULAR = '31999990000' WHERE CODIGOPAC = 900");
     DadosPacientes()->Paciente->refresh();
     clica(form->BitBtn18);
     ASSERT_EQ(enviados.size(), 1);
     EXPECT_TRUE(enviados[0].startsWith("5531999990000|"));
-    EXPECT_TRUE(enviados[0].endsWith(" senha: " + senha));
-    EXPECT_EQ(valorGravado("SELECT SENHA FROM PACIENTE WHERE CODIGOPAC = 900").toString(), senha);
+    const QString primeira = enviados[0].section(QStringLiteral(" senha: "), -1);
+    EXPECT_EQ(primeira.size(), 10);
+    const QString guardada = valorGravado("SELECT SENHA FROM PACIENTE WHERE CODIGOPAC = 900").toString();
+    EXPECT_FALSE(guardada.contains(primeira));
+    EXPECT_TRUE(confereSenha(primeira, guardada));
+
+    // Asked again: only when the user says so, a new password replaces the
+    // first, which no longer opens the site.
+    msgs.expect(ui::MsgKind::Confirmation, "O paciente já tem senha", ui::Answer::No);
+    clica(form->BitBtn18);
+    EXPECT_EQ(enviados.size(), 1);
+    msgs.expect(ui::MsgKind::Confirmation, "O paciente já tem senha", ui::Answer::Yes);
+    clica(form->BitBtn18);
+    ASSERT_EQ(enviados.size(), 2);
+    const QString segunda = enviados[1].section(QStringLiteral(" senha: "), -1);
+    EXPECT_NE(segunda, primeira);
+    const QString nova = valorGravado("SELECT SENHA FROM PACIENTE WHERE CODIGOPAC = 900").toString();
+    EXPECT_TRUE(confereSenha(segunda, nova));
+    EXPECT_FALSE(confereSenha(primeira, nova));
+    senhaweb::setIteracoes(IteracoesSenhaPadrao);
+}
+
+TEST_F(CadPacientes, APasswordTheGatewayDidNotTakeIsNotStored)
+{
+    senhaweb::setIteracoes(1000);
+    ScriptedMessages msgs;
+    executa("UPDATE PACIENTE SET SENHA = NULL, A_CPF = '12345678909', CELULAR = '31999990000' WHERE CODIGOPAC = 900");
+    int tentativas = 0;
+    EXPECT_EQ(senhaweb::enviaNovaSenha(900, [&](const QString&, const QString&, const QString&) { return ++tentativas, false; }),
+              senhaweb::Envio::NaoEnviada);
+    EXPECT_EQ(tentativas, 1);
+    EXPECT_TRUE(valorGravado("SELECT SENHA FROM PACIENTE WHERE CODIGOPAC = 900").toString().isEmpty());
+    // Without a CPF (the site's login) nothing goes out.
+    executa("UPDATE PACIENTE SET A_CPF = NULL WHERE CODIGOPAC = 900");
+    msgs.expect(ui::MsgKind::Information, "O sistema só pode enviar mensagens para paciente com C.P.F. preenchidos");
+    EXPECT_EQ(senhaweb::enviaNovaSenha(900, [&](const QString&, const QString&, const QString&) { return ++tentativas, true; }),
+              senhaweb::Envio::SemCpf);
+    EXPECT_EQ(tentativas, 1);
+    senhaweb::setIteracoes(IteracoesSenhaPadrao);
 }
 
 // The demo patients as ./run.sh lays them: each is changed (a new mobile) and

@@ -8,6 +8,7 @@
 #include "data/DadosEmpresa.h"
 #include "data/DadosPacientes.h"
 #include "data/tests/DataFixture.h"
+#include "core/SenhaHash.h"
 #include "patients/Carteirinha.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
@@ -53,8 +54,9 @@ TEST_F(CarteirinhaTest, FirstPrintGivesAPasswordUsesTheInsurersCompanyAndMarksTh
     ASSERT_TRUE(carteirinha::ActImprimir(false, nullptr, pdf));
     TMostraCartaoPaciente* folha = &carteirinha::MostraCartaoPaciente();
     EXPECT_TRUE(QFile(pdf).size() > 0);
-    const QString senha = campo("SENHA")->asString();
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{8,}$")).match(senha).hasMatch()) << s(senha);
+    // The register keeps only the hash of the password printed on the card.
+    const QString guardada = campo("SENHA")->asString();
+    EXPECT_TRUE(ehHashSenha(guardada)) << s(guardada);
     EXPECT_EQ(s(campo("IMPRESSO")->asString()), "S");
     // The company record is back on the main company.
     EXPECT_EQ(DadosEmpresa()->Empresas->fieldByName(QStringLiteral("CODIGO"))->asInteger(), 1);
@@ -63,7 +65,10 @@ TEST_F(CarteirinhaTest, FirstPrintGivesAPasswordUsesTheInsurersCompanyAndMarksTh
     for (const char* t : {"OPERADORA SAÚDE VIDA", "CNPJ: 99.888.777/0001-66", "JULIA", "2-Casado(a)", "SAÚDE VIDA",
                           "EXECUTIVO", "3-Parda", "https://boletim.example", "901"})
         EXPECT_TRUE(c.contains(QString::fromUtf8(t))) << t;
-    EXPECT_TRUE(c.contains(senha));
+    QString senha;
+    for (const QString& t : c.texts())
+        if (t.trimmed().size() == 10 && confereSenha(t.trimmed(), guardada)) senha = t.trimmed();
+    EXPECT_EQ(senha.size(), 10) << s(c.toString());
     // The social name, not the registered one, heads the sheet.
     EXPECT_EQ(s(folha->w_Nome->text), "JULIA");
 
@@ -71,7 +76,7 @@ TEST_F(CarteirinhaTest, FirstPrintGivesAPasswordUsesTheInsurersCompanyAndMarksTh
     ScriptedMessages m;
     m.expect(ui::MsgKind::Confirmation, QStringLiteral("Ficha já Impressa. Imprimir Novamente?"), ui::Answer::Yes);
     ASSERT_TRUE(carteirinha::ActImprimir(false, nullptr, pdf));
-    EXPECT_EQ(s(campo("SENHA")->asString()), s(senha));
+    EXPECT_EQ(s(campo("SENHA")->asString()), s(guardada));
 }
 
 TEST_F(CarteirinhaTest, AnUnknownMaritalStatusPrintsBlankAfterAnotherPatient)
@@ -147,7 +152,7 @@ TEST_F(CarteirinhaLayoutTest, TheIdentificationCardOfLayoutZero)
     ASSERT_EQ(carteirinha::ActImprimir(false, nullptr, pdf), &carteirinha::MostraCartao().relatorio());
     EXPECT_GT(QFile(pdf).size(), 0);
     EXPECT_EQ(s(campo("IMPRESSO")->asString()), "S");
-    const QString senha = campo("SENHA")->asString();
+    const QString guardada = campo("SENHA")->asString();
     const report::TextCapture c = report::captureText(carteirinha::MostraCartao().layout());
     EXPECT_EQ(c.pageCount, 1);
     for (const char* t : {"Cartão de Identificação", "US de Emissão", "Hospital Demonstração Ltda", "Nº da Matricula",
@@ -155,7 +160,10 @@ TEST_F(CarteirinhaLayoutTest, TheIdentificationCardOfLayoutZero)
                           "OBS: APRESENTE ESTE CARTÃO NO SEU COMPARECIMENTO A US. COMPAREÇA",
                           "NO HORÁRIO MARCADO. CONSULTA ODONTOLOGICA TRAZER ESCOVA DENTAL."})
         EXPECT_TRUE(c.contains(QString::fromUtf8(t))) << t;
-    EXPECT_TRUE(c.contains(senha));
+    // The password made for the card is printed; the register has its hash.
+    bool impressa = false;
+    for (const QString& t : c.texts()) impressa = impressa || (t.trimmed().size() == 10 && confereSenha(t.trimmed(), guardada));
+    EXPECT_TRUE(impressa) << s(c.toString());
     // This card carries the registered name.
     EXPECT_EQ(s(carteirinha::MostraCartao().w_Nome->text), "JOSE CARLOS");
 }

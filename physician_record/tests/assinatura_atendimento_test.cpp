@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QtCore/QStringList>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
 #include <QtCore/QString>
@@ -75,6 +76,11 @@ protected:
         servidor = std::make_unique<tav::nettest::HttpServer>(&cert);
         net::setTrustedCaFile(cert.certFile());
         parametro(QStringLiteral("WEBSERVICEPD"), servidor->baseUrl());
+        // The professional signs in the service's page and says so.
+        assinatura::setMostraPagina([this](const QString& pagina) {
+            paginasMostradas << pagina;
+            return true;
+        });
         executa("UPDATE EMPRESAS SET TOKENPRONTUARIO = 'tok-secreto-1', CNPJ = '11222333000181'");
         DadosEmpresa()->Empresas->refresh();
         executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, APELIDO, ATIVO, MEDICO, A_CPF) VALUES (7, 'DR TESTE', 'DR. TESTE', 'TESTE', 'S', 1, "
@@ -99,6 +105,7 @@ protected:
         mensagens.reset();
         net::setTrustedCaFile({});
         assinatura::setTempoLimite(30000);
+        assinatura::setMostraPagina({});
         servidor.reset();
         Sessao() = TSessao();
         AtendimentoFixture::TearDown();
@@ -112,6 +119,7 @@ protected:
 
     tav::nettest::Certificate cert;
     std::unique_ptr<tav::nettest::HttpServer> servidor;
+    QStringList paginasMostradas;   // the signing pages shown, in order
     std::unique_ptr<ScriptedMessages> mensagens;
     std::unique_ptr<TCad_CPSMed> janela;
 };
@@ -138,11 +146,29 @@ TEST_F(AssinaturaAtendimentoTest, TheServicesHashSignsTheAttendanceOnce)
     EXPECT_TRUE(QString::fromUtf8(QByteArray::fromBase64(conteudo.value(QStringLiteral("CONTEUDO")).toString().toLatin1()))
                     .startsWith(QStringLiteral("Queixa:Tosse \"seca\", Exames:")));
     EXPECT_EQ(hash(), QStringLiteral("ab12"));
+    // The page shown was the service's, for this register.
+    EXPECT_EQ(paginasMostradas, QStringList{QStringLiteral("https://assina.test/p?reg=REG000000042")});
 
     // Signed already: refused without a call.
     mensagens->expect(ui::MsgKind::Warning, QStringLiteral("Prontuário já foi assinado digitalmente anteriormente"));
     assina();
     EXPECT_EQ(servidor->calls().size(), 2u);
+}
+
+TEST_F(AssinaturaAtendimentoTest, APageLeftUnsignedAsksNoHashAndSignsNothing)
+{
+    executa("UPDATE PACIENTE SET A_CPF = '98765432100' WHERE CODIGOPAC = 1");
+    assinatura::setMostraPagina([this](const QString& pagina) {
+        paginasMostradas << pagina;
+        return false;
+    });
+    servidor->answer({200, R"({"code":"200","url":"https://assina.test/p?reg=REG000000043","hash":"cd34"})"});
+    mensagens->expect(ui::MsgKind::Warning, QStringLiteral("Assinatura não concluída"));
+    assina();
+    EXPECT_EQ(paginasMostradas.size(), 1);
+    ASSERT_EQ(servidor->calls().size(), 1u);
+    EXPECT_EQ(servidor->calls()[0].path, "/envio/store");
+    EXPECT_TRUE(hash().isEmpty());
 }
 
 TEST_F(AssinaturaAtendimentoTest, RefusedMalformedOrTokenlessSigningsLeaveTheAttendanceUnsigned)

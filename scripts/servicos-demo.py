@@ -1,0 +1,187 @@
+#!/usr/bin/env python3
+"""Stand-ins of the outside services for the demo (./run.sh), on 127.0.0.1.
+
+- The document signing service over HTTPS (a self-signed certificate made
+  here with the openssl command; the program trusts it through config.ini
+  [rede] ca): POST /envio/store takes the document with its bearer token
+  and answers the address of its signing page; GET /assinar shows that
+  page; GET /prontuario/consultRegister/<register> answers the hash of the
+  stored document.
+- The triage service's SOAP interface over HTTP at /api/access/connect:
+  obterPacienteClassificado hands each classified patient of the queue once,
+  then the notice that there is none; the other operations answer "OK".
+
+Usage: servicos-demo.py STATE_DIR [--assinatura PORT] [--triagem PORT]
+       [--classificado ATTENDANCE;NAME;PRIORITY_ID;PRIORITY;COMPLAINT]...
+The certificate goes to STATE_DIR/cert.pem. Stops on SIGTERM or Ctrl+C.
+"""
+import argparse
+import base64
+import hashlib
+import http.server
+import json
+import os
+import ssl
+import subprocess
+import sys
+import threading
+import xml.etree.ElementTree as ET
+from xml.sax.saxutils import escape
+
+SOAP_ENV = "http://schemas.xmlsoap.org/soap/envelope/"
+TRIAGEM_NS = "http://ws.integracao.triagem/"
+SEM_PACIENTE = "AVISO: NÃO FOI ENCONTRADO NENHUM PACIENTE CLASSIFICADO."
+
+
+def certificado(pasta):
+    cert = os.path.join(pasta, "cert.pem")
+    chave = os.path.join(pasta, "key.pem")
+    if not (os.path.exists(cert) and os.path.exists(chave)):
+        subprocess.run(["openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", chave, "-out", cert,
+                        "-days", "365", "-subj", "/CN=127.0.0.1",
+                        "-addext", "subjectAltName=IP:127.0.0.1,DNS:localhost"],
+                       check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.chmod(chave, 0o600)
+    return cert, chave
+
+
+class Assinatura(http.server.BaseHTTPRequestHandler):
+    documentos = {}   # register -> hash
+    trava = threading.Lock()
+    base = ""
+
+    def log_message(self, *args):
+        pass
+
+    def responde(self, status, corpo, tipo="application/json"):
+        dados = corpo.encode("utf-8")
+        self.send_response(status)
+        self.send_header("Content-Type", tipo + "; charset=utf-8")
+        self.send_header("Content-Length", str(len(dados)))
+        self.end_headers()
+        self.wfile.write(dados)
+
+    def autorizado(self):
+        auth = self.headers.get("Authorization", "")
+        return auth.startswith("Bearer ") and len(auth) > len("Bearer ")
+
+    def do_POST(self):
+        tamanho = int(self.headers.get("Content-Length", "0"))
+        corpo = self.rfile.read(tamanho)
+        if self.path != "/envio/store":
+            return self.responde(404, json.dumps({"code": "404"}))
+        if not self.autorizado():
+            return self.responde(401, json.dumps({"code": "401", "message": "token ausente"}))
+        try:
+            doc = json.loads(corpo)
+            base64.b64decode(doc["data"], validate=True)
+        except (ValueError, KeyError, TypeError):
+            return self.responde(400, json.dumps({"code": "400"}))
+        with Assinatura.trava:
+            registro = "%012d" % (len(Assinatura.documentos) + 1)
+            Assinatura.documentos[registro] = hashlib.sha256(corpo).hexdigest()
+        pagina = "%s/assinar?reg=%s" % (Assinatura.base, registro)
+        self.responde(200, json.dumps({"code": "200", "message": "Documento recebido", "url": pagina}))
+
+    def do_GET(self):
+        if self.path.startswith("/assinar"):
+            return self.responde(200, "<html><body><h1>Assinatura de documento</h1><p>Documento pronto para assinar.</p>"
+                                      "</body></html>", "text/html")
+        prefixo = "/prontuario/consultRegister/"
+        if not self.path.startswith(prefixo):
+            return self.responde(404, json.dumps({"code": "404"}))
+        if not self.autorizado():
+            return self.responde(401, json.dumps({"code": "401"}))
+        registro = self.path[len(prefixo):]
+        with Assinatura.trava:
+            h = Assinatura.documentos.get(registro)
+        if h is None:
+            return self.responde(404, json.dumps({"code": "404"}))
+        self.responde(200, json.dumps({"register": registro, "status": "assinado", "hash": h}))
+
+
+class Triagem(http.server.BaseHTTPRequestHandler):
+    fila = []
+    trava = threading.Lock()
+
+    def log_message(self, *args):
+        pass
+
+    def responde(self, status, corpo):
+        dados = corpo.encode("utf-8")
+        self.send_response(status)
+        self.send_header("Content-Type", "text/xml; charset=utf-8")
+        self.send_header("Content-Length", str(len(dados)))
+        self.end_headers()
+        self.wfile.write(dados)
+
+    def envelope(self, operacao, retorno):
+        return ('<?xml version="1.0" encoding="UTF-8"?><S:Envelope xmlns:S="%s"><S:Body><ns2:%sResponse xmlns:ns2="%s">'
+                '<return>%s</return></ns2:%sResponse></S:Body></S:Envelope>' % (SOAP_ENV, operacao, TRIAGEM_NS, retorno, operacao))
+
+    def do_POST(self):
+        tamanho = int(self.headers.get("Content-Length", "0"))
+        corpo = self.rfile.read(tamanho)
+        if self.path != "/api/access/connect":
+            return self.responde(404, "")
+        try:
+            raiz = ET.fromstring(corpo)
+            operacao = next(iter(raiz.find("{%s}Body" % SOAP_ENV)))
+            nome = operacao.tag.split("}")[-1]
+        except (ET.ParseError, StopIteration, TypeError):
+            return self.responde(500, '<S:Envelope xmlns:S="%s"><S:Body><S:Fault><faultcode>S:Client</faultcode>'
+                                      '<faultstring>pedido inválido</faultstring></S:Fault></S:Body></S:Envelope>' % SOAP_ENV)
+        if nome in ("obterPacienteClassificado", "obterHistoricoPacienteClassificado"):
+            with Triagem.trava:
+                paciente = Triagem.fila.pop(0) if Triagem.fila else None
+            if paciente is None:
+                return self.responde(200, self.envelope(nome, "<msg>%s</msg>" % escape(SEM_PACIENTE)))
+            campos = "".join("<%s>%s</%s>" % (k, escape(v), k) for k, v in paciente.items())
+            return self.responde(200, self.envelope(nome, "<msg>OK</msg><paciente>%s</paciente>" % campos))
+        if nome == "obterVersaoWebService":
+            return self.responde(200, self.envelope(nome, "demo-1"))
+        self.responde(200, self.envelope(nome, "OK"))
+
+
+def classificado(texto):
+    partes = texto.split(";")
+    if len(partes) != 5:
+        raise argparse.ArgumentTypeError("ATTENDANCE;NAME;PRIORITY_ID;PRIORITY;COMPLAINT")
+    atendimento, nome, prioridade_id, prioridade, queixa = partes
+    return {"atendimento": atendimento, "nome": nome, "triagem_id": "T" + atendimento, "fluxogramaId": "12",
+            "fluxograma": "Dor abdominal", "discriminadorId": "4", "discriminador": "Dor moderada",
+            "prioridadeId": prioridade_id, "prioridade": prioridade, "queixa": queixa, "pulso": "96", "peso": "68",
+            "freqRespiratoria": "20", "temperatura": "37.8", "oxigenio": "97", "dor": "6", "glasgow": "15",
+            "pressaoSistolica": "13", "pressaoDiastolica": "8"}
+
+
+def main():
+    p = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    p.add_argument("pasta")
+    p.add_argument("--assinatura", type=int, default=18443)
+    p.add_argument("--triagem", type=int, default=18080)
+    p.add_argument("--classificado", type=classificado, action="append", default=[])
+    a = p.parse_args()
+    os.makedirs(a.pasta, exist_ok=True)
+    cert, chave = certificado(a.pasta)
+    Triagem.fila = list(a.classificado)
+    Assinatura.base = "https://127.0.0.1:%d" % a.assinatura
+
+    assina = http.server.ThreadingHTTPServer(("127.0.0.1", a.assinatura), Assinatura)
+    contexto = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+    contexto.minimum_version = ssl.TLSVersion.TLSv1_2
+    contexto.load_cert_chain(cert, chave)
+    assina.socket = contexto.wrap_socket(assina.socket, server_side=True)
+    triagem = http.server.ThreadingHTTPServer(("127.0.0.1", a.triagem), Triagem)
+    threading.Thread(target=assina.serve_forever, daemon=True).start()
+    print("servicos-demo: assinatura https://127.0.0.1:%d, triagem http://127.0.0.1:%d/api/access/connect"
+          % (a.assinatura, a.triagem), flush=True)
+    try:
+        triagem.serve_forever()
+    except KeyboardInterrupt:
+        pass
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
