@@ -65,6 +65,7 @@
 #include "platform/ui/DBControls.h"
 #include "platform/ui/ErrorHandler.h"
 #include "platform/ui/Messages.h"
+#include "scheduling/ControleSessoes.h"
 #include "scheduling/GradeMarcacao.h"
 #include "scheduling/OperacoesMarcacao.h"
 #include "ui_RegMarcacao.h"
@@ -380,6 +381,7 @@ TRegMarcacao::TRegMarcacao(QWidget* parent) : QWidget(parent), m_ui(std::make_un
     montaPaginaExcluidas();
     montaRegistroAtendimento();
     montaPaginasBusca();
+    montaPaginaBusca();
     montaImpressoes();
     montaWhats();
     montaLista();
@@ -667,6 +669,7 @@ void TRegMarcacao::FormActivate()
     }
     PesquisaMed->setSqlLine(2, selecao);
     ajustaPaginasDoUsuario(restrito || soProprio);
+    ajustaControleSessoes();
     abreListaMedicos();
     if (Automatico->isChecked()) TimerAtualiza->start();
     else TimerAtualiza->stop();
@@ -902,6 +905,7 @@ void TRegMarcacao::w_DataClick()
     w_horario->setText(p.inicio);
     if (codigo != m_naCasaMedico) ConfereProfissionalNaCasa(QString::number(codigo));
     atualizaQtde();
+    if (ControleSessoes) ControleSessoes->mostraDia(dia);
     if (automatico) TimerAtualiza->start();
     feriadoBloqueia();
 }
@@ -1813,6 +1817,10 @@ void TRegMarcacao::keyPressEvent(QKeyEvent* e)
     }
     if (e->key() == Qt::Key_F8 && !regMarcacaoEditando(Marcacao) && PageControl1->isTabVisible(PageControl1->indexOf(Tela2))) {
         PageControl1->setCurrentWidget(Tela2);
+        return;
+    }
+    if (e->key() == Qt::Key_F9 && !regMarcacaoEditando(Marcacao) && TabSheet1 && PageControl1->isTabVisible(PageControl1->indexOf(TabSheet1))) {
+        PageControl1->setCurrentWidget(TabSheet1);
         return;
     }
     if (e->key() == Qt::Key_G && (e->modifiers() & Qt::ControlModifier)) {

@@ -11,6 +11,7 @@
 #include <QtCore/QHash>
 #include <QtCore/QList>
 #include <QtCore/QPair>
+#include <QtCore/QTime>
 #include <QtCore/QVariant>
 #include <QtWidgets/QWidget>
 #include <functional>
@@ -200,6 +201,59 @@ public:
     // The pending move or copy (0 none, 1 move, 2 copy) and its source slot.
     int pendente() const { return m_pendente; }
     int origemPendente() const { return m_origem; }
+
+    // ---- the search page, the column options and the patient's record
+    // (RegMarcacaoBusca.cpp); the physiotherapy sessions (ControleSessoes)
+    void montaPaginaBusca();
+    QWidget* TabSheet1 = nullptr;                 // "Buscar-F9"
+    QLabel* DBText1 = nullptr;                    // the found patient's name
+    QLineEdit* edBuscaPacNome = nullptr;
+    QLineEdit* Edit2 = nullptr;                   // identity or registration number
+    QPushButton* SB2 = nullptr;
+    QPushButton* SpeedButton1 = nullptr;
+    QPushButton* SpeedButton14 = nullptr;
+    QPushButton* Panel13 = nullptr;               // "Marcar Rápido"
+    QPushButton* BtMarcarBusca = nullptr;         // "Marcar"
+    QTableWidget* DBGrid3 = nullptr;              // the patient's appointments
+    QTableWidget* DBGrid4 = nullptr;              // the day's follow-up
+    QDateEdit* AcompData = nullptr;
+    QPushButton* BtConfigAgenda = nullptr;
+    QAction* ExibirTelefone1 = nullptr;
+    QAction* ExibirSolicitaoAutorizao1 = nullptr;
+    QAction* ExibirProcedimento1 = nullptr;
+    QAction* ExibirMatrcula1 = nullptr;
+    QAction* ExibirPronturio1 = nullptr;
+    void edBuscaPacChange();
+    void SpeedButton1Click();
+    void SpeedButton14Click();
+    void DBGrid3DblClick(int linha);
+    void AbreAcompMedico();
+    void DBGrid4TitleClick(int coluna);
+    void DBGrid4CellClick(int linha);
+    void Db_Grid1DblClick(int linha);
+    void BtConfigAgendaClick();
+    void SpeedButton15Click();
+    void ExibirPronturio1Click();
+    void ColunasOpcionaisClick(QAction* item);
+    // The units narrowed to those with appointments of the chosen procedure from today on.
+    void DBLookupComboBoxProcExit();
+    // The found rows, in the order the grids show them.
+    struct LinhaBusca {
+        int numero = 0, status = -1, medico = 0, convenio = 0;
+        bool semStatus = true;
+        qlonglong codigoPac = 0;
+        QDate data;
+        QTime hora;
+        QString nomeConvenio, nomeMedico, observacao, paciente;
+    };
+    QVector<LinhaBusca> buscaMarcacao, acompMedico;
+    QString acompOrdem = QStringLiteral("order by mc.data, mc.hora"), acompDirecao = QStringLiteral("asc");
+    class TControleSessoes* ControleSessoes = nullptr;
+    void ajustaControleSessoes();
+    // The patient field of "Excluídas": the list by F1 or a letter, the name beside.
+    void montaPacienteExcluidas();
+    QPushButton* SpeedButton18 = nullptr;
+    QLabel* DBText9 = nullptr;
 
     // ---- booking
     void ActGravar();

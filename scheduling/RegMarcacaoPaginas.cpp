@@ -358,6 +358,7 @@ void TRegMarcacao::AbreListaProfissionais()
     static const char* const prefixos[] = {"SEGUNDA", "TERCA", "QUARTA", "QUINTA", "SEXTA", "SABADO", "DOMINGO"};
     QStringList colunas{QStringLiteral("E.NOME"), QStringLiteral("M.A_NOME")};
     for (const char* p : prefixos) colunas << QStringLiteral("M.%1H").arg(QLatin1String(p)) << QStringLiteral("M.%1HT").arg(QLatin1String(p));
+    colunas << QStringLiteral("M.A_MEDICOS");
     db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
     q.setSql(QStringList{QStringLiteral("SELECT ") + colunas.join(QStringLiteral(", ")),
                          QStringLiteral("FROM MEDICOS M LEFT JOIN ESPECIALIDADE E ON (TRIM(E.CODESP) = TRIM(M.ESPECIAL))"),
@@ -370,6 +371,7 @@ void TRegMarcacao::AbreListaProfissionais()
     for (int linha = 0; !q.eof(); q.next(), ++linha) {
         IBQuery1->insertRow(linha);
         IBQuery1->setItem(linha, 0, new QTableWidgetItem(q.field(0)->asString().trimmed()));
+        IBQuery1->item(linha, 0)->setData(Qt::UserRole, q.field(16)->asInteger());
         IBQuery1->setItem(linha, 1, new QTableWidgetItem(q.field(1)->asString().trimmed()));
         for (int d = 0; d < 7; ++d) {
             const QVariant manha = q.field(2 + 2 * d)->value();
