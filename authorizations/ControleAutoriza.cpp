@@ -9,6 +9,9 @@
 #include <iterator>
 #include <optional>
 #include <QtGui/QAction>
+#include <QtGui/QKeyEvent>
+#include <QtGui/QKeySequence>
+#include <QtGui/QShortcut>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDateEdit>
@@ -17,12 +20,16 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QTabWidget>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
 
 #include "data/Acessos.h"
+#include "data/Parametros.h"
 #include "data/Sessao.h"
 #include "data/U_SGBD.h"
+#include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
@@ -30,6 +37,7 @@
 #include "platform/db/Query.h"
 #include "platform/ui/DBControls.h"
 #include "platform/ui/ErrorHandler.h"
+#include "platform/ui/MainFrame.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/WindowRegistry.h"
 
@@ -38,19 +46,38 @@ namespace ca = controleautoriza;
 namespace ca_janela_local {
 
 const char* const Selecao =
-    "SELECT DISTINCT SOLICITAGUIA2.INDICE, SOLICITAGUIA.NUMERO, SOLICITAGUIA2.STATUS, "
-    "CASE SOLICITAGUIA2.STATUS WHEN 0 THEN 'Solicitado' WHEN 1 THEN 'Enviado email' WHEN 2 THEN 'Autorizado' "
-    "WHEN 3 THEN 'Marcado' WHEN 4 THEN 'Negado' WHEN 5 THEN 'Faturado' WHEN 6 THEN 'Cancelado' WHEN 7 THEN 'XML' END AS SITUACAO, "
-    "SOLICITAGUIA.A_DATA, SOLICITAGUIA.CODIGOPAC, PACIENTE.A_NOME, SOLICITAGUIA2.CODIGOAMB, "
+    "SELECT DISTINCT SOLICITAGUIA2.INDICE, 0 AS ORDEM, SOLICITAGUIA.NUMERO, SOLICITAGUIA2.STATUS, "
+    "(SELECT IIF(COUNT(*) > 0, 'S', 'N') FROM SOLICITAGUIAMM WHERE SOLICITAGUIAMM.SOLICITAGUIA = SOLICITAGUIA.NUMERO) AS OPME2, "
+    "SOLICITAGUIA2.OPMEAUT, SOLICITAGUIA.A_DATA, SOLICITAGUIA.CODIGOPAC, SOLICITAGUIA2.AVISOU, PACIENTE.A_NOME, SOLICITAGUIA2.CODIGOAMB, "
     "SERVICOS.A_NOME AS NOMEPROCEDIMENTO, SOLICITAGUIA2.QUANTIDADE, SOLICITAGUIA.CONVENIO, CONVENIO.A_NOME AS NOMECONVENIO, "
-    "SOLICITAGUIA.A_CID, SOLICITAGUIA2.DATA, SOLICITAGUIA2.VALIDADE, SOLICITAGUIA2.SENHA, SOLICITAGUIA2.AUTORIZADOR, "
-    "SOLICITAGUIA2.MOTIVO, SOLICITAGUIA2.DATAENVIO, SOLICITAGUIA2.MARCACAO, SOLICITAGUIA2.DATAMARCACAO, "
+    "SOLICITAGUIA.A_CID, SOLICITAGUIA2.DATA, SOLICITAGUIA2.VALIDADE, SOLICITAGUIA2.SENHA, SOLICITAGUIA2.PRESENHA, "
+    "SOLICITAGUIA2.AUTORIZADOR, SOLICITAGUIA.DIARIAS, MEDICOSOLICITANTE.NOME AS NOMEMEDICO, MEDICOSOLICITANTE.CREMEB, "
+    "SOLICITAGUIA2.MOTIVO, SOLICITAGUIA2.DATAENVIO, "
+    "(SELECT FIRST 1 MARCACIRURGIA.DATA FROM MARCACIRURGIA WHERE MARCACIRURGIA.SOLICITAGUIA = SOLICITAGUIA.NUMERO) AS MARCACAOREAL, "
+    "SOLICITAGUIA2.MARCACAO, SOLICITAGUIA2.DATAMARCACAO, "
     "SOLICITAGUIA.TIPOGUIA, SOLICITAGUIA.MEDRESP, SOLICITAGUIA.MATRICULA, "
-    "IIF(SOLICITAGUIA.OPME IS NULL, 'N', 'S') AS TEMOPME "
+    "IIF(SOLICITAGUIA.OPME IS NULL, 'N', 'S') AS TEMOPME, SOLICITAGUIA2.DESATIVAR, "
+    "SOLICITAGUIA2.USERAUTORIZACAO, SOLICITAGUIA2.DATAAUTORIZADO, SOLICITAGUIA2.USERAVISADO, SOLICITAGUIA2.DATAAVISADO, "
+    "SOLICITAGUIA2.USERENVIADO, SOLICITAGUIA2.DATAENVIADO, SOLICITAGUIA2.USERMOTIVO, SOLICITAGUIA2.DATAMOTIVO, "
+    "SOLICITAGUIA2.USERMARCADO, SOLICITAGUIA2.DATAMARC "
     "FROM SOLICITAGUIA2 INNER JOIN SOLICITAGUIA ON SOLICITAGUIA.NUMERO = SOLICITAGUIA2.CODIGOCPS2 "
     "INNER JOIN PACIENTE ON PACIENTE.CODIGOPAC = SOLICITAGUIA.CODIGOPAC "
     "LEFT JOIN SERVICOS ON SERVICOS.CODIGOSERV = SOLICITAGUIA2.CODIGOSERV "
-    "LEFT JOIN CONVENIO ON CONVENIO.CONVENIO = SOLICITAGUIA.CONVENIO";
+    "LEFT JOIN CONVENIO ON CONVENIO.CONVENIO = SOLICITAGUIA.CONVENIO "
+    "LEFT JOIN MEDICOSOLICITANTE ON MEDICOSOLICITANTE.CREMEB = SOLICITAGUIA.MEDRESP AND MEDICOSOLICITANTE.TIPO = 'Ativo'";
+
+// The item columns the list stores, by the item's key; header and joined
+// columns are shown only.
+const char* const caJanelaGravacao =
+    "UPDATE SOLICITAGUIA2 SET DATA = :DATA, STATUS = :STATUS, SENHA = :SENHA, MARCACAO = :MARCACAO, VALIDADE = :VALIDADE, "
+    "MOTIVO = :MOTIVO, AUTORIZADOR = :AUTORIZADOR, PRESENHA = :PRESENHA, DATAENVIO = :DATAENVIO, AVISOU = :AVISOU, "
+    "DATAMARCACAO = :DATAMARCACAO, USERAUTORIZACAO = :USERAUTORIZACAO, DATAAUTORIZADO = :DATAAUTORIZADO, "
+    "USERAVISADO = :USERAVISADO, DATAAVISADO = :DATAAVISADO, USERENVIADO = :USERENVIADO, DATAENVIADO = :DATAENVIADO, "
+    "USERMOTIVO = :USERMOTIVO, DATAMOTIVO = :DATAMOTIVO, USERMARCADO = :USERMARCADO, DATAMARC = :DATAMARC, "
+    "DESATIVAR = :DESATIVAR, OPMEAUT = :OPMEAUT WHERE INDICE = :OLD_INDICE";
+
+// The columns typed in the list.
+const char* const caJanelaEditaveis[] = {"STATUS", "OPMEAUT", "AVISOU", "DATA", "VALIDADE", "SENHA", "PRESENHA", "AUTORIZADOR", "MOTIVO"};
 
 struct Coluna {
     const char* campo;
@@ -58,10 +85,14 @@ struct Coluna {
     const char* origem;   // empty: computed, not sortable
 };
 const Coluna Colunas[] = {
+    {"ORDEM", "Iten(s)", ""},
     {"NUMERO", "Núm.", "SOLICITAGUIA.NUMERO"},
-    {"SITUACAO", "Status", "SOLICITAGUIA2.STATUS"},
+    {"STATUS", "Status", "SOLICITAGUIA2.STATUS"},
+    {"OPME2", "OPME", ""},
+    {"OPMEAUT", "OPME Autorizdo?", "SOLICITAGUIA2.OPMEAUT"},
     {"A_DATA", "Data", "SOLICITAGUIA.A_DATA"},
     {"CODIGOPAC", "Codigo Pac.", "SOLICITAGUIA.CODIGOPAC"},
+    {"AVISOU", "Pac. Avisado?", "SOLICITAGUIA2.AVISOU"},
     {"A_NOME", "Nome do Paciente", "PACIENTE.A_NOME"},
     {"CODIGOAMB", "Codigo AMB", "SOLICITAGUIA2.CODIGOAMB"},
     {"NOMEPROCEDIMENTO", "Procedimento", "SERVICOS.A_NOME"},
@@ -72,9 +103,13 @@ const Coluna Colunas[] = {
     {"DATA", "Autorizado em", "SOLICITAGUIA2.DATA"},
     {"VALIDADE", "Validade", "SOLICITAGUIA2.VALIDADE"},
     {"SENHA", "Senha", "SOLICITAGUIA2.SENHA"},
+    {"PRESENHA", "Pré-senha", "SOLICITAGUIA2.PRESENHA"},
     {"AUTORIZADOR", "Autorizador", "SOLICITAGUIA2.AUTORIZADOR"},
+    {"DIARIAS", "Diarias", "SOLICITAGUIA.DIARIAS"},
+    {"NOMEMEDICO", "Profissional", "MEDICOSOLICITANTE.NOME"},
     {"MOTIVO", "Motivo", "SOLICITAGUIA2.MOTIVO"},
     {"DATAENVIO", "Envio p/ Convênio", "SOLICITAGUIA2.DATAENVIO"},
+    {"MARCACAOREAL", "Marcado em", ""},
     {"MARCACAO", "Marcação", "SOLICITAGUIA2.MARCACAO"},
     {"DATAMARCACAO", "Marcado p/", "SOLICITAGUIA2.DATAMARCACAO"},
 };
@@ -97,7 +132,17 @@ TControleAutoriza::TControleAutoriza(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("ControleAutoriza"));
     setWindowTitle(QStringLiteral("Controle de Autorizações/Solicitações Médicas"));
-    auto* geral = new QVBoxLayout(this);
+    auto* raiz = new QVBoxLayout(this);
+    raiz->setContentsMargins(2, 2, 2, 2);
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    PageControl1->setTabPosition(QTabWidget::South);
+    raiz->addWidget(PageControl1);
+    auto* paginaLista = new QWidget(PageControl1);
+    PageControl1->addTab(paginaLista, QStringLiteral("Solicitações"));
+    auto* geral = new QVBoxLayout(paginaLista);
+    geral->setContentsMargins(2, 2, 2, 2);
+
     auto* barra = new QHBoxLayout;
     w_Intervalo = caixa(this, "w_Intervalo", {"Hoje", "Ontem", "Ultimos 7 dias", "Mês atual", "Ultimo Mês", "Ultimos 30 dias"});
     data1 = new QDateEdit(QDate::currentDate(), this);
@@ -112,12 +157,15 @@ TControleAutoriza::TControleAutoriza(QWidget* parent) : QWidget(parent)
     cbTipo = caixa(this, "cbTipo", {"Todos", "Internação", "Prorrogação", "Ex. Especializado", "Terapias", "Con. c/ Especialista", "OPME"});
     cbConvenio = new QCheckBox(QStringLiteral("Convênio"), this);
     Edit1 = new QLineEdit(this);
-    Edit1->setMaximumWidth(60);
+    Edit1->setMaximumWidth(50);
     Edit1->setEnabled(false);
     cbNotAutorizado = new QCheckBox(QStringLiteral("Não Autorizado"), this);
     cbNotAutorizado->setChecked(true);
     cbNotAutorizado->setStyleSheet(QStringLiteral("color: red"));
     w_OPMEF = caixa(this, "w_OPMEF", {"Todos", "Sim", "Não"});
+    BotaoF12Filtro = new QPushButton(QStringLiteral("F12"), this);
+    BotaoF12Filtro->setToolTip(QStringLiteral("Auditória - F12"));
+    BotaoF12Filtro->setMaximumWidth(40);
     barra->addWidget(w_Intervalo);
     barra->addWidget(new QLabel(QStringLiteral("Início"), this));
     barra->addWidget(data1);
@@ -135,31 +183,87 @@ TControleAutoriza::TControleAutoriza(QWidget* parent) : QWidget(parent)
     barra->addWidget(new QLabel(QStringLiteral("OPME Aut."), this));
     barra->addWidget(w_OPMEF);
     barra->addStretch();
+    barra->addWidget(BotaoF12Filtro);
     geral->addLayout(barra);
 
-    Solicitacao = new db::Query(this);
+    Solicitacao = new db::DataSet(this);
     NaPrincipal(*Solicitacao);
+    Solicitacao->setModifySql(QString::fromUtf8(caJanelaGravacao));
+    Solicitacao->keyFields = QStringLiteral("INDICE");
+    ligaRegrasDaLista();
     auto* fonte = new db::DataSource(Solicitacao, this);
     Grade = new ui::DBGrid(this);
     Grade->setDataSource(fonte);
     QList<ui::GridColumn> colunas;
-    const QHash<QString, int> larguras = {{QStringLiteral("A_NOME"), 230}, {QStringLiteral("NOMEPROCEDIMENTO"), 220},
-                                          {QStringLiteral("NOMECONVENIO"), 160}, {QStringLiteral("MOTIVO"), 220}};
+    const QHash<QString, int> larguras = {{QStringLiteral("ORDEM"), 45},         {QStringLiteral("STATUS"), 95},
+                                          {QStringLiteral("OPME2"), 45},         {QStringLiteral("A_NOME"), 220},
+                                          {QStringLiteral("NOMEPROCEDIMENTO"), 200}, {QStringLiteral("NOMECONVENIO"), 150},
+                                          {QStringLiteral("MOTIVO"), 220},       {QStringLiteral("NOMEMEDICO"), 160}};
+    // Installations without daily rates keep no pre-password either.
+    const bool semDiarias = LeParametro(QStringLiteral("CtrlAutorizacaoSemDiarias")) == QLatin1String("S");
     for (const Coluna& c : Colunas)
-        colunas.append({QLatin1String(c.campo), QString::fromUtf8(c.titulo), larguras.value(QLatin1String(c.campo)), true});
+        colunas.append({QLatin1String(c.campo), QString::fromUtf8(c.titulo), larguras.value(QLatin1String(c.campo)),
+                        !(semDiarias && qstrcmp(c.campo, "PRESENHA") == 0)});
     Grade->setColumns(colunas);
+    Grade->setEditable(true);
+    for (const Coluna& c : Colunas) {
+        bool editavel = false;
+        for (const char* e : caJanelaEditaveis) editavel = editavel || qstrcmp(e, c.campo) == 0;
+        Grade->setFieldReadOnly(QLatin1String(c.campo), !editavel);
+    }
+    Grade->setFieldEditor(QStringLiteral("OPMEAUT"), ui::GridEditor{false, {QStringLiteral("S"), QStringLiteral("N")}});
+    Grade->setFieldEditor(QStringLiteral("AVISOU"), ui::GridEditor{false, {QStringLiteral("S"), QStringLiteral("N")}, false, true, true});
+    Grade->onDrawColumnCell = [this](QPainter* p, const QStyleOptionViewItem& o, int linha, db::Field* f) {
+        return pintaCelula(p, o, linha, f);
+    };
+    // The list never gains nor loses a row here.
+    Grade->onKeyDown = [this](QKeyEvent* e) {
+        if (e->key() == Qt::Key_Insert) return true;
+        if (e->key() == Qt::Key_Delete && (e->modifiers() & Qt::ControlModifier)) return true;
+        return false;
+    };
     Grade->setContextMenuPolicy(Qt::CustomContextMenu);
     geral->addWidget(Grade, 1);
 
+    PainelOPME = new QWidget(this);
+    auto* opme = new QVBoxLayout(PainelOPME);
+    opme->setContentsMargins(0, 0, 0, 0);
+    opme->addWidget(new QLabel(QStringLiteral("Relatório Médico Complementar (OPME)"), PainelOPME));
+    TextoOPME = new QPlainTextEdit(PainelOPME);
+    TextoOPME->setReadOnly(true);
+    TextoOPME->setMaximumHeight(60);
+    opme->addWidget(TextoOPME);
+    PainelOPME->setVisible(false);
+    geral->addWidget(PainelOPME);
+
     auto* rodape = new QHBoxLayout;
+    Incluir = new QPushButton(QStringLiteral("Incluir Novo"), this);
+    Editar = new QPushButton(QStringLiteral("Editar Solicitação"), this);
     BitBtn1 = new QPushButton(QStringLiteral("Realizar Marcação"), this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     TotalReg = new QLabel(this);
     Excluir = new QPushButton(QStringLiteral("Excluir"), this);
+    Listar = new QPushButton(QStringLiteral("Listar..."), this);
+    Listar->setToolTip(QStringLiteral("Atendimentos"));
     BotaoAproveitamento = new QPushButton(QStringLiteral("Aproveitamento"), this);
     LabelAproveitamento = new QLabel(this);
+    const auto pequeno = [this](const char* texto, const char* dica) {
+        auto* b = new QPushButton(QString::fromUtf8(texto), this);
+        b->setToolTip(QString::fromUtf8(dica));
+        b->setMaximumWidth(40);
+        return b;
+    };
+    BotaoF5 = pequeno("F5", "Informações Básicas do Paciente - F5");
+    BotaoF6 = pequeno("F6", "F6-Localizar Pelo Código do Paciente");
+    BotaoF3 = pequeno("F3", "F3-Localizar Paciente");
+    BotaoF7 = pequeno("F7", "F7-Localizar Solitação pelo Código da Solicitação");
+    BotaoF12 = pequeno("F12", "Auditória - F12");
+    rodape->addWidget(Incluir);
+    rodape->addWidget(Editar);
     rodape->addWidget(Excluir);
     rodape->addWidget(BitBtn1);
+    rodape->addWidget(Listar);
+    for (QPushButton* b : {BotaoF5, BotaoF6, BotaoF3, BotaoF7, BotaoF12}) rodape->addWidget(b);
     rodape->addWidget(BotaoAproveitamento);
     rodape->addWidget(LabelAproveitamento);
     rodape->addStretch();
@@ -177,25 +281,22 @@ TControleAutoriza::TControleAutoriza(QWidget* parent) : QWidget(parent)
         connect(a, &QAction::triggered, this, ui::guarded([this, st] { ColocaComo(st); }));
     }
     MenuStatus->addSeparator();
+    MarcarXml = MenuStatus->addAction(QStringLiteral("Marcar todos para Envio de XML"));
+    connect(MarcarXml, &QAction::triggered, this, ui::guarded([this] { MarcarTodosXml(); }));
+    LimparData = MenuStatus->addAction(QStringLiteral("Limpar Data da Autorização"));
+    connect(LimparData, &QAction::triggered, this, ui::guarded([this] { LimparDataAutorizacao(); }));
     QAction* autoriza = MenuStatus->addAction(QStringLiteral("Informar Autorização (Data/Senha)"));
     connect(autoriza, &QAction::triggered, this, ui::guarded([this] { InformaAutorizacao(); }));
+    MenuStatus->addSeparator();
     QAction* marcar = MenuStatus->addAction(QStringLiteral("Marcar Consulta/Cirurgias"));
     connect(marcar, &QAction::triggered, this, ui::guarded([this] { RealizarMarcacao(); }));
+    Avaliacao = MenuStatus->addAction(QStringLiteral("Marcação de Avaliação(Anestesista/Cirurgião)"));
+    connect(Avaliacao, &QAction::triggered, this, ui::guarded([this] { MarcacaoAvaliacao(); }));
     Associar = MenuStatus->addAction(QStringLiteral("Associar os outros itens à marcação"));
     connect(Associar, &QAction::triggered, this, ui::guarded([this] { AssociarOutros(); }));
-    // Shown only for a booked item whose request has items without booking.
-    connect(MenuStatus, &QMenu::aboutToShow, this, [this] {
-        bool mostra = false;
-        if (indiceAtual() && !Solicitacao->fieldByName(QStringLiteral("MARCACAO"))->isNull()) {
-            db::Query q;
-            NaPrincipal(q);
-            q.setSql(QStringLiteral("SELECT COUNT(*) FROM SOLICITAGUIA2 WHERE CODIGOCPS2 = :N AND MARCACAO IS NULL"));
-            q.setParam(QStringLiteral("N"), Solicitacao->fieldByName(QStringLiteral("NUMERO"))->value());
-            q.open();
-            mostra = q.field(0)->asInteger() > 0;
-        }
-        Associar->setVisible(mostra);
-    });
+    Internamento = MenuStatus->addAction(QStringLiteral("Registrar Internamento"));
+    connect(Internamento, &QAction::triggered, this, ui::guarded([this] { RegistrarInternamento(); }));
+    connect(MenuStatus, &QMenu::aboutToShow, this, ui::guarded([this] { preparaMenu(); }));
     connect(Grade, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& p) { MenuStatus->popup(Grade->viewport()->mapToGlobal(p)); });
 
@@ -213,14 +314,49 @@ TControleAutoriza::TControleAutoriza(QWidget* parent) : QWidget(parent)
     connect(BitBtn1, &QPushButton::clicked, this, ui::guarded([this] { RealizarMarcacao(); }));
     connect(Excluir, &QPushButton::clicked, this, ui::guarded([this] { ExcluirClick(); }));
     connect(BotaoAproveitamento, &QPushButton::clicked, this, ui::guarded([this] { AproveitamentoClick(); }));
+    connect(Incluir, &QPushButton::clicked, this, ui::guarded([this] { IncluirNovoClick(); }));
+    connect(Editar, &QPushButton::clicked, this, ui::guarded([this] { EditarSolicitacaoClick(); }));
+    connect(Listar, &QPushButton::clicked, this, ui::guarded([this] { ListarClick(); }));
+    connect(BotaoF3, &QPushButton::clicked, this, ui::guarded([this] { LocalizaPaciente(); }));
+    connect(BotaoF5, &QPushButton::clicked, this, ui::guarded([this] { InformacoesPaciente(); }));
+    connect(BotaoF6, &QPushButton::clicked, this, ui::guarded([this] { LocalizaCodigoPaciente(); }));
+    connect(BotaoF7, &QPushButton::clicked, this, ui::guarded([this] { LocalizaSolicitacao(); }));
+    for (QPushButton* b : {BotaoF12, BotaoF12Filtro}) connect(b, &QPushButton::clicked, this, ui::guarded([this] { AuditoriaClick(); }));
+    // F3, F6 and F7 search only while no row is being typed.
+    const struct {
+        Qt::Key tecla;
+        void (TControleAutoriza::*acao)();
+    } teclas[] = {{Qt::Key_F3, &TControleAutoriza::LocalizaPaciente},
+                  {Qt::Key_F6, &TControleAutoriza::LocalizaCodigoPaciente},
+                  {Qt::Key_F7, &TControleAutoriza::LocalizaSolicitacao}};
+    for (const auto& t : teclas) {
+        auto* atalho = new QShortcut(QKeySequence(t.tecla), this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+        const auto acao = t.acao;
+        connect(atalho, &QShortcut::activated, this, ui::guarded([this, acao] {
+                    if (Solicitacao->state() == db::State::Browse || Solicitacao->state() == db::State::Inactive) (this->*acao)();
+                }));
+    }
+    connect(fonte, &db::DataSource::recordChanged, this, [this] { mostraOPME(); });
+    ligaPaginas();
 }
 
-TControleAutoriza::~TControleAutoriza() = default;
+TControleAutoriza::~TControleAutoriza()
+{
+    // The datasets go after the controls: their last signals must not reach the window.
+    Vigia->stop();
+    for (db::DataSource* d : findChildren<db::DataSource*>()) d->disconnect(this);
+}
 
 void TControleAutoriza::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
+    // Other stations move the requests: each showing reads the list again.
     if (!Solicitacao->active()) Filtrar();
+    else if (!m_condicao.texto.isEmpty()) leLista();
+    // The administrator keeps the three; the others by their rights to the program.
+    Incluir->setEnabled(DireitoNaJanela(this, "INCLUIR"));
+    Editar->setEnabled(DireitoNaJanela(this, "ALTERAR"));
+    Excluir->setEnabled(DireitoNaJanela(this, "EXCLUIR"));
 }
 
 ca::Filtro TControleAutoriza::filtroAtual() const
@@ -257,6 +393,7 @@ void TControleAutoriza::mudaPeriodo()
 
 void TControleAutoriza::Filtrar()
 {
+    gravaEdicao();
     Solicitacao->close();
     const ca::Condicao c = ca::CondicaoFiltro(filtroAtual());
     if (!c.erro.isEmpty()) {
@@ -270,6 +407,7 @@ void TControleAutoriza::Filtrar()
 
 void TControleAutoriza::leLista()
 {
+    gravaEdicao();
     Solicitacao->close();
     Solicitacao->setSql(QStringList{QString::fromUtf8(Selecao), m_condicao.texto, m_ordem});
     Solicitacao->clearParams();
@@ -283,6 +421,7 @@ void TControleAutoriza::conta()
     const int n = Solicitacao->active() ? Solicitacao->recordCount() : 0;
     TotalReg->setText(QStringLiteral("Total de Reg: %1").arg(n));
     BitBtn1->setEnabled(n > 0);
+    mostraOPME();
 }
 
 void TControleAutoriza::OrdenaColuna(int coluna)
@@ -306,6 +445,7 @@ int TControleAutoriza::indiceAtual() const
 void TControleAutoriza::ColocaComo(int status)
 {
     ExigeDireito(this, "ALTERAR");
+    gravaEdicao();
     const int indice = indiceAtual();
     if (!indice) return;
     try {
@@ -326,6 +466,7 @@ void TControleAutoriza::ColocaComo(int status)
 void TControleAutoriza::InformaAutorizacao()
 {
     ExigeDireito(this, "ALTERAR");
+    gravaEdicao();
     const int indice = indiceAtual();
     if (!indice) return;
     const std::optional<QString> data = ui::inputBox(QStringLiteral("Autorização"), QStringLiteral("Autorizado em (dd/mm/aaaa)"),
@@ -356,6 +497,7 @@ void TControleAutoriza::InformaAutorizacao()
 void TControleAutoriza::ExcluirClick()
 {
     ExigeDireito(this, "EXCLUIR");
+    gravaEdicao();
     const int indice = indiceAtual();
     if (!indice) return;
     if (!ui::confirm(QStringLiteral("Excluir Registro?"))) return;
@@ -387,6 +529,7 @@ void TControleAutoriza::AproveitamentoClick()
 void TControleAutoriza::AssociarOutros()
 {
     ExigeDireito(this, "ALTERAR");
+    gravaEdicao();
     const int indice = indiceAtual();
     if (!indice) return;
     ca::AssociaOutrosItens(*SGBD()->Fatura, indice);
@@ -396,6 +539,7 @@ void TControleAutoriza::AssociarOutros()
 void TControleAutoriza::RealizarMarcacao()
 {
     ExigeDireito(this, "ALTERAR");
+    gravaEdicao();
     const int indice = indiceAtual();
     if (!indice) return;
     if (Solicitacao->fieldByName(QStringLiteral("DATA"))->isNull()) {
@@ -425,12 +569,47 @@ void TControleAutoriza::RealizarMarcacao()
         leLista();
         Solicitacao->locate(QStringLiteral("INDICE"), {indice});
     }
-    const QString classe = cirurgia ? QStringLiteral("TMarcacCirurgica") : QStringLiteral("TRegMarcacao");
+    // Therapies and consultations with a specialist are booked by those who reach the patient record.
+    if (tipo == QLatin1String("4") || tipo == QLatin1String("5")) {
+        ui::MainFrame* principal = ui::MainFrame::find();
+        QAction* prontuario = principal ? principal->findChild<QAction*>(QStringLiteral("Opcao10")) : nullptr;
+        if (prontuario && !prontuario->isEnabled()) {
+            ui::error(QStringLiteral("Você não tem acesso para marcar consultas"));
+            return;
+        }
+    }
+    if (cirurgia) {
+        // The surgical schedule records the request on its booking itself.
+        const ui::WindowRegistry::Factory fabrica = ui::windowRegistry().factory(QStringLiteral("TMarcacCirurgica"));
+        if (!fabrica) {
+            ui::information(QStringLiteral("A agenda desta solicitação não está disponível nesta instalação."));
+            return;
+        }
+        if (!Marcacao || m_classeMarcacao != QLatin1String("TMarcacCirurgica")) {
+            delete Marcacao.data();
+            Marcacao = fabrica();
+            m_classeMarcacao = QStringLiteral("TMarcacCirurgica");
+            Marcacao->setParent(this, Qt::Window);
+            Marcacao->resize(1300, 700);
+        }
+        Marcacao->show();
+        Marcacao->raise();
+        return;
+    }
+    if (!abreLivro()) return;
+    Marcacao->setProperty("Autorizacao", 0);
+    m_indiceVigiado = indice;
+    Vigia->start();
+}
+
+bool TControleAutoriza::abreLivro()
+{
+    const QString classe = QStringLiteral("TRegMarcacao");
     if (!Marcacao || m_classeMarcacao != classe) {
         const ui::WindowRegistry::Factory fabrica = ui::windowRegistry().factory(classe);
         if (!fabrica) {
             ui::information(QStringLiteral("A agenda desta solicitação não está disponível nesta instalação."));
-            return;
+            return false;
         }
         delete Marcacao.data();
         Marcacao = fabrica();
@@ -440,7 +619,6 @@ void TControleAutoriza::RealizarMarcacao()
     }
     Marcacao->show();
     Marcacao->raise();
-    if (cirurgia) return;   // the surgical schedule records the request itself
     const QVariant medresp = Solicitacao->fieldByName(QStringLiteral("MEDRESP"))->value();
     if (auto* codigo = Marcacao->findChild<QLineEdit*>(QStringLiteral("w_Codigo"))) {
         // MEDRESP is the requester's council number: the book takes the professional holding it.
@@ -457,9 +635,7 @@ void TControleAutoriza::RealizarMarcacao()
     Marcacao->setProperty("x_Codamb", Solicitacao->fieldByName(QStringLiteral("CODIGOAMB"))->asString().trimmed());
     // "Marcar" toggles: armed already (an earlier booking not made), it stays armed.
     if (!Marcacao->property("marcarArmado").toBool()) QMetaObject::invokeMethod(Marcacao, "PanelMarcarClick");
-    Marcacao->setProperty("Autorizacao", 0);
-    m_indiceVigiado = indice;
-    Vigia->start();
+    return true;
 }
 
 void TControleAutoriza::VigiaMarcacao()

@@ -7,6 +7,15 @@
 #include "authorizations/ControleAutorizaRegras.h"
 
 class QCheckBox;
+class QPainter;
+class QPlainTextEdit;
+class QStyleOptionViewItem;
+class QTabWidget;
+class QTextEdit;
+class TBancoImagens;
+class TFiltroAtendimento;
+class TImpLaudo2;
+class TSolicitaInter;
 class QComboBox;
 class QDateEdit;
 class QLabel;
@@ -15,13 +24,16 @@ class QMenu;
 class QPushButton;
 class QTimer;
 namespace db {
+class DataSet;
 class DataSource;
+class Field;
 class Query;
 }  // namespace db
 namespace report {
 struct Document;
 }
 namespace ui {
+class CheckDBGrid;
 class DBGrid;
 }
 class QHBoxLayout;
@@ -63,16 +75,56 @@ public:
     // The list's current item (0 when empty).
     int indiceAtual() const;
 
+    // "Incluir Novo" and "Editar Solicitação": the request window, modal.
+    void IncluirNovoClick();
+    void EditarSolicitacaoClick();
+    // The searches: F3 the patient list, F6 the patient code, F7 the request number.
+    void LocalizaPaciente();
+    void LocalizaCodigoPaciente();
+    void LocalizaSolicitacao();
+    // "Limpar Data da Autorização", "Marcar todos para Envio de XML".
+    void LimparDataAutorizacao();
+    void MarcarTodosXml();
+    // "Marcação de Avaliação(Anestesista/Cirurgião)": the book on the
+    // request's patient, nothing linked back.
+    void MarcacaoAvaliacao();
+    // "Registrar Internamento": admissions are registered at the admission desk.
+    void RegistrarInternamento();
+    // "Informações Básicas do Paciente - F5", "Auditória - F12", "Listar...".
+    void InformacoesPaciente();
+    void AuditoriaClick();
+    void ListarClick();
+    // How the request window and the patient list are shown (tests replace them).
+    std::function<void(TSolicitaInter&)> mostraSolicitaInter;
+    std::function<qint64()> escolhePaciente;
+    std::function<void(TFiltroAtendimento&)> mostraListagem;
+
+    // Page "Imagens": the documents of the current item.
+    void MostraImagens();
+    // Page "Laudos": the reports of the row's patient.
+    void MostraLaudos();
+    void EscondeLaudos();
+    // 0 first, 1 previous, 2 next, 3 last report.
+    void MoveLaudo(int para);
+    // "Imprimir Laudo": one copy per exam text of the current report.
+    report::Document DocumentoLaudo();
+    void ImprimirLaudoClick();
+    // Page "Exames Externos": "Filtrar".
+    void FiltrarExames();
+    void mudaPeriodoExames();
+
     // The current row's request documents (ControleAutorizaDocumentos.cpp):
     // 1 the authorisation request guide, 2 the TISS admission request guide,
-    // 3 the TISS elective request guide, 4 the OPME report; with the
+    // 3 the TISS elective request guide, 4 the OPME report, 5 the exam
+    // report chosen on page "Laudos"; with the
     // signature and company questions their buttons ask. Empty when the
     // list is empty.
     report::Document DocumentoDaLinha(int opcao);
     // Printed at once or previewed.
     void ImprimeDocumento(int opcao, bool direto);
-    // The e-mail menu's option (1 to 4, and 6 which only checks): the document
-    // mailed to the insurer's authorisation contact.
+    // The e-mail menu's option (1 to 5, and 6 which only checks): the document
+    // mailed to the insurer's authorisation contact. Option 5 shows page
+    // "Laudos" and refuses a patient without reports.
     void EnviaEmail(int opcao);
     // The requesting company of "Escolha da Empresa " (tests replace it);
     // false when cancelled, which keeps the last choice.
@@ -89,7 +141,48 @@ public:
     QMenu* PopupMenu2 = nullptr;
     QMenu* PopupMenu3 = nullptr;
 
-    db::Query* Solicitacao = nullptr;
+    db::DataSet* Solicitacao = nullptr;
+    QTabWidget* PageControl1 = nullptr;
+    QPushButton* Incluir = nullptr;
+    QPushButton* Editar = nullptr;
+    QPushButton* Listar = nullptr;
+    QPushButton* BotaoF3 = nullptr;
+    QPushButton* BotaoF5 = nullptr;
+    QPushButton* BotaoF6 = nullptr;
+    QPushButton* BotaoF7 = nullptr;
+    QPushButton* BotaoF12 = nullptr;
+    QPushButton* BotaoF12Filtro = nullptr;
+    QAction* MarcarXml = nullptr;
+    QAction* LimparData = nullptr;
+    QAction* Avaliacao = nullptr;
+    QAction* Internamento = nullptr;
+    QWidget* PainelOPME = nullptr;
+    QPlainTextEdit* TextoOPME = nullptr;
+    // Page "Imagens".
+    TBancoImagens* Imagens = nullptr;
+    // Page "Laudos".
+    db::Query* LCPS1 = nullptr;
+    db::Query* LCPS2 = nullptr;
+    ui::DBGrid* GradeLaudos = nullptr;
+    QTextEdit* TextoLaudo = nullptr;
+    QLabel* LaudoPaciente = nullptr;
+    QLabel* LaudoData = nullptr;
+    QLabel* LaudoSolicitante = nullptr;
+    QCheckBox* LaudoDireto = nullptr;
+    QPushButton* ImprimirLaudo = nullptr;
+    bool LaudoPorExame = true;
+    // Page "Exames Externos".
+    QComboBox* w_IntervaloExames = nullptr;
+    QDateEdit* w_Data1 = nullptr;
+    QDateEdit* w_Data2 = nullptr;
+    QComboBox* StatusExames = nullptr;
+    QPushButton* FiltrarExamesBotao = nullptr;
+    db::Query* Prescricoes = nullptr;
+    db::DataSet* Intercorrencias = nullptr;
+    db::DataSet* Ambulatorio = nullptr;
+    ui::DBGrid* GradePrescricoes = nullptr;
+    ui::CheckDBGrid* GradeIntercorrencias = nullptr;
+    ui::CheckDBGrid* GradeAmbulatorio = nullptr;
     ui::DBGrid* Grade = nullptr;
     QComboBox* w_Intervalo = nullptr;
     QDateEdit* data1 = nullptr;
@@ -117,6 +210,19 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    void ligaPaginas();
+    void ligaRegrasDaLista();
+    // A row being typed is saved before the list moves on.
+    void gravaEdicao();
+    bool pintaCelula(QPainter* p, const QStyleOptionViewItem& o, int linha, db::Field* f);
+    void mostraOPME();
+    void preparaMenu();
+    // The appointment book on the row's patient, professional and procedure,
+    // in booking mode; false when it is not there.
+    bool abreLivro();
+    void aplicaBusca(const controleautoriza::Condicao& c);
+    QPointer<TFiltroAtendimento> m_listagem;
+    QPointer<TImpLaudo2> m_impLaudo;
     void ligaDocumentos(QHBoxLayout* barra);
     void atualizaDocumentos();
     void escolheSolicitante();

@@ -7,6 +7,7 @@
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QTabWidget>
 
 #include "authorizations/ControleAutoriza.h"
 #include "authorizations/EmpresaSolicitante.h"
@@ -25,6 +26,7 @@
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/report/Document.h"
+#include "platform/ui/DBControls.h"
 #include "platform/ui/ErrorHandler.h"
 #include "platform/ui/Messages.h"
 #include "surgery/BoletimComum.h"
@@ -83,6 +85,7 @@ void TControleAutoriza::ligaDocumentos(QHBoxLayout* barra)
     for (int i = 0; i < 4; ++i)
         connect(PopupMenu2->addAction(QString::fromUtf8(opcoes[i])), &QAction::triggered, this,
                 ui::guarded([this, i] { EnviaEmail(i + 1); }));
+    connect(PopupMenu2->addAction(QStringLiteral("&5 - Laudo")), &QAction::triggered, this, ui::guarded([this] { EnviaEmail(5); }));
     connect(PopupMenu2->addAction(QStringLiteral("&6 - Enviar OPME para Fornecedor por email")), &QAction::triggered, this,
             ui::guarded([this] { EnviaEmail(6); }));
 
@@ -166,6 +169,7 @@ report::Document TControleAutoriza::DocumentoDaLinha(int opcao)
         m_opme->AssinaturaHabilitada = false;
         return m_opme->Documento(numero);
     }
+    case 5: return DocumentoLaudo();
     default: return {};
     }
 }
@@ -179,6 +183,16 @@ void TControleAutoriza::ImprimeDocumento(int opcao, bool direto)
 void TControleAutoriza::EnviaEmail(int opcao)
 {
     if (!Solicitacao->active() || Solicitacao->isEmpty()) return;
+    if (opcao == 5) {
+        // The report chosen on its page; the patient's earliest when the page opens now.
+        if (PageControl1->currentIndex() != 2) PageControl1->setCurrentIndex(2);
+        if (!LCPS1->active()) MostraLaudos();
+        if (LCPS1->isEmpty()) {
+            ui::warning(QStringLiteral("Nenhum laudo digitado para essa solicitação"));
+            return;
+        }
+    }
+    if (Solicitacao->state() == db::State::Edit) Solicitacao->post();
     const int convenio = caDocCampo(Solicitacao, "CONVENIO").toInt();
     const enviosol::Regra regra = enviosol::regraDoConvenio(convenio, caDocCampo(Solicitacao, "CODIGOAMB"));
     if (regra.existe) {

@@ -328,3 +328,106 @@ int AssociaOutrosItens(db::Database& banco, int indice)
 }
 
 }  // namespace controleautoriza
+
+namespace controleautoriza {
+
+Condicao CondicaoBusca(Busca busca, qint64 valor)
+{
+    Condicao c;
+    c.texto = busca == Busca::Paciente ? QStringLiteral("WHERE (SOLICITAGUIA.CODIGOPAC = :CA_P0) AND (SOLICITAGUIA2.DESATIVAR = '0')")
+                                       : QStringLiteral("WHERE (SOLICITAGUIA.NUMERO = :CA_P0) AND (SOLICITAGUIA2.DESATIVAR = '0')");
+    c.valores << valor;
+    return c;
+}
+
+bool NumeroDigitado(const QString& texto, qint64& valor, QString& erro)
+{
+    bool ok = false;
+    valor = texto.trimmed().toLongLong(&ok);
+    if (!ok) erro = QStringLiteral("'%1' não é um valor inteiro válido").arg(texto.trimmed());
+    return ok;
+}
+
+bool AvisouValido(const QString& valor)
+{
+    const QString v = valor.trimmed().toUpper();
+    return v == QLatin1String("S") || v == QLatin1String("N");
+}
+
+Resultado LimpaDataAutorizacao(db::Database& banco, int indice)
+{
+    return comEspera([&] {
+        Mudanca m(banco);
+        if (!leItem(banco, m.tr, indice).existe) {
+            m.tr.rollback();
+            return Resultado::ItemInexistente;
+        }
+        roda(banco, m.tr, QStringLiteral("UPDATE SOLICITAGUIA2 SET DATA = NULL WHERE INDICE = :CA_P0"), {indice});
+        m.tr.commit();
+        return Resultado::Feito;
+    });
+}
+
+int MarcaTodosXml(db::Database& banco, const QList<int>& indices)
+{
+    return comEspera([&] {
+        Mudanca m(banco);
+        int n = 0;
+        for (const int indice : indices) {
+            if (!leItem(banco, m.tr, indice).existe) continue;
+            roda(banco, m.tr, QStringLiteral("UPDATE SOLICITAGUIA2 SET STATUS = :CA_P0 WHERE INDICE = :CA_P1"), {int(Xml), indice});
+            ++n;
+        }
+        m.tr.commit();
+        return n;
+    });
+}
+
+QString TextoAuditoria(db::Database& banco, int indice)
+{
+    db::Transaction tr(&banco);
+    db::Query q(&banco, &tr);
+    q.setSql(QStringLiteral(
+        "SELECT S.USER1, S.DATA1, S.USER2, S.DATA2, I.USERENVIADO, I.DATAENVIO, I.USERAVISADO, I.DATAAVISADO, I.USERMOTIVO, "
+        "I.DATAMOTIVO, I.USERMARCADO, I.DATAMARC, I.USERAUTORIZACAO, I.DATAAUTORIZADO "
+        "FROM SOLICITAGUIA2 I LEFT JOIN SOLICITAGUIA S ON S.NUMERO = I.CODIGOCPS2 WHERE I.INDICE = :CA_P0"));
+    q.setParam(QStringLiteral("CA_P0"), indice);
+    q.open();
+    if (q.isEmpty()) return QString();
+    const auto nome = [&](const char* coluna) {
+        db::Query u(&banco, &tr);
+        u.setSql(QStringLiteral("SELECT COALESCE(A_NOME, NOME) FROM USUARIOS WHERE CODIGO = :CA_P0"));
+        u.setParam(QStringLiteral("CA_P0"), q.fieldByName(QLatin1String(coluna))->asInteger());
+        u.open();
+        return u.isEmpty() ? QString() : u.field(0)->asString().trimmed();
+    };
+    const auto dia = [&](const char* coluna) {
+        const QVariant v = q.fieldByName(QLatin1String(coluna))->value();
+        if (v.isNull()) return QString();
+        if (v.typeId() == QMetaType::QDate) return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+        return v.toDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    };
+    const auto usado = [&](const char* coluna) { return q.fieldByName(QLatin1String(coluna))->asInteger() != 0; };
+    QString t = QStringLiteral("Responsável pela inclusão:") + nome("USER1") + QLatin1Char('\n') + QStringLiteral("Data da Inclusão:") + dia("DATA1")
+                + QLatin1Char('\n');
+    if (usado("USER2"))
+        t += QStringLiteral("Responsável pela Ult. Alteração:") + nome("USER2") + QLatin1Char('\n') + QStringLiteral("Data da Alteração:")
+             + dia("DATA2") + QLatin1Char('\n');
+    const struct {
+        const char* rotulo;
+        const char* usuario;
+        const char* data;
+    } passos[] = {{"Responsável pelo Envio  :", "USERENVIADO", "DATAENVIO"},
+                  {"Responsável pelo Aviso  :", "USERAVISADO", "DATAAVISADO"},
+                  {"Responsável pelo Motivo  :", "USERMOTIVO", "DATAMOTIVO"},
+                  {"Responsável pela Marcação  :", "USERMARCADO", "DATAMARC"},
+                  {"Responsável pela Autorização  :", "USERAUTORIZACAO", "DATAAUTORIZADO"}};
+    for (const auto& p : passos)
+        if (usado(p.usuario))
+            t += QLatin1Char('\n') + QString::fromUtf8(p.rotulo) + nome(p.usuario) + QLatin1Char('\n') + QStringLiteral("No dia   : ")
+                 + dia(p.data);
+    tr.rollback();
+    return t;
+}
+
+}  // namespace controleautoriza

@@ -1,5 +1,6 @@
 #pragma once
 #include <QtCore/QDate>
+#include <QtCore/QList>
 #include <QtCore/QString>
 #include <QtCore/QVariant>
 #include <QtCore/QVariantList>
@@ -90,5 +91,29 @@ bool VinculaMarcacao(db::Database& banco, int indice, int marcacao, int usuario,
 // Copies the item's link, status and booked date to its request's items
 // without booking; returns how many took it.
 int AssociaOutrosItens(db::Database& banco, int indice);
+
+// The three searches of the list, each a whole condition of its own that
+// ignores the filter controls: by patient code, by request number.
+enum class Busca { Paciente, Solicitacao };
+Condicao CondicaoBusca(Busca busca, qint64 valor);
+// The number typed in a search box; false (with the conversion message in
+// `erro`) for a text that is not a whole number. An empty text is not asked.
+bool NumeroDigitado(const QString& texto, qint64& valor, QString& erro);
+
+// "Limpar Data da Autorização": the item's authorisation date is emptied;
+// its status stays.
+Resultado LimpaDataAutorizacao(db::Database& banco, int indice);
+// "Marcar todos para Envio de XML": every listed item to "XML", in one commit.
+int MarcaTodosXml(db::Database& banco, const QList<int>& indices);
+
+// "Auditória - F12": who included and changed the request, then who sent,
+// informed the patient, gave the reason, booked and authorised the item,
+// each only when it was done.
+QString TextoAuditoria(db::Database& banco, int indice);
+
+// The statuses a typed "Status" cell takes (the menu reaches 6 and 7).
+inline bool StatusDigitavel(int status) { return status >= 0 && status <= 5; }
+// Whether a typed "Pac. Avisado?" is one of "S" or "N".
+bool AvisouValido(const QString& valor);
 
 }  // namespace controleautoriza

@@ -34,8 +34,8 @@ public:
     static void MarcacaoAfterPost(db::Query& ds) { PacienteAfterPost(ds); }
 
     // Shared routines
-    // Runs one statement built by the program on the main database (or BD)
-    // and commits its transaction with retaining.
+    // Runs one statement built by the program on the main database (or BD) and
+    // commits its transaction with retaining; a refused statement or commit throws.
     void ExecutaSQL(const QString& sql, db::Database* BD = nullptr);
     // The server's date, "dd/mm/yyyy".
     QString Data();

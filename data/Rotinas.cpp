@@ -19,7 +19,6 @@
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
-#include "platform/os/Log.h"
 #include "platform/ui/Messages.h"
 
 namespace {
@@ -66,13 +65,9 @@ void TDados::ExecutaSQL(const QString& sql, db::Database* BD)
     }
     q.setSql(sql);
     q.execSQL();
-    try {
-        q.transaction()->commitRetaining();
-    } catch (const db::Error&) {
-        // The statement ran; a failed commit leaves its change pending with the
-        // rest of the shared transaction, to be committed by the next one.
-        os::logSwallowed("TDados::ExecutaSQL");
-    }
+    // A refused commit reaches the caller: the change is not stored, and
+    // saying nothing would report it as done.
+    q.transaction()->commitRetaining();
 }
 
 QString TDados::Data()

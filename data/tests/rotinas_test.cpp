@@ -98,6 +98,29 @@ TEST_F(Rotinas, ExecutaSQLCommitsTheSharedTransactionOnlyWhenTheStatementRuns)
     EXPECT_EQ(q.field(0)->asInteger(), 7);
 }
 
+TEST_F(Rotinas, ExecutaSQLReportsACommitTheServerRefuses)
+{
+    // The server refuses the commit of any transaction that leaves a row in T.
+    auto banco = tav::test::scratchDatabase(
+        "CREATE TABLE T (X INTEGER);\n"
+        "CREATE EXCEPTION RECUSA 'commit recusado';\n"
+        "SET TERM ^ ;\n"
+        "CREATE TRIGGER T_COMMIT ACTIVE ON TRANSACTION COMMIT AS\n"
+        "BEGIN\n"
+        "  IF (EXISTS (SELECT 1 FROM T)) THEN EXCEPTION RECUSA;\n"
+        "END^\n"
+        "SET TERM ; ^\n");
+    EXPECT_THROW(dados->ExecutaSQL("INSERT INTO T VALUES (7)", banco.get()), db::Error);
+    banco->defaultTransaction()->rollback();
+    db::Database leitor;
+    leitor.setDatabaseName(banco->databaseName());
+    leitor.setUserName("SYSDBA");
+    db::Query q(&leitor, leitor.defaultTransaction());
+    q.setSql("SELECT COUNT(*) FROM T");
+    q.open();
+    EXPECT_EQ(q.field(0)->asInteger(), 0);
+}
+
 TEST_F(Rotinas, DataIsTheServersDateAsText)
 {
     const QString data = dados->Data();
