@@ -133,7 +133,7 @@ report::Document emailLista(bool enviados, int usuario, const QDate& de, const Q
 
 namespace imprimeemail {
 
-report::Document ImprimeEmail(int indice)
+report::Document TImprimeEmail(int indice)
 {
     using namespace report;
     TSGBD* s = SGBD();
@@ -180,8 +180,8 @@ report::Document ImprimeEmail(int indice)
     return r.layout();
 }
 
-report::Document ListaRecebidos(int usuario, const QDate& de, const QDate& ate) { return emailLista(false, usuario, de, ate); }
+report::Document TLista_recebidos(int usuario, const QDate& de, const QDate& ate) { return emailLista(false, usuario, de, ate); }
 
-report::Document ListaEnviados(int usuario, const QDate& de, const QDate& ate) { return emailLista(true, usuario, de, ate); }
+report::Document TLista_enviados(int usuario, const QDate& de, const QDate& ate) { return emailLista(true, usuario, de, ate); }
 
 }  // namespace imprimeemail

@@ -11,12 +11,12 @@ struct Document;
 namespace imprimeemail {
 
 // One message by its number; no page when there is no such message.
-report::Document ImprimeEmail(int indice);
+report::Document TImprimeEmail(int indice);
 
 // The messages received (PARA = usuario) or sent (DE = usuario) within the
 // period, newest first; the page prints even when none falls in it, with
 // 0 after "Valor Total:".
-report::Document ListaRecebidos(int usuario, const QDate& de, const QDate& ate);
-report::Document ListaEnviados(int usuario, const QDate& de, const QDate& ate);
+report::Document TLista_recebidos(int usuario, const QDate& de, const QDate& ate);
+report::Document TLista_enviados(int usuario, const QDate& de, const QDate& ate);
 
 }  // namespace imprimeemail

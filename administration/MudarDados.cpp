@@ -172,7 +172,7 @@ TMudarDados::TMudarDados(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("MudarDados"));
     setWindowTitle(QStringLiteral("Correio Eletrônico Interno/Troca de Senha"));
-    resize(1100, 660);
+    resize(1240, 680);
     TSGBD& s = *SGBD();
 
     // ---- datasets
@@ -232,6 +232,7 @@ TMudarDados::TMudarDados(QWidget* parent) : QDialog(parent)
         QStringLiteral("SELECT CARTA.INDICE, Carta.ASSUNTO, Carta.DATA1, Carta.DE, Carta.PARA, Carta.MENSAGEM, Usuarios.A_NOME"),
         QStringLiteral("FROM CARTA Carta"), QStringLiteral("LEFT JOIN USUARIOS Usuarios ON ( USUARIOS.CODIGO = Carta.DE)"),
         QStringLiteral("WHERE Carta.PARA = :CODIGO"), QStringLiteral("ORDER BY Carta.DATA1"), QStringLiteral("DESC")});
+    Recebidas->addField(QStringLiteral("DATA1"))->displayFormat = QStringLiteral("dd/MM/yyyy");
     xRecebidas = new db::DataSource(Recebidas, this);
 
     Enviadas = new db::Query(s.Fatura, s.TransFatura, this);
@@ -240,6 +241,7 @@ TMudarDados::TMudarDados(QWidget* parent) : QDialog(parent)
                        "Usuarios.CELULAR"),
         QStringLiteral("FROM CARTA Carta"), QStringLiteral("INNER JOIN USUARIOS Usuarios ON ( USUARIOS.CODIGO = Carta.PARA)"),
         QStringLiteral("WHERE Carta.DE = :CODIGO"), QStringLiteral("ORDER BY Carta.DATA1"), QStringLiteral("DESC")});
+    Enviadas->addField(QStringLiteral("DATA1"))->displayFormat = QStringLiteral("dd/MM/yyyy");
     xEnviadas = new db::DataSource(Enviadas, this);
 
     Acessos = new db::Query(s.Fatura, s.TransFatura, this);
@@ -274,14 +276,14 @@ TMudarDados::TMudarDados(QWidget* parent) : QDialog(parent)
     };
     linhaTopo->addWidget(rotulo(topo, QStringLiteral("Usuário")));
     w_Usuario = valor(topo, "w_Usuario");
-    w_Usuario->setMinimumWidth(220);
+    w_Usuario->setMinimumWidth(180);
     linhaTopo->addWidget(w_Usuario, 2);
     linhaTopo->addWidget(rotulo(topo, QStringLiteral("Nascimento")));
     w_Nascimento = valor(topo, "w_Nascimento");
     linhaTopo->addWidget(w_Nascimento);
     linhaTopo->addWidget(rotulo(topo, QStringLiteral("email")));
     w_Email = valor(topo, "w_Email");
-    w_Email->setMinimumWidth(180);
+    w_Email->setMinimumWidth(160);
     linhaTopo->addWidget(w_Email, 2);
     linhaTopo->addWidget(rotulo(topo, QStringLiteral("De")));
     w_De = new QDateEdit(QDate::currentDate().addDays(-30), topo);
@@ -377,7 +379,8 @@ TMudarDados::TMudarDados(QWidget* parent) : QDialog(parent)
     w_Depto->setObjectName(QStringLiteral("w_Depto"));
     w_Depto->setMinimumWidth(260);
     camposGrupo->addWidget(w_Depto, 1, 1);
-    camposGrupo->setColumnStretch(2, 1);
+    camposGrupo->setColumnStretch(1, 1);
+    camposGrupo->setColumnStretch(2, 2);
     colGrupo->addLayout(camposGrupo);
     AbasGrupo = new QTabWidget(PaginaGrupo);
     AbasGrupo->setObjectName(QStringLiteral("AbasGrupo"));
@@ -565,6 +568,15 @@ TMudarDados::TMudarDados(QWidget* parent) : QDialog(parent)
             [this] { CorpoRecebida->setPlainText(text::plainTextOf(cartaCampo(Recebidas, "MENSAGEM")).replace(QLatin1Char('\r'), QLatin1Char('\n'))); });
     connect(xEnviadas, &db::DataSource::recordChanged, this,
             [this] { CorpoEnviada->setPlainText(text::plainTextOf(cartaCampo(Enviadas, "MENSAGEM")).replace(QLatin1Char('\r'), QLatin1Char('\n'))); });
+
+    // The glyphs of the figures folder, where the installation has them.
+    const auto figura = [](QAbstractButton* b, const char* arquivo) {
+        if (ExisteFigura(QLatin1String(arquivo))) b->setIcon(FiguraBotao(QLatin1String(arquivo)));
+    };
+    figura(BotaoExcluir, "excluir.bmp");
+    figura(BotaoGravar, "email.bmp");
+    figura(BotaoEnviarGrupo, "email.bmp");
+    for (QPushButton* b : {BotaoImprimirMensagem, BotaoImprimirRecebidos, BotaoImprimirEnviados}) figura(b, "print1.bmp");
 
     // The skins beside the program: "Normal" and each ".skn" file.
     w_Skin->addItem(QStringLiteral("Normal"));
@@ -855,19 +867,19 @@ void TMudarDados::ImprimirMensagem()
 {
     const int indice = indiceSelecionado();
     if (indice <= 0) return;
-    const report::Document doc = imprimeemail::ImprimeEmail(indice);
+    const report::Document doc = imprimeemail::TImprimeEmail(indice);
     if (doc.pages.empty()) return;
     fichasmedico::mostra(doc, CheckImpressora->isChecked());
 }
 
 void TMudarDados::ImprimirRecebidos()
 {
-    fichasmedico::mostra(imprimeemail::ListaRecebidos(usuario(), w_De->date(), w_Ate->date()), false);
+    fichasmedico::mostra(imprimeemail::TLista_recebidos(usuario(), w_De->date(), w_Ate->date()), false);
 }
 
 void TMudarDados::ImprimirEnviados()
 {
-    fichasmedico::mostra(imprimeemail::ListaEnviados(usuario(), w_De->date(), w_Ate->date()), false);
+    fichasmedico::mostra(imprimeemail::TLista_enviados(usuario(), w_De->date(), w_Ate->date()), false);
 }
 
 void TMudarDados::EnviarAcessosEmail()

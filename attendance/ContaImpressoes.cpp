@@ -180,7 +180,8 @@ void Liga(TCad_CPS* janela)
     }
     // "Conta Médica": the account prints of this window, after the
     // patient's pending opinion surveys; a survey cancelled keeps it closed.
-    if (auto* conta = janela->findChild<QAbstractButton*>(QStringLiteral("BitBtn3")); conta && janela->PopAtendimento) {
+    // The window's own button: the audit frame inside it repeats the name.
+    if (auto* conta = janela->controle<QAbstractButton>("BitBtn3"); conta && janela->PopAtendimento) {
         auto* pop = new QMenu(janela);
         pop->setObjectName(QStringLiteral("PopConta2"));
         for (const char* nome : {"N3ContaMdicaRX1", "N10ContaMedicaII1"})

@@ -318,7 +318,7 @@ TEST_F(Correio, ListPrintsCoverTheWholeLastDayAndPrintWhenEmpty)
     carta(32, 805, 801, "S", QDateTime(hoje.addDays(-3), QTime(8, 0)));
     carta(33, 805, 801, nullptr, QDateTime(hoje.addDays(-40), QTime(8, 0)));
     carta(34, 801, 805, nullptr, QDateTime(hoje, QTime(0, 0)));
-    const QStringList recebidos = correioTextos(imprimeemail::ListaRecebidos(801, hoje.addDays(-30), hoje));
+    const QStringList recebidos = correioTextos(imprimeemail::TLista_recebidos(801, hoje.addDays(-30), hoje));
     EXPECT_TRUE(recebidos.contains(QStringLiteral("Lista E-mails Recebidos")));
     EXPECT_TRUE(recebidos.contains(QStringLiteral("Remetente")));
     // Today's message late in the day and the one of three days ago; not the one of 40 days ago.
@@ -332,17 +332,17 @@ TEST_F(Correio, ListPrintsCoverTheWholeLastDayAndPrintWhenEmpty)
                                                                      hoje.toString(QStringLiteral("dd/MM/yyyy")));
     EXPECT_TRUE(recebidos.contains(periodo)) << s(recebidos.join(QLatin1Char('|')));
     // A period without messages still prints, with 0.
-    const report::Document vazio = imprimeemail::ListaEnviados(801, hoje.addDays(-400), hoje.addDays(-300));
+    const report::Document vazio = imprimeemail::TLista_enviados(801, hoje.addDays(-400), hoje.addDays(-300));
     ASSERT_FALSE(vazio.pages.empty());
     const QStringList t = correioTextos(vazio);
     EXPECT_TRUE(t.contains(QStringLiteral("Lista E-mails Enviados")));
     ASSERT_GE(t.indexOf(QStringLiteral("Valor Total:")), 0);
     EXPECT_EQ(s(t.value(t.indexOf(QStringLiteral("Valor Total:")) + 1)), "0");
     // One message: who, to whom, the subject and the body.
-    const QStringList um = correioTextos(imprimeemail::ImprimeEmail(31));
+    const QStringList um = correioTextos(imprimeemail::TImprimeEmail(31));
     for (const char* esperado : {"EMAIL INTERNO", "De........:", "BRUNO", "Para.....:", "ANA", "Assunto:", "ASSUNTO 31", "Texto", "xImprimeEmail"})
         EXPECT_TRUE(um.contains(QString::fromUtf8(esperado))) << esperado;
-    EXPECT_TRUE(imprimeemail::ImprimeEmail(999).pages.empty());
+    EXPECT_TRUE(imprimeemail::TImprimeEmail(999).pages.empty());
 }
 
 TEST_F(Correio, OwnDataAreSavedAndThePasswordIsStoredHashed)

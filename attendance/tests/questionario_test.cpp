@@ -232,13 +232,20 @@ TEST_F(Questionario, TheAccountButtonAsksBeforeItsMenuOpens)
     auto* menu = j.findChild<QMenu*>(QStringLiteral("PopConta2"));
     ASSERT_NE(menu, nullptr);
     EXPECT_FALSE(menu->actions().isEmpty());
+    // The window's own button, pressed: the survey, cancelled, keeps the menu closed.
+    auto* botao = j.controle<QPushButton>("BitBtn3");
+    ASSERT_NE(botao, nullptr);
+    EXPECT_TRUE(botao->isVisibleTo(&j));
     responde([](TFormQuestao* d) {
         d->BotaoCancelar->click();
         return d->result();
     });
     geral->expect(MsgKind::Warning, QString::fromUtf8(kObrigatorio));
-    EXPECT_FALSE(contaimp::AbreContaMedica(&j));
+    botao->click();
+    QApplication::processEvents();
     geral->verifyDone();
+    EXPECT_EQ(perguntas.size(), 1);
+    EXPECT_FALSE(menu->isVisible());
     responde([](TFormQuestao* d) { return escolhe(d, 0); });
     EXPECT_TRUE(contaimp::AbreContaMedica(&j));
     EXPECT_EQ(valor("SELECT USUARIO FROM QUESTIONARIO WHERE ENQUETE = 7").toInt(), 1);
