@@ -9,6 +9,8 @@
 #include "administration/ControleAcesso.h"
 #include "administration/Empresa.h"
 #include "administration/GrupoMedico.h"
+#include "administration/MostraMensagemCarta.h"
+#include "administration/MudarDados.h"
 #include "administration/Riscos.h"
 #include "platform/ui/WindowRegistry.h"
 
@@ -28,6 +30,8 @@ void registerWindows(ui::WindowRegistry& registro)
     registro.add<TCad_Ocorrencia>();
     registro.add<TCad_SolManutencao>();
     registro.add<TRiscos>();
+    registro.add<TMudarDados>();
+    registro.add<TMostraMensagemCarta>();
 }
 
 }  // namespace administration

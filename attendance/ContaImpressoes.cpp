@@ -1,5 +1,7 @@
 #include "attendance/ContaImpressoes.h"
 
+#include <QtCore/QDate>
+#include <QtCore/QPoint>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QStringList>
 #include <QtWidgets/QAbstractButton>
@@ -10,6 +12,7 @@
 
 #include "attendance/Cad_CPS.h"
 #include "attendance/FichaGasto.h"
+#include "attendance/xFormQuestao.h"
 #include "data/Arquivos.h"
 #include "data/DadosAtendimento.h"
 #include "data/DadosConta.h"
@@ -156,6 +159,15 @@ void LancaFichaGasto(QWidget* janela)
     DadosConta()->CPS3->open();
 }
 
+bool AbreContaMedica(QWidget* janela)
+{
+    db::DataSet* cps = DadosAtendimento()->CPS1;
+    if (!cps || !cps->active() || cps->isEmpty() || cps->state() == db::State::Insert) return false;
+    const db::Field* data = cps->fieldByName(QStringLiteral("A_DATAFAT"));
+    const QDate dia = data->isNull() ? QDate::currentDate() : data->asDateTime().date();
+    return questionario::PerguntaEnquetes(janela, cps->fieldByName(QStringLiteral("CODIGOPAC"))->asInteger(), dia);
+}
+
 void Liga(TCad_CPS* janela)
 {
     if (QMenu* menu = janela->PopAtendimento) {
@@ -165,6 +177,21 @@ void Liga(TCad_CPS* janela)
         QAction* laudo = menu->addAction(QStringLiteral("&9 - Laudo de Autor.  p/ Diagnose"));
         laudo->setObjectName(QStringLiteral("N10ContaMedicaII1"));
         QObject::connect(laudo, &QAction::triggered, janela, [janela] { ui::runGuarded([janela] { LaudoAutorizacao(janela); }); });
+    }
+    // "Conta Médica": the account prints of this window, after the
+    // patient's pending opinion surveys; a survey cancelled keeps it closed.
+    // The window's own button: the audit frame inside it repeats the name.
+    if (auto* conta = janela->controle<QAbstractButton>("BitBtn3"); conta && janela->PopAtendimento) {
+        auto* pop = new QMenu(janela);
+        pop->setObjectName(QStringLiteral("PopConta2"));
+        for (const char* nome : {"N3ContaMdicaRX1", "N10ContaMedicaII1"})
+            if (QAction* a = janela->PopAtendimento->findChild<QAction*>(QLatin1String(nome))) pop->addAction(a);
+        QObject::connect(conta, &QAbstractButton::clicked, janela, [janela, conta, pop] {
+            ui::runGuarded([janela, conta, pop] {
+                if (!AbreContaMedica(janela)) return;
+                pop->popup(conta->mapToGlobal(QPoint(0, 0)));
+            });
+        });
     }
     if (auto* gasto = janela->findChild<QAbstractButton*>(QStringLiteral("SpeedButton60")))
         QObject::connect(gasto, &QAbstractButton::clicked, janela, [janela] { ui::runGuarded([janela] { LancaFichaGasto(janela); }); });

@@ -16,6 +16,10 @@ namespace contaimp {
 // Adds the items and hooks the button on the window.
 void Liga(TCad_CPS* janela);
 
+// Before the account menu of "Conta Médica" opens: the opinion surveys the
+// attendance's patient has not answered yet. False when one was cancelled
+// (the menu stays closed) or there is no saved attendance.
+bool AbreContaMedica(QWidget* janela);
 // "&3 - Conta Médica RX": marks the attendance printed and shows TFicha_CPSRX.
 void ContaMedicaRX(QWidget* janela);
 // "&9 - Laudo de Autor.  p/ Diagnose": the checks, the mark and TFicha_CPS5.

@@ -1,4 +1,6 @@
--- Internal mail: one row per message from one user to another.
+-- Internal mail: one row per message from one user to another (a message
+-- to a department is one row per member). USER1/DATA1 are the sender and
+-- the message's date; USER2/DATA2 the last change; IP/VERSAO of each.
 CREATE GENERATOR GEN_CARTA;
 
 CREATE TABLE CARTA (
@@ -9,9 +11,17 @@ CREATE TABLE CARTA (
   PARA      INTEGER NOT NULL,
   MENSAGEM  BLOB SUB_TYPE TEXT,
   LIDA      CHAR(1),
+  USER1     INTEGER,
+  USER2     INTEGER,
+  DATA2     TIMESTAMP,
+  IP        VARCHAR(16),
+  VERSAO    VARCHAR(20),
+  IP1       VARCHAR(16),
+  VERSAO1   VARCHAR(20),
   CONSTRAINT PK_CARTA PRIMARY KEY (INDICE)
 );
 CREATE INDEX CARTA_PARA ON CARTA (PARA);
+CREATE INDEX CARTA_DE ON CARTA (DE);
 
 SET TERM ^ ;
 CREATE TRIGGER CARTA_BI FOR CARTA ACTIVE BEFORE INSERT POSITION 0 AS

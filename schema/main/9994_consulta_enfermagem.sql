@@ -20,6 +20,11 @@ CREATE TABLE ENQUETE (
   ORDEM    INTEGER,
   PUBLICO  VARCHAR(100),
   SETOR    VARCHAR(50),
+  -- Opinion surveys: asked until VALIDADE, again after FREQUENCIA days
+  -- (FREQUENCIA 0 or empty: once per respondent).
+  VALIDADE   TIMESTAMP,
+  FREQUENCIA INTEGER,
+  DATA       TIMESTAMP,
   CONSTRAINT PK_ENQUETE PRIMARY KEY (INDICE)
 );
 

@@ -86,6 +86,11 @@ bool leituraSoOlha(const QString& nome)
 // right, refuses them, with a message of its own.
 bool leituraDoProprio(const QString& nome) { return nome == QLatin1String("BotaoDigital"); }
 
+// Windows where every user acts only on what is his own (his internal mail,
+// his own user row): no program's rights rule them, and their own tests show
+// that they reach nothing of anyone else's.
+bool leituraJanelaDoProprio(const QString& classe) { return classe == QLatin1String("TMudarDados"); }
+
 // Rows of each table of the main database: their count and the sum of the
 // transaction numbers that wrote them, which any insert, update or delete
 // moves. Read in the program's own transaction, so a change posted and not
@@ -393,6 +398,7 @@ TEST_F(JanelasSomenteLeitura, NenhumaAcaoDeQuemSoVeMudaOBanco)
     QStringList falhas;
     for (const QString& classe : registro.classNames()) {
         SCOPED_TRACE(s(classe));
+        if (leituraJanelaDoProprio(classe)) continue;
         concedeVer();
         const menu::Item* item = itemDe(classe);
         if (item && item->abertura == menu::Abertura::Filha) {
