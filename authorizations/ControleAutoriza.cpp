@@ -144,6 +144,8 @@ TControleAutoriza::TControleAutoriza(QWidget* parent) : QWidget(parent)
     geral->setContentsMargins(2, 2, 2, 2);
 
     auto* barra = new QHBoxLayout;
+    // The filters share one row at 1366 pixels.
+    barra->setSpacing(3);
     w_Intervalo = caixa(this, "w_Intervalo", {"Hoje", "Ontem", "Ultimos 7 dias", "Mês atual", "Ultimo Mês", "Ultimos 30 dias"});
     data1 = new QDateEdit(QDate::currentDate(), this);
     data2 = new QDateEdit(QDate::currentDate().addDays(15), this);

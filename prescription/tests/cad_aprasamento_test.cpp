@@ -10,6 +10,7 @@
 #include <QtWidgets/QTableWidget>
 #include <memory>
 
+#include "attendance/AssinaturaAvancada.h"
 #include "data/Parametros.h"
 #include "data/Sessao.h"
 #include "data/tests/AtendimentoFixture.h"
@@ -440,6 +441,11 @@ TEST_F(AprazamentoJanela, PatientCallReachesTheTcpPanelAndTheWebPanelAsTheirByte
 // The signing service on 127.0.0.1 over HTTPS, trusted by the test.
 TEST_F(AprazamentoJanela, SigningTheScheduleChecksItsOwnHashAndTheCheckSignsTheCurrentRow)
 {
+    // The nurse says she signed in the service's page.
+    assinatura::setMostraPagina([](const QString&) { return true; });
+    struct Volta {
+        ~Volta() { assinatura::setMostraPagina({}); }
+    } volta;
     tav::nettest::Certificate cert;
     ASSERT_TRUE(cert.valid());
     tav::nettest::HttpServer servidor(&cert);
