@@ -89,9 +89,10 @@ fi
 # Stand-ins of the outside services on this machine (scripts/servicos-demo.py):
 # the document signing service over HTTPS, whose self-signed certificate the
 # program trusts through [rede] ca, and the triage service, which hands over
-# the classified emergency attendance of the demo (900001) once per start.
+# the classified emergency attendance of the demo (900001) once per start,
+# and the SMS gateway of the company's enderecosms (messages in sms.txt).
 SERVICOS="$BUILD/demo/servicos"
-python3 "$RAIZ/scripts/servicos-demo.py" "$SERVICOS" --assinatura 18443 --triagem 18080 \
+python3 "$RAIZ/scripts/servicos-demo.py" "$SERVICOS" --assinatura 18443 --triagem 18080 --sms 8111 \
   --classificado "900001;ANA CAROLINA PEREIRA;2;Muito urgente;Dor abdominal intensa há 6 horas" &
 SERVICOS_PID=$!
 trap 'kill "$SERVICOS_PID" 2>/dev/null || true' EXIT

@@ -1,6 +1,7 @@
 #include "pharmacy/Janelas.h"
 
 #include "pharmacy/AuditConta.h"
+#include "pharmacy/Cad_PV.h"
 #include "platform/ui/WindowRegistry.h"
 
 namespace pharmacy {
@@ -9,6 +10,8 @@ void registerWindows(ui::WindowRegistry& registro)
 {
     // "Ficha de Gasto de Paciente" of the main menu.
     registro.add<TAuditConta>();
+    // "Pedido da Farmácia" of the main menu; the attendance registration ends there.
+    registro.add<TCad_PV>();
 }
 
 }  // namespace pharmacy

@@ -50,6 +50,62 @@ QString recusaKit(const Cabecalho& c, bool naoModificaImpresso)
     return QString();
 }
 
+Situacao situacao(db::Database& estoque, db::Transaction& tr, qint64 numero)
+{
+    db::Query q(&estoque, &tr);
+    q.setSql(QStringLiteral("SELECT NOTASAIDA, IMPRESSO, A_CODIGO1, ASS_GERENTE, ESTOQUE, CODIGOINT, TRATAMENTO FROM PV1 WHERE NUMERO = :N"));
+    q.setParam(QStringLiteral("N"), numero);
+    q.open();
+    Situacao r;
+    if (q.isEmpty()) return r;
+    r.achado = true;
+    r.notaSaida = q.field(0)->asInteger();
+    r.impresso = q.field(1)->asString().trimmed();
+    r.autor = q.field(2)->asInteger();
+    r.assinado = q.field(3)->asInteger();
+    r.estoque = q.field(4)->asInteger();
+    r.atendimento = q.field(5)->asFloat();
+    r.tratamento = q.field(6)->asInteger();
+    return r;
+}
+
+QString recusaAlteracao(const Situacao& s, int usuario, const QString& apelido, const QString& nomeAutor, bool internacao,
+                        bool exigeTratamento, bool naoModificaImpresso)
+{
+    if (s.notaSaida != 0)
+        return QStringLiteral("Pedido já Dispensado conf. nota de Saida do Estoque\rnúmero: ") + QString::number(s.notaSaida) +
+               QStringLiteral(" . Não pode ser Alterado/Excluido");
+    if (s.autor == usuario) {
+        if (s.estoque <= 0) return QStringLiteral("Favor informa o Estoque");
+        if (internacao && exigeTratamento && s.tratamento <= 0)
+            return QStringLiteral("É obrigatório a escolha de um tratamento para paciente internado.\rde acordo como parametro \"SaidaComTratamento\"");
+        if (naoModificaImpresso && s.impresso == QLatin1String("S")) return QStringLiteral("Pedido já Impresso. Se necessário realizar outro pedido");
+        return QString();
+    }
+    if (s.assinado <= 0)
+        return QStringLiteral("Atenção! Esse pedido não foi feito por você ") + apelido.trimmed() + QStringLiteral("\r") +
+               QStringLiteral("Esse pedido foi feito pelo usuário ") + nomeAutor.trimmed() + QStringLiteral("Somente o usuário que fez o pedido pode alterar");
+    return QStringLiteral("Pedido já Assinado Digitalmente Impossível Editar. Se necessário realizar outro pedido");
+}
+
+QString recusaNovoItem(const Situacao& s, bool naoModificaImpresso)
+{
+    if (s.assinado > 0) return QStringLiteral("Pedido já Autorizado, não é permitido Alterar. Se necessário realizar outro pedido");
+    Cabecalho c;
+    c.impresso = s.impresso;
+    return recusaKit(c, naoModificaImpresso);
+}
+
+QString recusaGravaItem(const Situacao& s)
+{
+    return s.impresso == QLatin1String("S") ? QStringLiteral("Não é possivel fazer edição com a solicitação travada.") : QString();
+}
+
+QString recusaQuantidade(double quantidade)
+{
+    return quantidade < 0.001 ? QStringLiteral("Valores validos > 0") : QString();
+}
+
 qint64 grava(db::Database& estoque, db::Transaction& tr, Cabecalho& c, const QList<Kit>& kits, const QDateTime& agora)
 {
     db::Query g(&estoque, &tr);

@@ -58,6 +58,33 @@ QString recusaCabecalho(const Cabecalho& c, bool internacao, bool exigeTratament
 // forbids changing printed orders (parameter "NaoModificaPedImpresso").
 QString recusaKit(const Cabecalho& c, bool naoModificaImpresso);
 
+// An order as it is stored now: what decides whether it may still change.
+struct Situacao {
+    bool achado = false;
+    int notaSaida = 0;          // issue note of the stock; the order was dispensed
+    QString impresso;           // "S": printed (confirmed)
+    int autor = 0;              // A_CODIGO1, who last changed it
+    int assinado = 0;           // ASS_GERENTE, who authorised it
+    int estoque = 0;
+    double atendimento = 0;
+    int tratamento = 0;
+};
+Situacao situacao(db::Database& estoque, db::Transaction& tr, qint64 numero);
+
+// What refuses changing or deleting an order, or changing its items and
+// kits, by `usuario`: a dispensed order for anyone; for its author a missing
+// stock, an inpatient without treatment (`exigeTratamento`) or a printed order
+// (`naoModificaImpresso`); for anyone else always (`apelido` is the user's,
+// `nomeAutor` the author's name). Empty: it may.
+QString recusaAlteracao(const Situacao& s, int usuario, const QString& apelido, const QString& nomeAutor, bool internacao,
+                        bool exigeTratamento, bool naoModificaImpresso);
+// A new product line on an authorised order, or on a printed one.
+QString recusaNovoItem(const Situacao& s, bool naoModificaImpresso);
+// Saving a product line of a printed order.
+QString recusaGravaItem(const Situacao& s);
+// A quantity that is not above zero.
+QString recusaQuantidade(double quantidade);
+
 // Writes the header (drawing its number) and its kits in `tr`; the number.
 qint64 grava(db::Database& estoque, db::Transaction& tr, Cabecalho& c, const QList<Kit>& kits, const QDateTime& agora);
 

@@ -1,14 +1,17 @@
 #include "scheduling/LembretesMarcacao.h"
 
+#include <QtCore/QUrl>
 #include <QtCore/QVariant>
 
 #include "core/Documentos.h"
 #include "core/Formatacao.h"
+#include "data/Parametros.h"
 #include "data/U_SGBD.h"
 #include "integrations/Sms.h"
 #include "platform/db/Database.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
+#include "platform/net/Http.h"
 #include "platform/net/Smtp.h"
 
 namespace lembrete {
@@ -137,8 +140,13 @@ QString recusaSms(bool usuarioSemSms, const QDate& dia, const QDate& hoje, bool*
     return QString();
 }
 
-Relatorio enviaSms(const QString& servidor, const QVector<Linha>& linhas, const QString& apelido, const QString& telefoneEmpresa,
-                   int tempoLimiteMs, const std::function<void()>& entreLinhas)
+namespace {
+
+// Rows of a day list through one sender: rows without a name or already
+// reminded are passed over, a row without a mobile is said, a sent one is
+// marked at once (a later run does not remind the patient twice).
+Relatorio lembreteEnviaLinhas(const QVector<Linha>& linhas, const QString& telefoneEmpresa, const std::function<void()>& entreLinhas,
+                              const std::function<bool(const Linha&, const QString&)>& envia)
 {
     Relatorio r;
     for (const Linha& l : linhas) {
@@ -150,13 +158,11 @@ Relatorio enviaSms(const QString& servidor, const QVector<Linha>& linhas, const 
             r.memo << QStringLiteral("Sem número de celular: ") + l.paciente;
             continue;
         }
-        const sms::Envio e = sms::enviaSms(servidor, numero, textoSms(apelido, l), tempoLimiteMs);
-        if (!e.enviado) {
+        if (!envia(l, numero)) {
             ++r.falhas;
             r.memo << QStringLiteral("Erro na transmisão mensagem para ") + l.paciente + QStringLiteral(" - ") + numero;
             continue;
         }
-        // The mark goes at once: a later run does not remind the patient twice.
         db::TransactionUnit unidade(SGBD()->TransFatura);
         db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
         q.setSql(QStringLiteral("UPDATE MARCACAO SET SMS = 'S' WHERE NUMERO = :NUMERO"));
@@ -167,6 +173,84 @@ Relatorio enviaSms(const QString& servidor, const QVector<Linha>& linhas, const 
         r.memo << numero.mid(1, 10) + QStringLiteral(" -> Ok");
     }
     return r;
+}
+
+QString lembreteParametro(const char* nome) { return LeParametro(QLatin1String(nome)).trimmed(); }
+
+}  // namespace
+
+Relatorio enviaSms(const QString& servidor, const QVector<Linha>& linhas, const QString& apelido, const QString& telefoneEmpresa,
+                   int tempoLimiteMs, const std::function<void()>& entreLinhas)
+{
+    return lembreteEnviaLinhas(linhas, telefoneEmpresa, entreLinhas, [&](const Linha& l, const QString& numero) {
+        return sms::enviaSms(servidor, numero, textoSms(apelido, l), tempoLimiteMs).enviado;
+    });
+}
+
+GatewayProprio gatewayProprio()
+{
+    return {lembreteParametro("gatewaysmsproprio"), lembreteParametro("usuariosms"), LeParametro(QStringLiteral("senhasms")),
+            lembreteParametro("linkcodigomarcacao")};
+}
+
+QString recusaGateway(const GatewayProprio& g)
+{
+    if (g.endereco.isEmpty()) return QStringLiteral("Endereço do gateway de SMS próprio não informado no cadastro da empresa (gatewaysmsproprio).");
+    const QUrl url(g.endereco);
+    if (!url.isValid() || url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0 || url.host().isEmpty())
+        return QStringLiteral("O endereço do gateway de SMS próprio precisa começar com https://.\rNenhuma mensagem foi enviada.");
+    if (g.usuario.isEmpty() || g.senha.isEmpty())
+        return QStringLiteral("Usuário ou senha do gateway de SMS próprio não informados (usuariosms, senhasms).");
+    return QString();
+}
+
+QString textoSmsCodigo(const Linha& l, const QString& link)
+{
+    return QStringLiteral("Sr(a) ") + core::AbreviaNome(l.paciente) + QStringLiteral(" sua consulta foi agendada para ") +
+           l.data.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" as ") + l.hora.toString(QStringLiteral("hh")) +
+           QStringLiteral(" horas. Click no link abaixo e digite o codigo para confirmar a sua agenda SEU CODIGO:") + QString::number(l.numero) +
+           QStringLiteral(". \"") + link + QLatin1Char('"');
+}
+
+QString textoSmsLembrete(const QString& apelido, const Linha& l)
+{
+    return apelido.trimmed() + QStringLiteral(" Lembrete. Sr(a) ") + core::AbreviaNome(l.paciente) + QStringLiteral(" marcacao confirmada para o dia ") +
+           l.data.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" as ") + l.hora.toString(QStringLiteral("hh")) + QStringLiteral(" horas");
+}
+
+QString enderecoProprio(const GatewayProprio& g, const QString& numero, const QString& chaveTexto, const QString& texto)
+{
+    const auto cod = [](const QString& v) { return QString::fromLatin1(QUrl::toPercentEncoding(v)); };
+    QString base = g.endereco;
+    while (base.endsWith(QLatin1Char('/'))) base.chop(1);
+    // The gateway takes its fields in the path, as it was built to.
+    return base + QStringLiteral("/SendSms/User=") + cod(g.usuario) + QStringLiteral("&password=") + cod(g.senha) + QStringLiteral("&phoneNumber=") +
+           cod(numero) + QLatin1Char('&') + chaveTexto + QLatin1Char('=') + cod(texto);
+}
+
+Relatorio enviaSmsProprio(const GatewayProprio& g, const QVector<Linha>& linhas, const QString& apelido, const QString& telefoneEmpresa,
+                          bool lembreteUnico, int tempoLimiteMs, const std::function<void()>& entreLinhas)
+{
+    if (!recusaGateway(g).isEmpty()) return {};
+    return lembreteEnviaLinhas(linhas, telefoneEmpresa, entreLinhas, [&](const Linha& l, const QString& numero) {
+        const QString endereco = lembreteUnico ? enderecoProprio(g, numero, QStringLiteral("smsbody"), textoSmsLembrete(apelido, l))
+                                               : enderecoProprio(g, numero, QStringLiteral("msg"), textoSmsCodigo(l, g.link));
+        // Only a 2xx answer is a message sent; the address (with the
+        // gateway's password) is never written anywhere.
+        return net::Http::get(endereco, {{QByteArrayLiteral("Accept"), QByteArrayLiteral("text/html, */*")}}, tempoLimiteMs).ok();
+    });
+}
+
+QString clinicaMarcacao(const QString& apelido)
+{
+    const QString c = lembreteParametro("clinicamarcacao");
+    return c.isEmpty() ? apelido : c;
+}
+
+QString localMarcacao(const QString& razaoSocial)
+{
+    const QString c = lembreteParametro("localmarcacao");
+    return QStringLiteral("Local: ") + (c.isEmpty() ? razaoSocial : c);
 }
 
 }  // namespace lembrete

@@ -52,6 +52,35 @@ struct Relatorio {
 Relatorio enviaSms(const QString& servidor, const QVector<Linha>& linhas, const QString& apelido, const QString& telefoneEmpresa,
                    int tempoLimiteMs = 30000, const std::function<void()>& entreLinhas = {});
 
+// The installation's own SMS gateway (installation switch
+// "MensagemMarcPersonalizada"): its address, its user and password and the
+// page where the patient types the appointment's code, all from the company
+// parameters "gatewaysmsproprio", "usuariosms", "senhasms" and
+// "linkcodigomarcacao".
+struct GatewayProprio {
+    QString endereco, usuario, senha, link;
+};
+GatewayProprio gatewayProprio();
+// Why nothing may go through it (empty: it may): no address, an address
+// that is not https (the user and password travel in it), no user or password.
+QString recusaGateway(const GatewayProprio& g);
+// The day list's text with the appointment's code and the confirmation page.
+QString textoSmsCodigo(const Linha& l, const QString& link);
+// The single appointment's reminder.
+QString textoSmsLembrete(const QString& apelido, const Linha& l);
+// The gateway's address of one message; every value percent-encoded.
+QString enderecoProprio(const GatewayProprio& g, const QString& numero, const QString& chaveTexto, const QString& texto);
+// Sends through the own gateway: the code text to each row of a day list,
+// or (`lembreteUnico`) the single appointment's reminder. Marks, counts
+// and says as `enviaSms` does.
+Relatorio enviaSmsProprio(const GatewayProprio& g, const QVector<Linha>& linhas, const QString& apelido, const QString& telefoneEmpresa,
+                          bool lembreteUnico, int tempoLimiteMs = 30000, const std::function<void()>& entreLinhas = {});
+// The clinic's name and the "Local: " line of the WhatsApp day reminder of an
+// installation with its own texts (parameters "clinicamarcacao" and
+// "localmarcacao"); the company's short name and legal name otherwise.
+QString clinicaMarcacao(const QString& apelido);
+QString localMarcacao(const QString& razaoSocial);
+
 // E-mail to the patient of an appointment, through the SMTP sender (TLS from
 // the first byte, login): the company's or the user's account.
 struct ContaEmail {

@@ -240,9 +240,13 @@ void TRegMarcacao::SpeedButton21Click()
         return;
     }
     if (pergunta && !ui::confirm(QString::fromUtf8(lembrete::SoDiaSeguinte))) return;
+    // An installation with its own texts sends the appointment's code through its own gateway.
+    const bool proprio = ChaveInstalacao(QStringLiteral("MensagemMarcPersonalizada"));
+    const lembrete::GatewayProprio gateway = proprio ? lembrete::gatewayProprio() : lembrete::GatewayProprio{};
     const QString servidor = LeParametro(QStringLiteral("enderecosms")).trimmed();
-    if (servidor.isEmpty()) {
-        ui::warning(QString::fromUtf8(lembrete::SemServidor));
+    const QString semGateway = proprio ? lembrete::recusaGateway(gateway) : (servidor.isEmpty() ? QString::fromUtf8(lembrete::SemServidor) : QString());
+    if (!semGateway.isEmpty()) {
+        ui::warning(semGateway);
         return;
     }
     if (Marcacao && Marcacao->state() != db::State::Browse) ActGravar();
@@ -256,8 +260,12 @@ void TRegMarcacao::SpeedButton21Click()
     const auto daEmpresa = [empresa](const char* campo) {
         return empresa && empresa->active() && !empresa->isEmpty() ? empresa->fieldByName(QLatin1String(campo))->asString() : QString();
     };
-    const lembrete::Relatorio r = lembrete::enviaSms(servidor, lembrete::linhasDoDia(medico, dia), daEmpresa("APELIDO"), daEmpresa("TELEFONE"),
-                                                     tempoLimiteSms, [] { QCoreApplication::processEvents(); });
+    const auto entreLinhas = [] { QCoreApplication::processEvents(); };
+    const lembrete::Relatorio r =
+        proprio ? lembrete::enviaSmsProprio(gateway, lembrete::linhasDoDia(medico, dia), daEmpresa("APELIDO"), daEmpresa("TELEFONE"), false,
+                                            tempoLimiteSms, entreLinhas)
+                : lembrete::enviaSms(servidor, lembrete::linhasDoDia(medico, dia), daEmpresa("APELIDO"), daEmpresa("TELEFONE"), tempoLimiteSms,
+                                     entreLinhas);
     QString texto = QStringLiteral("%1 mensagens Enviadas com sucesso!").arg(r.enviados);
     if (r.falhas) texto += QStringLiteral("\n%1 mensagens não enviadas.").arg(r.falhas);
     if (r.semCelular) texto += QStringLiteral("\n%1 pacientes sem número de celular.").arg(r.semCelular);

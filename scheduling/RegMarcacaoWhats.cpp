@@ -116,8 +116,10 @@ void TRegMarcacao::SpeedButton7Click()
     if (Marcacao->state() != db::State::Browse) ActGravar();
     const int medico = medicoEscolhido();
     whatsmarc::Dados base;
-    base.clinica = regWhatsEmpresa("APELIDO");
-    base.local = QStringLiteral("Local: ") + regWhatsEmpresa("RAZAOSOCIAL");
+    // An installation with its own texts names the clinic and its address its own way.
+    const bool proprio = ChaveInstalacao(QStringLiteral("MensagemMarcPersonalizada"));
+    base.clinica = proprio ? lembrete::clinicaMarcacao(regWhatsEmpresa("APELIDO")) : regWhatsEmpresa("APELIDO");
+    base.local = proprio ? lembrete::localMarcacao(regWhatsEmpresa("RAZAOSOCIAL")) : QStringLiteral("Local: ") + regWhatsEmpresa("RAZAOSOCIAL");
     base.telefoneEmpresa = regWhatsEmpresa("TELEFONE");
     base.link = LeParametro(QStringLiteral("linkconfirmamarcacao")).trimmed();
     base.profissional = regWhatsLe(QStringLiteral("SELECT A_NOME FROM MEDICOS WHERE A_MEDICOS = :C"), medico);
@@ -170,8 +172,9 @@ void TRegMarcacao::SpeedButton8Click()
     m.setParam(QStringLiteral("N"), numero);
     m.open();
     if (m.isEmpty() || m.fieldByName(QStringLiteral("PACIENTE"))->asString().trimmed().isEmpty()) return;
+    const QString instancia = LeParametro(QStringLiteral("instanciawpp_bv")).trimmed();
     const QString chave = LeParametro(QStringLiteral("tokenwhatappgw")).trimmed();
-    if (chave.isEmpty()) {
+    if (instancia.isEmpty() && chave.isEmpty()) {
         ui::warning(QString::fromUtf8(whatsmarc::SemToken));
         return;
     }
@@ -193,6 +196,13 @@ void TRegMarcacao::SpeedButton8Click()
     d.sexoProfissional = m.fieldByName(QStringLiteral("SEXOMED"))->asString();
     d.data = m.fieldByName(QStringLiteral("DATA"))->asDateTime().date();
     d.hora = m.fieldByName(QStringLiteral("HORA"))->value().toTime();
+    if (!instancia.isEmpty()) {
+        // Through the installation's WhatsApp instance, the two links in the text.
+        const whatsmarc::Resposta r = whatsmarc::enviaInstancia(LeParametro(QLatin1String(whatsmarc::ParametroEnderecoInstancia)), instancia,
+                                                                whatsmarc::corpoInstancia(contato, whatsmarc::textoInstancia(d)), tempoLimiteWhats);
+        r.enviado ? ui::information(r.mensagem) : ui::error(r.mensagem);
+        return;
+    }
     const QByteArray corpo = whatsmarc::corpoConfirmacao(LeParametro(QStringLiteral("numerowhatappgw")), contato,
                                                          whatsmarc::textoConfirmacao(d), d.link, numero);
     const whatsmarc::Resposta r =
@@ -247,16 +257,20 @@ void TRegMarcacao::EnviarSMSsomenteparaestepaciente1Click()
         return;
     }
     if (pergunta && !ui::confirm(QString::fromUtf8(lembrete::SoDiaSeguinte))) return;
+    const bool proprio = ChaveInstalacao(QStringLiteral("MensagemMarcPersonalizada"));
+    const lembrete::GatewayProprio gateway = proprio ? lembrete::gatewayProprio() : lembrete::GatewayProprio{};
     const QString servidor = LeParametro(QStringLiteral("enderecosms")).trimmed();
-    if (servidor.isEmpty()) {
-        ui::warning(QString::fromUtf8(lembrete::SemServidor));
+    const QString semGateway = proprio ? lembrete::recusaGateway(gateway) : (servidor.isEmpty() ? QString::fromUtf8(lembrete::SemServidor) : QString());
+    if (!semGateway.isEmpty()) {
+        ui::warning(semGateway);
         return;
     }
     QVector<lembrete::Linha> linhas;
     for (const lembrete::Linha& l : lembrete::linhasDoDia(medicoEscolhido(), diaEscolhido()))
         if (l.numero == numero) linhas << l;
     const lembrete::Relatorio r =
-        lembrete::enviaSms(servidor, linhas, regWhatsEmpresa("APELIDO"), regWhatsEmpresa("TELEFONE"), tempoLimiteSms);
+        proprio ? lembrete::enviaSmsProprio(gateway, linhas, regWhatsEmpresa("APELIDO"), regWhatsEmpresa("TELEFONE"), true, tempoLimiteSms)
+                : lembrete::enviaSms(servidor, linhas, regWhatsEmpresa("APELIDO"), regWhatsEmpresa("TELEFONE"), tempoLimiteSms);
     const QString texto = r.memo.isEmpty() ? QStringLiteral("Nenhuma mensagem enviada.") : r.memo.join(QLatin1Char('\n'));
     r.enviados ? ui::information(texto) : ui::warning(texto);
     recarregaEm(numero);

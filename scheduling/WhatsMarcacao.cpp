@@ -14,6 +14,8 @@ const char* const SemToken = "Não é possivel continuar, por favor informe o to
 const char* const SemNumeroPaciente = "Não é possivel continuar, por favor informe o número do paciente";
 const char* const EnderecoInseguro =
     "O endereço do gateway do Whatsapp precisa começar com https://.\rNenhuma mensagem foi enviada.";
+const char* const InstanciaInsegura =
+    "O endereço do serviço de instâncias do Whatsapp (enderecowpp_bv) precisa começar com https://.\rNenhuma mensagem foi enviada.";
 
 QString tratamento(const QString& sexo, bool profissional)
 {
@@ -121,6 +123,68 @@ Resposta enviaConfirmacao(const QString& base, const QString& chave, const QByte
         return r;
     }
     r.mensagem = QStringLiteral("Não foi possivel enviar a mensagem para o número:") + o.value(QLatin1String("contact_phone_number")).toString();
+    return r;
+}
+
+QString textoInstancia(const Dados& d)
+{
+    const QString crlf = QStringLiteral("\r\n");
+    const QString sep = QLatin1Char(' ') + crlf + QLatin1Char(' ');
+    const QString links = d.link + QStringLiteral("?ID=") + QString::number(d.numero) + QStringLiteral("&TIPO=");
+    return QStringLiteral("🏥 Atendimento ") + d.clinica + sep + QStringLiteral("Olá ") + tratamento(d.sexoPaciente, false) + d.paciente.trimmed() +
+           sep + QStringLiteral("Gostaríamos de confirmar o seu atendimento para o dia ") + whmData(d) + sep + QStringLiteral("Consulta com ") +
+           tratamento(d.sexoProfissional, true) + d.profissional + QStringLiteral(" às ") + whmHora(d) + sep + QLatin1Char(' ') +
+           QStringLiteral("Lembre-se de trazer documentos com foto e solicitação médica ") + sep +
+           QStringLiteral("Qualquer dúvida entre em contato com nosso Call-center ") + callCenter(d.telefoneEmpresa) + sep + QStringLiteral("📍") +
+           d.local + QLatin1Char(' ') + crlf + QLatin1Char(' ') + crlf + QLatin1Char(' ') + crlf + QLatin1Char(' ') +
+           QStringLiteral("Confirme o agendamento em:  ") + links + QLatin1Char('1') + crlf + QLatin1Char(' ') + crlf + QLatin1Char(' ') + crlf +
+           QStringLiteral("⚠ Cancele o agendamento em:  ") + links + QLatin1Char('2') + crlf + crlf + crlf +
+           QStringLiteral("⚠IMPORTANTE: Para o Link ficar disponível, deve adicionar esse número a sua agenda telefonica");
+}
+
+namespace {
+
+// A JSON string (quotes included), escaped as the JSON writer does.
+QByteArray whmJsonTexto(const QString& t)
+{
+    const QByteArray a = QJsonDocument(QJsonArray{t}).toJson(QJsonDocument::Compact);
+    return a.mid(1, a.size() - 2);
+}
+
+}  // namespace
+
+QByteArray corpoInstancia(const QString& contato, const QString& texto)
+{
+    QString numero = contato;
+    numero.remove(QLatin1Char(' '));
+    // Written by hand: the service reads the members in this order.
+    return QByteArrayLiteral("{\"number\":") + whmJsonTexto(QStringLiteral("55") + numero) + QByteArrayLiteral(",\"message\":") +
+           whmJsonTexto(texto) + QByteArrayLiteral("}");
+}
+
+Resposta enviaInstancia(const QString& base, const QString& instancia, const QByteArray& corpo, int tempoLimiteMs)
+{
+    Resposta r;
+    const QUrl url(base.trimmed());
+    // The patient's name, number and appointment travel only encrypted.
+    if (!url.isValid() || url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0 || url.host().isEmpty()) {
+        r.mensagem = QString::fromUtf8(InstanciaInsegura);
+        return r;
+    }
+    QString raiz = base.trimmed();
+    while (raiz.endsWith(QLatin1Char('/'))) raiz.chop(1);
+    const QString caminho = raiz + QStringLiteral("/api/instances/") +
+                            QString::fromLatin1(QUrl::toPercentEncoding(instancia.trimmed())) + QStringLiteral("/send");
+    const net::HttpResponse h =
+        net::Http::post(caminho, corpo, {qMakePair(QByteArray("Content-Type"), QByteArray("application/json"))}, tempoLimiteMs);
+    if (h.httpStatus == 200) {
+        r.enviado = true;
+        r.mensagem = QStringLiteral("Mensagem enviada com sucesso!");
+    } else if (h.httpStatus > 0) {
+        r.mensagem = QStringLiteral("Erro ao enviar mensagem: ") + QString::fromUtf8(h.body);
+    } else {
+        r.mensagem = QStringLiteral("Erro ao conectar na API: ") + (h.error.isEmpty() ? QStringLiteral("sem resposta do servidor") : h.error);
+    }
     return r;
 }
 

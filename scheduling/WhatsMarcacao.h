@@ -44,8 +44,20 @@ struct Resposta {
 // key in the `apikey` header.
 Resposta enviaConfirmacao(const QString& base, const QString& chave, const QByteArray& corpo, int tempoLimiteMs = 30000);
 
+// The confirmation request of the WhatsApp instance service: the lines
+// joined by blanks and CR LF, with the confirm and cancel links in the text.
+QString textoInstancia(const Dados& d);
+// {"number": "55" + the number without blanks, "message": the text}, in that order.
+QByteArray corpoInstancia(const QString& contato, const QString& texto);
+// POSTs the request to `base` + "/api/instances/" + instance + "/send" over
+// https; sent only on a 200 answer, and the user is told what the service said.
+Resposta enviaInstancia(const QString& base, const QString& instancia, const QByteArray& corpo, int tempoLimiteMs = 30000);
+// Company parameter with the instance service's base address.
+inline constexpr const char* ParametroEnderecoInstancia = "enderecowpp_bv";
+
 extern const char* const SemToken;
 extern const char* const SemNumeroPaciente;
 extern const char* const EnderecoInseguro;
+extern const char* const InstanciaInsegura;
 
 }  // namespace whatsmarc

@@ -10,8 +10,11 @@
 - The triage service's SOAP interface over HTTP at /api/access/connect:
   obterPacienteClassificado hands each classified patient of the queue once,
   then the notice that there is none; the other operations answer "OK".
+- The SMS gateway over HTTPS: GET /send.html (the company's gateway) and
+  GET /SendSms/... (an installation's own) answer "OK" and append each
+  message, decoded, as one line to STATE_DIR/sms.txt (the password left out).
 
-Usage: servicos-demo.py STATE_DIR [--assinatura PORT] [--triagem PORT]
+Usage: servicos-demo.py STATE_DIR [--assinatura PORT] [--triagem PORT] [--sms PORT]
        [--classificado ATTENDANCE;NAME;PRIORITY_ID;PRIORITY;COMPLAINT]...
 The certificate goes to STATE_DIR/cert.pem. Stops on SIGTERM or Ctrl+C.
 """
@@ -25,6 +28,7 @@ import ssl
 import subprocess
 import sys
 import threading
+import urllib.parse
 import xml.etree.ElementTree as ET
 from xml.sax.saxutils import escape
 
@@ -143,6 +147,40 @@ class Triagem(http.server.BaseHTTPRequestHandler):
         self.responde(200, self.envelope(nome, "OK"))
 
 
+class Sms(http.server.BaseHTTPRequestHandler):
+    arquivo = ""
+    trava = threading.Lock()
+
+    def log_message(self, *args):
+        pass
+
+    def do_GET(self):
+        alvo = urllib.parse.urlsplit(self.path)
+        if alvo.path == "/send.html":
+            campos = urllib.parse.parse_qs(alvo.query)
+            numero = campos.get("smsto", [""])[0]
+            texto = campos.get("smsbody", [""])[0]
+        elif alvo.path.startswith("/SendSms/"):
+            campos = dict(p.split("=", 1) for p in alvo.path[len("/SendSms/"):].split("&") if "=" in p)
+            numero = urllib.parse.unquote(campos.get("phoneNumber", ""))
+            texto = urllib.parse.unquote(campos.get("msg", campos.get("smsbody", "")))
+        else:
+            numero = ""
+            texto = ""
+        if not numero or not texto:
+            corpo = b"ERRO"
+            self.send_response(400)
+        else:
+            with Sms.trava, open(Sms.arquivo, "a", encoding="utf-8") as f:
+                f.write("%s\t%s\n" % (numero, texto))
+            corpo = b"OK"
+            self.send_response(200)
+        self.send_header("Content-Type", "text/plain")
+        self.send_header("Content-Length", str(len(corpo)))
+        self.end_headers()
+        self.wfile.write(corpo)
+
+
 def classificado(texto):
     partes = texto.split(";")
     if len(partes) != 5:
@@ -160,6 +198,7 @@ def main():
     p.add_argument("pasta")
     p.add_argument("--assinatura", type=int, default=18443)
     p.add_argument("--triagem", type=int, default=18080)
+    p.add_argument("--sms", type=int, default=0)
     p.add_argument("--classificado", type=classificado, action="append", default=[])
     a = p.parse_args()
     os.makedirs(a.pasta, exist_ok=True)
@@ -174,6 +213,12 @@ def main():
     assina.socket = contexto.wrap_socket(assina.socket, server_side=True)
     triagem = http.server.ThreadingHTTPServer(("127.0.0.1", a.triagem), Triagem)
     threading.Thread(target=assina.serve_forever, daemon=True).start()
+    if a.sms:
+        Sms.arquivo = os.path.join(a.pasta, "sms.txt")
+        sms = http.server.ThreadingHTTPServer(("127.0.0.1", a.sms), Sms)
+        sms.socket = contexto.wrap_socket(sms.socket, server_side=True)
+        threading.Thread(target=sms.serve_forever, daemon=True).start()
+        print("servicos-demo: SMS https://127.0.0.1:%d (mensagens em %s)" % (a.sms, Sms.arquivo), flush=True)
     print("servicos-demo: assinatura https://127.0.0.1:%d, triagem http://127.0.0.1:%d/api/access/connect"
           % (a.assinatura, a.triagem), flush=True)
     try:

@@ -3,6 +3,7 @@
 #include <QtCore/QDate>
 #include <QtCore/QString>
 #include <QtCore/QTime>
+#include <QtCore/QVector>
 #include <string>
 
 #include "data/tests/AtendimentoFixture.h"
@@ -70,6 +71,68 @@ TEST_F(LembretesMarcacao, EachPatientWithAMobileGetsTheEncodedTextOnceAndTheOthe
                                                            QStringLiteral("CLÍNICA"), QStringLiteral("3132220000"), 3000);
     EXPECT_EQ(de_novo.enviados, 1);
     EXPECT_EQ(servidor.calls().back().param("smsto"), "31988887777");
+}
+
+TEST_F(LembretesMarcacao, TheInstallationsOwnGatewayGetsTheCodeTextWithItsSettingsAndRefusesAreCounted)
+{
+    Certificate cert;
+    net::setTrustedCaFile(cert.certFile());
+    struct Volta {
+        ~Volta() { net::setTrustedCaFile({}); }
+    } volta;
+    HttpServer gw{&cert};
+    // The gateway refuses ANA's number.
+    gw.answerWith([](const HttpCall& c) {
+        return c.path.find("phoneNumber=31988887777") != std::string::npos ? HttpAnswer{500, "erro", "text/html"}
+                                                                             : HttpAnswer{200, "OK", "text/html"};
+    });
+    parametro("gatewaysmsproprio", gw.baseUrl() + "/");
+    parametro("usuariosms", "clinica01");
+    parametro("senhasms", "p@ss 9&1");
+    parametro("linkcodigomarcacao", "https://confirma.clinica.example/cfag.asp");
+    const lembrete::GatewayProprio g = lembrete::gatewayProprio();
+    EXPECT_EQ(s(lembrete::recusaGateway(g)), "");
+    const lembrete::Relatorio r = lembrete::enviaSmsProprio(g, lembrete::linhasDoDia(1, QDate(2026, 12, 17)), QStringLiteral("CLÍNICA"),
+                                                            QStringLiteral("3132220000"), false, 3000);
+    EXPECT_EQ(r.enviados, 1);
+    EXPECT_EQ(r.falhas, 1);
+    EXPECT_EQ(r.semCelular, 1);
+    ASSERT_EQ(gw.calls().size(), 2u);
+    const HttpCall c = gw.calls().front();
+    // The user and password where the gateway takes them, every value encoded.
+    EXPECT_EQ(c.path,
+              "/SendSms/User=clinica01&password=p@ss 9&1&phoneNumber=31999990000&msg=Sr(a) JOSÉ DA C. SANTOS sua consulta foi agendada "
+              "para 17/12/2026 as 08 horas. Click no link abaixo e digite o codigo para confirmar a sua agenda SEU CODIGO:7201. "
+              "\"https://confirma.clinica.example/cfag.asp\"");
+    EXPECT_NE(c.rawTarget.find("password=p%40ss%209%261&phoneNumber="), std::string::npos) << c.rawTarget;
+    EXPECT_EQ(c.rawTarget.find(' '), std::string::npos);
+    EXPECT_EQ(c.rawTarget.find("\xC3"), std::string::npos);
+    // Only the sent one is marked; the memo never holds the password.
+    EXPECT_EQ(s(valorGravado("SELECT LIST(NUMERO, ',') FROM (SELECT NUMERO FROM MARCACAO WHERE SMS = 'S' ORDER BY NUMERO)").toString()),
+              "7201,7204");
+    EXPECT_FALSE(r.memo.join(QLatin1Char('|')).contains(QStringLiteral("p@ss")));
+
+    // The single appointment's reminder goes the same way with its own text.
+    QVector<lembrete::Linha> ana;
+    for (const lembrete::Linha& l : lembrete::linhasDoDia(1, QDate(2026, 12, 17)))
+        if (l.numero == 7202) ana << l;
+    gw.answerWith([](const HttpCall&) { return HttpAnswer{200, "OK", "text/html"}; });
+    EXPECT_EQ(lembrete::enviaSmsProprio(g, ana, QStringLiteral(" CLÍNICA SÃO JOÃO "), QStringLiteral("3132220000"), true, 3000).enviados, 1);
+    EXPECT_EQ(gw.calls().back().path, "/SendSms/User=clinica01&password=p@ss 9&1&phoneNumber=31988887777&smsbody=CLÍNICA SÃO JOÃO Lembrete. "
+                                      "Sr(a) ANA marcacao confirmada para o dia 17/12/2026 as 08 horas");
+
+    // Without https, a user or a password nothing leaves.
+    HttpServer claro;
+    for (const lembrete::GatewayProprio& ruim :
+         {lembrete::GatewayProprio{claro.baseUrl(), "u", "p", ""}, lembrete::GatewayProprio{gw.baseUrl(), "", "p", ""},
+          lembrete::GatewayProprio{gw.baseUrl(), "u", "", ""}, lembrete::GatewayProprio{}}) {
+        EXPECT_FALSE(lembrete::recusaGateway(ruim).isEmpty());
+        executa("UPDATE MARCACAO SET SMS = NULL");
+        EXPECT_EQ(lembrete::enviaSmsProprio(ruim, lembrete::linhasDoDia(1, QDate(2026, 12, 17)), QStringLiteral("C"), QStringLiteral("3132220000"),
+                                            false, 500).enviados, 0);
+    }
+    EXPECT_TRUE(claro.calls().empty());
+    EXPECT_EQ(gw.calls().size(), 3u);
 }
 
 TEST_F(LembretesMarcacao, AnUnreachableGatewayIsAFailureForEveryRow)

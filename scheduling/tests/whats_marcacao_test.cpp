@@ -14,6 +14,7 @@
 #include <string>
 
 #include "data/DadosAgenda.h"
+#include "data/U_SGBD.h"
 #include "data/WhatsApp.h"
 #include "data/tests/AtendimentoFixture.h"
 #include "platform/db/DataSet.h"
@@ -71,6 +72,16 @@ protected:
         whatsapp::defineTempoLimite(30000);
         net::setTrustedCaFile({});
         AtendimentoFixture::TearDown();
+    }
+
+    // A company parameter set again takes its new value.
+    void poeParametro(const QString& nome, const QString& valor)
+    {
+        const int i = cache.VetorConfig.indexOf(nome);
+        if (i < 0)
+            parametro(nome, valor);
+        else
+            cache.VetorConfigVal[i] = valor;
     }
 
     Certificate cert;
@@ -141,6 +152,82 @@ TEST_F(WhatsMarcacao, TheConfirmationGoesAsJsonWithItsTwoLinksAndTheKeyInAHeader
     janela->SpeedButton8Click();
     msgs.verifyDone();
     EXPECT_EQ(gateway.calls().size(), 2u);
+}
+
+TEST_F(WhatsMarcacao, WithAnInstanceTheConfirmationIsPostedToTheInstanceServiceAndItsAnswersAreSaid)
+{
+    HttpServer servico{&cert};
+    servico.answer({200, R"({"status":"enviado"})"});
+    parametro("instanciawpp_bv", "recepcao 1");
+    parametro("enderecowpp_bv", servico.baseUrl() + "/");
+    executa("UPDATE MARCACAO SET TELEFONEAUX = '31 98888 7777' WHERE NUMERO = 8100");
+    ASSERT_TRUE(DadosAgenda()->Marcacao->locate("NUMERO", {8100}));
+    ScriptedMessages msgs;
+    msgs.expect(ui::MsgKind::Information, QStringLiteral("Mensagem enviada com sucesso!"));
+    janela->SpeedButton8Click();
+    msgs.verifyDone();
+    ASSERT_EQ(servico.calls().size(), 1u);
+    const HttpCall c = servico.calls().front();
+    EXPECT_EQ(c.method, "POST");
+    EXPECT_EQ(c.rawTarget, "/api/instances/recepcao%201/send");
+    EXPECT_EQ(c.header("Content-Type"), "application/json");
+    // Every blank of the number goes; the lines are joined by blanks and CR LF
+    // (escaped in the JSON), the two links inside the text.
+    const std::string esperado =
+        R"({"number":"5531988887777","message":"🏥 Atendimento Hospital Demo \r\n Olá Sra ANA CAROLINA PEREIRA \r\n )"
+        R"(Gostaríamos de confirmar o seu atendimento para o dia 17/12/2026 \r\n Consulta com Dra LUIZA ALVES MOURA às 08:00 \r\n  )"
+        R"(Lembre-se de trazer documentos com foto e solicitação médica  \r\n Qualquer dúvida entre em contato com nosso )"
+        R"(Call-center (31) 2000-000 \r\n 📍Local: Hospital Demonstração Ltda \r\n \r\n \r\n Confirme o agendamento em:  )"
+        R"(https://confirma.hospitaldemo.example/c.asp?ID=8100&TIPO=1\r\n \r\n \r\n⚠ Cancele o agendamento em:  )"
+        R"(https://confirma.hospitaldemo.example/c.asp?ID=8100&TIPO=2\r\n\r\n\r\n⚠IMPORTANTE: Para o Link ficar disponível, )"
+        R"(deve adicionar esse número a sua agenda telefonica"})";
+    EXPECT_EQ(c.body, esperado);
+    // The gateway of the other route is not used.
+    EXPECT_TRUE(gateway.calls().empty());
+
+    // A refusal of the service is said with its words; an unreachable one too.
+    servico.answer({500, "instancia desconectada", "text/plain"});
+    msgs.expect(ui::MsgKind::Error, QStringLiteral("Erro ao enviar mensagem: instancia desconectada"));
+    janela->SpeedButton8Click();
+    msgs.verifyDone();
+    QString morto;
+    {
+        HttpServer fechado{&cert};
+        morto = fechado.baseUrl();
+    }
+    poeParametro(QStringLiteral("enderecowpp_bv"), morto);
+    msgs.expect(ui::MsgKind::Error, QStringLiteral("Erro ao conectar na API: "));
+    janela->SpeedButton8Click();
+    msgs.verifyDone();
+    // A plain-http address sends nothing at all.
+    HttpServer claro;
+    poeParametro(QStringLiteral("enderecowpp_bv"), claro.baseUrl());
+    msgs.expect(ui::MsgKind::Error, QStringLiteral("precisa começar com https://"));
+    janela->SpeedButton8Click();
+    msgs.verifyDone();
+    EXPECT_TRUE(claro.calls().empty());
+    // Nothing of the appointment is marked by a confirmation request.
+    EXPECT_TRUE(valorGravado("SELECT SMS FROM MARCACAO WHERE NUMERO = 8100").isNull());
+}
+
+TEST_F(WhatsMarcacao, AnInstallationWithItsOwnTextsNamesItsClinicInTheDaysReminder)
+{
+    setChaveInstalacao(QStringLiteral("MensagemMarcPersonalizada"), true);
+    struct Desliga {
+        ~Desliga() { setChaveInstalacao(QStringLiteral("MensagemMarcPersonalizada"), false); }
+    } desliga;
+    parametro("clinicamarcacao", "CLÍNICA SANTA LUZIA");
+    parametro("localmarcacao", "CLÍNICA SANTA LUZIA LTDA - RUA DAS FLORES, 100");
+    gateway.answer({200, R"({"result":"success"})"});
+    ScriptedMessages msgs;
+    msgs.expect(ui::MsgKind::Information, QStringLiteral("Foram enviadas 2 mensagens"));
+    janela->SpeedButton7Click();
+    msgs.verifyDone();
+    ASSERT_EQ(gateway.calls().size(), 2u);
+    const QString corpo = QString::fromStdString(gateway.calls().front().param("message_body"));
+    EXPECT_TRUE(corpo.startsWith(QStringLiteral("🏥 Atendimento CLÍNICA SANTA LUZIA\\n"))) << s(corpo);
+    EXPECT_TRUE(corpo.contains(QStringLiteral("📍Local: CLÍNICA SANTA LUZIA LTDA - RUA DAS FLORES, 100\\n"))) << s(corpo);
+    EXPECT_FALSE(corpo.contains(QStringLiteral("Hospital Demo"))) << s(corpo);
 }
 
 TEST_F(WhatsMarcacao, ThePlainHttpGatewayIsRefusedBeforeAnythingLeaves)

@@ -1,0 +1,100 @@
+#pragma once
+// "Pedido de Produtos": a cost centre's order of products and kits to a
+// stock room, for an attendance or for the cost centre itself, and the list
+// of previous orders. The header (PV1), its product lines (PV2) and kits
+// (PV3) live in the stock database; what refuses a change is decided on the
+// order as stored (pharmacy/PedidoProdutos), never on the row the window
+// shows. The number of a new order is drawn from its generator by the save.
+#include <QtWidgets/QWidget>
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+
+namespace db {
+class DataSet;
+class DataSource;
+class Query;
+}
+namespace ui {
+class DBEdit;
+class DBGrid;
+class RecordWindow;
+}
+
+class TCad_PV : public QWidget {
+    Q_OBJECT
+public:
+    explicit TCad_PV(QWidget* parent = nullptr);
+    ~TCad_PV() override;
+
+    db::DataSet* PV1 = nullptr;
+    db::DataSet* PV2 = nullptr;
+    db::DataSet* PV3 = nullptr;
+    db::Query* Pedidos = nullptr;
+    db::DataSource *xPV1 = nullptr, *xPV2 = nullptr, *xPV3 = nullptr, *xPedidos = nullptr;
+    ui::RecordWindow* estado = nullptr;
+
+    QTabWidget* PageControl2 = nullptr;
+    QTabWidget* PageControl1 = nullptr;
+    ui::DBEdit *EditCodigo = nullptr, *w_Data = nullptr, *w_Hora = nullptr, *DBEdit9 = nullptr, *w_Paciente = nullptr, *w_Tratamento = nullptr;
+    QComboBox *w_CCusto = nullptr, *DBLEstoque = nullptr, *w_TipoSolProd = nullptr;
+    QCheckBox *w_Impresso = nullptr, *w_Dispensado = nullptr, *w_Urgencia = nullptr;
+    QLabel* w_DadosPaciente = nullptr;
+    QPlainTextEdit* w_Observacao = nullptr;
+    ui::DBGrid *DbGrid1 = nullptr, *DBGrid2 = nullptr, *DBGrid4 = nullptr;
+    QPushButton *Incluir = nullptr, *Alterar = nullptr, *Excluir = nullptr, *Confirmar = nullptr, *NaoConfirmar = nullptr;
+    QPushButton *Primeiro = nullptr, *Anterior = nullptr, *Proximo = nullptr, *Ultimo = nullptr;
+    QPushButton *BuscaCodigo = nullptr, *Auditoria = nullptr, *SB2 = nullptr, *IncluirItem = nullptr, *IncluirKit = nullptr;
+    QPushButton *ExcluirItem = nullptr, *ExcluirKit = nullptr;
+    QDateEdit *DataInicio = nullptr, *DataFinal = nullptr;
+    QLineEdit* w_CodigoCPS = nullptr;
+    QComboBox *w_Status = nullptr, *w_Confirmado = nullptr;
+    QPushButton* BitBtn3 = nullptr;
+
+    // The actions of the bottom bar and of the pages.
+    void ActIncluir();
+    void ActEditar();
+    void ActExcluir();
+    void ActGravar();
+    void ActCancelar();
+    void Navega(int tipo);
+    void BuscaPorCodigo();
+    void MostraAuditoria();
+    void BuscaPaciente();
+    void IncluirItemClick();
+    void IncluirKitClick();
+    void ExcluirItemClick();
+    void ExcluirKitClick();
+    void Atualizar();
+    // Shows order `numero` on the "Pedido" page; false when there is none.
+    bool MostraPedido(qint64 numero);
+    void DBGrid4DblClick();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    void montaPedido(QWidget* pagina);
+    void montaAnteriores(QWidget* pagina);
+    void ligaRegras();
+    void registroMudou();
+    void preencheListas();
+    // The lock of the order shown (as stored), for the action `coluna` needs.
+    void exigeLiberado(const char* coluna);
+    // The right an item or kit change needs: the order's own include right
+    // while it is the one this window just made, else the change right.
+    void exigeDireitoItens();
+    void salvaCabecalhoPendente();
+    bool naoModificaImpresso() const;
+    bool internacao(double atendimento) const;
+    qint64 numeroAtual() const;
+
+    qint64 m_incluido = 0;
+    bool m_preenchendo = false;
+};
