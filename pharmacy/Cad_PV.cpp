@@ -93,6 +93,8 @@ TCad_PV::TCad_PV(QWidget* parent) : QWidget(parent)
     // saving at once get two numbers, and the window then shows its own.
     PV1->generatorField = {QStringLiteral("NUMERO"), QStringLiteral("GEN_PV1"), 1, db::DataSet::GeneratorField::Apply::OnPost};
     PV1->insertedRowLine = {1, QStringLiteral("WHERE NUMERO = :NOVOPV1"), QStringLiteral("NOVOPV1")};
+    PV1->addField(QStringLiteral("HORA"))->displayFormat = QStringLiteral("hh:mm");
+    PV1->addField(QStringLiteral("DATA"))->displayFormat = QStringLiteral("dd/MM/yyyy");
     xPV1 = new db::DataSource(PV1, this);
 
     PV2 = new db::DataSet(s.Almoxa, s.TransAlmoxa, this);
@@ -231,7 +233,8 @@ void TCad_PV::montaPedido(QWidget* pagina)
     DBLEstoque->setObjectName(QStringLiteral("DBLEstoque"));
     DBLEstoque->setMaxVisibleItems(14);
     g->addWidget(DBLEstoque, 1, 6);
-    g->setColumnStretch(4, 1);
+    w_CCusto->setMinimumWidth(380);
+    g->setColumnStretch(7, 1);
     l->addWidget(dados);
 
     auto* atend = new QGroupBox(QStringLiteral(" ATENDIMENTO"), pagina);
@@ -242,6 +245,8 @@ void TCad_PV::montaPedido(QWidget* pagina)
     a->addWidget(w_Paciente, 0, 1);
     SB2 = botao("SB2", QStringLiteral("Busca pelo nome do Paciente"));
     a->addWidget(SB2, 0, 2);
+    SpeedButton3 = botao("SpeedButton3", QStringLiteral("Busca pela Prescrição"));
+    a->addWidget(SpeedButton3, 1, 5);
     a->addWidget(new QLabel(QStringLiteral("Tratamento"), atend), 0, 3);
     w_Tratamento = edita("w_Tratamento", "TRATAMENTO", 80);
     a->addWidget(w_Tratamento, 0, 4);
@@ -251,7 +256,7 @@ void TCad_PV::montaPedido(QWidget* pagina)
     a->addWidget(w_Dispensado, 0, 5);
     w_DadosPaciente = new QLabel(atend);
     w_DadosPaciente->setObjectName(QStringLiteral("w_DadosPaciente"));
-    a->addWidget(w_DadosPaciente, 1, 0, 1, 6);
+    a->addWidget(w_DadosPaciente, 1, 0, 1, 5);
     a->setColumnStretch(5, 1);
     l->addWidget(atend);
 
@@ -340,6 +345,7 @@ void TCad_PV::montaPedido(QWidget* pagina)
     connect(BuscaCodigo, &QPushButton::clicked, this, ui::guarded([this] { BuscaPorCodigo(); }));
     connect(Auditoria, &QPushButton::clicked, this, ui::guarded([this] { MostraAuditoria(); }));
     connect(SB2, &QPushButton::clicked, this, ui::guarded([this] { BuscaPaciente(); }));
+    connect(SpeedButton3, &QPushButton::clicked, this, ui::guarded([this] { BuscaPrescricao(); }));
     connect(IncluirItem, &QPushButton::clicked, this, ui::guarded([this] { IncluirItemClick(); }));
     connect(IncluirKit, &QPushButton::clicked, this, ui::guarded([this] { IncluirKitClick(); }));
     connect(ExcluirItem, &QPushButton::clicked, this, ui::guarded([this] { ExcluirItemClick(); }));
@@ -405,6 +411,28 @@ void TCad_PV::montaAnteriores(QWidget* pagina)
     w_Confirmado->addItems({QStringLiteral("Confirmado"), QStringLiteral("Não Confirmado"), QStringLiteral("Todos")});
     w_Confirmado->setCurrentIndex(2);
     filtros->addWidget(w_Confirmado);
+    cbCCusto = new QCheckBox(QStringLiteral("Centro Custo"), pagina);
+    cbCCusto->setObjectName(QStringLiteral("cbCCusto"));
+    filtros->addWidget(cbCCusto);
+    Edit1 = new QLineEdit(pagina);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Edit1->setMaximumWidth(60);
+    Edit1->setEnabled(false);
+    filtros->addWidget(Edit1);
+    DBLCCusto = new QComboBox(pagina);
+    DBLCCusto->setObjectName(QStringLiteral("DBLCCusto"));
+    DBLCCusto->setMinimumWidth(200);
+    DBLCCusto->setEnabled(false);
+    filtros->addWidget(DBLCCusto);
+    connect(cbCCusto, &QCheckBox::toggled, this, [this](bool on) {
+        Edit1->setEnabled(on);
+        DBLCCusto->setEnabled(on);
+    });
+    connect(DBLCCusto, &QComboBox::activated, this, [this](int i) { Edit1->setText(DBLCCusto->itemData(i).toString()); });
+    connect(Edit1, &QLineEdit::editingFinished, this, [this] {
+        const int i = DBLCCusto->findData(Edit1->text().trimmed().toInt());
+        if (i >= 0) DBLCCusto->setCurrentIndex(i);
+    });
     BitBtn3 = new QPushButton(QStringLiteral("Atualizar"), pagina);
     BitBtn3->setObjectName(QStringLiteral("BitBtn3"));
     filtros->addWidget(BitBtn3);
@@ -703,6 +731,7 @@ void TCad_PV::preencheListas()
         for (q.open(); !q.eof(); q.next()) c->addItem(q.field(1)->asString().trimmed(), q.field(0)->value());
     };
     enche(w_CCusto, QStringLiteral("SELECT CCUSTO, A_NOME FROM CCUSTO WHERE (ATIVO = 'S') OR (ATIVO IS NULL) ORDER BY A_NOME"));
+    enche(DBLCCusto, QStringLiteral("SELECT CCUSTO, A_NOME FROM CCUSTO ORDER BY A_NOME"));
     enche(DBLEstoque, QStringLiteral("SELECT ESTOQUE, A_NOME FROM ESTOQUE WHERE ATIVO = 'S' ORDER BY A_NOME"));
 }
 
@@ -733,7 +762,8 @@ void TCad_PV::registroMudou()
     if (w_Observacao->toPlainText() != obs) w_Observacao->setPlainText(obs);
     for (QWidget* w : std::initializer_list<QWidget*>{w_CCusto, DBLEstoque, w_TipoSolProd, w_Urgencia, SB2}) w->setEnabled(escrevendo);
     w_Observacao->setReadOnly(!escrevendo);
-    for (QWidget* w : std::initializer_list<QWidget*>{BuscaCodigo, Auditoria, Primeiro, Anterior, Proximo, Ultimo}) w->setEnabled(!escrevendo);
+    for (QWidget* w : std::initializer_list<QWidget*>{BuscaCodigo, Auditoria, SpeedButton3, Primeiro, Anterior, Proximo, Ultimo})
+        w->setEnabled(!escrevendo);
     const double cps = campo("CODIGOINT").toDouble();
     QString texto;
     if (cps > 0) {
@@ -855,6 +885,24 @@ void TCad_PV::BuscaPorCodigo()
     MostraPedido(0);
 }
 
+void TCad_PV::BuscaPrescricao()
+{
+    if (registro::editando(PV1)) return;
+    const std::optional<QString> texto = ui::inputBox(QStringLiteral("Ir p/ Prescrição"), QStringLiteral("Codigo..."), QString());
+    if (!texto) return;
+    bool ok = false;
+    const int n = texto->trimmed().toInt(&ok);
+    if (!ok || n <= 0) return;
+    const QVariant pedido = cadPvEstoque(QStringLiteral("SELECT FIRST 1 NUMERO FROM PV1 WHERE PRESCRICAO = :P ORDER BY NUMERO"), n);
+    if (pedido.isNull()) {
+        ui::warning(QStringLiteral("Prescrição ainda não Solicitada via Pedido"));
+        return;
+    }
+    if (MostraPedido(pedido.toLongLong())) return;
+    ui::warning(QStringLiteral("Registro não Encontrado!"));
+    MostraPedido(0);
+}
+
 void TCad_PV::MostraAuditoria()
 {
     if (!numeroAtual()) return;
@@ -924,15 +972,19 @@ void TCad_PV::Atualizar()
     bool ok = false;
     const double cps = w_CodigoCPS->text().trimmed().toDouble(&ok);
     if (ok && cps > 0) filtros += QStringLiteral(" AND PV1.CODIGOINT = :CPS");
+    const int cc = Edit1->text().trimmed().toInt();
+    const bool porCCusto = cbCCusto->isChecked() && cc > 0;
     Pedidos->setSql(QStringList{
         QStringLiteral("SELECT PV1.A_CODIGO1, PV1.CCUSTO, PV1.CODIGO, PV1.CODIGOINT, PV1.DATA, PV1.DATA1, PV1.DATA2, PV1.DATAENTREGA, PV1.ESTOQUE, "
                        "PV1.HORA, PV1.IMPRESSO, PV1.NOTASAIDA, PV1.NUMERO, PV1.OBSERVACAO, PV1.PM, PV1.PMDATA, PV1.PMHORA, PV1.PMUSUARIO, "
                        "PV1.PRESCRICAO, PV1.TIPOSOLPROD, PV1.TRATAMENTO, PV1.URGENCIA, CCUSTO.A_NOME NOMECCUSTO, PV1.ASS_GERENTE"),
         QStringLiteral("FROM PV1"), QStringLiteral("INNER JOIN CCUSTO ON ( CCUSTO.CCUSTO=PV1.CCUSTO)"),
-        QStringLiteral("WHERE PV1.DATA BETWEEN :DE AND :ATE"), filtros, QString(), QStringLiteral("ORDER BY PV1.NUMERO "), QStringLiteral("DESC")});
+        QStringLiteral("WHERE PV1.DATA BETWEEN :DE AND :ATE"), filtros, porCCusto ? QStringLiteral(" AND  PV1.CCUSTO = :CC") : QString(),
+        QStringLiteral("ORDER BY PV1.NUMERO "), QStringLiteral("DESC")});
     Pedidos->setParam(QStringLiteral("DE"), QDateTime(DataInicio->date(), QTime(0, 0)));
     Pedidos->setParam(QStringLiteral("ATE"), QDateTime(DataFinal->date(), QTime(23, 59, 59)));
     if (ok && cps > 0) Pedidos->setParam(QStringLiteral("CPS"), cps);
+    if (porCCusto) Pedidos->setParam(QStringLiteral("CC"), cc);
     Pedidos->open();
 }
 

@@ -51,7 +51,10 @@ public:
     QPushButton *Incluir = nullptr, *Alterar = nullptr, *Excluir = nullptr, *Confirmar = nullptr, *NaoConfirmar = nullptr;
     QPushButton *Primeiro = nullptr, *Anterior = nullptr, *Proximo = nullptr, *Ultimo = nullptr;
     QPushButton *BuscaCodigo = nullptr, *Auditoria = nullptr, *SB2 = nullptr, *IncluirItem = nullptr, *IncluirKit = nullptr;
-    QPushButton *ExcluirItem = nullptr, *ExcluirKit = nullptr;
+    QPushButton *ExcluirItem = nullptr, *ExcluirKit = nullptr, *SpeedButton3 = nullptr;
+    QCheckBox* cbCCusto = nullptr;
+    QLineEdit* Edit1 = nullptr;
+    QComboBox* DBLCCusto = nullptr;
     QDateEdit *DataInicio = nullptr, *DataFinal = nullptr;
     QLineEdit* w_CodigoCPS = nullptr;
     QComboBox *w_Status = nullptr, *w_Confirmado = nullptr;
@@ -67,6 +70,8 @@ public:
     void BuscaPorCodigo();
     void MostraAuditoria();
     void BuscaPaciente();
+    // "Busca pela Prescrição": the first order raised from a prescription.
+    void BuscaPrescricao();
     void IncluirItemClick();
     void IncluirKitClick();
     void ExcluirItemClick();

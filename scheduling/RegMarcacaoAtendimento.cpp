@@ -37,13 +37,19 @@
 namespace {
 
 // The registration ends at the pharmacy order of the main window, as its
-// button opens it, when this build has that window.
+// button (or, where the module shows no button, its menu item) opens it:
+// the menu's check of the user's right runs as for any opening.
 void regAtendPedidoFarmacia()
 {
     if (!ui::windowRegistry().contains(QStringLiteral("TCad_PV"))) return;
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* b = w->findChild<QToolButton*>(QStringLiteral("Opcao20x")); b && b->isEnabled()) {
+        if (auto* b = w->findChild<QToolButton*>(QStringLiteral("Opcao20x")); b && b->isEnabled() && b->isVisible()) {
             b->click();
+            return;
+        }
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* a = w->findChild<QAction*>(QStringLiteral("Opcao18")); a && a->isEnabled()) {
+            a->trigger();
             return;
         }
 }
