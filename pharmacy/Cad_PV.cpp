@@ -93,7 +93,10 @@ TCad_PV::TCad_PV(QWidget* parent) : QWidget(parent)
     // saving at once get two numbers, and the window then shows its own.
     PV1->generatorField = {QStringLiteral("NUMERO"), QStringLiteral("GEN_PV1"), 1, db::DataSet::GeneratorField::Apply::OnPost};
     PV1->insertedRowLine = {1, QStringLiteral("WHERE NUMERO = :NOVOPV1"), QStringLiteral("NOVOPV1")};
-    PV1->addField(QStringLiteral("HORA"))->displayFormat = QStringLiteral("hh:mm");
+    // The hour is kept as a moment of 30/12/1899; only its time is shown.
+    PV1->addField(QStringLiteral("HORA"))->onGetText = [](const db::Field& f, bool) {
+        return f.isNull() ? QString() : f.asDateTime().time().toString(QStringLiteral("hh:mm"));
+    };
     PV1->addField(QStringLiteral("DATA"))->displayFormat = QStringLiteral("dd/MM/yyyy");
     xPV1 = new db::DataSource(PV1, this);
 
@@ -124,6 +127,9 @@ TCad_PV::TCad_PV(QWidget* parent) : QWidget(parent)
 
     Pedidos = new db::Query(s.Almoxa, s.TransAlmoxa, this);
     Pedidos->setObjectName(QStringLiteral("Pedidos"));
+    Pedidos->addField(QStringLiteral("HORA"))->onGetText = [](const db::Field& f, bool) {
+        return f.isNull() ? QString() : f.asDateTime().time().toString(QStringLiteral("hh:mm"));
+    };
     xPedidos = new db::DataSource(Pedidos, this);
 
     auto* raiz = new QVBoxLayout(this);
@@ -160,9 +166,12 @@ TCad_PV::TCad_PV(QWidget* parent) : QWidget(parent)
 
     auto* f6 = new QShortcut(QKeySequence(Qt::Key_F6), this);
     connect(f6, &QShortcut::activated, this, ui::guarded([this] { BuscaPorCodigo(); }));
-    PV1->open();
-    PV2->open();
-    PV3->open();
+    // A workstation without the stock database shows the window empty.
+    if (s.Almoxa) {
+        PV1->open();
+        PV2->open();
+        PV3->open();
+    }
     registroMudou();
     estado->update();
 }
@@ -209,18 +218,23 @@ void TCad_PV::montaPedido(QWidget* pagina)
     g->addWidget(new QLabel(QStringLiteral("Data"), dados), 0, 0);
     w_Data = edita("w_Data", "DATA", 110);
     g->addWidget(w_Data, 0, 1);
-    g->addWidget(new QLabel(QStringLiteral("Hora"), dados), 0, 2);
+    auto* linha0 = new QHBoxLayout;
+    linha0->addWidget(new QLabel(QStringLiteral("Hora"), dados));
     w_Hora = edita("w_Hora", "HORA", 70);
     w_Hora->setReadOnly(true);
-    g->addWidget(w_Hora, 0, 3);
-    g->addWidget(new QLabel(QStringLiteral("Tipo"), dados), 0, 4);
+    linha0->addWidget(w_Hora);
+    linha0->addSpacing(16);
+    linha0->addWidget(new QLabel(QStringLiteral("Tipo"), dados));
     w_TipoSolProd = new QComboBox(dados);
     w_TipoSolProd->setObjectName(QStringLiteral("w_TipoSolProd"));
     for (const char* t : cadPvTipos) w_TipoSolProd->addItem(QString::fromUtf8(t));
-    g->addWidget(w_TipoSolProd, 0, 5);
+    linha0->addWidget(w_TipoSolProd);
+    linha0->addSpacing(16);
     w_Urgencia = new QCheckBox(QStringLiteral("Urgência"), dados);
     w_Urgencia->setObjectName(QStringLiteral("w_Urgencia"));
-    g->addWidget(w_Urgencia, 0, 6);
+    linha0->addWidget(w_Urgencia);
+    linha0->addStretch();
+    g->addLayout(linha0, 0, 2, 1, 5);
     g->addWidget(new QLabel(QStringLiteral("Centro de Custo"), dados), 1, 0);
     DBEdit9 = edita("DBEdit9", "CCUSTO", 110);
     g->addWidget(DBEdit9, 1, 1);
@@ -790,6 +804,7 @@ void TCad_PV::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
     ui::runGuarded([this] {
+        if (!SGBD()->Almoxa) return;
         preencheListas();
         if (!registro::editando(PV1)) {
             const qint64 atual = numeroAtual();
@@ -808,6 +823,7 @@ void TCad_PV::showEvent(QShowEvent* e)
 void TCad_PV::ActIncluir()
 {
     ExigeDireito(this, "INCLUIR");
+    if (!SGBD()->Almoxa) return;
     if (registro::editando(PV1)) return;
     PV1->append();
     PageControl2->setCurrentIndex(0);
@@ -817,6 +833,7 @@ void TCad_PV::ActIncluir()
 void TCad_PV::ActEditar()
 {
     ExigeDireito(this, "ALTERAR");
+    if (!SGBD()->Almoxa) return;
     const qint64 numero = numeroAtual();
     if (!numero || registro::editando(PV1)) return;
     // A printed order is the pharmacy's from then on.
@@ -831,6 +848,7 @@ void TCad_PV::ActEditar()
 void TCad_PV::ActExcluir()
 {
     ExigeDireito(this, "EXCLUIR");
+    if (!SGBD()->Almoxa) return;
     if (!numeroAtual() || registro::editando(PV1)) return;
     if (!ui::confirm(QStringLiteral("Deseja apagar o Registro?"))) return;
     PV1->remove();
@@ -839,6 +857,7 @@ void TCad_PV::ActExcluir()
 
 void TCad_PV::ActGravar()
 {
+    if (!SGBD()->Almoxa) return;
     if (!registro::editando(PV1)) return;
     estado->confirm();
     PV2->close();
@@ -849,6 +868,7 @@ void TCad_PV::ActGravar()
 
 void TCad_PV::ActCancelar()
 {
+    if (!SGBD()->Almoxa) return;
     for (db::DataSet* ds : {PV3, PV2})
         if (registro::editando(ds)) ds->cancel();
     if (registro::editando(PV1)) PV1->cancel();
@@ -857,6 +877,7 @@ void TCad_PV::ActCancelar()
 
 void TCad_PV::Navega(int tipo)
 {
+    if (!SGBD()->Almoxa) return;
     if (registro::editando(PV1)) return;
     NavegaRegistro(QStringLiteral("NUMERO"), QStringLiteral("GEN_PV1"), xPV1, tipo, 1, QStringLiteral("Atenção vc Já esta no Inicio do Arquivo"),
                    QStringLiteral("Atenção vc Já esta no Final do Arquivo"));
@@ -864,6 +885,7 @@ void TCad_PV::Navega(int tipo)
 
 bool TCad_PV::MostraPedido(qint64 numero)
 {
+    if (!SGBD()->Almoxa) return false;
     PV1->close();
     // 0: the newest order. The number is a whole number written by the program.
     PV1->sql()[1] = numero > 0 ? QStringLiteral("WHERE NUMERO = ") + QString::number(numero)
@@ -874,6 +896,7 @@ bool TCad_PV::MostraPedido(qint64 numero)
 
 void TCad_PV::BuscaPorCodigo()
 {
+    if (!SGBD()->Almoxa) return;
     if (registro::editando(PV1)) return;
     const std::optional<QString> texto = ui::inputBox(QStringLiteral("Ir Para"), QStringLiteral("Codigo..."), QString());
     if (!texto) return;
@@ -887,6 +910,7 @@ void TCad_PV::BuscaPorCodigo()
 
 void TCad_PV::BuscaPrescricao()
 {
+    if (!SGBD()->Almoxa) return;
     if (registro::editando(PV1)) return;
     const std::optional<QString> texto = ui::inputBox(QStringLiteral("Ir p/ Prescrição"), QStringLiteral("Codigo..."), QString());
     if (!texto) return;
@@ -905,6 +929,7 @@ void TCad_PV::BuscaPrescricao()
 
 void TCad_PV::MostraAuditoria()
 {
+    if (!SGBD()->Almoxa) return;
     if (!numeroAtual()) return;
     const auto nome = [](const QVariant& codigo) {
         return cadPvFatura(QStringLiteral("SELECT A_NOME FROM USUARIOS WHERE CODIGO = :P"), codigo).toString().trimmed();
@@ -924,6 +949,7 @@ void TCad_PV::MostraAuditoria()
 void TCad_PV::BuscaPaciente()
 {
     ExigeDireito(this, PV1->state() == db::State::Insert ? "INCLUIR" : "ALTERAR");
+    if (!SGBD()->Almoxa) return;
     if (!registro::editando(PV1)) return;
     const qint64 cps = registro::escolheAtendimento();
     if (cps > 0) PV1->fieldByName(QStringLiteral("CODIGOINT"))->setValue(static_cast<double>(cps));
@@ -932,6 +958,7 @@ void TCad_PV::BuscaPaciente()
 void TCad_PV::IncluirItemClick()
 {
     exigeDireitoItens();
+    if (!SGBD()->Almoxa) return;
     PageControl1->setCurrentIndex(0);
     PV2->append();
     DbGrid1->setFocus();
@@ -940,6 +967,7 @@ void TCad_PV::IncluirItemClick()
 void TCad_PV::IncluirKitClick()
 {
     exigeDireitoItens();
+    if (!SGBD()->Almoxa) return;
     PageControl1->setCurrentIndex(1);
     PV3->append();
     DBGrid2->setFocus();
@@ -948,6 +976,7 @@ void TCad_PV::IncluirKitClick()
 void TCad_PV::ExcluirItemClick()
 {
     exigeDireitoItens();
+    if (!SGBD()->Almoxa) return;
     if (!registro::temLinha(PV2) || registro::editando(PV2)) return;
     if (!ui::confirm(QStringLiteral("Deseja apagar o Registro?"))) return;
     PV2->remove();
@@ -956,6 +985,7 @@ void TCad_PV::ExcluirItemClick()
 void TCad_PV::ExcluirKitClick()
 {
     exigeDireitoItens();
+    if (!SGBD()->Almoxa) return;
     if (!registro::temLinha(PV3) || registro::editando(PV3)) return;
     if (!ui::confirm(QStringLiteral("Deseja apagar o Registro?"))) return;
     PV3->remove();
@@ -963,6 +993,7 @@ void TCad_PV::ExcluirKitClick()
 
 void TCad_PV::Atualizar()
 {
+    if (!SGBD()->Almoxa) return;
     Pedidos->close();
     QString filtros;
     if (w_Status->currentIndex() == 0) filtros += QStringLiteral(" AND (PV1.ASS_GERENTE > 0)");
@@ -990,6 +1021,7 @@ void TCad_PV::Atualizar()
 
 void TCad_PV::DBGrid4DblClick()
 {
+    if (!SGBD()->Almoxa) return;
     if (!Pedidos->active() || Pedidos->isEmpty() || registro::editando(PV1)) return;
     if (!MostraPedido(Pedidos->fieldByName(QStringLiteral("NUMERO"))->asLargeInt())) return;
     PageControl2->setCurrentIndex(0);
