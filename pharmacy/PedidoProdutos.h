@@ -61,7 +61,7 @@ QString recusaKit(const Cabecalho& c, bool naoModificaImpresso);
 // An order as it is stored now: what decides whether it may still change.
 struct Situacao {
     bool achado = false;
-    int notaSaida = 0;          // issue note of the stock; the order was dispensed
+    int notaSaida = 0;          // the stock's dispensing note; the order was dispensed
     QString impresso;           // "S": printed (confirmed)
     int autor = 0;              // A_CODIGO1, who last changed it
     int assinado = 0;           // ASS_GERENTE, who authorised it

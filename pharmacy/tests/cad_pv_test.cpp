@@ -215,7 +215,7 @@ TEST_F(CadPV, TheRulesRefuseWithTheirTexts)
     EXPECT_EQ(doEstoque("SELECT NUMERO || '|' || CODIGO || '|' || CAST(QUANTIDADE * 10 AS INTEGER) FROM PV2").toString(), QStringLiteral("500|1|25"));
     EXPECT_EQ(s(campo(janela->PV2, "A_NOME")->asString()), "DIPIRONA 500MG CP");
 
-    // Dispensed (another station's stock issue): no one changes or deletes it,
+    // Dispensed (another station's stock dispensing): no one changes or deletes it,
     // whatever the window showed before.
     estoque("UPDATE PV1 SET NOTASAIDA = 77 WHERE NUMERO = 500");
     msgs->expect(ui::MsgKind::Confirmation, QStringLiteral("Deseja apagar o Registro?"), ui::Answer::Yes);
