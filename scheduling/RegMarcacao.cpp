@@ -202,6 +202,7 @@ TRegMarcacao::TRegMarcacao(QWidget* parent) : QWidget(parent), m_ui(std::make_un
     Marcacao = DadosAgenda() ? DadosAgenda()->Marcacao : nullptr;
     DataSource = new db::DataSource(Marcacao, this);
     DataSource->setObjectName(QStringLiteral("DataSource"));
+    montaOrcamento();
 
     PesquisaMed = new db::Query(s ? s->Fatura : nullptr, s ? s->TransFatura : nullptr, this);
     PesquisaMed->setObjectName(QStringLiteral("PesquisaMed"));
