@@ -1,7 +1,7 @@
 #pragma once
 // The monthly allotment of a public or philanthropic insurer against the
 // appointments it already has this month: shown by the appointment book
-// beside its top buttons as "used/balance".
+// above its slot grid as "used/balance".
 #include <QtCore/QDate>
 #include <QtCore/QString>
 #include <QtCore/QVariant>

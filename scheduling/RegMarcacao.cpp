@@ -378,6 +378,7 @@ TRegMarcacao::TRegMarcacao(QWidget* parent) : QWidget(parent), m_ui(std::make_un
     ProcuraVago = PopupMenu2->addAction(QStringLiteral("&Procurar primeiro Horário Vago"));
     ProcuraVago->setObjectName(QStringLiteral("ProcuraVago"));
     connect(ProcuraVago, &QAction::triggered, this, ui::guarded([this] { ProcuraPrimeiroVagoClick(); }));
+    montaControles();
     montaPaginaLivres();
     montaPaginaExcluidas();
     montaRegistroAtendimento();

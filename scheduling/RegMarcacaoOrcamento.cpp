@@ -24,9 +24,14 @@ void TRegMarcacao::montaOrcamento()
     QFont negrito = w_Utilizado->font();
     negrito.setBold(true);
     w_Utilizado->setFont(negrito);
-    const int apos = m_ui->layoutTopo->indexOf(PanelTransferir) + 1;
-    m_ui->layoutTopo->insertWidget(apos, LabelUtilizado);
-    m_ui->layoutTopo->insertWidget(apos + 1, w_Utilizado);
+    // At the left of the day's title bar above the grid: the button bar has
+    // no room left at 1366 pixels. Clicks fall through to the title.
+    auto* faixa = new QHBoxLayout(PanelTopo);
+    faixa->setContentsMargins(6, 0, 6, 0);
+    faixa->addWidget(LabelUtilizado);
+    faixa->addWidget(w_Utilizado);
+    faixa->addStretch();
+    for (QLabel* l : {LabelUtilizado, w_Utilizado}) l->setAttribute(Qt::WA_TransparentForMouseEvents);
     LabelUtilizado->hide();
     w_Utilizado->hide();
     // Another row, a reread day or a post: read again; a field typed into the

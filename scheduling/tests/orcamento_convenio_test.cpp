@@ -7,6 +7,8 @@
 #include <QtWidgets/QCalendarWidget>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QMenu>
+#include <QtGui/QAction>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +18,8 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
 #include "platform/ui/DBControls.h"
+#include "scheduling/GradeMarcacao.h"
+#include "scheduling/OperacoesMarcacao.h"
 #include "scheduling/OrcamentoConvenio.h"
 #include "scheduling/RegMarcacao.h"
 #include "tests/support/ScriptedMessages.h"
@@ -153,6 +157,63 @@ TEST_F(OrcamentoConvenioTest, TheBookShowsTheBudgetOfTheCurrentMonthWhateverDayI
     TRegMarcacao::ultimoDia = QDate();
     TRegMarcacao::ultimoMedico = 0;
     msgs.verifyDone();
+}
+
+// The grid's registered names are not typed over, and the single unblock
+// of the menu is offered only on a blocked slot.
+TEST_F(OrcamentoConvenioTest, TheBookOffersOnlyControlsThatDoTheirWork)
+{
+    ScriptedMessages msgs;
+    convenio(71, 10, 1000);
+    const QDate hoje = QDate::currentDate();
+    marcacao(9200, hoje, 71, 9101, "08:00");
+    marcacao(9201, hoje, QVariant(), QVariant(), "09:00");
+    executa("UPDATE MARCACAO SET PACIENTE = NULL, ESTADO = 'Ï' WHERE NUMERO = 9201");
+    marcacao(9202, hoje, QVariant(), QVariant(), "10:00");
+    executa("UPDATE MARCACAO SET PACIENTE = NULL WHERE NUMERO = 9202");
+    auto janela = std::make_unique<TRegMarcacao>();
+    janela->FormActivate();
+    janela->w_Data->setSelectedDate(hoje);
+    janela->w_Medicos->setCurrentIndex(janela->w_Medicos->findData(900));
+    janela->w_MedicosExit();
+    db::DataSet* m = DadosAgenda()->Marcacao;
+    ASSERT_TRUE(m->locate("NUMERO", {9200}));
+    EXPECT_FALSE(janela->DBGrid1->isColumnEditable(TGradeMarcacao::ColNomeConvenio));
+    EXPECT_TRUE(janela->DBGrid1->isColumnEditable(TGradeMarcacao::ColConvenio));
+    QAction* unico = janela->PopupMenu2->findChild<QAction*>(QStringLiteral("DesbloquearUnico"));
+    ASSERT_TRUE(unico);
+    struct Caso {
+        int numero;
+        bool oferece;
+    };
+    for (const Caso& c : {Caso{9200, false}, Caso{9201, true}, Caso{9202, false}}) {
+        ASSERT_TRUE(m->locate("NUMERO", {c.numero}));
+        Q_EMIT janela->PopupMenu2->aboutToShow();
+        EXPECT_EQ(unico->isEnabled(), c.oferece) << c.numero;
+    }
+    // Offered on the blocked slot, it opens it.
+    ASSERT_TRUE(m->locate("NUMERO", {9201}));
+    Q_EMIT janela->PopupMenu2->aboutToShow();
+    unico->trigger();
+    EXPECT_TRUE(valorGravado("SELECT ESTADO FROM MARCACAO WHERE NUMERO = 9201").isNull());
+    EXPECT_TRUE(valorGravado("SELECT USERB2 FROM MARCACAO WHERE NUMERO = 9202").isNull());
+    janela.reset();
+    TRegMarcacao::ultimoDia = QDate();
+    TRegMarcacao::ultimoMedico = 0;
+    msgs.verifyDone();
+}
+
+// A booking moved or copied onto its own slot is refused as onto a taken
+// slot, and stays as it was.
+TEST_F(OrcamentoConvenioTest, ABookingMovedOntoItsOwnSlotIsRefusedAsTaken)
+{
+    marcacao(9200, QDate::currentDate(), 71, 9101, "08:00");
+    EXPECT_EQ(s(opmarc::transfere(opmarc::bancoPrincipal(), 9200, 9200, QStringLiteral("X"), 53)),
+              "Horario já preenchido. Impossivel Transferir");
+    EXPECT_NE(s(opmarc::copia(opmarc::bancoPrincipal(), 9200, 9200)), "");
+    EXPECT_NE(s(opmarc::copia(opmarc::bancoPrincipal(), 9200, 9200)), "Registro de marcação não encontrado.");
+    EXPECT_EQ(s(valorGravado("SELECT PACIENTE FROM MARCACAO WHERE NUMERO = 9200").toString().trimmed()), "MARIA");
+    EXPECT_EQ(valorGravado("SELECT STATUS FROM MARCACAO WHERE NUMERO = 9200").toInt(), 1);
 }
 
 }  // namespace
