@@ -180,6 +180,10 @@ TEST_F(OrcamentoConvenioTest, TheBookOffersOnlyControlsThatDoTheirWork)
     ASSERT_TRUE(m->locate("NUMERO", {9200}));
     EXPECT_FALSE(janela->DBGrid1->isColumnEditable(TGradeMarcacao::ColNomeConvenio));
     EXPECT_TRUE(janela->DBGrid1->isColumnEditable(TGradeMarcacao::ColConvenio));
+    // Without the shift switch the morning choice would change nothing.
+    Q_EMIT janela->PopupMenu2->aboutToShow();
+    EXPECT_FALSE(janela->OpcaoM2->isVisible());
+    EXPECT_TRUE(janela->OpcaoM3->isVisible());
     QAction* unico = janela->PopupMenu2->findChild<QAction*>(QStringLiteral("DesbloquearUnico"));
     ASSERT_TRUE(unico);
     struct Caso {
@@ -197,6 +201,20 @@ TEST_F(OrcamentoConvenioTest, TheBookOffersOnlyControlsThatDoTheirWork)
     unico->trigger();
     EXPECT_TRUE(valorGravado("SELECT ESTADO FROM MARCACAO WHERE NUMERO = 9201").isNull());
     EXPECT_TRUE(valorGravado("SELECT USERB2 FROM MARCACAO WHERE NUMERO = 9202").isNull());
+    janela.reset();
+    // With the switch the morning choice is offered and keeps the day to its morning.
+    parametro(QStringLiteral("ExibirMarcacaoTurno"), QStringLiteral("S"));
+    marcacao(9203, hoje, QVariant(), QVariant(), "14:00");
+    janela = std::make_unique<TRegMarcacao>();
+    janela->FormActivate();
+    janela->w_Data->setSelectedDate(hoje);
+    janela->w_Medicos->setCurrentIndex(janela->w_Medicos->findData(900));
+    janela->w_MedicosExit();
+    Q_EMIT janela->PopupMenu2->aboutToShow();
+    ASSERT_TRUE(janela->OpcaoM2->isVisible());
+    janela->OpcaoM2->trigger();
+    EXPECT_EQ(m->recordCount(), 3);
+    EXPECT_FALSE(m->locate("NUMERO", {9203}));
     janela.reset();
     TRegMarcacao::ultimoDia = QDate();
     TRegMarcacao::ultimoMedico = 0;
