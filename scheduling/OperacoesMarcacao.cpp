@@ -175,7 +175,9 @@ QString transfere(const Banco& b, int origem, int destino, const QString& motivo
     db::TransactionUnit unidade(b.tr);
     const Linha o = le(b, origem);
     const Linha d = le(b, destino);
-    if (!o.existe || !d.existe || origem == destino) return QString::fromUtf8(NaoEncontrado);
+    if (!o.existe || !d.existe) return QString::fromUtf8(NaoEncontrado);
+    // Its own slot is taken by itself.
+    if (origem == destino) return QString::fromUtf8(DestinoOcupado);
     if (o.status > 1 || d.status > 1) return QString::fromUtf8(JaAtendido);
     if (o.nome().isEmpty()) return QString::fromUtf8(NaoEncontrado);
     if (motivo.trimmed().isEmpty()) return QStringLiteral("Favor informar o Motivo. Impossivel Transferir");
@@ -251,8 +253,8 @@ QString copia(const Banco& b, int origem, int destino)
     db::TransactionUnit unidade(b.tr);
     const Linha o = le(b, origem);
     const Linha d = le(b, destino);
-    if (!o.existe || !d.existe || origem == destino || o.nome().isEmpty()) return QString::fromUtf8(NaoEncontrado);
-    if (!d.nome().isEmpty() || d.estado == Bloqueado) return QString::fromUtf8(CopiaOcupada);
+    if (!o.existe || !d.existe || o.nome().isEmpty()) return QString::fromUtf8(NaoEncontrado);
+    if (origem == destino || !d.nome().isEmpty() || d.estado == Bloqueado) return QString::fromUtf8(CopiaOcupada);
     executa(b,
             QStringList{QStringLiteral("UPDATE MARCACAO SET HORA = COALESCE(HORA, :HORA), CODIGOPAC = COALESCE(:CODIGOPAC, CODIGOPAC),"),
                         QStringLiteral("CONVENIO = :CONVENIO, PACIENTE = :PACIENTE, TIPO = :TIPO, OBSERVACAO = :OBS, TELEFONEAUX = :TELEFONEAUX,"),

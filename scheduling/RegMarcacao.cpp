@@ -202,6 +202,7 @@ TRegMarcacao::TRegMarcacao(QWidget* parent) : QWidget(parent), m_ui(std::make_un
     Marcacao = DadosAgenda() ? DadosAgenda()->Marcacao : nullptr;
     DataSource = new db::DataSource(Marcacao, this);
     DataSource->setObjectName(QStringLiteral("DataSource"));
+    montaOrcamento();
 
     PesquisaMed = new db::Query(s ? s->Fatura : nullptr, s ? s->TransFatura : nullptr, this);
     PesquisaMed->setObjectName(QStringLiteral("PesquisaMed"));
@@ -377,6 +378,7 @@ TRegMarcacao::TRegMarcacao(QWidget* parent) : QWidget(parent), m_ui(std::make_un
     ProcuraVago = PopupMenu2->addAction(QStringLiteral("&Procurar primeiro Horário Vago"));
     ProcuraVago->setObjectName(QStringLiteral("ProcuraVago"));
     connect(ProcuraVago, &QAction::triggered, this, ui::guarded([this] { ProcuraPrimeiroVagoClick(); }));
+    montaControles();
     montaPaginaLivres();
     montaPaginaExcluidas();
     montaRegistroAtendimento();

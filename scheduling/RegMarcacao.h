@@ -350,6 +350,9 @@ public:
     // The colour mark of the current slot: a colour chosen from its menu.
     QToolButton* ColorGrid1 = nullptr;
     void MarcaCorClick(const QColor& cor);
+    // The insurer's budget of the month, "used/balance", at the left of the day's title.
+    QLabel* LabelUtilizado = nullptr;
+    QLabel* w_Utilizado = nullptr;
     QAction* NaoCompareceu = nullptr;
     QAction* EntradaSala = nullptr;
     QAction* ConfirmadoPaciente = nullptr;
@@ -558,6 +561,10 @@ private:
     int numeroAtual() const;
     void recarregaEm(int numero);
     void atualizaBotoesBloqueio();
+    void montaOrcamento();
+    void montaControles();
+    void atualizaOrcamento(bool forcar);
+    QString m_chaveOrcamento;
     void montaPaginaLivres();
     void montaPaginaExcluidas();
     void montaRegistroAtendimento();
