@@ -38,6 +38,7 @@
 #include "data/Email.h"
 #include "data/Sessao.h"
 #include "data/U_SGBD.h"
+#include "platform/db/ColumnText.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
@@ -58,11 +59,7 @@ int arquivoDigitalUsuario()
     return f ? f->asInteger() : Sessao().UsuarioEmUso.toInt();
 }
 
-QString textoCampo(db::Query* q, const char* nome)
-{
-    db::Field* f = q ? q->findField(QLatin1String(nome)) : nullptr;
-    return f ? f->asString().trimmed() : QString();
-}
+QString textoCampo(db::Query* q, const char* nome) { return db::columnText(q, nome); }
 
 const char* const kColunasImagens =
     "NUMERO, TIPO, NOME, IMAGEM, DATA, EXTENSAO, ARQUIVO, DESCRICAO, USER1, DATA1, USER2, DATA2, ARQUIVODIGITAL";

@@ -8,6 +8,7 @@
 #include <QtGui/QTextDocument>
 #include <memory>
 
+#include "administration/ListasAcesso.h"
 #include "data/DadosUsuarios.h"
 #include "data/U_SGBD.h"
 #include "lookups/ImprimeSQL.h"
@@ -33,35 +34,16 @@ QString emailCampo(db::Query& q, const char* nome, const char* formato = nullptr
     return f->asString().trimmed();
 }
 
-// Company header and title on top; time, date, page, the logged user's
-// name and the form's identifier at the foot. Returns the body's width.
-double emailMoldura(report::Report& r, const QString& titulo, report::Orientation orientacao, const QString& identificador,
-                    const QColor& cor, bool rodapeColorido, report::Band** cabecalho)
+// The mail prints' frame: a taller header, the company's name uncoloured,
+// and either the whole footer band or only the user's name in the colour.
+listasacesso::Moldura molduraEmail(bool rodapeColorido)
 {
-    using namespace report;
-    r.title = titulo;
-    r.setPage(Paper::A4, orientacao, {10, 10, 10, 10});
-    const double largura = orientacao == Orientation::Portrait ? 190 : 277;
-    TSGBD* s = SGBD();
-    const relsql::Empresa empresa = relsql::leEmpresa(*s->Fatura, *s->TransFatura);
-    Band& topo = r.addBand(BandType::PageHeader, relsql::kAlturaCabecalhoEmpresa + 14);
-    relsql::cabecalhoEmpresa(topo, largura, empresa, QStringLiteral("E-mail..:"));
-    topo.addLabel(0, relsql::kAlturaCabecalhoEmpresa, largura, 7, titulo, Font(QStringLiteral("Arial"), 12, true)).setAlign(Align::Center);
-    if (cabecalho) *cabecalho = &topo;
-    Band& rodape = r.addBand(BandType::PageFooter, 10);
-    const Font pequena(QStringLiteral("Arial"), 7);
-    // The sent list and the single message colour the footer band; the
-    // received list only the user's name.
-    if (rodapeColorido) rodape.addShape(0, 0, largura, 10, ShapeType::Rectangle, 0).background = cor;
-    rodape.addShape(0, 0, largura, 0.3, ShapeType::HorizontalLine).color = cor;
-    rodape.addSystemData(0, 1, 30, 4, SystemData::Time, QStringLiteral("'Horário: 'hh:mm")).font = pequena;
-    rodape.addSystemData(30, 1, 35, 4, SystemData::Date, QStringLiteral("'Data: 'dd/MM/yyyy")).font = pequena;
-    rodape.addSystemData(65, 1, 30, 4, SystemData::PageNumber, QStringLiteral("Página: %1")).font = pequena;
-    Item& usuario = rodape.addLabel(95, 1, largura - 125, 4, NomeUsuarioLogado(), pequena);
-    rodape.addLabel(largura - 30, 1, 30, 4, identificador, pequena).setAlign(Align::Right);
-    rodape.addLabel(0, 5, largura, 4, empresa.razaoSocial, pequena);
-    if (!rodapeColorido) usuario.color = cor;
-    return largura;
+    listasacesso::Moldura m;
+    m.alturaTitulo = 14;
+    m.rodapeColorido = rodapeColorido;
+    m.usuarioColorido = !rodapeColorido;
+    m.empresaColorida = false;
+    return m;
 }
 
 report::Document emailLista(bool enviados, int usuario, const QDate& de, const QDate& ate)
@@ -90,9 +72,10 @@ report::Document emailLista(bool enviados, int usuario, const QDate& de, const Q
     Report r;
     const QColor cor = relsql::corRelatorio(*s->Fatura, *s->TransFatura);
     Band* topo = nullptr;
-    const double L = emailMoldura(r, enviados ? QStringLiteral("Lista E-mails Enviados") : QStringLiteral("Lista E-mails Recebidos"),
-                                  Orientation::Landscape, enviados ? QStringLiteral("xLista_enviados") : QStringLiteral("xLista_recebidos"),
-                                  cor, enviados, &topo);
+    // The sent list colours the footer band; the received list only the user's name.
+    const double L = listasacesso::moldura(r, enviados ? QStringLiteral("Lista E-mails Enviados") : QStringLiteral("Lista E-mails Recebidos"),
+                                           Orientation::Landscape, enviados ? QStringLiteral("xLista_enviados") : QStringLiteral("xLista_recebidos"),
+                                           cor, molduraEmail(enviados), &topo);
     const Font negrito(QStringLiteral("Arial"), 9, true), normal(QStringLiteral("Arial"), 9);
     const QString formato = QStringLiteral("dd/MM/yyyy");
     topo->addLabel(0, relsql::kAlturaCabecalhoEmpresa + 7, L, 6,
@@ -149,7 +132,8 @@ report::Document TImprimeEmail(int indice)
 
     Report r;
     const QColor cor = relsql::corRelatorio(*s->Fatura, *s->TransFatura);
-    const double L = emailMoldura(r, QStringLiteral("EMAIL INTERNO"), Orientation::Portrait, QStringLiteral("xImprimeEmail"), cor, true, nullptr);
+    const double L = listasacesso::moldura(r, QStringLiteral("EMAIL INTERNO"), Orientation::Portrait, QStringLiteral("xImprimeEmail"), cor,
+                                           molduraEmail(true));
     const Font negrito(QStringLiteral("Arial"), 10, true), normal(QStringLiteral("Arial"), 10);
     r.setDataSet(&q);
     Band& det = r.addBand(BandType::Detail, 40);

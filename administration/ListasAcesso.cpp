@@ -16,6 +16,39 @@
 #include "platform/report/Page.h"
 #include "platform/report/Report.h"
 
+namespace listasacesso {
+
+double moldura(report::Report& r, const QString& titulo, report::Orientation orientacao, const QString& identificador, const QColor& cor,
+               const Moldura& m, report::Band** cabecalho)
+{
+    using namespace report;
+    r.title = titulo;
+    r.setPage(Paper::A4, orientacao, {10, 10, 10, 10});
+    const double largura = orientacao == Orientation::Portrait ? 190 : 277;
+    TSGBD* s = SGBD();
+    const relsql::Empresa empresa = relsql::leEmpresa(*s->Fatura, *s->TransFatura);
+    Band& topo = r.addBand(BandType::PageHeader, relsql::kAlturaCabecalhoEmpresa + m.alturaTitulo);
+    relsql::cabecalhoEmpresa(topo, largura, empresa, QStringLiteral("E-mail..:"));
+    topo.addLabel(0, relsql::kAlturaCabecalhoEmpresa, largura, 7, titulo, Font(QStringLiteral("Arial"), 12, true))
+        .setAlign(Align::Center);
+    if (cabecalho) *cabecalho = &topo;
+    Band& rodape = r.addBand(BandType::PageFooter, 10);
+    const Font pequena(QStringLiteral("Arial"), 7);
+    if (m.rodapeColorido) rodape.addShape(0, 0, largura, 10, ShapeType::Rectangle, 0).background = cor;
+    rodape.addShape(0, 0, largura, 0.3, ShapeType::HorizontalLine).color = cor;
+    rodape.addSystemData(0, 1, 30, 4, SystemData::Time, QStringLiteral("'Horário: 'hh:mm")).font = pequena;
+    rodape.addSystemData(30, 1, 35, 4, SystemData::Date, QStringLiteral("'Data: 'dd/MM/yyyy")).font = pequena;
+    rodape.addSystemData(65, 1, 30, 4, SystemData::PageNumber, QStringLiteral("Página: %1")).font = pequena;
+    Item& usuario = rodape.addLabel(95, 1, largura - 125, 4, NomeUsuarioLogado(), pequena);
+    rodape.addLabel(largura - 30, 1, 30, 4, identificador, pequena).setAlign(Align::Right);
+    Item& assinatura = rodape.addLabel(0, 5, largura, 4, empresa.razaoSocial, pequena);
+    if (m.usuarioColorido) usuario.color = cor;
+    if (m.empresaColorida) assinatura.color = cor;
+    return largura;
+}
+
+}  // namespace listasacesso
+
 namespace {
 
 using report::Font;
@@ -35,34 +68,13 @@ std::unique_ptr<db::Query> listasConsulta()
     return std::make_unique<db::Query>(s ? s->Fatura : nullptr, s ? s->TransFatura : nullptr);
 }
 
-// Page header with the company and the title, page footer with time, date,
-// page, the logged user, the company's signature and the identifier. The
-// width of the page's body.
+// The frame with the company's report colour, which the caller's bands use too.
 double listasMoldura(report::Report& r, const QString& titulo, report::Orientation orientacao, const QString& identificador,
                      QColor& cor)
 {
-    using namespace report;
-    r.title = titulo;
-    r.setPage(Paper::A4, orientacao, {10, 10, 10, 10});
-    const double largura = orientacao == Orientation::Portrait ? 190 : 277;
     TSGBD* s = SGBD();
-    const relsql::Empresa empresa = relsql::leEmpresa(*s->Fatura, *s->TransFatura);
     cor = relsql::corRelatorio(*s->Fatura, *s->TransFatura);
-    Band& topo = r.addBand(BandType::PageHeader, relsql::kAlturaCabecalhoEmpresa + 8);
-    relsql::cabecalhoEmpresa(topo, largura, empresa, QStringLiteral("E-mail..:"));
-    topo.addLabel(0, relsql::kAlturaCabecalhoEmpresa, largura, 7, titulo, Font(QStringLiteral("Arial"), 12, true))
-        .setAlign(Align::Center);
-    Band& rodape = r.addBand(BandType::PageFooter, 10);
-    const Font pequena(QStringLiteral("Arial"), 7);
-    rodape.addShape(0, 0, largura, 0.3, ShapeType::HorizontalLine).color = cor;
-    rodape.addSystemData(0, 1, 30, 4, SystemData::Time, QStringLiteral("'Horário: 'hh:mm")).font = pequena;
-    rodape.addSystemData(30, 1, 35, 4, SystemData::Date, QStringLiteral("'Data: 'dd/MM/yyyy")).font = pequena;
-    rodape.addSystemData(65, 1, 30, 4, SystemData::PageNumber, QStringLiteral("Página: %1")).font = pequena;
-    rodape.addLabel(95, 1, largura - 125, 4, NomeUsuarioLogado(), pequena);
-    rodape.addLabel(largura - 30, 1, 30, 4, identificador, pequena).setAlign(Align::Right);
-    Item& assinatura = rodape.addLabel(0, 5, largura, 4, empresa.razaoSocial, pequena);
-    assinatura.color = cor;
-    return largura;
+    return listasacesso::moldura(r, titulo, orientacao, identificador, cor);
 }
 
 struct ListasColuna {

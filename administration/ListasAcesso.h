@@ -8,13 +8,36 @@
 #include <QtCore/QString>
 #include <memory>
 
+#include "platform/report/Page.h"
+
+class QColor;
 namespace db {
 class Query;
 }
 namespace report {
+class Band;
 class Report;
 struct Document;
 }
+
+namespace listasacesso {
+
+// How the administration's printed lists and mail prints frame their pages.
+struct Moldura {
+    double alturaTitulo = 8;       // header height under the company's block
+    bool rodapeColorido = false;   // the footer band filled with the colour
+    bool usuarioColorido = false;  // the logged user's name in the colour
+    bool empresaColorida = true;   // the company's name in the colour
+};
+
+// Page header with the company and the title, page footer with time, date,
+// page, the logged user's name, the identifier and the company's name, the
+// line over it in `cor`. The width of the page's body; the header band in
+// `cabecalho` when asked for.
+double moldura(report::Report& r, const QString& titulo, report::Orientation orientacao, const QString& identificador, const QColor& cor,
+               const Moldura& m = {}, report::Band** cabecalho = nullptr);
+
+}  // namespace listasacesso
 
 // "Listagem de Acesso por Usuário": one group per user.
 class TListaAcesso {

@@ -21,6 +21,7 @@
 #include "lookups/Consulta.h"
 #include "lookups/ConsultaCID.h"
 #include "lookups/ConsultaProc.h"
+#include "platform/db/ColumnText.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Error.h"
@@ -34,11 +35,7 @@
 
 namespace {
 
-QString apacConsultaTexto(db::Query* q, const QString& campo)
-{
-    db::Field* f = q && q->active() && !q->isEmpty() ? q->findField(campo) : nullptr;
-    return f && !f->isNull() ? f->asString().trimmed() : QString();
-}
+QString apacConsultaTexto(db::Query* q, const QString& campo) { return db::columnText(q, campo); }
 
 // Puts `extra` right of an edit of the window, in the layout that holds it.
 void apacAoLado(QWidget* edit, QWidget* extra)

@@ -13,6 +13,7 @@
 #include "data/DadosUsuarios.h"
 #include "data/Parametros.h"
 #include "data/U_SGBD.h"
+#include "platform/db/ColumnText.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
@@ -27,11 +28,7 @@ namespace {
 // One row of a statement on the main database, bound values; empty when none.
 struct FichaLinha {
     std::unique_ptr<db::Query> q = std::make_unique<db::Query>();
-    QString operator[](const char* campo) const
-    {
-        db::Field* f = q->active() && !q->isEmpty() ? q->findField(QLatin1String(campo)) : nullptr;
-        return f && !f->isNull() ? f->asString().trimmed() : QString();
-    }
+    QString operator[](const char* campo) const { return db::columnText(q.get(), campo); }
     QVariant valor(const char* campo) const
     {
         db::Field* f = q->active() && !q->isEmpty() ? q->findField(QLatin1String(campo)) : nullptr;
@@ -151,10 +148,7 @@ report::Document Prepara(Folha folha, int indice, const QString& dataSolicitacao
                                      QStringLiteral("WHERE A.INDICE = :INDICE"),
                                  QStringLiteral("INDICE"), indice);
     db::Query* cps1 = DadosAtendimento()->CPS1;
-    const auto cps = [cps1](const char* c) {
-        db::Field* f = cps1 && cps1->active() && !cps1->isEmpty() ? cps1->findField(QLatin1String(c)) : nullptr;
-        return f && !f->isNull() ? f->asString().trimmed() : QString();
-    };
+    const auto cps = [cps1](const char* c) { return db::columnText(cps1, c); };
     const FichaLinha convenio = fichaLe(QStringLiteral("SELECT EMPRESA, TABHON FROM CONVENIO WHERE CONVENIO = :CONVENIO"), QStringLiteral("CONVENIO"),
                                         cps("CONVENIO").toInt());
     // The insurer's company heads the sheet when it names one.
@@ -349,10 +343,7 @@ report::Document Prepara(Folha folha, int indice, const QString& dataSolicitacao
     // Who printed it, and which form it is.
     Band& rodape = r->addBand(BandType::PageFooter, 6);
     db::Query* v = DadosUsuarios()->Vendedor;
-    const auto usuario = [v](const char* c) {
-        db::Field* campo = v && v->active() && !v->isEmpty() ? v->findField(QLatin1String(c)) : nullptr;
-        return campo && !campo->isNull() ? campo->asString().trimmed() : QString();
-    };
+    const auto usuario = [v](const char* c) { return db::columnText(v, c); };
     const QString atendente = usuario("APELIDO").isEmpty() ? usuario("A_NOME") : usuario("APELIDO");
     rodape.addLabel(0, 0, 60, 4, QDateTime::currentDateTime().toString(QStringLiteral("hh:mm dd/MM/yyyy")), Font(QStringLiteral("Arial"), 7));
     rodape.addLabel(60, 0, 80, 4, QStringLiteral("Atendente: ") + atendente, Font(QStringLiteral("Arial"), 7));

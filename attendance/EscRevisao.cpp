@@ -17,6 +17,7 @@
 #include "data/DadosAtendimento.h"
 #include "data/DadosPacientes.h"
 #include "data/U_SGBD.h"
+#include "platform/db/ColumnText.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
@@ -30,11 +31,7 @@
 
 namespace {
 
-QString escRevisaoCampo(db::Query* q, const char* nome)
-{
-    db::Field* f = q && q->active() && !q->isEmpty() ? q->findField(QLatin1String(nome)) : nullptr;
-    return f && !f->isNull() ? f->asString().trimmed() : QString();
-}
+QString escRevisaoCampo(db::Query* q, const char* nome) { return db::columnText(q, nome); }
 
 void escRevisaoIcone(QPushButton* b, const char* arquivo)
 {

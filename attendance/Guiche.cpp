@@ -18,6 +18,7 @@
 #include "data/DadosPacientes.h"
 #include "data/Sessao.h"
 #include "data/U_SGBD.h"
+#include "platform/db/ColumnText.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
 #include "platform/ui/CheckDBGrid.h"
@@ -35,12 +36,7 @@ const QStringList& guicheSql()
     return linhas;
 }
 
-QString guicheTexto(db::Query* ds, const char* campo)
-{
-    if (!ds || !ds->active() || ds->isEmpty()) return {};
-    db::Field* f = ds->findField(QString::fromLatin1(campo));
-    return f ? f->asString() : QString();
-}
+QString guicheTexto(db::Query* ds, const char* campo) { return db::columnText(ds, campo, db::Trim::No); }
 
 }  // namespace
 

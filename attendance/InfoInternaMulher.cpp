@@ -18,6 +18,7 @@
 #include "data/DadosAtendimento.h"
 #include "data/Sessao.h"
 #include "data/U_SGBD.h"
+#include "platform/db/ColumnText.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Database.h"
@@ -221,8 +222,7 @@ void TInfoInternaMulher::mostraOpcoes()
     db::DataSet* cps1 = DadosAtendimento()->CPS1;
     m_lendo = true;
     for (auto [grupo, campo] : {std::pair{DBRadioGroup1, "TIPOINTERNAOBSTR"}, std::pair{DBRadioGroup2, "OBTOMULHER"}}) {
-        db::Field* f = cps1->active() && !cps1->isEmpty() ? cps1->findField(QLatin1String(campo)) : nullptr;
-        const QString atual = f ? f->asString().trimmed() : QString();
+        const QString atual = db::columnText(cps1, campo);
         grupo->setExclusive(false);
         for (QAbstractButton* b : grupo->buttons()) b->setChecked(b->property("valor").toString() == atual);
         grupo->setExclusive(true);

@@ -23,6 +23,7 @@
 #include "data/Programas.h"
 #include "data/Arquivos.h"
 #include "data/U_SGBD.h"
+#include "platform/db/ColumnText.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Database.h"
@@ -66,12 +67,7 @@ const QStringList& classeItensGravidade()
     return itens;
 }
 
-QString classeCampo(db::Query* q, const char* nome)
-{
-    if (!q || !q->active() || q->isEmpty()) return {};
-    db::Field* f = q->findField(QString::fromLatin1(nome));
-    return f ? f->asString() : QString();
-}
+QString classeCampo(db::Query* q, const char* nome) { return db::columnText(q, nome, db::Trim::No); }
 
 }  // namespace
 

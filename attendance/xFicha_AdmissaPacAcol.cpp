@@ -12,6 +12,7 @@
 #include "data/DadosEmpresa.h"
 #include "data/DadosUsuarios.h"
 #include "data/U_SGBD.h"
+#include "platform/db/ColumnText.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
 #include "platform/db/Field.h"
@@ -31,18 +32,11 @@ std::function<void(const report::Document&)>& admissaoVisualizador()
     return v;
 }
 
-QString admissaoCampo(db::Query* q, const char* nome)
-{
-    if (!q || !q->active() || q->isEmpty()) return {};
-    db::Field* f = q->findField(QString::fromLatin1(nome));
-    return f ? f->asString() : QString();
-}
+QString admissaoCampo(db::Query* q, const char* nome) { return db::columnText(q, nome, db::Trim::No); }
 
 QString admissaoData(db::Query* q, const char* nome, const char* formato)
 {
-    if (!q || !q->active() || q->isEmpty()) return {};
-    db::Field* f = q->findField(QString::fromLatin1(nome));
-    return f && !f->isNull() ? f->asDateTime().toString(QString::fromLatin1(formato)) : QString();
+    return db::columnDateTime(q, nome).toString(QString::fromLatin1(formato));
 }
 
 QString admissaoRisco(int risco)

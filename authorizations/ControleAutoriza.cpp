@@ -450,16 +450,29 @@ void TControleAutoriza::ColocaComo(int status)
     gravaEdicao();
     const int indice = indiceAtual();
     if (!indice) return;
-    try {
-        if (ca::MudaStatus(*SGBD()->Fatura, indice, status) == ca::Resultado::SemDataAutorizacao) {
-            ui::error(QStringLiteral("É necessário colocar a data de autorização antes de colocar como autorizado"));
-            return;
-        }
-    } catch (const db::Error& e) {
-        if (!ca::ErroDeTrava(e)) throw;
-        ui::error(QStringLiteral("O item está sendo alterado em outra estação. Tente novamente em instantes."));
+    bool semData = false;
+    if (!gravaSemTrava([&] { semData = ca::MudaStatus(*SGBD()->Fatura, indice, status) == ca::Resultado::SemDataAutorizacao; })) return;
+    if (semData) {
+        ui::error(QStringLiteral("É necessário colocar a data de autorização antes de colocar como autorizado"));
         return;
     }
+    releMesmaLinha();
+}
+
+bool TControleAutoriza::gravaSemTrava(const std::function<void()>& grava, const QString& aviso)
+{
+    try {
+        grava();
+    } catch (const db::Error& e) {
+        if (!ca::ErroDeTrava(e)) throw;
+        ui::error(aviso.isEmpty() ? QStringLiteral("O item está sendo alterado em outra estação. Tente novamente em instantes.") : aviso);
+        return false;
+    }
+    return true;
+}
+
+void TControleAutoriza::releMesmaLinha()
+{
     const int linha = Solicitacao->recNo();
     leLista();
     Solicitacao->moveBy(linha - Solicitacao->recNo());
@@ -485,13 +498,7 @@ void TControleAutoriza::InformaAutorizacao()
     }
     const std::optional<QString> senha = ui::inputBox(QStringLiteral("Autorização"), QStringLiteral("Senha"));
     if (!senha) return;
-    try {
-        ca::RegistraAutorizacao(*SGBD()->Fatura, indice, dia, *senha, usuarioAtual());
-    } catch (const db::Error& e) {
-        if (!ca::ErroDeTrava(e)) throw;
-        ui::error(QStringLiteral("O item está sendo alterado em outra estação. Tente novamente em instantes."));
-        return;
-    }
+    if (!gravaSemTrava([&] { ca::RegistraAutorizacao(*SGBD()->Fatura, indice, dia, *senha, usuarioAtual()); })) return;
     leLista();
     Solicitacao->locate(QStringLiteral("INDICE"), {indice});
 }

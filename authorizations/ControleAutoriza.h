@@ -233,6 +233,12 @@ private:
     QPointer<TEmpresaSolicitante> m_empresa;
     void conta();
     void leLista();
+    // Runs a change of requests' rows; another station holding one of them
+    // shows `aviso` (by default that the item is being changed elsewhere)
+    // and gives false, nothing changed.
+    bool gravaSemTrava(const std::function<void()>& grava, const QString& aviso = QString());
+    // Reads the list again and goes back to the row number it was on.
+    void releMesmaLinha();
     void mudaPeriodo();
     int m_indiceVigiado = 0;
     QString m_classeMarcacao;

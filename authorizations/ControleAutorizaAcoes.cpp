@@ -267,16 +267,8 @@ void TControleAutoriza::LimparDataAutorizacao()
     gravaEdicao();
     const int indice = indiceAtual();
     if (!indice) return;
-    try {
-        ca::LimpaDataAutorizacao(*SGBD()->Fatura, indice);
-    } catch (const db::Error& e) {
-        if (!ca::ErroDeTrava(e)) throw;
-        ui::error(QStringLiteral("O item está sendo alterado em outra estação. Tente novamente em instantes."));
-        return;
-    }
-    const int linha = Solicitacao->recNo();
-    leLista();
-    Solicitacao->moveBy(linha - Solicitacao->recNo());
+    if (!gravaSemTrava([&] { ca::LimpaDataAutorizacao(*SGBD()->Fatura, indice); })) return;
+    releMesmaLinha();
 }
 
 void TControleAutoriza::MarcarTodosXml()
@@ -287,13 +279,9 @@ void TControleAutoriza::MarcarTodosXml()
     QList<int> indices;
     for (Solicitacao->first(); !Solicitacao->eof(); Solicitacao->next())
         indices << Solicitacao->fieldByName(QStringLiteral("INDICE"))->asInteger();
-    try {
-        ca::MarcaTodosXml(*SGBD()->Fatura, indices);
-    } catch (const db::Error& e) {
-        if (!ca::ErroDeTrava(e)) throw;
-        ui::error(QStringLiteral("Um dos itens está sendo alterado em outra estação; nenhum foi marcado. Tente novamente em instantes."));
+    if (!gravaSemTrava([&] { ca::MarcaTodosXml(*SGBD()->Fatura, indices); },
+                       QStringLiteral("Um dos itens está sendo alterado em outra estação; nenhum foi marcado. Tente novamente em instantes.")))
         return;
-    }
     leLista();
 }
 

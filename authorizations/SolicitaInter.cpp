@@ -30,6 +30,7 @@
 #include "data/U_SGBD.h"
 #include "data/UtilJanelas.h"
 #include "lookups/Consulta.h"
+#include "platform/db/ColumnText.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Database.h"
@@ -71,11 +72,7 @@ void solicitaGrava()
     if (db::Transaction* t = solicitaTransacao()) t->commitRetaining();
 }
 
-QString solicitaTx(db::Query* q, const char* campo)
-{
-    db::Field* f = q && q->active() && !q->isEmpty() ? q->findField(QLatin1String(campo)) : nullptr;
-    return f ? f->asString() : QString();
-}
+QString solicitaTx(db::Query* q, const char* campo) { return db::columnText(q, campo, db::Trim::No); }
 
 QVariant solicitaValor(db::Query* q, const char* campo)
 {

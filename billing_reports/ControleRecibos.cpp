@@ -30,6 +30,7 @@
 #include "data/Sessao.h"
 #include "data/U_SGBD.h"
 #include "data/UtilJanelas.h"
+#include "platform/db/ColumnText.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Database.h"
@@ -65,11 +66,7 @@ QVariant controleRecibosCps(const char* campo)
     return f ? f->value() : QVariant();
 }
 
-QString controleRecibosTexto(db::Query* q, const char* campo)
-{
-    db::Field* f = q && q->active() && !q->isEmpty() ? q->findField(QLatin1String(campo)) : nullptr;
-    return f && !f->isNull() ? f->asString().trimmed() : QString();
-}
+QString controleRecibosTexto(db::Query* q, const char* campo) { return db::columnText(q, campo); }
 
 bool controleRecibosConferido() { return controleRecibosCps("CONFERIDO").toString().trimmed() == QLatin1String("1"); }
 

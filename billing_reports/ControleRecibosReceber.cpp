@@ -20,6 +20,7 @@
 #include "data/Parametros.h"
 #include "data/Sessao.h"
 #include "data/U_SGBD.h"
+#include "platform/db/ColumnText.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
@@ -31,11 +32,7 @@
 
 namespace {
 
-QString receberTexto(db::Query* q, const char* campo)
-{
-    db::Field* f = q && q->active() && !q->isEmpty() ? q->findField(QLatin1String(campo)) : nullptr;
-    return f && !f->isNull() ? f->asString().trimmed() : QString();
-}
+QString receberTexto(db::Query* q, const char* campo) { return db::columnText(q, campo); }
 
 QVariant receberValor(db::Query* q, const char* campo)
 {

@@ -16,6 +16,7 @@
 #include "data/DadosUsuarios.h"
 #include "data/Parametros.h"
 #include "data/U_SGBD.h"
+#include "platform/db/ColumnText.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
 #include "platform/db/Field.h"
@@ -40,11 +41,7 @@ const char* const relReciboDias[] = {"um ",           "dois ",          "três "
                                      "vinte e seis ", "vinte e sete ",  "vinte e oito ", "vinte e nove ", "trinta ",
                                      "trinta e um "};
 
-QString relReciboCampo(db::Query* q, const char* nome)
-{
-    db::Field* f = q && q->active() && !q->isEmpty() ? q->findField(QLatin1String(nome)) : nullptr;
-    return f && !f->isNull() ? f->asString().trimmed() : QString();
-}
+QString relReciboCampo(db::Query* q, const char* nome) { return db::columnText(q, nome); }
 
 QString relReciboMoeda(double v) { return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(v, 'f', 2); }
 

@@ -16,6 +16,7 @@
 #include "data/DadosEmpresa.h"
 #include "data/DadosUsuarios.h"
 #include "data/U_SGBD.h"
+#include "platform/db/ColumnText.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
@@ -42,21 +43,9 @@ Mostrador& receitaMostrador()
 
 }  // namespace
 
-QString campo(db::Query* ds, const char* nome)
-{
-    if (!ds || !ds->active() || ds->isEmpty()) return {};
-    db::Field* f = ds->findField(QLatin1String(nome));
-    if (!f || f->isNull()) return {};
-    return f->asString().trimmed();
-}
+QString campo(db::Query* ds, const char* nome) { return db::columnText(ds, nome); }
 
-QDateTime campoData(db::Query* ds, const char* nome)
-{
-    if (!ds || !ds->active() || ds->isEmpty()) return {};
-    db::Field* f = ds->findField(QLatin1String(nome));
-    if (!f || f->isNull()) return {};
-    return f->asDateTime();
-}
+QDateTime campoData(db::Query* ds, const char* nome) { return db::columnDateTime(ds, nome); }
 
 int campoInteiro(db::Query* ds, const char* nome) { return campo(ds, nome).toInt(); }
 

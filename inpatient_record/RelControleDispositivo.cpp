@@ -7,6 +7,7 @@
 
 #include "core/Datas.h"
 #include "data/U_SGBD.h"
+#include "platform/db/ColumnText.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/report/Band.h"
@@ -18,18 +19,11 @@
 
 namespace {
 
-QString relCtrlTexto(db::Query* q, const char* nome)
-{
-    if (!q || !q->active() || q->isEmpty()) return {};
-    const db::Field* f = q->findField(QLatin1String(nome));
-    return f && !f->isNull() ? f->asString().trimmed() : QString();
-}
+QString relCtrlTexto(db::Query* q, const char* nome) { return db::columnText(q, nome); }
 
 QString relCtrlData(db::Query* q, const char* nome, const char* formato)
 {
-    if (!q || !q->active() || q->isEmpty()) return {};
-    const db::Field* f = q->findField(QLatin1String(nome));
-    return f && !f->isNull() ? f->asDateTime().toString(QLatin1String(formato)) : QString();
+    return db::columnDateTime(q, nome).toString(QLatin1String(formato));
 }
 
 }  // namespace

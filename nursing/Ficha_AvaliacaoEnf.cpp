@@ -12,6 +12,7 @@
 #include "data/DadosUsuarios.h"
 #include "data/Parametros.h"
 #include "data/U_SGBD.h"
+#include "platform/db/ColumnText.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
 #include "platform/db/Field.h"
@@ -37,12 +38,7 @@ QString favPar(const QString& valor, const char* nome)
     return (valor == QLatin1String("S") ? QStringLiteral("( X ) ") : QStringLiteral("(   ) ")) + QString::fromUtf8(nome);
 }
 
-QString favCampo(db::Query& q, const char* nome)
-{
-    if (!q.active() || q.isEmpty()) return {};
-    const db::Field* f = q.findField(QLatin1String(nome));
-    return f && !f->isNull() ? f->asString().trimmed() : QString();
-}
+QString favCampo(db::Query& q, const char* nome) { return db::columnText(&q, nome); }
 
 // One row of a query by bound keys, as upper-case column -> trimmed text.
 QMap<QString, QString> favLinha(const QString& sql, const QVariantList& chaves)
@@ -514,7 +510,7 @@ FichaAvaliacao::FichaAvaliacao(bool verso, QObject* parent)
 
 FichaAvaliacao::~FichaAvaliacao() = default;
 
-QString FichaAvaliacao::campo(const char* coluna) const { return favCampo(*Evol, coluna); }
+QString FichaAvaliacao::campo(const char* coluna) const { return db::columnText(Evol, coluna); }
 
 void FichaAvaliacao::QuickRepBeforePrint()
 {

@@ -1,6 +1,7 @@
 #include "nursing/ImpressoEnf.h"
 
 #include "data/DadosUsuarios.h"
+#include "platform/db/ColumnText.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
@@ -10,12 +11,7 @@
 
 namespace impressoenf {
 
-QString campo(db::Query* ds, const char* nome)
-{
-    if (!ds || !ds->active() || ds->isEmpty()) return {};
-    db::Field* f = ds->findField(QLatin1String(nome));
-    return !f || f->isNull() ? QString() : f->asString().trimmed();
-}
+QString campo(db::Query* ds, const char* nome) { return db::columnText(ds, nome); }
 
 void rodape(report::Report& r, const QString& formulario)
 {

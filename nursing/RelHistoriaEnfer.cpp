@@ -9,6 +9,7 @@
 #include "data/DadosUsuarios.h"
 #include "data/Parametros.h"
 #include "data/U_SGBD.h"
+#include "platform/db/ColumnText.h"
 #include "platform/db/Database.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
@@ -135,12 +136,7 @@ const std::vector<HisLinha>& hisVerso()
     return l;
 }
 
-QString hisCampo(db::Query& q, const char* nome)
-{
-    if (!q.active() || q.isEmpty()) return {};
-    const db::Field* f = q.findField(QLatin1String(nome));
-    return f && !f->isNull() ? f->asString().trimmed() : QString();
-}
+QString hisCampo(db::Query& q, const char* nome) { return db::columnText(&q, nome); }
 
 // The page header the four forms share: logo, company and the title.
 void hisCabecalho(report::Band& b, double L, const historiaenf::Cabecalho* c, const QString& titulo, bool comAtendimento)
@@ -364,7 +360,7 @@ TRelHistoriaEnferBase::TRelHistoriaEnferBase(bool verso, QObject* parent)
 
 TRelHistoriaEnferBase::~TRelHistoriaEnferBase() = default;
 
-QString TRelHistoriaEnferBase::campo(const char* coluna) const { return hisCampo(*m_query, coluna); }
+QString TRelHistoriaEnferBase::campo(const char* coluna) const { return db::columnText(m_query, coluna); }
 
 void TRelHistoriaEnferBase::Abre(int indice)
 {

@@ -19,6 +19,7 @@
 #include "data/DadosUsuarios.h"
 #include "patients/Envelope.h"
 #include "patients/SenhaWeb.h"
+#include "platform/db/ColumnText.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
@@ -34,18 +35,11 @@
 
 namespace {
 
-QString cartaoCampo(db::Query* q, const char* nome)
-{
-    if (!q || !q->active() || q->isEmpty()) return {};
-    db::Field* f = q->findField(QString::fromLatin1(nome));
-    return f ? f->asString() : QString();
-}
+QString cartaoCampo(db::Query* q, const char* nome) { return db::columnText(q, nome, db::Trim::No); }
 
 QString cartaoData(db::Query* q, const char* nome)
 {
-    if (!q || !q->active() || q->isEmpty()) return {};
-    db::Field* f = q->findField(QString::fromLatin1(nome));
-    return f && !f->isNull() ? f->asDateTime().date().toString(QStringLiteral("dd/MM/yyyy")) : QString();
+    return db::columnDateTime(q, nome).date().toString(QStringLiteral("dd/MM/yyyy"));
 }
 
 db::Query* cartaoPaciente() { return Dados() ? DadosPacientes()->Paciente : nullptr; }

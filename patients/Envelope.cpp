@@ -9,6 +9,7 @@
 
 #include "data/Dados.h"
 #include "data/DadosEmpresa.h"
+#include "platform/db/ColumnText.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
 #include "platform/report/Band.h"
@@ -39,12 +40,7 @@ QImage envelopeFigura(bool email)
     return img;
 }
 
-QString envelopeCampo(db::Query* q, const char* nome)
-{
-    if (!q || !q->active() || q->isEmpty()) return {};
-    db::Field* f = q->findField(QString::fromLatin1(nome));
-    return f ? f->asString() : QString();
-}
+QString envelopeCampo(db::Query* q, const char* nome) { return db::columnText(q, nome, db::Trim::No); }
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include "data/Dados.h"
 #include "data/DadosEmpresa.h"
 #include "data/U_SGBD.h"
+#include "platform/db/ColumnText.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
@@ -19,18 +20,11 @@
 
 namespace {
 
-QString listaServicosCampo(db::Query* q, const char* nome)
-{
-    if (!q || !q->active() || q->isEmpty()) return {};
-    db::Field* f = q->findField(QString::fromLatin1(nome));
-    return f ? f->asString() : QString();
-}
+QString listaServicosCampo(db::Query* q, const char* nome) { return db::columnText(q, nome, db::Trim::No); }
 
 QString listaServicosData(db::Query* q, const char* nome, const char* formato)
 {
-    if (!q || !q->active() || q->isEmpty()) return {};
-    db::Field* f = q->findField(QString::fromLatin1(nome));
-    return f && !f->isNull() ? f->asDateTime().toString(QString::fromLatin1(formato)) : QString();
+    return db::columnDateTime(q, nome).toString(QString::fromLatin1(formato));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "data/Arquivos.h"
 #include "data/DadosEmpresa.h"
 #include "data/U_SGBD.h"
+#include "platform/db/ColumnText.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
@@ -26,12 +27,7 @@
 
 namespace {
 
-QString listaFinCampo(db::Query* q, const char* nome)
-{
-    if (!q || !q->active() || q->isEmpty()) return {};
-    db::Field* f = q->findField(QString::fromLatin1(nome));
-    return f ? f->asString() : QString();
-}
+QString listaFinCampo(db::Query* q, const char* nome) { return db::columnText(q, nome, db::Trim::No); }
 
 double listaFinValor(db::Query* q, const char* nome)
 {

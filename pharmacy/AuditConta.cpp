@@ -31,6 +31,7 @@
 #include "pharmacy/FichaGastos.h"
 #include "pharmacy/GraficoBarras.h"
 #include "pharmacy/ListaCobradoDev.h"
+#include "platform/db/ColumnText.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Event.h"
@@ -63,12 +64,7 @@ ui::DBGrid* auditGrade(ui::DBGrid* g, db::Query* q, QObject* dono, const QList<u
     return g;
 }
 
-QString auditTexto(db::Query* q, const char* campo)
-{
-    if (!q || !q->active() || q->isEmpty()) return {};
-    const db::Field* f = q->findField(QString::fromLatin1(campo));
-    return f ? f->asString().trimmed() : QString();
-}
+QString auditTexto(db::Query* q, const char* campo) { return db::columnText(q, campo); }
 
 QList<ui::GridColumn> auditColunasMov(bool saida)
 {

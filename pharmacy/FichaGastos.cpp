@@ -11,6 +11,7 @@
 #include "data/ArquivosValores.h"
 #include "data/U_SGBD.h"
 #include "lookups/ImprimeSQL.h"
+#include "platform/db/ColumnText.h"
 #include "platform/db/Field.h"
 #include "platform/os/IniFile.h"
 #include "platform/db/Query.h"
@@ -38,11 +39,7 @@ int fichaSecao(const QVariant& tipo)
     return (t >= 1 && t <= 3) ? t - 1 : 3;
 }
 
-QString fichaTexto(db::Query& q, const char* campo)
-{
-    const db::Field* f = q.findField(QString::fromLatin1(campo));
-    return f ? f->asString().trimmed() : QString();
-}
+QString fichaTexto(db::Query& q, const char* campo) { return db::columnText(&q, campo); }
 
 QVariant fichaValor(db::Query& q, const char* campo)
 {

@@ -11,6 +11,7 @@
 #include "data/DadosEmpresa.h"
 #include "data/DadosUsuarios.h"
 #include "data/U_SGBD.h"
+#include "platform/db/ColumnText.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
@@ -29,11 +30,7 @@ using namespace report;
 
 constexpr double fichasEspLargura = 180;
 
-QString fichasEspValor(db::Query* q, const char* nome)
-{
-    db::Field* f = q && q->active() && !q->isEmpty() ? q->findField(QString::fromLatin1(nome)) : nullptr;
-    return f && !f->isNull() ? f->asString().trimmed() : QString();
-}
+QString fichasEspValor(db::Query* q, const char* nome) { return db::columnText(q, nome); }
 
 QString fichasEspNumero(db::Query* q, const char* nome)
 {

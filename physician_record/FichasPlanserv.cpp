@@ -7,6 +7,7 @@
 #include "core/Datas.h"
 #include "data/DadosEmpresa.h"
 #include "data/U_SGBD.h"
+#include "platform/db/ColumnText.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
@@ -24,16 +25,7 @@ using namespace report;
 
 constexpr double planservLargura = 180;
 
-db::Field* planservCampo(db::Query* q, const char* nome)
-{
-    return q && q->active() && !q->isEmpty() ? q->findField(QString::fromLatin1(nome)) : nullptr;
-}
-
-QString planservValor(db::Query* q, const char* nome)
-{
-    db::Field* f = planservCampo(q, nome);
-    return f && !f->isNull() ? f->asString().trimmed() : QString();
-}
+QString planservValor(db::Query* q, const char* nome) { return db::columnText(q, nome); }
 
 // A stored text (rich or plain) as plain text.
 QString planservTexto(db::Query* q, const char* nome)
@@ -47,8 +39,8 @@ QString planservTexto(db::Query* q, const char* nome)
 enum class PlanservFormato { DuasCasas, Milhar, Livre };
 QString planservNumero(db::Query* q, const char* nome, PlanservFormato formato)
 {
-    db::Field* f = planservCampo(q, nome);
-    if (!f || f->isNull()) return {};
+    const db::Field* f = db::currentField(q, nome);
+    if (!f) return {};
     QLocale br(QLocale::Portuguese, QLocale::Brazil);
     if (formato != PlanservFormato::Milhar) br.setNumberOptions(QLocale::OmitGroupSeparator);
     return formato == PlanservFormato::Livre ? br.toString(f->asFloat(), 'g', 15) : br.toString(f->asFloat(), 'f', 2);

@@ -5,34 +5,16 @@
 
 #include "data/DadosEmpresa.h"
 #include "data/U_SGBD.h"
+#include "platform/db/ColumnText.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 
-namespace {
-
-db::Field* camposImpressaoCampo(db::Query* q, const char* nome)
-{
-    if (!q || !q->active() || q->isEmpty()) return nullptr;
-    db::Field* f = q->findField(QLatin1String(nome));
-    return f && !f->isNull() ? f : nullptr;
-}
-
-}  // namespace
-
 namespace impressao {
 
-QString texto(db::Query* q, const char* nome)
-{
-    db::Field* f = camposImpressaoCampo(q, nome);
-    return f ? f->asString().trimmed() : QString();
-}
+QString texto(db::Query* q, const char* nome) { return db::columnText(q, nome); }
 
-QString data(db::Query* q, const char* nome)
-{
-    db::Field* f = camposImpressaoCampo(q, nome);
-    return f ? f->asDateTime().toString(QStringLiteral("dd/MM/yyyy")) : QString();
-}
+QString data(db::Query* q, const char* nome) { return db::columnDateTime(q, nome).toString(QStringLiteral("dd/MM/yyyy")); }
 
 relsql::Empresa empresaAtual()
 {

@@ -16,6 +16,7 @@
 #include "data/Parametros.h"
 #include "data/U_SGBD.h"
 #include "lookups/ImprimeSQL.h"
+#include "platform/db/ColumnText.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
@@ -68,11 +69,7 @@ using namespace report;
 
 QString contaValor(double v) { return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(v, 'f', 2); }
 
-QString contaTx(db::Query* q, const char* campo)
-{
-    db::Field* f = q && q->active() && !q->isEmpty() ? q->findField(QLatin1String(campo)) : nullptr;
-    return f && !f->isNull() ? f->asString().trimmed() : QString();
-}
+QString contaTx(db::Query* q, const char* campo) { return db::columnText(q, campo); }
 
 QString contaData(db::Query* q, const char* campo, const char* formato)
 {

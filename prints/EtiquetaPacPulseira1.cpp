@@ -6,6 +6,7 @@
 
 #include "data/DadosAtendimento.h"
 #include "data/DadosPacientes.h"
+#include "platform/db/ColumnText.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
 #include "platform/report/Band.h"
@@ -16,12 +17,7 @@
 
 namespace {
 
-QString pulseiraCampo(db::DataSet* ds, const QString& nome)
-{
-    if (!ds || !ds->active() || ds->isEmpty()) return QString();
-    db::Field* f = ds->findField(nome);
-    return f ? f->asString().trimmed() : QString();
-}
+QString pulseiraCampo(db::DataSet* ds, const QString& nome) { return db::columnText(ds, nome); }
 
 QString pulseiraData(db::DataSet* ds, const char* nome)
 {

@@ -17,6 +17,7 @@
 #include "data/DadosPacientes.h"
 #include "data/U_SGBD.h"
 #include "lookups/ImprimeSQL.h"
+#include "platform/db/ColumnText.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
@@ -29,11 +30,7 @@ namespace {
 
 using namespace report;
 
-QString revisaoCampo(db::Query* q, const char* nome)
-{
-    db::Field* f = q && q->active() && !q->isEmpty() ? q->findField(QLatin1String(nome)) : nullptr;
-    return f && !f->isNull() ? f->asString().trimmed() : QString();
-}
+QString revisaoCampo(db::Query* q, const char* nome) { return db::columnText(q, nome); }
 
 QDate revisaoData(db::Query* q, const char* nome)
 {

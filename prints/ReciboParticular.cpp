@@ -22,6 +22,7 @@
 #include "data/Parametros.h"
 #include "data/U_SGBD.h"
 #include "lookups/ImprimeSQL.h"
+#include "platform/db/ColumnText.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
@@ -39,11 +40,7 @@ namespace {
 
 using namespace report;
 
-QString reciboCampo(db::Query* q, const char* nome)
-{
-    db::Field* f = q && q->active() && !q->isEmpty() ? q->findField(QLatin1String(nome)) : nullptr;
-    return f && !f->isNull() ? f->asString().trimmed() : QString();
-}
+QString reciboCampo(db::Query* q, const char* nome) { return db::columnText(q, nome); }
 
 double reciboValor(db::Query* q, const char* nome)
 {

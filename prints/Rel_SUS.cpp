@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "data/U_SGBD.h"
+#include "platform/db/ColumnText.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/report/Band.h"
@@ -13,11 +14,7 @@
 
 namespace {
 
-QString relSusCampo(db::Query& q, const char* campo)
-{
-    db::Field* f = q.findField(QLatin1String(campo));
-    return f ? f->asString().trimmed() : QString();
-}
+QString relSusCampo(db::Query& q, const char* campo) { return db::columnText(&q, campo); }
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include "data/Parametros.h"
 #include "data/Sessao.h"
 #include "data/U_SGBD.h"
+#include "platform/db/ColumnText.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/os/RawPrinter.h"
@@ -25,11 +26,7 @@ namespace impmarc {
 
 namespace {
 
-QString impCampo(db::Query& q, const char* nome)
-{
-    db::Field* f = q.findField(QLatin1String(nome));
-    return f && !f->isNull() ? f->asString().trimmed() : QString();
-}
+QString impCampo(db::Query& q, const char* nome) { return db::columnText(&q, nome); }
 
 int impInteiro(db::Query& q, const char* nome)
 {

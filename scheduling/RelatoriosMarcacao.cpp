@@ -8,6 +8,7 @@
 #include "data/DadosUsuarios.h"
 #include "data/Parametros.h"
 #include "data/U_SGBD.h"
+#include "platform/db/ColumnText.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/os/IniFile.h"
@@ -28,11 +29,7 @@ std::unique_ptr<db::Query> relNovaQuery()
     return std::make_unique<db::Query>(SGBD()->Fatura, SGBD()->TransFatura);
 }
 
-QString relCampo(db::Query* q, const char* nome)
-{
-    db::Field* f = q->findField(QLatin1String(nome));
-    return f && !f->isNull() ? f->asString().trimmed() : QString();
-}
+QString relCampo(db::Query* q, const char* nome) { return db::columnText(q, nome); }
 
 int relInteiro(db::Query* q, const char* nome)
 {

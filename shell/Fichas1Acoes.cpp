@@ -33,6 +33,7 @@
 #include "data/UtilJanelas.h"
 #include "patients/ConsultaAPac.h"
 #include "clinical_documents/AssinaturaNuvem.h"
+#include "platform/db/ColumnText.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Database.h"
@@ -59,11 +60,7 @@ int fichasAcoesUsuario()
     return d ? regrascadastro::usuarioLogado(*d) : 0;
 }
 
-QString fichasAcoesTx(db::Query* q, const char* campo)
-{
-    db::Field* f = q && q->active() && !q->isEmpty() ? q->findField(QLatin1String(campo)) : nullptr;
-    return f && !f->isNull() ? f->asString().trimmed() : QString();
-}
+QString fichasAcoesTx(db::Query* q, const char* campo) { return db::columnText(q, campo); }
 
 // The screen offset of a control below its question's stored top, as the
 // builder places it: options 25, every other control 38. Captions stand 13

@@ -38,6 +38,7 @@
 #include "data/Sessao.h"
 #include "data/U_SGBD.h"
 #include "inpatient/OcupLeito.h"
+#include "platform/db/ColumnText.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Database.h"
@@ -60,12 +61,7 @@ const char* const kCurColunas[] = {
 #include "wound_care/ColunasCurativo.inc"
 };
 
-QString colunaCur(db::Query* q, const char* nome)
-{
-    if (!q || !q->active() || q->isEmpty()) return {};
-    const db::Field* f = q->findField(QLatin1String(nome));
-    return f && !f->isNull() ? f->asString() : QString();
-}
+QString colunaCur(db::Query* q, const char* nome) { return db::columnText(q, nome, db::Trim::No); }
 
 }  // namespace
 

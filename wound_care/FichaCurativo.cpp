@@ -12,6 +12,7 @@
 #include "data/DadosUsuarios.h"
 #include "data/Parametros.h"
 #include "data/U_SGBD.h"
+#include "platform/db/ColumnText.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
@@ -27,19 +28,11 @@ namespace {
 // Report units of the layout (1/96 inch) in millimetres.
 double ufc(double unidades) { return unidades * 25.4 / 96.0; }
 
-QString textoFc(db::Query* q, const char* nome)
-{
-    if (!q || !q->active() || q->isEmpty()) return {};
-    const db::Field* f = q->findField(QLatin1String(nome));
-    return f && !f->isNull() ? f->asString() : QString();
-}
+QString textoFc(db::Query* q, const char* nome) { return db::columnText(q, nome, db::Trim::No); }
 
 QString dataFc(db::Query* q, const char* nome, const char* formato)
 {
-    if (!q || !q->active() || q->isEmpty()) return {};
-    const db::Field* f = q->findField(QLatin1String(nome));
-    if (!f || f->isNull()) return {};
-    return f->asDateTime().toString(QLatin1String(formato));
+    return db::columnDateTime(q, nome).toString(QLatin1String(formato));
 }
 
 struct EmpresaFc {

@@ -10,6 +10,7 @@
 #include "data/DadosEmpresa.h"
 #include "data/DadosUsuarios.h"
 #include "data/U_SGBD.h"
+#include "platform/db/ColumnText.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/report/Band.h"
@@ -23,19 +24,9 @@ namespace {
 
 double ufp(double unidades) { return unidades * 25.4 / 96.0; }
 
-QString textoFp(db::Query* q, const char* nome)
-{
-    if (!q || !q->active() || q->isEmpty()) return {};
-    const db::Field* f = q->findField(QLatin1String(nome));
-    return f && !f->isNull() ? f->asString() : QString();
-}
+QString textoFp(db::Query* q, const char* nome) { return db::columnText(q, nome, db::Trim::No); }
 
-QDateTime dataFp(db::Query* q, const char* nome)
-{
-    if (!q || !q->active() || q->isEmpty()) return {};
-    const db::Field* f = q->findField(QLatin1String(nome));
-    return f && !f->isNull() ? f->asDateTime() : QDateTime();
-}
+QDateTime dataFp(db::Query* q, const char* nome) { return db::columnDateTime(q, nome); }
 
 QString diaFp(db::Query* q, const char* nome, const char* formato)
 {

@@ -299,6 +299,37 @@ protected:
     std::unique_ptr<TControleAutoriza> janela;
 };
 
+// Clearing the date and marking for XML meet a held row as the status menu
+// does: one message, nothing written, the list on the same row; once the
+// other station lets go the same actions go through.
+TEST_F(ControleAutorizaJanelaTest, ClearingTheDateAndMarkingForXmlOnAHeldRowSayWhichAndWriteNothing)
+{
+    ASSERT_EQ(janela->indiceAtual(), 8001);
+    executa("UPDATE SOLICITAGUIA2 SET DATA = CURRENT_DATE WHERE INDICE = 8001");
+    db::Database outra;
+    ligaOutraEstacao(outra);
+    outra.connect();
+    db::Transaction trOutra(&outra);
+    db::Query q(&outra, &trOutra);
+    q.setSql(QStringLiteral("UPDATE SOLICITAGUIA2 SET MOTIVO = 'EM USO' WHERE INDICE = 8001"));
+    q.execSQL();
+    msgs->expect(ui::MsgKind::Error, QStringLiteral("O item está sendo alterado em outra estação"));
+    janela->LimparDataAutorizacao();
+    msgs->verifyDone();
+    EXPECT_EQ(coluna("DATA", 8001).toDate(), QDate::currentDate());
+    msgs->expect(ui::MsgKind::Error, QStringLiteral("nenhum foi marcado"));
+    janela->MarcarTodosXml();
+    msgs->verifyDone();
+    EXPECT_EQ(status(8001), 1);
+    EXPECT_EQ(janela->indiceAtual(), 8001);
+    trOutra.rollback();
+    janela->LimparDataAutorizacao();
+    EXPECT_TRUE(coluna("DATA", 8001).isNull());
+    EXPECT_EQ(janela->indiceAtual(), 8001);
+    janela->MarcarTodosXml();
+    EXPECT_EQ(status(8001), 7);
+}
+
 TEST_F(ControleAutorizaJanelaTest, TheStatusMenuOnAHeldRowSaysSoAndTheListStaysOpen)
 {
     ASSERT_EQ(janela->indiceAtual(), 8001);

@@ -2,6 +2,7 @@
 
 #include <QtCore/QPointer>
 
+#include "platform/db/ColumnText.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
@@ -784,6 +785,40 @@ void reopenOnSameRow(Query& q)
     } catch (const Error&) {
         // The row went away with the new reading.
     }
+}
+
+Field* currentField(Query* q, QLatin1StringView name)
+{
+    if (!q || !q->active() || q->isEmpty()) return nullptr;
+    Field* f = q->findField(name);
+    return f && !f->isNull() ? f : nullptr;
+}
+
+Field* currentField(Query* q, const QString& name)
+{
+    if (!q || !q->active() || q->isEmpty()) return nullptr;
+    Field* f = q->findField(name);
+    return f && !f->isNull() ? f : nullptr;
+}
+
+namespace {
+
+QString queryColumnText(const Field* f, Trim trim)
+{
+    if (!f) return {};
+    return trim == Trim::Yes ? f->asString().trimmed() : f->asString();
+}
+
+}  // namespace
+
+QString columnText(Query* q, const char* name, Trim trim) { return queryColumnText(currentField(q, name), trim); }
+
+QString columnText(Query* q, const QString& name, Trim trim) { return queryColumnText(currentField(q, name), trim); }
+
+QDateTime columnDateTime(Query* q, const char* name)
+{
+    const Field* f = currentField(q, name);
+    return f ? f->asDateTime() : QDateTime();
 }
 
 }  // namespace db

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/db/ColumnText.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Database.h"
@@ -1516,4 +1517,48 @@ TEST_F(DbTest, AValueTypedOverWhatTheWindowShowedBeforeAnotherStationSavedIsRefu
     ds.post();
     d->defaultTransaction()->commitRetaining();
     EXPECT_EQ(s(dbTestGravado(*outra, "SELECT OBS FROM PAC WHERE CODIGO = 1").toString()), "digitado aqui");
+}
+
+// Prints read optional columns of a row that may not be there: every missing
+// piece reads as empty, and a value present reads trimmed (or as stored).
+TEST_F(DbTest, AnOptionalColumnReadsEmptyWhateverIsMissing)
+{
+    d->executeImmediate("INSERT INTO PAC (CODIGO, NOME, ENTRADA) VALUES (2, '  Bia  ', '2026-03-01 14:30:00')");
+    d->defaultTransaction()->commitRetaining();
+    Query aberta(d.get(), d->defaultTransaction());
+    aberta.setSql("SELECT * FROM PAC WHERE CODIGO = 2");
+    aberta.open();
+    Query vazia(d.get(), d->defaultTransaction());
+    vazia.setSql("SELECT * FROM PAC WHERE CODIGO = 99");
+    vazia.open();
+    Query fechada(d.get(), d->defaultTransaction());
+    fechada.setSql("SELECT * FROM PAC WHERE CODIGO = 2");
+    fechada.open();
+    fechada.close();
+
+    struct Caso {
+        const char* quando;
+        Query* q;
+        const char* coluna;
+        std::string esperado;
+    };
+    const std::vector<Caso> casos = {
+        {"no dataset", nullptr, "NOME", ""},
+        {"closed", &fechada, "NOME", ""},
+        {"no row", &vazia, "NOME", ""},
+        {"no such column", &aberta, "APELIDO", ""},
+        {"null column", &aberta, "SEXO", ""},
+        {"value", &aberta, "NOME", "Bia"},
+        {"name in other case", &aberta, "nome", "Bia"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.quando);
+        EXPECT_EQ(s(columnText(c.q, c.coluna)), c.esperado);
+        EXPECT_EQ(s(columnText(c.q, QString::fromLatin1(c.coluna))), c.esperado);
+        EXPECT_EQ(currentField(c.q, c.coluna) != nullptr, !c.esperado.empty());
+    }
+    EXPECT_EQ(s(columnText(&aberta, "NOME", Trim::No)), "  Bia  ");
+    EXPECT_EQ(columnDateTime(&aberta, "ENTRADA"), QDateTime(QDate(2026, 3, 1), QTime(14, 30)));
+    EXPECT_TRUE(columnDateTime(&aberta, "NASC").isNull());
+    EXPECT_TRUE(columnDateTime(&vazia, "ENTRADA").isNull());
 }
