@@ -19,6 +19,7 @@
 #include "platform/report/Document.h"
 #include "platform/report/Item.h"
 #include "platform/report/Report.h"
+#include "platform/report/TextMetrics.h"
 #include "platform/text/Rtf.h"
 #include "platform/ui/Colors.h"
 
@@ -244,12 +245,14 @@ TListaConvenio3::TListaConvenio3(QObject* owner) : QObject(owner), m_relatorio(s
     Band& sum = r.addBand(BandType::Summary, 16);
     sum.autoStretch = true;
     const Font mono(QStringLiteral("Courier New"), 8);
-    const double passo = 50 * 0.6 * 8 * 25.4 / 72.0;   // 50 characters of the fixed-pitch font, in mm
+    // The headings over the memo's columns: 50 and 41 characters of its font.
+    const double passo = metrics::textWidth(QString(50, QLatin1Char('M')), mono);
+    const double servico = metrics::textWidth(QString(41, QLatin1Char('M')), mono);
     Item& tEsp = sum.addLabel(0, 2, passo, 5, QStringLiteral("Especialidades Autorizadas"), negrito);
     tEsp.background = QColor(0xDD, 0xE4, 0xEE);
-    Item& tServ = sum.addLabel(passo, 2, passo * 0.8, 5, QStringLiteral("Serviços"), negrito);
+    Item& tServ = sum.addLabel(passo, 2, servico, 5, QStringLiteral("Serviços"), negrito);
     tServ.background = QColor(0xDD, 0xE4, 0xEE);
-    Item& tAut = sum.addLabel(passo * 1.82, 2, 12, 5, QStringLiteral("Aut."), negrito);
+    Item& tAut = sum.addLabel(passo + servico, 2, 12, 5, QStringLiteral("Aut."), negrito);
     tAut.background = QColor(0xDD, 0xE4, 0xEE);
     sum.addMemo(0, 8, L, 6, [this] { return w_EspServ(); }).font = mono;
 

@@ -7,6 +7,7 @@
 #include <QtCore/QVariant>
 #include <QtGui/QAction>
 #include <QtWidgets/QGridLayout>
+#include <QtWidgets/QGroupBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
@@ -61,7 +62,11 @@ void TRegMarcacao::montaInformacoes()
     SpeedButton3 = new QPushButton(QStringLiteral("Etiqueta"), this);
     SpeedButton3->setObjectName(QStringLiteral("SpeedButton3"));
     SpeedButton3->setToolTip(QStringLiteral("Imprime Etiqueta"));
-    m_ui->layoutTopo->insertWidget(m_ui->layoutTopo->indexOf(Automatico), SpeedButton3);
+    // The toolbar is full at 1366 pixels; the free cell beside "Procedimentos".
+    auto* grupo = findChild<QGroupBox*>(QStringLiteral("GroupMensagens"));
+    auto* grade = grupo ? qobject_cast<QGridLayout*>(grupo->layout()) : nullptr;
+    if (grade) grade->addWidget(SpeedButton3, grade->rowCount() - 1, 1);
+    else m_ui->layoutTopo->insertWidget(m_ui->layoutTopo->indexOf(Automatico), SpeedButton3);
     connect(SpeedButton3, &QPushButton::clicked, this, ui::guarded([this] { SpeedButton3Click(); }));
     ImprimirEtiqueta1 = PopupMenu2->addAction(QStringLiteral("Imprimir &Etiqueta"));
     ImprimirEtiqueta1->setObjectName(QStringLiteral("ImprimirEtiqueta1"));
