@@ -493,6 +493,22 @@ public:
     TAuditoriaMarcacao* m_autoria = nullptr;
     TAuditMarcacao* m_historico = nullptr;
 
+    // ---- the label button, the insurer sheet, the professional lookups of
+    // "Excluídas" (RegMarcacaoInformacoes.cpp) and the follow-up's refresh
+    void montaInformacoes();
+    QPushButton* SpeedButton3 = nullptr;          // "Imprime Etiqueta"
+    QAction* ImprimirEtiqueta1 = nullptr;
+    QAction* InformaessoConvnio1 = nullptr;
+    QLabel* NomeMedico1 = nullptr;                // the names of the "Excluídas" range
+    QLabel* NomeMedico2 = nullptr;
+    void SpeedButton3Click();
+    void InformaessoConvnio1Click();
+    // The day's follow-up read again on a connection of its own, the row
+    // in view kept; the window answers meanwhile.
+    void atualizaAcompMedico();
+    bool lendoAcomp() const { return m_leitorAcomp != nullptr; }
+    class QThread* m_leitorAcomp = nullptr;
+
     // The last loaded pair, for the whole run.
     static QDate ultimoDia;
     static int ultimoMedico;

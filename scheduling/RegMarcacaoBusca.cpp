@@ -6,6 +6,7 @@
 #include <QtCore/QDate>
 #include <QtCore/QEvent>
 #include <QtCore/QObject>
+#include <QtCore/QThread>
 #include <QtCore/QSignalBlocker>
 #include <QtCore/QStringList>
 #include <QtCore/QTime>
@@ -30,12 +31,14 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QTableWidget>
 #include <QtWidgets/QVBoxLayout>
 #include <algorithm>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <utility>
 
 #include "data/Acessos.h"
@@ -58,6 +61,8 @@
 #include "scheduling/GradeMarcacao.h"
 #include "scheduling/MostraProntuario.h"
 #include "scheduling/RegMarcacao.h"
+#include "scheduling/RegMarcacaoInformacoes.h"
+#include "scheduling/RegMarcacaoLista.h"
 #include "scheduling/RelatoriosMarcacao.h"
 
 namespace {
@@ -174,7 +179,7 @@ const char* const regBuscaSqlMarcacao =
 void TRegMarcacao::montaPaginaBusca()
 {
     // ---- "Buscar-F9"
-    TabSheet1 = new QWidget(PageControl1);
+    TabSheet1 = new TPaginaBusca(this, PageControl1);
     TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
     auto* raiz = new QVBoxLayout(TabSheet1);
     auto* busca = new QGridLayout();
@@ -424,16 +429,80 @@ void TRegMarcacao::DBGrid3DblClick(int linha)
     if (Marcacao && Marcacao->active()) Marcacao->locate(QStringLiteral("NUMERO"), {l.numero});
 }
 
+namespace {
+
+QStringList regBuscaSqlAcomp(const QString& ordem, const QString& direcao)
+{
+    return {QLatin1String(regBuscaSqlMarcacao), QStringLiteral("from marcacao mc inner join convenio c on (c.convenio = mc.convenio)"),
+            QStringLiteral("inner join medicos m on (m.a_medicos = mc.a_medicos)"),
+            QStringLiteral("where mc.data = :DATA and mc.paciente is not null and mc.paciente <> ''"), ordem, direcao};
+}
+
+}  // namespace
+
 void TRegMarcacao::AbreAcompMedico()
 {
     db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
-    q.setSql(QStringList{QLatin1String(regBuscaSqlMarcacao),
-                         QStringLiteral("from marcacao mc inner join convenio c on (c.convenio = mc.convenio)"),
-                         QStringLiteral("inner join medicos m on (m.a_medicos = mc.a_medicos)"),
-                         QStringLiteral("where mc.data = :DATA and mc.paciente is not null and mc.paciente <> ''"), acompOrdem, acompDirecao});
+    q.setSql(regBuscaSqlAcomp(acompOrdem, acompDirecao));
     q.setParam(QStringLiteral("DATA"), AcompData->date());
     acompMedico = regBuscaLe(q);
     regBuscaPreenche(DBGrid4, acompMedico, true);
+}
+
+void TRegMarcacao::atualizaAcompMedico()
+{
+    // One read at a time; the next tick reads again.
+    if (m_leitorAcomp || PageControl1->currentWidget() != TabSheet1) return;
+    const listamarc::Conexao c = listamarc::conexaoPrincipal();
+    const QDate dia = AcompData->date();
+    const QStringList sql = regBuscaSqlAcomp(acompOrdem, acompDirecao);
+    auto lidas = std::make_shared<std::pair<QVector<LinhaBusca>, bool>>();
+    m_leitorAcomp = QThread::create([c, dia, sql, lidas] {
+        try {
+            db::Database bd;
+            bd.setDatabaseName(c.nome);
+            bd.setUserName(c.usuario);
+            bd.setPassword(c.senha);
+            bd.setRole(c.papel);
+            bd.connect();
+            {
+                db::Transaction t(&bd);
+                t.setReadOnly(true);
+                db::Query q(&bd, &t);
+                q.setSql(sql);
+                q.setParam(QStringLiteral("DATA"), dia);
+                lidas->first = regBuscaLe(q);
+                q.close();
+                t.commit();
+            }
+            bd.disconnect();
+            lidas->second = true;
+        } catch (...) {
+            // A read that failed leaves the list as it was; the next tick tries again.
+            lidas->second = false;
+        }
+    });
+    connect(m_leitorAcomp, &QThread::finished, this, [this, lidas, dia, sql] {
+        m_leitorAcomp->deleteLater();
+        m_leitorAcomp = nullptr;
+        // The page left, another day or another order meanwhile: that read is stale.
+        if (!lidas->second || PageControl1->currentWidget() != TabSheet1 || AcompData->date() != dia ||
+            regBuscaSqlAcomp(acompOrdem, acompDirecao) != sql)
+            return;
+        const int linha = DBGrid4->currentRow();
+        const int coluna = std::max(0, DBGrid4->currentColumn());
+        const int numero = linha >= 0 && linha < acompMedico.size() ? acompMedico[linha].numero : 0;
+        const int rolagem = DBGrid4->verticalScrollBar()->value();
+        acompMedico = std::move(lidas->first);
+        regBuscaPreenche(DBGrid4, acompMedico, true);
+        for (int i = 0; numero && i < acompMedico.size(); ++i)
+            if (acompMedico[i].numero == numero) {
+                DBGrid4->setCurrentCell(i, coluna);
+                break;
+            }
+        DBGrid4->verticalScrollBar()->setValue(rolagem);
+    });
+    m_leitorAcomp->start();
 }
 
 void TRegMarcacao::DBGrid4TitleClick(int coluna)

@@ -473,8 +473,12 @@ void TListaMarcados::DBGridListaDblClick()
         return;
     }
     if (LeParametro(QStringLiteral("ProducaoPorUnidade")) == QLatin1String("S")) {
+        // The row's professional may work in another unit or procedure:
+        // every unit again and no procedure chosen.
         m_livro->CheckBoxProc->setChecked(false);
         m_livro->CheckBoxUnidade->setChecked(false);
+        m_livro->DBLookupComboBoxProcExit();
+        m_livro->DBLookupComboBoxProc->setCurrentIndex(-1);
     }
     m_livro->PageControl1->setCurrentIndex(0);
     m_livro->w_Codigo->setText(QString::number(medico));
