@@ -121,7 +121,14 @@ static QDateTime parseDateTime(const QString& text, bool* ok)
     return {};
 }
 
-QDate Field::asDate() const { return asDateTime().date(); }
+QDate Field::asDate() const
+{
+    // A date is its own: through the start of its day in local time it would
+    // ask the system's time zone (a look at /etc/localtime) for every value.
+    const QVariant& v = (m_index < 0 ? fieldNullValue() : m_owner->currentValue(m_index));
+    if (v.typeId() == QMetaType::QDate) return v.toDate();
+    return asDateTime().date();
+}
 
 QDateTime Field::asDateTime() const
 {

@@ -433,9 +433,12 @@ void Query::enableControls()
 
 void Query::notifyAllChanged(bool layoutHeld)
 {
-    // The grids take the new rows even while the other notices are held.
+    // The grids take the new rows even while the other notices are held. A
+    // closing waits for the reopening that nearly always follows (a day, a
+    // filter read again), or for the end of the held notices: told at once,
+    // every grid would drop its columns and lay them out again twice.
     if (m_disabled) {
-        if (!layoutHeld)
+        if (!layoutHeld && active())
             for (DataSource* ds : sources()) ds->emitLayoutChanged();
         m_pendingNotify = true;
         return;

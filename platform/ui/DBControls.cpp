@@ -3,8 +3,11 @@
 #include <algorithm>
 
 #include <QtCore/QEvent>
+#include <QtCore/QHash>
 #include <QtCore/QItemSelectionModel>
 #include <QtCore/QPointer>
+#include <QtCore/QSize>
+#include <QtCore/QString>
 #include <QtCore/QTimer>
 
 #include <QtGui/QFocusEvent>
@@ -565,7 +568,9 @@ db::Field* DataSetModel::columnField(int column) const
     if (column < 0 || column >= int(m_fieldIndex.size()) || m_fieldIndex[size_t(column)] < 0)
         return nullptr;
     db::Query* q = query();
-    return q ? q->field(m_fieldIndex[size_t(column)]) : nullptr;
+    // A dataset closed and reopened while its controls are held tells the
+    // model once it is read: until then its fields may be fewer.
+    return q && m_fieldIndex[size_t(column)] < q->fieldCount() ? q->field(m_fieldIndex[size_t(column)]) : nullptr;
 }
 
 int DataSetModel::columnOfField(const QString& fieldName) const
@@ -701,10 +706,59 @@ private:
     DBGrid* m_grid;
 };
 
+// A grid's header that keeps the size of each title it measured. Qt drops
+// its header's size hint whenever rows come or go or a title changes, and
+// measures every section's text again (shaping each title), on every move
+// of a dataset whose row count changes. The size of a title depends only on
+// its text, the sort indicator, the header's font and style: the grid's own
+// model gives no other header data (font, icon, size hint), so the text is
+// the key; a font, style or style sheet change forgets every size.
+class GridHeader : public QHeaderView {
+public:
+    GridHeader(Qt::Orientation orientation, QWidget* parent) : QHeaderView(orientation, parent)
+    {
+        // As the table view's own headers.
+        setSectionsClickable(true);
+        setHighlightSections(true);
+    }
+
+protected:
+    QSize sectionSizeFromContents(int logicalIndex) const override
+    {
+        // Another model may give fonts, icons or sizes of its own.
+        if (!model() || model()->metaObject() != &DataSetModel::staticMetaObject)
+            return QHeaderView::sectionSizeFromContents(logicalIndex);
+        QString key = model()->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString();
+        const int indicator = !isSortIndicatorShown()                 ? 0
+                              : sortIndicatorSection() != logicalIndex ? 1
+                              : sortIndicatorOrder() == Qt::AscendingOrder ? 2
+                                                                           : 3;
+        key.append(QChar(u'0' + indicator));
+        if (const auto it = m_sizes.constFind(key); it != m_sizes.cend())
+            return it.value();
+        const QSize size = QHeaderView::sectionSizeFromContents(logicalIndex);
+        if (m_sizes.size() >= 4096)
+            m_sizes.clear();
+        m_sizes.insert(key, size);
+        return size;
+    }
+    void changeEvent(QEvent* event) override
+    {
+        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+            m_sizes.clear();
+        QHeaderView::changeEvent(event);
+    }
+
+private:
+    mutable QHash<QString, QSize> m_sizes;
+};
+
 }  // namespace
 
 DBGrid::DBGrid(QWidget* parent) : QTableView(parent), m_model(new DataSetModel(this))
 {
+    setHorizontalHeader(new GridHeader(Qt::Horizontal, this));
+    setVerticalHeader(new GridHeader(Qt::Vertical, this));
     setModel(m_model);
     setItemDelegate(new GridDelegate(this));
     setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -410,6 +410,59 @@ TEST_F(DbTest, CalculatedFieldsAreFilledPerRow)
     EXPECT_EQ(q.displayTextAt(0, q.fieldByName("DOBRO")->index()), "2");
 }
 
+// Calculated values of the rows as read sit beside the columns: each row
+// keeps its own (a field its rule leaves alone stays null there), the
+// columns read as fetched, and an edited row is calculated again.
+TEST_F(DbTest, CalculatedFieldsKeepToTheirRowBesideTheColumns)
+{
+    fill(3);
+    DataSet ds(d.get(), d->defaultTransaction());
+    ds.setSql("SELECT ID, CODIGO, DESCR FROM ITEM ORDER BY ID");
+    ds.setModifySql("UPDATE ITEM SET DESCR = :DESCR WHERE ID = :OLD_ID");
+    ds.addCalculatedField("ROTULO", FieldType::String, 30);
+    ds.addCalculatedField("DOBRO", FieldType::Integer);
+    ds.onCalcFields = [](Query& q) {
+        const int id = q.fieldByName("ID")->asInteger();
+        q.fieldByName("ROTULO")->setValue(q.fieldByName("DESCR")->asString() + "#" + QString::number(id));
+        if (id % 2) q.fieldByName("DOBRO")->setValue(id * 2);
+    };
+    ds.open();
+    const int iId = ds.fieldByName("ID")->index(), iDescr = ds.fieldByName("DESCR")->index();
+    const int iRotulo = ds.fieldByName("ROTULO")->index(), iDobro = ds.fieldByName("DOBRO")->index();
+    struct Linha {
+        int id;
+        const char* descr;
+        const char* rotulo;
+        QVariant dobro;
+    };
+    const auto confere = [&](const std::vector<Linha>& esperado) {
+        ASSERT_EQ(ds.recordCount(), static_cast<int>(esperado.size()));
+        for (int r = 0; r < static_cast<int>(esperado.size()); ++r) {
+            const Linha& e = esperado[static_cast<size_t>(r)];
+            EXPECT_EQ(ds.valueAt(r, iId).toInt(), e.id) << r;
+            EXPECT_EQ(s(ds.valueAt(r, iDescr).toString()), e.descr) << r;
+            EXPECT_EQ(s(ds.valueAt(r, iRotulo).toString()), e.rotulo) << r;
+            EXPECT_EQ(ds.valueAt(r, iDobro).isNull(), e.dobro.isNull()) << r;
+            if (!e.dobro.isNull()) {
+                EXPECT_EQ(ds.valueAt(r, iDobro).toInt(), e.dobro.toInt()) << r;
+            }
+        }
+    };
+    confere({{1, "item 1", "item 1#1", 2}, {2, "item 2", "item 2#2", QVariant()}, {3, "item 3", "item 3#3", 6}});
+    ASSERT_TRUE(ds.locate("ID", {2}));
+    EXPECT_TRUE(ds.fieldByName("DOBRO")->isNull());
+    ds.edit();
+    EXPECT_EQ(s(ds.fieldByName("ROTULO")->asString()), "item 2#2");
+    ds.fieldByName("DESCR")->setValue("novo");
+    EXPECT_EQ(s(ds.fieldByName("ROTULO")->asString()), "novo#2");
+    ds.post();
+    confere({{1, "item 1", "item 1#1", 2}, {2, "novo", "novo#2", QVariant()}, {3, "item 3", "item 3#3", 6}});
+    ASSERT_TRUE(ds.locate("ID", {3}));
+    ds.edit();
+    ds.cancel();
+    confere({{1, "item 1", "item 1#1", 2}, {2, "novo", "novo#2", QVariant()}, {3, "item 3", "item 3#3", 6}});
+}
+
 TEST_F(DbTest, HardCommitClosesDatasetsRetainingKeepsThem)
 {
     Query q(d.get(), d->defaultTransaction());
@@ -1225,12 +1278,23 @@ TEST_F(DbTest, AnOpeningSendsItsThreeNoticesWithTheRecordLast)
     vistos.clear();
     q.disableControls();
     q.close();
+    // The closing waits for the reopening, which the grids take at once;
+    // the rest waits for the end of the held notices.
+    EXPECT_EQ(s(vistos.join(' ')), "");
     q.open();
-    // The rows change at once (grids take them); the rest waits.
-    EXPECT_EQ(s(vistos.join(' ')), "aL bL aL bL");
+    EXPECT_EQ(s(vistos.join(' ')), "aL bL");
     vistos.clear();
     q.enableControls();
     EXPECT_EQ(s(vistos.join(' ')), "aL+ bL+ aS+ bS+ aR bR");
+    // Closed and left closed while held: told when the notices are let go.
+    vistos.clear();
+    q.disableControls();
+    q.close();
+    EXPECT_EQ(s(vistos.join(' ')), "");
+    q.enableControls();
+    EXPECT_EQ(s(vistos.join(' ')), "aL+ bL+ aS+ bS+ aR bR");
+    EXPECT_FALSE(q.active());
+    q.open();
     vistos.clear();
     q.next();
     EXPECT_EQ(s(vistos.join(' ')), "aR bR");

@@ -2,7 +2,9 @@
 // on the same columns the grid keeps what was done to its columns and
 // takes in the new rows; on other columns it takes the new ones.
 #include <QtCore/QCoreApplication>
+#include <QtCore/QAbstractItemModel>
 #include <QtCore/QItemSelectionModel>
+#include <QtCore/QSize>
 #include <QtCore/QString>
 #include <QtGui/QFont>
 #include <QtGui/QImage>
@@ -309,3 +311,51 @@ TEST_F(GridReread, AColumnIsFoundByItsFieldNameInAnyCase)
 }
 
 }  // namespace
+
+namespace {
+
+// The size a plain header gives the same model, font and sort indicator.
+QSize gridRereadPlainHint(const QHeaderView& grade, QAbstractItemModel* model)
+{
+    QHeaderView plain(grade.orientation());
+    plain.setModel(model);
+    plain.setFont(grade.font());
+    plain.setSortIndicatorShown(grade.isSortIndicatorShown());
+    plain.setSortIndicator(grade.sortIndicatorSection(), grade.sortIndicatorOrder());
+    return plain.sizeHint();
+}
+
+}  // namespace
+
+// The grid's headers keep the sizes of the titles they measured: every
+// change a plain header would measure anew still shows in their sizes.
+TEST_F(GridReread, TheHeadersSizeTheirTitlesAsAPlainHeader)
+{
+    QHeaderView* titles = grid->horizontalHeader();
+    QHeaderView* rows = grid->verticalHeader();
+    const auto confere = [&](const char* passo) {
+        EXPECT_EQ(titles->sizeHint(), gridRereadPlainHint(*titles, model)) << passo;
+        EXPECT_EQ(rows->sizeHint(), gridRereadPlainHint(*rows, model)) << passo;
+    };
+    toGroup(1);
+    confere("group of 5");
+    const QSize antes = titles->sizeHint();
+    detail->fieldByName(QStringLiteral("OBS"))->displayLabel = QStringLiteral("Observação do item, por extenso");
+    toGroup(3);
+    ASSERT_GT(titles->sizeHint().width(), antes.width());
+    confere("longer title, group of 8");
+    detail->fieldByName(QStringLiteral("OBS"))->displayLabel.clear();
+    toGroup(2);
+    confere("title back, group of 2");
+    titles->setSortIndicatorShown(true);
+    titles->setSortIndicator(1, Qt::DescendingOrder);
+    // Qt keeps its own size of the header until a title changes.
+    titles->headerDataChanged(Qt::Horizontal, 0, model->columnCount() - 1);
+    confere("sort indicator");
+    QFont bigger = grid->font();
+    bigger.setPointSize(bigger.pointSize() * 2);
+    grid->setFont(bigger);
+    toGroup(3);
+    ASSERT_GT(rows->sizeHint().height(), 0);
+    confere("bigger font");
+}
