@@ -96,9 +96,18 @@ function(tav_tests_pch)
   set_target_properties(tav_pch_tests PROPERTIES AUTOMOC OFF)
 endfunction()
 
+# A test program's unity sources hold TAV_TEST_UNITY_BATCH test sources
+# (default 16) instead of the libraries' 8: each unity source loads the
+# tests' precompiled header (Qt and the test framework) and parses again the
+# windows' and data modules' headers its tests include, and an edit of a
+# window or a data module recompiles none of them. Two unity sources of
+# data_tests compiled as one took 22 % less CPU than the two apart
+# (user + system, two rounds, machine loaded to about 30 on 8 cores).
+set(TAV_TEST_UNITY_BATCH 16 CACHE STRING "Test sources per unity source of a test program")
 function(tav_add_test name)
   tav_tests_pch()
   add_executable(${name} ${ARGN})
+  set_target_properties(${name} PROPERTIES UNITY_BUILD_BATCH_SIZE ${TAV_TEST_UNITY_BATCH})
   string(REGEX REPLACE "_tests$" "" lib ${name})
   target_link_libraries(${name} PRIVATE ${lib} tav_test_support GTest::gtest GTest::gmock tav_common)
   tav_test_flags(${name})
