@@ -96,9 +96,18 @@ function(tav_tests_pch)
   set_target_properties(tav_pch_tests PROPERTIES AUTOMOC OFF)
 endfunction()
 
+# A test program's unity sources hold TAV_TEST_UNITY_BATCH test sources
+# (default 16) instead of the libraries' 8: each unity source loads the
+# tests' precompiled header (Qt and the test framework) and parses again the
+# windows' and data modules' headers its tests include, and an edit of a
+# window or a data module recompiles none of them. Two unity sources of
+# data_tests compiled as one took 22 % less CPU than the two apart
+# (user + system, two rounds, machine loaded to about 30 on 8 cores).
+set(TAV_TEST_UNITY_BATCH 16 CACHE STRING "Test sources per unity source of a test program")
 function(tav_add_test name)
   tav_tests_pch()
   add_executable(${name} ${ARGN})
+  set_target_properties(${name} PROPERTIES UNITY_BUILD_BATCH_SIZE ${TAV_TEST_UNITY_BATCH})
   string(REGEX REPLACE "_tests$" "" lib ${name})
   target_link_libraries(${name} PRIVATE ${lib} tav_test_support GTest::gtest GTest::gmock tav_common)
   tav_test_flags(${name})
@@ -113,12 +122,18 @@ function(tav_add_tests_of)
   endforeach()
 endfunction()
 
-# Registers each test suite of a test program's sources with ctest as an
-# entry of its own (<program>.<Suite>), so that the suites of one program
-# run on several cores and none nears the time limit. The suites are read
-# from the sources at configure time instead of running every program after
-# it is linked; an entry <program>.others runs whatever the reading missed
-# (a suite added since the last configuration), so no test is left out.
+# Registers a test program's suites with ctest as entries of a few suites
+# each (<program>.<Suite>+<Suite>..., whole suites in the order of the
+# sources, about TAV_TESTS_PER_ENTRY test cases an entry), so that the suites
+# of one program run on several cores and none nears the time limit, while
+# each entry's process start is paid for a group of suites: a start of a test
+# program (the dynamic loader mapping and relocating about a hundred shared
+# libraries) costs 0.3-0.8 s of CPU, and one entry per suite made about 570
+# starts. The suites are read from the sources at
+# configure time instead of running every program after it is linked; an
+# entry <program>.others runs whatever the reading missed (a suite added
+# since the last configuration), so no test is left out.
+set(TAV_TESTS_PER_ENTRY 30 CACHE STRING "Test cases grouped into one ctest entry (whole suites)")
 function(tav_add_suites name)
   set(suites "")
   foreach(src ${ARGN})
@@ -130,17 +145,40 @@ function(tav_add_suites name)
     foreach(line IN LISTS lines)
       string(REGEX REPLACE "^[ \t]*[A-Z_]+[ \t]*\\([ \t]*([A-Za-z0-9_]+).*$" "\\1" suite "${line}")
       list(APPEND suites ${suite})
+      if(DEFINED casos_${suite})
+        math(EXPR casos_${suite} "${casos_${suite}} + 1")
+      else()
+        set(casos_${suite} 1)
+      endif()
     endforeach()
   endforeach()
   list(REMOVE_DUPLICATES suites)
   set(env "QT_QPA_PLATFORM=offscreen;TAV_TEST_TMP=${CMAKE_BINARY_DIR}/testtmp")
   set(all "")
+  set(grupo "")
+  set(filtro "")
+  set(casos 0)
+  list(LENGTH suites restantes)
   foreach(suite IN LISTS suites)
     # Plain, parameterised (Prefix/Suite.Test/N) and typed (Suite/N.Test) tests.
     set(filter "${suite}.*:*/${suite}.*:${suite}/*")
     string(APPEND all ":${filter}")
-    add_test(NAME ${name}.${suite} COMMAND ${name} --gtest_filter=${filter})
-    set_tests_properties(${name}.${suite} PROPERTIES ENVIRONMENT "${env}" LABELS ${name} TIMEOUT 600)
+    if(grupo STREQUAL "")
+      set(grupo "${suite}")
+      set(filtro "${filter}")
+    else()
+      string(APPEND grupo "+${suite}")
+      string(APPEND filtro ":${filter}")
+    endif()
+    math(EXPR casos "${casos} + ${casos_${suite}}")
+    math(EXPR restantes "${restantes} - 1")
+    if(casos GREATER_EQUAL TAV_TESTS_PER_ENTRY OR restantes EQUAL 0)
+      add_test(NAME ${name}.${grupo} COMMAND ${name} --gtest_filter=${filtro})
+      set_tests_properties(${name}.${grupo} PROPERTIES ENVIRONMENT "${env}" LABELS ${name} TIMEOUT 1200)
+      set(grupo "")
+      set(filtro "")
+      set(casos 0)
+    endif()
   endforeach()
   if(all STREQUAL "")
     add_test(NAME ${name}.others COMMAND ${name})
