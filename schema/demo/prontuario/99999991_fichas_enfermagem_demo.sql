@@ -1,0 +1,62 @@
+-- Filled nursing sheets of the demo inpatient (attendance 72, CARLOS
+-- EDUARDO ROCHA), so that the inpatient record's printed sheets have the
+-- patient's own answers to show: a filling of the nursing history form
+-- (group 52, table TAB_HISTORICODEE) written by the demo nurse, and two
+-- nursing diagnoses with the answers of their questionnaires. The later
+-- diagnosis has the lower key, so a sheet that paired answers with
+-- diagnoses by position would show it.
+
+UPDATE USUARIOS SET FUNCAO = 'ENFERMEIRA ASSISTENCIAL' WHERE CODIGO = 52;
+
+INSERT INTO TAB_HISTORICODEE (CODIGOCPS, USER1, DATAUSER1, IP1, VERSAO1, PERG_901, PERG_902, PERG_903, PERG_904, PERG_905,
+                              PERG_906, PERG_907, PERG_908, PERG_909, PERG_910)
+VALUES (72, 52, CURRENT_DATE - 2 + TIME '15:10', '127.0.0.1', 'demo', 'Dor abdominal em fossa ilíaca direita, com náuseas',
+        78.5, 2, CURRENT_DATE - 2400, '07:30', CURRENT_DATE - 3 + TIME '22:00',
+        'Chegou à enfermaria em maca, acompanhado da filha. Refere dor abdominal contínua, pior à movimentação, sem vômitos. '
+        || 'Orientado quanto ao jejum para a cirurgia, à elevação da cabeceira e ao uso da campainha. Acesso venoso periférico '
+        || 'em membro superior esquerdo, pérvio, sem sinais flogísticos. Sem alergias além da dipirona.',
+        3, 'Zero', 'S');
+
+-- The acute pain diagnosis (group 2) gets its questionnaire.
+INSERT INTO PRONTUARIO_PERGUNTA (ID_PRONT_PERG, PRONT_PERG_GRUPO, PRONT_PERG_DESCRICAO, PRONT_PERG_TIPO, PRONT_PERG_ATIVO, PRONT_PERG_ORDEM, TOPO, ESQUERDO, LARGURA, ALTURA, OBRIGATORIO)
+VALUES (9911, 2, 'Intensidade da dor (0 a 10)', 'N', 'S', 1, 0, 10, 80, 20, 'N');
+INSERT INTO PRONTUARIO_PERGUNTA (ID_PRONT_PERG, PRONT_PERG_GRUPO, PRONT_PERG_DESCRICAO, PRONT_PERG_TIPO, PRONT_PERG_ATIVO, PRONT_PERG_ORDEM, TOPO, ESQUERDO, LARGURA, ALTURA, OBRIGATORIO)
+VALUES (9912, 2, 'Característica da dor', 'R', 'S', 2, 0, 120, 200, 0, 'N');
+INSERT INTO PRONTUARIO_PERGUNTA (ID_PRONT_PERG, PRONT_PERG_GRUPO, PRONT_PERG_DESCRICAO, PRONT_PERG_TIPO, PRONT_PERG_ATIVO, PRONT_PERG_ORDEM, TOPO, ESQUERDO, LARGURA, ALTURA, OBRIGATORIO)
+VALUES (9913, 2, 'Intervenções de enfermagem', 'T', 'S', 3, 60, 10, 500, 60, 'N');
+INSERT INTO PRONTUARIO_RESPOSTA (ID_PRONT_RESP, ID_PRONT_PERG, PRONT_RESPOSTA) VALUES (9921, 9912, 'Cólica');
+INSERT INTO PRONTUARIO_RESPOSTA (ID_PRONT_RESP, ID_PRONT_PERG, PRONT_RESPOSTA) VALUES (9922, 9912, 'Contínua');
+INSERT INTO PRONTUARIO_RESPOSTA (ID_PRONT_RESP, ID_PRONT_PERG, PRONT_RESPOSTA) VALUES (9923, 9912, 'Em pontada');
+SET GENERATOR GEN_PRONTUARIO_PERGUNTA_ID TO 9913;
+SET GENERATOR GEN_PRONTUARIO_RESPOSTA_ID TO 9923;
+
+-- Fall risk in the morning (key 9902), acute pain in the afternoon (key 9901).
+INSERT INTO PRESC_ENF_NOVA (INDICE, CODIGOCPS, DATAHORA, A_MEDICOS, DIAGNOSTICO, USER1, DATAUSER1)
+VALUES (9902, 72, CURRENT_DATE - 1 + TIME '09:00', 53, 1, 52, CURRENT_DATE - 1 + TIME '09:00');
+INSERT INTO PRESC_ENF_NOVA (INDICE, CODIGOCPS, DATAHORA, A_MEDICOS, DIAGNOSTICO, USER1, DATAUSER1)
+VALUES (9901, 72, CURRENT_DATE - 1 + TIME '15:30', 53, 2, 52, CURRENT_DATE - 1 + TIME '15:30');
+SET GENERATOR GEN_PRESC_ENF_NOVA TO 9902;
+
+INSERT INTO PRONTUARIO (ID_PRONT, PRONT_CPS, ID_PRONT_PERG, ID_PRONT_RESP, PRONT_RESPOSTA, USER1, DATA1)
+VALUES (99001, 9902, 1, NULL, 'Tontura ao levantar do leito', 52, CURRENT_DATE - 1 + TIME '09:05');
+INSERT INTO PRONTUARIO (ID_PRONT, PRONT_CPS, ID_PRONT_PERG, ID_PRONT_RESP, PRONT_RESPOSTA, USER1, DATA1)
+VALUES (99002, 9902, 5, NULL, 'Grades elevadas e campainha ao alcance; orientado a chamar a enfermagem para sair do leito.', 52, CURRENT_DATE - 1 + TIME '09:05');
+INSERT INTO PRONTUARIO (ID_PRONT, PRONT_CPS, ID_PRONT_PERG, ID_PRONT_RESP, PRONT_RESPOSTA, USER1, DATA1)
+VALUES (99003, 9902, 6, 2, 'Com bengala ou andador', 52, CURRENT_DATE - 1 + TIME '09:05');
+INSERT INTO PRONTUARIO (ID_PRONT, PRONT_CPS, ID_PRONT_PERG, ID_PRONT_RESP, PRONT_RESPOSTA, USER1, DATA1)
+VALUES (99004, 9902, 7, NULL, 'Orientado', 52, CURRENT_DATE - 1 + TIME '09:05');
+INSERT INTO PRONTUARIO (ID_PRONT, PRONT_CPS, ID_PRONT_PERG, ID_PRONT_RESP, PRONT_RESPOSTA, USER1, DATA1)
+VALUES (99005, 9902, 8, NULL, 'S', 52, CURRENT_DATE - 1 + TIME '09:05');
+INSERT INTO PRONTUARIO (ID_PRONT, PRONT_CPS, ID_PRONT_PERG, ID_PRONT_RESP, PRONT_RESPOSTA, USER1, DATA1)
+VALUES (99006, 9901, 9911, NULL, '7', 52, CURRENT_DATE - 1 + TIME '15:35');
+INSERT INTO PRONTUARIO (ID_PRONT, PRONT_CPS, ID_PRONT_PERG, ID_PRONT_RESP, PRONT_RESPOSTA, USER1, DATA1)
+VALUES (99007, 9901, 9912, 9922, 'Contínua', 52, CURRENT_DATE - 1 + TIME '15:35');
+INSERT INTO PRONTUARIO (ID_PRONT, PRONT_CPS, ID_PRONT_PERG, ID_PRONT_RESP, PRONT_RESPOSTA, USER1, DATA1)
+VALUES (99008, 9901, 9913, NULL, 'Analgesia prescrita às 16h; compressa morna; reavaliar a dor em 1 hora.', 52, CURRENT_DATE - 1 + TIME '15:35');
+SET GENERATOR GEN_PRONTUARIO_ID TO 99008;
+
+-- The nurse opens the attendance record to print the admission forms and
+-- the pre-admission history of her inpatients; she records nothing there.
+INSERT INTO ACESSOSM (ACESSO, OPERADOR, PROGRAMA, INCLUIR, ALTERAR, EXCLUIR, IMPRIMIR)
+SELECT GEN_ID(GEN_ACESSOM, 1), 52, 'Atendimentos Convênios', 'N', 'N', 'N', 'S' FROM RDB$DATABASE
+ WHERE NOT EXISTS (SELECT 1 FROM ACESSOSM A WHERE A.OPERADOR = 52 AND A.PROGRAMA = 'Atendimentos Convênios');
