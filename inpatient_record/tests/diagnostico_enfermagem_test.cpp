@@ -15,6 +15,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabWidget>
+#include <cmath>
 #include <memory>
 
 #include "data/Acessos.h"
@@ -188,6 +189,26 @@ TEST_F(DiagnosticoEnfermagemPagina, EachRecordPrintsItsOwnAnswersWhateverTheOrde
         EXPECT_TRUE(t.contains(QStringLiteral("RUA A, Centro - SALVADOR"))) << s(t.join(QLatin1Char('|')));
         EXPECT_TRUE(t.contains(QStringLiteral("FichaDiagnostico")));
     }
+}
+
+// The patient block prints whole names: the responsible person's name of
+// thirty characters needs about 50 mm at 8 points, and the birthplace keeps
+// its own place instead of printing over it.
+TEST_F(DiagnosticoEnfermagemPagina, TheResponsiblePersonsNamePrintsWholeBesideTheBirthplace)
+{
+    executa("INSERT INTO PRESC_ENF_NOVA (INDICE, CODIGOCPS, DATAHORA, A_MEDICOS, DIAGNOSTICO, USER1) VALUES (900, 1, '2026-03-10 08:00', 1, 31, 7)");
+    executa("UPDATE PACIENTE SET SEGURADO = 'CARLOS EDUARDO ROCHA DOS SANTOS', NATURALIDADE = 'BELO HORIZONTE' WHERE CODIGOPAC = 1");
+    report::Report r;
+    TDiagnosticoEnf::MontaFicha(r, QStringLiteral("1"), {{900, 31}});
+    const report::TextCapture cap = report::captureText(r.layout());
+    const report::CapturedItem* nome = cap.first(QStringLiteral("CARLOS EDUARDO ROCHA DOS SANTOS"));
+    const report::CapturedItem* natural = cap.first(QStringLiteral("Natural:"));
+    const report::CapturedItem* cidade = cap.first(QStringLiteral("BELO HORIZONTE"));
+    ASSERT_TRUE(nome && natural && cidade) << s(cap.toString());
+    EXPECT_GE(nome->width, 50);
+    // Label and birthplace are not on the name's line, or lie wholly past it.
+    for (const report::CapturedItem* outro : {natural, cidade})
+        EXPECT_TRUE(std::abs(outro->y - nome->y) >= 4 || outro->x >= nome->x + nome->width) << s(outro->text);
 }
 
 TEST_F(DiagnosticoEnfermagemPagina, AnotherUsersDiagnosisStaysTheirsInTheGridToo)

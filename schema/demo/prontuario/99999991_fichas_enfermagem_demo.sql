@@ -55,8 +55,3 @@ INSERT INTO PRONTUARIO (ID_PRONT, PRONT_CPS, ID_PRONT_PERG, ID_PRONT_RESP, PRONT
 VALUES (99008, 9901, 9913, NULL, 'Analgesia prescrita às 16h; compressa morna; reavaliar a dor em 1 hora.', 52, CURRENT_DATE - 1 + TIME '15:35');
 SET GENERATOR GEN_PRONTUARIO_ID TO 99008;
 
--- The nurse opens the attendance record to print the admission forms and
--- the pre-admission history of her inpatients; she records nothing there.
-INSERT INTO ACESSOSM (ACESSO, OPERADOR, PROGRAMA, INCLUIR, ALTERAR, EXCLUIR, IMPRIMIR)
-SELECT GEN_ID(GEN_ACESSOM, 1), 52, 'Atendimentos Convênios', 'N', 'N', 'N', 'S' FROM RDB$DATABASE
- WHERE NOT EXISTS (SELECT 1 FROM ACESSOSM A WHERE A.OPERADOR = 52 AND A.PROGRAMA = 'Atendimentos Convênios');
