@@ -1,8 +1,10 @@
 #include "prints/FichaProntuario.h"
 
+#include <QtCore/QDate>
 #include <QtCore/QDateTime>
 #include <QtCore/QLocale>
 #include <QtCore/QStringList>
+#include <QtCore/QTime>
 #include <QtCore/QVariant>
 #include <QtCore/QVariantMap>
 #include <QtGui/QColor>
@@ -95,6 +97,9 @@ QString TFichaProntuario::TextoResposta(const QString& tipo, const QVariant& val
         return k >= 1 && k <= opcoes.size() ? opcoes.at(k - 1) : QString();
     }
     if (tipo == QLatin1String("C")) return valor.toString() == QLatin1String("S") ? QStringLiteral("Sim") : QStringLiteral("Não");
+    // Date and time questions keep their own column types: each prints as the window shows it.
+    if (valor.typeId() == QMetaType::QDate) return valor.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    if (valor.typeId() == QMetaType::QTime) return valor.toTime().toString(QStringLiteral("hh:mm"));
     if (valor.typeId() == QMetaType::QDateTime) {
         const QDateTime dt = valor.toDateTime();
         if (tipo == QLatin1String("D")) return dt.toString(QStringLiteral("dd/MM/yyyy"));
@@ -184,9 +189,7 @@ report::Document TFichaProntuario::Prepara()
     dados.addLabel(0, 0, 22, 4, QStringLiteral("Prontuário"), t);
     dados.addLabel(22, 0, 20, 4, fichaPronM(cps, "CODIGOCPS"), f);
     dados.addLabel(44, 0, 12, 4, QStringLiteral("Nome:"), t);
-    dados.addLabel(56, 0, 90, 4, fichaPronM(pac, "A_NOME"), t);
-    dados.addLabel(148, 0, 18, 4, QStringLiteral("Ala/Leito:"), t);
-    dados.addLabel(166, 0, L - 166, 4, fichaPronLeito(cps.value(QStringLiteral("CODIGOCPS")), entrada, cps.value(QStringLiteral("A_HORA")).toDateTime()), f);
+    dados.addLabel(56, 0, L - 56, 4, fichaPronM(pac, "A_NOME"), t);
     dados.addLabel(0, 4.5, 18, 4, QStringLiteral("Convênio:"), t);
     dados.addLabel(18, 4.5, 70, 4, fichaPronM(cps, "NOMECONVENIO"), f);
     dados.addLabel(90, 4.5, 10, 4, QStringLiteral("Nasc:"), t);
@@ -197,7 +200,10 @@ report::Document TFichaProntuario::Prepara()
         idade = LeParametro(QStringLiteral("idadecompleta")).trimmed() == QLatin1String("S") ? core::IdadeExtenso(nasc, entrada.date())
                                                                                            : QString::number(core::CalculaIdade(nasc, entrada.date()));
     dados.addLabel(135, 4.5, L - 135, 4, idade, f);
-    double y = 9;
+    // The ward and bed take a line of their own: ward names run long.
+    dados.addLabel(0, 9, 18, 4, QStringLiteral("Ala/Leito:"), t);
+    dados.addLabel(18, 9, L - 18, 4, fichaPronLeito(cps.value(QStringLiteral("CODIGOCPS")), entrada, cps.value(QStringLiteral("A_HORA")).toDateTime()), f);
+    double y = 13.5;
     if (w_social || w_mae) {
         if (w_social) {
             dados.addLabel(0, y, 22, 4, QStringLiteral("Nome Social:"), t);
@@ -240,12 +246,18 @@ report::Document TFichaProntuario::Prepara()
     }
 
     // The author: council and number, function, name; or that no professional was found.
+    // Councils are kept as the catalogue's code or, in older rows, as their
+    // abbreviation: a professional whose council the catalogue lacks is still
+    // the author, shown with the council as stored.
     const QVariantMap autor = fichaPronLinha(
-        QStringLiteral("SELECT M.A_NOME, M.A_CREMEB, U.FUNCAO, M.TIPOCONSELHO, T.DESCRICAO FROM MEDICOS M "
-                       "INNER JOIN TISS12 T ON (T.CODIGO = M.TIPOCONSELHO) INNER JOIN USUARIOS U ON (U.MEDICO = M.A_MEDICOS) WHERE U.CODIGO = :U"),
+        QStringLiteral("SELECT M.A_NOME, M.A_CREMEB, U.FUNCAO, M.TIPOCONSELHO, COALESCE(T.DESCRICAO, M.TIPOCONSELHO) AS DESCRICAO FROM MEDICOS M "
+                       "LEFT JOIN TISS12 T ON (T.CODIGO = M.TIPOCONSELHO) INNER JOIN USUARIOS U ON (U.MEDICO = M.A_MEDICOS) WHERE U.CODIGO = :U"),
         QStringLiteral("U"), linha.value(QStringLiteral("USER1")));
     const QString wEnfermeiro = autor.isEmpty() ? QStringLiteral("Não Encontrado!") : fichaPronM(autor, "A_NOME");
-    const QString conselho = autor.isEmpty() ? QStringLiteral("Profissional->") : fichaPronM(autor, "DESCRICAO") + QStringLiteral(" - ") + fichaPronM(autor, "A_CREMEB");
+    QStringList conselhoNumero;
+    for (const char* c : {"DESCRICAO", "A_CREMEB"})
+        if (!fichaPronM(autor, c).isEmpty()) conselhoNumero << fichaPronM(autor, c);
+    const QString conselho = autor.isEmpty() ? QStringLiteral("Profissional->") : conselhoNumero.join(QStringLiteral(" - "));
     const QString funcao = autor.isEmpty() ? QStringLiteral("ENFERMEIRO(A):") : fichaPronM(autor, "FUNCAO");
 
     Band& rodape = r.addBand(BandType::PageFooter, 18);

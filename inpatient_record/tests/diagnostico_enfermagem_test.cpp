@@ -15,6 +15,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabWidget>
+#include <cmath>
 #include <memory>
 
 #include "data/Acessos.h"
@@ -23,6 +24,7 @@
 #include "data/tests/AtendimentoFixture.h"
 #include "inpatient_record/Cad_Enfermagem.h"
 #include "inpatient_record/DiagnosticoEnfermagem.h"
+#include "prints/FichaProntuario.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
 #include "platform/report/Capture.h"
@@ -188,6 +190,58 @@ TEST_F(DiagnosticoEnfermagemPagina, EachRecordPrintsItsOwnAnswersWhateverTheOrde
         EXPECT_TRUE(t.contains(QStringLiteral("RUA A, Centro - SALVADOR"))) << s(t.join(QLatin1Char('|')));
         EXPECT_TRUE(t.contains(QStringLiteral("FichaDiagnostico")));
     }
+}
+
+// The patient block prints whole names: the responsible person's name of
+// thirty characters needs about 50 mm at 8 points, and the birthplace keeps
+// its own place instead of printing over it.
+TEST_F(DiagnosticoEnfermagemPagina, TheResponsiblePersonsNamePrintsWholeBesideTheBirthplace)
+{
+    executa("INSERT INTO PRESC_ENF_NOVA (INDICE, CODIGOCPS, DATAHORA, A_MEDICOS, DIAGNOSTICO, USER1) VALUES (900, 1, '2026-03-10 08:00', 1, 31, 7)");
+    executa("UPDATE PACIENTE SET SEGURADO = 'CARLOS EDUARDO ROCHA DOS SANTOS', NATURALIDADE = 'BELO HORIZONTE' WHERE CODIGOPAC = 1");
+    report::Report r;
+    TDiagnosticoEnf::MontaFicha(r, QStringLiteral("1"), {{900, 31}});
+    const report::TextCapture cap = report::captureText(r.layout());
+    const report::CapturedItem* nome = cap.first(QStringLiteral("CARLOS EDUARDO ROCHA DOS SANTOS"));
+    const report::CapturedItem* natural = cap.first(QStringLiteral("Natural:"));
+    const report::CapturedItem* cidade = cap.first(QStringLiteral("BELO HORIZONTE"));
+    ASSERT_TRUE(nome && natural && cidade) << s(cap.toString());
+    EXPECT_GE(nome->width, 50);
+    // Label and birthplace are not on the name's line, or lie wholly past it.
+    for (const report::CapturedItem* outro : {natural, cidade})
+        EXPECT_TRUE(std::abs(outro->y - nome->y) >= 4 || outro->x >= nome->x + nome->width) << s(outro->text);
+}
+
+// The demo inpatient's filled nursing history form and nursing diagnoses
+// print whole: nothing cut or printed over, each diagnosis with its own
+// answers although the later one has the lower key.
+class FichasDemonstracaoProntuario : public AtendimentoFixture {};
+
+TEST_F(FichasDemonstracaoProntuario, TheDemoInpatientsTemplateAndDiagnosisSheetsPrintWhole)
+{
+    carregaDemonstracao();
+    TFichaProntuario ficha;
+    ficha.w_Titulo = QStringLiteral("HISTORICO DE ENFERMAGEM");
+    ficha.GrupoPai = 52;
+    ficha.NomeTabela = QStringLiteral("HISTORICODEE");
+    ficha.iindice = 1;
+    const report::Document historico = ficha.Prepara();
+    report::Report r;
+    TDiagnosticoEnf::MontaFicha(r, QStringLiteral("72"), {{9901, 2}, {9902, 1}});
+    const report::Document diagnosticos = r.layout();
+    for (const report::Document* doc : {&historico, &diagnosticos}) {
+        for (const auto& c : report::cutTexts(*doc)) ADD_FAILURE() << doc->title.toStdString() << " cut: " << s(c.text);
+        for (const auto& o : report::overprints(*doc)) ADD_FAILURE() << doc->title.toStdString() << " overprint: " << s(o.first) << " / " << s(o.second);
+    }
+    const report::TextCapture h = report::captureText(historico);
+    EXPECT_TRUE(h.contains(QStringLiteral("Sono: Regular"))) << s(h.toString());
+    EXPECT_TRUE(h.contains(QStringLiteral("Hora da última refeição: 07:30"))) << s(h.toString());
+    const QStringList t = report::captureText(diagnosticos).texts();
+    const qsizetype dor = t.indexOf(QStringLiteral("DOR AGUDA")), queda = t.indexOf(QStringLiteral("RISCO DE QUEDA"));
+    const qsizetype continua = t.indexOf(QStringLiteral("Contínua")), bengala = t.indexOf(QStringLiteral("Com bengala ou andador"));
+    ASSERT_TRUE(dor >= 0 && queda > dor) << s(t.join(QLatin1Char('|')));
+    EXPECT_TRUE(continua > dor && continua < queda) << s(t.join(QLatin1Char('|')));
+    EXPECT_GT(bengala, queda);
 }
 
 TEST_F(DiagnosticoEnfermagemPagina, AnotherUsersDiagnosisStaysTheirsInTheGridToo)

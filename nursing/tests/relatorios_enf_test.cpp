@@ -47,7 +47,7 @@ TEST_F(FichasDaDemonstracao, CadaFichaDoInternadoSemTextoCortado)
     } fichas[] = {
         {"avaliacao_frente", frente.Documento(), 1, "( X ) Lucido"},
         {"avaliacao_verso", verso.Documento(), 1, "Evolução"},
-        {"historia_frente", historia.Documento(), 1, "COLECISTECTOMIA VIDEOLAPAROSCÓPICA"},
+        {"historia_frente", historia.Documento(), 1, "APENDICECTOMIA VIDEOLAPAROSCÓPICA"},
         {"historia_verso", historiaVerso.Documento(), 1, "RX DE TÓRAX E ECG"},
         {"admissao_frente", admissao.Documento(72), 1, "1 AVALIAÇÃO NEUROLÓGICA:"},
         {"admissao_verso", admissaoVerso.Documento(72), 1, "PERCEPÇÕES DO ENFERMEIRO"},

@@ -4,6 +4,7 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QString>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QTime>
 #include <QtGui/QImage>
 #include <cmath>
 #include <optional>
@@ -53,6 +54,8 @@ TEST(FichaProntuarioResposta, AnswersPrintAsTheirText)
     EXPECT_EQ(s(TFichaProntuario::TextoResposta("S", " texto ", {})), "texto");
     EXPECT_EQ(s(TFichaProntuario::TextoResposta("S", QVariant(), {})), "");
     EXPECT_EQ(s(TFichaProntuario::TextoResposta("N", 37.8, {})), "37,8");
+    EXPECT_EQ(s(TFichaProntuario::TextoResposta("D", QDate(2020, 5, 22), {})), "22/05/2020");
+    EXPECT_EQ(s(TFichaProntuario::TextoResposta("H", QTime(7, 30), {})), "07:30");
 }
 
 TEST(FichaProntuarioResposta, LinhaDeCadaPerguntaOuOculta)

@@ -4,6 +4,7 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QString>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QVariant>
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
@@ -20,6 +21,7 @@
 #include "data/DadosAtendimento.h"
 #include "data/DadosUsuarios.h"
 #include "data/Parametros.h"
+#include "prints/FichaProntuario.h"
 #include "shell/Fichas1.h"
 #include "data/tests/DataFixture.h"
 #include "platform/db/DataSet.h"
@@ -344,6 +346,61 @@ TEST_F(FichasAtendimento, ASheetIsFilledSavedReopenedCopiedAndPrinted)
     const QString pdf = pasta.filePath("ficha.pdf");
     ASSERT_TRUE(report::exportPdf(impressos[0], pdf));
     EXPECT_GT(QFileInfo(pdf).size(), 1000);
+}
+
+// The sheet's foot names the author of the filling: the professional of
+// the user who wrote it, with the council from the catalogue when its code
+// is there and as stored otherwise (older rows keep the abbreviation);
+// "Não Encontrado!" only when the user has no professional.
+TEST_F(FichasAtendimento, TheFootNamesTheAuthorWhateverFormItsCouncilIsKeptIn)
+{
+    executa("UPDATE OR INSERT INTO TISS12 (CODIGO, DESCRICAO) VALUES ('6', 'COREN') MATCHING (CODIGO)");
+    executa("INSERT INTO MEDICOS (A_MEDICOS, A_NOME, A_CREMEB, ATIVO) VALUES (53, 'RAFAELA LIMA', '530053', 'S')");
+    executa("UPDATE TAB_AVALIACAODED SET CODIGOCPS = 70 WHERE INDICE = 1");
+    const struct {
+        const char* medico;     // the user's professional
+        const char* conselho;   // as the professional's row keeps it
+        const char* nome, *linha;
+    } casos[] = {{nullptr, nullptr, "Não Encontrado!", "Profissional->"},
+                 {"53", "6", "RAFAELA LIMA", "COREN - 530053"},
+                 {"53", "COREN", "RAFAELA LIMA", "COREN - 530053"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.linha);
+        executa(QStringLiteral("UPDATE USUARIOS SET MEDICO = %1 WHERE CODIGO = 1").arg(QLatin1String(c.medico ? c.medico : "NULL")));
+        executa("UPDATE MEDICOS SET TIPOCONSELHO = :P0 WHERE A_MEDICOS = 53", {c.conselho ? QVariant(QString::fromLatin1(c.conselho)) : QVariant()});
+        TFichaProntuario ficha;
+        ficha.w_Titulo = QStringLiteral("Avaliação de Dor Crônica");
+        ficha.GrupoPai = 900;
+        ficha.NomeTabela = QStringLiteral("AVALIACAODED");
+        ficha.iindice = 1;
+        const report::TextCapture cap = report::captureText(ficha.Prepara());
+        EXPECT_TRUE(cap.contains(QString::fromUtf8(c.nome))) << s(cap.toString());
+        EXPECT_TRUE(cap.contains(QString::fromUtf8(c.linha))) << s(cap.toString());
+        // The filling's own answers, under the patient of its attendance.
+        EXPECT_TRUE(cap.contains(QStringLiteral("Local da dor: JOELHO"))) << s(cap.toString());
+        EXPECT_TRUE(cap.contains(QStringLiteral("JOAO"))) << s(cap.toString());
+    }
+}
+
+// Date and time questions are stored in DATE and TIME columns: the sheet
+// prints them as the window shows them, not in the database's own form; the
+// ward and bed print whole on their own line.
+TEST_F(FichasAtendimento, DateAndTimeAnswersPrintAsDayMonthYearAndHoursMinutes)
+{
+    pergunta(9011, 902, 2, "D", "Última internação", "TOPO", "30");
+    pergunta(9012, 902, 3, "H", "Última refeição", "TOPO", "60");
+    executa("ALTER TABLE TAB_AVALIACAODED ADD PERG_9011 DATE, ADD PERG_9012 TIME");
+    executa("UPDATE TAB_AVALIACAODED SET CODIGOCPS = 70, PERG_9011 = '2020-05-22', PERG_9012 = '07:30:00' WHERE INDICE = 1");
+    TFichaProntuario ficha;
+    ficha.GrupoPai = 900;
+    ficha.NomeTabela = QStringLiteral("AVALIACAODED");
+    ficha.iindice = 1;
+    const report::TextCapture cap = report::captureText(ficha.Prepara());
+    EXPECT_TRUE(cap.contains(QStringLiteral("Última internação: 22/05/2020"))) << s(cap.toString());
+    EXPECT_TRUE(cap.contains(QStringLiteral("Última refeição: 07:30"))) << s(cap.toString());
+    const report::CapturedItem* leito = cap.first(QStringLiteral("Leito de Observação"));
+    ASSERT_NE(leito, nullptr) << s(cap.toString());
+    EXPECT_GE(leito->width, 150);
 }
 
 // A reference sheet kept for inpatients: the attendance type is a number, so

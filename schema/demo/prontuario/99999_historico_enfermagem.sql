@@ -8,12 +8,12 @@ INSERT INTO HIS_ENFERMAGEM (INDICE, CODPAC, CODIGOCPS, DATA, USER1, CIRUPROG, CI
                             USOMEDI, USOMEDIQUAIS, INALICONS, ELURINORM, ELINTNOR, CBSEMANOR, OLHSEMANOR, OUVSEMANOR, NARSEMANOR,
                             BOCSEMANOR, DENPROT, PESMOBPRE, TORATPTSIME, MUCNORM, PELINT, TURPRES, ELSPRES, MASEMALT, ABDPLA,
                             MSMIMOBPRE, EXANERX, EXANORTRZDIA, EXANORTRZDIADES, OBSER, ENFECOREM, DATAFIN)
-SELECT 9901, C.CODIGOPAC, 72, CURRENT_DATE - 3, 52, 'COLECISTECTOMIA VIDEOLAPAROSCÓPICA', 'DR. DEMONSTRAÇÃO', CURRENT_DATE - 2, '07:00',
-       'PROFESSORA', '58', 'O', '+', '72', 'S', 'C', 'S', 'Orientada pelo cirurgião', 'N', 'S', 'Filha', 'N',
-       'S', 'N', 'S', 'Dorme 7 horas por noite', 'S', 'S', 'S', 'Cesárea em 1995', 'S', 'DIPIRONA',
+SELECT 9901, C.CODIGOPAC, 72, CURRENT_DATE - 3, 52, 'APENDICECTOMIA VIDEOLAPAROSCÓPICA', 'LUIZA ALVES MOURA', CURRENT_DATE - 2, '07:00',
+       'PROFESSOR', '65', 'O', '+', '72', 'S', 'C', 'S', 'Orientado pelo cirurgião', 'N', 'S', 'Filha', 'N',
+       'S', 'N', 'S', 'Dorme 7 horas por noite', 'S', 'S', 'S', 'Herniorrafia inguinal em 2010', 'S', 'DIPIRONA',
        'S', 'LOSARTANA 50 MG 1X AO DIA', 'S', 'S', 'S', 'S', 'S', 'S', 'S',
        'S', 'S', 'S', 'S', 'S', 'S', 'S', 'S', 'S', 'S',
-       'S', 'S', 'S', 'RX DE TÓRAX E ECG', 'Paciente calma, acompanhada da filha.', 'ENF. DEMONSTRAÇÃO - COREN 123456', CURRENT_DATE - 3
+       'S', 'S', 'S', 'RX DE TÓRAX E ECG', 'Paciente calmo, acompanhado da filha.', 'RAFAELA SOUZA LIMA - COREN 530053', CURRENT_DATE - 3
 FROM CPS1 C WHERE C.CODIGOCPS = 72;
 SET GENERATOR GEN_HIS_ENFERMAGEM TO 9901;
 
