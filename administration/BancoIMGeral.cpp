@@ -402,7 +402,8 @@ void TBancoIMGeral::mostraAtual()
         BotaoCopiar->setEnabled(!m_figura.isNull());
         // Fitted to the area, or at its own size with scroll bars.
         AreaImagem->setWidgetResizable(!m_expandida);
-        const QSize area = AreaImagem->viewport()->size().expandedTo(QSize(200, 200));
+        // The stack's size: the scroll area may not have been laid out yet.
+        const QSize area = (Visao->size() - QSize(6, 6)).expandedTo(QSize(200, 200));
         Imagem->setPixmap(QPixmap::fromImage(m_expandida ? m_figura
                                                          : m_figura.scaled(area, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
         if (m_expandida) Imagem->adjustSize();

@@ -25,6 +25,7 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QScrollArea>
+#include <QtWidgets/QWidgetAction>
 #include <iterator>
 
 #include "administration/BancoIMGeral.h"
@@ -173,11 +174,11 @@ void TBancoIMGeral::criaAcoes()
     PopupTipos = new QMenu(this);
     PopupTipos->setObjectName(QStringLiteral("PopupTipos"));
     const auto cabecalho = [this](const QString& texto) {
-        QAction* a = PopupTipos->addAction(texto);
-        a->setEnabled(false);
-        QFont f = a->font();
-        f.setBold(true);
-        a->setFont(f);
+        auto* titulo = new QLabel(QStringLiteral("<b>%1</b>").arg(texto.toHtmlEscaped()), PopupTipos);
+        titulo->setContentsMargins(8, 4, 8, 2);
+        auto* a = new QWidgetAction(PopupTipos);
+        a->setDefaultWidget(titulo);
+        PopupTipos->addAction(a);
     };
     const auto tipo = [this](const QString& texto) {
         QAction* a = PopupTipos->addAction(texto);
