@@ -10,13 +10,14 @@
 #include <QtCore/QTextStream>
 #include <QtGui/QImage>
 #include <QtGui/QImageReader>
+#include <QtGui/QPageLayout>
 #include <QtGui/QPagedPaintDevice>
 #include <QtGui/QPainter>
 #include <QtGui/QPdfWriter>
 #include <QtGui/QPixmap>
 #include <QtPdf/QPdfDocument>
 #include <QtPdfWidgets/QPdfView>
-#include <QtPrintSupport/QPrintDialog>
+#include <QtPrintSupport/QPrintPreviewDialog>
 #include <QtPrintSupport/QPrinter>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QCheckBox>
@@ -26,6 +27,8 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QTabWidget>
 #include <QtWidgets/QStackedWidget>
 #include <exception>
 #include <memory>
@@ -38,6 +41,7 @@
 #include "data/Email.h"
 #include "data/Sessao.h"
 #include "data/U_SGBD.h"
+#include "data/UtilJanelas.h"
 #include "platform/db/ColumnText.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
@@ -46,6 +50,7 @@
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DBControls.h"
+#include "platform/ui/DBRichEdit.h"
 #include "platform/ui/ErrorHandler.h"
 #include "platform/ui/FonteImagem.h"
 #include "platform/ui/Messages.h"
@@ -60,6 +65,22 @@ int arquivoDigitalUsuario()
 }
 
 QString textoCampo(db::Query* q, const char* nome) { return db::columnText(q, nome); }
+
+// The company's name as stored now: the row the company window shows, else the first.
+QString razaoSocialArquivo()
+{
+    db::Query* mostrada = DadosEmpresa() ? DadosEmpresa()->Empresas : nullptr;
+    const bool temMostrada = mostrada && mostrada->active() && !mostrada->isEmpty() && mostrada->findField(QStringLiteral("CODIGO"));
+    db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
+    if (temMostrada) {
+        q.setSql(QStringLiteral("SELECT RAZAOSOCIAL FROM EMPRESAS WHERE CODIGO = :CODIGO"));
+        q.setParam(QStringLiteral("CODIGO"), mostrada->findField(QStringLiteral("CODIGO"))->value());
+    } else {
+        q.setSql(QStringLiteral("SELECT FIRST 1 RAZAOSOCIAL FROM EMPRESAS ORDER BY CODIGO"));
+    }
+    q.open();
+    return textoCampo(&q, "RAZAOSOCIAL");
+}
 
 const char* const kColunasImagens =
     "NUMERO, TIPO, NOME, IMAGEM, DATA, EXTENSAO, ARQUIVO, DESCRICAO, USER1, DATA1, USER2, DATA2, ARQUIVODIGITAL";
@@ -93,8 +114,9 @@ TBancoIMGeral::TBancoIMGeral(QWidget* parent) : QFrame(parent)
     TSGBD& s = *SGBD();
     Imag = new db::DataSet(s.Imagens, s.TransImagens, this);
     Imag->setObjectName(QStringLiteral("Imag"));
-    Imag->setSql(QStringList{QStringLiteral("select * from IMAGENS"), QStringLiteral("where ARQUIVODIGITAL = 'S' and 1 = 0"),
-                             QStringLiteral("ORDER BY DATA DESC, NUMERO DESC"), QString()});
+    // Four lines the frame rewrites: the select, the condition, the order and its direction.
+    Imag->setSql(QStringList{QStringLiteral("select * from IMAGENS"), QStringLiteral("where ARQUIVODIGITAL = 'S' and 1 = 0"), m_ordem,
+                             m_direcao});
     const QString colunas = QLatin1String(kColunasImagens);
     QStringList parametros;
     QStringList atribuicoes;
@@ -108,6 +130,11 @@ TBancoIMGeral::TBancoIMGeral(QWidget* parent) : QFrame(parent)
     Imag->setRefreshSql(QStringLiteral("select %1 from IMAGENS where NUMERO = :NUMERO").arg(colunas));
     Imag->keyFields = QStringLiteral("NUMERO");
     Imag->generatorField = {QStringLiteral("NUMERO"), QStringLiteral("GEN_IMAGENS"), 1, db::DataSet::GeneratorField::Apply::OnPost};
+    // The rights are asked where the row changes, whatever started it: a
+    // button, the list typed in place, the notes, a menu.
+    Imag->beforeInsert = [this](db::DataSet&) { ExigeDireito(this, "INCLUIR"); };
+    Imag->beforeEdit = [this](db::DataSet&) { ExigeDireito(this, "ALTERAR"); };
+    Imag->beforeDelete = [this](db::DataSet&) { ExigeDireito(this, "EXCLUIR"); };
     Imag->afterInsert = [this](db::DataSet& ds) {
         ds.fieldByName(QLatin1String("USER1"))->setValue(arquivoDigitalUsuario());
         ds.fieldByName(QLatin1String("DATA1"))->setValue(QDateTime(QDate::currentDate(), QTime(0, 0)));
@@ -131,52 +158,85 @@ TBancoIMGeral::TBancoIMGeral(QWidget* parent) : QFrame(parent)
             throw db::Abort();
         }
         if (ds.fieldByName(QLatin1String("TIPO"))->isNull()) ds.fieldByName(QLatin1String("TIPO"))->setValue(QString());
+        // Who changed it last, for the authorship box.
+        if (ds.state() == db::State::Edit) {
+            ds.fieldByName(QLatin1String("USER2"))->setValue(arquivoDigitalUsuario());
+            ds.fieldByName(QLatin1String("DATA2"))->setValue(QDateTime::currentDateTime());
+        }
     };
-    Imag->afterPost = [](db::DataSet&) { SGBD()->TransImagens->commitRetaining(); };
-    Imag->afterDelete = [](db::DataSet&) { SGBD()->TransImagens->commitRetaining(); };
+    // Committed at once; the list is searched again and stands on the row.
+    const auto reabre = [this](db::DataSet& ds) {
+        SGBD()->TransImagens->commitRetaining();
+        QVariant numero;
+        if (!ds.isEmpty()) numero = ds.fieldByName(QLatin1String("NUMERO"))->value();
+        if ((numero.isNull() || numero.toInt() <= 0) && !ds.insertedKey().isEmpty()) numero = ds.insertedKey().first();
+        reabreEm(numero);
+    };
+    Imag->afterPost = reabre;
+    Imag->afterDelete = reabre;
     DataSource1 = new db::DataSource(Imag, this);
 
     auto* raiz = new QHBoxLayout(this);
-    auto* esquerda = new QVBoxLayout;
+    raiz->setContentsMargins(2, 2, 2, 2);
+    PainelEsquerdo = new QWidget(this);
+    PainelEsquerdo->setObjectName(QStringLiteral("PainelEsquerdo"));
+    auto* esquerda = new QVBoxLayout(PainelEsquerdo);
+    esquerda->setContentsMargins(0, 0, 0, 0);
     auto* selecao = new QGridLayout;
-    w_Tipo = new QComboBox(this);
+    w_Tipo = new QComboBox(PainelEsquerdo);
     w_Tipo->setObjectName(QStringLiteral("w_Tipo"));
     w_Tipo->setEditable(true);
-    w_SubTipo = new QComboBox(this);
+    w_SubTipo = new QComboBox(PainelEsquerdo);
     w_SubTipo->setObjectName(QStringLiteral("w_SubTipo"));
     w_SubTipo->setEditable(true);
-    BotaoBuscar = new QPushButton(QStringLiteral("Buscar"), this);
+    BotaoBuscar = new QPushButton(QStringLiteral("Buscar"), PainelEsquerdo);
     BotaoBuscar->setObjectName(QStringLiteral("BotaoBuscar"));
-    selecao->addWidget(new QLabel(QStringLiteral("Tipo"), this), 0, 0);
+    selecao->addWidget(new QLabel(QStringLiteral("Tipo"), PainelEsquerdo), 0, 0);
     selecao->addWidget(w_Tipo, 0, 1);
-    selecao->addWidget(new QLabel(QStringLiteral("Sub-Tipo"), this), 0, 2);
+    selecao->addWidget(new QLabel(QStringLiteral("Sub-Tipo"), PainelEsquerdo), 0, 2);
     selecao->addWidget(w_SubTipo, 0, 3);
     selecao->addWidget(BotaoBuscar, 0, 4);
     selecao->setColumnStretch(1, 1);
     selecao->setColumnStretch(3, 1);
     esquerda->addLayout(selecao);
-    DBGrid1 = new ui::DBGrid(this);
+    DBGrid1 = new ui::DBGrid(PainelEsquerdo);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setDataSource(DataSource1);
     DBGrid1->setColumns({{QStringLiteral("DATA"), QStringLiteral("Data"), 90},
-                         {QStringLiteral("NOME"), QStringLiteral("Nome do Documento"), 200},
-                         {QStringLiteral("TIPO"), QStringLiteral("Sub-Tipo"), 100},
-                         {QStringLiteral("ARQUIVO"), QStringLiteral("Tipo"), 100},
-                         {QStringLiteral("EXTENSAO"), QStringLiteral("Extensão"), 60}});
+                         {QStringLiteral("NOME"), QStringLiteral("Nome do Documento"), 230},
+                         {QStringLiteral("TIPO"), QStringLiteral("Sub-Tipo"), 110},
+                         {QStringLiteral("ARQUIVO"), QStringLiteral("Tipo"), 110},
+                         {QStringLiteral("EXTENSAO"), QStringLiteral("Extensão"), 70}});
+    // Typed in place: the date, the name and the sub-type; the type and the kind as filed.
+    DBGrid1->setEditable(true);
+    DBGrid1->setFieldReadOnly(QStringLiteral("ARQUIVO"), true);
+    DBGrid1->setFieldReadOnly(QStringLiteral("EXTENSAO"), true);
+    LigaPintaLinhasGrade(*DBGrid1);
+    DBGrid1->setToolTip(QStringLiteral("Botão direito: documentos da empresa"));
     esquerda->addWidget(DBGrid1, 1);
     auto* nome = new QHBoxLayout;
-    nome->addWidget(new QLabel(QStringLiteral("Nome do Documento"), this));
-    w_NOME = new ui::DBEdit(DataSource1, QStringLiteral("NOME"), this);
+    nome->addWidget(new QLabel(QStringLiteral("Nome do Documento"), PainelEsquerdo));
+    w_NOME = new ui::DBEdit(DataSource1, QStringLiteral("NOME"), PainelEsquerdo);
     w_NOME->setObjectName(QStringLiteral("w_NOME"));
     nome->addWidget(w_NOME, 1);
-    Estado = new QLabel(this);
+    Estado = new QLabel(PainelEsquerdo);
     Estado->setObjectName(QStringLiteral("Estado"));
+    Estado->setMinimumWidth(80);
     nome->addWidget(Estado);
     esquerda->addLayout(nome);
+    Abas = new QTabWidget(PainelEsquerdo);
+    Abas->setObjectName(QStringLiteral("Abas"));
+    w_DESCRICAO = new ui::DBRichEdit(DataSource1, QStringLiteral("DESCRICAO"), Abas);
+    w_DESCRICAO->setObjectName(QStringLiteral("w_DESCRICAO"));
+    Abas->addTab(w_DESCRICAO, QStringLiteral("Observações"));
+    Abas->setMaximumHeight(120);
+    esquerda->addWidget(Abas);
     auto* botoes = new QGridLayout;
-    const auto botao = [this](const char* objeto, const QString& texto) {
-        auto* b = new QPushButton(texto, this);
+    botoes->setSpacing(3);
+    const auto botao = [this](const char* objeto, const QString& texto, const QString& dica = QString()) {
+        auto* b = new QPushButton(texto, PainelEsquerdo);
         b->setObjectName(QLatin1String(objeto));
+        if (!dica.isEmpty()) b->setToolTip(dica);
         return b;
     };
     BotaoIncluir = botao("BotaoIncluir", QStringLiteral("Incluir Imagem"));
@@ -184,31 +244,70 @@ TBancoIMGeral::TBancoIMGeral(QWidget* parent) : QFrame(parent)
     BotaoExcluir = botao("BotaoExcluir", QStringLiteral("Excluir"));
     BotaoGravar = botao("BotaoGravar", QStringLiteral("Gravar Imagem"));
     BotaoCancelar = botao("BotaoCancelar", QStringLiteral("Cancelar Imagem"));
+    BotaoAuditoria = botao("BotaoAuditoria", QStringLiteral("Auditoria"), QStringLiteral("Auditoria de Procedimento Conta"));
     BotaoArquivo = botao("BotaoArquivo", QStringLiteral("Incluir Imagem de Arquivo"));
     BotaoScanner = botao("BotaoScanner", QStringLiteral("Scannear"));
+    BotaoColar = botao("BotaoColar", QStringLiteral("Colar"), QStringLiteral("Copiar da Memoria"));
+    BotaoCopiar = botao("BotaoCopiar", QStringLiteral("Copiar Imagem"), QStringLiteral("Copiar imagem para Area de Transferencia"));
     BotaoImprimir = botao("BotaoImprimir", QStringLiteral("Imprimir"));
     BotaoEmail = botao("BotaoEmail", QStringLiteral("Enviar por email"));
-    CheckBox1 = new QCheckBox(QStringLiteral("Direto p/ Impresora"), this);
-    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
-    CheckBox1->setChecked(true);
     int i = 0;
-    for (QWidget* w : std::initializer_list<QWidget*>{BotaoIncluir, BotaoAlterar, BotaoExcluir, BotaoGravar, BotaoCancelar, BotaoArquivo,
-                                                       BotaoScanner, BotaoImprimir, BotaoEmail, CheckBox1}) {
-        botoes->addWidget(w, i / 5, i % 5);
+    for (QWidget* w : std::initializer_list<QWidget*>{BotaoIncluir, BotaoAlterar, BotaoExcluir, BotaoGravar, BotaoCancelar, BotaoAuditoria,
+                                                       BotaoArquivo, BotaoScanner, BotaoColar, BotaoCopiar, BotaoImprimir, BotaoEmail}) {
+        botoes->addWidget(w, i / 6, i % 6);
         ++i;
     }
     esquerda->addLayout(botoes);
-    raiz->addLayout(esquerda, 3);
+    auto* caixas = new QHBoxLayout;
+    const auto caixa = [this, caixas](const char* objeto, const QString& texto, bool marcada) {
+        auto* c = new QCheckBox(texto, PainelEsquerdo);
+        c->setObjectName(QLatin1String(objeto));
+        c->setChecked(marcada);
+        caixas->addWidget(c);
+        return c;
+    };
+    CheckBox1 = caixa("CheckBox1", QStringLiteral("Direto p/ Impresora"), true);
+    CheckBox2 = caixa("CheckBox2", QStringLiteral("Redimensionar Imagem para caber"), false);
+    CheckPaisagem = caixa("CheckPaisagem", QStringLiteral("Imprimir em modo paisagem"), false);
+    CheckCabecalho = caixa("CheckCabecalho", QStringLiteral("Imprimir Com Cabeçalio da Empresa"), false);
+    caixas->addStretch();
+    esquerda->addLayout(caixas);
+    raiz->addWidget(PainelEsquerdo, 3);
+
+    auto* direita = new QVBoxLayout;
+    auto* barra = new QHBoxLayout;
+    const auto botaoVisao = [this](const char* objeto, const QString& texto, const QString& dica) {
+        auto* b = new QPushButton(texto, this);
+        b->setObjectName(QLatin1String(objeto));
+        b->setToolTip(dica);
+        return b;
+    };
+    BotaoAnterior = botaoVisao("BotaoAnterior", QStringLiteral("<"), QStringLiteral("Registro Anterior"));
+    BotaoPosterior = botaoVisao("BotaoPosterior", QStringLiteral(">"), QStringLiteral("Registros Posterior"));
+    BotaoTelaCheia = botaoVisao("BotaoTelaCheia", QStringLiteral("Tela Cheia"), QStringLiteral("Tela Cheia"));
+    BotaoExpandir = botaoVisao("BotaoExpandir", QStringLiteral("Expandir"), QStringLiteral("Expandir Imagem/Imagem Normal"));
+    for (QPushButton* b : {BotaoAnterior, BotaoPosterior}) b->setFixedWidth(36);
+    barra->addWidget(BotaoAnterior);
+    barra->addWidget(BotaoPosterior);
+    barra->addStretch();
+    barra->addWidget(BotaoExpandir);
+    barra->addWidget(BotaoTelaCheia);
+    direita->addLayout(barra);
 
     Visao = new QStackedWidget(this);
     Visao->setObjectName(QStringLiteral("Visao"));
     Tipo = new QLabel(Visao);
     Tipo->setObjectName(QStringLiteral("Tipo"));
     Tipo->setAlignment(Qt::AlignCenter);
-    Imagem = new QLabel(Visao);
+    AreaImagem = new QScrollArea(Visao);
+    AreaImagem->setObjectName(QStringLiteral("AreaImagem"));
+    AreaImagem->setAlignment(Qt::AlignCenter);
+    Imagem = new QLabel;
     Imagem->setObjectName(QStringLiteral("Imagem"));
     Imagem->setAlignment(Qt::AlignCenter);
-    Imagem->setMinimumSize(200, 200);
+    AreaImagem->setWidget(Imagem);
+    AreaImagem->setWidgetResizable(true);
+    Visao->setMinimumSize(200, 200);
     m_pdf = new QPdfDocument(this);
     PanelPDF = new QPdfView(Visao);
     PanelPDF->setObjectName(QStringLiteral("PanelPDF"));
@@ -216,9 +315,10 @@ TBancoIMGeral::TBancoIMGeral(QWidget* parent) : QFrame(parent)
     PanelPDF->setPageMode(QPdfView::PageMode::MultiPage);
     PanelPDF->setZoomMode(QPdfView::ZoomMode::FitToWidth);
     Visao->addWidget(Tipo);
-    Visao->addWidget(Imagem);
+    Visao->addWidget(AreaImagem);
     Visao->addWidget(PanelPDF);
-    raiz->addWidget(Visao, 2);
+    direita->addWidget(Visao, 1);
+    raiz->addLayout(direita, 2);
 
     escolheArquivo = [this] {
         return QFileDialog::getOpenFileName(
@@ -239,6 +339,7 @@ TBancoIMGeral::TBancoIMGeral(QWidget* parent) : QFrame(parent)
     connect(BotaoScanner, &QPushButton::clicked, this, ui::guarded([this] { ScannearClick(); }));
     connect(BotaoImprimir, &QPushButton::clicked, this, ui::guarded([this] { ImprimirClick(); }));
     connect(BotaoEmail, &QPushButton::clicked, this, ui::guarded([this] { EnviarEmailClick(); }));
+    criaAcoes();
     connect(DataSource1, &db::DataSource::stateChanged, this, ui::guarded([this] { estadoMudou(); }));
     connect(DataSource1, &db::DataSource::recordChanged, this, ui::guarded([this] { mostraAtual(); }));
     estadoMudou();
@@ -246,6 +347,15 @@ TBancoIMGeral::TBancoIMGeral(QWidget* parent) : QFrame(parent)
 
 TBancoIMGeral::~TBancoIMGeral()
 {
+    // The list dies with the frame's children, after the frame's own members:
+    // its last signals must not reach them.
+    DataSource1->disconnect(this);
+    for (QComboBox* c : {w_Tipo, w_SubTipo}) {
+        c->removeEventFilter(this);
+        if (c->lineEdit()) c->lineEdit()->removeEventFilter(this);
+    }
+    Imagem->removeEventFilter(this);
+    Tipo->removeEventFilter(this);
     m_pdf->close();
 }
 
@@ -254,34 +364,47 @@ void TBancoIMGeral::estadoMudou()
     const db::State e = Imag->state();
     const bool editando = e == db::State::Edit || e == db::State::Insert;
     const bool linha = Imag->active() && !Imag->isEmpty();
-    for (QPushButton* b : {BotaoIncluir, BotaoBuscar}) b->setEnabled(!editando);
-    for (QPushButton* b : {BotaoAlterar, BotaoExcluir, BotaoImprimir, BotaoEmail}) b->setEnabled(!editando && linha);
+    for (QPushButton* b : {BotaoIncluir, BotaoBuscar, BotaoTelaCheia, BotaoExpandir}) b->setEnabled(!editando);
+    for (QPushButton* b : {BotaoAlterar, BotaoExcluir, BotaoImprimir, BotaoEmail, BotaoAuditoria, BotaoAnterior, BotaoPosterior})
+        b->setEnabled(!editando && linha);
     for (QPushButton* b : {BotaoGravar, BotaoCancelar, BotaoArquivo, BotaoScanner}) b->setEnabled(editando);
+    BotaoColar->setEnabled(editando || linha);
     Estado->setText(e == db::State::Insert ? QStringLiteral("Incluindo...")
                     : e == db::State::Edit ? QStringLiteral("Editando...")
                                            : QStringLiteral("Navegando..."));
     mostraAtual();
 }
 
+bool TBancoIMGeral::linhaAtual() const
+{
+    return Imag->active() && (!Imag->isEmpty() || Imag->state() == db::State::Insert);
+}
+
 QByteArray TBancoIMGeral::bytesAtuais() const
 {
-    if (!Imag->active() || (Imag->isEmpty() && Imag->state() != db::State::Insert)) return QByteArray();
+    if (!linhaAtual()) return QByteArray();
     return Imag->fieldByName(QLatin1String("IMAGEM"))->asBytes();
 }
 
 void TBancoIMGeral::mostraAtual()
 {
     const QByteArray bytes = bytesAtuais();
-    const QString ext = Imag->active() && (!Imag->isEmpty() || Imag->state() == db::State::Insert)
-                            ? Imag->fieldByName(QLatin1String("EXTENSAO"))->asString()
-                            : QString();
-    switch (generoDe(ext, bytes)) {
+    const QString ext = linhaAtual() ? Imag->fieldByName(QLatin1String("EXTENSAO"))->asString() : QString();
+    const Genero genero = generoDe(ext, bytes);
+    m_figura = QImage();
+    BotaoCopiar->setEnabled(false);
+    switch (genero) {
     case Genero::Figura: {
-        QImage figura;
-        figura.loadFromData(bytes);
-        Imagem->setPixmap(QPixmap::fromImage(figura.scaled(Visao->size().boundedTo(QSize(900, 900)), Qt::KeepAspectRatio,
-                                                           Qt::SmoothTransformation)));
-        Visao->setCurrentWidget(Imagem);
+        m_figura.loadFromData(bytes);
+        BotaoCopiar->setEnabled(!m_figura.isNull());
+        // Fitted to the area, or at its own size with scroll bars.
+        AreaImagem->setWidgetResizable(!m_expandida);
+        // The stack's size: the scroll area may not have been laid out yet.
+        const QSize area = (Visao->size() - QSize(6, 6)).expandedTo(QSize(200, 200));
+        Imagem->setPixmap(QPixmap::fromImage(m_expandida ? m_figura
+                                                         : m_figura.scaled(area, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+        if (m_expandida) Imagem->adjustSize();
+        Visao->setCurrentWidget(AreaImagem);
         return;
     }
     case Genero::Pdf:
@@ -297,8 +420,23 @@ void TBancoIMGeral::mostraAtual()
         Visao->setCurrentWidget(PanelPDF);
         return;
     case Genero::Texto:
-    case Genero::Outro: Tipo->setText(QStringLiteral("Documento %1\n(%2 bytes)").arg(ext.trimmed().toUpper()).arg(bytes.size())); break;
-    case Genero::Vazio: Tipo->setText(QString()); break;
+    case Genero::Outro: {
+        // The kind's icon over the kind and size.
+        const QString legenda = QStringLiteral("Documento %1\n(%2 bytes)").arg(ext.trimmed().toUpper()).arg(bytes.size());
+        const QPixmap icone = iconeDoTipo(ext);
+        QPixmap quadro(260, 130);
+        quadro.fill(Qt::transparent);
+        QPainter p(&quadro);
+        if (!icone.isNull()) p.drawPixmap((quadro.width() - icone.width()) / 2, 4, icone);
+        p.setPen(palette().color(QPalette::WindowText));
+        p.drawText(QRect(0, 72, quadro.width(), 56), Qt::AlignHCenter | Qt::AlignTop, legenda);
+        p.end();
+        Tipo->setPixmap(quadro);
+        break;
+    }
+    case Genero::Vazio:
+        Tipo->clear();
+        break;
     }
     Visao->setCurrentWidget(Tipo);
 }
@@ -332,8 +470,9 @@ void TBancoIMGeral::carregaSubTipos()
 
 void TBancoIMGeral::FrameEnter()
 {
-    carregaTipos();
+    PrimeiraVez = true;
     if (!Imag->active()) Buscar();
+    carregaTipos();
 }
 
 void TBancoIMGeral::Buscar()
@@ -354,7 +493,10 @@ void TBancoIMGeral::Buscar()
         if (subTipo.contains(u'%')) w_SubTipo->setCurrentText(subTipo.remove(u'%'));
     }
     Imag->setSqlLine(1, condicao);
+    Imag->setSqlLine(2, m_ordem);
+    Imag->setSqlLine(3, m_direcao);
     Imag->open();
+    m_buscados = {w_Tipo->currentText().trimmed(), w_SubTipo->currentText().trimmed()};
     carregaTipos();
     estadoMudou();
 }
@@ -413,13 +555,23 @@ bool TBancoIMGeral::carregaArquivo(const QString& caminho)
         ui::error(QStringLiteral("O arquivo %1 não pode ser lido.").arg(QFileInfo(caminho).fileName()));
         return false;
     }
-    const QByteArray bytes = f.readAll();
+    QByteArray bytes = f.readAll();
+    QString extensao = extensaoDoArquivo(caminho);
     if (Imag->state() == db::State::Browse) {
         ExigeDireito(this, "ALTERAR");
         Imag->edit();
     }
+    // A picture is stored at once, a bitmap as JPEG; any other kind waits for "Gravar Imagem".
+    const bool figura = (extensao == u"JPG" || extensao == u"JPEG" || extensao == u"BMP") && generoDe(extensao, bytes) == Genero::Figura;
+    if (figura && extensao == u"BMP") {
+        QImage bitmap;
+        bitmap.loadFromData(bytes);
+        bytes = JpegDoBanco(bitmap);
+        extensao = QStringLiteral("JPG");
+    }
     Imag->fieldByName(QLatin1String("IMAGEM"))->setValue(bytes);
-    Imag->fieldByName(QLatin1String("EXTENSAO"))->setValue(extensaoDoArquivo(caminho));
+    Imag->fieldByName(QLatin1String("EXTENSAO"))->setValue(extensao);
+    if (figura) Imag->post();
     mostraAtual();
     return true;
 }
@@ -433,7 +585,7 @@ bool TBancoIMGeral::ScannearClick()
     }
     std::unique_ptr<FonteImagem> fonte = fonteScanner ? fonteScanner() : nullptr;
     if (!fonte) {
-        ui::error(QStringLiteral("Nenhum scanner encontrado."));
+        ExibeMensagem(QStringLiteral("Twain não esta instalado corretamente"), 3);
         return false;
     }
     const std::vector<QImage> paginas = fonte->capturaPaginas(this);
@@ -461,11 +613,12 @@ bool TBancoIMGeral::ScannearClick()
     }
     Imag->fieldByName(QLatin1String("IMAGEM"))->setValue(bytes);
     Imag->fieldByName(QLatin1String("EXTENSAO"))->setValue(extensao);
+    Imag->post();
     mostraAtual();
     return true;
 }
 
-bool TBancoIMGeral::imprime(QPagedPaintDevice& destino)
+bool TBancoIMGeral::imprime(QPagedPaintDevice& destino, bool ajusta)
 {
     const QByteArray bytes = bytesAtuais();
     const QString ext = Imag->active() && !Imag->isEmpty() ? Imag->fieldByName(QLatin1String("EXTENSAO"))->asString() : QString();
@@ -479,16 +632,47 @@ bool TBancoIMGeral::imprime(QPagedPaintDevice& destino)
                                    "programa da estação.").arg(ext.trimmed().toUpper()));
         return false;
     }
+    destino.setPageOrientation(CheckPaisagem->isChecked() ? QPageLayout::Landscape : QPageLayout::Portrait);
     QPainter p;
     if (!p.begin(&destino)) {
         ui::error(QStringLiteral("A impressora não pôde ser iniciada."));
         return false;
     }
-    const QRect area = p.viewport();
+    QRect area = p.viewport();
+    if (CheckCabecalho->isChecked()) {
+        // The company's name over the document's name and date, a rule under them.
+        const QString nome = Imag->fieldByName(QLatin1String("NOME"))->asString().trimmed();
+        const QDateTime data = Imag->fieldByName(QLatin1String("DATA"))->asDateTime();
+        QFont titulo = p.font();
+        titulo.setBold(true);
+        titulo.setPointSizeF(titulo.pointSizeF() * 1.4);
+        p.save();
+        p.setFont(titulo);
+        const int alturaTitulo = p.fontMetrics().height();
+        p.drawText(QRect(area.left(), area.top(), area.width(), alturaTitulo), Qt::AlignLeft | Qt::AlignVCenter,
+                   razaoSocialArquivo());
+        p.restore();
+        const int alturaLinha = p.fontMetrics().height();
+        const int y = area.top() + alturaTitulo;
+        p.drawText(QRect(area.left(), y, area.width(), alturaLinha), Qt::AlignLeft | Qt::AlignVCenter,
+                   nome + (data.isValid() ? QStringLiteral(" - ") + data.toString(QStringLiteral("dd/MM/yyyy")) : QString()));
+        const int fim = y + alturaLinha + alturaLinha / 3;
+        p.drawLine(area.left(), fim, area.right(), fim);
+        area.setTop(fim + alturaLinha / 2);
+    }
     if (genero == Genero::Figura) {
         QImage figura;
         figura.loadFromData(bytes);
-        const QSize tamanho = figura.size().scaled(area.size(), Qt::KeepAspectRatio);
+        QSize tamanho;
+        if (ajusta) {
+            tamanho = figura.size().scaled(area.size(), Qt::KeepAspectRatio);
+        } else {
+            // Its own size: the picture's resolution when it has one, else the screen's 96 dpi.
+            const double dpi = figura.dotsPerMeterX() > 0 ? figura.dotsPerMeterX() * 0.0254 : 96.0;
+            const double escala = destino.logicalDpiX() / dpi;
+            tamanho = QSize(qRound(figura.width() * escala), qRound(figura.height() * escala));
+            p.setClipRect(area);
+        }
         p.drawImage(QRect(area.topLeft(), tamanho), figura);
     } else if (genero == Genero::Pdf) {
         QBuffer b;
@@ -534,11 +718,24 @@ void TBancoIMGeral::ImprimirClick()
         return;
     }
     QPrinter impressora(QPrinter::HighResolution);
-    if (!CheckBox1->isChecked()) {
-        QPrintDialog dialogo(&impressora, this);
-        if (dialogo.exec() != QDialog::Accepted) return;
+    if (CheckBox1->isChecked()) {
+        imprime(impressora);
+        return;
     }
-    imprime(impressora);
+    QPrintPreviewDialog previa(&impressora, this);
+    previa.setWindowTitle(QStringLiteral("Visualizar Impressão"));
+    connect(&previa, &QPrintPreviewDialog::paintRequested, this,
+            [this](QPrinter* destino) { ui::runGuarded([this, destino] { imprime(*destino); }); });
+    previa.exec();
+}
+
+void TBancoIMGeral::DBGrid1DblClick()
+{
+    if (!Imag->active() || Imag->isEmpty() || Imag->state() != db::State::Browse) return;
+    if (Imag->fieldByName(QLatin1String("DESCRICAO"))->asString().trimmed().isEmpty()) return;
+    CheckBox1->setChecked(false);
+    CheckBox2->setChecked(true);
+    ImprimirClick();
 }
 
 bool TBancoIMGeral::EnviarEmailClick()
@@ -571,7 +768,7 @@ bool TBancoIMGeral::EnviarEmailClick()
         anexo = pasta.filePath(base + QStringLiteral(".pdf"));
         QPdfWriter escritor(anexo);
         escritor.setResolution(150);
-        if (!imprime(escritor)) return false;
+        if (!imprime(escritor, CheckBox2->isChecked())) return false;
     } else {
         const QString sufixo = genero == Genero::Pdf ? QStringLiteral("pdf") : ext.toLower();
         anexo = pasta.filePath(sufixo.isEmpty() ? base : base + QLatin1Char('.') + sufixo);

@@ -8,6 +8,7 @@
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QUrl>
 #include <QtGui/QDesktopServices>
+#include <QtGui/QKeyEvent>
 #include <QtPdf/QPdfDocument>
 #include <QtPdfWidgets/QPdfView>
 #include <QtWidgets/QBoxLayout>
@@ -23,6 +24,7 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
 #include "platform/db/DataSource.h"
+#include "platform/db/Error.h"
 #include "platform/db/Field.h"
 #include "platform/ui/DBControls.h"
 #include "platform/ui/ErrorHandler.h"
@@ -71,6 +73,37 @@ Tfrleitorpdf::Tfrleitorpdf(QWidget* parent) : QFrame(parent)
         ds.fieldByName(QLatin1String("DATA"))->setValue(QDateTime::currentDateTime());
         ds.fieldByName(QLatin1String("IND_TAB_ORIGEM"))->setValue(IndTabImag);
     };
+    // The rights are asked where the row changes: the store button, the
+    // list typed in place, its delete key.
+    Arquivos->beforeInsert = [this](db::DataSet&) { ExigeDireito(this, "INCLUIR"); };
+    Arquivos->beforeEdit = [this](db::DataSet&) { ExigeDireito(this, "ALTERAR"); };
+    Arquivos->beforeDelete = [this](db::DataSet&) { ExigeDireito(this, "EXCLUIR"); };
+    Arquivos->beforePost = [this](db::DataSet& ds) {
+        ExigeDireitoDeGravar(this, ds);
+        db::Field* nome = ds.fieldByName(QLatin1String("NOME"));
+        if (nome->asString().trimmed().isEmpty()) {
+            ui::warning(QStringLiteral("Informe o nome do arquivo."));
+            db::abort();
+        }
+        if (ds.fieldByName(QLatin1String("DATA"))->isNull()) {
+            ui::warning(QStringLiteral("Informe a data do arquivo."));
+            db::abort();
+        }
+        if (ds.state() == db::State::Edit) {
+            ds.fieldByName(QLatin1String("USER2"))->setValue(leitorPdfUsuario());
+            ds.fieldByName(QLatin1String("DATA2"))->setValue(QDateTime::currentDateTime());
+        }
+    };
+    // Committed at once; the list read again on the same file.
+    const auto reabreNaLinha = [this](db::DataSet& ds) {
+        SGBD()->TransFatura->commitRetaining();
+        QVariant indice;
+        if (!ds.isEmpty()) indice = ds.fieldByName(QLatin1String("INDICE"))->value();
+        if ((indice.isNull() || indice.toInt() <= 0) && !ds.insertedKey().isEmpty()) indice = ds.insertedKey().first();
+        reabre(indice);
+    };
+    Arquivos->afterPost = reabreNaLinha;
+    Arquivos->afterDelete = reabreNaLinha;
     DataSource1 = new db::DataSource(Arquivos, this);
 
     auto* raiz = new QHBoxLayout(this);
@@ -100,6 +133,13 @@ Tfrleitorpdf::Tfrleitorpdf(QWidget* parent) : QFrame(parent)
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setDataSource(DataSource1);
     DBGrid1->setColumns({{QStringLiteral("DATA"), QStringLiteral("Data"), 140}, {QStringLiteral("NOME"), QStringLiteral("Nome"), 200}});
+    // The date and the name are typed in place; Ctrl+Del deletes the file.
+    DBGrid1->setEditable(true);
+    DBGrid1->onKeyDown = [this](QKeyEvent* e) {
+        if (e->key() != Qt::Key_Delete || e->modifiers() != Qt::ControlModifier) return false;
+        ui::runGuarded([this] { ExcluirClick(); });
+        return true;
+    };
     lista->addWidget(DBGrid1, 1);
     esquerda->setMinimumWidth(360);
     auto* direita = new QWidget(divisao);
@@ -216,13 +256,10 @@ bool Tfrleitorpdf::armazena(const QString& caminho)
         Arquivos->fieldByName(QLatin1String("ARQUIVO"))->setValue(bytes);
         Arquivos->fieldByName(QLatin1String("DATA"))->setValue(QDateTime::currentDateTime());
         Arquivos->post();
-        SGBD()->TransFatura->commitRetaining();
     } catch (...) {
         if (Arquivos->state() == db::State::Insert) Arquivos->cancel();
         throw;
     }
-    const QVariantList chave = Arquivos->insertedKey();
-    reabre(chave.isEmpty() ? QVariant() : chave.first());
     return true;
 }
 
@@ -230,10 +267,10 @@ bool Tfrleitorpdf::ExcluirClick()
 {
     ExigeDireito(this, "EXCLUIR");
     if (!Arquivos->active() || Arquivos->isEmpty()) return false;
+    if (Arquivos->state() == db::State::Edit || Arquivos->state() == db::State::Insert) Arquivos->cancel();
+    if (Arquivos->isEmpty()) return false;
     if (!ui::confirm(QStringLiteral("Excluir Registro?"))) return false;
     Arquivos->remove();
-    SGBD()->TransFatura->commitRetaining();
-    reabre(QVariant());
     return true;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // PDF files kept for one record of another table (an attendance's, in the
-// prescription): the list of the stored files by date, the one chosen shown
-// beside it, and a button that stores a new one.
+// prescription): the list of the stored files by date, whose date and name
+// are typed in place, the one chosen shown beside it, and a button that
+// stores a new one.
 #include <QtCore/QByteArray>
 #include <QtCore/QString>
 #include <QtWidgets/QFrame>

@@ -10,11 +10,16 @@
 #include <QtGui/QPainter>
 #include <QtGui/QPdfWriter>
 #include <QtPdf/QPdfDocument>
+#include <QtTest/QTest>
+#include <QtWidgets/QWidget>
 #include <memory>
 
 #include "clinical_documents/frleitorpdf.h"
 #include "clinical_documents/tests/ImpressosFixture.h"
+#include "data/Acessos.h"
+#include "data/Sessao.h"
 #include "data/U_SGBD.h"
+#include "platform/ui/DBControls.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
 #include "platform/db/Field.h"
@@ -104,6 +109,73 @@ TEST_F(LeitorPdfTest, AFileThatIsNoPdfIsRefusedAndACancelledChoiceStoresNothing)
     EXPECT_FALSE(quadro.SpeedButton1Click());
     respostas.verifyDone();
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM ARQUIVOS")).toInt(), 0);
+}
+
+// The list typed in place: the name and the date saved once, with who changed
+// them and when, the file's bytes untouched; a user who may only look is
+// refused the change and the delete key, and nothing moves in the database.
+TEST_F(LeitorPdfTest, TheListTypedInPlaceIsSavedOnceWithItsStampsAndRefusedToAViewer)
+{
+    const QString laudo = pdf(QStringLiteral("laudo.pdf"), QStringLiteral("Laudo"));
+    const QString usuarioAntes = Sessao().UsuarioEmUso;
+    executa("INSERT INTO ACESSOSM (OPERADOR, PROGRAMA, INCLUIR, ALTERAR, EXCLUIR) VALUES (7, 'Prescrição Médica', 'S', 'S', 'S')");
+    Sessao().UsuarioEmUso = QStringLiteral("7");
+    CarregaAcessos(7);
+    QWidget janela;
+    janela.setProperty("programa", QStringLiteral("Prescrição Médica"));
+    auto* quadro = new Tfrleitorpdf(&janela);
+    quadro->defineOrigem(QStringLiteral("CPS11"));
+    quadro->escolheArquivo = [&] { return laudo; };
+    ASSERT_TRUE(quadro->SpeedButton1Click());
+    ASSERT_EQ(quadro->Arquivos->recordCount(), 1);
+
+    // Column 1 is the name; Enter after the last column saves the line.
+    const QModelIndex nome = quadro->DBGrid1->model()->index(0, 1);
+    ASSERT_TRUE(quadro->DBGrid1->writeCell(nome, QStringLiteral("laudo revisado.pdf")));
+    quadro->DBGrid1->setCurrentIndex(nome);
+    quadro->DBGrid1->enterKey();
+    EXPECT_EQ(quadro->Arquivos->state(), db::State::Browse);
+    quadro->Arquivos->checkBrowseMode();
+
+    db::Database outra;
+    ligaOutraEstacao(outra);
+    EXPECT_EQ(valorGravadoEm(outra, QStringLiteral("SELECT COUNT(*) FROM ARQUIVOS WHERE IND_TAB_ORIGEM = 'CPS11'")).toInt(), 1);
+    EXPECT_EQ(s(valorGravadoEm(outra, QStringLiteral("SELECT NOME FROM ARQUIVOS WHERE IND_TAB_ORIGEM = 'CPS11'")).toString()),
+              "laudo revisado.pdf");
+    EXPECT_EQ(valorGravadoEm(outra, QStringLiteral("SELECT USER2 FROM ARQUIVOS WHERE IND_TAB_ORIGEM = 'CPS11'")).toInt(), 7);
+    EXPECT_FALSE(valorGravadoEm(outra, QStringLiteral("SELECT DATA2 FROM ARQUIVOS WHERE IND_TAB_ORIGEM = 'CPS11'")).isNull());
+    EXPECT_EQ(valorGravadoEm(outra, QStringLiteral("SELECT ARQUIVO FROM ARQUIVOS WHERE IND_TAB_ORIGEM = 'CPS11'")).toByteArray(),
+              bytes(laudo));
+    EXPECT_EQ(s(quadro->Arquivos->fieldByName(QStringLiteral("NOME"))->asString()), "laudo revisado.pdf");
+
+    // Only looking: the typed name and the delete key are refused, once each.
+    executa("UPDATE ACESSOSM SET INCLUIR = 'N', ALTERAR = 'N', EXCLUIR = 'N' WHERE OPERADOR = 7");
+    CarregaAcessos(7);
+    {
+        tav::test::ScriptedMessages respostas;
+        respostas.expect(ui::MsgKind::Warning, QStringLiteral("permissão para Alterar"));
+        respostas.expect(ui::MsgKind::Warning, QStringLiteral("permissão para Excluir"));
+        EXPECT_FALSE(quadro->DBGrid1->writeCell(quadro->DBGrid1->model()->index(0, 1), QStringLiteral("outro.pdf")));
+        EXPECT_EQ(quadro->Arquivos->state(), db::State::Browse);
+        quadro->DBGrid1->setFocus();
+        QTest::keyClick(quadro->DBGrid1, Qt::Key_Delete, Qt::ControlModifier);
+        respostas.verifyDone();
+    }
+    EXPECT_EQ(s(valorGravadoEm(outra, QStringLiteral("SELECT NOME FROM ARQUIVOS WHERE IND_TAB_ORIGEM = 'CPS11'")).toString()),
+              "laudo revisado.pdf");
+    EXPECT_EQ(valorGravadoEm(outra, QStringLiteral("SELECT COUNT(*) FROM ARQUIVOS")).toInt(), 1);
+
+    // With the delete right the same key asks first, then deletes.
+    executa("UPDATE ACESSOSM SET EXCLUIR = 'S' WHERE OPERADOR = 7");
+    CarregaAcessos(7);
+    {
+        tav::test::ScriptedMessages respostas;
+        respostas.expect(ui::MsgKind::Confirmation, QStringLiteral("Excluir Registro?"), ui::Answer::Yes);
+        QTest::keyClick(quadro->DBGrid1, Qt::Key_Delete, Qt::ControlModifier);
+        respostas.verifyDone();
+    }
+    EXPECT_EQ(valorGravadoEm(outra, QStringLiteral("SELECT COUNT(*) FROM ARQUIVOS")).toInt(), 0);
+    Sessao().UsuarioEmUso = usuarioAntes;
 }
 
 }  // namespace
