@@ -77,9 +77,6 @@ namespace {
 
 QPointer<TRegMarcacao> regMarcacaoInstancia;
 
-const char* const regMarcacaoObservacoes[] = {"Consulta",         "Revisão",          "Procedimento",       "Urgência",
-                                              "Primeira Consulta", "Resultado de Exame", "Revisão de Cirurgia", "Sessão",
-                                              "Bloqueio",         "Confirmado",       "Preventivo",         "Genitoscopia"};
 
 QVariant regMarcacaoLe(const QString& sql, const QVector<QPair<QString, QVariant>>& params)
 {
@@ -203,6 +200,7 @@ TRegMarcacao::TRegMarcacao(QWidget* parent) : QWidget(parent), m_ui(std::make_un
     DataSource = new db::DataSource(Marcacao, this);
     DataSource->setObjectName(QStringLiteral("DataSource"));
     montaOrcamento();
+    montaPainel();
 
     PesquisaMed = new db::Query(s ? s->Fatura : nullptr, s ? s->TransFatura : nullptr, this);
     PesquisaMed->setObjectName(QStringLiteral("PesquisaMed"));
@@ -247,7 +245,7 @@ TRegMarcacao::TRegMarcacao(QWidget* parent) : QWidget(parent), m_ui(std::make_un
     r_Telefone->setEditMask(QStringLiteral("!\\(99\\) 99999-9999;0;_"));
     DBEdit1->setEditMask(QStringLiteral("!\\(99\\) 99999-9999;0;_"));
     r_CodigoProc->setEditMask(QStringLiteral("99\\.99\\.999\\-9;0;_"));
-    for (const char* o : regMarcacaoObservacoes) r_Obs->addItem(QString::fromUtf8(o));
+    for (const char* o : regMarcacaoPainelObservacoes) r_Obs->addItem(QString::fromUtf8(o));
     r_Obs->setCurrentIndex(-1);
     w_grupoSUS->hide();
 

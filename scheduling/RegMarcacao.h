@@ -46,6 +46,9 @@ class TPainelChamada;
 class TAuditoriaMarcacao;
 class TAuditMarcacao;
 
+// The observation column's pick list of ordinary professionals.
+extern const char* const regMarcacaoPainelObservacoes[12];
+
 namespace Ui {
 class TRegMarcacao;
 }
@@ -581,6 +584,18 @@ private:
     void montaControles();
     void atualizaOrcamento(bool forcar);
     QString m_chaveOrcamento;
+    // The current appointment's panel: patient code lock, plans, address and
+    // the transport professionals' columns.
+    void montaPainel();
+    void atualizaPainel(bool forcar);
+    void aplicaColunasTransporte(bool transporte);
+    QLabel* w_Endereco = nullptr;
+    bool m_habMudarPacGlobal = true;
+    bool m_habMudarPacUser = true;
+    QString m_xmarcacaosemconvenio;
+    QString m_chavePainel;
+    QString m_convenioPlanos = QStringLiteral("?");
+    QString m_medicoPainel = QStringLiteral("?");
     void montaPaginaLivres();
     void montaPaginaExcluidas();
     void montaRegistroAtendimento();
