@@ -133,7 +133,10 @@ endfunction()
 # configure time instead of running every program after it is linked; an
 # entry <program>.others runs whatever the reading missed (a suite added
 # since the last configuration), so no test is left out.
-set(TAV_TESTS_PER_ENTRY 30 CACHE STRING "Test cases grouped into one ctest entry (whole suites)")
+# Default 1, one suite a process: suites sharing a process meet what an
+# earlier suite left behind (the record prints' suites before the PDF list's
+# corrupted the heap), so grouping waits until the suites stand alone.
+set(TAV_TESTS_PER_ENTRY 1 CACHE STRING "Test cases grouped into one ctest entry (whole suites)")
 function(tav_add_suites name)
   set(suites "")
   foreach(src ${ARGN})
