@@ -179,6 +179,9 @@ Tfrleitorpdf::Tfrleitorpdf(QWidget* parent) : QFrame(parent)
 
 Tfrleitorpdf::~Tfrleitorpdf()
 {
+    // The list's dataset dies with the widget after this frame's members:
+    // its last notices must not reach them.
+    if (DataSource1) DataSource1->disconnect(this);
     Documento->close();
 }
 
