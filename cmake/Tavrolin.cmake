@@ -134,8 +134,9 @@ endfunction()
 # entry <program>.others runs whatever the reading missed (a suite added
 # since the last configuration), so no test is left out.
 # Default 1, one suite a process: suites sharing a process meet what an
-# earlier suite left behind (the record prints' suites before the PDF list's
-# corrupted the heap), so grouping waits until the suites stand alone.
+# earlier suite left behind (a frame destroyed while its dataset still
+# notified it corrupted the heap of the suites after it), so grouping waits
+# for a whole run that is green with it.
 set(TAV_TESTS_PER_ENTRY 1 CACHE STRING "Test cases grouped into one ctest entry (whole suites)")
 function(tav_add_suites name)
   set(suites "")
