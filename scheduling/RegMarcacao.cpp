@@ -12,6 +12,7 @@
 #include <QtGui/QIcon>
 #include <QtGui/QPixmap>
 #include <QtGui/QKeyEvent>
+#include <QtGui/QResizeEvent>
 #include <QtGui/QShowEvent>
 #include <QtGui/QTextCharFormat>
 #include <QtWidgets/QAbstractButton>
@@ -714,6 +715,15 @@ void TRegMarcacao::showEvent(QShowEvent* e)
     if (m_mostrado) return;
     m_mostrado = true;
     ui::runGuarded([this] { FormShow(); });
+}
+
+void TRegMarcacao::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    // A row being typed is kept: Qt sizes the window also through its
+    // layouts, not only when the user does.
+    DBGrid1->setColumnHidden(TGradeMarcacao::ColObservacao, false);
+    DBGrid1->setColumnHidden(TGradeMarcacao::ColDicom, true);
 }
 
 void TRegMarcacao::FormShow()

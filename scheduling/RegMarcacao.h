@@ -518,6 +518,9 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    // The observation column comes back and the DICOM column goes whenever
+    // the window is sized (the main window hides the first on preparing it).
+    void resizeEvent(QResizeEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 

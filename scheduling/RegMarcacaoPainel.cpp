@@ -133,6 +133,8 @@ void TRegMarcacao::aplicaColunasTransporte(bool transporte)
         m_ui->LabelObs->setText(QStringLiteral("Hospital"));
         DBGrid1->setColumnHidden(TGradeMarcacao::ColAcompanhante, false);
     }
+    DBGrid1->dataModel()->setColumnTitle(TGradeMarcacao::ColObservacao,
+                                         transporte ? QStringLiteral("Hospital") : QStringLiteral("Observação"));
     ui::GridEditor obs;
     obs.pickList = observacoes;
     obs.typed = true;

@@ -588,6 +588,18 @@ int DataSetModel::columnOfField(const QString& fieldName) const
     return -1;
 }
 
+void DataSetModel::setColumnTitle(int column, const QString& title)
+{
+    if (column < 0 || column >= m_effective.size() || m_effective[column].title == title)
+        return;
+    m_effective[column].title = title;
+    if (column < m_columns.size() && m_columns[column].fieldName == m_effective[column].fieldName)
+        m_columns[column].title = title;
+    if (column < m_titles.size())
+        m_titles[column] = headerData(column, Qt::Horizontal).toString();
+    Q_EMIT headerDataChanged(Qt::Horizontal, column, column);
+}
+
 int DataSetModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : m_rows; }
 
 int DataSetModel::columnCount(const QModelIndex& parent) const

@@ -134,6 +134,9 @@ public:
     const QList<GridColumn>& effectiveColumns() const { return m_effective; }
     db::Field* columnField(int column) const;
     int columnOfField(const QString& fieldName) const;
+    // Retitles one column in place (only its header section is repainted);
+    // kept while the given column list stands.
+    void setColumnTitle(int column, const QString& title);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QDate>
 #include <QtCore/QString>
 #include <QtCore/QTime>
 #include <QtCore/QVariant>
+#include <QtGui/QResizeEvent>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QToolButton>
@@ -93,6 +95,10 @@ TEST_F(PainelMarcacaoTest, ThePanelFollowsTheCurrentAppointmentAndItsProfessiona
     EXPECT_EQ(s(obs->text()), "Obs.");
     EXPECT_TRUE(janela->DBGrid1->isColumnHidden(TGradeMarcacao::ColAcompanhante));
     EXPECT_EQ(janela->r_Obs->findText(QStringLiteral("Revisão de Cirurgia")), 6);
+    const auto tituloObs = [&] {
+        return s(janela->DBGrid1->model()->headerData(TGradeMarcacao::ColObservacao, Qt::Horizontal).toString());
+    };
+    EXPECT_EQ(tituloObs(), "Observação");
 
     // A free slot: the patient may be chosen; no patient, no address.
     ASSERT_TRUE(m->locate("NUMERO", {9302}));
@@ -109,6 +115,31 @@ TEST_F(PainelMarcacaoTest, ThePanelFollowsTheCurrentAppointmentAndItsProfessiona
     EXPECT_FALSE(janela->DBGrid1->isColumnHidden(TGradeMarcacao::ColAcompanhante));
     EXPECT_EQ(janela->DBGrid1->fieldEditor(QStringLiteral("OBSERVACAO")).pickList,
               (QStringList{QStringLiteral("HOSP. REGIONAL"), QStringLiteral("SANTA CASA")}));
+    EXPECT_EQ(tituloObs(), "Hospital");
+    // The title follows the professional back, and holds over a new day's rows.
+    abre(*janela, 910);
+    ASSERT_TRUE(m->locate("NUMERO", {9301}));
+    EXPECT_EQ(tituloObs(), "Observação");
+    abre(*janela, 911);
+    ASSERT_TRUE(m->locate("NUMERO", {9303}));
+    EXPECT_EQ(tituloObs(), "Hospital");
+    janela.reset();
+    msgs.verifyDone();
+}
+
+// The main window hides the observation column when it prepares the book;
+// sizing the window shows it again and hides the DICOM column.
+TEST_F(PainelMarcacaoTest, SizingTheBookShowsTheObservationAndHidesDicom)
+{
+    ScriptedMessages msgs;
+    auto janela = std::make_unique<TRegMarcacao>();
+    janela->FormActivate();
+    janela->DBGrid1->setColumnHidden(TGradeMarcacao::ColObservacao, true);
+    ASSERT_FALSE(janela->DBGrid1->isColumnHidden(TGradeMarcacao::ColDicom));
+    QResizeEvent ev(QSize(1200, 700), QSize(1000, 600));
+    QCoreApplication::sendEvent(janela.get(), &ev);
+    EXPECT_FALSE(janela->DBGrid1->isColumnHidden(TGradeMarcacao::ColObservacao));
+    EXPECT_TRUE(janela->DBGrid1->isColumnHidden(TGradeMarcacao::ColDicom));
     janela.reset();
     msgs.verifyDone();
 }
