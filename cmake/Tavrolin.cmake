@@ -109,11 +109,18 @@ function(tav_add_test name)
   add_executable(${name} ${ARGN})
   set_target_properties(${name} PROPERTIES UNITY_BUILD_BATCH_SIZE ${TAV_TEST_UNITY_BATCH})
   string(REGEX REPLACE "_tests$" "" lib ${name})
-  target_link_libraries(${name} PRIVATE ${lib} tav_test_support GTest::gtest GTest::gmock tav_common)
+  target_link_libraries(${name} PRIVATE ${lib} tav_test_support tav_test_engine_memory GTest::gtest GTest::gmock tav_common)
   tav_test_flags(${name})
   target_precompile_headers(${name} REUSE_FROM tav_pch_tests)
   tav_moc_without_pch(${name})
-  tav_add_suites(${name} ${ARGN})
+  # Read once the directory is done, so that sources added to the program
+  # with target_sources are split into entries as well.
+  cmake_language(EVAL CODE "cmake_language(DEFER CALL tav_add_suites_of [[${name}]])")
+endfunction()
+
+function(tav_add_suites_of name)
+  get_target_property(sources ${name} SOURCES)
+  tav_add_suites(${name} ${sources})
 endfunction()
 
 function(tav_add_tests_of)
