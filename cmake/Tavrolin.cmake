@@ -140,11 +140,12 @@ endfunction()
 # configure time instead of running every program after it is linked; an
 # entry <program>.others runs whatever the reading missed (a suite added
 # since the last configuration), so no test is left out.
-# Default 1, one suite a process: suites sharing a process meet what an
-# earlier suite left behind (a frame destroyed while its dataset still
-# notified it corrupted the heap of the suites after it), so grouping waits
-# for a whole run that is green with it.
-set(TAV_TESTS_PER_ENTRY 1 CACHE STRING "Test cases grouped into one ctest entry (whole suites)")
+# Default 30: two whole runs (ctest -j4, 119 entries) passed grouped, after
+# the PDF list frame stopped hearing its dataset's last notices while being
+# destroyed (that had corrupted the heap of the suites after it). A suite
+# that fails only grouped meets what an earlier suite left behind: mend
+# that, and keep the grouping.
+set(TAV_TESTS_PER_ENTRY 30 CACHE STRING "Test cases grouped into one ctest entry (whole suites)")
 function(tav_add_suites name)
   set(suites "")
   foreach(src ${ARGN})
