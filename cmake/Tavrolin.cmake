@@ -109,11 +109,18 @@ function(tav_add_test name)
   add_executable(${name} ${ARGN})
   set_target_properties(${name} PROPERTIES UNITY_BUILD_BATCH_SIZE ${TAV_TEST_UNITY_BATCH})
   string(REGEX REPLACE "_tests$" "" lib ${name})
-  target_link_libraries(${name} PRIVATE ${lib} tav_test_support GTest::gtest GTest::gmock tav_common)
+  target_link_libraries(${name} PRIVATE ${lib} tav_test_support tav_test_engine_memory GTest::gtest GTest::gmock tav_common)
   tav_test_flags(${name})
   target_precompile_headers(${name} REUSE_FROM tav_pch_tests)
   tav_moc_without_pch(${name})
-  tav_add_suites(${name} ${ARGN})
+  # Read once the directory is done, so that sources added to the program
+  # with target_sources are split into entries as well.
+  cmake_language(EVAL CODE "cmake_language(DEFER CALL tav_add_suites_of [[${name}]])")
+endfunction()
+
+function(tav_add_suites_of name)
+  get_target_property(sources ${name} SOURCES)
+  tav_add_suites(${name} ${sources})
 endfunction()
 
 function(tav_add_tests_of)
@@ -133,11 +140,12 @@ endfunction()
 # configure time instead of running every program after it is linked; an
 # entry <program>.others runs whatever the reading missed (a suite added
 # since the last configuration), so no test is left out.
-# Default 1, one suite a process: suites sharing a process meet what an
-# earlier suite left behind (a frame destroyed while its dataset still
-# notified it corrupted the heap of the suites after it), so grouping waits
-# for a whole run that is green with it.
-set(TAV_TESTS_PER_ENTRY 1 CACHE STRING "Test cases grouped into one ctest entry (whole suites)")
+# Default 30: two whole runs (ctest -j4, 119 entries) passed grouped, after
+# the PDF list frame stopped hearing its dataset's last notices while being
+# destroyed (that had corrupted the heap of the suites after it). A suite
+# that fails only grouped meets what an earlier suite left behind: mend
+# that, and keep the grouping.
+set(TAV_TESTS_PER_ENTRY 30 CACHE STRING "Test cases grouped into one ctest entry (whole suites)")
 function(tav_add_suites name)
   set(suites "")
   foreach(src ${ARGN})

@@ -248,6 +248,9 @@ TEST_F(ArquivoDigitalFixture, APdfIsPrintedPageByPageAndMailedAsItIsItsFileRemov
     const QString impresso = pasta.filePath(QStringLiteral("impresso.pdf"));
     {
         QPdfWriter escritor(impresso);
+        // The pages are counted, not looked at: at the writer's own 1,200 dpi
+        // each page's picture took seconds of CPU.
+        escritor.setResolution(96);
         ASSERT_TRUE(a.imprime(escritor));
     }
     QPdfDocument lido;
