@@ -1,6 +1,7 @@
 #include "shell/xPrincipal.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QHash>
 #include <QtCore/QPointer>
 #include <QtCore/QProcess>
 #include <QtCore/QStandardPaths>
@@ -976,6 +977,24 @@ QAction* principalItemNaPosicao(QMenuBar* barra, int h, int v, int s)
     return s < subs.size() ? subs[s] : nullptr;
 }
 
+// The items that name their program, by that name: a window that registers
+// its program from another module's menu position (the attendance record
+// does) is still reached through its own item here.
+QHash<QString, QAction*> principalItensPorPrograma(QMenuBar* barra)
+{
+    QHash<QString, QAction*> itens;
+    for (QAction* topo : barra->actions())
+        for (QAction* item : principalItensDe(topo->menu())) {
+            QList<QAction*> lista = principalItensDe(item->menu());
+            lista << item;
+            for (QAction* a : lista) {
+                const QString programa = a->property(PropriedadePrograma).toString().trimmed();
+                if (!programa.isEmpty() && !itens.contains(programa)) itens.insert(programa, a);
+            }
+        }
+    return itens;
+}
+
 }  // namespace
 
 void TPrincipal::AplicaPerfilMenu(const PerfilMenu& perfil)
@@ -1023,6 +1042,7 @@ void TPrincipal::AplicaPerfilMenu(const PerfilMenu& perfil)
                     for (QAction* sub : principalItensDe(item->menu())) sub->setVisible(false);
                 }
         const QString prescri = QStringLiteral("PRESCRI");
+        const QHash<QString, QAction*> porPrograma = principalItensPorPrograma(MenuPrincipal);
         for (const PerfilMenuDireito& d : perfil.direitos) {
             const QString& programa = d.programa;
             if (programa == QStringLiteral("Admissão Médica")) BotaoAdmissao->show();
@@ -1035,7 +1055,8 @@ void TPrincipal::AplicaPerfilMenu(const PerfilMenu& perfil)
                 if (QAction* item = principalItemNaPosicao(MenuPrincipal, 1, 1, -1)) item->setVisible(true);
             }
             if (!d.catalogado || d.tipo == QLatin1String("P")) continue;
-            QAction* alvo = principalItemNaPosicao(MenuPrincipal, d.horizontal, d.vertical, d.submenu < 0 ? -1 : d.submenu);
+            QAction* alvo = porPrograma.value(programa);
+            if (!alvo) alvo = principalItemNaPosicao(MenuPrincipal, d.horizontal, d.vertical, d.submenu < 0 ? -1 : d.submenu);
             if (!alvo) {
                 ui::warning(QStringLiteral("O acesso a: '") + programa + QStringLiteral("' está com problema.\r")
                             + QStringLiteral(" Entre em contato com o administrador do sistema"));

@@ -592,6 +592,26 @@ TEST_F(MenuPorDireitos, MenuMostraOQueOsDireitosPermitem)
     }
 }
 
+// The attendance record catalogues its program at its own module's menu
+// position (2, 0), where this menu has another item: the right opens the
+// record's own item, and not the item that happens to stand there.
+TEST_F(MenuPorDireitos, ItemQueNomeiaSeuProgramaSegueODireitoPeloNome)
+{
+    programa("Atendimentos Convênios", 2, 0, -1, "F");
+    direito(5, "Atendimentos Convênios");
+    for (const char* classe : {"TCad_CPS", "TFiltroMarcacaoCir"}) registro.add(QLatin1String(classe), [] { return new QPlainTextEdit; });
+    QAction* atendimentos = principal->ItemMenu(QStringLiteral("Opcao137"));
+    QAction* naPosicao = principal->ItemMenu(QStringLiteral("Opcao20"));
+    ASSERT_TRUE(atendimentos && naPosicao);
+    for (QAction* a : {atendimentos, naPosicao}) a->setEnabled(false);
+    ScriptedMessages mensagens;
+    mensagens.allowAny();
+    loga(5);
+    EXPECT_TRUE(atendimentos->isEnabled());
+    EXPECT_FALSE(naPosicao->isEnabled());
+    EXPECT_TRUE(pacientes->isEnabled());
+}
+
 TEST_F(MenuPorDireitos, SoQuemTemODireitoChegaAJanela)
 {
     const struct {
