@@ -17,13 +17,15 @@ VALUES (72, 52, CURRENT_DATE - 2 + TIME '15:10', '127.0.0.1', 'demo', 'Dor abdom
         || 'em membro superior esquerdo, pérvio, sem sinais flogísticos. Sem alergias além da dipirona.',
         3, 'Zero', 'S');
 
--- The acute pain diagnosis (group 2) gets its questionnaire.
+-- The acute pain diagnosis (group 2) gets its questionnaire, in a section
+-- of its own: the questionnaire panel shows the sections of a diagnosis.
+INSERT INTO PRONTUARIO_GRUPO (ID_PRONT_GRUPO, ID_PRONT_GRUPO_PAI, DESCRICAO, TIPO, ORDEM, ATIVO) VALUES (9910, 2, 'AVALIAÇÃO DA DOR', 'E', 1, 'S');
 INSERT INTO PRONTUARIO_PERGUNTA (ID_PRONT_PERG, PRONT_PERG_GRUPO, PRONT_PERG_DESCRICAO, PRONT_PERG_TIPO, PRONT_PERG_ATIVO, PRONT_PERG_ORDEM, TOPO, ESQUERDO, LARGURA, ALTURA, OBRIGATORIO)
-VALUES (9911, 2, 'Intensidade da dor (0 a 10)', 'N', 'S', 1, 0, 10, 80, 20, 'N');
+VALUES (9911, 9910, 'Intensidade da dor (0 a 10)', 'N', 'S', 1, 0, 10, 80, 20, 'N');
 INSERT INTO PRONTUARIO_PERGUNTA (ID_PRONT_PERG, PRONT_PERG_GRUPO, PRONT_PERG_DESCRICAO, PRONT_PERG_TIPO, PRONT_PERG_ATIVO, PRONT_PERG_ORDEM, TOPO, ESQUERDO, LARGURA, ALTURA, OBRIGATORIO)
-VALUES (9912, 2, 'Característica da dor', 'R', 'S', 2, 0, 120, 200, 0, 'N');
+VALUES (9912, 9910, 'Característica da dor', 'R', 'S', 2, 0, 120, 200, 0, 'N');
 INSERT INTO PRONTUARIO_PERGUNTA (ID_PRONT_PERG, PRONT_PERG_GRUPO, PRONT_PERG_DESCRICAO, PRONT_PERG_TIPO, PRONT_PERG_ATIVO, PRONT_PERG_ORDEM, TOPO, ESQUERDO, LARGURA, ALTURA, OBRIGATORIO)
-VALUES (9913, 2, 'Intervenções de enfermagem', 'T', 'S', 3, 60, 10, 500, 60, 'N');
+VALUES (9913, 9910, 'Intervenções de enfermagem', 'T', 'S', 3, 160, 10, 500, 60, 'N');
 INSERT INTO PRONTUARIO_RESPOSTA (ID_PRONT_RESP, ID_PRONT_PERG, PRONT_RESPOSTA) VALUES (9921, 9912, 'Cólica');
 INSERT INTO PRONTUARIO_RESPOSTA (ID_PRONT_RESP, ID_PRONT_PERG, PRONT_RESPOSTA) VALUES (9922, 9912, 'Contínua');
 INSERT INTO PRONTUARIO_RESPOSTA (ID_PRONT_RESP, ID_PRONT_PERG, PRONT_RESPOSTA) VALUES (9923, 9912, 'Em pontada');
