@@ -604,7 +604,10 @@ void TCad_PrescricaoEnf::mostraPaciente()
     w_NomePaciente->setText(p.achado ? p.nome : QString());
     const bool social = p.achado && !p.nomeSocial.trimmed().isEmpty();
     w_NomeSocial->setText(social ? QStringLiteral("Nome Social:") + p.nomeSocial.trimmed() : QString());
-    w_NomeSocial->setStyleSheet(social ? QStringLiteral("QLabel { background: fuchsia; }") : QStringLiteral("QLabel { background: white; }"));
+    // A new style sheet restyles the label and lays the header out again:
+    // set only when the colour changes, not at every move.
+    const QString fundo = social ? QStringLiteral("QLabel { background: fuchsia; }") : QStringLiteral("QLabel { background: white; }");
+    if (w_NomeSocial->styleSheet() != fundo) w_NomeSocial->setStyleSheet(fundo);
     if (!registro::editando(Registro)) {
         bool ok = false;
         const qint64 codigo = cps.toLongLong(&ok);

@@ -368,6 +368,46 @@ TEST_F(PrescricaoEnf, TheWholeCareTextIsReadForTheItemShownOnly)
     EXPECT_EQ(s(gravado("DESCRICAO", a)), "Aferir sinais vitais e dor");
 }
 
+// Moving between prescriptions of two patients, each move shows the header's
+// patient (the social name's colour following him), the items with their
+// checks and the first item's whole text; back again, the first one's.
+TEST_F(PrescricaoEnf, EachMoveShowsItsPatientItemsChecksAndText)
+{
+    TCad_PrescricaoEnf& j = janela();
+    executa("UPDATE PACIENTE SET APELIDO = 'MARI' WHERE CODIGOPAC = 1");
+    const qint64 p1 = novaPrescricao();
+    const int a = novoItem(QStringLiteral("Aferir sinais vitais"));
+    novoItem(QStringLiteral("Mudança de decúbito"));
+    executa("UPDATE PRESCRICAOENF1 SET CHK03 = 'S', CHKUSER03 = 7 WHERE INDICE = :P0", {a});
+    executa("INSERT INTO PACIENTE (CODIGOPAC, A_NOME, SEXO) VALUES (2, 'JOSE', 'M')");
+    executa("INSERT INTO CPS1 (CODIGOCPS, CODIGOPAC, CONVENIO, CODIGOPLA, MEDRESP, CODIGO, A_CODIGO1, FATURA, EMPRESA) "
+            "VALUES (4, 2, 10, 3, 1, 1, 1, 0, 1)");
+    executa("INSERT INTO PRESCRICAOENF (INDICE, CODIGOCPS, DATAHORA, A_MEDICOS) VALUES (900, 4, CURRENT_TIMESTAMP, 1)");
+    executa("INSERT INTO PRESCRICAOENF1 (INDICE, PRESCRICAO, DESCRICAO, APR05) VALUES (9001, 900, 'Curativo da sonda', 'S')");
+    const auto social = [&j] { return j.w_NomeSocial->styleSheet().contains(QLatin1String("fuchsia")); };
+
+    for (int volta = 0; volta < 2; ++volta) {
+        ASSERT_TRUE(j.VaiPara(p1));
+        EXPECT_EQ(s(j.w_NomePaciente->text()), "MARIA");
+        EXPECT_EQ(s(j.w_NomeSocial->text()), "Nome Social:MARI");
+        EXPECT_TRUE(social());
+        ASSERT_EQ(j.Frases->recordCount(), 2);
+        EXPECT_EQ(regra::inteiro(j.Frases, "INDICE"), a);
+        EXPECT_EQ(s(regra::tx(j.Frases, "CHK03")), "S");
+        EXPECT_EQ(s(j.MemoItem->toPlainText()), "Aferir sinais vitais");
+
+        ASSERT_TRUE(j.VaiPara(900));
+        EXPECT_EQ(s(j.w_NomePaciente->text()), "JOSE");
+        EXPECT_EQ(s(j.w_NomeSocial->text()), "");
+        EXPECT_FALSE(social());
+        ASSERT_EQ(j.Frases->recordCount(), 1);
+        EXPECT_EQ(s(regra::tx(j.Frases, "APR05")), "S");
+        EXPECT_EQ(s(regra::tx(j.Frases, "CHK03")), "");
+        EXPECT_EQ(s(j.MemoItem->toPlainText()), "Curativo da sonda");
+    }
+    mensagens->verifyDone();
+}
+
 TEST_F(PrescricaoEnf, CopyCarriesEveryItemAndItsScheduleAndNoCheck)
 {
     TCad_PrescricaoEnf& j = janela();

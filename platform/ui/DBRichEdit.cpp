@@ -96,10 +96,20 @@ void DBRichEdit::refresh()
     // empty, so that typing does not start before them.
     QString stored = f && !f->isNull() ? f->asString() : QString();
     if (stored.trimmed().isEmpty()) stored.clear();
-    if (m_plain && !text::isRtf(stored))
-        document()->setPlainText(stored);
-    else
-        text::rtfToDocument(stored, document());
+    const bool plain = m_plain && !text::isRtf(stored);
+    // The document already shows this very text, untouched since it was
+    // loaded (a detail reopened on the text it showed, a notice of the row
+    // that left the field as it was): loading it again would rebuild and
+    // lay out the same document.
+    if (!m_loaded || stored != m_loadedText || plain != m_loadedPlain) {
+        if (plain)
+            document()->setPlainText(stored);
+        else
+            text::rtfToDocument(stored, document());
+        m_loadedText = stored;
+        m_loadedPlain = plain;
+        m_loaded = true;
+    }
     document()->setModified(false);
     moveCursor(QTextCursor::Start);
     m_modified = false;
@@ -117,6 +127,8 @@ void DBRichEdit::documentChanged()
 {
     if (m_refreshing)
         return;
+    // Changed from outside a refresh: no longer the text last loaded.
+    m_loaded = false;
     db::Field* f = field();
     db::DataSet* ds = m_source ? m_source->editable() : nullptr;
     if (!f || !ds || !canEdit(f)) {

@@ -61,6 +61,10 @@ private:
     bool m_readOnly = false;
     bool m_modified = false;
     bool m_refreshing = false;
+    // The text the document was last loaded with, while nothing changed it since.
+    bool m_loaded = false;
+    bool m_loadedPlain = false;
+    QString m_loadedText;
     QList<QMetaObject::Connection> m_connections;
 };
 

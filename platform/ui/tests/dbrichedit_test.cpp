@@ -156,6 +156,30 @@ TEST_F(RichEditControl, PlainFieldKeepsPlainTextAndEmptyIsNull)
     ds->cancel();
 }
 
+// A notice that leaves the text as it was keeps the document loaded; a move
+// to another row, and a change made outside the field while it may not be
+// edited, bring the field's own text back.
+TEST_F(RichEditControl, SameTextStaysLoadedOtherTextsAndOutsideChangesReload)
+{
+    ui::DBRichEdit edit(source, QStringLiteral("TEXTO"));
+    ds->open();
+    const int revisao = edit.document()->revision();
+    source->emitRecordChanged();
+    EXPECT_EQ(edit.document()->revision(), revisao);
+    EXPECT_EQ(s(edit.toPlainText()), "linha um\nlinha dois");
+    ds->next();
+    EXPECT_TRUE(edit.document()->isEmpty());
+    ds->first();
+    EXPECT_EQ(s(edit.toPlainText()), "linha um\nlinha dois");
+
+    edit.setReadOnly(true);
+    edit.document()->setPlainText(QStringLiteral("escrito por fora"));
+    EXPECT_EQ(ds->state(), db::State::Browse);
+    EXPECT_EQ(s(edit.toPlainText()), "linha um\nlinha dois");
+    source->emitRecordChanged();
+    EXPECT_EQ(s(edit.toPlainText()), "linha um\nlinha dois");
+}
+
 TEST_F(RichEditControl, RulerMarksFollowTheCaretAndDragSetsTheIndent)
 {
     QWidget janela;
