@@ -18,14 +18,66 @@ target_link_libraries(tav_pch PUBLIC tav_common)
 target_precompile_headers(tav_pch PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch.h)
 set_target_properties(tav_pch PROPERTIES AUTOMOC OFF)
 
-# The moc output of a test program or a program is most often empty: loading
-# the precompiled header (0.6 s) would cost more than the file, so it goes
-# without. A library's holds its classes' moc code, which includes their
-# headers and so Qt's: there the header saves (platform/ui's, on a quiet
-# machine, 3.2 s without it against 1.3 s with it).
+# moc reads every header that the header it is given includes and that it
+# can find, to learn the macros and which classes are QObjects or gadgets
+# (a signal or property with a pointer to a QObject gets its type
+# registered). Given the Qt include folders, it read Qt's widget headers
+# behind every window: 1.5 s of CPU per header against under 0.1 s through
+# the wrapper (28 headers of platform/ui and lookups, machine loaded); 338
+# headers have Q_OBJECT.
+# AUTOMOC runs it through cmake/moc.sh.in, which passes on only the
+# project's own include folders and, in place of Qt's headers, the list of
+# Qt's QObject and gadget classes (cmake/moc-qt-classes.py, made at
+# configuration). Each moc output was compared with moc given every folder:
+# the same but for Qt's Q_MOC_INCLUDE lines, which the project's moc code
+# does not use.
+find_package(Python3 COMPONENTS Interpreter)
+option(TAV_MOC_PROJECT_INCLUDES "Give moc only the project's include folders" ${Python3_Interpreter_FOUND})
+if(TAV_MOC_PROJECT_INCLUDES)
+  get_target_property(TAV_MOC_REAL Qt6::moc IMPORTED_LOCATION)
+  if(NOT TAV_MOC_REAL)
+    get_target_property(TAV_MOC_REAL Qt6::moc LOCATION)
+  endif()
+  get_target_property(tav_qtcore_dirs Qt6::Core INTERFACE_INCLUDE_DIRECTORIES)
+  list(FILTER tav_qtcore_dirs INCLUDE REGEX "/QtCore$")
+  list(GET tav_qtcore_dirs 0 tav_qtcore_dir)
+  get_filename_component(tav_qt_include_root ${tav_qtcore_dir} DIRECTORY)
+  set(TAV_MOC_QT_CLASSES ${PROJECT_BINARY_DIR}/tav-moc-qt-classes.h)
+  execute_process(COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/cmake/moc-qt-classes.py
+      ${TAV_MOC_QT_CLASSES} ${tav_qt_include_root} COMMAND_ERROR_IS_FATAL ANY)
+  set(TAV_MOC_SOURCE_DIR ${PROJECT_SOURCE_DIR})
+  set(TAV_MOC_BINARY_DIR ${PROJECT_BINARY_DIR})
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/moc.sh.in ${PROJECT_BINARY_DIR}/tav-moc.sh @ONLY
+    FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+  set(CMAKE_AUTOMOC_EXECUTABLE ${PROJECT_BINARY_DIR}/tav-moc.sh)
+endif()
+
+# The moc output of a target (mocs_compilation.cpp) is compiled inside the
+# target's last unity source instead of as a translation unit of its own: a
+# compile's start and the load of the precompiled header cost more than the
+# moc code itself (platform/db's four classes, 631 lines, took as long as a
+# unity source of eight windows). A small source of the target's build
+# folder includes it and joins the unity batches; the generated file itself
+# is only a header to the build. Without unity builds (scripts/check-build.sh
+# nopch) that source compiles alone, as the moc output did.
+function(tav_moc_in_unity target)
+  get_target_property(automoc ${target} AUTOMOC)
+  if(NOT automoc)
+    return()
+  endif()
+  get_target_property(dir ${target} BINARY_DIR)
+  set(mocs ${dir}/${target}_autogen/mocs_compilation.cpp)
+  set(wrapper ${dir}/${target}_mocs.cpp)
+  file(CONFIGURE OUTPUT ${wrapper} CONTENT "// The moc output of ${target}, compiled in its unity batches.\n#include \"${mocs}\"\n")
+  set_source_files_properties(${mocs} TARGET_DIRECTORY ${target} PROPERTIES HEADER_FILE_ONLY ON)
+  set_source_files_properties(${wrapper} TARGET_DIRECTORY ${target} PROPERTIES SKIP_AUTOGEN ON)
+  target_sources(${target} PRIVATE ${wrapper})
+endfunction()
+
+# The former name (tests/support's CMakeLists): the moc output joins the
+# unity source there too.
 function(tav_moc_without_pch target)
-  set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp
-    TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+  tav_moc_in_unity(${target})
 endfunction()
 
 set_property(GLOBAL PROPERTY TAV_LIBRARIES "")
@@ -37,6 +89,7 @@ function(tav_add_library name)
   add_library(${name} STATIC ${ARGN})
   target_link_libraries(${name} PUBLIC tav_common)
   target_precompile_headers(${name} REUSE_FROM tav_pch)
+  tav_moc_in_unity(${name})
   set_property(GLOBAL APPEND PROPERTY TAV_LIBRARIES ${name})
 endfunction()
 
@@ -67,7 +120,7 @@ function(tav_link_all target)
   list(JOIN libs "," joined)
   target_link_libraries(${target} PRIVATE "$<LINK_GROUP:RESCAN,${joined}>" tav_common)
   target_precompile_headers(${target} REUSE_FROM tav_pch)
-  tav_moc_without_pch(${target})
+  tav_moc_in_unity(${target})
 endfunction()
 
 # tav_add_test(<dir>_tests sources...): one test program per directory. It
@@ -112,7 +165,7 @@ function(tav_add_test name)
   target_link_libraries(${name} PRIVATE ${lib} tav_test_support tav_test_engine_memory GTest::gtest GTest::gmock tav_common)
   tav_test_flags(${name})
   target_precompile_headers(${name} REUSE_FROM tav_pch_tests)
-  tav_moc_without_pch(${name})
+  tav_moc_in_unity(${name})
   # Read once the directory is done, so that sources added to the program
   # with target_sources are split into entries as well.
   cmake_language(EVAL CODE "cmake_language(DEFER CALL tav_add_suites_of [[${name}]])")
@@ -199,4 +252,24 @@ function(tav_add_suites name)
     add_test(NAME ${name}.others COMMAND ${name} --gtest_filter=-${all})
   endif()
   set_tests_properties(${name}.others PROPERTIES ENVIRONMENT "${env}" LABELS ${name} TIMEOUT 600)
+endfunction()
+
+# The moc of every target with AUTOMOC, those made outside the functions
+# above too (test helpers, benchmarks): called at the end of the top
+# CMakeLists.
+function(tav_moc_everywhere dir)
+  if(NOT TAV_MOC_PROJECT_INCLUDES)
+    return()
+  endif()
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(target IN LISTS targets)
+    get_target_property(automoc ${target} AUTOMOC)
+    if(automoc)
+      set_target_properties(${target} PROPERTIES AUTOMOC_EXECUTABLE ${CMAKE_AUTOMOC_EXECUTABLE})
+    endif()
+  endforeach()
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(subdir IN LISTS subdirs)
+    tav_moc_everywhere(${subdir})
+  endforeach()
 endfunction()
