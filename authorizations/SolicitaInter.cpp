@@ -1,7 +1,6 @@
 #include "authorizations/SolicitaInter.h"
 
 #include <QtCore/QDateTime>
-#include <QtCore/QDir>
 #include <QtCore/QEvent>
 #include <QtGui/QKeyEvent>
 #include <QtCore/QPointer>
@@ -120,17 +119,6 @@ void solicitaExecuta(const QString& sql, const QVariantMap& valores)
     q.execSQL();
 }
 
-// The name of a picture of the figures folder, its case as the folder has
-// it (the installations' names were written for a case-blind system); empty
-// when the folder lacks it.
-QString solicitaFigura(const QString& arquivo)
-{
-    if (ExisteFigura(arquivo)) return arquivo;
-    for (const QString& n : QDir(PastaFiguras()).entryList(QDir::Files))
-        if (n.compare(arquivo, Qt::CaseInsensitive) == 0) return n;
-    return QString();
-}
-
 // The image bank's pictures of the given owners (another database, its own commit).
 void solicitaExcluiImagens(const QStringList& tipos)
 {
@@ -204,8 +192,8 @@ TSolicitaInter::TSolicitaInter(QWidget* parent) : QDialog(parent), m_ui(std::mak
     for (const auto& [arquivo, botao] : {std::pair{"menosum.bmp", m_ui->MenosUm}, std::pair{"maisum.bmp", m_ui->MaisUm},
                                          std::pair{"incluir.bmp", m_ui->Incluir}, std::pair{"Gravar.bmp", m_ui->Confirmar},
                                          std::pair{"Cancelar.bmp", m_ui->NaoConfirmar}, std::pair{"print1.bmp", m_ui->BotaoImprimir}}) {
-        const QString nome = solicitaFigura(QLatin1String(arquivo));
-        if (nome.isEmpty()) continue;
+        const QString nome = QLatin1String(arquivo);
+        if (!ExisteFigura(nome)) continue;
         try {
             botao->setIcon(FiguraBotao(nome));
         } catch (...) {

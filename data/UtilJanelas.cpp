@@ -4,6 +4,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 #include <QtCore/QLocale>
+#include <QtCore/QStringList>
 #include <QtGui/QBitmap>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QImage>
@@ -185,6 +186,20 @@ QString& pastaFigurasDefinida()
     static QString pasta;
     return pasta;
 }
+
+// The file of the figures folder named `arquivo` in any case: installations
+// bring their pictures from systems where "Gravar.bmp" and "gravar.bmp" are
+// one file. The exact name when none matches.
+QString caminhoFigura(const QString& arquivo)
+{
+    const QDir pasta(PastaFiguras());
+    const QString exato = pasta.filePath(arquivo);
+    if (QFileInfo(exato).isFile()) return exato;
+    const QStringList nomes = pasta.entryList(QDir::Files);
+    for (const QString& nome : nomes)
+        if (nome.compare(arquivo, Qt::CaseInsensitive) == 0) return pasta.filePath(nome);
+    return exato;
+}
 }  // namespace
 
 QString PastaFiguras()
@@ -198,12 +213,12 @@ void DefinePastaFiguras(const QString& pasta) { pastaFigurasDefinida() = pasta; 
 
 bool ExisteFigura(const QString& arquivo)
 {
-    return QFileInfo(QDir(PastaFiguras()).filePath(arquivo)).isFile();
+    return QFileInfo(caminhoFigura(arquivo)).isFile();
 }
 
-QIcon FiguraBotao(const QString& arquivo)
+QPixmap FiguraMascarada(const QString& arquivo)
 {
-    const QString caminho = QDir(PastaFiguras()).filePath(arquivo);
+    const QString caminho = caminhoFigura(arquivo);
     const QImage imagem(caminho);
     if (imagem.isNull()) {
         const QString motivo = QFileInfo::exists(caminho)
@@ -214,8 +229,10 @@ QIcon FiguraBotao(const QString& arquivo)
     // Button glyphs have no alpha: the bottom-left pixel's colour is the background.
     QPixmap figura = QPixmap::fromImage(imagem);
     figura.setMask(figura.createMaskFromColor(imagem.pixelColor(0, imagem.height() - 1), Qt::MaskInColor));
-    return QIcon(figura);
+    return figura;
 }
+
+QIcon FiguraBotao(const QString& arquivo) { return QIcon(FiguraMascarada(arquivo)); }
 
 void CarregaFigurasBotoes(QAbstractButton* primeiro, QAbstractButton* anterior, QAbstractButton* proximo,
                           QAbstractButton* ultimo, QAbstractButton* incluir, QAbstractButton* alterar,

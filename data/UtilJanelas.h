@@ -7,6 +7,7 @@
 #include <QtCore/QDate>
 #include <QtCore/QString>
 #include <QtGui/QIcon>
+#include <QtGui/QPixmap>
 
 #include "platform/report/Page.h"
 
@@ -76,6 +77,8 @@ bool ExisteFigura(const QString& arquivo);
 // A glyph of the figures folder; the colour of its bottom-left pixel is
 // transparent. Throws std::runtime_error when the file is missing.
 QIcon FiguraBotao(const QString& arquivo);
+// The same picture as a pixmap, for image lists.
+QPixmap FiguraMascarada(const QString& arquivo);
 // The glyphs of the record buttons, in this order: first, previous, next,
 // last, include, change, delete, save, cancel. A null button is skipped; a
 // missing file throws std::runtime_error (the window's creation fails).

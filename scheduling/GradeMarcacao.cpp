@@ -1,5 +1,6 @@
 #include "scheduling/GradeMarcacao.h"
 
+#include <QtCore/QList>
 #include <QtCore/QStringList>
 #include <QtGui/QFont>
 #include <QtGui/QMouseEvent>
@@ -197,8 +198,20 @@ QString TGradeMarcacao::legendaStatus(int status, bool audiometria)
     return QString::fromUtf8(legendas[status]);
 }
 
+namespace {
+QList<QPixmap>& gradeMarcacaoFigurasInstalacao()
+{
+    static QList<QPixmap> figuras;
+    return figuras;
+}
+}  // namespace
+
+void TGradeMarcacao::defineFigurasStatus(const QList<QPixmap>& figuras) { gradeMarcacaoFigurasInstalacao() = figuras; }
+
 QPixmap TGradeMarcacao::iconeStatus(int status)
 {
+    if (const QList<QPixmap>& proprias = gradeMarcacaoFigurasInstalacao(); !proprias.isEmpty())
+        return status >= 0 && status < proprias.size() ? proprias.at(status) : QPixmap();
     static QPixmap cache[15];
     if (status < 0 || status > 14 || status == 1) return {};
     QPixmap& px = cache[status];

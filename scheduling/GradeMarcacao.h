@@ -80,6 +80,10 @@ public:
     static QString legendaStatus(int status, bool audiometria = false);
     // The icon of a state; a null pixmap for 1 (booked) and unknown states.
     static QPixmap iconeStatus(int status);
+    // The installation's own pictures of states 0 to 7, in order, in place of
+    // the drawn ones (the other states then have none); an empty list goes
+    // back to the drawn icons.
+    static void defineFigurasStatus(const QList<QPixmap>& figuras);
     // The statement column a title orders by ("M.HORA", "C.A_NOME"); empty
     // for calculated columns, which do not sort.
     static QString origemColuna(const QString& campo);

@@ -36,6 +36,7 @@
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QToolButton>
+#include <exception>
 #include <optional>
 #include <utility>
 
@@ -51,6 +52,7 @@
 #include "data/Parametros.h"
 #include "data/Sessao.h"
 #include "data/U_SGBD.h"
+#include "data/UtilJanelas.h"
 #include "lookups/Consulta.h"
 #include "lookups/ConsultaConvenio.h"
 #include "lookups/ConsultaProc.h"
@@ -62,6 +64,7 @@
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/os/IniFile.h"
+#include "platform/os/Log.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/DBControls.h"
 #include "platform/ui/ErrorHandler.h"
@@ -472,6 +475,7 @@ TRegMarcacao::TRegMarcacao(QWidget* parent) : QWidget(parent), m_ui(std::make_un
     });
 
     leParametros();
+    carregaFiguras();
     const QDate hoje = QDate::currentDate();
     w_Data->setSelectedDate(hoje);
     PanelTopo->setText(agenda::tituloDia(hoje));
@@ -542,6 +546,38 @@ void TRegMarcacao::leParametros()
     if (LeParametro(QStringLiteral("MarcacaoTelefoneVisivel")) == QLatin1String("S")) DBGrid1->setColumnHidden(TGradeMarcacao::ColTelefone, false);
     const QString tipo = regMarcacaoTipoEmpresa();
     w_grupoSUS->setVisible(tipo.startsWith(QLatin1Char('0')) || tipo.startsWith(QLatin1Char('3')));
+}
+
+// The installation's own pictures, when its figures folder has them. One
+// that cannot be read keeps the drawn glyph: the book opens all the same.
+void TRegMarcacao::carregaFiguras()
+{
+    for (const auto& [arquivo, botao] : {std::pair<const char*, QAbstractButton*>{"pacote1.bmp", SpeedButton22},
+                                         std::pair<const char*, QAbstractButton*>{"Gravar.bmp", w_Post},
+                                         std::pair<const char*, QAbstractButton*>{"Cancelar.bmp", w_Cancel}}) {
+        if (!botao || !ExisteFigura(QLatin1String(arquivo))) continue;
+        try {
+            botao->setIcon(FiguraBotao(QLatin1String(arquivo)));
+        } catch (const std::exception& e) {
+            os::logSwallowed(e.what());
+        }
+    }
+    // The state pictures replace the drawn ones only as a whole set.
+    QList<QPixmap> estados;
+    try {
+        for (int i = 0; i < 8; ++i) {
+            const QString arquivo = QStringLiteral("%1.bmp").arg(i);
+            if (!ExisteFigura(arquivo)) {
+                estados.clear();
+                break;
+            }
+            estados.append(FiguraMascarada(arquivo));
+        }
+    } catch (const std::exception& e) {
+        os::logSwallowed(e.what());
+        estados.clear();
+    }
+    TGradeMarcacao::defineFigurasStatus(estados);
 }
 
 QString TRegMarcacao::codigoMedicoDoUsuario() const

@@ -526,6 +526,7 @@ protected:
 
 private:
     void leParametros();
+    void carregaFiguras();
     void montaListaMedicos();
     void abreListaMedicos();
     void poeMedicoNaCombo(int codigo);

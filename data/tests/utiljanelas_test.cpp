@@ -171,6 +171,9 @@ TEST_F(FigurasTest, TheNineShippedGlyphsLoadWithATransparentBackground)
     }
     EXPECT_TRUE(ExisteFigura(QStringLiteral("gravar.bmp")));
     EXPECT_FALSE(ExisteFigura(QStringLiteral("gravar.png")));
+    // Names are matched in any case, as the installations write them.
+    EXPECT_TRUE(ExisteFigura(QStringLiteral("Gravar.bmp")));
+    EXPECT_FALSE(FiguraMascarada(QStringLiteral("CANCELAR.BMP")).isNull());
 }
 
 TEST_F(FigurasTest, AMissingGlyphFailsTheWindowWithItsName)

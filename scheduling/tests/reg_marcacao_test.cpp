@@ -2,9 +2,12 @@
 
 #include <QtCore/QDate>
 #include <QtCore/QString>
+#include <QtCore/QTemporaryDir>
 #include <QtCore/QTime>
 #include <QtCore/QVariant>
 #include <QtGui/QColor>
+#include <QtGui/QImage>
+#include <QtGui/QPixmap>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QCalendarWidget>
 #include <QtWidgets/QCheckBox>
@@ -20,9 +23,11 @@
 #include <QtGui/QAction>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/DadosAgenda.h"
+#include "data/UtilJanelas.h"
 #include "data/tests/AtendimentoFixture.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
@@ -814,3 +819,63 @@ TEST_F(RegMarcacaoTest, TheClearedPageListsWhatWasClearedToday)
 }
 
 }  // namespace
+
+// The installation's pictures: the save, cancel and further-procedures glyphs
+// each when present, the state icons only as a whole set of eight.
+TEST_F(RegMarcacaoTest, TheInstallationsPicturesReplaceTheGlyphsAndTheStateIcons)
+{
+    struct Volta {
+        ~Volta()
+        {
+            DefinePastaFiguras(QString());
+            TGradeMarcacao::defineFigurasStatus({});
+        }
+    } volta;
+    QTemporaryDir pasta;
+    ASSERT_TRUE(pasta.isValid());
+    // A 16x16 picture of one colour; its bottom-left pixel, the background, white.
+    const auto figura = [&pasta](const QString& nome, const QColor& cor) {
+        QImage img(16, 16, QImage::Format_RGB32);
+        img.fill(cor);
+        img.setPixelColor(0, 15, Qt::white);
+        ASSERT_TRUE(img.save(pasta.filePath(nome), "BMP"));
+    };
+    const auto corEstado = [](int i) { return QColor(20 * i + 10, 200 - 20 * i, 60); };
+    for (int i = 0; i < 7; ++i) figura(QStringLiteral("%1.bmp").arg(i), corEstado(i));
+    DefinePastaFiguras(pasta.path());
+    EXPECT_EQ(s(janela->windowTitle()), "Agendamento de Consulta/Exames");
+
+    // Seven of the eight: the drawn icons stay, the buttons keep no glyph.
+    janela.reset();
+    janela = std::make_unique<TRegMarcacao>();
+    EXPECT_TRUE(TGradeMarcacao::iconeStatus(1).isNull());
+    EXPECT_FALSE(TGradeMarcacao::iconeStatus(8).isNull());
+    EXPECT_TRUE(janela->w_Post->icon().isNull());
+
+    // The eighth, and the glyphs (one in another case, as installations bring them).
+    figura(QStringLiteral("7.bmp"), corEstado(7));
+    figura(QStringLiteral("gravar.bmp"), Qt::red);
+    figura(QStringLiteral("Cancelar.bmp"), Qt::blue);
+    figura(QStringLiteral("pacote1.bmp"), Qt::green);
+    janela.reset();
+    janela = std::make_unique<TRegMarcacao>();
+    for (int i = 0; i < 8; ++i) {
+        const QImage img = TGradeMarcacao::iconeStatus(i).toImage();
+        ASSERT_FALSE(img.isNull()) << i;
+        EXPECT_EQ(img.pixelColor(8, 8), corEstado(i)) << i;
+        EXPECT_EQ(img.pixelColor(0, 15).alpha(), 0) << i;
+    }
+    for (int i = 8; i <= 14; ++i) EXPECT_TRUE(TGradeMarcacao::iconeStatus(i).isNull()) << i;
+    const std::pair<QAbstractButton*, QColor> botoes[] = {{janela->w_Post, Qt::red}, {janela->w_Cancel, Qt::blue}, {janela->SpeedButton22, Qt::green}};
+    for (const auto& [botao, cor] : botoes) {
+        ASSERT_FALSE(botao->icon().isNull()) << s(botao->objectName());
+        EXPECT_EQ(botao->icon().pixmap(16, 16).toImage().pixelColor(8, 8), cor) << s(botao->objectName());
+    }
+
+    // A folder without them again: the drawn icons come back with the next book.
+    DefinePastaFiguras(QStringLiteral("/nenhuma/pasta"));
+    janela.reset();
+    janela = std::make_unique<TRegMarcacao>();
+    EXPECT_TRUE(TGradeMarcacao::iconeStatus(1).isNull());
+    EXPECT_FALSE(TGradeMarcacao::iconeStatus(8).isNull());
+}
