@@ -546,6 +546,8 @@ void TRegMarcacao::leParametros()
     if (LeParametro(QStringLiteral("MarcacaoTelefoneVisivel")) == QLatin1String("S")) DBGrid1->setColumnHidden(TGradeMarcacao::ColTelefone, false);
     const QString tipo = regMarcacaoTipoEmpresa();
     w_grupoSUS->setVisible(tipo.startsWith(QLatin1Char('0')) || tipo.startsWith(QLatin1Char('3')));
+    // Whether the agenda prints the telephones is the user's choice only where the company offers it.
+    BoxTelefone->setVisible(LeParametro(QStringLiteral("botaomostratel")) == QLatin1String("S") && tipo != QLatin1String("4"));
 }
 
 // The installation's own pictures, when its figures folder has them. One

@@ -432,7 +432,7 @@ public:
     QCheckBox* CheckBox1 = nullptr;         // "Direto p/ Impressora" of the first agenda button
     QCheckBox* CheckBox2 = nullptr;         // and of the second
     QCheckBox* cbObsNaEtiqueta = nullptr;   // the punctuality line; the QR voucher at once
-    QCheckBox* BoxTelefone = nullptr;       // hidden, ticked: the agenda's telephone column
+    QCheckBox* BoxTelefone = nullptr;       // ticked: the agenda prints the telephones; shown by botaomostratel
     // The preparation orientation of the appointment's procedure.
     void Label18DblClick();
     // The authorisation sheet restricted to the services of kind `letra`

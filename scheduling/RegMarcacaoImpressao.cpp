@@ -153,6 +153,7 @@ void TRegMarcacao::montaImpressoes()
     cbObsNaEtiqueta->setObjectName(QStringLiteral("cbObsNaEtiqueta"));
     cbObsNaEtiqueta->setToolTip(QStringLiteral("Comprovante: \"Favor comparecer 15 minutos antes\" e impressão direta"));
     l->addWidget(cbObsNaEtiqueta, 2, 1);
+    l->addWidget(BoxTelefone, 3, 0, 1, 2);
     auto* esquerda = m_ui->layoutEsquerda;
     esquerda->insertWidget(esquerda->indexOf(m_ui->GroupProcedimento) + 1, grupo);
 

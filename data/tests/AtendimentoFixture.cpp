@@ -51,6 +51,11 @@ void AtendimentoFixture::TearDown()
 
 void AtendimentoFixture::parametro(const QString& nome, const QString& valor)
 {
+    // Set again, the parameter takes the new value.
+    if (const qsizetype i = cache.VetorConfig.indexOf(nome); i >= 0 && i < cache.VetorConfigVal.size()) {
+        cache.VetorConfigVal[i] = valor;
+        return;
+    }
     cache.VetorConfig << nome;
     cache.VetorConfigVal << valor;
 }

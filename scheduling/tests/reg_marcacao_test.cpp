@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "data/DadosAgenda.h"
+#include "data/DadosEmpresa.h"
 #include "data/UtilJanelas.h"
 #include "data/tests/AtendimentoFixture.h"
 #include "platform/db/DataSet.h"
@@ -878,4 +879,25 @@ TEST_F(RegMarcacaoTest, TheInstallationsPicturesReplaceTheGlyphsAndTheStateIcons
     janela = std::make_unique<TRegMarcacao>();
     EXPECT_TRUE(TGradeMarcacao::iconeStatus(1).isNull());
     EXPECT_FALSE(TGradeMarcacao::iconeStatus(8).isNull());
+}
+
+// "Mostrar Telefone" of the agenda print is offered by the company's
+// parameter, never to a military institution (company type 4).
+TEST_F(RegMarcacaoTest, TheTelephoneChoiceOfThePrintFollowsTheCompany)
+{
+    struct Caso {
+        const char* parametro;
+        const char* tipo;
+        bool visivel;
+    };
+    const Caso casos[] = {{"S", "1", true}, {"S", "4", false}, {"N", "1", false}, {"", "0", false}};
+    for (const Caso& c : casos) {
+        parametro("botaomostratel", c.parametro);
+        DadosEmpresa()->Empresas->close();
+        executa(QStringLiteral("UPDATE EMPRESAS SET TIPOEMPRESA = :P0"), {QString::fromLatin1(c.tipo)});
+        DadosEmpresa()->Empresas->open();
+        janela.reset();
+        janela = std::make_unique<TRegMarcacao>();
+        EXPECT_EQ(!janela->BoxTelefone->isHidden(), c.visivel) << c.parametro << " " << c.tipo;
+    }
 }
