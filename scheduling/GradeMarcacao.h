@@ -78,7 +78,9 @@ public:
     static QString dicaStatus(int status, const QString& anterior);
     // The caption of a state in the state box (item 12 by the audiometry parameter).
     static QString legendaStatus(int status, bool audiometria = false);
-    // The icon of a state; a null pixmap for 1 (booked) and unknown states.
+    // The icon of a state: the installation's picture when it gave the set
+    // (below), else the drawn one; a null pixmap for unknown states and, among
+    // the drawn ones, for 1 (booked).
     static QPixmap iconeStatus(int status);
     // The installation's own pictures of states 0 to 7, in order, in place of
     // the drawn ones (the other states then have none); an empty list goes
