@@ -150,6 +150,13 @@ struct CpsNavBench : bench::Programa {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
         QCoreApplication::removePostedEvents(nullptr, QEvent::UpdateLater);
+        QCoreApplication::removePostedEvents(nullptr, QEvent::UpdateRequest);
+        // The loop ends each pass with one over the whole queue, which also
+        // drops the places of the events already served. Served by type
+        // alone, they stayed: the queue grew by some thirty places a move,
+        // every later post and pass walked them all, and a move cost more
+        // the longer the run (twice as much after 8,000 moves).
+        QCoreApplication::sendPostedEvents();
     }
 
     // The reads of one move run bare, the same the window runs (the list
