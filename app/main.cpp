@@ -7,6 +7,7 @@
 
 int main(int argc, char** argv)
 {
+    os::fixLocalZone();
     ui::Application app(argc, argv);
     IniciaAplicacao(os::programDir(), RegistraJanelas);
     if (SGBD()->encerramentoPedido()) return 1;

@@ -13,6 +13,7 @@
 #include <ibase.h>
 
 #include "platform/db/Error.h"
+#include "platform/os/Workstation.h"
 
 using namespace Firebird;
 
@@ -194,6 +195,8 @@ int run(const std::function<void()>& corpo)
 
 int principal(int& argc, char** argv, bool janelas, const std::function<void(MedianReporter&)>& corpo)
 {
+    // As the program does at its start.
+    os::fixLocalZone();
     std::unique_ptr<QApplication> app;
     if (janelas) {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -1,11 +1,13 @@
 #include "platform/os/Workstation.h"
 
+#include <QtCore/QByteArray>
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QSysInfo>
 #include <QtNetwork/QNetworkInterface>
 
 #ifdef Q_OS_UNIX
+#include <cstdlib>
 #include <pwd.h>
 #include <unistd.h>
 #endif
@@ -54,6 +56,14 @@ QString programDir()
 QString computerName()
 {
     return QSysInfo::machineHostName();
+}
+
+bool fixLocalZone(const char* zoneFile)
+{
+    if (std::getenv("TZ") || ::access(zoneFile, R_OK) != 0) return false;
+    // The leading colon names a file, as glibc reads TZ.
+    const QByteArray valor = QByteArray(":") + zoneFile;
+    return ::setenv("TZ", valor.constData(), 0) == 0;
 }
 
 } // namespace os

@@ -13,5 +13,11 @@ QString loginName();
 // object exists yet.
 QString programDir();
 QString computerName();
+// Names the machine's zone file in TZ when TZ is unset, before anything
+// reads the local time: unset, the C library looks the file up again at
+// every local date or time it converts (a dozen a move between records).
+// The zone is the same; a change of the machine's zone is seen at the next
+// start. Returns whether it set TZ.
+bool fixLocalZone(const char* zoneFile = "/etc/localtime");
 
 } // namespace os

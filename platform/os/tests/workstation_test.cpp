@@ -1,10 +1,17 @@
 #include "platform/os/Workstation.h"
 
+#include <QtCore/QByteArray>
 #include <QtCore/QCoreApplication>
+#include <QtCore/QDate>
+#include <QtCore/QDateTime>
 #include <QtCore/QFileInfo>
+#include <QtCore/QTime>
 #include <QtNetwork/QHostAddress>
 #include <QtNetwork/QNetworkInterface>
 #include <gtest/gtest.h>
+
+#include <ctime>
+#include <optional>
 
 #include <pwd.h>
 #include <unistd.h>
@@ -74,3 +81,48 @@ TEST(Workstation, ProgramDirIsTheFolderOfTheProgram)
 }
 
 } // namespace
+
+namespace {
+
+// Puts TZ back as it was and has the C library read it again.
+class LocalZoneTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (qEnvironmentVariableIsSet("TZ")) saved = qgetenv("TZ");
+        qunsetenv("TZ");
+    }
+    void TearDown() override
+    {
+        if (saved)
+            qputenv("TZ", *saved);
+        else
+            qunsetenv("TZ");
+        tzset();
+    }
+    std::optional<QByteArray> saved;
+};
+
+TEST_F(LocalZoneTest, NamesTheZoneFileOnlyWhenTzIsUnsetAndTheFileExists)
+{
+    const char* zona = "/usr/share/zoneinfo/America/Sao_Paulo";
+    if (!QFileInfo::exists(QString::fromLatin1(zona))) GTEST_SKIP() << "no zone files on this machine";
+
+    EXPECT_FALSE(os::fixLocalZone("/nao/existe/localtime"));
+    EXPECT_FALSE(qEnvironmentVariableIsSet("TZ"));
+
+    ASSERT_TRUE(os::fixLocalZone(zona));
+    EXPECT_EQ(qgetenv("TZ"), QByteArray(":") + zona);
+    tzset();
+    // Brasília time: UTC-3 today, UTC-2 in the summer time of January 1999.
+    EXPECT_EQ(QDateTime(QDate(2026, 12, 17), QTime(12, 0)).offsetFromUtc(), -3 * 3600);
+    EXPECT_EQ(QDateTime(QDate(1999, 1, 15), QTime(12, 0)).offsetFromUtc(), -2 * 3600);
+
+    // A zone already chosen is the user's: left as it is.
+    qputenv("TZ", "UTC");
+    EXPECT_FALSE(os::fixLocalZone(zona));
+    EXPECT_EQ(qgetenv("TZ"), QByteArray("UTC"));
+}
+
+}  // namespace
