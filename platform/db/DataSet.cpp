@@ -144,8 +144,7 @@ void DataSet::startInsert(bool atEnd)
 void DataSet::writeFieldValue(Field& f, const QVariant& v)
 {
     if (m_viewRow && f.isCalculated()) {
-        unpack(*m_viewRow);
-        m_viewRow->values[static_cast<size_t>(f.index())] = v;
+        writeCalculated(*m_viewRow, f.index(), v);
         return;
     }
     if (!m_editing) throw Error(QStringLiteral("Conjunto de dados não está em modo de edição ou inclusão"));

@@ -328,7 +328,11 @@ void Query::calculate(Row& row)
 
 QVariant Query::rowValue(const Row& row, int index) const
 {
-    if (row.packed) return index < m_columnCount ? m_store->value(row.packed, index) : QVariant();
+    if (row.packed) {
+        if (index < m_columnCount) return m_store->value(row.packed, index);
+        const size_t calculado = static_cast<size_t>(index - m_columnCount);
+        return calculado < row.values.size() ? row.values[calculado] : QVariant();
+    }
     if (index < 0 || index >= static_cast<int>(row.values.size())) return QVariant();
     return row.values[static_cast<size_t>(index)];
 }
@@ -346,19 +350,28 @@ void Query::unpack(Row& row) const
     values.reserve(m_fields.size());
     for (int i = 0; i < m_columnCount; ++i) values.push_back(m_store->value(row.packed, i));
     values.resize(std::max(m_fields.size(), static_cast<size_t>(m_columnCount)));   // calculated fields
+    for (size_t k = 0; k < row.values.size() && static_cast<size_t>(m_columnCount) + k < values.size(); ++k)
+        values[static_cast<size_t>(m_columnCount) + k] = std::move(row.values[k]);
     row.values = std::move(values);
     row.packed = nullptr;
 }
 
+void Query::writeCalculated(Row& row, int index, const QVariant& v) const
+{
+    if (row.packed && index >= m_columnCount) {
+        const size_t calculado = static_cast<size_t>(index - m_columnCount);
+        if (row.values.size() <= calculado) row.values.resize(calculado + 1);
+        row.values[calculado] = v;
+        return;
+    }
+    unpack(row);
+    row.values[static_cast<size_t>(index)] = v;
+}
+
 Query::Row Query::unpacked(const Row& row) const
 {
-    Row copy;
-    if (row.packed) {
-        copy.packed = row.packed;
-        unpack(copy);
-    } else {
-        copy.values = row.values;
-    }
+    Row copy = row;
+    unpack(copy);
     return copy;
 }
 
@@ -382,8 +395,7 @@ QVariant Query::currentOldValue(int index) const
 void Query::writeFieldValue(Field& f, const QVariant& v)
 {
     if (m_viewRow && f.isCalculated()) {
-        unpack(*m_viewRow);
-        m_viewRow->values[static_cast<size_t>(f.index())] = v;
+        writeCalculated(*m_viewRow, f.index(), v);
         return;
     }
     throw Error(QStringLiteral("Conjunto de dados não está em modo de edição ou inclusão"));

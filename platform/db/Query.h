@@ -156,7 +156,11 @@ protected:
     // A row as fetched is a record of the row store, decoded as it is read;
     // a row this program made, edited or calculated holds a value per field.
     struct Row {
-        const unsigned char* packed = nullptr;   // null: `values` holds every field
+        // Null: `values` holds every field. Else the statement's columns are
+        // read from the packed row and `values` holds the calculated fields
+        // that were written (from the column count on), so that working them
+        // out does not turn the whole row into values.
+        const unsigned char* packed = nullptr;
         std::vector<QVariant> values;
     };
 
@@ -167,6 +171,8 @@ protected:
     // Turns a fetched row into one with a value per field, to be written.
     void unpack(Row& row) const;
     Row unpacked(const Row& row) const;
+    // Writes a calculated field of the row being calculated or viewed.
+    void writeCalculated(Row& row, int index, const QVariant& v) const;
 
     // Current-row access for fields.
     QVariant currentValue(int index) const;
