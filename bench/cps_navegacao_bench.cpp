@@ -252,10 +252,17 @@ double cpsNavComandosJanela = 0, cpsNavComandosNus = 0;
 void BM_Janela_ProximoAtendimento(benchmark::State& state)
 {
     for (int i = 0; i < 5; ++i) cpsNav->proximo();   // statements prepared once per session
+    // The statements are counted over one round of moves before the timed
+    // ones: the trace that counts them formats every statement's text, work
+    // the program does not do.
     cpsNav->sgbd->Fatura->setTrace(true);
     cpsNavPreparados = 0;
     cpsNavExecutados = 0;
+    cpsNavPorComando.clear();
     cpsNavContando = true;
+    for (int i = 0; i < kMovimentos; ++i) cpsNav->proximo();
+    cpsNavContando = false;
+    cpsNav->sgbd->Fatura->setTrace(false);
     long long movimentos = 0;
     CALLGRIND_START_INSTRUMENTATION;
     for (auto _ : state) {
@@ -263,13 +270,11 @@ void BM_Janela_ProximoAtendimento(benchmark::State& state)
         movimentos += kMovimentos;
     }
     CALLGRIND_STOP_INSTRUMENTATION;
-    cpsNavContando = false;
-    cpsNav->sgbd->Fatura->setTrace(false);
     if (cpsNav->respostas.mensagens != 0) state.SkipWithError("a janela mostrou mensagem");
-    cpsNavComandosJanela = static_cast<double>(cpsNavExecutados) / static_cast<double>(movimentos);
+    cpsNavComandosJanela = static_cast<double>(cpsNavExecutados) / kMovimentos;
     state.SetItemsProcessed(movimentos);
-    state.counters["executados_por_movimento"] = static_cast<double>(cpsNavExecutados) / static_cast<double>(movimentos);
-    state.counters["preparados_por_movimento"] = static_cast<double>(cpsNavPreparados) / static_cast<double>(movimentos);
+    state.counters["executados_por_movimento"] = static_cast<double>(cpsNavExecutados) / kMovimentos;
+    state.counters["preparados_por_movimento"] = static_cast<double>(cpsNavPreparados) / kMovimentos;
     state.counters["tempo_por_movimento"] =
         benchmark::Counter(static_cast<double>(movimentos), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
