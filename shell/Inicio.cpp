@@ -68,6 +68,9 @@ void IniciaAplicacao(const QString& pastaPrograma, void (*registraJanelas)(ui::W
     ordem.clear();
     criados.clear();
     InicializaModulos();
+    // Before the first window: a window takes the default locale when it is
+    // made, and its controls (a calendar's months and weekdays) take its.
+    AplicaLocalidade();
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Tavrolin - Sistema de Atendimento Médico"));
     QApplication::setWindowIcon(inicioIcone());
 

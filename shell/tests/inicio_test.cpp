@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QFile>
+#include <QtCore/QLocale>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QIcon>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QCalendarWidget>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
@@ -82,7 +84,15 @@ TEST_F(Inicio, CriaOsModulosNaOrdemEMostraAJanelaPrincipal)
 {
     tav::test::ScriptedMessages mensagens;  // start-up against a sound database says nothing
     MensagensDoSplash splash;
+    // A machine set up in English: the program's windows are in Portuguese all the same.
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     IniciaAplicacao(pasta.path());
+    {
+        QCalendarWidget calendario(Principal());
+        EXPECT_EQ(s(Principal()->locale().name()), "pt_BR");
+        EXPECT_EQ(s(calendario.locale().name()), "pt_BR");
+        EXPECT_EQ(s(calendario.locale().standaloneMonthName(12)), "dezembro");
+    }
 
     const QStringList esperada{"TSGBD",           "TDados",      "TDadosCPSMED",     "TPrincipal",
                                "TSplashForm",     "TDadosFinanceiro", "TTabFiltro", "TTabFiltroAlmoxa",
