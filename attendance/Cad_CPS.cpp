@@ -12,8 +12,12 @@
 #include "attendance/ContaImpressoes.h"
 
 #include <algorithm>
+#include <functional>
+#include <utility>
+#include <vector>
 
 #include <QtCore/QDate>
+#include <QtCore/QEvent>
 #include <QtCore/QList>
 #include <QtCore/QMargins>
 #include <QtCore/QPointer>
@@ -441,6 +445,22 @@ QTabWidget* cadCpsPaginaDe(QWidget* w, int& indice)
     return indice >= 0 ? pc : nullptr;
 }
 
+// Runs a function when the watched widget is shown.
+class CadCpsAoMostrar : public QObject {
+public:
+    CadCpsAoMostrar(QWidget* alvo, std::function<void()> fn) : QObject(alvo), m_fn(std::move(fn)) { alvo->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Show) ui::runGuarded(m_fn);
+        return false;
+    }
+
+private:
+    std::function<void()> m_fn;
+};
+
 // Whether `w` lies on one of the pages cadCpsArrumaParaTelaBaixa made scroll.
 bool cadCpsNaPaginaRolante(const Ui::TCad_CPS& f, const QWidget* w)
 {
@@ -453,6 +473,17 @@ bool cadCpsNaPaginaRolante(const Ui::TCad_CPS& f, const QWidget* w)
 }
 
 }  // namespace
+
+QObject* TCad_CPS::resolvido(const char* nome, const QMetaObject& tipo) const
+{
+    // The same address may hold another text later (a buffer, not a
+    // literal): the name is compared, not trusted.
+    QPointer<QObject>& o = m_resolvidos[{nome, &tipo}];
+    if (o && o->objectName() == QLatin1StringView(nome)) return o.data();
+    QObject* achado = m_controles.procura(QLatin1String(nome), tipo);
+    o = achado;
+    return achado;
+}
 
 void TCad_CPS::mostra(const char* nome, bool visivel) { mostra(controle<QWidget>(nome), visivel); }
 
@@ -471,17 +502,50 @@ void TCad_CPS::mostra(QWidget* w, bool visivel)
     // A page is shown or hidden through its tab.
     int i = -1;
     if (QTabWidget* pc = cadCpsPaginaDe(w, i)) {
-        if (pc->isTabVisible(i) != visivel) pc->setTabVisible(i, visivel);
+        auto adiada = std::find_if(m_abasAdiadas.begin(), m_abasAdiadas.end(), [w](const auto& a) { return a.first == w; });
+        if (adiada != m_abasAdiadas.end()) m_abasAdiadas.erase(adiada);
+        if (pc->isTabVisible(i) == visivel) return;
+        // The main pages stay as they are asked: the window reads them, and
+        // they are in sight whenever the window is.
+        if (pc != m_ui->PageControl1 && !pc->isVisible()) {
+            m_abasAdiadas.emplace_back(w, visivel);
+            if (std::find(m_abasVigiadas.begin(), m_abasVigiadas.end(), pc) == m_abasVigiadas.end()) {
+                m_abasVigiadas.emplace_back(pc);
+                new CadCpsAoMostrar(pc, [this, pc] { aplicaAbasAdiadas(pc); });
+            }
+            return;
+        }
+        pc->setTabVisible(i, visivel);
         return;
     }
     if (w->testAttribute(Qt::WA_WState_ExplicitShowHide) && w->isHidden() != visivel) return;   // as it is
     w->setVisible(visivel);
 }
 
+void TCad_CPS::aplicaAbasAdiadas(QTabWidget* pc)
+{
+    std::vector<std::pair<QPointer<QWidget>, bool>> destas;
+    for (auto it = m_abasAdiadas.begin(); it != m_abasAdiadas.end();) {
+        int i = -1;
+        if (!it->first || cadCpsPaginaDe(it->first, i) == pc) {
+            if (it->first) destas.push_back(*it);
+            it = m_abasAdiadas.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (const auto& [pagina, v] : destas) {
+        int i = -1;
+        if (pagina && cadCpsPaginaDe(pagina, i) == pc && pc->isTabVisible(i) != v) pc->setTabVisible(i, v);
+    }
+}
+
 bool TCad_CPS::mostrado(QWidget* w) const
 {
     if (!w) return false;
     for (const auto& [pendente, v] : m_visibilidade)
+        if (pendente == w) return v;
+    for (const auto& [pendente, v] : m_abasAdiadas)
         if (pendente == w) return v;
     int i = -1;
     if (QTabWidget* pc = cadCpsPaginaDe(w, i)) return pc->isTabVisible(i);

@@ -301,6 +301,7 @@ void TCad_CPS::DataSourceDataChange()
     mostra(m_ui->SpeedButtonCodigoCompativel, sus);
     if (sus && t == 7) {
         aplicaVisibilidade();
+        aplicaAbasAdiadas(m_ui->PageControl2);
         m_ui->PageControl2->setCurrentWidget(m_ui->tsAIH);
     }
     ValidaLancMarcEmg();
