@@ -202,19 +202,6 @@ void cadCpsLugaresDosRotulos(Ui::TCad_CPS& f)
 
 QPointer<TCad_CPS> cadCpsInstancia;
 
-// The columns the display rules showed or hid, by field, are kept on the grid so
-// they survive the grid reading its dataset's layout again (a reopen).
-const char* const kCadCpsColunasMostradas = "cadCpsColunasMostradas";
-
-void cadCpsReaplicaColunas(ui::DBGrid* grade)
-{
-    const QVariantMap mostradas = grade->property(kCadCpsColunasMostradas).toMap();
-    for (auto it = mostradas.cbegin(); it != mostradas.cend(); ++it) {
-        const int col = grade->dataModel()->columnOfField(it.key());
-        if (col >= 0) grade->setColumnHidden(col, !it.value().toBool());
-    }
-}
-
 // The account and list grids show what a clerk reads, keys left out. Columns the
 // display rules show or hide by field name stay in the list, hidden at first.
 void cadCpsColunasGrades(Ui::TCad_CPS* u)
@@ -278,9 +265,6 @@ void cadCpsColunasGrades(Ui::TCad_CPS* u)
                                   c("MOTIVO", "Motivo", 260)});
     u->DbAltGrid1->setColumns({c("CODIGOCPS", "Atendim.", 70), c("CONVENIO", "Conv.", 45), c("FATURA", "Fatura", 55),
                                c("CELULAR", "Celular", 90)});
-    for (ui::DBGrid* g : {u->GridProcedimento, u->GridMatMed, u->DBGridInter2, u->DBGridInter3, u->DBGrid32, u->GridTodosCPS,
-                          u->DBGrid1, u->DBGrid4, u->DbAltGrid1, u->GridDeletados})
-        QObject::connect(g->dataModel(), &ui::DataSetModel::columnsReset, g, [g] { cadCpsReaplicaColunas(g); });
 }
 
 // A header combo over a code column, listing a code/name table by name. The
@@ -616,11 +600,11 @@ void TCad_CPS::mostraColunaGrade(ui::DBGrid* grade, const QString& campo, bool v
     if (!grade || !grade->dataModel()) return;
     const int col = grade->dataModel()->columnOfField(campo);
     if (col < 0) return;
-    QVariantMap mostradas = grade->property(kCadCpsColunasMostradas).toMap();
+    QHash<QString, bool>& mostradas = m_colunasMostradas[grade];
     const QString chave = campo.toUpper();
-    if (grade->isColumnHidden(col) == !visivel && mostradas.value(chave) == QVariant(visivel)) return;
+    const auto antes = mostradas.constFind(chave);
+    if (grade->isColumnHidden(col) == !visivel && antes != mostradas.cend() && *antes == visivel) return;
     mostradas.insert(chave, visivel);
-    grade->setProperty(kCadCpsColunasMostradas, mostradas);
     grade->setColumnHidden(col, !visivel);
 }
 
@@ -789,6 +773,18 @@ void TCad_CPS::liga()
         connect(totais, &db::DataSource::layoutChanged, this, mostra);
     }
     cadCpsColunasGrades(m_ui.get());
+    // The columns the display rules showed or hid survive the grid reading
+    // its dataset's layout again (a reopen).
+    for (ui::DBGrid* g : {m_ui->GridProcedimento, m_ui->GridMatMed, m_ui->DBGridInter2, m_ui->DBGridInter3, m_ui->DBGrid32, m_ui->GridTodosCPS,
+                          m_ui->DBGrid1, m_ui->DBGrid4, m_ui->DbAltGrid1, m_ui->GridDeletados})
+        connect(g->dataModel(), &ui::DataSetModel::columnsReset, g, [this, g] {
+            const auto mostradas = m_colunasMostradas.find(g);
+            if (mostradas == m_colunasMostradas.end()) return;
+            for (auto it = mostradas->second.cbegin(); it != mostradas->second.cend(); ++it) {
+                const int col = g->dataModel()->columnOfField(it.key());
+                if (col >= 0) g->setColumnHidden(col, !it.value());
+            }
+        });
     // The inpatient account page over the grids set above.
     new TContaInternacao(this);
     transfereitens::Liga(this);

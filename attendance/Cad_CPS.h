@@ -10,6 +10,7 @@
 #include <QtWidgets/QWidget>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -565,6 +566,10 @@ private:
     // widget out again on every tab shown or hidden, in sight or not.
     std::vector<std::pair<QPointer<QWidget>, bool>> m_abasAdiadas;
     std::vector<QPointer<QTabWidget>> m_abasVigiadas;
+    // The columns the display rules showed or hid, per grid and field
+    // (upper case): read on every move, a dynamic property cost more than
+    // the rule.
+    std::unordered_map<const ui::DBGrid*, QHash<QString, bool>> m_colunasMostradas;
     void aplicaAbasAdiadas(QTabWidget* pc);
     // controle()'s names, read once.
     mutable ui::MapaControles m_controles{this};

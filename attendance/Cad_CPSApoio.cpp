@@ -103,14 +103,18 @@ void ligaComboCodigo(TCad_CPS* janela, QComboBox* combo, const QString& campo)
         db::Query* ds = fonte->dataSet();
         db::Field* f = ds && ds->active() ? ds->findField(campo) : nullptr;
         const QSignalBlocker b(combo);
+        // Shown on every move: a list already on the row's item is left as
+        // it is (an editable one has its text written again all the same).
+        const int atual = combo->isEditable() ? -2 : combo->currentIndex();
         if (!f || f->isNull()) {
-            combo->setCurrentIndex(-1);
+            if (atual != -1) combo->setCurrentIndex(-1);
             return;
         }
         QString v = f->asString().trimmed();
         bool numero = false;
         const double n = v.toDouble(&numero);
         if (numero && n == static_cast<qint64>(n)) v = QString::number(static_cast<qint64>(n));
+        if (atual >= 0 && combo->itemData(atual) == QVariant(v)) return;
         combo->setCurrentIndex(combo->findData(v));
     };
     QObject::connect(fonte, &db::DataSource::recordChanged, combo, mostra);

@@ -1422,3 +1422,35 @@ TEST_F(CadCPSTest, ANameLeadsToTheControlThatBearsItNow)
     delete segundo;
     delete terceiro;
 }
+
+// The coded lists show the row as the database holds it on every move: a
+// value written elsewhere while the window stood on another row that shows
+// the value the list held, a value left empty.
+TEST_F(CadCPSTest, CodedListsShowTheRowAsTheDatabaseHoldsItOnEveryMove)
+{
+    executa("UPDATE CPS1 SET A_SITUACAO = '2' WHERE CODIGOCPS IN (900, 901, 902)");
+    abre();
+    auto* situacao = c<QComboBox>("w_Situacao");
+    const auto mostrada = [&] { return situacao->currentIndex() < 0 ? std::string("-") : s(situacao->currentData().toString()); };
+    ASSERT_EQ(atual(), 902);
+    EXPECT_EQ(mostrada(), "2");
+    const struct {
+        const char* escrita;   // written elsewhere before the move, if any
+        int sentido;           // the record button: 2 the previous, 3 the next
+        int codigo;
+        const char* esperada;
+    } passos[] = {
+        {nullptr, 2, 901, "2"},
+        {"UPDATE CPS1 SET A_SITUACAO = '7' WHERE CODIGOCPS = 902", 3, 902, "7"},
+        {"UPDATE CPS1 SET A_SITUACAO = NULL WHERE CODIGOCPS = 901", 2, 901, "-"},
+        {nullptr, 2, 900, "2"},
+        {"UPDATE CPS1 SET A_SITUACAO = '5' WHERE CODIGOCPS = 901", 3, 901, "5"},
+    };
+    for (const auto& p : passos) {
+        if (p.escrita) executa(p.escrita);
+        janela->Navega(p.sentido);
+        QApplication::processEvents();
+        ASSERT_EQ(atual(), p.codigo);
+        EXPECT_EQ(mostrada(), p.esperada) << p.codigo << " " << (p.escrita ? p.escrita : "");
+    }
+}
