@@ -570,6 +570,12 @@ private:
     // (upper case): read on every move, a dynamic property cost more than
     // the rule.
     std::unordered_map<const ui::DBGrid*, QHash<QString, bool>> m_colunasMostradas;
+    // A required field's mark (its "Tag", which the save reads), set only
+    // through marcaObrigatorio: the mark last set per field is kept, as the
+    // mandatory fields' rule runs on every move and a dynamic property is
+    // looked up through the whole class before its own list.
+    void marcaObrigatorio(QWidget* w, bool obrigatorio);
+    std::vector<std::pair<QPointer<QWidget>, int>> m_marcasObrigatorio;
     void aplicaAbasAdiadas(QTabWidget* pc);
     // controle()'s names, read once.
     mutable ui::MapaControles m_controles{this};
