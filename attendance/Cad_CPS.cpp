@@ -12,8 +12,12 @@
 #include "attendance/ContaImpressoes.h"
 
 #include <algorithm>
+#include <functional>
+#include <utility>
+#include <vector>
 
 #include <QtCore/QDate>
+#include <QtCore/QEvent>
 #include <QtCore/QList>
 #include <QtCore/QMargins>
 #include <QtCore/QPointer>
@@ -198,19 +202,6 @@ void cadCpsLugaresDosRotulos(Ui::TCad_CPS& f)
 
 QPointer<TCad_CPS> cadCpsInstancia;
 
-// The columns the display rules showed or hid, by field, are kept on the grid so
-// they survive the grid reading its dataset's layout again (a reopen).
-const char* const kCadCpsColunasMostradas = "cadCpsColunasMostradas";
-
-void cadCpsReaplicaColunas(ui::DBGrid* grade)
-{
-    const QVariantMap mostradas = grade->property(kCadCpsColunasMostradas).toMap();
-    for (auto it = mostradas.cbegin(); it != mostradas.cend(); ++it) {
-        const int col = grade->dataModel()->columnOfField(it.key());
-        if (col >= 0) grade->setColumnHidden(col, !it.value().toBool());
-    }
-}
-
 // The account and list grids show what a clerk reads, keys left out. Columns the
 // display rules show or hide by field name stay in the list, hidden at first.
 void cadCpsColunasGrades(Ui::TCad_CPS* u)
@@ -274,9 +265,6 @@ void cadCpsColunasGrades(Ui::TCad_CPS* u)
                                   c("MOTIVO", "Motivo", 260)});
     u->DbAltGrid1->setColumns({c("CODIGOCPS", "Atendim.", 70), c("CONVENIO", "Conv.", 45), c("FATURA", "Fatura", 55),
                                c("CELULAR", "Celular", 90)});
-    for (ui::DBGrid* g : {u->GridProcedimento, u->GridMatMed, u->DBGridInter2, u->DBGridInter3, u->DBGrid32, u->GridTodosCPS,
-                          u->DBGrid1, u->DBGrid4, u->DbAltGrid1, u->GridDeletados})
-        QObject::connect(g->dataModel(), &ui::DataSetModel::columnsReset, g, [g] { cadCpsReaplicaColunas(g); });
 }
 
 // A header combo over a code column, listing a code/name table by name. The
@@ -441,6 +429,22 @@ QTabWidget* cadCpsPaginaDe(QWidget* w, int& indice)
     return indice >= 0 ? pc : nullptr;
 }
 
+// Runs a function when the watched widget is shown.
+class CadCpsAoMostrar : public QObject {
+public:
+    CadCpsAoMostrar(QWidget* alvo, std::function<void()> fn) : QObject(alvo), m_fn(std::move(fn)) { alvo->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Show) ui::runGuarded(m_fn);
+        return false;
+    }
+
+private:
+    std::function<void()> m_fn;
+};
+
 // Whether `w` lies on one of the pages cadCpsArrumaParaTelaBaixa made scroll.
 bool cadCpsNaPaginaRolante(const Ui::TCad_CPS& f, const QWidget* w)
 {
@@ -453,6 +457,17 @@ bool cadCpsNaPaginaRolante(const Ui::TCad_CPS& f, const QWidget* w)
 }
 
 }  // namespace
+
+QObject* TCad_CPS::resolvido(const char* nome, const QMetaObject& tipo) const
+{
+    // The same address may hold another text later (a buffer, not a
+    // literal): the name is compared, not trusted.
+    QPointer<QObject>& o = m_resolvidos[{nome, &tipo}];
+    if (o && o->objectName() == QLatin1StringView(nome)) return o.data();
+    QObject* achado = m_controles.procura(QLatin1String(nome), tipo);
+    o = achado;
+    return achado;
+}
 
 void TCad_CPS::mostra(const char* nome, bool visivel) { mostra(controle<QWidget>(nome), visivel); }
 
@@ -471,17 +486,50 @@ void TCad_CPS::mostra(QWidget* w, bool visivel)
     // A page is shown or hidden through its tab.
     int i = -1;
     if (QTabWidget* pc = cadCpsPaginaDe(w, i)) {
-        if (pc->isTabVisible(i) != visivel) pc->setTabVisible(i, visivel);
+        auto adiada = std::find_if(m_abasAdiadas.begin(), m_abasAdiadas.end(), [w](const auto& a) { return a.first == w; });
+        if (adiada != m_abasAdiadas.end()) m_abasAdiadas.erase(adiada);
+        if (pc->isTabVisible(i) == visivel) return;
+        // The main pages stay as they are asked: the window reads them, and
+        // they are in sight whenever the window is.
+        if (pc != m_ui->PageControl1 && !pc->isVisible()) {
+            m_abasAdiadas.emplace_back(w, visivel);
+            if (std::find(m_abasVigiadas.begin(), m_abasVigiadas.end(), pc) == m_abasVigiadas.end()) {
+                m_abasVigiadas.emplace_back(pc);
+                new CadCpsAoMostrar(pc, [this, pc] { aplicaAbasAdiadas(pc); });
+            }
+            return;
+        }
+        pc->setTabVisible(i, visivel);
         return;
     }
     if (w->testAttribute(Qt::WA_WState_ExplicitShowHide) && w->isHidden() != visivel) return;   // as it is
     w->setVisible(visivel);
 }
 
+void TCad_CPS::aplicaAbasAdiadas(QTabWidget* pc)
+{
+    std::vector<std::pair<QPointer<QWidget>, bool>> destas;
+    for (auto it = m_abasAdiadas.begin(); it != m_abasAdiadas.end();) {
+        int i = -1;
+        if (!it->first || cadCpsPaginaDe(it->first, i) == pc) {
+            if (it->first) destas.push_back(*it);
+            it = m_abasAdiadas.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (const auto& [pagina, v] : destas) {
+        int i = -1;
+        if (pagina && cadCpsPaginaDe(pagina, i) == pc && pc->isTabVisible(i) != v) pc->setTabVisible(i, v);
+    }
+}
+
 bool TCad_CPS::mostrado(QWidget* w) const
 {
     if (!w) return false;
     for (const auto& [pendente, v] : m_visibilidade)
+        if (pendente == w) return v;
+    for (const auto& [pendente, v] : m_abasAdiadas)
         if (pendente == w) return v;
     int i = -1;
     if (QTabWidget* pc = cadCpsPaginaDe(w, i)) return pc->isTabVisible(i);
@@ -552,11 +600,11 @@ void TCad_CPS::mostraColunaGrade(ui::DBGrid* grade, const QString& campo, bool v
     if (!grade || !grade->dataModel()) return;
     const int col = grade->dataModel()->columnOfField(campo);
     if (col < 0) return;
-    QVariantMap mostradas = grade->property(kCadCpsColunasMostradas).toMap();
+    QHash<QString, bool>& mostradas = m_colunasMostradas[grade];
     const QString chave = campo.toUpper();
-    if (grade->isColumnHidden(col) == !visivel && mostradas.value(chave) == QVariant(visivel)) return;
+    const auto antes = mostradas.constFind(chave);
+    if (grade->isColumnHidden(col) == !visivel && antes != mostradas.cend() && *antes == visivel) return;
     mostradas.insert(chave, visivel);
-    grade->setProperty(kCadCpsColunasMostradas, mostradas);
     grade->setColumnHidden(col, !visivel);
 }
 
@@ -725,6 +773,18 @@ void TCad_CPS::liga()
         connect(totais, &db::DataSource::layoutChanged, this, mostra);
     }
     cadCpsColunasGrades(m_ui.get());
+    // The columns the display rules showed or hid survive the grid reading
+    // its dataset's layout again (a reopen).
+    for (ui::DBGrid* g : {m_ui->GridProcedimento, m_ui->GridMatMed, m_ui->DBGridInter2, m_ui->DBGridInter3, m_ui->DBGrid32, m_ui->GridTodosCPS,
+                          m_ui->DBGrid1, m_ui->DBGrid4, m_ui->DbAltGrid1, m_ui->GridDeletados})
+        connect(g->dataModel(), &ui::DataSetModel::columnsReset, g, [this, g] {
+            const auto mostradas = m_colunasMostradas.find(g);
+            if (mostradas == m_colunasMostradas.end()) return;
+            for (auto it = mostradas->second.cbegin(); it != mostradas->second.cend(); ++it) {
+                const int col = g->dataModel()->columnOfField(it.key());
+                if (col >= 0) g->setColumnHidden(col, !it.value());
+            }
+        });
     // The inpatient account page over the grids set above.
     new TContaInternacao(this);
     transfereitens::Liga(this);

@@ -3,12 +3,14 @@
 // and ward staff register and follow an attendance of any type. It always
 // shows one row of the shared attendance dataset CPS1, adapts its header and
 // pages to that attendance, and hands the save to TGravaCPS.
+#include <QtCore/QHash>
 #include <QtCore/QPointer>
 #include <QtCore/QString>
 #include <QtGui/QColor>
 #include <QtWidgets/QWidget>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -420,11 +422,15 @@ public:
     // Who shows the receipt dialogs and prints (unset: modal, the preview).
     std::function<void(QDialog*)> mostraDialogoRecibo;
 
+    // Whether a page of a page control, or a control, is (or, while the
+    // display of a row is being decided, will be) shown; the tab of a page
+    // on a tab widget out of sight is set when that comes into sight.
+    bool mostrado(QWidget* w) const;
     // Convenience for the handlers and the tests.
     template <class T>
     T* controle(const char* nome) const
     {
-        return static_cast<T*>(m_controles.procura(QLatin1String(nome), T::staticMetaObject));
+        return static_cast<T*>(resolvido(nome, T::staticMetaObject));
     }
 
 protected:
@@ -512,9 +518,6 @@ private:
     void mostraColunaGrade(ui::DBGrid* grade, const QString& campo, bool visivel);
     void mostra(const char* nome, bool visivel);
     void mostra(QWidget* w, bool visivel);
-    // Whether a page of a page control, or a control, is (or, while the
-    // display of a row is being decided, will be) shown.
-    bool mostrado(QWidget* w) const;
     // Shows and hides what the display of a row decided, each control once.
     void aplicaVisibilidade();
     void habilita(const char* nome, bool ligado);
@@ -558,8 +561,30 @@ private:
     // show lays out the window's panels again.
     bool m_adiaVisibilidade = false;
     std::vector<std::pair<QPointer<QWidget>, bool>> m_visibilidade;
+    // The tabs a row shows or hides on an inner tab widget out of sight
+    // (its page not chosen): set when it comes into sight. Qt lays a tab
+    // widget out again on every tab shown or hidden, in sight or not.
+    std::vector<std::pair<QPointer<QWidget>, bool>> m_abasAdiadas;
+    std::vector<QPointer<QTabWidget>> m_abasVigiadas;
+    // The columns the display rules showed or hid, per grid and field
+    // (upper case): read on every move, a dynamic property cost more than
+    // the rule.
+    std::unordered_map<const ui::DBGrid*, QHash<QString, bool>> m_colunasMostradas;
+    // A required field's mark (its "Tag", which the save reads), set only
+    // through marcaObrigatorio: the mark last set per field is kept, as the
+    // mandatory fields' rule runs on every move and a dynamic property is
+    // looked up through the whole class before its own list.
+    void marcaObrigatorio(QWidget* w, bool obrigatorio);
+    std::vector<std::pair<QPointer<QWidget>, int>> m_marcasObrigatorio;
+    void aplicaAbasAdiadas(QTabWidget* pc);
     // controle()'s names, read once.
     mutable ui::MapaControles m_controles{this};
+    // The control each name (by the address of its text) and type led to:
+    // the display rules ask for the same names on every move, and hashing
+    // each name's text again cost more than the rule itself. A control gone
+    // or renamed is looked up again.
+    QObject* resolvido(const char* nome, const QMetaObject& tipo) const;
+    mutable QHash<std::pair<const char*, const QMetaObject*>, QPointer<QObject>> m_resolvidos;
     // The detail lists of the inner pages (Cad_CPSPaginas.cpp): read when a
     // page showing one comes into sight, closed while none is in sight.
     struct DetalhePagina {

@@ -1,10 +1,13 @@
 #include <QtCore/QAbstractItemModel>
 #include <QtCore/QEvent>
+#include <QtCore/QList>
 #include <QtCore/QObject>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QSignalBlocker>
 #include <QtCore/QStringList>
 #include <QtCore/QVariant>
+#include <QtGui/QStandardItem>
+#include <QtGui/QStandardItemModel>
 #include <QtGui/QFocusEvent>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
@@ -103,14 +106,18 @@ void ligaComboCodigo(TCad_CPS* janela, QComboBox* combo, const QString& campo)
         db::Query* ds = fonte->dataSet();
         db::Field* f = ds && ds->active() ? ds->findField(campo) : nullptr;
         const QSignalBlocker b(combo);
+        // Shown on every move: a list already on the row's item is left as
+        // it is (an editable one has its text written again all the same).
+        const int atual = combo->isEditable() ? -2 : combo->currentIndex();
         if (!f || f->isNull()) {
-            combo->setCurrentIndex(-1);
+            if (atual != -1) combo->setCurrentIndex(-1);
             return;
         }
         QString v = f->asString().trimmed();
         bool numero = false;
         const double n = v.toDouble(&numero);
         if (numero && n == static_cast<qint64>(n)) v = QString::number(static_cast<qint64>(n));
+        if (atual >= 0 && combo->itemData(atual) == QVariant(v)) return;
         combo->setCurrentIndex(combo->findData(v));
     };
     QObject::connect(fonte, &db::DataSource::recordChanged, combo, mostra);
@@ -206,7 +213,21 @@ void poeItens(QComboBox* combo, const QStringList& itens)
         combo->clear();
     else if (combo->count() > comum)
         combo->model()->removeRows(comum, combo->count() - comum);
-    for (qsizetype i = comum; i < itens.size(); ++i) combo->addItem(itens.at(i), cadCpsCodigoDoItem(itens.at(i)));
+    // The new items go in at once: each item added alone tells the list's
+    // watchers (the row's display among them) of one more row.
+    auto* modelo = qobject_cast<QStandardItemModel*>(combo->model());
+    if (!modelo) {
+        for (qsizetype i = comum; i < itens.size(); ++i) combo->addItem(itens.at(i), cadCpsCodigoDoItem(itens.at(i)));
+        return;
+    }
+    QList<QStandardItem*> novos;
+    novos.reserve(itens.size() - comum);
+    for (qsizetype i = comum; i < itens.size(); ++i) {
+        auto* item = new QStandardItem(itens.at(i));
+        item->setData(cadCpsCodigoDoItem(itens.at(i)), Qt::UserRole);
+        novos.append(item);
+    }
+    if (!novos.isEmpty()) modelo->invisibleRootItem()->insertRows(comum, novos);
 }
 
 void criaListasCodificadas(TCad_CPS* janela)

@@ -3,6 +3,8 @@
 // by the workstation's card reader when it has one, typed otherwise), the
 // fields the insurer makes mandatory, the card terminal recorded by the save,
 // the regime text and the insurer's eligibility page.
+#include <algorithm>
+
 #include <QtCore/QDateTime>
 #include <QtCore/QEvent>
 #include <QtCore/QObject>
@@ -303,10 +305,9 @@ void TCad_CPS::MudaCorObrigatorio()
     // is asked once.
     const bool doAtendimento = convenioDoAtendimento();
     const bool grupo9 = convenioCampo("FROMCONVENIO", doAtendimento).toInt() == 9;
-    const auto marca = [](QWidget* w, bool obrigatorio) {
+    const auto marca = [this](QWidget* w, bool obrigatorio) {
         if (!w) return;
-        // A dynamic property set again is looked up and compared all the same.
-        if (w->property("Tag") != QVariant(obrigatorio ? 1 : 0)) w->setProperty("Tag", obrigatorio ? 1 : 0);
+        marcaObrigatorio(w, obrigatorio);
         // A mandatory field shows it by its colour.
         ui::paintEditField(w, obrigatorio ? QColor(255, 255, 204) : ui::editFieldColor());
     };
@@ -327,6 +328,19 @@ void TCad_CPS::MudaCorObrigatorio()
     marca(m_ui->w_Origem, convenioCampo("KCPORIGEM", doAtendimento) == QLatin1String("1") && (t == 3 || t == 7));
     const bool guiaObrigatoria = !grupo9 && convenioCampo("KCA_GUIA", doAtendimento) == QLatin1String("1") && !orcamento;
     m_ui->w_Guia->setToolTip(guiaObrigatoria ? QStringLiteral("Prenchimento Obrigatório") : QStringLiteral("Guia na Operadora"));
+}
+
+void TCad_CPS::marcaObrigatorio(QWidget* w, bool obrigatorio)
+{
+    const int marca = obrigatorio ? 1 : 0;
+    auto it = std::find_if(m_marcasObrigatorio.begin(), m_marcasObrigatorio.end(), [w](const auto& m) { return m.first == w; });
+    if (it != m_marcasObrigatorio.end() && it->second == marca) return;
+    // A dynamic property set again is looked up and compared all the same.
+    if (w->property("Tag") != QVariant(marca)) w->setProperty("Tag", marca);
+    if (it == m_marcasObrigatorio.end())
+        m_marcasObrigatorio.emplace_back(w, marca);
+    else
+        it->second = marca;
 }
 
 void TCad_CPS::tipoPlanserv()

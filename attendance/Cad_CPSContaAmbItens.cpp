@@ -5,6 +5,8 @@
 // two-digit group entry, the deletion of the selected mat/med lines, the body
 // part of an exam and the business unit's hint. Pricing and the line rules
 // stay the data module's.
+#include <algorithm>
+
 #include <QtCore/QEvent>
 #include <QtCore/QItemSelectionModel>
 #include <QtCore/QList>
@@ -323,7 +325,10 @@ void TCad_CPS::w_TipoFiltroClick()
 void TCad_CPS::ContaAmbLimpaFiltro()
 {
     if (!w_Apresentacao) return;
-    w_Apresentacao->clear();
+    // Cleared on every move: a box with nothing typed in (its mask's
+    // separators alone) is left as it is, as a clear lays its text out anew.
+    const QString mes = w_Apresentacao->text();
+    if (std::any_of(mes.cbegin(), mes.cend(), [](QChar c) { return c.isLetterOrNumber(); })) w_Apresentacao->clear();
     // Another attendance shows all its months: a month kept in the statement
     // with an empty box would hide lines without a word.
     db::DataSet* linhas = DadosConta()->CPS2;

@@ -80,7 +80,10 @@ void TCad_CPS::DataSourceDataChange()
     TDados* d = Dados();
     posicionaConvenio();
     const int t = tipo();
-    const int kind = tipoConvenio();
+    // The insurer's flags read in this pass ask once whether the shared
+    // insurer list stands on the attendance's insurer.
+    const bool doAtendimento = convenioDoAtendimento();
+    const int kind = convenioCampo("FROMCONVENIO", doAtendimento).toInt();
     const bool sus = kind == 10;
     const bool internacao = t == 3 || t == 7 || t == 9;
     // 1.
@@ -111,7 +114,7 @@ void TCad_CPS::DataSourceDataChange()
            true);
     varios({"w_MordadordeRua", "BotaoBuscarAIH"}, false);
     for (const char* col : {"SUSCNPJ", "SUSNOTA", "ORDEM", "TRATAMENTO"}) mostraColunaGrade(m_ui->GridProcedimento, QLatin1String(col), false);
-    const bool guiaOculta = convenioCampo("MOSTRAGUIA") == QLatin1String("1") ||
+    const bool guiaOculta = convenioCampo("MOSTRAGUIA", doAtendimento) == QLatin1String("1") ||
                             regra::txAberto(DadosEmpresa()->Empresas, "TIPOEMPRESA").trimmed() == QLatin1String("3");
     if (kind == 99) {
         m_ui->Label7->setText(QStringLiteral("ASO"));
@@ -153,11 +156,13 @@ void TCad_CPS::DataSourceDataChange()
     mostra(m_ui->ImagemEnviado, fatura != 0);
     mostra(m_ui->w_NumFatura, fatura != 0);
     m_ui->w_NumFatura->setText(fatura != 0 ? QStringLiteral("Fat: ") + QString::number(static_cast<qint64>(fatura)) : QString());
-    m_ui->w_Consultorio->setText(cps("CONSULTORIO").isEmpty() ? QString() : QStringLiteral("Consultório: ") + cps("CONSULTORIO"));
+    const QString consultorio = cps("CONSULTORIO");
+    m_ui->w_Consultorio->setText(consultorio.isEmpty() ? QString() : QStringLiteral("Consultório: ") + consultorio);
     // 8-11.
     const bool aih = internacao || (t == 4 && sus);
     mostra("tsAIH", aih);
-    const bool marcacao = !cps("MARCACAO").isEmpty() && cps("MARCACAO") != QLatin1String("0");
+    const QString marcada = cps("MARCACAO");
+    const bool marcacao = !marcada.isEmpty() && marcada != QLatin1String("0");
     mostra(m_ui->SpeedButton18, marcacao && navegando());
     mostra(m_ui->Label36, marcacao && !inserindo());
     const bool recibo = kind == 13 || t == 3 || t == 9 || LeParametro(QStringLiteral("ProducaoPorUnidade")) == QLatin1String("S");
@@ -165,7 +170,7 @@ void TCad_CPS::DataSourceDataChange()
     mostra(m_ui->CheckBox11, recibo);
     mostra("Tela1", t == 1 || t == 2 || t == 7);
     // 12. By type.
-    const QString versao = convenioCampo("VERSAO_SCHEMA");
+    const QString versao = convenioCampo("VERSAO_SCHEMA", doAtendimento);
     if (t == 1 || t == 2) {
         varios({"DBEdit3", "Label16", "BitBtn3"}, true);
         mostra("GrupoAns", versao != QLatin1String("3.04.00") && versao != QLatin1String("3.03.03") && versao != QLatin1String("3.03.02"));
@@ -194,8 +199,9 @@ void TCad_CPS::DataSourceDataChange()
     // 15.
     tipoPlanserv();
     mostra(m_ui->GrupoGravidade, t == 2);
-    mostra(m_ui->w_Ds1, cps("STATUS") == QLatin1String("9"));
-    mostra(m_ui->w_DS2, cps("STATUS") == QLatin1String("9"));
+    const bool status9 = cps("STATUS") == QLatin1String("9");
+    mostra(m_ui->w_Ds1, status9);
+    mostra(m_ui->w_DS2, status9);
     // 16. Accident list by TISS version.
     {
         QStringList acidente{QStringLiteral("0-de Trabalho"), QStringLiteral("1-de Transito"), QStringLiteral("2-Outros")};
@@ -284,13 +290,14 @@ void TCad_CPS::DataSourceDataChange()
         }
     }
     // 25. Patient, obstetric button, photo.
-    if (!cps("CODIGOPAC").isEmpty()) d->FixaPaciente(cps("CODIGOPAC"));
+    if (const QString paciente = cps("CODIGOPAC"); !paciente.isEmpty()) d->FixaPaciente(paciente);
     m_ui->DBText1->setText(cps("A_NOME"));
     m_ui->DBText4->setText(regra::nulo(c, "CONFERIDODATA") ? QString() : regra::data(c, "CONFERIDODATA").toString(QStringLiteral("dd/MM/yyyy")));
     {
         const QSignalBlocker b(m_ui->DBCheckBox1);
         // Billing marks a reviewed attendance "1" (Ctrl+F2); older rows hold "S".
-        m_ui->DBCheckBox1->setChecked(cps("CONFERIDO") == QLatin1String("1") || cps("CONFERIDO") == QLatin1String("S"));
+        const QString conferido = cps("CONFERIDO");
+        m_ui->DBCheckBox1->setChecked(conferido == QLatin1String("1") || conferido == QLatin1String("S"));
     }
     mostra(m_ui->BotaoObstetrica, obstetrica::Visivel(cps("TIPOATEND1"), tipo()));
     CarregaFotoPaciente(m_ui->Foto1);
@@ -301,6 +308,7 @@ void TCad_CPS::DataSourceDataChange()
     mostra(m_ui->SpeedButtonCodigoCompativel, sus);
     if (sus && t == 7) {
         aplicaVisibilidade();
+        aplicaAbasAdiadas(m_ui->PageControl2);
         m_ui->PageControl2->setCurrentWidget(m_ui->tsAIH);
     }
     ValidaLancMarcEmg();

@@ -106,7 +106,7 @@ void TCad_CPS::w_TipoAtendeExit()
     // 4.
     if (!internacao && !ChecaMesmoDia()) return;
     // 5.
-    m_ui->w_Origem->setProperty("Tag", convenioCampo("KCPORIGEM") == QLatin1String("1") && internacao ? 1 : 0);
+    marcaObrigatorio(m_ui->w_Origem, convenioCampo("KCPORIGEM") == QLatin1String("1") && internacao);
     if (t == 7) mostra("TelaInternamento", true);
 }
 

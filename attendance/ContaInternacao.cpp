@@ -904,7 +904,7 @@ void TContaInternacao::DBEdit1Change()
             Avisos();
             StatusLaudo();
             if (db::Field* guia = regra::campo(cab, "A_GUIA")) {
-                auto* rotulo = m_janela->findChild<QLabel*>(QStringLiteral("Label7"));
+                auto* rotulo = m_janela->controle<QLabel>("Label7");
                 const QString texto = rotulo ? rotulo->text() : QString();
                 guia->displayLabel = texto == QLatin1String("ASO")    ? QStringLiteral("ASO")
                                      : texto == QLatin1String("NF")   ? QStringLiteral("Nota Fiscal")
@@ -937,7 +937,7 @@ void TContaInternacao::Avisos()
 
 void TContaInternacao::StatusLaudo()
 {
-    auto* rotulo = m_janela->findChild<QLabel*>(QStringLiteral("LBLaudo"));
+    auto* rotulo = m_janela->controle<QLabel>("LBLaudo");
     db::DataSet* cab = DadosAtendimento()->CPS1;
     const int codigo = regra::inteiro(cab, "CODIGOCPS");
     if (!rotulo || regra::txAberto(DadosEmpresa()->Empresas, "TIPOEMPRESA").trimmed() != QLatin1String("4") || codigo <= 0) return;

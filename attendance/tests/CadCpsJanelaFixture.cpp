@@ -109,10 +109,9 @@ int CadCpsJanelaFixture::atual() const { return DadosAtendimento()->CPS1->fieldB
 
 bool CadCpsJanelaFixture::paginaVisivel(const char* nome) const
 {
-    auto* pc = janela->findChild<QTabWidget*>(QStringLiteral("PageControl1"));
-    QWidget* p = janela->findChild<QWidget*>(QLatin1String(nome));
-    if (auto* dentro = qobject_cast<QTabWidget*>(p->parentWidget() ? p->parentWidget()->parentWidget() : nullptr)) pc = dentro;
-    return pc->isTabVisible(pc->indexOf(p));
+    // The tabs of a tab widget out of sight are set when it comes into
+    // sight: the window says what they will be.
+    return janela->mostrado(janela->findChild<QWidget*>(QLatin1String(nome)));
 }
 
 void CadCpsJanelaFixture::clica(const char* nome)

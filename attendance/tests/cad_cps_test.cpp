@@ -1346,3 +1346,111 @@ TEST_F(CadCPSTest, AMoveBetweenRowsOfOneKindLaysOutNoHeaderPanel)
     // The window still fits the screen's width.
     EXPECT_LE(j.minimumSizeHint().width(), 1366);
 }
+
+// The tabs of an inner tab widget out of sight (its page not chosen, or the
+// window hidden) are set when it comes into sight, to what the row shown
+// then wants.
+TEST_F(CadCPSTest, TheTabsOfATabWidgetOutOfSightFollowTheRowWhenItComesIntoSight)
+{
+    TCad_CPS& j = abre();
+    // The bed page stays for the emergency too.
+    j.xLeitoEmergencia = QStringLiteral("S");
+    auto* paginas = c<QTabWidget>("PageControl1");
+    auto* internas = c<QTabWidget>("PageControl5");
+    const auto abas = [&] {
+        std::string r;
+        for (const char* nome : {"tsAcompanhante", "tsNutricao", "tsMedAcomp", "TabSheet8"})
+            if (internas->isTabVisible(internas->indexOf(c<QWidget>(nome)))) r += (r.empty() ? "" : " ") + std::string(nome);
+        return r;
+    };
+    const auto escolhe = [&](const char* pagina) {
+        paginas->setCurrentWidget(c<QWidget>(pagina));
+        QApplication::processEvents();
+    };
+    const auto moveOculta = [&](int codigo) {
+        j.hide();
+        vaiPara(codigo);
+        j.show();
+        QApplication::processEvents();
+    };
+    const std::string admissao = "tsAcompanhante tsNutricao tsMedAcomp TabSheet8";
+    const std::string emergencia = "tsAcompanhante";
+    vaiPara(901);
+    escolhe("TelaInternamento");
+    EXPECT_EQ(abas(), admissao);
+    // Moved past on another page.
+    escolhe("Tela2");
+    vaiPara(900);
+    EXPECT_FALSE(internas->isVisible());
+    escolhe("TelaInternamento");
+    EXPECT_EQ(abas(), emergencia);
+    // Moved past with the window hidden, the bed page still chosen.
+    moveOculta(901);
+    EXPECT_EQ(paginas->currentWidget(), c<QWidget>("TelaInternamento"));
+    EXPECT_EQ(abas(), admissao);
+    moveOculta(900);
+    EXPECT_EQ(abas(), emergencia);
+    EXPECT_TRUE(internas->currentIndex() >= 0 && internas->isTabVisible(internas->currentIndex()));
+}
+
+// The window's names lead to the control that bears the name now: one made
+// after another went, one renamed away, a name read from a buffer reused for
+// another name, a name asked for as another type.
+TEST_F(CadCPSTest, ANameLeadsToTheControlThatBearsItNow)
+{
+    TCad_CPS& j = abre();
+    const char* nome = "cadCpsTesteRotulo";
+    auto* primeiro = new QLabel(&j);
+    primeiro->setObjectName(QLatin1String(nome));
+    EXPECT_EQ(j.controle<QLabel>(nome), primeiro);
+    delete primeiro;
+    EXPECT_EQ(j.controle<QLabel>(nome), nullptr);
+    auto* segundo = new QLabel(&j);
+    segundo->setObjectName(QLatin1String(nome));
+    EXPECT_EQ(j.controle<QLabel>(nome), segundo);
+    segundo->setObjectName(QStringLiteral("cadCpsTesteOutro"));
+    auto* terceiro = new QLabel(c<QWidget>("PanelTop"));
+    terceiro->setObjectName(QLatin1String(nome));
+    EXPECT_EQ(j.controle<QLabel>(nome), terceiro);
+    EXPECT_EQ(j.controle<QPushButton>(nome), nullptr);
+    EXPECT_EQ(j.controle<QWidget>(nome), terceiro);
+    char buffer[32];
+    for (const char* n : {"Label7", "Label83", "w_NumFatura"}) {
+        qstrcpy(buffer, n);
+        EXPECT_EQ(j.controle<QLabel>(buffer), j.findChild<QLabel*>(QLatin1String(n))) << n;
+    }
+    delete segundo;
+    delete terceiro;
+}
+
+// The coded lists show the row as the database holds it on every move: a
+// value written elsewhere while the window stood on another row that shows
+// the value the list held, a value left empty.
+TEST_F(CadCPSTest, CodedListsShowTheRowAsTheDatabaseHoldsItOnEveryMove)
+{
+    executa("UPDATE CPS1 SET A_SITUACAO = '2' WHERE CODIGOCPS IN (900, 901, 902)");
+    abre();
+    auto* situacao = c<QComboBox>("w_Situacao");
+    const auto mostrada = [&] { return situacao->currentIndex() < 0 ? std::string("-") : s(situacao->currentData().toString()); };
+    ASSERT_EQ(atual(), 902);
+    EXPECT_EQ(mostrada(), "2");
+    const struct {
+        const char* escrita;   // written elsewhere before the move, if any
+        int sentido;           // the record button: 2 the previous, 3 the next
+        int codigo;
+        const char* esperada;
+    } passos[] = {
+        {nullptr, 2, 901, "2"},
+        {"UPDATE CPS1 SET A_SITUACAO = '7' WHERE CODIGOCPS = 902", 3, 902, "7"},
+        {"UPDATE CPS1 SET A_SITUACAO = NULL WHERE CODIGOCPS = 901", 2, 901, "-"},
+        {nullptr, 2, 900, "2"},
+        {"UPDATE CPS1 SET A_SITUACAO = '5' WHERE CODIGOCPS = 901", 3, 901, "5"},
+    };
+    for (const auto& p : passos) {
+        if (p.escrita) executa(p.escrita);
+        janela->Navega(p.sentido);
+        QApplication::processEvents();
+        ASSERT_EQ(atual(), p.codigo);
+        EXPECT_EQ(mostrada(), p.esperada) << p.codigo << " " << (p.escrita ? p.escrita : "");
+    }
+}
