@@ -1,6 +1,8 @@
 #include "platform/db/Query.h"
 
 #include <QtCore/QPointer>
+#include <cstdint>
+#include <type_traits>
 
 #include "platform/db/ColumnText.h"
 #include "platform/db/DataSource.h"
@@ -624,22 +626,43 @@ bool Query::FieldNameEqual::operator()(const QString& a, QLatin1StringView b) co
 
 void Query::indexFields()
 {
+    m_nameMemo.reset();
     m_fieldIndex.clear();
     m_fieldIndex.reserve(m_fields.size());
     for (const auto& f : m_fields) m_fieldIndex.try_emplace(f->fieldName(), f.get());
 }
 
-Field* Query::findField(const QString& name) const
+template <typename Name>
+Field* Query::memoFindField(Name name, const void* data, bool latin1) const
 {
+    const auto place = reinterpret_cast<std::uintptr_t>(data);
+    const size_t slot = ((place >> 3) ^ (place >> 9) ^ static_cast<size_t>(name.size())) % kNameMemoSlots;
+    if (m_nameMemo) {
+        const NameMemo& m = m_nameMemo[slot];
+        if (m.data == data && m.size == name.size() && m.latin1 == latin1 && m.name == name) return m.field;
+    } else {
+        m_nameMemo = std::make_unique<NameMemo[]>(kNameMemoSlots);
+    }
     const auto it = m_fieldIndex.find(name);
-    return it == m_fieldIndex.end() ? nullptr : it->second;
+    Field* f = it == m_fieldIndex.end() ? nullptr : it->second;
+    NameMemo& m = m_nameMemo[slot];
+    m.data = data;
+    m.size = name.size();
+    m.latin1 = latin1;
+    if constexpr (std::is_same_v<Name, QLatin1StringView>) {
+        m.name = QString(name);
+    } else {
+        // A literal's or raw name's characters are not the string's own:
+        // copied, so that the comparison above never reads freed memory.
+        m.name = name.data_ptr().isMutable() ? name : QString(name.constData(), name.size());
+    }
+    m.field = f;
+    return f;
 }
 
-Field* Query::findField(QLatin1StringView name) const
-{
-    const auto it = m_fieldIndex.find(name);
-    return it == m_fieldIndex.end() ? nullptr : it->second;
-}
+Field* Query::findField(const QString& name) const { return memoFindField<const QString&>(name, name.constData(), false); }
+
+Field* Query::findField(QLatin1StringView name) const { return memoFindField(name, name.data(), true); }
 
 Field* Query::fieldByName(const QString& name) const
 {

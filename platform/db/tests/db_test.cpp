@@ -1,5 +1,6 @@
 #include <QtCore/QFile>
 #include <QtCore/QStringList>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <gtest/gtest.h>
@@ -1203,6 +1204,46 @@ TEST_F(DbTest, FieldsAreFoundByNameInAnyCaseAfterEveryOpening)
     ASSERT_NE(q.findField(QStringLiteral("outro")), nullptr);
     EXPECT_EQ(q.findField(QStringLiteral("outro"))->index(), 0);
     EXPECT_EQ(q.findField(QLatin1String("Nome"))->index(), 1);
+}
+
+// Look-ups are remembered by where the name lies, but a name's memory may
+// later hold another name (a freed buffer reused, a buffer written over):
+// the answer follows the text asked, in either overload, and a reopening on
+// other columns forgets every answer, found or not.
+TEST_F(DbTest, RepeatedLookUpsFollowTheNameAskedNotWhereItLies)
+{
+    Query q(d.get(), d->defaultTransaction());
+    q.setSql("SELECT CODIGO, NOME AS STATUS FROM PAC");
+    q.open();
+    const auto coluna = [](Field* f) { return f ? f->index() : -1; };
+    // The same memory holding, in turn, names of the same length.
+    struct Caso {
+        const char* nome;
+        int coluna;
+    };
+    const Caso casos[] = {{"CODIGO", 0}, {"STATUS", 1}, {"codigo", 0}, {"FALTAX", -1}, {"Status", 1}, {"CODIGO", 0}};
+    char latin[7] = {};
+    char16_t larga[6] = {};
+    for (int volta = 0; volta < 2; ++volta)   // the second pass finds every answer remembered
+        for (const Caso& c : casos) {
+            std::memcpy(latin, c.nome, 6);
+            for (int i = 0; i < 6; ++i) larga[i] = static_cast<char16_t>(c.nome[i]);
+            EXPECT_EQ(coluna(q.findField(QLatin1StringView(latin, 6))), c.coluna) << c.nome;
+            EXPECT_EQ(coluna(q.findField(QString::fromRawData(reinterpret_cast<const QChar*>(larga), 6))), c.coluna) << c.nome;
+            EXPECT_EQ(coluna(q.findField(QString::fromLatin1(c.nome))), c.coluna) << c.nome;
+        }
+    // Literals asked again, before and after the fields are bound anew.
+    const auto pergunta = [&] {
+        return std::vector<int>{coluna(q.findField(QStringLiteral("CODIGO"))), coluna(q.findField(QLatin1StringView("STATUS"))),
+                                coluna(q.findField(QStringLiteral("NOVA"))), coluna(q.findField(QLatin1StringView("nova")))};
+    };
+    EXPECT_EQ(pergunta(), (std::vector<int>{0, 1, -1, -1}));
+    EXPECT_EQ(pergunta(), (std::vector<int>{0, 1, -1, -1}));
+    q.close();
+    q.setSql("SELECT NOME AS NOVA, CODIGO AS STATUS FROM PAC");
+    q.open();
+    EXPECT_EQ(pergunta(), (std::vector<int>{-1, 1, 0, 0}));
+    EXPECT_EQ(q.findField(QLatin1StringView("STATUS"))->asInteger(), 1);
 }
 
 // A detail that follows its master by parameters reads again only when a
