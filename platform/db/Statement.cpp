@@ -125,6 +125,7 @@ struct Prepared {
     QStringList paramNames;
     quint64 epoch = 0;           // of the cache that prepared it
     std::weak_ptr<StatementCache> cache;
+    std::list<Prepared*>::iterator idlePlace;   // in the cache's order, while idle
     fb::Ref<IStatement> stmt;
     fb::Ref<IMessageMetadata> inMeta;
     fb::Ref<IMessageMetadata> outMeta;
@@ -265,7 +266,8 @@ std::unique_ptr<Prepared> StatementCache::take(Transaction* tr, const QString& s
         std::unique_ptr<Prepared> p = std::move(it->second.back());
         it->second.pop_back();
         if (it->second.empty()) m_idle->byText.erase(it);
-        m_idle->order.remove(p.get());
+        // Out of the order where it stands, not by a walk of every idle one.
+        m_idle->order.erase(p->idlePlace);
         return p;
     }
     std::unique_ptr<Prepared> p = statementPrepare(m_db, tr, sqlWithNames);
@@ -280,7 +282,7 @@ void StatementCache::give(std::unique_ptr<Prepared> p)
     if (!p || p->epoch != m_idle->epoch || !p->reusable() || m_limit == 0 || !m_db->connected() ||
         statementMetadataGeneration.load() != m_idle->seenGeneration)
         return;
-    m_idle->order.push_back(p.get());
+    p->idlePlace = m_idle->order.insert(m_idle->order.end(), p.get());
     m_idle->byText[p->key].push_back(std::move(p));
     setLimit(m_limit);
 }
