@@ -595,6 +595,34 @@ TEST_F(DbTest, CachedStatementsGoWithTheirAttachmentAndAMetadataChange)
     EXPECT_EQ(cache.idle(), 2);
 }
 
+// The idle statements are dropped oldest-given-back first, whichever idle
+// one a query took in between (from the middle of the order, or the last).
+TEST_F(DbTest, TheStatementsGivenBackLongestAgoGoFirst)
+{
+    StatementCache& cache = *d->statementCache();
+    cache.setLimit(3);
+    const auto abre = [this](int i) {   // the query goes at the end: its statement comes back
+        Query r(d.get(), d->defaultTransaction());
+        r.setSql(QStringLiteral("SELECT %1 FROM RDB$DATABASE").arg(i));
+        r.open();
+        EXPECT_EQ(r.field(0)->asInteger(), i);
+    };
+    abre(1), abre(2), abre(3);   // idle, oldest first: 1 2 3
+    const quint64 n = cache.preparedCount();
+    abre(2);   // 1 3 2
+    abre(4);   // prepared; 1 goes: 3 2 4
+    EXPECT_EQ(cache.preparedCount(), n + 1);
+    abre(3), abre(2), abre(4);   // none prepared: 3 2 4
+    EXPECT_EQ(cache.preparedCount(), n + 1);
+    abre(1);   // prepared again; 3 goes: 2 4 1
+    EXPECT_EQ(cache.preparedCount(), n + 2);
+    abre(4), abre(1), abre(2);
+    EXPECT_EQ(cache.preparedCount(), n + 2);
+    EXPECT_EQ(cache.idle(), 3);
+    abre(3);
+    EXPECT_EQ(cache.preparedCount(), n + 3);
+}
+
 TEST_F(DbTest, ServerErrorsCarryTheirStatusAndLines)
 {
     struct Case {
