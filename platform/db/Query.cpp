@@ -2,7 +2,6 @@
 
 #include <QtCore/QPointer>
 #include <cstdint>
-#include <type_traits>
 
 #include "platform/db/ColumnText.h"
 #include "platform/db/DataSource.h"
@@ -635,13 +634,18 @@ void Query::indexFields()
 template <typename Name>
 Field* Query::memoFindField(Name name, const void* data, bool latin1) const
 {
-    const auto place = reinterpret_cast<std::uintptr_t>(data);
-    const size_t slot = ((place >> 3) ^ (place >> 9) ^ static_cast<size_t>(name.size())) % kNameMemoSlots;
-    if (m_nameMemo) {
+    if (!m_nameMemo) {
+        // Four slots per field: a window's controls and rules ask the main
+        // dataset for most of its columns on every row.
+        m_nameMemoBits = 6;
+        while ((size_t{1} << m_nameMemoBits) < 4 * m_fields.size() && m_nameMemoBits < 12) ++m_nameMemoBits;
+        m_nameMemo = std::make_unique<NameMemo[]>(size_t{1} << m_nameMemoBits);
+    }
+    const auto place = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(data)) + static_cast<std::uint64_t>(name.size());
+    const size_t slot = static_cast<size_t>((place * 0x9E3779B97F4A7C15ull) >> (64 - m_nameMemoBits));
+    {
         const NameMemo& m = m_nameMemo[slot];
         if (m.data == data && m.size == name.size() && m.latin1 == latin1 && m.name == name) return m.field;
-    } else {
-        m_nameMemo = std::make_unique<NameMemo[]>(kNameMemoSlots);
     }
     const auto it = m_fieldIndex.find(name);
     Field* f = it == m_fieldIndex.end() ? nullptr : it->second;
@@ -649,13 +653,14 @@ Field* Query::memoFindField(Name name, const void* data, bool latin1) const
     m.data = data;
     m.size = name.size();
     m.latin1 = latin1;
-    if constexpr (std::is_same_v<Name, QLatin1StringView>) {
-        m.name = QString(name);
-    } else {
-        // A literal's or raw name's characters are not the string's own:
-        // copied, so that the comparison above never reads freed memory.
-        m.name = name.data_ptr().isMutable() ? name : QString(name.constData(), name.size());
-    }
+    // The name's characters copied into the slot's own buffer (kept from
+    // one name to the next): a literal's or raw name's memory is not the
+    // string's own, and a name made for one call (a name put together, a
+    // text in capitals) is freed after it, its memory often holding the
+    // same name at the next call.
+    m.name.resize(name.size());
+    QChar* copia = m.name.data();
+    for (qsizetype i = 0; i < name.size(); ++i) copia[i] = QChar(name[i]);
     m.field = f;
     return f;
 }

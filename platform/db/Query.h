@@ -258,11 +258,11 @@ protected:
         const void* data = nullptr;
         qsizetype size = -1;
         bool latin1 = false;
-        QString name;   // owned (a heap name is shared, so it cannot change under us)
+        QString name;   // a copy in a buffer of the slot's own
         Field* field = nullptr;
     };
-    static constexpr size_t kNameMemoSlots = 64;
     mutable std::unique_ptr<NameMemo[]> m_nameMemo;
+    mutable int m_nameMemoBits = 0;   // 2^bits slots
     template <typename Name>
     Field* memoFindField(Name name, const void* data, bool latin1) const;
 };
