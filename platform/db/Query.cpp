@@ -1,6 +1,7 @@
 #include "platform/db/Query.h"
 
 #include <QtCore/QPointer>
+#include <cstdint>
 
 #include "platform/db/ColumnText.h"
 #include "platform/db/DataSource.h"
@@ -636,22 +637,49 @@ bool Query::FieldNameEqual::operator()(const QString& a, QLatin1StringView b) co
 
 void Query::indexFields()
 {
+    m_nameMemo.reset();
     m_fieldIndex.clear();
     m_fieldIndex.reserve(m_fields.size());
     for (const auto& f : m_fields) m_fieldIndex.try_emplace(f->fieldName(), f.get());
 }
 
-Field* Query::findField(const QString& name) const
+template <typename Name>
+Field* Query::memoFindField(Name name, const void* data, bool latin1) const
 {
+    if (!m_nameMemo) {
+        // Four slots per field: a window's controls and rules ask the main
+        // dataset for most of its columns on every row.
+        m_nameMemoBits = 6;
+        while ((size_t{1} << m_nameMemoBits) < 4 * m_fields.size() && m_nameMemoBits < 12) ++m_nameMemoBits;
+        m_nameMemo = std::make_unique<NameMemo[]>(size_t{1} << m_nameMemoBits);
+    }
+    const auto place = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(data)) + static_cast<std::uint64_t>(name.size());
+    const size_t slot = static_cast<size_t>((place * 0x9E3779B97F4A7C15ull) >> (64 - m_nameMemoBits));
+    {
+        const NameMemo& m = m_nameMemo[slot];
+        if (m.data == data && m.size == name.size() && m.latin1 == latin1 && m.name == name) return m.field;
+    }
     const auto it = m_fieldIndex.find(name);
-    return it == m_fieldIndex.end() ? nullptr : it->second;
+    Field* f = it == m_fieldIndex.end() ? nullptr : it->second;
+    NameMemo& m = m_nameMemo[slot];
+    m.data = data;
+    m.size = name.size();
+    m.latin1 = latin1;
+    // The name's characters copied into the slot's own buffer (kept from
+    // one name to the next): a literal's or raw name's memory is not the
+    // string's own, and a name made for one call (a name put together, a
+    // text in capitals) is freed after it, its memory often holding the
+    // same name at the next call.
+    m.name.resize(name.size());
+    QChar* copia = m.name.data();
+    for (qsizetype i = 0; i < name.size(); ++i) copia[i] = QChar(name[i]);
+    m.field = f;
+    return f;
 }
 
-Field* Query::findField(QLatin1StringView name) const
-{
-    const auto it = m_fieldIndex.find(name);
-    return it == m_fieldIndex.end() ? nullptr : it->second;
-}
+Field* Query::findField(const QString& name) const { return memoFindField<const QString&>(name, name.constData(), false); }
+
+Field* Query::findField(QLatin1StringView name) const { return memoFindField(name, name.data(), true); }
 
 Field* Query::fieldByName(const QString& name) const
 {

@@ -253,6 +253,24 @@ protected:
     };
     std::unordered_map<QString, Field*, FieldNameHash, FieldNameEqual> m_fieldIndex;
     void indexFields();
+
+    // The answers of recent look-ups, by where the caller's name lies: rules
+    // ask for the same literal names on every row, and hashing the folded
+    // name each time was a twentieth of a move. The place of a name only
+    // picks the slot; a hit also compares the name with a copy the slot
+    // owns, since a freed name's memory may hold another name later.
+    // Emptied whenever the fields are indexed again.
+    struct NameMemo {
+        const void* data = nullptr;
+        qsizetype size = -1;
+        bool latin1 = false;
+        QString name;   // a copy in a buffer of the slot's own
+        Field* field = nullptr;
+    };
+    mutable std::unique_ptr<NameMemo[]> m_nameMemo;
+    mutable int m_nameMemoBits = 0;   // 2^bits slots
+    template <typename Name>
+    Field* memoFindField(Name name, const void* data, bool latin1) const;
 };
 
 }  // namespace db

@@ -121,10 +121,12 @@ QString parseParams(const QString& sql, QStringList* names)
 
 struct Prepared {
     QString key;                 // the text as the caller wrote it (:NAMES)
+    size_t keyHash = 0;          // qHash of key, worked out once
     QString text;                // as sent to the server
     QStringList paramNames;
     quint64 epoch = 0;           // of the cache that prepared it
     std::weak_ptr<StatementCache> cache;
+    std::list<Prepared*>::iterator idlePlace;   // in the cache's order, while idle
     fb::Ref<IStatement> stmt;
     fb::Ref<IMessageMetadata> inMeta;
     fb::Ref<IMessageMetadata> outMeta;
@@ -217,8 +219,20 @@ void setExecuteObserver(ExecuteObserver observer) { statementObserver = observer
 
 // Idle statements by text, and the order they were given back in (oldest
 // first) for dropping the least recently used.
+// A text's hash is worked out once, when it is looked up to be taken: the
+// statement keeps it for when it comes back, and an entry left empty by a
+// take stays for that return (hashing a whole statement text was the most
+// of taking and giving back).
 struct StatementCache::Idle {
-    std::unordered_map<QString, std::vector<std::unique_ptr<Prepared>>> byText;
+    struct Text {
+        size_t hash;
+        QString text;
+        bool operator==(const Text& o) const { return hash == o.hash && text == o.text; }
+    };
+    struct TextHash {
+        size_t operator()(const Text& t) const noexcept { return t.hash; }
+    };
+    std::unordered_map<Text, std::vector<std::unique_ptr<Prepared>>, TextHash> byText;
     std::list<Prepared*> order;
     quint64 epoch = 1;
     quint64 seenGeneration = 0;
@@ -237,7 +251,7 @@ void StatementCache::setLimit(int limit)
     while (static_cast<int>(m_idle->order.size()) > m_limit) {
         Prepared* oldest = m_idle->order.front();
         m_idle->order.pop_front();
-        const auto it = m_idle->byText.find(oldest->key);
+        const auto it = m_idle->byText.find(Idle::Text{oldest->keyHash, oldest->key});
         auto& list = it->second;
         list.erase(std::find_if(list.begin(), list.end(), [oldest](const auto& q) { return q.get() == oldest; }));
         if (list.empty()) m_idle->byText.erase(it);
@@ -261,14 +275,16 @@ std::unique_ptr<Prepared> StatementCache::take(Transaction* tr, const QString& s
         clear();
         m_idle->seenGeneration = generation;
     }
-    if (auto it = m_idle->byText.find(sqlWithNames); it != m_idle->byText.end()) {
+    const size_t hash = qHash(sqlWithNames);
+    if (auto it = m_idle->byText.find(Idle::Text{hash, sqlWithNames}); it != m_idle->byText.end() && !it->second.empty()) {
         std::unique_ptr<Prepared> p = std::move(it->second.back());
         it->second.pop_back();
-        if (it->second.empty()) m_idle->byText.erase(it);
-        m_idle->order.remove(p.get());
+        // Out of the order where it stands, not by a walk of every idle one.
+        m_idle->order.erase(p->idlePlace);
         return p;
     }
     std::unique_ptr<Prepared> p = statementPrepare(m_db, tr, sqlWithNames);
+    p->keyHash = hash;
     ++m_prepared;
     p->epoch = m_idle->epoch;
     p->cache = m_db->statementCache();
@@ -280,8 +296,9 @@ void StatementCache::give(std::unique_ptr<Prepared> p)
     if (!p || p->epoch != m_idle->epoch || !p->reusable() || m_limit == 0 || !m_db->connected() ||
         statementMetadataGeneration.load() != m_idle->seenGeneration)
         return;
-    m_idle->order.push_back(p.get());
-    m_idle->byText[p->key].push_back(std::move(p));
+    p->idlePlace = m_idle->order.insert(m_idle->order.end(), p.get());
+    auto& idle = m_idle->byText[Idle::Text{p->keyHash, p->key}];
+    idle.push_back(std::move(p));
     setLimit(m_limit);
 }
 

@@ -156,8 +156,13 @@ void DBEdit::updateReadOnly() { QLineEdit::setReadOnly(!canEdit(field())); }
 
 void DBEdit::applyMask(db::Field* f)
 {
-    const QString mask = m_maskFor ? m_maskFor(f ? f->text() : QString()) : !m_controlMask.isEmpty() ? m_controlMask : (f ? f->editMask : QString());
+    QString mask = m_maskFor ? m_maskFor(f ? f->text() : QString()) : !m_controlMask.isEmpty() ? m_controlMask : (f ? f->editMask : QString());
+    // The same mask as at the last refresh (nearly every move): parsed already.
+    if (m_maskParsed && mask == m_maskSource)
+        return;
     EditMask parsed = EditMask::parse(mask);
+    m_maskSource = std::move(mask);
+    m_maskParsed = true;
     if (parsed.inputMask != m_mask.inputMask)
         setInputMask(parsed.inputMask);
     m_mask = std::move(parsed);
@@ -175,7 +180,7 @@ void DBEdit::refresh()
     // nothing here. An edit with the focus or typed in is set as before, so
     // its cursor and undo steps go as they did.
     const auto poeTexto = [this](const QString& texto) {
-        if (hasFocus() || isModified() || text() != texto)
+        if (text() != texto || isModified() || hasFocus())
             setText(texto);
     };
     if (f) {

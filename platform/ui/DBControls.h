@@ -94,6 +94,8 @@ private:
     QString m_controlMask;
     std::function<QString(const QString&)> m_maskFor;
     EditMask m_mask;
+    QString m_maskSource;   // the mask text m_mask was parsed from
+    bool m_maskParsed = false;
     bool m_readOnly = false;
     bool m_modified = false;
     bool m_refreshing = false;

@@ -13,7 +13,7 @@ namespace ui {
 // three times, shaping it each time, whenever its text changed and its panel
 // is laid out; this one keeps the size of each text it has shown, so going
 // back to a caption or value seen before costs a lookup, and a new plain
-// one-line text is measured once.
+// one-line text is measured once, by its advance rather than a layout.
 class ValueLabel : public QLabel {
     Q_OBJECT
 public:
@@ -29,6 +29,10 @@ private:
     // Plain text on one line, without mnemonic or picture: its minimum size
     // is its size, whatever the width offered.
     bool oneLine() const;
+    // One line of printable Latin-1 text, not selectable: measured by
+    // lineSize() as QLabel would, without laying the text out.
+    bool latinLine() const;
+    QSize lineSize() const;
 
     // Sizes by text; emptied when full, and when font, style or margins change.
     mutable QHash<QString, QSize> m_sizes;

@@ -1,5 +1,6 @@
 #include <QtCore/QFile>
 #include <QtCore/QStringList>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <gtest/gtest.h>
@@ -592,6 +593,34 @@ TEST_F(DbTest, CachedStatementsGoWithTheirAttachmentAndAMetadataChange)
         r.open();
     }
     EXPECT_EQ(cache.idle(), 2);
+}
+
+// The idle statements are dropped oldest-given-back first, whichever idle
+// one a query took in between (from the middle of the order, or the last).
+TEST_F(DbTest, TheStatementsGivenBackLongestAgoGoFirst)
+{
+    StatementCache& cache = *d->statementCache();
+    cache.setLimit(3);
+    const auto abre = [this](int i) {   // the query goes at the end: its statement comes back
+        Query r(d.get(), d->defaultTransaction());
+        r.setSql(QStringLiteral("SELECT %1 FROM RDB$DATABASE").arg(i));
+        r.open();
+        EXPECT_EQ(r.field(0)->asInteger(), i);
+    };
+    abre(1), abre(2), abre(3);   // idle, oldest first: 1 2 3
+    const quint64 n = cache.preparedCount();
+    abre(2);   // 1 3 2
+    abre(4);   // prepared; 1 goes: 3 2 4
+    EXPECT_EQ(cache.preparedCount(), n + 1);
+    abre(3), abre(2), abre(4);   // none prepared: 3 2 4
+    EXPECT_EQ(cache.preparedCount(), n + 1);
+    abre(1);   // prepared again; 3 goes: 2 4 1
+    EXPECT_EQ(cache.preparedCount(), n + 2);
+    abre(4), abre(1), abre(2);
+    EXPECT_EQ(cache.preparedCount(), n + 2);
+    EXPECT_EQ(cache.idle(), 3);
+    abre(3);
+    EXPECT_EQ(cache.preparedCount(), n + 3);
 }
 
 TEST_F(DbTest, ServerErrorsCarryTheirStatusAndLines)
@@ -1203,6 +1232,46 @@ TEST_F(DbTest, FieldsAreFoundByNameInAnyCaseAfterEveryOpening)
     ASSERT_NE(q.findField(QStringLiteral("outro")), nullptr);
     EXPECT_EQ(q.findField(QStringLiteral("outro"))->index(), 0);
     EXPECT_EQ(q.findField(QLatin1String("Nome"))->index(), 1);
+}
+
+// Look-ups are remembered by where the name lies, but a name's memory may
+// later hold another name (a freed buffer reused, a buffer written over):
+// the answer follows the text asked, in either overload, and a reopening on
+// other columns forgets every answer, found or not.
+TEST_F(DbTest, RepeatedLookUpsFollowTheNameAskedNotWhereItLies)
+{
+    Query q(d.get(), d->defaultTransaction());
+    q.setSql("SELECT CODIGO, NOME AS STATUS FROM PAC");
+    q.open();
+    const auto coluna = [](Field* f) { return f ? f->index() : -1; };
+    // The same memory holding, in turn, names of the same length.
+    struct Caso {
+        const char* nome;
+        int coluna;
+    };
+    const Caso casos[] = {{"CODIGO", 0}, {"STATUS", 1}, {"codigo", 0}, {"FALTAX", -1}, {"Status", 1}, {"CODIGO", 0}};
+    char latin[7] = {};
+    char16_t larga[6] = {};
+    for (int volta = 0; volta < 2; ++volta)   // the second pass finds every answer remembered
+        for (const Caso& c : casos) {
+            std::memcpy(latin, c.nome, 6);
+            for (int i = 0; i < 6; ++i) larga[i] = static_cast<char16_t>(c.nome[i]);
+            EXPECT_EQ(coluna(q.findField(QLatin1StringView(latin, 6))), c.coluna) << c.nome;
+            EXPECT_EQ(coluna(q.findField(QString::fromRawData(reinterpret_cast<const QChar*>(larga), 6))), c.coluna) << c.nome;
+            EXPECT_EQ(coluna(q.findField(QString::fromLatin1(c.nome))), c.coluna) << c.nome;
+        }
+    // Literals asked again, before and after the fields are bound anew.
+    const auto pergunta = [&] {
+        return std::vector<int>{coluna(q.findField(QStringLiteral("CODIGO"))), coluna(q.findField(QLatin1StringView("STATUS"))),
+                                coluna(q.findField(QStringLiteral("NOVA"))), coluna(q.findField(QLatin1StringView("nova")))};
+    };
+    EXPECT_EQ(pergunta(), (std::vector<int>{0, 1, -1, -1}));
+    EXPECT_EQ(pergunta(), (std::vector<int>{0, 1, -1, -1}));
+    q.close();
+    q.setSql("SELECT NOME AS NOVA, CODIGO AS STATUS FROM PAC");
+    q.open();
+    EXPECT_EQ(pergunta(), (std::vector<int>{-1, 1, 0, 0}));
+    EXPECT_EQ(q.findField(QLatin1StringView("STATUS"))->asInteger(), 1);
 }
 
 // A detail that follows its master by parameters reads again only when a

@@ -7,6 +7,7 @@
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QVBoxLayout>
@@ -17,6 +18,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
 #include "platform/db/Field.h"
+#include "platform/ui/EditMask.h"
 #include "platform/ui/ErrorHandler.h"
 #include "platform/ui/DBControls.h"
 #include "platform/ui/Messages.h"
@@ -290,6 +292,42 @@ TEST_F(DataControls, EditMaskShowsLiteralsAndStoresWithout)
     EXPECT_EQ(edit.displayText(), QStringLiteral("987.654.321-00"));
     leave(&edit);
     EXPECT_EQ(ds->fieldByName(QStringLiteral("CPF"))->asString(), QStringLiteral("98765432100"));
+}
+
+// A refresh parses the mask only when its text changed; it follows every
+// change all the same: the field's mask, the control's own, a mask chosen
+// by the value, and going back to one used before.
+TEST_F(DataControls, EditMaskFollowsEveryChangeOfItsText)
+{
+    ds->open();
+    db::Field* id = ds->fieldByName(QStringLiteral("ID"));
+    DBEdit edit(source, QStringLiteral("ID"));
+    const auto espera = [&edit](const char* mascara, const char* passo) {
+        QLineEdit referencia;
+        referencia.setInputMask(EditMask::parse(QString::fromLatin1(mascara)).inputMask);
+        EXPECT_EQ(edit.inputMask(), referencia.inputMask()) << passo;
+    };
+    id->editMask = QStringLiteral("999;0;_");
+    ds->setRecNo(5);
+    espera("999;0;_", "máscara do campo");
+    ds->setRecNo(6);
+    espera("999;0;_", "mesma máscara na linha seguinte");
+    id->editMask.clear();
+    ds->setRecNo(7);
+    espera("", "campo sem máscara");
+    EXPECT_EQ(edit.text(), QStringLiteral("7"));
+    edit.setEditMask(QStringLiteral("99.9;0;_"));
+    espera("99.9;0;_", "máscara do controle");
+    id->editMask = QStringLiteral("999;0;_");
+    edit.setEditMask(QString());
+    espera("999;0;_", "de volta à máscara do campo");
+    edit.setEditMaskFor([](const QString& valor) { return QString::fromLatin1(valor.size() < 2 ? "9;0;_" : "99999;0;_"); });
+    espera("9;0;_", "escolhida pelo valor 7");
+    ds->setRecNo(12);
+    espera("99999;0;_", "escolhida pelo valor 12");
+    ds->setRecNo(3);
+    espera("9;0;_", "escolhida pelo valor 3");
+    EXPECT_EQ(edit.text(), QStringLiteral("3"));
 }
 
 TEST_F(DataControls, GridFetchesOnlyWhatItShows)

@@ -1,6 +1,8 @@
 #include <QtCore/QString>
 #include <QtGui/QFont>
+#include <QtWidgets/QFrame>
 #include <QtWidgets/QLabel>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "platform/ui/ValueLabel.h"
@@ -29,4 +31,43 @@ TEST(ValueLabel, MeasuresEveryTextAsAPlainLabelDoes)
     rotulo.setWordWrap(true);
     referencia.setWordWrap(true);
     mede("Tipo Atend. TISS (Campo 32) com texto longo que quebra em mais de uma linha");
+}
+
+// A plain line is measured from its advance, not laid out: every term QLabel
+// adds (the overhang of the last glyph, margin, indent on the aligned side,
+// a frame's "x" when no indent is set, contents margins, the minimum size)
+// must come out the same, for every kind of label a window sets up.
+TEST(ValueLabel, MeasuresAPlainLineAsAPlainLabelDoesInEverySetUp)
+{
+    struct Arranjo {
+        const char* nome;
+        std::function<void(QLabel&)> prepara;
+    };
+    const Arranjo arranjos[] = {
+        {"simples", [](QLabel&) {}},
+        {"negrito", [](QLabel& l) { QFont f = l.font(); f.setBold(true); l.setFont(f); }},
+        {"serifa 13.7", [](QLabel& l) { QFont f(QStringLiteral("DejaVu Serif")); f.setPointSizeF(13.7); l.setFont(f); }},
+        {"itálico 17", [](QLabel& l) { QFont f = l.font(); f.setItalic(true); f.setPixelSize(17); l.setFont(f); }},
+        {"recuo e margem à direita no alto", [](QLabel& l) { l.setIndent(7); l.setMargin(3); l.setAlignment(Qt::AlignRight | Qt::AlignTop); }},
+        {"recuo embaixo centrado", [](QLabel& l) { l.setIndent(5); l.setAlignment(Qt::AlignHCenter | Qt::AlignBottom); }},
+        {"moldura sem recuo", [](QLabel& l) { l.setFrameStyle(QFrame::Panel | QFrame::Sunken); l.setLineWidth(2); }},
+        {"moldura com margens", [](QLabel& l) { l.setFrameStyle(QFrame::Box); l.setContentsMargins(1, 2, 3, 4); l.setMargin(2); l.setAlignment(Qt::AlignCenter); }},
+        {"margens do conteúdo", [](QLabel& l) { l.setContentsMargins(4, 1, 6, 2); }},
+        {"tamanho mínimo", [](QLabel& l) { l.setMinimumSize(60, 30); }},
+        {"selecionável", [](QLabel& l) { l.setTextInteractionFlags(Qt::TextSelectableByMouse); }},
+    };
+    const char* textos[] = {"FERNANDA LIMA COSTA", "AÇÃO É ÚTIL", "ação à vista", "Fat: 55", "0123456789", "1", "A", "y", "f",
+                            "espaços no fim  ", "  no começo", " ", "", "«Ação»", "x\u00a0y", "Vá", "office", "a\tb", "Ω grego"};
+    for (const Arranjo& a : arranjos) {
+        ui::ValueLabel rotulo;
+        QLabel referencia;
+        a.prepara(rotulo);
+        a.prepara(referencia);
+        for (const char* texto : textos) {
+            rotulo.setText(QString::fromUtf8(texto));
+            referencia.setText(QString::fromUtf8(texto));
+            EXPECT_EQ(rotulo.sizeHint(), referencia.sizeHint()) << a.nome << ": '" << texto << "'";
+            EXPECT_EQ(rotulo.minimumSizeHint(), referencia.minimumSizeHint()) << a.nome << ": '" << texto << "'";
+        }
+    }
 }
