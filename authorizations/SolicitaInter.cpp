@@ -191,15 +191,8 @@ TSolicitaInter::TSolicitaInter(QWidget* parent) : QDialog(parent), m_ui(std::mak
     // The installation's pictures of the bar's buttons, when it has them.
     for (const auto& [arquivo, botao] : {std::pair{"menosum.bmp", m_ui->MenosUm}, std::pair{"maisum.bmp", m_ui->MaisUm},
                                          std::pair{"incluir.bmp", m_ui->Incluir}, std::pair{"Gravar.bmp", m_ui->Confirmar},
-                                         std::pair{"Cancelar.bmp", m_ui->NaoConfirmar}, std::pair{"print1.bmp", m_ui->BotaoImprimir}}) {
-        const QString nome = QLatin1String(arquivo);
-        if (!ExisteFigura(nome)) continue;
-        try {
-            botao->setIcon(FiguraBotao(nome));
-        } catch (...) {
-            os::logSwallowed("TSolicitaInter figura");
-        }
-    }
+                                         std::pair{"Cancelar.bmp", m_ui->NaoConfirmar}, std::pair{"print1.bmp", m_ui->BotaoImprimir}})
+        PoeFiguraOpcional(botao, QLatin1String(arquivo));
     // The pages scroll inside the dialog on a small screen.
     ui::scrollTabPages(m_ui->PageControl1);
     m_ui->PageControl1->setCurrentIndex(0);

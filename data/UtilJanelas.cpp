@@ -17,6 +17,7 @@
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QStyle>
 #include <QtWidgets/QStyleOptionViewItem>
+#include <exception>
 #include <stdexcept>
 
 #include "core/Formatacao.h"
@@ -27,6 +28,7 @@
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/os/IniFile.h"
+#include "platform/os/Log.h"
 #include "platform/report/Report.h"
 #include "platform/ui/DBControls.h"
 #include "platform/ui/MainFrame.h"
@@ -233,6 +235,16 @@ QPixmap FiguraMascarada(const QString& arquivo)
 }
 
 QIcon FiguraBotao(const QString& arquivo) { return QIcon(FiguraMascarada(arquivo)); }
+
+void PoeFiguraOpcional(QAbstractButton* botao, const QString& arquivo)
+{
+    if (!botao || !ExisteFigura(arquivo)) return;
+    try {
+        botao->setIcon(FiguraBotao(arquivo));
+    } catch (const std::exception& e) {
+        os::logSwallowed(e.what());
+    }
+}
 
 void CarregaFigurasBotoes(QAbstractButton* primeiro, QAbstractButton* anterior, QAbstractButton* proximo,
                           QAbstractButton* ultimo, QAbstractButton* incluir, QAbstractButton* alterar,

@@ -79,6 +79,10 @@ bool ExisteFigura(const QString& arquivo);
 QIcon FiguraBotao(const QString& arquivo);
 // The same picture as a pixmap, for image lists.
 QPixmap FiguraMascarada(const QString& arquivo);
+// The installation's glyph for a button when its figures folder has the
+// picture; without it, or when it cannot be read (logged), the button keeps
+// its own.
+void PoeFiguraOpcional(QAbstractButton* botao, const QString& arquivo);
 // The glyphs of the record buttons, in this order: first, previous, next,
 // last, include, change, delete, save, cancel. A null button is skipped; a
 // missing file throws std::runtime_error (the window's creation fails).

@@ -556,14 +556,8 @@ void TRegMarcacao::carregaFiguras()
 {
     for (const auto& [arquivo, botao] : {std::pair<const char*, QAbstractButton*>{"pacote1.bmp", SpeedButton22},
                                          std::pair<const char*, QAbstractButton*>{"Gravar.bmp", w_Post},
-                                         std::pair<const char*, QAbstractButton*>{"Cancelar.bmp", w_Cancel}}) {
-        if (!botao || !ExisteFigura(QLatin1String(arquivo))) continue;
-        try {
-            botao->setIcon(FiguraBotao(QLatin1String(arquivo)));
-        } catch (const std::exception& e) {
-            os::logSwallowed(e.what());
-        }
-    }
+                                         std::pair<const char*, QAbstractButton*>{"Cancelar.bmp", w_Cancel}})
+        PoeFiguraOpcional(botao, QLatin1String(arquivo));
     // The state pictures replace the drawn ones only as a whole set.
     QList<QPixmap> estados;
     try {
