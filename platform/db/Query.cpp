@@ -1,6 +1,7 @@
 #include "platform/db/Query.h"
 
 #include <QtCore/QPointer>
+#include <algorithm>
 #include <cstdint>
 
 #include "platform/db/ColumnText.h"
@@ -145,6 +146,7 @@ void Query::bindParams(Statement& st, QVariantList* values)
 
 Field* Query::addField(const QString& name)
 {
+    m_boundShape = 0;   // the next opening binds the fields again
     if (Field* f = findField(name)) return f;
     for (auto& f : m_unbound)
         if (f->fieldName().compare(name, Qt::CaseInsensitive) == 0) return f.get();
@@ -180,29 +182,41 @@ void Query::open()
 
     // Bind columns to fields, keeping the field objects (and the rules hung on
     // them) from one opening to the next. Reopened on the same columns (the
-    // usual case), the fields stand as they are.
+    // usual case), the fields stand as they are; on the very preparation
+    // bound last time (a record moved to, a detail read again) nothing of
+    // the binding can differ, and the walk over every field is skipped.
     const auto& cols = st->columns();
-    m_origins.clear();
-    for (const ColumnInfo& c : cols) m_origins.push_back({c.relation, c.origin});
-    bool sameColumns = static_cast<int>(cols.size()) == m_columnCount && m_fields.size() >= cols.size();
-    for (size_t i = 0; sameColumns && i < cols.size(); ++i)
-        sameColumns = m_fields[i]->m_index == static_cast<int>(i) && !m_fields[i]->m_calculated &&
-                      m_fields[i]->fieldName() == cols[i].name;
-    if (sameColumns) {
-        for (size_t i = 0; i < cols.size(); ++i) {
-            const ColumnInfo& c = cols[i];
-            Field& f = *m_fields[i];
-            f.m_type = c.type;
-            f.m_size = c.type == FieldType::String ? static_cast<int>(c.length / 4) : static_cast<int>(c.length);
-            f.m_scale = c.scale;
+    const bool sameShape = st->shapeId() == m_boundShape && m_store;
+    if (!sameShape) {
+        m_origins.clear();
+        for (const ColumnInfo& c : cols) m_origins.push_back({c.relation, c.origin});
+        // A calculated field declared since the last opening joins the fields.
+        bool sameColumns = static_cast<int>(cols.size()) == m_columnCount && m_fields.size() >= cols.size() &&
+                           std::none_of(m_unbound.begin(), m_unbound.end(), [](const auto& f) { return f->m_calculated; });
+        for (size_t i = 0; sameColumns && i < cols.size(); ++i)
+            sameColumns = m_fields[i]->m_index == static_cast<int>(i) && !m_fields[i]->m_calculated &&
+                          m_fields[i]->fieldName() == cols[i].name;
+        if (sameColumns) {
+            for (size_t i = 0; i < cols.size(); ++i) {
+                const ColumnInfo& c = cols[i];
+                Field& f = *m_fields[i];
+                f.m_type = c.type;
+                f.m_size = c.type == FieldType::String ? static_cast<int>(c.length / 4) : static_cast<int>(c.length);
+                f.m_scale = c.scale;
+            }
+        } else {
+            bindFields(cols);
         }
-    } else {
-        bindFields(cols);
     }
 
     m_rows.clear();
-    if (!m_store) m_store = std::make_unique<RowStore>();
-    m_store->reset(cols);
+    if (sameShape) {
+        m_store->clear(SIZE_MAX);
+    } else {
+        if (!m_store) m_store = std::make_unique<RowStore>();
+        m_store->reset(cols);
+        m_boundShape = st->shapeId();
+    }
     m_stmt = std::move(st);
     m_editing = false;
     m_cursorDone = false;

@@ -235,6 +235,8 @@ protected:
     std::vector<ColumnOrigin> m_origins;
     Row* m_viewRow = nullptr;   // row that field reads refer to while calculating or painting
     int m_columnCount = 0;
+    // Statement::shapeId of the preparation the fields were last bound to.
+    quint64 m_boundShape = 0;
     std::unique_ptr<RowStore> m_store;   // the records of the fetched rows
 
     // The fields by name, case-insensitive, the first of a repeated name

@@ -123,6 +123,7 @@ struct Prepared {
     QString key;                 // the text as the caller wrote it (:NAMES)
     size_t keyHash = 0;          // qHash of key, worked out once
     QString text;                // as sent to the server
+    quint64 shape = 0;           // names this preparation's columns (Statement::shapeId)
     QStringList paramNames;
     quint64 epoch = 0;           // of the cache that prepared it
     std::weak_ptr<StatementCache> cache;
@@ -178,7 +179,10 @@ bool statementIsPsqlBody(const QString& sql)
 
 std::unique_ptr<Prepared> statementPrepare(Database* db, Transaction* tr, const QString& sqlWithNames)
 {
+    // Never 0: a query that bound no statement yet holds 0.
+    static std::atomic<quint64> statementShapes{0};
     auto p = std::make_unique<Prepared>();
+    p->shape = ++statementShapes;
     p->key = sqlWithNames;
     p->text = statementIsPsqlBody(sqlWithNames) ? sqlWithNames : parseParams(sqlWithNames, &p->paramNames);
     IAttachment* att = db->attachment();
@@ -319,6 +323,7 @@ Statement::~Statement()
 const QStringList& Statement::paramNames() const { return m_p->paramNames; }
 bool Statement::hasOutput() const { return !m_p->columns.empty(); }
 const std::vector<ColumnInfo>& Statement::columns() const { return m_p->columns; }
+quint64 Statement::shapeId() const { return m_p->shape; }
 const QString& Statement::text() const { return m_p->text; }
 
 void Statement::setParam(int i, const QVariant& v) { m_inputs[static_cast<size_t>(i)] = v; }

@@ -96,6 +96,9 @@ public:
     unsigned type() const;
     bool hasOutput() const;
     const std::vector<ColumnInfo>& columns() const;
+    // The same number for two statements of one preparation (a text taken
+    // again from the cache): their columns are the same.
+    quint64 shapeId() const;
 
     // A SELECT opens a cursor; anything else runs and, when it has outputs
     // (EXECUTE PROCEDURE, RETURNING), leaves one row to read.

@@ -411,6 +411,38 @@ TEST_F(DbTest, CalculatedFieldsAreFilledPerRow)
     EXPECT_EQ(q.displayTextAt(0, q.fieldByName("DOBRO")->index()), "2");
 }
 
+// A query reopened on the statement it was bound to keeps its fields; a
+// calculated field declared between two openings is filled from the next,
+// and a column the table gained since shows once the text is prepared again.
+TEST_F(DbTest, FieldsDeclaredOrAddedBetweenOpeningsAreBound)
+{
+    fill(2);
+    Query q(d.get(), d->defaultTransaction());
+    q.setSql("SELECT * FROM ITEM ORDER BY ID");
+    q.open();
+    Field* id = q.fieldByName("ID");
+    const int colunas = q.fieldCount();
+    q.close();
+    q.open();
+    EXPECT_EQ(q.fieldByName("ID"), id);
+    EXPECT_EQ(q.fieldCount(), colunas);
+    q.close();
+    q.addCalculatedField("TRIPLO", FieldType::Integer);
+    q.onCalcFields = [](Query& s) { s.fieldByName("TRIPLO")->setValue(s.fieldByName("ID")->asInteger() * 3); };
+    q.open();
+    EXPECT_EQ(q.fieldCount(), colunas + 1);
+    q.last();
+    EXPECT_EQ(q.fieldByName("TRIPLO")->asInteger(), 6);
+    q.close();
+    d->executeImmediate("ALTER TABLE ITEM ADD EXTRA INTEGER DEFAULT 7");
+    d->defaultTransaction()->commit();
+    q.open();
+    ASSERT_NE(q.findField("EXTRA"), nullptr);
+    EXPECT_EQ(q.fieldCount(), colunas + 2);
+    q.first();
+    EXPECT_EQ(q.fieldByName("TRIPLO")->asInteger(), 3);
+}
+
 // Calculated values of the rows as read sit beside the columns: each row
 // keeps its own (a field its rule leaves alone stays null there), the
 // columns read as fetched, and an edited row is calculated again.
