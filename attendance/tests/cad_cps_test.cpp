@@ -24,6 +24,7 @@
 #include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QTabBar>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QPlainTextEdit>
 #include <algorithm>
@@ -61,6 +62,7 @@
 #include "platform/ui/DBControls.h"
 #include "platform/ui/MainFrame.h"
 #include "platform/ui/ErrorHandler.h"
+#include "platform/ui/PageControl.h"
 #include "tests/support/QuandoModal.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/StdString.h"
@@ -1391,6 +1393,49 @@ TEST_F(CadCPSTest, TheTabsOfATabWidgetOutOfSightFollowTheRowWhenItComesIntoSight
     moveOculta(900);
     EXPECT_EQ(abas(), emergencia);
     EXPECT_TRUE(internas->currentIndex() >= 0 && internas->isTabVisible(internas->currentIndex()));
+}
+
+// Between outpatient and inpatient rows the main bar's tabs change together
+// (the outpatient account goes, the admission and its account come, the bed
+// page is renamed) and the bar is placed once after: it shows the row's
+// pages by their names and is as wide as the tabs it shows.
+TEST_F(CadCPSTest, TheMainTabsFollowTheRowTypeBackAndForthAndTheBarFitsThem)
+{
+    // An admission of a known internment type shows its account page too.
+    executa("UPDATE CPS1 SET TIPOATEND1 = '1' WHERE CODIGOCPS = 901");
+    TCad_CPS& j = abre();
+    j.PodeLancarContaInternamento = true;
+    j.resize(1366, 700);
+    QApplication::processEvents();
+    auto* pc = c<ui::PageControl>("PageControl1");
+    QTabBar* barra = pc->pageBar();
+    const auto abas = [&] {
+        std::string r;
+        for (const char* nome : {"Tela1", "TelaInternamento", "Tela3"}) {
+            const int i = pc->indexOf(c<QWidget>(nome));
+            if (pc->isTabVisible(i)) r += (r.empty() ? "" : " | ") + s(pc->tabText(i));
+        }
+        return r;
+    };
+    const std::string ambulatorio = "Conta-F7";
+    const std::string internamento = "Internamento - F9 | Conta-F10";
+    vaiPara(900);
+    ASSERT_EQ(abas(), ambulatorio);
+    // The move (Navega: 3 the next, 2 the one before) and where it lands;
+    // the bar is checked as the move leaves it, before the event loop runs.
+    const struct {
+        int movimento;
+        int codigo;
+        std::string abas;
+    } casos[] = {{3, 901, internamento}, {3, 902, ambulatorio}, {2, 901, internamento}, {2, 900, ambulatorio}, {3, 901, internamento}};
+    for (const auto& [movimento, codigo, esperado] : casos) {
+        j.Navega(movimento);
+        ASSERT_EQ(atual(), codigo);
+        EXPECT_EQ(abas(), esperado) << codigo;
+        EXPECT_EQ(barra->width(), barra->sizeHint().width()) << codigo;
+        for (int i = 0; i < barra->count(); ++i)
+            if (barra->isTabVisible(i)) EXPECT_TRUE(barra->rect().contains(barra->tabRect(i))) << codigo << " " << s(barra->tabText(i));
+    }
 }
 
 // The window's names lead to the control that bears the name now: one made
