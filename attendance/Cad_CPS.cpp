@@ -447,13 +447,17 @@ private:
     std::function<void()> m_fn;
 };
 
-// Whether `w` lies on one of the pages cadCpsArrumaParaTelaBaixa made scroll.
+// Whether `w` lies on one of the pages cadCpsArrumaParaTelaBaixa made scroll
+// (a page counts as lying on itself). One walk up from `w`: every rule's
+// wish asks it on every move.
 bool cadCpsNaPaginaRolante(const Ui::TCad_CPS& f, const QWidget* w)
 {
-    if (f.tsAIH->isAncestorOf(w)) return true;
-    for (int i = 0; i < f.PageControl1->count(); ++i) {
-        QWidget* pagina = f.PageControl1->widget(i);
-        if (pagina != f.Tela1 && pagina != f.Tela3 && pagina->isAncestorOf(w)) return true;
+    // The main pages are the children of its page stack.
+    const QWidget* pilha = f.Tela1->parentWidget();
+    for (const QWidget* p = w; p; p = p->parentWidget()) {
+        if (p == f.tsAIH) return true;
+        if (p->parentWidget() == pilha) return p != f.Tela1 && p != f.Tela3;
+        if (p->isWindow()) return false;
     }
     return false;
 }

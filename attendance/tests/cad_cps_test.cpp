@@ -29,6 +29,7 @@
 #include <QtWidgets/QPlainTextEdit>
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -1436,6 +1437,46 @@ TEST_F(CadCPSTest, TheMainTabsFollowTheRowTypeBackAndForthAndTheBarFitsThem)
         for (int i = 0; i < barra->count(); ++i)
             if (barra->isTabVisible(i)) EXPECT_TRUE(barra->rect().contains(barra->tabRect(i))) << codigo << " " << s(barra->tabText(i));
     }
+}
+
+// On a page that scrolls the controls a row hides keep their place: moving
+// between outpatient and inpatient rows shows and hides some of the general
+// page's fields, and every field that shows on both rows stays where it was.
+TEST_F(CadCPSTest, TheFieldsOfAScrollingPageStayInPlaceWhileARowHidesOthers)
+{
+    TCad_CPS& j = abre();
+    j.resize(1366, 700);
+    c<QTabWidget>("PageControl1")->setCurrentWidget(c<QWidget>("Tela2"));
+    c<QTabWidget>("PageControl3")->setCurrentWidget(c<QWidget>("tsGeral"));
+    QWidget* pagina = c<QWidget>("tsGeral");
+    // Where each named field in sight lies on the page.
+    const auto lugares = [&](int codigo) {
+        vaiPara(codigo);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        std::map<std::string, std::pair<int, int>> r;
+        for (QWidget* w : pagina->findChildren<QWidget*>())
+            if (w->isVisible() && !w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_"))) {
+                const QPoint p = w->mapTo(pagina, QPoint(0, 0));
+                r[s(w->objectName())] = {p.x(), p.y()};
+            }
+        return r;
+    };
+    const auto ambulatorio = lugares(902);
+    const auto internamento = lugares(901);
+    // The rows differ in what they show there.
+    ASSERT_EQ(ambulatorio.count("DBEdit21"), 1u);
+    ASSERT_EQ(internamento.count("DBEdit21"), 0u);
+    ASSERT_EQ(internamento.count("GrupoIntOutros"), 1u);
+    ASSERT_EQ(ambulatorio.count("GrupoIntOutros"), 0u);
+    const auto deNovo = lugares(902);
+    int comuns = 0;
+    for (const auto& [nome, lugar] : internamento)
+        if (const auto a = ambulatorio.find(nome); a != ambulatorio.end()) {
+            ++comuns;
+            EXPECT_EQ(lugar, a->second) << nome;
+        }
+    EXPECT_GT(comuns, 10);
+    EXPECT_EQ(deNovo, ambulatorio);
 }
 
 // The window's names lead to the control that bears the name now: one made
