@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QDate>
 #include <QtCore/QEvent>
 #include <QtCore/QList>
@@ -99,6 +100,7 @@
 #include "platform/ui/ErrorHandler.h"
 #include "platform/ui/KeptPlace.h"
 #include "platform/ui/MainFrame.h"
+#include "platform/ui/PageControl.h"
 #include "platform/ui/PageScroll.h"
 #include "platform/ui/Messages.h"
 #include "attendance/Cad_CPSForm.h"
@@ -445,13 +447,17 @@ private:
     std::function<void()> m_fn;
 };
 
-// Whether `w` lies on one of the pages cadCpsArrumaParaTelaBaixa made scroll.
+// Whether `w` lies on one of the pages cadCpsArrumaParaTelaBaixa made scroll
+// (a page counts as lying on itself). One walk up from `w`: every rule's
+// wish asks it on every move.
 bool cadCpsNaPaginaRolante(const Ui::TCad_CPS& f, const QWidget* w)
 {
-    if (f.tsAIH->isAncestorOf(w)) return true;
-    for (int i = 0; i < f.PageControl1->count(); ++i) {
-        QWidget* pagina = f.PageControl1->widget(i);
-        if (pagina != f.Tela1 && pagina != f.Tela3 && pagina->isAncestorOf(w)) return true;
+    // The main pages are the children of its page stack.
+    const QWidget* pilha = f.Tela1->parentWidget();
+    for (const QWidget* p = w; p; p = p->parentWidget()) {
+        if (p == f.tsAIH) return true;
+        if (p->parentWidget() == pilha) return p != f.Tela1 && p != f.Tela3;
+        if (p->isWindow()) return false;
     }
     return false;
 }
@@ -499,11 +505,46 @@ void TCad_CPS::mostra(QWidget* w, bool visivel)
             }
             return;
         }
-        pc->setTabVisible(i, visivel);
+        mudaAba(pc, i, visivel);
         return;
     }
     if (w->testAttribute(Qt::WA_WState_ExplicitShowHide) && w->isHidden() != visivel) return;   // as it is
     w->setVisible(visivel);
+}
+
+void TCad_CPS::mudaAba(QTabWidget* pc, int indice, bool visivel)
+{
+    auto* pagina = qobject_cast<ui::PageControl*>(pc);
+    if (!m_aplicandoVisibilidade || !pagina) {
+        pc->setTabVisible(indice, visivel);
+        return;
+    }
+    // What QTabWidget::setTabVisible does, but laying the bar out: that is
+    // done once for all the pass's changes (aplicaVisibilidade).
+    QTabBar* barra = pagina->pageBar();
+    QWidget* w = pc->widget(indice);
+    const bool atualVisivel = barra->isTabVisible(barra->currentIndex());
+    barra->setTabVisible(indice, visivel);
+    if (!visivel) {
+        if (w) w->setVisible(false);
+    } else if (!atualVisivel) {
+        pc->setCurrentIndex(indice);
+        if (w) w->setVisible(true);
+    }
+    if (std::find(m_barrasMudadas.begin(), m_barrasMudadas.end(), pc) == m_barrasMudadas.end()) m_barrasMudadas.emplace_back(pc);
+}
+
+void TCad_CPS::mudaTextoAba(QTabWidget* pc, int indice, const QString& texto)
+{
+    if (pc->tabText(indice) == texto) return;
+    auto* pagina = qobject_cast<ui::PageControl*>(pc);
+    if (!m_adiaVisibilidade || !pagina) {
+        pc->setTabText(indice, texto);
+        return;
+    }
+    // The pass lays the bar out at its end (aplicaVisibilidade).
+    pagina->pageBar()->setTabText(indice, texto);
+    if (std::find(m_barrasMudadas.begin(), m_barrasMudadas.end(), pc) == m_barrasMudadas.end()) m_barrasMudadas.emplace_back(pc);
 }
 
 void TCad_CPS::aplicaAbasAdiadas(QTabWidget* pc)
@@ -565,7 +606,16 @@ void TCad_CPS::aplicaVisibilidade()
             retidos.emplace_back(profundidade, l);
         }
     }
+    m_aplicandoVisibilidade = true;
     for (const auto& [w, v] : pendentes) mostra(w.data(), v);
+    m_aplicandoVisibilidade = false;
+    // A tab widget places its bar and pages again on a layout request, as
+    // after each change made through it.
+    for (const QPointer<QTabWidget>& pc : std::exchange(m_barrasMudadas, {}))
+        if (pc) {
+            QEvent pedido(QEvent::LayoutRequest);
+            QCoreApplication::sendEvent(pc, &pedido);
+        }
     std::stable_sort(retidos.begin(), retidos.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     for (const auto& [profundidade, l] : retidos) l->setEnabled(true);
     // The innermost first, as a show does. A panel out of sight (a page not

@@ -560,12 +560,21 @@ private:
     // shown again by a later one was shown and hidden each time, and every
     // show lays out the window's panels again.
     bool m_adiaVisibilidade = false;
+    // aplicaVisibilidade is applying the wishes.
+    bool m_aplicandoVisibilidade = false;
     std::vector<std::pair<QPointer<QWidget>, bool>> m_visibilidade;
     // The tabs a row shows or hides on an inner tab widget out of sight
     // (its page not chosen): set when it comes into sight. Qt lays a tab
     // widget out again on every tab shown or hidden, in sight or not.
     std::vector<std::pair<QPointer<QWidget>, bool>> m_abasAdiadas;
     std::vector<QPointer<QTabWidget>> m_abasVigiadas;
+    // The tab widgets whose bar a pass changed (tabs shown or hidden, a tab
+    // renamed) straight on the bar: each lays its bar out once at the end of
+    // the pass (aplicaVisibilidade), where QTabWidget measured the whole bar
+    // and placed it and its pages again at every change.
+    std::vector<QPointer<QTabWidget>> m_barrasMudadas;
+    void mudaAba(QTabWidget* pc, int indice, bool visivel);
+    void mudaTextoAba(QTabWidget* pc, int indice, const QString& texto);
     // The columns the display rules showed or hid, per grid and field
     // (upper case): read on every move, a dynamic property cost more than
     // the rule.

@@ -272,8 +272,7 @@ void TCad_CPS::DataSourceDataChange()
     {
         // A tab's text set again lays the tab bar out again.
         const int aba = m_ui->PageControl1->indexOf(m_ui->TelaInternamento);
-        const QString texto = internacao ? QStringLiteral("Internamento - F9") : QStringLiteral("Leito - F9");
-        if (m_ui->PageControl1->tabText(aba) != texto) m_ui->PageControl1->setTabText(aba, texto);
+        mudaTextoAba(m_ui->PageControl1, aba, internacao ? QStringLiteral("Internamento - F9") : QStringLiteral("Leito - F9"));
     }
     varios({"TabSheet8", "tsMedAcomp", "tsNutricao"}, internacao);
     mostra(m_ui->CheckBox6, t != 1);

@@ -24,10 +24,12 @@
 #include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QTabBar>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QPlainTextEdit>
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -61,6 +63,7 @@
 #include "platform/ui/DBControls.h"
 #include "platform/ui/MainFrame.h"
 #include "platform/ui/ErrorHandler.h"
+#include "platform/ui/PageControl.h"
 #include "tests/support/QuandoModal.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/StdString.h"
@@ -1391,6 +1394,89 @@ TEST_F(CadCPSTest, TheTabsOfATabWidgetOutOfSightFollowTheRowWhenItComesIntoSight
     moveOculta(900);
     EXPECT_EQ(abas(), emergencia);
     EXPECT_TRUE(internas->currentIndex() >= 0 && internas->isTabVisible(internas->currentIndex()));
+}
+
+// Between outpatient and inpatient rows the main bar's tabs change together
+// (the outpatient account goes, the admission and its account come, the bed
+// page is renamed) and the bar is placed once after: it shows the row's
+// pages by their names and is as wide as the tabs it shows.
+TEST_F(CadCPSTest, TheMainTabsFollowTheRowTypeBackAndForthAndTheBarFitsThem)
+{
+    // An admission of a known internment type shows its account page too.
+    executa("UPDATE CPS1 SET TIPOATEND1 = '1' WHERE CODIGOCPS = 901");
+    TCad_CPS& j = abre();
+    j.PodeLancarContaInternamento = true;
+    j.resize(1366, 700);
+    QApplication::processEvents();
+    auto* pc = c<ui::PageControl>("PageControl1");
+    QTabBar* barra = pc->pageBar();
+    const auto abas = [&] {
+        std::string r;
+        for (const char* nome : {"Tela1", "TelaInternamento", "Tela3"}) {
+            const int i = pc->indexOf(c<QWidget>(nome));
+            if (pc->isTabVisible(i)) r += (r.empty() ? "" : " | ") + s(pc->tabText(i));
+        }
+        return r;
+    };
+    const std::string ambulatorio = "Conta-F7";
+    const std::string internamento = "Internamento - F9 | Conta-F10";
+    vaiPara(900);
+    ASSERT_EQ(abas(), ambulatorio);
+    // The move (Navega: 3 the next, 2 the one before) and where it lands;
+    // the bar is checked as the move leaves it, before the event loop runs.
+    const struct {
+        int movimento;
+        int codigo;
+        std::string abas;
+    } casos[] = {{3, 901, internamento}, {3, 902, ambulatorio}, {2, 901, internamento}, {2, 900, ambulatorio}, {3, 901, internamento}};
+    for (const auto& [movimento, codigo, esperado] : casos) {
+        j.Navega(movimento);
+        ASSERT_EQ(atual(), codigo);
+        EXPECT_EQ(abas(), esperado) << codigo;
+        EXPECT_EQ(barra->width(), barra->sizeHint().width()) << codigo;
+        for (int i = 0; i < barra->count(); ++i)
+            if (barra->isTabVisible(i)) EXPECT_TRUE(barra->rect().contains(barra->tabRect(i))) << codigo << " " << s(barra->tabText(i));
+    }
+}
+
+// On a page that scrolls the controls a row hides keep their place: moving
+// between outpatient and inpatient rows shows and hides some of the general
+// page's fields, and every field that shows on both rows stays where it was.
+TEST_F(CadCPSTest, TheFieldsOfAScrollingPageStayInPlaceWhileARowHidesOthers)
+{
+    TCad_CPS& j = abre();
+    j.resize(1366, 700);
+    c<QTabWidget>("PageControl1")->setCurrentWidget(c<QWidget>("Tela2"));
+    c<QTabWidget>("PageControl3")->setCurrentWidget(c<QWidget>("tsGeral"));
+    QWidget* pagina = c<QWidget>("tsGeral");
+    // Where each named field in sight lies on the page.
+    const auto lugares = [&](int codigo) {
+        vaiPara(codigo);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        std::map<std::string, std::pair<int, int>> r;
+        for (QWidget* w : pagina->findChildren<QWidget*>())
+            if (w->isVisible() && !w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_"))) {
+                const QPoint p = w->mapTo(pagina, QPoint(0, 0));
+                r[s(w->objectName())] = {p.x(), p.y()};
+            }
+        return r;
+    };
+    const auto ambulatorio = lugares(902);
+    const auto internamento = lugares(901);
+    // The rows differ in what they show there.
+    ASSERT_EQ(ambulatorio.count("DBEdit21"), 1u);
+    ASSERT_EQ(internamento.count("DBEdit21"), 0u);
+    ASSERT_EQ(internamento.count("GrupoIntOutros"), 1u);
+    ASSERT_EQ(ambulatorio.count("GrupoIntOutros"), 0u);
+    const auto deNovo = lugares(902);
+    int comuns = 0;
+    for (const auto& [nome, lugar] : internamento)
+        if (const auto a = ambulatorio.find(nome); a != ambulatorio.end()) {
+            ++comuns;
+            EXPECT_EQ(lugar, a->second) << nome;
+        }
+    EXPECT_GT(comuns, 10);
+    EXPECT_EQ(deNovo, ambulatorio);
 }
 
 // The window's names lead to the control that bears the name now: one made
