@@ -7,7 +7,7 @@ set -euo pipefail
 RAIZ="$(cd "$(dirname "$0")/.." && pwd)"
 BUILD="${TAV_BUILD_DIR:-$RAIZ/build}"
 "$RAIZ/scripts/install-deps.sh"
-cmake -S "$RAIZ" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Test \
+cmake -S "$RAIZ" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Test -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE="${TAV_UNITY_BATCH:-8}" \
   -DTAV_PCH="${TAV_PCH:-ON}" -DTAV_BENCH=OFF
 cmake --build "$BUILD"
