@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is missing and builds into ./build (or $TAV_BUILD_DIR); run.sh
-# and test.sh start here. The build: Test type (-O1 -g1), unity batches, the
-# shared precompiled header, mold as linker (TAV_LINKER); no benchmarks
-# (scripts/bench.sh).
+# Installs what is missing and builds into ./build (or $TAV_BUILD_DIR) the
+# build test.sh and scripts/build-time.sh run: clang, Test type (-O0 -g1 for
+# the libraries and the tests), unity batches, the shared precompiled header,
+# mold as linker (TAV_LINKER); no benchmarks (scripts/bench.sh). run.sh
+# builds the program optimised in ./build-run.
 set -euo pipefail
 RAIZ="$(cd "$(dirname "$0")/.." && pwd)"
 BUILD="${TAV_BUILD_DIR:-$RAIZ/build}"
