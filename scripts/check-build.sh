@@ -29,6 +29,11 @@ for check in "${CHECKS[@]}"; do
   dir="$RAIZ/build-check-$check"
   log="$dir/check.log"
   mkdir -p "$dir"
+  # A tree GCC configured before starts afresh: CMake would drop its cache
+  # on the change of compiler, and the options with it.
+  if [ -f "$dir/CMakeCache.txt" ] && ! grep -q '^CMAKE_CXX_COMPILER:[A-Z]*=.*clang++$' "$dir/CMakeCache.txt"; then
+    rm -rf "$dir/CMakeCache.txt" "$dir/CMakeFiles"
+  fi
   echo "== $check: building in ${dir#"$RAIZ"/} (log: ${log#"$RAIZ"/})"
   if cmake -S "$RAIZ" -B "$dir" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g0" \
        "${opts[@]}" >"$log" 2>&1 \
