@@ -4,9 +4,29 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 RAIZ="$(pwd)"
-BUILD="$RAIZ/build"
+# The program is built optimised (GCC, -O1 with line tables) in a tree of
+# its own: ./build is the tests' unoptimised tree (scripts/build.sh). Only
+# the program and the two tools that make the demo databases are built.
+BUILD="$RAIZ/build-run"
 
-scripts/build.sh
+# The demo databases and the settings beside the program were kept in
+# ./build before: moved once, so that the demo keeps its rows and passwords.
+ANTIGO="$RAIZ/build"
+if [ ! -d "$BUILD/demo" ] && [ -d "$ANTIGO/demo" ]; then
+  mkdir -p "$BUILD/bin"
+  mv "$ANTIGO/demo" "$BUILD/demo"
+  for ini in "$ANTIGO"/bin/config.ini "$ANTIGO"/bin/user.ini "$ANTIGO"/bin/med.ini; do
+    [ -f "$ini" ] && [ ! -f "$BUILD/bin/$(basename "$ini")" ] || continue
+    sed "s|$ANTIGO/|$BUILD/|g" "$ini" > "$BUILD/bin/$(basename "$ini")" && rm -f "$ini"
+  done
+fi
+
+scripts/install-deps.sh
+cmake -S "$RAIZ" -B "$BUILD" -G Ninja -DCMAKE_CXX_COMPILER=g++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
+  -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE="${TAV_UNITY_BATCH:-8}" \
+  -DTAV_TESTS=OFF -DTAV_BENCH=OFF
+cmake --build "$BUILD" --target tavrolin tavrolin-criabanco tavrolin-senha
 
 # A demo database made from older schema scripts is made again (the old file
 # is kept beside it as .anterior): the program expects the tables of its own

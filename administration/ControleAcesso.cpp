@@ -67,8 +67,6 @@ void controleExigeNaGrade(db::DataSet& ds)
     ds.beforeEdit = [](db::DataSet&) { controleExige("ALTERAR"); };
 }
 
-QString controleAgora() { return QDateTime::currentDateTime().toString(Qt::ISODate); }
-
 int controleLogado() { return Sessao().UsuarioEmUso.trimmed().toInt(); }
 
 QString controleLegenda(const QAction* a)

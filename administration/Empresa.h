@@ -19,9 +19,6 @@ class DataSet;
 class DataSource;
 class Query;
 }
-namespace ui {
-class RecordWindow;
-}
 class TBancoIMGeral;
 class TBancoImagens;
 class TBuscaConfiguracao;
@@ -98,7 +95,6 @@ private:
     void F1Ibge();
     void F1Medico();
 
-    ui::RecordWindow* m_estado = nullptr;
     QColor m_cor[2];
     bool m_corEscolhida[2] = {false, false};
 };

@@ -994,7 +994,7 @@ void TCad_CPS::FormCreate()
     aplicaParametros();
     // 7-9.
     NaoTAB = false;
-    ui::runGuarded([d, passo] {
+    ui::runGuarded([passo] {
         passo("Abrindo Maquinetas");
         if (DadosConta()->Maquineta && !DadosConta()->Maquineta->active()) DadosConta()->Maquineta->open();
         if (DadosConta()->Maquineta) DadosConta()->Maquineta->last();
@@ -1030,7 +1030,7 @@ void TCad_CPS::FormCreate()
     m_ui->SpeedButton63->setVisible(true);
     // 11.
     w_Colorido = d->CorDBGrid;
-    ui::runGuarded([this, d] {
+    ui::runGuarded([this] {
         if (!DadosAtendimento()->TipoAtend->active()) DadosAtendimento()->TipoAtend->open();
         cadcps::preencheLista(m_ui->w_TipoAtende, DadosAtendimento()->TipoAtend, QStringLiteral("TIPO"), QStringLiteral("DESCRICAO"));
     });
@@ -1043,7 +1043,7 @@ void TCad_CPS::FormCreate()
         if (vaiAoUltimo) ui::runGuarded([this] { Navega(4); });
     }
     // 13-14.
-    ui::runGuarded([d, passo] {
+    ui::runGuarded([passo] {
         passo("Abrindo CPS2");
         if (!DadosConta()->CPS2->active()) DadosConta()->CPS2->open();
         // The diagnoses and control notes are read when their pages show.

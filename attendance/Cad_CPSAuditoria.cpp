@@ -105,7 +105,6 @@ void GlosaSelecionados(ui::DBGrid* grade, db::DataSet* linhas)
 
 void Liga(TCad_CPS* janela)
 {
-    TDados* d = Dados();
     // The audit frame fills the tab; it loads the attendance whenever the tab shows.
     auto* aba = janela->findChild<QWidget*>(QStringLiteral("TabSheet8"));
     auto* paginas = janela->findChild<QTabWidget*>(QStringLiteral("PageControl5"));
@@ -114,7 +113,7 @@ void Liga(TCad_CPS* janela)
         auto* frame = new TfrAuditoria(aba);
         frame->setObjectName(QStringLiteral("frAuditoria1"));
         if (auto* lay = qobject_cast<QBoxLayout*>(aba->layout())) lay->addWidget(frame);
-        const auto carrega = [frame, paginas, aba, d](bool mudou) {
+        const auto carrega = [frame, paginas, aba](bool mudou) {
             if (paginas->currentWidget() != aba || !aba->isVisible() || !DadosAtendimento()->CPS1->active() || DadosAtendimento()->CPS1->isEmpty()) return;
             const double cps = regra::num(DadosAtendimento()->CPS1, "CODIGOCPS");
             if (mudou && cps == frame->cpsCarregado()) return;

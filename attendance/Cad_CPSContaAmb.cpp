@@ -105,7 +105,7 @@ void TCad_CPS::ligaContaAmb()
         });
     });
     // "Identificação de Leito": the bedside sheet, in the bed of the newest bed period.
-    connect(m_ui->BitBtn28, &QPushButton::clicked, this, ui::guarded([this] {
+    connect(m_ui->BitBtn28, &QPushButton::clicked, this, ui::guarded([] {
                 const qint64 cps = DadosAtendimento()->CPS1->fieldByName(QStringLiteral("CODIGOCPS"))->asLargeInt();
                 if (cps <= 0) return;
                 TEtiquetaLeito ficha;

@@ -152,8 +152,10 @@ void Liga(TCad_CPS* j)
         db::DataSet* nut = DadosInternacao()->CPSNUT;
         if (internamentoEditando(nut) && dieta->currentIndex() >= 0) ui::runGuarded([&] { regra::poe(nut, "DIETA", dieta->currentData()); });
     });
-    for (const auto& [nome, coluna] : {std::pair{"w_NutMapa", "MAPA"}, std::pair{"w_NutTerapia", "TERAPIANUTRI"}}) {
-        auto* marca = j->controle<QCheckBox>(nome);
+    for (const auto& par : {std::pair{"w_NutMapa", "MAPA"}, std::pair{"w_NutTerapia", "TERAPIANUTRI"}}) {
+        // A named copy for the lambda (clang 14 captures no structured binding).
+        const char* const coluna = par.second;
+        auto* marca = j->controle<QCheckBox>(par.first);
         QObject::connect(marca, &QCheckBox::clicked, j, [coluna](bool marcado) {
             db::DataSet* nut = DadosInternacao()->CPSNUT;
             if (internamentoEditando(nut))

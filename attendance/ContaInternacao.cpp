@@ -463,7 +463,10 @@ void TContaInternacao::ligaMenus()
                  [this](bool) { ColocaritensdematmedparacobrarS1Click(); });
     contaIntItem(MenuMatMedInt, "RecalcularPrecodoItemMatMed1", "Recalcular Preço do Item Mat/Med", [](bool) { containt::RecalculaPrecoMatMed(); });
 
-    for (auto [grade, menu] : {std::pair{m_tratamentos, Menu4}, std::pair{m_procedimentos, Menu3}, std::pair{m_matmed, MenuMatMedInt}}) {
+    for (const auto& par : {std::pair{m_tratamentos, Menu4}, std::pair{m_procedimentos, Menu3}, std::pair{m_matmed, MenuMatMedInt}}) {
+        // Named copies for the lambda (clang 14 captures no structured binding).
+        const auto grade = par.first;
+        const auto menu = par.second;
         grade->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(grade, &QWidget::customContextMenuRequested, this,
                 [grade, menu](const QPoint& p) { menu->popup(grade->viewport()->mapToGlobal(p)); });

@@ -6,7 +6,7 @@
 #include <memory>
 
 namespace report {
-class Document;
+struct Document;
 }
 namespace Ui {
 class FiltroAtendimento;

@@ -219,7 +219,7 @@ TControleAutoriza::TControleAutoriza(QWidget* parent) : QWidget(parent)
         return pintaCelula(p, o, linha, f);
     };
     // The list never gains nor loses a row here.
-    Grade->onKeyDown = [this](QKeyEvent* e) {
+    Grade->onKeyDown = [](QKeyEvent* e) {
         if (e->key() == Qt::Key_Insert) return true;
         if (e->key() == Qt::Key_Delete && (e->modifiers() & Qt::ControlModifier)) return true;
         return false;

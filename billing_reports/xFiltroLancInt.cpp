@@ -8,7 +8,6 @@
 #include <memory>
 
 #include "core/Datas.h"
-#include "data/Dados.h"
 #include "data/DadosInternacao.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
@@ -22,10 +21,9 @@ constexpr int filtroLancLinhaChave = 4;
 
 void filtroLancAplica(const QString& chaveProc, const QString& chaveMat, const QVariant& de, const QVariant& ate)
 {
-    TDados& d = *Dados();
     DadosInternacao()->Inter3->disableControls();
     DadosInternacao()->Inter32->disableControls();
-    const auto volta = qScopeGuard([&d] {
+    const auto volta = qScopeGuard([] {
         DadosInternacao()->Inter3->enableControls();
         DadosInternacao()->Inter32->enableControls();
     });

@@ -564,11 +564,10 @@ void TFormConta::BitBtn1Click()
 
 void TFormConta::checaHonorarioIndividual()
 {
-    TDados& d = *Dados();
     db::DataSet* it = DadosInternacao()->Inter3;
     it->close();
     it->setMasterSource(xInter2);
-    const auto volta = qScopeGuard([&d, it] {
+    const auto volta = qScopeGuard([it] {
         it->close();
         it->setMasterSource(DadosInternacao()->xInter2);
         it->open();

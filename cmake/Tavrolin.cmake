@@ -5,10 +5,15 @@ target_include_directories(tav_common INTERFACE ${PROJECT_SOURCE_DIR} ${FIREBIRD
 target_link_libraries(tav_common INTERFACE
   Qt6::Core Qt6::Gui Qt6::Widgets Qt6::PrintSupport Qt6::Network ${FBCLIENT_LIBRARY})
 target_compile_options(tav_common INTERFACE -Wall -Wextra -Wno-unused-parameter)
-if(CMAKE_UNITY_BUILD)
+if(CMAKE_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   # A unity source includes the .cpp files, and GCC takes an included file for
   # a header: its anonymous-namespace test fixtures would warn for nothing.
   target_compile_options(tav_common INTERFACE -Wno-subobject-linkage)
+endif()
+if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  # Sized deallocation, on in GCC, is off by default in clang 14: the row
+  # store's memory resource hands blocks back with their size.
+  target_compile_options(tav_common INTERFACE -fsized-deallocation)
 endif()
 target_compile_definitions(tav_common INTERFACE QT_NO_KEYWORDS
   TAV_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
@@ -128,23 +133,17 @@ endfunction()
 # elsewhere does not relink it. ctest sees each test suite of its sources
 # as an entry of its own (tav_add_suites).
 #
-# The test programs' own sources are compiled without optimisation in the
-# Test build (the libraries they test keep the build's -O1): they run once
-# per change, briefly, and their compile was a third of a clean build. They
-# share a precompiled header of their own (cmake/pch_tests.h, the shared one
-# and gtest), made with the same flags, as a header made with -O1 is refused
-# by a compile without it.
-function(tav_test_flags target)
-  target_compile_options(${target} PRIVATE $<$<CONFIG:Test>:-O0>)
-endfunction()
-
+# The test programs share a precompiled header of their own
+# (cmake/pch_tests.h: the shared one and gtest), made with the build's
+# flags. Against the libraries' header, which leaves gtest to each unity
+# source, it saves about 0.9 s of CPU per test unity source (43 of them)
+# for 6.5 s to make it (clang, -O0).
 function(tav_tests_pch)
   if(TARGET tav_pch_tests)
     return()
   endif()
   add_library(tav_pch_tests STATIC ${PROJECT_SOURCE_DIR}/cmake/pch.cpp)
   target_link_libraries(tav_pch_tests PUBLIC tav_common GTest::gtest)
-  tav_test_flags(tav_pch_tests)
   target_precompile_headers(tav_pch_tests PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch_tests.h)
   set_target_properties(tav_pch_tests PROPERTIES AUTOMOC OFF)
 endfunction()
@@ -163,7 +162,6 @@ function(tav_add_test name)
   set_target_properties(${name} PROPERTIES UNITY_BUILD_BATCH_SIZE ${TAV_TEST_UNITY_BATCH})
   string(REGEX REPLACE "_tests$" "" lib ${name})
   target_link_libraries(${name} PRIVATE ${lib} tav_test_support tav_test_engine_memory GTest::gtest GTest::gmock tav_common)
-  tav_test_flags(${name})
   target_precompile_headers(${name} REUSE_FROM tav_pch_tests)
   tav_moc_in_unity(${name})
   # Read once the directory is done, so that sources added to the program

@@ -92,7 +92,7 @@ int DigitoMatricula17(const QString& matricula)
 
 TRegrasCPS1Campos& RegrasCPS1Campos() { return *g_regrasCPS1Campos; }
 
-TRegrasCPS1Campos::TRegrasCPS1Campos(TDados& dados) : QObject(&dados), d(dados)
+TRegrasCPS1Campos::TRegrasCPS1Campos(TDados& dados) : QObject(&dados)
 {
     setObjectName(QStringLiteral("RegrasCPS1Campos"));
     g_regrasCPS1Campos = this;

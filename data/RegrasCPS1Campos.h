@@ -60,7 +60,6 @@ private:
     void corrigeLeito(int leito, int ocupante);
     int convenioDoPlano(int plano) const;
 
-    TDados& d;
     std::vector<std::pair<int, int>> m_leitos;
     // The kind the attendance had when its edit began; 0 for a new one.
     int m_tipoAoEditar = 0;

@@ -22,7 +22,7 @@
 #include "platform/os/IniFile.h"
 #include "platform/ui/Messages.h"
 
-TRegrasCPS3::TRegrasCPS3(TDados& dados) : QObject(&dados), d(dados) { setObjectName(QStringLiteral("RegrasCPS3")); }
+TRegrasCPS3::TRegrasCPS3(TDados& dados) : QObject(&dados) { setObjectName(QStringLiteral("RegrasCPS3")); }
 
 TRegrasCPS3::~TRegrasCPS3() = default;
 

@@ -29,7 +29,4 @@ public:
     void CPS3HORAValidate(db::Field& campo);
     void CPS3GLOSAValidate(db::Field& campo);
     void CPS3REPRESENTAValidate(db::Field& campo);
-
-private:
-    TDados& d;
 };

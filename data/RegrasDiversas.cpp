@@ -17,7 +17,7 @@
 #include "platform/db/Query.h"
 
 TRegrasDiversas::TRegrasDiversas(TDados& dados)
-    : QObject(&dados), d(dados),
+    : QObject(&dados),
       m_nomeMatMed(std::make_unique<ComandoPreparado>(QStringLiteral("SELECT A_NOME FROM MATMED WHERE CODIGOMM = :CODIGOMM")))
 {
     setObjectName(QStringLiteral("RegrasDiversas"));

@@ -32,6 +32,5 @@ private:
     // The professional linked to the logged-in user; 0 when none.
     int profissional() const;
 
-    TDados& d;
     std::unique_ptr<ComandoPreparado> m_nomeMatMed;
 };

@@ -122,7 +122,7 @@ TCad_Alas2::TCad_Alas2(QWidget* parent)
     Movimento->setMasterSource(a->xLeitos);
     for (const char* nome : {"INICIO", "FINAL"}) Movimento->addField(QLatin1String(nome))->displayFormat = QStringLiteral("dd/MM/yyyy hh:mm");
     Movimento->addField(QStringLiteral("INICIO"))->required = true;
-    Movimento->beforeInsert = [this](db::DataSet& ds) {
+    Movimento->beforeInsert = [](db::DataSet& ds) {
         if (!DadosInternacao()->Leitos->active() || DadosInternacao()->Leitos->isEmpty()) db::abort();
         // One open state at a time: the open row must end first.
         if (!ds.isEmpty() && !ds.fieldByName(QStringLiteral("INICIO"))->isNull() && ds.fieldByName(QStringLiteral("FINAL"))->isNull()) {

@@ -176,7 +176,7 @@ TCad_Boletim::TCad_Boletim(QWidget* parent)
         if (q.isEmpty()) regra::recusa(ui::MsgKind::Error, QStringLiteral("Profissional não encontrado"));
         regra::poe(Registro, "NOMEMEDICO", q.field(0)->asString().trimmed());
     };
-    Registro->onNewRecord = [this](db::DataSet& ds) {
+    Registro->onNewRecord = [](db::DataSet& ds) {
         // The default picture until an attendance is given; the number is only a preview.
         regra::poe(&ds, "CODIGOPAC", 99999999);
         regra::poe(&ds, "NUMERO", static_cast<qint64>(ProximoCodigo(QStringLiteral("GEN_BOLETIM"))));

@@ -320,7 +320,7 @@ void TJanelaRegistro::montaRegistro()
     for (QLineEdit* e : findChildren<QLineEdit*>()) e->installEventFilter(this);
     connect(xRegistro, &db::DataSource::stateChanged, this, [this] { atualizaEstado(); });
     connect(xRegistro, &db::DataSource::recordChanged, this, [this] { atualizaEstado(); });
-    Registro->afterPost = [this](db::DataSet& ds) {
+    Registro->afterPost = [](db::DataSet& ds) {
         ds.transaction()->commitRetaining();
     };
     Registro->afterDelete = [](db::DataSet& ds) { ds.transaction()->commitRetaining(); };

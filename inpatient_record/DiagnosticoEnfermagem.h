@@ -19,7 +19,7 @@ class DataSource;
 class Transaction;
 }
 namespace report {
-class Document;
+struct Document;
 class Report;
 }
 namespace ui {

@@ -23,7 +23,7 @@ class DataSource;
 class Transaction;
 }
 namespace report {
-class Document;
+struct Document;
 }
 class QCheckBox;
 class QFrame;

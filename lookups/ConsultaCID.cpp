@@ -147,7 +147,7 @@ TConsultaCID::TConsultaCID(QWidget* parent) : QDialog(parent), m_ui(std::make_un
     connect(PageControl1, &QTabWidget::currentChanged, this,
             [this](int aba) { ui::runGuarded([&] { mudouAba(aba); }); });
     w_Busca->installEventFilter(this);
-    if (TDados* d = Dados(); d && DadosProntuario()->Cid10 && !DadosProntuario()->Cid10->active()) ui::runGuarded([d] { DadosProntuario()->Cid10->open(); });
+    if (TDados* d = Dados(); d && DadosProntuario()->Cid10 && !DadosProntuario()->Cid10->active()) ui::runGuarded([] { DadosProntuario()->Cid10->open(); });
 }
 
 TConsultaCID::~TConsultaCID() = default;

@@ -175,8 +175,11 @@ TFiltroDinamico::TFiltroDinamico(db::Database* banco, db::Transaction* tr, QWidg
     x_Cremeb1 = parametrosSqlPoe(GrupoCremeb, "x_Cremeb1", QStringLiteral("De"), new QLineEdit(this));
     x_Cremeb2 = parametrosSqlPoe(GrupoCremeb, "x_Cremeb2", QStringLiteral("Ate"), new QLineEdit(this));
     // Code boxes and lists in step; F1 in a code box opens its lookup.
-    for (const auto& [caixa, listaDaCaixa] : {std::pair{x_med1, w_Medico1}, std::pair{x_Med2, w_Medico2},
-                                             std::pair{edConvenio1, w_Convenio1}, std::pair{edConvenio2, w_Convenio2}}) {
+    for (const auto& par : {std::pair{x_med1, w_Medico1}, std::pair{x_Med2, w_Medico2},
+                            std::pair{edConvenio1, w_Convenio1}, std::pair{edConvenio2, w_Convenio2}}) {
+        // Named copies: the lambdas below capture them (clang 14 captures no structured binding).
+        QLineEdit* const caixa = par.first;
+        QComboBox* const listaDaCaixa = par.second;
         caixa->setMaximumWidth(70);
         caixa->installEventFilter(this);
         connect(caixa, &QLineEdit::editingFinished, this, [caixa, listaDaCaixa] {

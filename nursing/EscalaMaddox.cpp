@@ -18,13 +18,13 @@ namespace {
 const char* const kOpcoes[] = {
     "Grau 1 - Sem Sinais Clinicos", "Grau 2 - Eritema no local do acesso com ou sem dor",
     "Grau 3 - Dor no local do acesso eritema e/ou edema, Forma de estria/linha, Cordão venosso palpável",
-    "Grau 4 - Dor no local do acesso eritema e/ou edema, Forma de estria/linha, Cordão venosso palpável > 2,5cm de comprimento, Drenagem "
-    "purulenta"};
+    ("Grau 4 - Dor no local do acesso eritema e/ou edema, Forma de estria/linha, Cordão venosso palpável > 2,5cm de comprimento, Drenagem "
+     "purulenta")};
 const char* const kClasses[] = {
     "Intensidade 0 - Sem Sinais Clinicos", "Intensidade 1+ - Eritema no local do acesso com ou sem dor",
     "Intensidade 2+ - Dor no local do acesso eritema e/ou edema, Forma de estria/linha, Cordão venosso palpável",
-    "Intensidade 3+ - Dor no local do acesso eritema e/ou edema, Forma de estria/linha, Cordão venosso palpável > 2,5cm de comprimento, "
-    "Drenagem purulenta"};
+    ("Intensidade 3+ - Dor no local do acesso eritema e/ou edema, Forma de estria/linha, Cordão venosso palpável > 2,5cm de comprimento, "
+     "Drenagem purulenta")};
 
 ConfigEscala config()
 {

@@ -683,7 +683,7 @@ void TCad_Pacientes::ligaCombo(QComboBox* combo, const QString& nomeCampo, bool 
     connect(DataSource, &db::DataSource::fieldChanged, combo, [mostra, nomeCampo](db::Field* f) {
         if (!f || f->fieldName().compare(nomeCampo, Qt::CaseInsensitive) == 0) mostra();
     });
-    const auto grava = [this, combo, nomeCampo, mostra](const QVariant& valor) {
+    const auto grava = [this, nomeCampo, mostra](const QVariant& valor) {
         const bool ok = ui::runGuarded([&] {
             db::DataSet* ds = paciente();
             if (ds->state() == db::State::Browse) {
@@ -756,7 +756,7 @@ void TCad_Pacientes::liga()
         };
         connect(DataSource, &db::DataSource::recordChanged, caixa, mostra);
         connect(DataSource, &db::DataSource::fieldChanged, caixa, mostra);
-        connect(caixa, &QCheckBox::clicked, caixa, [this, caixa, nome, mostra](bool marcado) {
+        connect(caixa, &QCheckBox::clicked, caixa, [this, nome, mostra](bool marcado) {
             if (!ui::runGuarded([&] {
                     if (paciente()->state() == db::State::Browse) {
                         if (!PacPodeAlterar) db::abort();

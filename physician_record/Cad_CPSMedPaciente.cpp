@@ -155,7 +155,7 @@ void TCad_CPSMed::ligaPaciente()
     tsPaciente = new TPaginaPaciente(m_ui->PageControl1);
     tsPaciente->setObjectName(QStringLiteral("tsPaciente"));
     tsAlergias = tsPaciente->Alergias;
-    tsPaciente->paciente = [this] {
+    tsPaciente->paciente = [] {
         db::DataSet* c = DadosAtendimento()->CPS1;
         return c->active() && !c->isEmpty() ? regra::inteiro(c, "CODIGOPAC") : 0;
     };

@@ -62,7 +62,7 @@ TCad_PrescricaoPadrao::TCad_PrescricaoPadrao(QWidget* parent) : QWidget(parent),
     g->setEditable(true);
     g->setFieldReadOnly(QStringLiteral("INDICE"), true);
     g->setFieldReadOnly(QStringLiteral("USER1"), true);
-    connect(g->horizontalHeader(), &QHeaderView::sectionClicked, this, [this, g](int coluna) {
+    connect(g->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int coluna) {
         const QStringList campos{QStringLiteral("INDICE"), QStringLiteral("PRESCRICAO"), QStringLiteral("A_MEDICOS"), QStringLiteral("TITULO"),
                                  QStringLiteral("AMB"),    QStringLiteral("EME"),        QStringLiteral("INTER"),     QStringLiteral("USER1")};
         if (coluna >= 0 && coluna < campos.size()) ui::runGuarded([this, c = campos[coluna]] { TitleClick(c); });

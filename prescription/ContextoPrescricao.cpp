@@ -74,7 +74,7 @@ private:
 // Odd record numbers (from 1) on light blue; the selection keeps its colours.
 void ctxPrescListras(ui::DBGrid* g)
 {
-    g->onDrawColumnCell = [g](QPainter* p, const QStyleOptionViewItem& opcao, int linha, db::Field* f) {
+    g->onDrawColumnCell = [](QPainter* p, const QStyleOptionViewItem& opcao, int linha, db::Field* f) {
         if (opcao.state & QStyle::State_Selected) return false;
         if (linha % 2 != 0) return false;
         p->fillRect(opcao.rect, QColor(0xBF, 0xE5, 0xF2));

@@ -91,7 +91,6 @@ private:
 
     TCad_PrescricaoMed* m_janela;
     std::unique_ptr<Ui::EvolucoesPrescricao> m_ui;
-    QWidget* m_paginas = nullptr;
     TEscolhaTipoEvolucao* m_escolha = nullptr;
     TFicha_EvolucaoRetrato* m_ficha = nullptr;
     int m_cps = 0;

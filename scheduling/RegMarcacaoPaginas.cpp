@@ -97,11 +97,6 @@ QComboBox* regPaginasPeriodo(QWidget* pai, const char* nome)
     return c;
 }
 
-bool regPaginasEditando(const db::DataSet* ds)
-{
-    return ds && (ds->state() == db::State::Edit || ds->state() == db::State::Insert);
-}
-
 }  // namespace
 
 void TRegMarcacao::preencheLivres(QTableWidget* t, const QVector<opmarc::DiaLivre>& livres)

@@ -7,8 +7,9 @@
 #            collide between files of a directory (build-check-unity)
 # Usage: scripts/check-build.sh [nopch] [unity]     (no argument: both)
 # Builds are incremental (run it again after a fix) and keep going past
-# errors, so one run lists every file that fails. No optimisation, no debug
-# information: only whether it compiles and links counts here.
+# errors, so one run lists every file that fails. The compiler of test.sh
+# (clang), no optimisation, no debug information: only whether it compiles
+# and links counts here.
 set -euo pipefail
 RAIZ="$(cd "$(dirname "$0")/.." && pwd)"
 JOBS="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
@@ -28,8 +29,13 @@ for check in "${CHECKS[@]}"; do
   dir="$RAIZ/build-check-$check"
   log="$dir/check.log"
   mkdir -p "$dir"
+  # A tree GCC configured before starts afresh: CMake would drop its cache
+  # on the change of compiler, and the options with it.
+  if [ -f "$dir/CMakeCache.txt" ] && ! grep -q '^CMAKE_CXX_COMPILER:[A-Z]*=.*clang++$' "$dir/CMakeCache.txt"; then
+    rm -rf "$dir/CMakeCache.txt" "$dir/CMakeFiles"
+  fi
   echo "== $check: building in ${dir#"$RAIZ"/} (log: ${log#"$RAIZ"/})"
-  if cmake -S "$RAIZ" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g0" \
+  if cmake -S "$RAIZ" -B "$dir" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g0" \
        "${opts[@]}" >"$log" 2>&1 \
      && cmake --build "$dir" -j "$JOBS" -- -k 0 >>"$log" 2>&1; then
     RESULT[$check]="OK"

@@ -1082,7 +1082,7 @@ TEST_F(CadCPSTest, EachLookupOfTheHeaderOpensItsListAndFillsItsField)
     clica("Alterar");
     ASSERT_EQ(DadosAtendimento()->CPS1->state(), db::State::Edit);
     geral->allowAny();
-    const auto campo = [this](const char* nome) { return DadosAtendimento()->CPS1->fieldByName(QLatin1String(nome))->asString().trimmed(); };
+    const auto campo = [](const char* nome) { return DadosAtendimento()->CPS1->fieldByName(QLatin1String(nome))->asString().trimmed(); };
     const auto texto = [this](const char* nome) { return s(c<QLabel>(nome)->text()); };
 
     // "Busca Paciente": the patient list, searched by name.

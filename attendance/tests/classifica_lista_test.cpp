@@ -159,7 +159,7 @@ TEST_F(ClassificaListaTest, TheStateColumnDrawsAPicturePerState)
     const int est = 7;
     ASSERT_EQ(janela.ListaPac->horizontalHeaderItem(est)->text(), QStringLiteral("EST"));
     EXPECT_EQ(coluna(janela, est), (QStringList{"", "", "", "", ""}));
-    const auto figura = [&janela, est](int linha) {
+    const auto figura = [&janela](int linha) {
         const QVariant d = janela.ListaPac->item(linha, est)->data(Qt::DecorationRole);
         return d.value<QPixmap>().toImage();
     };

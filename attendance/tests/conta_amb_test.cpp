@@ -334,7 +334,7 @@ TEST_F(ContaAmbGrade, PercentagesOfTheCurrentLine)
 {
     lancaPorTeclado(QStringLiteral("31000010"));
     ASSERT_EQ(DadosConta()->CPS2->state(), db::State::Browse);
-    const auto poe = [this](double v, double filme, const char* grupo) {
+    const auto poe = [](double v, double filme, const char* grupo) {
         DadosConta()->CPS2->edit();
         DadosConta()->CPS2->fieldByName("VALOR")->setValue(v);
         DadosConta()->CPS2->fieldByName("A_FILME")->setValue(filme);
@@ -344,7 +344,7 @@ TEST_F(ContaAmbGrade, PercentagesOfTheCurrentLine)
     const auto aciona = [this](const char* nome) {
         janela->findChild<QMenu*>(QStringLiteral("MenuConta"))->findChild<QAction*>(QLatin1String(nome))->trigger();
     };
-    const auto campo = [this](const char* nome) { return DadosConta()->CPS2->fieldByName(nome)->asFloat(); };
+    const auto campo = [](const char* nome) { return DadosConta()->CPS2->fieldByName(nome)->asFloat(); };
 
     poe(100, 20, "00");
     aciona("N20Doppler1");
@@ -496,13 +496,13 @@ TEST_F(ContaAmbFerramentas, DopplerCodesTakeTheTablesKeyAndKeepTheRuleAfterwards
     executa("INSERT INTO SERVICOS (A_CODAMB, TABELA, A_TIPO, CH, ATIVO, A_NOME) VALUES ('33019991', 1, 'U', 10, 'S', 'DOPPLER COLORIDO')");
     lancaPorTeclado(QStringLiteral("32010010"));
     ASSERT_EQ(DadosConta()->CPS2->state(), db::State::Browse);
-    const auto poe = [this](double v, double filme) {
+    const auto poe = [](double v, double filme) {
         DadosConta()->CPS2->edit();
         DadosConta()->CPS2->fieldByName("VALOR")->setValue(v);
         DadosConta()->CPS2->fieldByName("A_FILME")->setValue(filme);
         DadosConta()->CPS2->post();
     };
-    const auto num = [this](const char* nome) { return DadosConta()->CPS2->fieldByName(nome)->asFloat(); };
+    const auto num = [](const char* nome) { return DadosConta()->CPS2->fieldByName(nome)->asFloat(); };
     poe(100, 20);
     acaoConta("Cacularosx40")->trigger();
     EXPECT_DOUBLE_EQ(num("VALOR"), 32.0);

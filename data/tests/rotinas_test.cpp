@@ -199,7 +199,7 @@ TEST_F(Rotinas, MudaEmpresaStandsOnTheFixedOrTheGivenCompany)
     executa("INSERT INTO EMPRESAS (RAZAOSOCIAL, CODIGO) VALUES ('FILIAL', 2)");
     executa("INSERT INTO USUARIOS (CODIGO, NOME) VALUES (2, 'ANA')");
     logaUsuario(2);
-    const auto empresa = [this] { return DadosEmpresa()->Empresas->fieldByName("CODIGO")->asInteger(); };
+    const auto empresa = [] { return DadosEmpresa()->Empresas->fieldByName("CODIGO")->asInteger(); };
     DadosEmpresa()->Empresas->close();
     DadosEmpresa()->Empresas->open();
     ASSERT_EQ(empresa(), 1);

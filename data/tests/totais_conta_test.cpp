@@ -241,7 +241,7 @@ TEST_F(TotaisConta, InpatientAccountTotalsAreItsParts)
         DadosInternacao()->Inter3->fieldByName("A_MEDICOS")->setValue(1);
         DadosInternacao()->Inter3->post();
     };
-    const auto matmed = [this](int codigo, int quantidade) {
+    const auto matmed = [](int codigo, int quantidade) {
         DadosInternacao()->Inter32->append();
         DadosInternacao()->Inter32->fieldByName("CODIGOMM")->setValue(codigo);
         DadosInternacao()->Inter32->fieldByName("QUANTIDADE")->setValue(quantidade);

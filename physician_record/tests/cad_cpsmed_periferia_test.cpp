@@ -217,7 +217,7 @@ TEST_F(PeriferiaTest, TheAppointmentsSortRoomsAsNumbers)
     executa("UPDATE MARCACAO SET SALA = '2' WHERE NUMERO = 901");
     executa("UPDATE MARCACAO SET SALA = '05' WHERE NUMERO = 902");
     abre();
-    const auto ordem = [this] {
+    const auto ordem = [] {
         QStringList salas;
         db::DataSet* m = DadosAgenda()->Marcacao;
         for (m->first(); !m->eof(); m->next()) salas << m->fieldByName("SALA")->asString();

@@ -155,7 +155,6 @@ private:
     // current value in the select text stands for the key this insert made.
     QVariant m_pinnedGeneratorValue;
     bool m_modified = false;
-    int m_insertAt = -1;
 };
 
 }  // namespace db
