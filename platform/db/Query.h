@@ -3,6 +3,7 @@
 #include <QtCore/QObject>
 #include <QtCore/QStringList>
 #include <QtCore/QVariant>
+#include <cstddef>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -225,6 +226,16 @@ protected:
     // The text and parameter values of the last opening.
     QString m_openedText;
     QVariantList m_openedParams;
+    // The select lines as last joined and their text: reopened on the same
+    // lines (nearly every opening), the query hands the same string again.
+    mutable QStringList m_joinedLines;
+    mutable QString m_joinedText;
+    // The last text a statement was taken for and its StatementCache::textHash:
+    // the same text again is not hashed again.
+    QString m_hashedText;
+    size_t m_textHash = 0;
+    bool m_textHashed = false;
+    size_t statementHash(const QString& text);
     QList<DataSource*> m_sources;
     std::vector<std::unique_ptr<Field>> m_unbound;   // declared, not in the result
     // Per column of the result as last opened: the table a plain column

@@ -1,13 +1,13 @@
 #include "platform/db/Statement.h"
 
 #include <QtCore/QLoggingCategory>
-#include <QtCore/QHashFunctions>
 #include <QtCore/QRegularExpression>
 #include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <list>
 #include <memory>
+#include <string_view>
 #include <unordered_map>
 #include <firebird/Interface.h>
 #include <ibase.h>
@@ -121,7 +121,7 @@ QString parseParams(const QString& sql, QStringList* names)
 
 struct Prepared {
     QString key;                 // the text as the caller wrote it (:NAMES)
-    size_t keyHash = 0;          // qHash of key, worked out once
+    size_t keyHash = 0;          // StatementCache::textHash of key, worked out once
     QString text;                // as sent to the server
     quint64 shape = 0;           // names this preparation's columns (Statement::shapeId)
     QStringList paramNames;
@@ -231,7 +231,12 @@ struct StatementCache::Idle {
     struct Text {
         size_t hash;
         QString text;
-        bool operator==(const Text& o) const { return hash == o.hash && text == o.text; }
+        // A query opening again hands in the very string it prepared with,
+        // which the entry keeps: then the texts are one, not compared.
+        bool operator==(const Text& o) const
+        {
+            return hash == o.hash && text.size() == o.text.size() && (text.constData() == o.text.constData() || text == o.text);
+        }
     };
     struct TextHash {
         size_t operator()(const Text& t) const noexcept { return t.hash; }
@@ -272,14 +277,26 @@ void StatementCache::clear() noexcept
     m_idle->byText.clear();
 }
 
+size_t StatementCache::textHash(const QString& sqlWithNames) noexcept
+{
+    // Eight bytes a step: a statement text runs to thousands of characters,
+    // and Qt's string hash, a character a step, cost more than the lookup.
+    return std::hash<std::u16string_view>{}(std::u16string_view(reinterpret_cast<const char16_t*>(sqlWithNames.constData()),
+                                                                static_cast<size_t>(sqlWithNames.size())));
+}
+
 std::unique_ptr<Prepared> StatementCache::take(Transaction* tr, const QString& sqlWithNames)
+{
+    return take(tr, sqlWithNames, textHash(sqlWithNames));
+}
+
+std::unique_ptr<Prepared> StatementCache::take(Transaction* tr, const QString& sqlWithNames, size_t hash)
 {
     const quint64 generation = statementMetadataGeneration.load();
     if (generation != m_idle->seenGeneration) {
         clear();
         m_idle->seenGeneration = generation;
     }
-    const size_t hash = qHash(sqlWithNames);
     if (auto it = m_idle->byText.find(Idle::Text{hash, sqlWithNames}); it != m_idle->byText.end() && !it->second.empty()) {
         std::unique_ptr<Prepared> p = std::move(it->second.back());
         it->second.pop_back();
@@ -308,9 +325,14 @@ void StatementCache::give(std::unique_ptr<Prepared> p)
 
 // ---------------------------------------------------------------- Statement
 
-Statement::Statement(Database* db, Transaction* tr, const QString& sqlWithNames) : m_db(db), m_tr(tr)
+Statement::Statement(Database* db, Transaction* tr, const QString& sqlWithNames)
+    : Statement(db, tr, sqlWithNames, StatementCache::textHash(sqlWithNames))
 {
-    m_p = db->statementCache()->take(tr, sqlWithNames);
+}
+
+Statement::Statement(Database* db, Transaction* tr, const QString& sqlWithNames, size_t textHash) : m_db(db), m_tr(tr)
+{
+    m_p = db->statementCache()->take(tr, sqlWithNames, textHash);
     m_inputs.resize(static_cast<size_t>(m_p->paramNames.size()));
 }
 
