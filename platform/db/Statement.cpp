@@ -132,6 +132,16 @@ struct Prepared {
     fb::Ref<IMessageMetadata> inMeta;
     fb::Ref<IMessageMetadata> outMeta;
     std::vector<ColumnInfo> columns;
+    // What packRow reads of each column, side by side: the columns
+    // themselves, names and all, were the most of its memory traffic.
+    struct Packing {
+        unsigned offset;
+        unsigned nullOffset;
+        unsigned length;
+        unsigned short sqlType;
+        bool octets;
+    };
+    std::vector<Packing> packing;
     std::vector<unsigned char> outBuf;
     unsigned type = 0;
     // The input message built for the last values: reused while the next
@@ -210,6 +220,9 @@ std::unique_ptr<Prepared> statementPrepare(Database* db, Transaction* tr, const 
             c.charSet = p->outMeta->getCharSet(w, i);
             c.type = typeOf(c.sqlType, c.subType, c.scale);
         }
+        p->packing.reserve(count);
+        for (const ColumnInfo& c : p->columns)
+            p->packing.push_back({c.offset, c.nullOffset, c.length, static_cast<unsigned short>(c.sqlType), c.charSet == kCharsetOctets});
         p->outBuf.assign(p->outMeta->getMessageLength(w), 0);
     });
     return p;
@@ -639,9 +652,9 @@ qsizetype statementTrimmedLength(const char* s, qsizetype len)
 
 const unsigned char* Statement::packRow(RowStore& store) const
 {
-    const std::vector<ColumnInfo>& cols = m_p->columns;
+    const std::vector<Prepared::Packing>& cols = m_p->packing;
     const unsigned char* buf = m_p->outBuf.data();
-    const auto isNull = [buf](const ColumnInfo& c) {
+    const auto isNull = [buf](const Prepared::Packing& c) {
         short null;
         std::memcpy(&null, buf + c.nullOffset, sizeof null);
         return null != 0;
@@ -650,7 +663,7 @@ const unsigned char* Statement::packRow(RowStore& store) const
     // are read here, once.
     size_t textBytes = 0;
     std::vector<QByteArray> blobs;
-    for (const ColumnInfo& c : cols) {
+    for (const Prepared::Packing& c : cols) {
         if (isNull(c)) continue;
         const unsigned char* p = buf + c.offset;
         switch (c.sqlType) {
@@ -661,9 +674,7 @@ const unsigned char* Statement::packRow(RowStore& store) const
             break;
         }
         case SQL_TEXT:
-            textBytes += c.charSet == kCharsetOctets
-                             ? c.length
-                             : static_cast<size_t>(statementTrimmedLength(reinterpret_cast<const char*>(p), c.length));
+            textBytes += c.octets ? c.length : static_cast<size_t>(statementTrimmedLength(reinterpret_cast<const char*>(p), c.length));
             break;
         case SQL_BLOB:
             blobs.push_back(readBlob(p));
@@ -675,7 +686,7 @@ const unsigned char* Statement::packRow(RowStore& store) const
     RowStore::Record r = store.newRecord(textBytes);
     size_t blob = 0;
     for (int i = 0; i < static_cast<int>(cols.size()); ++i) {
-        const ColumnInfo& c = cols[static_cast<size_t>(i)];
+        const Prepared::Packing& c = cols[static_cast<size_t>(i)];
         if (isNull(c)) {
             r.setNull(i);
             continue;
@@ -690,7 +701,7 @@ const unsigned char* Statement::packRow(RowStore& store) const
         }
         case SQL_TEXT: {
             const char* s = reinterpret_cast<const char*>(p);
-            r.setBytes(i, s, c.charSet == kCharsetOctets ? c.length : static_cast<size_t>(statementTrimmedLength(s, c.length)));
+            r.setBytes(i, s, c.octets ? c.length : static_cast<size_t>(statementTrimmedLength(s, c.length)));
             break;
         }
         case SQL_SHORT: {
