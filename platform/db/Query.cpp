@@ -16,9 +16,22 @@
 
 namespace db {
 
-Query::Query(QObject* parent) : QObject(parent), m_rows(rowMemory()) {}
+namespace {
 
-Query::Query(Database* db, Transaction* tr, QObject* parent) : QObject(parent), m_rows(rowMemory())
+// Field versions of every dataset from one count: a dataset made where
+// another was freed never takes up a version the other had.
+quint64 queryNextFieldsVersion()
+{
+    static std::atomic<quint64> last{0};
+    return ++last;
+}
+
+}  // namespace
+
+Query::Query(QObject* parent) : QObject(parent), m_rows(rowMemory()), m_fieldsVersion(queryNextFieldsVersion()) {}
+
+Query::Query(Database* db, Transaction* tr, QObject* parent)
+    : QObject(parent), m_rows(rowMemory()), m_fieldsVersion(queryNextFieldsVersion())
 {
     setDatabase(db);
     setTransaction(tr);
@@ -673,6 +686,7 @@ bool Query::FieldNameEqual::operator()(const QString& a, QLatin1StringView b) co
 
 void Query::indexFields()
 {
+    m_fieldsVersion = queryNextFieldsVersion();
     m_nameMemo.reset();
     m_fieldIndex.clear();
     m_fieldIndex.reserve(m_fields.size());

@@ -118,6 +118,10 @@ public:
     Field* field(int i) const { return m_fields[i].get(); }
     int fieldCount() const { return static_cast<int>(m_fields.size()); }
     QStringList fieldNames() const;
+    // Changes whenever the fields by name may answer otherwise (the columns
+    // bound again), and is never the same for two datasets: a control keeps
+    // the field it found while this stays.
+    quint64 fieldsVersion() const { return m_fieldsVersion; }
     // Value of a field at a row (for grids), fetching up to it when needed.
     QVariant valueAt(int row, int fieldIndex);
     QString displayTextAt(int row, int fieldIndex);
@@ -266,6 +270,7 @@ protected:
     };
     std::unordered_map<QString, Field*, FieldNameHash, FieldNameEqual> m_fieldIndex;
     void indexFields();
+    quint64 m_fieldsVersion;
 
     // The answers of recent look-ups, by where the caller's name lies: rules
     // ask for the same literal names on every row, and hashing the folded

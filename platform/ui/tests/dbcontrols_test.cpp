@@ -1,4 +1,5 @@
 #include <QtCore/QVariant>
+#include <functional>
 #include <QtGui/QFocusEvent>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
@@ -251,6 +252,51 @@ TEST_F(DataControls, TheFocusComesBackToAnEditWhoseValueWasRefused)
     QApplication::processEvents();
     EXPECT_TRUE(nome->hasFocus());
     EXPECT_EQ(ds->fieldByName(QStringLiteral("IDADE"))->asInteger(), 7);
+}
+
+// An edit shows the field of its name in the dataset as it is now: opened
+// without that column, again with it (from another column of the table),
+// another dataset under the source, another name.
+TEST_F(DataControls, AnEditShowsTheFieldItsDataSetHasNow)
+{
+    DBEdit edit(source, QStringLiteral("NOME"));
+    ds->open();
+    ASSERT_EQ(edit.text(), QStringLiteral("Nome 0"));
+    ASSERT_FALSE(edit.isReadOnly());
+    db::Query other(s_db, s_db->defaultTransaction());
+    other.setSql(QStringLiteral("SELECT 'Outro' AS NOME, 7 AS ID FROM RDB$DATABASE"));
+    other.open();
+    struct Case {
+        const char* step;
+        std::function<void()> change;
+        QString text;
+        bool readOnly;
+    } cases[] = {
+        {"reopened without the column",
+         [this] {
+             ds->close();
+             ds->setSql(QStringLiteral("SELECT ID, IDADE, CPF FROM PACIENTE ORDER BY ID"));
+             ds->open();
+         },
+         QString(), true},
+        {"reopened with it",
+         [this] {
+             ds->close();
+             ds->setSql(QStringLiteral("SELECT ID, CPF AS NOME FROM PACIENTE ORDER BY ID"));
+             ds->open();
+         },
+         QStringLiteral("12345678901"), false},
+        {"another dataset", [&] { source->setDataSet(&other); }, QStringLiteral("Outro"), true},
+        {"back to the first", [&] { source->setDataSet(ds); }, QStringLiteral("12345678901"), false},
+        {"another name", [&] { edit.setDataField(QStringLiteral("ID")); }, QStringLiteral("0"), false},
+        {"the other dataset again", [&] { source->setDataSet(&other); }, QStringLiteral("7"), true},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        EXPECT_EQ(edit.text(), c.text) << c.step;
+        EXPECT_EQ(edit.isReadOnly(), c.readOnly) << c.step;
+    }
+    source->setDataSet(ds);
 }
 
 TEST_F(DataControls, EditIsReadOnlyWhereTheDataCannotChange)
