@@ -201,7 +201,14 @@ void DBEdit::refresh()
         const int comprimento = f->size() > 0 && f->dataType() == db::FieldType::String && m_mask.isEmpty() ? f->size() : 32767;
         if (maxLength() != comprimento)
             setMaxLength(comprimento);
-        poeTexto(f->text());
+        // A value with the bytes of the one shown last has its text: it is
+        // not made again (a text of its own, by a rule, always is).
+        if (f->onGetText || !f->sameRawValue(m_shownRaw)) {
+            m_shownText = f->text();
+            if (f->onGetText || !f->keepRawValue(m_shownRaw))
+                m_shownRaw.clear();
+        }
+        poeTexto(m_shownText);
     } else {
         poeTexto(QString());
     }

@@ -1,5 +1,6 @@
 #pragma once
 #include <QtCore/QAbstractTableModel>
+#include <QtCore/QByteArray>
 #include <QtCore/QHash>
 #include <QtCore/QList>
 #include <QtCore/QPointer>
@@ -98,6 +99,10 @@ private:
     mutable quint64 m_foundVersion = 0;
     mutable db::Field* m_found = nullptr;
     mutable db::DataSet* m_foundEditable = nullptr;
+    // The text of the field's value at the last refresh, and the bytes of
+    // that value while it is one of a fetched row (Field::keepRawValue).
+    QString m_shownText;
+    QByteArray m_shownRaw;
     QString m_controlMask;
     std::function<QString(const QString&)> m_maskFor;
     EditMask m_mask;

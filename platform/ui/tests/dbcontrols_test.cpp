@@ -1,5 +1,6 @@
 #include <QtCore/QVariant>
 #include <functional>
+#include <utility>
 #include <QtGui/QFocusEvent>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
@@ -297,6 +298,35 @@ TEST_F(DataControls, AnEditShowsTheFieldItsDataSetHasNow)
         EXPECT_EQ(edit.isReadOnly(), c.readOnly) << c.step;
     }
     source->setDataSet(ds);
+}
+
+// The text shown is the text of the value now, when the value's bytes are
+// those of the last one shown: a number of another scale, a text a rule
+// makes from more than the value.
+TEST_F(DataControls, AnEditShowsTheTextOfEachValueWhateverItsBytes)
+{
+    db::Query q(s_db, s_db->defaultTransaction());
+    db::DataSource qs(&q);
+    DBEdit edit(&qs, QStringLiteral("V"));
+    // Each value below is kept as the number 3000.
+    for (const auto& [sql, text] : {std::pair{"SELECT CAST(30 AS NUMERIC(9,2)) AS V FROM RDB$DATABASE", "30"},
+                                    std::pair{"SELECT CAST(300 AS NUMERIC(9,1)) AS V FROM RDB$DATABASE", "300"},
+                                    std::pair{"SELECT 3000 AS V FROM RDB$DATABASE", "3000"},
+                                    std::pair{"SELECT CAST(30 AS NUMERIC(9,2)) AS V FROM RDB$DATABASE", "30"}}) {
+        q.close();
+        q.setSql(QString::fromLatin1(sql));
+        q.open();
+        EXPECT_EQ(edit.text(), QString::fromLatin1(text)) << sql;
+    }
+    // Every patient is 30; the rule's text follows what else it reads.
+    QString unidade = QStringLiteral(" anos");
+    ds->addField(QStringLiteral("IDADE"))->onGetText = [&unidade](const db::Field& f, bool) { return f.asString() + unidade; };
+    DBEdit idade(source, QStringLiteral("IDADE"));
+    ds->open();
+    EXPECT_EQ(idade.text(), QStringLiteral("30 anos"));
+    unidade = QStringLiteral(" a");
+    ds->next();
+    EXPECT_EQ(idade.text(), QStringLiteral("30 a"));
 }
 
 TEST_F(DataControls, EditIsReadOnlyWhereTheDataCannotChange)
