@@ -150,6 +150,11 @@ struct Prepared {
     fb::Ref<IMessageMetadata> inBuilt;
     std::vector<unsigned> inOffsets, inNullOffsets, inTypes;
     unsigned inLength = 0;
+    // The input message and what it is made from, kept from one run to the
+    // next so that a run allocates none of them.
+    std::vector<unsigned char> inBuf;
+    std::vector<QByteArray> inBytes;
+    std::vector<std::pair<unsigned, unsigned>> inNow;
 
     ~Prepared()
     {
@@ -486,12 +491,16 @@ void Statement::executeBound()
     fb::call([&](ThrowStatusWrapper* w) {
         const unsigned count = p.inMeta->getCount(w);
         if (m_inputs.size() < count) m_inputs.resize(count);
-        std::vector<unsigned char> inBuf;
+        std::vector<unsigned char>& inBuf = p.inBuf;
         if (count) {
-            std::vector<QByteArray> bytes(count);
-            std::vector<std::pair<unsigned, unsigned>> shape(count);
-            for (unsigned i = 0; i < count; ++i)
+            std::vector<QByteArray>& bytes = p.inBytes;
+            std::vector<std::pair<unsigned, unsigned>>& shape = p.inNow;
+            bytes.resize(count);
+            shape.resize(count);
+            for (unsigned i = 0; i < count; ++i) {
+                bytes[i].clear();
                 shape[i] = statementInputShape(m_inputs[i], p.inMeta->getType(w, i) & ~1u, bytes[i]);
+            }
             // A message built before fits when every value has the same type
             // and no text is longer than the room it was given.
             bool fits = p.inBuilt && p.inShape.size() == shape.size();
@@ -574,6 +583,9 @@ void Statement::executeBound()
                 default: *nullFlag = -1; break;
                 }
             }
+            // In the message now: a long text or a blob is not kept while
+            // the statement waits idle.
+            for (QByteArray& b : bytes) b.clear();
         }
         if (m_db->trace()) qCInfo(lcSql).noquote() << "execute" << p.text;
         if (statementObserver) statementObserver(p.text, m_inputs);
