@@ -155,6 +155,9 @@ struct Prepared {
     std::vector<unsigned char> inBuf;
     std::vector<QByteArray> inBytes;
     std::vector<std::pair<unsigned, unsigned>> inNow;
+    // One status for every fetch of every use: a fresh one per row, or per
+    // use, costs an allocation on the hot path of reading.
+    fb::Status fetchStatus;
 
     ~Prepared()
     {
@@ -610,10 +613,8 @@ bool Statement::fetch()
         return true;
     }
     if (!m_cursor) return false;
-    // One status for every fetch of the statement: a fresh one per row costs
-    // an allocation on the hot path of reading.
     try {
-        if (m_cursor->fetchNext(m_fetchStatus.get(), m_p->outBuf.data()) == IStatus::RESULT_OK) return true;
+        if (m_cursor->fetchNext(m_p->fetchStatus.get(), m_p->outBuf.data()) == IStatus::RESULT_OK) return true;
     } catch (const FbException& e) {
         try {
             raise(e.getStatus());

@@ -135,7 +135,6 @@ private:
     Transaction* m_tr;
     std::unique_ptr<Prepared> m_p;
     std::vector<QVariant> m_inputs;
-    mutable fb::Status m_fetchStatus;
     fb::Ref<Firebird::IResultSet> m_cursor;
     bool m_singletonPending = false;
     mutable std::unique_ptr<RowStore> m_scratch;
