@@ -282,4 +282,30 @@ QString Field::text() const
     return asString();
 }
 
+const unsigned char* Field::packedRecord() const
+{
+    const Query& q = *m_owner;
+    if (m_index < 0 || m_index >= q.m_columnCount || q.m_viewRow || q.m_editing || q.m_current < 0 ||
+        q.m_current >= static_cast<int>(q.m_rows.size()))
+        return nullptr;
+    return q.m_rows[static_cast<size_t>(q.m_current)].packed;
+}
+
+bool Field::keepRawValue(QByteArray& raw) const
+{
+    const unsigned char* record = packedRecord();
+    if (!record) {
+        raw.clear();
+        return false;
+    }
+    m_owner->m_store->keepRaw(record, m_index, raw);
+    return true;
+}
+
+bool Field::sameRawValue(const QByteArray& raw) const
+{
+    const unsigned char* record = packedRecord();
+    return record && !raw.isEmpty() && m_owner->m_store->sameRaw(record, m_index, raw);
+}
+
 }  // namespace db

@@ -1,4 +1,5 @@
 #pragma once
+#include <QtCore/QByteArray>
 #include <QtCore/QDateTime>
 #include <QtCore/QString>
 #include <QtCore/QVariant>
@@ -58,6 +59,12 @@ public:
     // Text for display (onGetText, else the display format) and for editing.
     QString displayText() const;
     QString text() const;
+    // For a control that shows text() on every move: keeps in `raw` the
+    // bytes of the current value when it is a column of a fetched row, and
+    // is false (`raw` emptied) otherwise; sameRawValue tells whether the
+    // current value still has the bytes kept, when asString is the same.
+    bool keepRawValue(QByteArray& raw) const;
+    bool sameRawValue(const QByteArray& raw) const;
     QString label() const { return displayLabel.isEmpty() ? m_name : displayLabel; }
 
     Event<void(Field&)> onValidate;
@@ -72,6 +79,9 @@ public:
 
 private:
     friend class Query;
+    // The record of the current fetched row when this field is one of its
+    // columns, else null.
+    const unsigned char* packedRecord() const;
     Query* m_owner;
     int m_index;
     QString m_name;

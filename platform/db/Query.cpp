@@ -1,7 +1,9 @@
 #include "platform/db/Query.h"
 
 #include <QtCore/QPointer>
+#include <QtCore/QVarLengthArray>
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 
 #include "platform/db/ColumnText.h"
@@ -14,9 +16,22 @@
 
 namespace db {
 
-Query::Query(QObject* parent) : QObject(parent), m_rows(rowMemory()) {}
+namespace {
 
-Query::Query(Database* db, Transaction* tr, QObject* parent) : QObject(parent), m_rows(rowMemory())
+// Field versions of every dataset from one count: a dataset made where
+// another was freed never takes up a version the other had.
+quint64 queryNextFieldsVersion()
+{
+    static std::atomic<quint64> last{0};
+    return ++last;
+}
+
+}  // namespace
+
+Query::Query(QObject* parent) : QObject(parent), m_rows(rowMemory()), m_fieldsVersion(queryNextFieldsVersion()) {}
+
+Query::Query(Database* db, Transaction* tr, QObject* parent)
+    : QObject(parent), m_rows(rowMemory()), m_fieldsVersion(queryNextFieldsVersion())
 {
     setDatabase(db);
     setTransaction(tr);
@@ -163,7 +178,26 @@ Field* Query::addCalculatedField(const QString& name, FieldType type, int size)
     return f;
 }
 
-QString Query::selectText() const { return m_sql.join('\n'); }
+QString Query::selectText() const
+{
+    // Lines the query holds a copy of compare by pointer (QList's ==);
+    // lines set again to the same texts compare one by one.
+    if (!(m_sql == m_joinedLines)) m_joinedText = m_sql.join('\n');
+    m_joinedLines = m_sql;
+    return m_joinedText;
+}
+
+size_t Query::statementHash(const QString& text)
+{
+    const bool same = m_textHashed && text.size() == m_hashedText.size() &&
+                      (text.constData() == m_hashedText.constData() || text == m_hashedText);
+    if (!same) {
+        m_textHash = StatementCache::textHash(text);
+        m_hashedText = text;
+        m_textHashed = true;
+    }
+    return m_textHash;
+}
 
 void Query::open()
 {
@@ -174,7 +208,7 @@ void Query::open()
     if (!m_tr) setTransaction(m_db->defaultTransaction());
 
     QString text = selectText();
-    auto st = std::make_unique<Statement>(m_db, m_tr, text);
+    auto st = std::make_unique<Statement>(m_db, m_tr, text, statementHash(text));
     if (!st->hasOutput()) throw Error(QStringLiteral("O comando não retorna registros"));
     bindParams(*st, &m_openedParams);
     m_openedText = std::move(text);
@@ -293,7 +327,8 @@ int Query::execSQL()
     if (!m_db) throw Error(QStringLiteral("Comando sem banco de dados"));
     m_db->ensureConnected();
     if (!m_tr) setTransaction(m_db->defaultTransaction());
-    Statement st(m_db, m_tr, m_sql.join('\n'));
+    const QString text = Query::selectText();
+    Statement st(m_db, m_tr, text, statementHash(text));
     bindParams(st);
     st.execute();
     m_rowsAffected = st.affectedRows();
@@ -471,7 +506,7 @@ void Query::notifyAllChanged(bool layoutHeld)
         return;
     }
     // A source may go while the others are told (a handler closes a window).
-    QList<QPointer<DataSource>> lista;
+    QVarLengthArray<QPointer<DataSource>, 16> lista;
     for (DataSource* ds : sources()) lista.append(ds);
     for (const auto& ds : lista)
         if (ds) ds->holdForRecord(true);
@@ -651,6 +686,7 @@ bool Query::FieldNameEqual::operator()(const QString& a, QLatin1StringView b) co
 
 void Query::indexFields()
 {
+    m_fieldsVersion = queryNextFieldsVersion();
     m_nameMemo.reset();
     m_fieldIndex.clear();
     m_fieldIndex.reserve(m_fields.size());

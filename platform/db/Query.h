@@ -3,6 +3,7 @@
 #include <QtCore/QObject>
 #include <QtCore/QStringList>
 #include <QtCore/QVariant>
+#include <cstddef>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -117,6 +118,10 @@ public:
     Field* field(int i) const { return m_fields[i].get(); }
     int fieldCount() const { return static_cast<int>(m_fields.size()); }
     QStringList fieldNames() const;
+    // Changes whenever the fields by name may answer otherwise (the columns
+    // bound again), and is never the same for two datasets: a control keeps
+    // the field it found while this stays.
+    quint64 fieldsVersion() const { return m_fieldsVersion; }
     // Value of a field at a row (for grids), fetching up to it when needed.
     QVariant valueAt(int row, int fieldIndex);
     QString displayTextAt(int row, int fieldIndex);
@@ -225,6 +230,16 @@ protected:
     // The text and parameter values of the last opening.
     QString m_openedText;
     QVariantList m_openedParams;
+    // The select lines as last joined and their text: reopened on the same
+    // lines (nearly every opening), the query hands the same string again.
+    mutable QStringList m_joinedLines;
+    mutable QString m_joinedText;
+    // The last text a statement was taken for and its StatementCache::textHash:
+    // the same text again is not hashed again.
+    QString m_hashedText;
+    size_t m_textHash = 0;
+    bool m_textHashed = false;
+    size_t statementHash(const QString& text);
     QList<DataSource*> m_sources;
     std::vector<std::unique_ptr<Field>> m_unbound;   // declared, not in the result
     // Per column of the result as last opened: the table a plain column
@@ -255,6 +270,7 @@ protected:
     };
     std::unordered_map<QString, Field*, FieldNameHash, FieldNameEqual> m_fieldIndex;
     void indexFields();
+    quint64 m_fieldsVersion;
 
     // The answers of recent look-ups, by where the caller's name lies: rules
     // ask for the same literal names on every row, and hashing the folded

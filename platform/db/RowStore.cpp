@@ -1,6 +1,7 @@
 #include "platform/db/RowStore.h"
 
 #include <QtCore/QByteArray>
+#include <QtCore/QByteArrayView>
 #include <QtCore/QDate>
 #include <QtCore/QDateTime>
 #include <QtCore/QString>
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <ibase.h>
 #include <memory>
 #include <memory_resource>
@@ -183,6 +185,53 @@ RowStore::Record RowStore::newRecord(size_t textBytes)
     r.m_end = fixed;
     std::memset(r.m_p, 0, fixed);
     return r;
+}
+
+namespace {
+
+// What keepRaw puts before a value's bytes: its kind, null flag and scale.
+constexpr size_t kRowStoreRawHead = 2 + sizeof(int);
+
+void rowStoreRawHead(unsigned char* head, RowStore::Kind kind, unsigned char null, int scale)
+{
+    head[0] = static_cast<unsigned char>(kind);
+    head[1] = null;
+    std::memcpy(head + 2, &scale, sizeof scale);
+}
+
+// The value's own bytes: a text's or octets' characters, else its slot.
+QByteArrayView rowStoreRawBytes(const unsigned char* record, size_t slots, int column, RowStore::Kind kind)
+{
+    if (record[column]) return {};
+    const unsigned char* s = record + slots + 8 * static_cast<size_t>(column);
+    if (kind != RowStore::Kind::Text && kind != RowStore::Kind::Bytes) return QByteArrayView(s, 8);
+    quint32 at, size;
+    std::memcpy(&at, s, sizeof at);
+    std::memcpy(&size, s + sizeof at, sizeof size);
+    return QByteArrayView(record + at, static_cast<qsizetype>(size));
+}
+
+}  // namespace
+
+void RowStore::keepRaw(const unsigned char* record, int column, QByteArray& raw) const
+{
+    const Kind kind = m_kinds[static_cast<size_t>(column)];
+    const QByteArrayView bytes = rowStoreRawBytes(record, m_slots, column, kind);
+    raw.resize(static_cast<qsizetype>(kRowStoreRawHead) + bytes.size());
+    auto* out = reinterpret_cast<unsigned char*>(raw.data());
+    rowStoreRawHead(out, kind, record[column], m_scales[static_cast<size_t>(column)]);
+    if (!bytes.isEmpty()) std::memcpy(out + kRowStoreRawHead, bytes.data(), static_cast<size_t>(bytes.size()));
+}
+
+bool RowStore::sameRaw(const unsigned char* record, int column, const QByteArray& raw) const
+{
+    const Kind kind = m_kinds[static_cast<size_t>(column)];
+    const QByteArrayView bytes = rowStoreRawBytes(record, m_slots, column, kind);
+    if (raw.size() != static_cast<qsizetype>(kRowStoreRawHead) + bytes.size()) return false;
+    unsigned char head[kRowStoreRawHead];
+    rowStoreRawHead(head, kind, record[column], m_scales[static_cast<size_t>(column)]);
+    return std::memcmp(raw.constData(), head, kRowStoreRawHead) == 0 &&
+           (bytes.isEmpty() || std::memcmp(raw.constData() + kRowStoreRawHead, bytes.data(), static_cast<size_t>(bytes.size())) == 0);
 }
 
 QVariant RowStore::value(const unsigned char* record, int column) const

@@ -3,6 +3,7 @@
 // packed record in a few large blocks instead of a QVariant per cell, and
 // decoded into a QVariant only when a value is read. A grid over many rows
 // then costs one copy per row at fetch and no allocation per cell.
+#include <QtCore/QByteArray>
 #include <QtCore/QVariant>
 #include <QtCore/QtGlobal>
 #include <cstddef>
@@ -84,6 +85,10 @@ public:
 
     bool isNull(const unsigned char* record, int column) const { return record[column] != 0; }
     QVariant value(const unsigned char* record, int column) const;
+    // The bytes a value is kept as, with what reads it back (its kind and
+    // scale): two values with the same bytes read back the same.
+    void keepRaw(const unsigned char* record, int column, QByteArray& raw) const;
+    bool sameRaw(const unsigned char* record, int column, const QByteArray& raw) const;
 
 private:
     // Blocks grow from 4 KiB to 256 KiB: a dataset of one row (the most

@@ -1,13 +1,13 @@
 #include "platform/db/Statement.h"
 
 #include <QtCore/QLoggingCategory>
-#include <QtCore/QHashFunctions>
 #include <QtCore/QRegularExpression>
 #include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <list>
 #include <memory>
+#include <string_view>
 #include <unordered_map>
 #include <firebird/Interface.h>
 #include <ibase.h>
@@ -121,7 +121,7 @@ QString parseParams(const QString& sql, QStringList* names)
 
 struct Prepared {
     QString key;                 // the text as the caller wrote it (:NAMES)
-    size_t keyHash = 0;          // qHash of key, worked out once
+    size_t keyHash = 0;          // StatementCache::textHash of key, worked out once
     QString text;                // as sent to the server
     quint64 shape = 0;           // names this preparation's columns (Statement::shapeId)
     QStringList paramNames;
@@ -132,6 +132,16 @@ struct Prepared {
     fb::Ref<IMessageMetadata> inMeta;
     fb::Ref<IMessageMetadata> outMeta;
     std::vector<ColumnInfo> columns;
+    // What packRow reads of each column, side by side: the columns
+    // themselves, names and all, were the most of its memory traffic.
+    struct Packing {
+        unsigned offset;
+        unsigned nullOffset;
+        unsigned length;
+        unsigned short sqlType;
+        bool octets;
+    };
+    std::vector<Packing> packing;
     std::vector<unsigned char> outBuf;
     unsigned type = 0;
     // The input message built for the last values: reused while the next
@@ -140,6 +150,14 @@ struct Prepared {
     fb::Ref<IMessageMetadata> inBuilt;
     std::vector<unsigned> inOffsets, inNullOffsets, inTypes;
     unsigned inLength = 0;
+    // The input message and what it is made from, kept from one run to the
+    // next so that a run allocates none of them.
+    std::vector<unsigned char> inBuf;
+    std::vector<QByteArray> inBytes;
+    std::vector<std::pair<unsigned, unsigned>> inNow;
+    // One status for every fetch of every use: a fresh one per row, or per
+    // use, costs an allocation on the hot path of reading.
+    fb::Status fetchStatus;
 
     ~Prepared()
     {
@@ -210,6 +228,9 @@ std::unique_ptr<Prepared> statementPrepare(Database* db, Transaction* tr, const 
             c.charSet = p->outMeta->getCharSet(w, i);
             c.type = typeOf(c.sqlType, c.subType, c.scale);
         }
+        p->packing.reserve(count);
+        for (const ColumnInfo& c : p->columns)
+            p->packing.push_back({c.offset, c.nullOffset, c.length, static_cast<unsigned short>(c.sqlType), c.charSet == kCharsetOctets});
         p->outBuf.assign(p->outMeta->getMessageLength(w), 0);
     });
     return p;
@@ -231,7 +252,12 @@ struct StatementCache::Idle {
     struct Text {
         size_t hash;
         QString text;
-        bool operator==(const Text& o) const { return hash == o.hash && text == o.text; }
+        // A query opening again hands in the very string it prepared with,
+        // which the entry keeps: then the texts are one, not compared.
+        bool operator==(const Text& o) const
+        {
+            return hash == o.hash && text.size() == o.text.size() && (text.constData() == o.text.constData() || text == o.text);
+        }
     };
     struct TextHash {
         size_t operator()(const Text& t) const noexcept { return t.hash; }
@@ -272,14 +298,26 @@ void StatementCache::clear() noexcept
     m_idle->byText.clear();
 }
 
+size_t StatementCache::textHash(const QString& sqlWithNames) noexcept
+{
+    // Eight bytes a step: a statement text runs to thousands of characters,
+    // and Qt's string hash, a character a step, cost more than the lookup.
+    return std::hash<std::u16string_view>{}(std::u16string_view(reinterpret_cast<const char16_t*>(sqlWithNames.constData()),
+                                                                static_cast<size_t>(sqlWithNames.size())));
+}
+
 std::unique_ptr<Prepared> StatementCache::take(Transaction* tr, const QString& sqlWithNames)
+{
+    return take(tr, sqlWithNames, textHash(sqlWithNames));
+}
+
+std::unique_ptr<Prepared> StatementCache::take(Transaction* tr, const QString& sqlWithNames, size_t hash)
 {
     const quint64 generation = statementMetadataGeneration.load();
     if (generation != m_idle->seenGeneration) {
         clear();
         m_idle->seenGeneration = generation;
     }
-    const size_t hash = qHash(sqlWithNames);
     if (auto it = m_idle->byText.find(Idle::Text{hash, sqlWithNames}); it != m_idle->byText.end() && !it->second.empty()) {
         std::unique_ptr<Prepared> p = std::move(it->second.back());
         it->second.pop_back();
@@ -308,9 +346,14 @@ void StatementCache::give(std::unique_ptr<Prepared> p)
 
 // ---------------------------------------------------------------- Statement
 
-Statement::Statement(Database* db, Transaction* tr, const QString& sqlWithNames) : m_db(db), m_tr(tr)
+Statement::Statement(Database* db, Transaction* tr, const QString& sqlWithNames)
+    : Statement(db, tr, sqlWithNames, StatementCache::textHash(sqlWithNames))
 {
-    m_p = db->statementCache()->take(tr, sqlWithNames);
+}
+
+Statement::Statement(Database* db, Transaction* tr, const QString& sqlWithNames, size_t textHash) : m_db(db), m_tr(tr)
+{
+    m_p = db->statementCache()->take(tr, sqlWithNames, textHash);
     m_inputs.resize(static_cast<size_t>(m_p->paramNames.size()));
 }
 
@@ -451,12 +494,16 @@ void Statement::executeBound()
     fb::call([&](ThrowStatusWrapper* w) {
         const unsigned count = p.inMeta->getCount(w);
         if (m_inputs.size() < count) m_inputs.resize(count);
-        std::vector<unsigned char> inBuf;
+        std::vector<unsigned char>& inBuf = p.inBuf;
         if (count) {
-            std::vector<QByteArray> bytes(count);
-            std::vector<std::pair<unsigned, unsigned>> shape(count);
-            for (unsigned i = 0; i < count; ++i)
+            std::vector<QByteArray>& bytes = p.inBytes;
+            std::vector<std::pair<unsigned, unsigned>>& shape = p.inNow;
+            bytes.resize(count);
+            shape.resize(count);
+            for (unsigned i = 0; i < count; ++i) {
+                bytes[i].clear();
                 shape[i] = statementInputShape(m_inputs[i], p.inMeta->getType(w, i) & ~1u, bytes[i]);
+            }
             // A message built before fits when every value has the same type
             // and no text is longer than the room it was given.
             bool fits = p.inBuilt && p.inShape.size() == shape.size();
@@ -539,6 +586,9 @@ void Statement::executeBound()
                 default: *nullFlag = -1; break;
                 }
             }
+            // In the message now: a long text or a blob is not kept while
+            // the statement waits idle.
+            for (QByteArray& b : bytes) b.clear();
         }
         if (m_db->trace()) qCInfo(lcSql).noquote() << "execute" << p.text;
         if (statementObserver) statementObserver(p.text, m_inputs);
@@ -563,10 +613,8 @@ bool Statement::fetch()
         return true;
     }
     if (!m_cursor) return false;
-    // One status for every fetch of the statement: a fresh one per row costs
-    // an allocation on the hot path of reading.
     try {
-        if (m_cursor->fetchNext(m_fetchStatus.get(), m_p->outBuf.data()) == IStatus::RESULT_OK) return true;
+        if (m_cursor->fetchNext(m_p->fetchStatus.get(), m_p->outBuf.data()) == IStatus::RESULT_OK) return true;
     } catch (const FbException& e) {
         try {
             raise(e.getStatus());
@@ -617,9 +665,9 @@ qsizetype statementTrimmedLength(const char* s, qsizetype len)
 
 const unsigned char* Statement::packRow(RowStore& store) const
 {
-    const std::vector<ColumnInfo>& cols = m_p->columns;
+    const std::vector<Prepared::Packing>& cols = m_p->packing;
     const unsigned char* buf = m_p->outBuf.data();
-    const auto isNull = [buf](const ColumnInfo& c) {
+    const auto isNull = [buf](const Prepared::Packing& c) {
         short null;
         std::memcpy(&null, buf + c.nullOffset, sizeof null);
         return null != 0;
@@ -628,7 +676,7 @@ const unsigned char* Statement::packRow(RowStore& store) const
     // are read here, once.
     size_t textBytes = 0;
     std::vector<QByteArray> blobs;
-    for (const ColumnInfo& c : cols) {
+    for (const Prepared::Packing& c : cols) {
         if (isNull(c)) continue;
         const unsigned char* p = buf + c.offset;
         switch (c.sqlType) {
@@ -639,9 +687,7 @@ const unsigned char* Statement::packRow(RowStore& store) const
             break;
         }
         case SQL_TEXT:
-            textBytes += c.charSet == kCharsetOctets
-                             ? c.length
-                             : static_cast<size_t>(statementTrimmedLength(reinterpret_cast<const char*>(p), c.length));
+            textBytes += c.octets ? c.length : static_cast<size_t>(statementTrimmedLength(reinterpret_cast<const char*>(p), c.length));
             break;
         case SQL_BLOB:
             blobs.push_back(readBlob(p));
@@ -653,7 +699,7 @@ const unsigned char* Statement::packRow(RowStore& store) const
     RowStore::Record r = store.newRecord(textBytes);
     size_t blob = 0;
     for (int i = 0; i < static_cast<int>(cols.size()); ++i) {
-        const ColumnInfo& c = cols[static_cast<size_t>(i)];
+        const Prepared::Packing& c = cols[static_cast<size_t>(i)];
         if (isNull(c)) {
             r.setNull(i);
             continue;
@@ -668,7 +714,7 @@ const unsigned char* Statement::packRow(RowStore& store) const
         }
         case SQL_TEXT: {
             const char* s = reinterpret_cast<const char*>(p);
-            r.setBytes(i, s, c.charSet == kCharsetOctets ? c.length : static_cast<size_t>(statementTrimmedLength(s, c.length)));
+            r.setBytes(i, s, c.octets ? c.length : static_cast<size_t>(statementTrimmedLength(s, c.length)));
             break;
         }
         case SQL_SHORT: {

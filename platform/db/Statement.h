@@ -3,6 +3,7 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtCore/QVariant>
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -58,6 +59,11 @@ public:
 
     // An idle statement of this text, else a new one prepared on `tr`.
     std::unique_ptr<Prepared> take(Transaction* tr, const QString& sqlWithNames);
+    // The same, with the text's textHash worked out by the caller (a query
+    // opened again on the same text keeps it from the last opening).
+    std::unique_ptr<Prepared> take(Transaction* tr, const QString& sqlWithNames, size_t hash);
+    // What the cache finds a text by.
+    static size_t textHash(const QString& sqlWithNames) noexcept;
     // Back from its user; kept while the attachment it was prepared on lasts.
     void give(std::unique_ptr<Prepared> p);
     // Frees every idle statement (the attachment goes, or the metadata changed).
@@ -81,6 +87,8 @@ private:
 class Statement {
 public:
     Statement(Database* db, Transaction* tr, const QString& sqlWithNames);
+    // With the text's StatementCache::textHash.
+    Statement(Database* db, Transaction* tr, const QString& sqlWithNames, size_t textHash);
     ~Statement();
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
@@ -127,7 +135,6 @@ private:
     Transaction* m_tr;
     std::unique_ptr<Prepared> m_p;
     std::vector<QVariant> m_inputs;
-    mutable fb::Status m_fetchStatus;
     fb::Ref<Firebird::IResultSet> m_cursor;
     bool m_singletonPending = false;
     mutable std::unique_ptr<RowStore> m_scratch;

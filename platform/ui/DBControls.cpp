@@ -88,7 +88,7 @@ DBEdit::DBEdit(QWidget* parent) : QLineEdit(parent)
 {
     connect(this, &QLineEdit::textEdited, this, [this] { userEdited(); });
     connect(this, &QLineEdit::returnPressed, this, [this] { commit(); });
-    updateReadOnly();
+    updateReadOnly(nullptr);
 }
 
 DBEdit::DBEdit(db::DataSource* source, const QString& fieldName, QWidget* parent) : DBEdit(parent)
@@ -110,6 +110,7 @@ void DBEdit::setDataSource(db::DataSource* source)
 void DBEdit::setDataField(const QString& fieldName)
 {
     m_fieldName = fieldName;
+    m_foundIn = nullptr;
     refresh();
 }
 
@@ -119,7 +120,19 @@ void DBEdit::bind()
     refresh();
 }
 
-db::Field* DBEdit::field() const { return sourceField(m_source, m_fieldName); }
+db::Field* DBEdit::field() const
+{
+    const db::Query* q = m_source ? m_source->dataSet() : nullptr;
+    if (!q || !q->active() || m_fieldName.isEmpty())
+        return nullptr;
+    if (q != m_foundIn || q->fieldsVersion() != m_foundVersion) {
+        m_found = q->findField(m_fieldName);
+        m_foundEditable = m_source->editable();
+        m_foundIn = q;
+        m_foundVersion = q->fieldsVersion();
+    }
+    return m_found;
+}
 
 void DBEdit::setEditMask(const QString& systemMask)
 {
@@ -136,14 +149,15 @@ void DBEdit::setEditMaskFor(std::function<QString(const QString& value)> chooser
 void DBEdit::setReadOnly(bool on)
 {
     m_readOnly = on;
-    updateReadOnly();
+    updateReadOnly(field());
 }
 
+// `f` is field(), just found: the dataset it was found in is the source's.
 bool DBEdit::canEdit(db::Field* f) const
 {
     if (m_readOnly || !f || f->readOnly || f->isCalculated())
         return false;
-    db::DataSet* ds = m_source ? m_source->editable() : nullptr;
+    db::DataSet* ds = m_foundEditable;
     if (!ds)
         return false;
     const db::State st = ds->state();
@@ -152,7 +166,7 @@ bool DBEdit::canEdit(db::Field* f) const
     return st == db::State::Browse && m_source->autoEdit && ds->canModify();
 }
 
-void DBEdit::updateReadOnly() { QLineEdit::setReadOnly(!canEdit(field())); }
+void DBEdit::updateReadOnly(db::Field* f) { QLineEdit::setReadOnly(!canEdit(f)); }
 
 void DBEdit::applyMask(db::Field* f)
 {
@@ -187,14 +201,22 @@ void DBEdit::refresh()
         const int comprimento = f->size() > 0 && f->dataType() == db::FieldType::String && m_mask.isEmpty() ? f->size() : 32767;
         if (maxLength() != comprimento)
             setMaxLength(comprimento);
-        poeTexto(f->text());
+        // A value with the bytes of the one shown last has its text: it is
+        // not made again (a text of its own, by a rule, always is).
+        if (f->onGetText || !f->sameRawValue(m_shownRaw)) {
+            m_shownText = f->text();
+            if (f->onGetText || !f->keepRawValue(m_shownRaw))
+                m_shownRaw.clear();
+        }
+        poeTexto(m_shownText);
     } else {
         poeTexto(QString());
     }
     m_modified = false;
     m_refusedFocus = -1;
     ++m_refreshes;
-    updateReadOnly();
+    // Found again: a handler of the text set may have reopened the dataset.
+    updateReadOnly(field());
     m_refreshing = false;
 }
 
@@ -394,6 +416,7 @@ void DataSetModel::reload()
     db::Query* q = query();
     m_wasActive = q && q->active();
     m_readQuery = q;
+    m_readFieldsVersion = q ? q->fieldsVersion() : 0;
     resolveColumns(m_effective, m_fieldIndex, m_displayWidths);
     m_rows = m_wasActive ? q->fetchedCount() : 0;
     m_lastRecNo = m_wasActive ? q->recNo() : -1;
@@ -426,9 +449,11 @@ QStringList DataSetModel::headerTitles() const
 namespace {
 
 // Whether the columns the model would read from the open dataset now are
-// those it read last (see resolveColumns), compared in place.
+// those it read last (see resolveColumns), compared in place. With
+// `sameFields` (the dataset's fields bound as when they were read) each
+// column's name finds the field at the index read, and is not looked up.
 bool dataSetModelColumnsAsRead(const db::Query& q, const QList<GridColumn>& given, const QList<GridColumn>& read,
-                               const std::vector<int>& fieldIndex, const std::vector<int>& widths)
+                               const std::vector<int>& fieldIndex, const std::vector<int>& widths, bool sameFields)
 {
     // Given columns are read as given (a new list reads the layout again);
     // without them, the visible fields by name.
@@ -446,7 +471,8 @@ bool dataSetModelColumnsAsRead(const db::Query& q, const QList<GridColumn>& give
             return false;
     }
     for (int k = 0; k < read.size(); ++k) {
-        const db::Field* f = q.findField(read[k].fieldName);
+        const int at = fieldIndex[size_t(k)];
+        const db::Field* f = !sameFields ? q.findField(read[k].fieldName) : at >= 0 ? q.field(at) : nullptr;
         if ((f ? f->index() : -1) != fieldIndex[size_t(k)] || (f ? f->displayWidth : 0) != widths[size_t(k)])
             return false;
     }
@@ -483,10 +509,12 @@ void DataSetModel::reread()
         reload();
         return;
     }
-    if (!dataSetModelColumnsAsRead(*q, m_columns, m_effective, m_fieldIndex, m_displayWidths)) {
+    if (!dataSetModelColumnsAsRead(*q, m_columns, m_effective, m_fieldIndex, m_displayWidths,
+                                   q->fieldsVersion() == m_readFieldsVersion)) {
         reload();
         return;
     }
+    m_readFieldsVersion = q->fieldsVersion();
     m_rereading = true;
     const int n = q->fetchedCount();
     const int kept = std::min(n, m_rows);

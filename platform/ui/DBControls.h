@@ -1,5 +1,6 @@
 #pragma once
 #include <QtCore/QAbstractTableModel>
+#include <QtCore/QByteArray>
 #include <QtCore/QHash>
 #include <QtCore/QList>
 #include <QtCore/QPointer>
@@ -84,13 +85,24 @@ protected:
 private:
     void bind();
     void refresh();
-    void updateReadOnly();
+    void updateReadOnly(db::Field* f);
     void applyMask(db::Field* f);
     void userEdited();
     bool canEdit(db::Field* f) const;
 
     QPointer<db::DataSource> m_source;
     QString m_fieldName;
+    // The field found for m_fieldName in that dataset at that version of
+    // its fields (Query::fieldsVersion), and the dataset as an editable one:
+    // a refresh on every move does not look the name up again.
+    mutable const db::Query* m_foundIn = nullptr;
+    mutable quint64 m_foundVersion = 0;
+    mutable db::Field* m_found = nullptr;
+    mutable db::DataSet* m_foundEditable = nullptr;
+    // The text of the field's value at the last refresh, and the bytes of
+    // that value while it is one of a fetched row (Field::keepRawValue).
+    QString m_shownText;
+    QByteArray m_shownRaw;
     QString m_controlMask;
     std::function<QString(const QString&)> m_maskFor;
     EditMask m_mask;
@@ -191,6 +203,9 @@ private:
     QHash<QString, int> m_columnByName;
     bool m_asciiNames = true;   // every column's name is in the map
     const db::Query* m_readQuery = nullptr;   // the dataset the columns were read from
+    // Its Query::fieldsVersion when the columns were read (or last found the
+    // same): while it stays, each column's field is the one at its index.
+    quint64 m_readFieldsVersion = 0;
     int m_rows = 0;
     int m_lastRecNo = -1;
     bool m_wasActive = false;

@@ -2,6 +2,7 @@
 #include <QtCore/QStringList>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <gtest/gtest.h>
 #include <memory>
@@ -653,6 +654,46 @@ TEST_F(DbTest, TheStatementsGivenBackLongestAgoGoFirst)
     EXPECT_EQ(cache.idle(), 3);
     abre(3);
     EXPECT_EQ(cache.preparedCount(), n + 3);
+}
+
+// An opening runs the lines as they stand, however they were changed
+// since the last one (in place through sql(), a line set again, the list
+// replaced), and finds the statement of its text among the idle ones.
+TEST_F(DbTest, AnOpeningRunsTheLinesAsTheyStandAndFindsTheirStatement)
+{
+    fill(5);
+    StatementCache& cache = *d->statementCache();
+    Query q(d.get(), d->defaultTransaction());
+    q.setSql("SELECT MIN(ID), COUNT(*) FROM ITEM\nWHERE ID = 1");
+    const std::function<void(QStringList&)> changes[] = {
+        [](QStringList& l) { l[1] = "WHERE ID = 2"; },
+        [](QStringList& l) { l[1] = "WHERE ID = 2"; },   // the same text again
+        [](QStringList& l) { l = QStringList{"SELECT MIN(ID), COUNT(*) FROM ITEM", "WHERE ID = 3"}; },
+        [](QStringList& l) { l[1].replace('3', '4'); },
+        [](QStringList& l) { l.append("OR ID = 5"); },
+        [](QStringList& l) { l.removeLast(); },
+    };
+    const int expected[][2] = {{2, 1}, {2, 1}, {3, 1}, {4, 1}, {4, 2}, {4, 1}};
+    q.open();
+    ASSERT_EQ(q.field(0)->asInteger(), 1);
+    for (size_t i = 0; i < std::size(changes); ++i) {
+        q.close();
+        changes[i](q.sql());
+        q.open();
+        EXPECT_EQ(q.field(0)->asInteger(), expected[i][0]) << i;
+        EXPECT_EQ(q.field(1)->asInteger(), expected[i][1]) << i;
+    }
+    q.close();
+    // The texts run above are idle now: another query with one of them
+    // takes its statement instead of preparing it again.
+    const quint64 prepared = cache.preparedCount();
+    for (const char* where : {"WHERE ID = 2", "WHERE ID = 3", "WHERE ID = 4"}) {
+        Query other(d.get(), d->defaultTransaction());
+        other.setSql(QStringLiteral("SELECT MIN(ID), COUNT(*) FROM ITEM\n%1").arg(where));
+        other.open();
+        EXPECT_EQ(other.field(1)->asInteger(), 1) << where;
+    }
+    EXPECT_EQ(cache.preparedCount(), prepared);
 }
 
 TEST_F(DbTest, ServerErrorsCarryTheirStatusAndLines)

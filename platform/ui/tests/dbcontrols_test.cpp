@@ -1,4 +1,6 @@
 #include <QtCore/QVariant>
+#include <functional>
+#include <utility>
 #include <QtGui/QFocusEvent>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
@@ -251,6 +253,80 @@ TEST_F(DataControls, TheFocusComesBackToAnEditWhoseValueWasRefused)
     QApplication::processEvents();
     EXPECT_TRUE(nome->hasFocus());
     EXPECT_EQ(ds->fieldByName(QStringLiteral("IDADE"))->asInteger(), 7);
+}
+
+// An edit shows the field of its name in the dataset as it is now: opened
+// without that column, again with it (from another column of the table),
+// another dataset under the source, another name.
+TEST_F(DataControls, AnEditShowsTheFieldItsDataSetHasNow)
+{
+    DBEdit edit(source, QStringLiteral("NOME"));
+    ds->open();
+    ASSERT_EQ(edit.text(), QStringLiteral("Nome 0"));
+    ASSERT_FALSE(edit.isReadOnly());
+    db::Query other(s_db, s_db->defaultTransaction());
+    other.setSql(QStringLiteral("SELECT 'Outro' AS NOME, 7 AS ID FROM RDB$DATABASE"));
+    other.open();
+    struct Case {
+        const char* step;
+        std::function<void()> change;
+        QString text;
+        bool readOnly;
+    } cases[] = {
+        {"reopened without the column",
+         [this] {
+             ds->close();
+             ds->setSql(QStringLiteral("SELECT ID, IDADE, CPF FROM PACIENTE ORDER BY ID"));
+             ds->open();
+         },
+         QString(), true},
+        {"reopened with it",
+         [this] {
+             ds->close();
+             ds->setSql(QStringLiteral("SELECT ID, CPF AS NOME FROM PACIENTE ORDER BY ID"));
+             ds->open();
+         },
+         QStringLiteral("12345678901"), false},
+        {"another dataset", [&] { source->setDataSet(&other); }, QStringLiteral("Outro"), true},
+        {"back to the first", [&] { source->setDataSet(ds); }, QStringLiteral("12345678901"), false},
+        {"another name", [&] { edit.setDataField(QStringLiteral("ID")); }, QStringLiteral("0"), false},
+        {"the other dataset again", [&] { source->setDataSet(&other); }, QStringLiteral("7"), true},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        EXPECT_EQ(edit.text(), c.text) << c.step;
+        EXPECT_EQ(edit.isReadOnly(), c.readOnly) << c.step;
+    }
+    source->setDataSet(ds);
+}
+
+// The text shown is the text of the value now, when the value's bytes are
+// those of the last one shown: a number of another scale, a text a rule
+// makes from more than the value.
+TEST_F(DataControls, AnEditShowsTheTextOfEachValueWhateverItsBytes)
+{
+    db::Query q(s_db, s_db->defaultTransaction());
+    db::DataSource qs(&q);
+    DBEdit edit(&qs, QStringLiteral("V"));
+    // Each value below is kept as the number 3000.
+    for (const auto& [sql, text] : {std::pair{"SELECT CAST(30 AS NUMERIC(9,2)) AS V FROM RDB$DATABASE", "30"},
+                                    std::pair{"SELECT CAST(300 AS NUMERIC(9,1)) AS V FROM RDB$DATABASE", "300"},
+                                    std::pair{"SELECT 3000 AS V FROM RDB$DATABASE", "3000"},
+                                    std::pair{"SELECT CAST(30 AS NUMERIC(9,2)) AS V FROM RDB$DATABASE", "30"}}) {
+        q.close();
+        q.setSql(QString::fromLatin1(sql));
+        q.open();
+        EXPECT_EQ(edit.text(), QString::fromLatin1(text)) << sql;
+    }
+    // Every patient is 30; the rule's text follows what else it reads.
+    QString unidade = QStringLiteral(" anos");
+    ds->addField(QStringLiteral("IDADE"))->onGetText = [&unidade](const db::Field& f, bool) { return f.asString() + unidade; };
+    DBEdit idade(source, QStringLiteral("IDADE"));
+    ds->open();
+    EXPECT_EQ(idade.text(), QStringLiteral("30 anos"));
+    unidade = QStringLiteral(" a");
+    ds->next();
+    EXPECT_EQ(idade.text(), QStringLiteral("30 a"));
 }
 
 TEST_F(DataControls, EditIsReadOnlyWhereTheDataCannotChange)

@@ -171,6 +171,28 @@ TEST_F(GridReread, OtherColumnsAreTakenWhole)
     EXPECT_EQ(grid->columnWidth(0), 70);
 }
 
+// Given columns over a select whose columns moved, or whose field a column
+// shows takes another width: each column is read again from its field.
+TEST_F(GridReread, GivenColumnsFollowTheirFieldsWhereverTheyStand)
+{
+    grid->setColumns({{QStringLiteral("NOME"), QString(), 100, true}, {QStringLiteral("OBS"), QString(), 0, true}});
+    toGroup(2);
+    resets = 0;
+    detail->setSql(QStringLiteral("SELECT ID, OBS, QTD, NOME FROM ITEM WHERE GRUPO = :ID ORDER BY ID"));
+    toGroup(3);
+    EXPECT_EQ(resets, 1);
+    EXPECT_EQ(cell(7, 0), QStringLiteral("G3 item 7"));
+    EXPECT_EQ(cell(7, 1), QStringLiteral("obs"));
+    // The same columns again: only the rows are read.
+    toGroup(1);
+    EXPECT_EQ(resets, 1);
+    EXPECT_EQ(cell(4, 0), QStringLiteral("G1 item 4"));
+    detail->fieldByName(QStringLiteral("OBS"))->displayWidth = 20;
+    toGroup(2);
+    EXPECT_EQ(resets, 2);
+    EXPECT_EQ(grid->columnWidth(1), 20 * grid->fontMetrics().averageCharWidth() + 8);
+}
+
 TEST_F(GridReread, RowCountsFollowEachReading)
 {
     // From 5 rows to fewer, more, none and back.
