@@ -121,18 +121,19 @@ bool ValueLabel::oneLine() const
 QSize ValueLabel::lineHint() const
 {
     // A text kept was one line; it still is while nothing but the text
-    // changes (a picture set replaces the text).
-    if (wordWrap() || !pixmap().isNull()) return {};
+    // changes (a picture set empties the text).
+    const QString& t = text();
+    if (wordWrap() || (t.isEmpty() && !pixmap().isNull())) return {};
     if (textFormat() != m_sizesFormat) {
         m_sizes.clear();
         m_sizesFormat = textFormat();
     }
-    const auto achado = m_sizes.constFind(text());
+    const auto achado = m_sizes.constFind(t);
     if (achado != m_sizes.constEnd()) return *achado;
     if (!oneLine()) return {};
     if (m_sizes.size() >= kValueLabelSizes) m_sizes.clear();
     const QSize s = latinLine() ? lineSize() : QLabel::sizeHint();
-    m_sizes.insert(text(), s);
+    m_sizes.insert(t, s);
     return s;
 }
 
