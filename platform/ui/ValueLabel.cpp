@@ -4,11 +4,11 @@
 #include <QtCore/QChar>
 #include <QtCore/QLatin1Char>
 #include <QtCore/QMargins>
+#include <QtGui/QFont>
 #include <QtGui/QFontMetrics>
 #include <QtGui/QFontMetricsF>
-#include <QtGui/QTextDocument>
-#include <QtGui/QFont>
 #include <QtGui/QPixmap>
+#include <QtGui/QTextDocument>
 #include <QtWidgets/QStyle>
 #include <algorithm>
 #include <array>
