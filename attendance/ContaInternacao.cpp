@@ -6,6 +6,7 @@
 
 #include <QtCore/QEvent>
 #include <QtCore/QScopeGuard>
+#include <QtCore/QStringList>
 #include <QtCore/QTimer>
 #include <QtCore/QVariant>
 #include <QtGui/QAction>
@@ -27,6 +28,7 @@
 #include <QtWidgets/QStyleOptionViewItem>
 #include <QtWidgets/QTabWidget>
 #include <exception>
+#include <memory>
 
 #include "attendance/Cad_CPS.h"
 #include "attendance/ContaAmbLinhas.h"
@@ -904,8 +906,9 @@ void TContaInternacao::DBEdit1Change()
             if (codigo == m_ultimoAtendimento) return;
             m_ultimoAtendimento = codigo;
             if (codigo.isEmpty()) return;
-            Avisos();
-            StatusLaudo();
+            const int numero = regra::inteiro(cab, "CODIGOCPS");
+            Avisos(numero);
+            StatusLaudo(numero);
             if (db::Field* guia = regra::campo(cab, "A_GUIA")) {
                 auto* rotulo = m_janela->controle<QLabel>("Label7");
                 const QString texto = rotulo ? rotulo->text() : QString();
@@ -922,34 +925,48 @@ void TContaInternacao::DBEdit1Change()
     });
 }
 
-void TContaInternacao::Avisos()
+db::Query* TContaInternacao::consultaDaConta(std::unique_ptr<db::Query>& q, const QString& sql)
+{
+    db::DataSet* cab = DadosAtendimento()->CPS1;
+    if (!q || q->database() != cab->database() || q->transaction() != cab->transaction()) {
+        q = std::make_unique<db::Query>(cab->database(), cab->transaction());
+        q->setSql(sql);
+    }
+    return q.get();
+}
+
+void TContaInternacao::Avisos(int codigo)
 {
     // A failure here must not stop the change of attendance.
     try {
-        db::DataSet* cab = DadosAtendimento()->CPS1;
-        const QDateTime saida = regra::data(cab, "DATASAIDA");
+        const QDateTime saida = regra::data(DadosAtendimento()->CPS1, "DATASAIDA");
         if (saida.isValid() && saida.date() > core::DataZero()) return;
-        db::Query q(cab->database(), cab->transaction());
-        q.setSql(QStringLiteral("SELECT DETALHE FROM CPSCONTROLE WHERE CODIGOCPS = :CPS AND AVISO = 'S' ORDER BY INDICE"));
-        q.setParam(QStringLiteral("CPS"), regra::inteiro(cab, "CODIGOCPS"));
-        for (q.open(); !q.eof(); q.next()) ui::warning(QStringLiteral("Aviso importante\n\n") + regra::tx(&q, "DETALHE"));
+        db::Query* q = consultaDaConta(
+            m_avisos, QStringLiteral("SELECT DETALHE FROM CPSCONTROLE WHERE CODIGOCPS = :CPS AND AVISO = 'S' ORDER BY INDICE"));
+        q->setParam(QStringLiteral("CPS"), codigo);
+        // Read whole and closed before the first warning shows: the query
+        // is the next attendance's as well.
+        QStringList avisos;
+        {
+            const auto fecha = qScopeGuard([q] { q->close(); });
+            for (q->open(); !q->eof(); q->next()) avisos.append(regra::tx(q, "DETALHE"));
+        }
+        for (const QString& aviso : avisos) ui::warning(QStringLiteral("Aviso importante\n\n") + aviso);
     } catch (const std::exception&) {
         m_janela->update();
     }
 }
 
-void TContaInternacao::StatusLaudo()
+void TContaInternacao::StatusLaudo(int codigo)
 {
     auto* rotulo = m_janela->controle<QLabel>("LBLaudo");
-    db::DataSet* cab = DadosAtendimento()->CPS1;
-    const int codigo = regra::inteiro(cab, "CODIGOCPS");
-    if (!rotulo || regra::txAberto(DadosEmpresa()->Empresas, "TIPOEMPRESA").trimmed() != QLatin1String("4") || codigo <= 0) return;
+    if (!rotulo || codigo <= 0 || regra::txAberto(DadosEmpresa()->Empresas, "TIPOEMPRESA").trimmed() != QLatin1String("4")) return;
     rotulo->setVisible(true);
-    db::Query q(cab->database(), cab->transaction());
-    q.setSql(QStringLiteral("SELECT FIRST 1 STATUS FROM CPSLAUDO1 WHERE NUMEROORIGEM = :CPS AND STATUS IS NOT NULL"));
-    q.setParam(QStringLiteral("CPS"), codigo);
-    q.open();
-    const int status = q.eof() ? 0 : q.field(0)->asInteger();
+    db::Query* q = consultaDaConta(m_laudo, QStringLiteral("SELECT FIRST 1 STATUS FROM CPSLAUDO1 WHERE NUMEROORIGEM = :CPS AND STATUS IS NOT NULL"));
+    q->setParam(QStringLiteral("CPS"), codigo);
+    q->open();
+    const auto fecha = qScopeGuard([q] { q->close(); });
+    const int status = q->eof() ? 0 : q->field(0)->asInteger();
     rotulo->setText(status == 2   ? QStringLiteral("Exames a realizar")
                     : status == 4 ? QStringLiteral("Ex. Assinados")
                     : status == 5 ? QStringLiteral("Ex. Digitados")

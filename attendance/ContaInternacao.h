@@ -18,6 +18,7 @@ class QTabWidget;
 class TCad_CPS;
 namespace db {
 class Field;
+class Query;
 }
 namespace ui {
 class DBGrid;
@@ -83,9 +84,13 @@ public:
 
 private:
     // The attendance's warning notes, while the patient has not left.
-    void Avisos();
+    void Avisos(int codigo);
     // The exam state of a clinic's attendance in LBLaudo.
-    void StatusLaudo();
+    void StatusLaudo(int codigo);
+    // `q` ready for `sql` on the attendance's database and transaction, kept
+    // from one attendance to the next (closed after each reading): reopened,
+    // it keeps its fields and rows.
+    db::Query* consultaDaConta(std::unique_ptr<db::Query>& q, const QString& sql);
     void ligaGrades();
     void ligaMenus();
     void habilitaFerramentas();
@@ -99,4 +104,5 @@ private:
     ui::DBGrid* m_procedimentos = nullptr;
     ui::DBGrid* m_matmed = nullptr;
     QString m_ultimoAtendimento;
+    std::unique_ptr<db::Query> m_avisos, m_laudo;
 };

@@ -782,6 +782,16 @@ TEST_F(ContaInternacaoJanela, ChangingAttendanceShowsItsNoticesExamStateAndGuide
     EXPECT_FALSE(laudo->isHidden());
     EXPECT_EQ(s(laudo->text()), "Ex. Digitados");
     EXPECT_EQ(s(DadosAtendimento()->CPS1->fieldByName("A_GUIA")->displayLabel), "Número Guia Operadora");
+    // Each attendance moved to shows its own notes, back and forth.
+    for (const int cps : {1, 2}) {
+        geral->clear();
+        vaiPara(cps);
+        QApplication::processEvents();
+        EXPECT_EQ(avisos(), cps == 1 ? QStringList({QStringLiteral("Aviso importante\n\nDE OUTRO ATENDIMENTO")})
+                                     : QStringList({QStringLiteral("Aviso importante\n\nPACIENTE ALERGICO A DIPIRONA"),
+                                                    QStringLiteral("Aviso importante\n\nCOBRAR NA OUTRA GUIA")}))
+            << cps << s(geral->transcript());
+    }
 
     // A patient who has left brings no notices; other states give their texts.
     executa("UPDATE CPS1 SET DATASAIDA = :P0 WHERE CODIGOCPS = 2", {QDateTime(dia, QTime(0, 0))});

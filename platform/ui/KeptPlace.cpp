@@ -5,9 +5,11 @@
 #include <QtCore/QRect>
 #include <QtCore/QString>
 #include <QtGui/QResizeEvent>
+#include <QtWidgets/QGroupBox>
 #include <QtWidgets/QLayout>
 #include <QtWidgets/QLayoutItem>
 #include <QtWidgets/QSizePolicy>
+#include <algorithm>
 
 namespace ui {
 
@@ -61,7 +63,9 @@ void KeptPlace::follow(bool tell)
     if (!m_control) return;
     QSizePolicy politica = m_control->sizePolicy();
     politica.setRetainSizeWhenHidden(false);
-    QSize hint = m_control->sizeHint(), minimo = m_control->minimumSizeHint();
+    const auto* caixa = qobject_cast<const QGroupBox*>(m_control.data());
+    QSize hint = m_control->sizeHint();
+    QSize minimo = caixa && caixa->metaObject() == &QGroupBox::staticMetaObject ? groupBoxMinimum(caixa) : m_control->minimumSizeHint();
     // A layout gives a direction the policy ignores whatever the control asks.
     if (politica.horizontalPolicy() == QSizePolicy::Ignored) {
         hint.setWidth(0);
@@ -87,6 +91,32 @@ void KeptPlace::follow(bool tell)
     setMaximumSize(fixoMax);
     setSizePolicy(politica);
     if (tell) updateGeometry();
+}
+
+QSize KeptPlace::groupBoxMinimum(const QGroupBox* box)
+{
+    // QGroupBox::minimumSizeHint() is the title's size expanded to
+    // QWidget::minimumSizeHint() (the layout's minimum). A direction in which
+    // the hint Qt gave exceeded the layout's minimum gave the title's size
+    // there; one in which it did not, only that the title is no larger.
+    const QSize disposicao = box->QWidget::minimumSizeHint();
+    TitlePart& t = m_title;
+    if (t.valid && t.style == box->style() && t.checkable == box->isCheckable() && t.flat == box->isFlat() && t.title == box->title() &&
+        t.font == box->font()) {
+        const auto direcao = [](bool exato, int titulo, int minimo, int& sai) {
+            if (exato) sai = std::max(titulo, minimo);
+            else if (minimo >= titulo) sai = minimo;
+            else return false;
+            return true;
+        };
+        int largura = 0, altura = 0;
+        if (direcao(t.exactWidth, t.width, disposicao.width(), largura) && direcao(t.exactHeight, t.height, disposicao.height(), altura))
+            return {largura, altura};
+    }
+    const QSize qt = box->minimumSizeHint();
+    t = {box->title(), box->font(), box->style(), box->isCheckable(), box->isFlat(), true,
+         qt.width(),   qt.height(), qt.width() > disposicao.width(), qt.height() > disposicao.height()};
+    return qt;
 }
 
 QSize KeptPlace::sizeHint() const { return m_hint; }

@@ -1,10 +1,14 @@
 #pragma once
 #include <QtCore/QPointer>
 #include <QtCore/QSize>
+#include <QtCore/QString>
+#include <QtGui/QFont>
 #include <QtWidgets/QWidget>
 
 class QEvent;
+class QGroupBox;
 class QResizeEvent;
+class QStyle;
 
 namespace ui {
 
@@ -49,11 +53,28 @@ private:
     // Takes the control's sizes and limits; tells the panel when the sizes
     // its layout uses changed (a direction the policy ignores does not count).
     void follow(bool tell);
+    // A group box's minimum size hint: its title's size (which Qt shapes
+    // anew each time it is asked), widened to its layout's minimum. What the
+    // title's part was is kept while title, font, style and frame stay.
+    QSize groupBoxMinimum(const QGroupBox* box);
 
     // (Null once the control is gone: the place then stays empty.)
     QPointer<QWidget> m_control;
     Size m_size = Size::Own;
     QSize m_hint, m_minimumHint, m_minimum, m_maximum;
+
+    // What the last group box hint asked of Qt showed of its title's part,
+    // per direction: its size, where the hint exceeded the layout's minimum;
+    // otherwise only that it was no larger than that minimum (`exact` false).
+    struct TitlePart {
+        QString title;
+        QFont font;
+        const QStyle* style = nullptr;
+        bool checkable = false, flat = false, valid = false;
+        int width = 0, height = 0;
+        bool exactWidth = false, exactHeight = false;
+    };
+    TitlePart m_title;
 };
 
 }  // namespace ui

@@ -4,18 +4,109 @@
 #include <QtCore/QChar>
 #include <QtCore/QLatin1Char>
 #include <QtCore/QMargins>
+#include <QtGui/QFont>
 #include <QtGui/QFontMetrics>
 #include <QtGui/QFontMetricsF>
+#include <QtGui/QPixmap>
 #include <QtGui/QTextDocument>
 #include <QtWidgets/QStyle>
 #include <algorithm>
+#include <array>
+#include <bitset>
+#include <climits>
 #include <cmath>
+#include <memory>
+#include <vector>
 
 namespace ui {
 
 namespace {
 constexpr int kValueLabelSizes = 32;
-}
+constexpr int kValueLabelUnknown = INT_MIN;
+
+// In 1/64 of a pixel, the unit Qt adds advances in: sums of them are exact.
+int valueLabelSixtyFourths(qreal px) { return static_cast<int>(std::lround(px * 64)); }
+}  // namespace
+
+// What one font's lines of Latin-1 measure, learnt a character and a pair of
+// characters at a time from Qt's own measure of them. Shaping a line moves
+// each glyph by its own advance and by the kerning with the next, so a line's
+// advance is the sum of its characters' advances and of what each adjacent
+// pair adds (or takes) beside them (letter and word spacing add up likewise).
+// A ligature breaks that; latinLine() leaves texts that may have one to QLabel.
+struct ValueLabel::Advances {
+    Advances(const QFont& f, int d)
+        : font(f), dpi(d), metrics(f), height(metrics.height())
+    {
+        own.fill(kValueLabelUnknown);
+    }
+
+    int ownOf(char16_t c)
+    {
+        int& a = own[c];
+        if (a == kValueLabelUnknown) a = valueLabelSixtyFourths(metrics.horizontalAdvance(QString(QChar(c))));
+        return a;
+    }
+
+    int pairOf(char16_t c, char16_t next)
+    {
+        std::unique_ptr<std::array<int, 256>>& linha = pairs[c];
+        if (!linha) {
+            linha = std::make_unique<std::array<int, 256>>();
+            linha->fill(kValueLabelUnknown);
+        }
+        int& p = (*linha)[next];
+        if (p == kValueLabelUnknown) {
+            const QChar dois[] = {QChar(c), QChar(next)};
+            p = valueLabelSixtyFourths(metrics.horizontalAdvance(QString(dois, 2))) - ownOf(c) - ownOf(next);
+        }
+        return p;
+    }
+
+    qreal rightBearingOf(char16_t c)
+    {
+        if (!bearingKnown[c]) {
+            bearing[c] = metrics.rightBearing(QChar(c));
+            bearingKnown[c] = true;
+        }
+        return bearing[c];
+    }
+
+    // The advance of a line of printable Latin-1, as QFontMetricsF gives it.
+    qreal advance(const QString& t)
+    {
+        long long soma = 0;
+        char16_t antes = 0;
+        for (qsizetype i = 0; i < t.size(); ++i) {
+            const char16_t c = t[i].unicode();
+            soma += ownOf(c);
+            if (i > 0) soma += pairOf(antes, c);
+            antes = c;
+        }
+        return static_cast<qreal>(soma) / 64;
+    }
+
+    // The advances of a font on a screen of that resolution, shared by the
+    // labels with it and kept for the program's life: few fonts, each learnt
+    // once (never freed: a font must not outlive the application's fonts).
+    static Advances* of(const QFont& f, int dpi)
+    {
+        static auto* fontes = new std::vector<Advances*>;
+        const auto achada = std::find_if(fontes->begin(), fontes->end(), [&](const Advances* a) { return a->dpi == dpi && a->font == f; });
+        return achada != fontes->end() ? *achada : fontes->emplace_back(new Advances(f, dpi));
+    }
+
+    // The label's font as it has it (resolved for its screen), and that
+    // screen's resolution, which QFont's comparison leaves out.
+    const QFont font;
+    const int dpi;
+    const QFontMetricsF metrics;
+    const qreal height;
+    std::array<int, 256> own;
+    std::array<std::unique_ptr<std::array<int, 256>>, 256> pairs;
+    std::array<qreal, 256> bearing{};
+    std::bitset<256> bearingKnown;
+};
 
 ValueLabel::ValueLabel(QWidget* parent) : QLabel(parent) {}
 
@@ -27,15 +118,29 @@ bool ValueLabel::oneLine() const
     return !t.contains(QLatin1Char('\n')) && !t.contains(QChar::LineSeparator) && !t.contains(QLatin1Char('&'));
 }
 
-QSize ValueLabel::sizeHint() const
+QSize ValueLabel::lineHint() const
 {
-    if (!oneLine()) return QLabel::sizeHint();
-    const auto achado = m_sizes.constFind(text());
+    // A text kept was one line; it still is while nothing but the text
+    // changes (a picture set empties the text).
+    const QString& t = text();
+    if (wordWrap() || (t.isEmpty() && !pixmap().isNull())) return {};
+    if (textFormat() != m_sizesFormat) {
+        m_sizes.clear();
+        m_sizesFormat = textFormat();
+    }
+    const auto achado = m_sizes.constFind(t);
     if (achado != m_sizes.constEnd()) return *achado;
+    if (!oneLine()) return {};
     if (m_sizes.size() >= kValueLabelSizes) m_sizes.clear();
     const QSize s = latinLine() ? lineSize() : QLabel::sizeHint();
-    m_sizes.insert(text(), s);
+    m_sizes.insert(t, s);
     return s;
+}
+
+QSize ValueLabel::sizeHint() const
+{
+    const QSize s = lineHint();
+    return s.isValid() ? s : QLabel::sizeHint();
 }
 
 bool ValueLabel::latinLine() const
@@ -44,11 +149,14 @@ bool ValueLabel::latinLine() const
     // for a picture or a film: QLabel measures those.
     const QString& t = text();
     if (t.isEmpty() || (textInteractionFlags() & (Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard))) return false;
-    for (const QChar c : t) {
-        const char16_t u = c.unicode();
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        const char16_t u = t[i].unicode();
         // Printable Latin-1 without the soft hyphen: one script, left to
         // right, in the label's own font, no tab stops.
         if (u < 0x20 || (u >= 0x7f && u < 0xa0) || u == 0xad || u > 0xff) return false;
+        // An f before a letter may join it in one glyph (fi, fl, ff, ffi),
+        // whose advance and overhang are no sum of the letters'.
+        if (u == 'f' && i + 1 < t.size() && t[i + 1].isLetter()) return false;
     }
     return true;
 }
@@ -64,10 +172,11 @@ QSize ValueLabel::lineSize() const
     // text is aligned to, and the contents margins, which hold the frame.
     ensurePolished();
     const QString& t = text();
-    const QFontMetricsF fm(font());
-    const qreal sobra = std::max<qreal>(0, -fm.rightBearing(t.back()));
-    const int largura = static_cast<int>(std::ceil(fm.horizontalAdvance(t) + sobra));
-    const int altura = static_cast<int>(std::ceil(fm.height()));
+    if (!m_advances) m_advances = Advances::of(font(), logicalDpiY());
+    Advances& medidas = *m_advances;
+    const qreal sobra = std::max<qreal>(0, -medidas.rightBearingOf(t.back().unicode()));
+    const int largura = static_cast<int>(std::ceil(medidas.advance(t) + sobra));
+    const int altura = static_cast<int>(std::ceil(medidas.height));
     int hextra = 2 * margin(), vextra = hextra;
     int recuo = indent();
     if (recuo < 0 && frameWidth()) recuo = QFontMetrics(font()).horizontalAdvance(QLatin1Char('x')) - margin() * 2;
@@ -84,7 +193,8 @@ QSize ValueLabel::minimumSizeHint() const
 {
     // One line of plain text is as wide and as high whatever width it is
     // offered: QLabel works that out twice more to find the same size.
-    return oneLine() ? sizeHint() : QLabel::minimumSizeHint();
+    const QSize s = lineHint();
+    return s.isValid() ? s : QLabel::minimumSizeHint();
 }
 
 void ValueLabel::changeEvent(QEvent* event)
@@ -95,6 +205,7 @@ void ValueLabel::changeEvent(QEvent* event)
     case QEvent::ContentsRectChange:
     case QEvent::LayoutDirectionChange:
         m_sizes.clear();
+        m_advances = nullptr;
         break;
     default:
         break;

@@ -4,9 +4,12 @@
 #include <QtCore/QString>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QGridLayout>
+#include <QtWidgets/QGroupBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QVBoxLayout>
 #include <QtWidgets/QWidget>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "platform/ui/KeptPlace.h"
@@ -171,4 +174,50 @@ TEST(KeptPlace, OnlyASizeTheLayoutUsesReachesThePanel)
     p.rotulos[2]->setText(QStringLiteral("Consultório: 3"));
     KeptPlacePainel::eventos();
     EXPECT_EQ(p.grade->vezes, antes);
+}
+
+// A group box's place keeps what its title measured: its minimum size must
+// still be the box's own after every change of title, font, frame or
+// contents, whichever of title and contents is the wider or taller.
+TEST(KeptPlace, AGroupBoxsPlaceHasTheBoxsOwnMinimumAfterEveryChange)
+{
+    QWidget janela;
+    auto* grade = new QGridLayout(&janela);
+    auto* caixa = new QGroupBox(QStringLiteral("Guia"));
+    auto* dentro = new QVBoxLayout(caixa);
+    auto* largo = new QLabel(QStringLiteral("Um conteúdo bem mais largo que o título da caixa"));
+    auto* curto = new QLabel(QStringLiteral("x"));
+    dentro->addWidget(largo);
+    dentro->addWidget(curto);
+    grade->addWidget(caixa, 0, 0);
+    grade->addWidget(new QLabel(QStringLiteral("Vizinho")), 0, 1);
+    ui::KeptPlace* lugar = ui::KeptPlace::hold(caixa);
+    ASSERT_NE(lugar, nullptr);
+    janela.show();
+    QApplication::processEvents();
+    struct Passo {
+        const char* nome;
+        std::function<void()> muda;
+    };
+    const Passo passos[] = {
+        {"conteúdo mais largo que o título", [] {}},
+        // The title was no wider than the contents: it must be measured now.
+        {"conteúdo mais estreito que o título", [&] { largo->hide(); }},
+        {"conteúdo largo de novo", [&] { largo->show(); }},
+        {"título mais largo que o conteúdo", [&] { caixa->setTitle(QStringLiteral("Dados da guia da operadora e do atendimento, título longo")); }},
+        {"conteúdo estreito sob o título largo", [&] { largo->hide(); }},
+        {"conteúdo mais alto", [&] { curto->setText(QStringLiteral("1\n2\n3\n4")); }},
+        {"fonte maior", [&] { QFont f = caixa->font(); f.setPointSize(f.pointSize() * 3); caixa->setFont(f); }},
+        {"conteúdo baixo", [&] { curto->setText(QStringLiteral("x")); }},
+        {"com marcação", [&] { caixa->setCheckable(true); }},
+        {"título curto", [&] { caixa->setTitle(QStringLiteral("G")); }},
+        {"sem conteúdo à vista", [&] { curto->hide(); }},
+    };
+    for (const Passo& passo : passos) {
+        passo.muda();
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(lugar->minimumSizeHint(), caixa->minimumSizeHint()) << passo.nome;
+        EXPECT_EQ(lugar->sizeHint(), caixa->sizeHint()) << passo.nome;
+    }
 }

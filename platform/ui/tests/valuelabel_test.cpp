@@ -1,5 +1,6 @@
 #include <QtCore/QString>
 #include <QtGui/QFont>
+#include <QtGui/QPixmap>
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QLabel>
 #include <functional>
@@ -55,9 +56,18 @@ TEST(ValueLabel, MeasuresAPlainLineAsAPlainLabelDoesInEverySetUp)
         {"margens do conteúdo", [](QLabel& l) { l.setContentsMargins(4, 1, 6, 2); }},
         {"tamanho mínimo", [](QLabel& l) { l.setMinimumSize(60, 30); }},
         {"selecionável", [](QLabel& l) { l.setTextInteractionFlags(Qt::TextSelectableByMouse); }},
+        {"letras espaçadas", [](QLabel& l) { QFont f = l.font(); f.setLetterSpacing(QFont::AbsoluteSpacing, 1.3); l.setFont(f); }},
+        {"palavras espaçadas", [](QLabel& l) { QFont f = l.font(); f.setWordSpacing(2.5); l.setFont(f); }},
+        {"versaletes", [](QLabel& l) { QFont f = l.font(); f.setCapitalization(QFont::SmallCaps); l.setFont(f); }},
+        {"sem kerning", [](QLabel& l) { QFont f = l.font(); f.setKerning(false); l.setFont(f); }},
     };
+    // Pairs the font kerns (AV, Te, Yo, LT, P.), ligatures (fi, fl, ff, ffi)
+    // and the glyph after one, the same letters apart, and values as the
+    // window shows them.
     const char* textos[] = {"FERNANDA LIMA COSTA", "AÇÃO É ÚTIL", "ação à vista", "Fat: 55", "0123456789", "1", "A", "y", "f",
-                            "espaços no fim  ", "  no começo", " ", "", "«Ação»", "x\u00a0y", "Vá", "office", "a\tb", "Ω grego"};
+                            "espaços no fim  ", "  no começo", " ", "", "«Ação»", "x\u00a0y", "Vá", "office", "a\tb", "Ω grego",
+                            "AVATAR", "WAVE", "Tê LTDA", "Yo P.A. T.", "r. f. 7/8", "afinal", "fluff", "ffi", "efÓ", "fiÓ",
+                            "f i f l", "fÁ", "Dr. WALTER VÍTOR", "Consultório: 12", "25/12/2026 07:45", "R$ 1.234,56"};
     for (const Arranjo& a : arranjos) {
         ui::ValueLabel rotulo;
         QLabel referencia;
@@ -70,4 +80,39 @@ TEST(ValueLabel, MeasuresAPlainLineAsAPlainLabelDoesInEverySetUp)
             EXPECT_EQ(rotulo.minimumSizeHint(), referencia.minimumSizeHint()) << a.nome << ": '" << texto << "'";
         }
     }
+}
+
+// A size kept for a text holds only while the text is all that changes: the
+// same text wrapping, read as rich text or replaced by a picture is measured
+// anew, as a plain label measures it.
+TEST(ValueLabel, ATextSeenBeforeIsMeasuredAnewOnceTheLabelShowsItOtherwise)
+{
+    ui::ValueLabel rotulo;
+    QLabel referencia;
+    const auto confere = [&](const char* caso) {
+        EXPECT_EQ(rotulo.sizeHint(), referencia.sizeHint()) << caso;
+        EXPECT_EQ(rotulo.minimumSizeHint(), referencia.minimumSizeHint()) << caso;
+    };
+    const QString longo = QStringLiteral("MARIA APARECIDA DOS SANTOS <b>OLIVEIRA</b> DE SOUZA E SILVA, paciente da ala norte");
+    for (QLabel* l : {static_cast<QLabel*>(&rotulo), &referencia}) {
+        l->setTextFormat(Qt::PlainText);
+        l->setText(longo);
+    }
+    confere("texto simples");
+    for (QLabel* l : {static_cast<QLabel*>(&rotulo), &referencia}) l->setWordWrap(true);
+    confere("quebrando linhas");
+    for (QLabel* l : {static_cast<QLabel*>(&rotulo), &referencia}) {
+        l->setWordWrap(false);
+        l->setTextFormat(Qt::RichText);
+    }
+    confere("lido como rich text");
+    for (QLabel* l : {static_cast<QLabel*>(&rotulo), &referencia}) {
+        l->setTextFormat(Qt::PlainText);
+        l->setText(QString());
+    }
+    confere("vazio");
+    QPixmap figura(40, 50);
+    figura.fill(Qt::red);
+    for (QLabel* l : {static_cast<QLabel*>(&rotulo), &referencia}) l->setPixmap(figura);
+    confere("figura");
 }
