@@ -593,9 +593,11 @@ void TCad_CPS::aplicaVisibilidade()
         // knows them, and held in a place of its own (ui::KeptPlace) its
         // show or hide lays nothing out. The header and the account page do
         // not scroll: there the others close up, or the window would
-        // outgrow the screen.
+        // outgrow the screen. A control held already is not asked again.
         int pagina = -1;
-        if (!cadCpsPaginaDe(w, pagina) && (cadCpsNaPaginaRolante(*m_ui, w) || cadCpsGuardaLugar(w)) && ui::KeptPlace::hold(w)) continue;
+        if (ui::KeptPlace::of(w) ||
+            (!cadCpsPaginaDe(w, pagina) && (cadCpsNaPaginaRolante(*m_ui, w) || cadCpsGuardaLugar(w)) && ui::KeptPlace::hold(w)))
+            continue;
         if (w->isHidden() != v) continue;   // nothing to change there
         int profundidade = 0;
         for (QWidget* p = w->parentWidget(); p; p = p->parentWidget()) ++profundidade;
