@@ -593,9 +593,11 @@ void TCad_CPS::aplicaVisibilidade()
         // knows them, and held in a place of its own (ui::KeptPlace) its
         // show or hide lays nothing out. The header and the account page do
         // not scroll: there the others close up, or the window would
-        // outgrow the screen.
+        // outgrow the screen. A control held already is not asked again.
         int pagina = -1;
-        if (!cadCpsPaginaDe(w, pagina) && (cadCpsNaPaginaRolante(*m_ui, w) || cadCpsGuardaLugar(w)) && ui::KeptPlace::hold(w)) continue;
+        if (ui::KeptPlace::of(w) ||
+            (!cadCpsPaginaDe(w, pagina) && (cadCpsNaPaginaRolante(*m_ui, w) || cadCpsGuardaLugar(w)) && ui::KeptPlace::hold(w)))
+            continue;
         if (w->isHidden() != v) continue;   // nothing to change there
         int profundidade = 0;
         for (QWidget* p = w->parentWidget(); p; p = p->parentWidget()) ++profundidade;
@@ -618,11 +620,33 @@ void TCad_CPS::aplicaVisibilidade()
         }
     std::stable_sort(retidos.begin(), retidos.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     for (const auto& [profundidade, l] : retidos) l->setEnabled(true);
-    // The innermost first, as a show does. A panel out of sight (a page not
-    // current, a window not shown) keeps its layout invalidated: Qt lays it
-    // out when it is shown, and a row moved past unseen costs nothing there.
+    // A panel out of sight (a page not current, a window not shown) keeps its
+    // layout invalidated: Qt lays it out when it is shown, and a row moved
+    // past unseen costs nothing there.
+    const auto emVista = [](const QLayout* l) { return l->parentWidget() && l->parentWidget()->isVisible(); };
+    // Whether the panel of a held layout lies in a held panel.
+    const auto dentroDeRetido = [&retidos](const QLayout* l) {
+        const QWidget* acima = l->parentWidget()->parentWidget();
+        const QLayout* la = acima ? acima->layout() : nullptr;
+        return la && std::any_of(retidos.begin(), retidos.end(), [la](const auto& r) { return r.second == la; });
+    };
+    // Laid out from the innermost up, as a show does, a panel the one above
+    // then gave another size was laid out twice, its controls placed first
+    // in the size it was leaving: the header's fields, each time a row hides
+    // or shows a line of them. So the panels whose layout the pass
+    // invalidated (Qt drops a box's or grid's geometry then) first tell the
+    // held panel above that their sizes are to be asked again; then the
+    // panels within held panels are laid out from the outermost down, each
+    // in the size it ends with. The outermost, the window's, is left to the
+    // pass from the innermost up that follows: no row changes the window's
+    // size. That pass lays out again only the panels above one just laid out
+    // (Qt asks them again), whose controls keep their places.
     for (const auto& [profundidade, l] : retidos)
-        if (l->parentWidget() && l->parentWidget()->isVisible()) l->activate();
+        if (emVista(l) && l->geometry().isNull() && dentroDeRetido(l)) l->parentWidget()->updateGeometry();
+    for (auto r = retidos.rbegin(); r != retidos.rend(); ++r)
+        if (emVista(r->second) && dentroDeRetido(r->second)) r->second->activate();
+    for (const auto& [profundidade, l] : retidos)
+        if (emVista(l)) l->activate();
     // The panel under the header keeps the tallest height a row gave it:
     // the pages below then stay in place from one attendance to the next,
     // not laid out again each time a row shows a line the last one hid;

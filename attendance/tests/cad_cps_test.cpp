@@ -1350,6 +1350,36 @@ TEST_F(CadCPSTest, AMoveBetweenRowsOfOneKindLaysOutNoHeaderPanel)
     EXPECT_LE(j.minimumSizeHint().width(), 1366);
 }
 
+// A row that hides or shows the header's lines of fields (the private-pay
+// insurer hides the authorisation's, the TISS insurer shows them) closes the
+// header up or opens it as the move ends: every control of the header is
+// where it stays once the event loop has run, and the line of buttons below
+// the fields sits higher on the row without them.
+TEST_F(CadCPSTest, AMoveThatClosesUpTheHeaderLeavesItLaidOut)
+{
+    TCad_CPS& j = abre();
+    j.resize(1366, 700);
+    vaiPara(901);
+    QWidget* cabecalho = c<QWidget>("PanelCPS1");
+    const auto lugares = [&] {
+        std::map<std::string, std::pair<QPoint, QSize>> r;
+        for (QWidget* w : cabecalho->findChildren<QWidget*>())
+            if (w->isVisible() && !w->objectName().isEmpty()) r[s(w->objectName())] = {w->mapTo(&j, QPoint(0, 0)), w->size()};
+        return r;
+    };
+    std::map<int, int> botoes;   // per attendance, the top of the line of buttons in the window
+    for (const auto& [movimento, codigo] : std::vector<std::pair<int, int>>{{3, 902}, {2, 901}, {3, 902}}) {
+        janela->Navega(movimento);
+        ASSERT_EQ(atual(), codigo);
+        const auto aoMover = lugares();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        EXPECT_TRUE(aoMover == lugares()) << codigo;
+        botoes[codigo] = c<QWidget>("Label83")->mapTo(&j, QPoint(0, 0)).y();
+        EXPECT_EQ(c<QWidget>("w_Autorizacao")->isVisible(), codigo == 902);
+    }
+    EXPECT_LT(botoes[901], botoes[902]);
+}
+
 // The tabs of an inner tab widget out of sight (its page not chosen, or the
 // window hidden) are set when it comes into sight, to what the row shown
 // then wants.
