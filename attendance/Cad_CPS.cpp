@@ -651,7 +651,8 @@ void TCad_CPS::mostraColunaGrade(ui::DBGrid* grade, const QString& campo, bool v
     const int col = grade->dataModel()->columnOfField(campo);
     if (col < 0) return;
     QHash<QString, bool>& mostradas = m_colunasMostradas[grade];
-    const QString chave = campo.toUpper();
+    // The rules name their fields in capitals already.
+    const QString chave = campo.isUpper() ? campo : campo.toUpper();
     const auto antes = mostradas.constFind(chave);
     if (grade->isColumnHidden(col) == !visivel && antes != mostradas.cend() && *antes == visivel) return;
     mostradas.insert(chave, visivel);
@@ -1471,9 +1472,10 @@ void TCad_CPS::CarregaFotoPaciente(QLabel* imagem)
     imagem->setText(QStringLiteral("Sem foto"));
 }
 
-void TCad_CPS::GrupoSUS1Click()
+void TCad_CPS::GrupoSUS1Click() { marcaGrupoSUS(tipoConvenio() == 10 || convenioCampo("A_NOME") == QLatin1String("SUS")); }
+
+void TCad_CPS::marcaGrupoSUS(bool sus)
 {
-    const bool sus = tipoConvenio() == 10 || convenioCampo("A_NOME") == QLatin1String("SUS");
     GrupoSUS1->setChecked(sus);
     for (const char* c : {"AIH_APRES", "SERVICO", "CLASSIFICACAO", "APRESENTACAO", "GRUPOSUS"})
         mostraColunaGrade(m_ui->GridProcedimento, QLatin1String(c), sus);

@@ -509,6 +509,12 @@ private:
     void cobrancasSUS();
     void garanteCodigoSUS(const QString& codigo);
     void paginasPorTipoInternamento(bool naTroca);
+    // The same for the row's type, public-system flag and internment type
+    // read already.
+    void paginasPorTipoInternamento(bool naTroca, int t, bool sus, const QString& tipoInternamento);
+    // The public-system group's item checked or not, and the grid's
+    // public-system columns with it.
+    void marcaGrupoSUS(bool sus);
     void abreAlasLeitos();
     // The bed list follows the ward of the row.
     void leitosDaAla();

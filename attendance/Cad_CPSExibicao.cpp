@@ -206,7 +206,8 @@ void TCad_CPS::DataSourceDataChange()
         if (!motivo.isEmpty()) Convmotivoaltatiss();
     }
     // 14. Pages by internment type.
-    paginasPorTipoInternamento(false);
+    const QString tipoInternamento = cps("TIPOATEND1");
+    paginasPorTipoInternamento(false, t, sus, tipoInternamento);
     // 15.
     tipoPlanserv();
     mostra(m_ui->GrupoGravidade, t == 2);
@@ -223,9 +224,9 @@ void TCad_CPS::DataSourceDataChange()
     for (const char* col : {"AIH_APRES", "SERVICO", "CLASSIFICACAO", "APRESENTACAO"}) mostraColunaGrade(m_ui->GridProcedimento, QLatin1String(col), sus);
     if (ChaveInstalacao(QStringLiteral("ExibirSenhaProcedimento"))) mostraColunaGrade(m_ui->GridProcedimento, QStringLiteral("SENHA"), sus);
     if (sus)
-        GrupoSUS1Click();
+        marcaGrupoSUS(true);
     else if (GrupoSUS1->isChecked())
-        GrupoSUS1Click();
+        marcaGrupoSUS(convenioCampo("A_NOME", doAtendimento) == QLatin1String("SUS"));
     // 19.
     mostra(m_ui->PanelMaquineta, false);
     varios({f.w_ValidadeGuia, f.Label30, f.SpeedButton3, f.PanelMarqueting, f.webServiceAutorizacao, f.webserviceCancela}, true);
@@ -302,7 +303,7 @@ void TCad_CPS::DataSourceDataChange()
         const QString conferido = cps("CONFERIDO");
         m_ui->DBCheckBox1->setChecked(conferido == QLatin1String("1") || conferido == QLatin1String("S"));
     }
-    mostra(m_ui->BotaoObstetrica, obstetrica::Visivel(cps("TIPOATEND1"), tipo()));
+    mostra(m_ui->BotaoObstetrica, obstetrica::Visivel(tipoInternamento, t));
     CarregaFotoPaciente(m_ui->Foto1);
     // Totals bar and the page of what was deleted.
     mostraTotais();
@@ -330,12 +331,15 @@ QAction* TCad_CPS::acaoDoMenu(QPointer<QAction>& guardada, const QMenu* menu, co
 
 void TCad_CPS::paginasPorTipoInternamento(bool naTroca)
 {
-    const int t = tipo();
-    const bool sus = tipoConvenio() == 10;
+    paginasPorTipoInternamento(naTroca, tipo(), tipoConvenio() == 10, cps("TIPOATEND1"));
+}
+
+void TCad_CPS::paginasPorTipoInternamento(bool naTroca, int t, bool sus, const QString& tipoInternamento)
+{
     const bool aih = t == 3 || t == 7 || t == 9 || (t == 4 && sus);
     QTabWidget* pc = m_ui->PageControl1;
     const auto visivel = [this](QWidget* p) { return mostrado(p); };
-    if (cps("TIPOATEND1") < QLatin1String("1")) {
+    if (tipoInternamento < QLatin1String("1")) {
         if ((visivel(m_ui->Tela3) || visivel(m_ui->TelaInternamento)) && (t != 9 || naTroca)) {
             mostra(m_ui->Tela3, false);
             mostra(m_ui->TelaInternamento, xLeitoEmergencia == QLatin1String("S") || t == 7 || t == 3);
@@ -536,7 +540,7 @@ void TCad_CPS::mostraTotais()
     db::Query* totais = DadosAtendimento()->CPSTOTAL;
     if (totais && !totais->active() && !m_totaisDaLinha) ui::runGuarded([totais] { totais->open(); });
     const bool daConsulta = totais && totais->active() && !totais->isEmpty();
-    const QLocale br(QLocale::Portuguese, QLocale::Brazil);
+    static const QLocale br(QLocale::Portuguese, QLocale::Brazil);
     const auto valor = [&](const char* nome) {
         const bool total = daConsulta && totais->findField(QLatin1String(nome));
         return br.toString(regra::num(total ? totais : c, nome), 'f', 2);
