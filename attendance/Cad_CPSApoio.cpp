@@ -227,10 +227,19 @@ void poeItens(QComboBox* combo, const QStringList& itens)
         return;
     }
     const qsizetype escritas = std::min(velhas, novas);
-    for (qsizetype i = comum; i < comum + escritas; ++i) {
-        QStandardItem* item = modelo->item(static_cast<int>(i));
-        item->setText(itens.at(i));
-        item->setData(cadCpsCodigoDoItem(itens.at(i)), Qt::UserRole);
+    if (escritas > 0) {
+        {
+            // Written with the model quiet: its watchers (the list's view,
+            // the combo's text) are told once for all the rows below, not
+            // twice for each.
+            const QSignalBlocker quieto(modelo);
+            for (qsizetype i = comum; i < comum + escritas; ++i) {
+                QStandardItem* item = modelo->item(static_cast<int>(i));
+                item->setText(itens.at(i));
+                item->setData(cadCpsCodigoDoItem(itens.at(i)), Qt::UserRole);
+            }
+        }
+        Q_EMIT modelo->dataChanged(modelo->index(static_cast<int>(comum), 0), modelo->index(static_cast<int>(comum + escritas - 1), 0));
     }
     if (velhas > novas) {
         modelo->removeRows(static_cast<int>(comum + escritas), static_cast<int>(velhas - novas));

@@ -4,6 +4,7 @@
 #include <QtCore/QDate>
 #include <QtCore/QDateTime>
 #include <QtCore/QLocale>
+#include <QtCore/QPointer>
 #include <QtCore/QTime>
 #include <QtCore/QSignalBlocker>
 #include <QtCore/QStringList>
@@ -18,6 +19,8 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabWidget>
+
+#include <initializer_list>
 
 #include "attendance/Cad_CPS.h"
 #include "attendance/FrCPR.h"
