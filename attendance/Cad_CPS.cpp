@@ -675,7 +675,8 @@ void TCad_CPS::mostraColunaGrade(ui::DBGrid* grade, const QString& campo, bool v
     const int col = grade->dataModel()->columnOfField(campo);
     if (col < 0) return;
     QHash<QString, bool>& mostradas = m_colunasMostradas[grade];
-    const QString chave = campo.toUpper();
+    // The rules name their fields in capitals already.
+    const QString chave = campo.isUpper() ? campo : campo.toUpper();
     const auto antes = mostradas.constFind(chave);
     if (grade->isColumnHidden(col) == !visivel && antes != mostradas.cend() && *antes == visivel) return;
     mostradas.insert(chave, visivel);
@@ -1367,17 +1368,19 @@ void TCad_CPS::DataSourceStateChange()
         m_ui->w_Leito->setEnabled(true);
     }
     // 2-4.
-    for (const char* n : {"wDa_Alta", "SpeedButton3", "BotaoCID10", "SpeedButton32", "SpeedButton53", "SpeedButton54", "SB_PesqCidProc", "SB1",
-                          "SB2", "SB3", "SB5"})
-        habilita(n, !browse);
-    for (const char* n : {"SpeedButton52", "SpeedButton13", "SpeedButtonGuia", "BotaoCodigo", "SpeedButton14", "w_Recibo", "BotaoNome", "Button1",
-                          "Button2", "Button3", "Button4", "BitBtn1", "BitBtn3", "BitBtn4", "BitBtn6", "BitBtn8", "BotaoBoletimInterna",
-                          "w_TermoAcomodacaoDif", "BitBtn28", "BotaoInterna"})
-        habilita(n, browse);
+    // The form's own controls: no look-up by name on every move.
+    const Ui::TCad_CPS& f = *m_ui;
+    for (QWidget* w : {f.wDa_Alta, f.SpeedButton3, f.BotaoCID10, f.SpeedButton32, f.SpeedButton53, f.SpeedButton54, f.SB_PesqCidProc, f.SB1, f.SB2,
+                       f.SB3, f.SB5})
+        w->setEnabled(!browse);
+    for (QWidget* w : {f.SpeedButton52, f.SpeedButton13, f.SpeedButtonGuia, f.BotaoCodigo, f.SpeedButton14, f.w_Recibo, f.BotaoNome, f.Button1,
+                       f.Button2, f.Button3, f.Button4, f.BitBtn1, f.BitBtn3, f.BitBtn4, f.BitBtn6, f.BitBtn8, f.BotaoBoletimInterna,
+                       f.w_TermoAcomodacaoDif, f.BitBtn28, f.BotaoInterna})
+        w->setEnabled(browse);
     m_ui->SpeedButton18->setVisible(browse && !cps("MARCACAO").isEmpty() && cps("MARCACAO") != QLatin1String("0"));
     m_ui->DBImage1->setVisible(browse);
     m_ui->SpeedButton30->setEnabled(!insert);
-    for (const char* n : {"DBCheckBox1", "PanelAtalhos", "GrupoAlta"}) mostra(n, !insert);
+    for (QWidget* w : {static_cast<QWidget*>(f.DBCheckBox1), static_cast<QWidget*>(f.PanelAtalhos), static_cast<QWidget*>(f.GrupoAlta)}) mostra(w, !insert);
     // 5. Record buttons.
     m_ui->Incluir->setEnabled(browse && PodeIncluirCPS2);
     m_ui->Alterar->setEnabled(browse && PodeAlterarCPS2);
@@ -1493,9 +1496,10 @@ void TCad_CPS::CarregaFotoPaciente(QLabel* imagem)
     imagem->setText(QStringLiteral("Sem foto"));
 }
 
-void TCad_CPS::GrupoSUS1Click()
+void TCad_CPS::GrupoSUS1Click() { marcaGrupoSUS(tipoConvenio() == 10 || convenioCampo("A_NOME") == QLatin1String("SUS")); }
+
+void TCad_CPS::marcaGrupoSUS(bool sus)
 {
-    const bool sus = tipoConvenio() == 10 || convenioCampo("A_NOME") == QLatin1String("SUS");
     GrupoSUS1->setChecked(sus);
     for (const char* c : {"AIH_APRES", "SERVICO", "CLASSIFICACAO", "APRESENTACAO", "GRUPOSUS"})
         mostraColunaGrade(m_ui->GridProcedimento, QLatin1String(c), sus);

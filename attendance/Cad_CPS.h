@@ -509,6 +509,12 @@ private:
     void cobrancasSUS();
     void garanteCodigoSUS(const QString& codigo);
     void paginasPorTipoInternamento(bool naTroca);
+    // The same for the row's type, public-system flag and internment type
+    // read already.
+    void paginasPorTipoInternamento(bool naTroca, int t, bool sus, const QString& tipoInternamento);
+    // The public-system group's item checked or not, and the grid's
+    // public-system columns with it.
+    void marcaGrupoSUS(bool sus);
     void abreAlasLeitos();
     // The bed list follows the ward of the row.
     void leitosDaAla();
@@ -585,6 +591,8 @@ private:
     // looked up through the whole class before its own list.
     void marcaObrigatorio(QWidget* w, bool obrigatorio);
     std::vector<std::pair<QPointer<QWidget>, int>> m_marcasObrigatorio;
+    // The fields of the mandatory fields' rule, in its order.
+    std::vector<QPointer<QWidget>> m_camposObrigatorios;
     void aplicaAbasAdiadas(QTabWidget* pc);
     // controle()'s names, read once.
     mutable ui::MapaControles m_controles{this};
@@ -594,6 +602,15 @@ private:
     // or renamed is looked up again.
     QObject* resolvido(const char* nome, const QMetaObject& tipo) const;
     mutable QHash<std::pair<const char*, const QMetaObject*>, QPointer<QObject>> m_resolvidos;
+    // The menu items the display rules name, found once (the menus are
+    // built with the window); one gone is looked for by its name again.
+    static QAction* acaoDoMenu(QPointer<QAction>& guardada, const QMenu* menu, const char* nome);
+    QPointer<QAction> m_acaoCompetencia;
+    QPointer<QAction> m_acaoSenha;
+    QPointer<QAction> m_acaoBeiraLeito;
+    QPointer<QAction> m_acaoObito;
+    // The regime list (of the row type 1, 2 or 3) w_TPAtend holds; 0 before the first.
+    int m_regimesDoTipo = 0;
     // The detail lists of the inner pages (Cad_CPSPaginas.cpp): read when a
     // page showing one comes into sight, closed while none is in sight.
     struct DetalhePagina {

@@ -204,30 +204,57 @@ void pintaCabecalho(QWidget* topo, int tipo)
 void poeItens(QComboBox* combo, const QStringList& itens)
 {
     const QSignalBlocker b(combo);
-    // The items the list already holds at its head stay (the regime lists
-    // of two types share most of theirs); the rest is written anew.
-    int comum = 0;
-    const qsizetype n = std::min<qsizetype>(combo->count(), itens.size());
+    // The items the list already holds at its head and at its tail stay (the
+    // regime lists of two types share most of theirs); those between are
+    // written over in place, and only the rows in excess are removed or
+    // added: a list emptied and filled again resets its model and makes
+    // every item anew.
+    const qsizetype antes = combo->count();
+    const qsizetype n = std::min<qsizetype>(antes, itens.size());
+    qsizetype comum = 0;
     while (comum < n && combo->itemText(comum) == itens.at(comum)) ++comum;
-    if (comum == 0)
-        combo->clear();
-    else if (combo->count() > comum)
-        combo->model()->removeRows(comum, combo->count() - comum);
-    // The new items go in at once: each item added alone tells the list's
-    // watchers (the row's display among them) of one more row.
+    qsizetype cauda = 0;
+    while (cauda < n - comum && combo->itemText(antes - 1 - cauda) == itens.at(itens.size() - 1 - cauda)) ++cauda;
+    const qsizetype velhas = antes - comum - cauda;
+    const qsizetype novas = itens.size() - comum - cauda;
     auto* modelo = qobject_cast<QStandardItemModel*>(combo->model());
     if (!modelo) {
+        if (comum == 0)
+            combo->clear();
+        else if (antes > comum)
+            combo->model()->removeRows(comum, antes - comum);
         for (qsizetype i = comum; i < itens.size(); ++i) combo->addItem(itens.at(i), cadCpsCodigoDoItem(itens.at(i)));
         return;
     }
-    QList<QStandardItem*> novos;
-    novos.reserve(itens.size() - comum);
-    for (qsizetype i = comum; i < itens.size(); ++i) {
+    const qsizetype escritas = std::min(velhas, novas);
+    if (escritas > 0) {
+        {
+            // Written with the model quiet: its watchers (the list's view,
+            // the combo's text) are told once for all the rows below, not
+            // twice for each.
+            const QSignalBlocker quieto(modelo);
+            for (qsizetype i = comum; i < comum + escritas; ++i) {
+                QStandardItem* item = modelo->item(static_cast<int>(i));
+                item->setText(itens.at(i));
+                item->setData(cadCpsCodigoDoItem(itens.at(i)), Qt::UserRole);
+            }
+        }
+        Q_EMIT modelo->dataChanged(modelo->index(static_cast<int>(comum), 0), modelo->index(static_cast<int>(comum + escritas - 1), 0));
+    }
+    if (velhas > novas) {
+        modelo->removeRows(static_cast<int>(comum + escritas), static_cast<int>(velhas - novas));
+        return;
+    }
+    // The new items go in at once: each item added alone tells the list's
+    // watchers (the row's display among them) of one more row.
+    QList<QStandardItem*> acrescidas;
+    acrescidas.reserve(novas - escritas);
+    for (qsizetype i = comum + escritas; i < comum + novas; ++i) {
         auto* item = new QStandardItem(itens.at(i));
         item->setData(cadCpsCodigoDoItem(itens.at(i)), Qt::UserRole);
-        novos.append(item);
+        acrescidas.append(item);
     }
-    if (!novos.isEmpty()) modelo->invisibleRootItem()->insertRows(comum, novos);
+    if (!acrescidas.isEmpty()) modelo->invisibleRootItem()->insertRows(static_cast<int>(comum + escritas), acrescidas);
 }
 
 void criaListasCodificadas(TCad_CPS* janela)

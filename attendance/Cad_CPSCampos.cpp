@@ -8,6 +8,7 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QEvent>
 #include <QtCore/QObject>
+#include <QtCore/QPointer>
 #include <QtCore/QSignalBlocker>
 #include <QtCore/QUrl>
 #include <QtCore/QVariant>
@@ -23,6 +24,7 @@
 #include <exception>
 #include <functional>
 #include <initializer_list>
+#include <iterator>
 #include <memory>
 #include <utility>
 
@@ -319,15 +321,21 @@ void TCad_CPS::MudaCorObrigatorio()
                   {"KCSOLTIPO", "w_SolTipo"},        {"KCSOLCREMEB", "w_RCM"},       {"KCESPECIALIDADE", "w_Especialidade"},
                   {"KCSOLDATA", "w_DataSol"},        {"KCSOLCNPJ", "w_SolCNPJ"},     {"KCPRINCIPAL", "w_CodAtend"},
                   {"KCA_PRODUTO", "w_Produto"},      {"KC_PLANO", "w_Plano"}};
-    for (const auto& r : regras) {
+    // Their fields, found by name once.
+    m_camposObrigatorios.resize(std::size(regras));
+    for (std::size_t i = 0; i < std::size(regras); ++i) {
+        const auto& r = regras[i];
         bool obrigatorio = convenioCampo(r.flag, doAtendimento) == QLatin1String("1") && !orcamento;
         if (grupo9 && qstrcmp(r.flag, "KCA_GUIA") == 0) obrigatorio = false;
-        marca(controle<QWidget>(r.controle), obrigatorio);
+        QPointer<QWidget>& campo = m_camposObrigatorios[i];
+        if (!campo) campo = controle<QWidget>(r.controle);
+        marca(campo, obrigatorio);
     }
     const int t = tipo();
     marca(m_ui->w_Origem, convenioCampo("KCPORIGEM", doAtendimento) == QLatin1String("1") && (t == 3 || t == 7));
     const bool guiaObrigatoria = !grupo9 && convenioCampo("KCA_GUIA", doAtendimento) == QLatin1String("1") && !orcamento;
-    m_ui->w_Guia->setToolTip(guiaObrigatoria ? QStringLiteral("Prenchimento Obrigatório") : QStringLiteral("Guia na Operadora"));
+    const QString dica = guiaObrigatoria ? QStringLiteral("Prenchimento Obrigatório") : QStringLiteral("Guia na Operadora");
+    if (m_ui->w_Guia->toolTip() != dica) m_ui->w_Guia->setToolTip(dica);
 }
 
 void TCad_CPS::marcaObrigatorio(QWidget* w, bool obrigatorio)

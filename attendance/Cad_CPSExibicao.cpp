@@ -4,6 +4,7 @@
 #include <QtCore/QDate>
 #include <QtCore/QDateTime>
 #include <QtCore/QLocale>
+#include <QtCore/QPointer>
 #include <QtCore/QTime>
 #include <QtCore/QSignalBlocker>
 #include <QtCore/QStringList>
@@ -18,6 +19,8 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabWidget>
+
+#include <initializer_list>
 
 #include "attendance/Cad_CPS.h"
 #include "attendance/FrCPR.h"
@@ -86,71 +89,82 @@ void TCad_CPS::DataSourceDataChange()
     const int kind = convenioCampo("FROMCONVENIO", doAtendimento).toInt();
     const bool sus = kind == 10;
     const bool internacao = t == 3 || t == 7 || t == 9;
-    // 1.
+    // 1. The account menu's items: a public-system attendance keeps only
+    // its own (the password column and the change of period); another
+    // kind shows them all, the change of period not for a plain insurer.
     ContaAmbLimpaFiltro();
     mostra(m_ui->PanelFILTROAIH, false);
-    for (QAction* a : MenuConta->actions())
-        if (a != GrupoSUS1 && a != Parceiro1 && a != FornecedorNotaFiscal1 && a->objectName() != QLatin1String("MudarCompetncia1")) a->setVisible(true);
+    {
+        QAction* competencia = acaoDoMenu(m_acaoCompetencia, MenuConta, "MudarCompetncia1");
+        QAction* senha = acaoDoMenu(m_acaoSenha, MenuConta, "Senha1");
+        for (QAction* a : MenuConta->actions()) {
+            if (a == GrupoSUS1 || a == Parceiro1 || a == FornecedorNotaFiscal1) continue;
+            if (a != competencia)
+                a->setVisible(!sus || a == senha);
+            else if (sus || (kind != 2 && kind != 18 && kind != 13))
+                a->setVisible(sus);
+        }
+    }
     // 2. Header colour by type.
     cadcps::pintaCabecalho(m_ui->PanelTop, t);
     // 3. Regime list of the type.
     const int tipoLista = t == 1 ? 1 : t == 2 ? 2 : 3;
-    if (m_ui->w_TPAtend->property("cadCpsTipo").toInt() != tipoLista) {
+    if (m_regimesDoTipo != tipoLista) {
         cadcps::poeItens(m_ui->w_TPAtend, cadCpsRegimes(tipoLista));
-        m_ui->w_TPAtend->setProperty("cadCpsTipo", tipoLista);
+        m_regimesDoTipo = tipoLista;
     }
-    for (QAction* a : PopAtendimento->actions())
-        if (a->objectName() == QLatin1String("MFichaBeiraLeito1")) a->setVisible(t != 1);
+    if (QAction* beiraLeito = acaoDoMenu(m_acaoBeiraLeito, PopAtendimento, "MFichaBeiraLeito1")) beiraLeito->setVisible(t != 1);
     // 4. Insurer fields.
-    const auto varios = [this](std::initializer_list<const char*> nomes, bool v) {
-        for (const char* n : nomes) mostra(n, v);
+    // The rules' controls are the form's own: no look-up by name per move.
+    const Ui::TCad_CPS& f = *m_ui;
+    const auto varios = [this](std::initializer_list<QWidget*> controles, bool v) {
+        for (QWidget* w : controles) mostra(w, v);
     };
-    const char* const autorizacao[] = {"Label22", "w_Autorizacao", "SpeedButton59", "Label26", "w_DataAutoriza", "SpeedButton55", "DBEdit22", "Label79"};
-    const char* const auditoriaRel[] = {"x_Rat", "w_Rat", "x_Rat1", "w_Rat1", "w_DataRat", "x_DataRat"};
+    QWidget* const autorizacao[] = {f.Label22, f.w_Autorizacao, f.SpeedButton59, f.Label26, f.w_DataAutoriza, f.SpeedButton55, f.DBEdit22, f.Label79};
+    QWidget* const auditoriaRel[] = {f.x_Rat, f.w_Rat, f.x_Rat1, f.w_Rat1, f.w_DataRat, f.x_DataRat};
     mostra(m_ui->FichaApac, false);
     m_ui->Label83->setText(QStringLiteral("Protocolo"));
-    varios({"DBEdit22", "Label79", "Label26", "w_DataAutoriza", "SpeedButton55", "Label30", "w_ValidadeGuia", "SpeedButton3", "DBEdit27", "Label98",
-            "webServiceAutorizacao", "webserviceCancela"},
+    varios({f.DBEdit22, f.Label79, f.Label26, f.w_DataAutoriza, f.SpeedButton55, f.Label30, f.w_ValidadeGuia, f.SpeedButton3, f.DBEdit27, f.Label98, f.webServiceAutorizacao, f.webserviceCancela},
            true);
-    varios({"w_MordadordeRua", "BotaoBuscarAIH"}, false);
+    varios({f.w_MordadordeRua, f.BotaoBuscarAIH}, false);
     for (const char* col : {"SUSCNPJ", "SUSNOTA", "ORDEM", "TRATAMENTO"}) mostraColunaGrade(m_ui->GridProcedimento, QLatin1String(col), false);
     const bool guiaOculta = convenioCampo("MOSTRAGUIA", doAtendimento) == QLatin1String("1") ||
                             regra::txAberto(DadosEmpresa()->Empresas, "TIPOEMPRESA").trimmed() == QLatin1String("3");
     if (kind == 99) {
         m_ui->Label7->setText(QStringLiteral("ASO"));
     } else if (kind == 13) {
-        for (const char* n : autorizacao) mostra(n, false);
-        for (const char* n : auditoriaRel) mostra(n, false);
-        varios({"webServiceAutorizacao", "webserviceCancela", "DBEdit27", "Label98", "Label30", "w_ValidadeGuia", "SpeedButton3", "SpeedButtonGuia"}, false);
-        varios({"Orcamento", "SpeedButton13"}, true);
+        for (QWidget* w : autorizacao) mostra(w, false);
+        for (QWidget* w : auditoriaRel) mostra(w, false);
+        varios({f.webServiceAutorizacao, f.webserviceCancela, f.DBEdit27, f.Label98, f.Label30, f.w_ValidadeGuia, f.SpeedButton3, f.SpeedButtonGuia}, false);
+        varios({f.Orcamento, f.SpeedButton13}, true);
         m_ui->Label7->setText(QStringLiteral("NF"));
         m_ui->Panel25->setMaximumHeight(38 * 4);
     } else if (sus) {
-        for (const char* n : autorizacao) mostra(n, false);
-        for (const char* n : auditoriaRel) mostra(n, false);
-        varios({"webServiceAutorizacao", "webserviceCancela", "DBEdit27", "Label98", "SpeedButtonGuia"}, false);
-        varios({"BotaoBuscarAIH", "w_MordadordeRua", "w_corrigiresp", "MudaTratamento", "FichaApac", "SpeedButton13"}, true);
+        for (QWidget* w : autorizacao) mostra(w, false);
+        for (QWidget* w : auditoriaRel) mostra(w, false);
+        varios({f.webServiceAutorizacao, f.webserviceCancela, f.DBEdit27, f.Label98, f.SpeedButtonGuia}, false);
+        varios({f.BotaoBuscarAIH, f.w_MordadordeRua, f.w_corrigiresp, f.MudaTratamento, f.FichaApac, f.SpeedButton13}, true);
         m_ui->Label27->setText(QStringLiteral("Tipo de Atendimento"));
         m_ui->Label83->setText(QStringLiteral("SisReg"));
         if (t == 7)
             for (const char* col : {"SUSCNPJ", "SUSNOTA", "ORDEM", "TRATAMENTO"}) mostraColunaGrade(m_ui->GridProcedimento, QLatin1String(col), true);
     } else {
-        for (const char* n : autorizacao) mostra(n, true);
-        for (const char* n : auditoriaRel) mostra(n, false);
+        for (QWidget* w : autorizacao) mostra(w, true);
+        for (QWidget* w : auditoriaRel) mostra(w, false);
         m_ui->Label27->setText(QStringLiteral("Tipo Atend. TISS (Campo 32)"));
         m_ui->Label7->setText(QStringLiteral("Guia"));
-        mostra("SpeedButton13", !guiaOculta);
-        mostra("SpeedButtonGuia", !guiaOculta && (t == 3 || t == 9));
+        mostra(f.SpeedButton13, !guiaOculta);
+        mostra(f.SpeedButtonGuia, !guiaOculta && (t == 3 || t == 9));
     }
     // 5.
     mostra(m_ui->SpeedButton7, sus);
-    for (QAction* a : PopAtendimento->actions())
-        if (a->objectName() == QLatin1String("KFichadeObito1")) a->setEnabled(cps("MOTIVO") == QLatin1String("2"));
+    const QString motivo = cps("MOTIVO");
+    if (QAction* obito = acaoDoMenu(m_acaoObito, PopAtendimento, "KFichadeObito1")) obito->setEnabled(motivo == QLatin1String("2"));
     // 6. Admission page.
     if (t == 4)
-        mostra("TelaInternamento", false);
+        mostra(f.TelaInternamento, false);
     else
-        mostra("TelaInternamento", internacao || xLeitoEmergencia == QLatin1String("S"));
+        mostra(f.TelaInternamento, internacao || xLeitoEmergencia == QLatin1String("S"));
     // 7. Invoice marker and room.
     const double fatura = regra::num(c, "FATURA");
     mostra(m_ui->ImagemEnviado, fatura != 0);
@@ -160,7 +174,7 @@ void TCad_CPS::DataSourceDataChange()
     m_ui->w_Consultorio->setText(consultorio.isEmpty() ? QString() : QStringLiteral("Consultório: ") + consultorio);
     // 8-11.
     const bool aih = internacao || (t == 4 && sus);
-    mostra("tsAIH", aih);
+    mostra(f.tsAIH, aih);
     const QString marcada = cps("MARCACAO");
     const bool marcacao = !marcada.isEmpty() && marcada != QLatin1String("0");
     mostra(m_ui->SpeedButton18, marcacao && navegando());
@@ -168,34 +182,35 @@ void TCad_CPS::DataSourceDataChange()
     const bool recibo = kind == 13 || t == 3 || t == 9 || LeParametro(QStringLiteral("ProducaoPorUnidade")) == QLatin1String("S");
     mostra(m_ui->w_Recibo, recibo);
     mostra(m_ui->CheckBox11, recibo);
-    mostra("Tela1", t == 1 || t == 2 || t == 7);
+    mostra(f.Tela1, t == 1 || t == 2 || t == 7);
     // 12. By type.
     const QString versao = convenioCampo("VERSAO_SCHEMA", doAtendimento);
     if (t == 1 || t == 2) {
-        varios({"DBEdit3", "Label16", "BitBtn3"}, true);
-        mostra("GrupoAns", versao != QLatin1String("3.04.00") && versao != QLatin1String("3.03.03") && versao != QLatin1String("3.03.02"));
-        mostra("GrupoIntOutros", false);
-        varios({"Label79", "DBEdit21", "TabSheet7"}, true);
-        if (!cps("MOTIVO").isEmpty()) Convmotivoaltatiss();
+        varios({f.DBEdit3, f.Label16, f.BitBtn3}, true);
+        mostra(f.GrupoAns, versao != QLatin1String("3.04.00") && versao != QLatin1String("3.03.03") && versao != QLatin1String("3.03.02"));
+        mostra(f.GrupoIntOutros, false);
+        varios({f.Label79, f.DBEdit21, f.TabSheet7}, true);
+        if (!motivo.isEmpty()) Convmotivoaltatiss();
         m_ui->Label76->setText(sus ? QStringLiteral("Destino") : QStringLiteral("Saida Consulta"));
     } else if (t == 7) {
         if (navegando()) {
             mostra(m_ui->PanelFILTROAIH, true);
             cobrancasSUS();
         }
-        varios({"DBEdit3", "Label16", "GrupoAns"}, false);
-        varios({"BitBtn3", "GrupoIntOutros"}, true);
-        if (!cps("MOTIVO").isEmpty()) Convmotivoaltatiss();
+        varios({f.DBEdit3, f.Label16, f.GrupoAns}, false);
+        varios({f.BitBtn3, f.GrupoIntOutros}, true);
+        if (!motivo.isEmpty()) Convmotivoaltatiss();
         m_ui->Label76->setText(QStringLiteral("Destino"));
     } else {
-        varios({"DBEdit3", "Label16", "BitBtn3", "DBEdit21"}, false);
-        mostra("GrupoAns", versao != QLatin1String("3.05.00") && versao != QLatin1String("3.04.00") && versao != QLatin1String("3.03.03") &&
+        varios({f.DBEdit3, f.Label16, f.BitBtn3, f.DBEdit21}, false);
+        mostra(f.GrupoAns, versao != QLatin1String("3.05.00") && versao != QLatin1String("3.04.00") && versao != QLatin1String("3.03.03") &&
                                versao != QLatin1String("3.03.02"));
-        varios({"GrupoIntOutros", "Acompanhante"}, true);
-        if (!cps("MOTIVO").isEmpty()) Convmotivoaltatiss();
+        varios({f.GrupoIntOutros, f.Acompanhante}, true);
+        if (!motivo.isEmpty()) Convmotivoaltatiss();
     }
     // 14. Pages by internment type.
-    paginasPorTipoInternamento(false);
+    const QString tipoInternamento = cps("TIPOATEND1");
+    paginasPorTipoInternamento(false, t, sus, tipoInternamento);
     // 15.
     tipoPlanserv();
     mostra(m_ui->GrupoGravidade, t == 2);
@@ -212,48 +227,41 @@ void TCad_CPS::DataSourceDataChange()
     for (const char* col : {"AIH_APRES", "SERVICO", "CLASSIFICACAO", "APRESENTACAO"}) mostraColunaGrade(m_ui->GridProcedimento, QLatin1String(col), sus);
     if (ChaveInstalacao(QStringLiteral("ExibirSenhaProcedimento"))) mostraColunaGrade(m_ui->GridProcedimento, QStringLiteral("SENHA"), sus);
     if (sus)
-        GrupoSUS1Click();
+        marcaGrupoSUS(true);
     else if (GrupoSUS1->isChecked())
-        GrupoSUS1Click();
+        marcaGrupoSUS(convenioCampo("A_NOME", doAtendimento) == QLatin1String("SUS"));
     // 19.
     mostra(m_ui->PanelMaquineta, false);
-    varios({"w_ValidadeGuia", "Label30", "SpeedButton3", "PanelMarqueting", "webServiceAutorizacao", "webserviceCancela"}, true);
-    for (const char* n : auditoriaRel) mostra(n, true);
+    varios({f.w_ValidadeGuia, f.Label30, f.SpeedButton3, f.PanelMarqueting, f.webServiceAutorizacao, f.webserviceCancela}, true);
+    for (QWidget* w : auditoriaRel) mostra(w, true);
     m_ui->Panel25->setMaximumHeight(QWIDGETSIZE_MAX);
     mostra(m_ui->BotaoBuscarAIH, false);
     mostra(m_ui->BotaoCID10, !(sus && t == 7));
     // 20. Second pass by insurer kind.
-    QAction* competencia = MenuConta->findChild<QAction*>(QStringLiteral("MudarCompetncia1"));
-    for (QAction* a : MenuConta->actions())
-        if (a->objectName() == QLatin1String("MudarCompetncia1")) competencia = a;
     if (kind == 2 || kind == 18) {
         mostra(m_ui->PanelMaquineta, true);
         mostra(m_ui->w_grupoSUS, false);
         m_ui->w_grupoSUS->setProperty("Tag", 0);
     } else if (kind == 13) {
-        for (const char* n : autorizacao) mostra(n, false);
-        for (const char* n : auditoriaRel) mostra(n, false);
-        varios({"webServiceAutorizacao", "webserviceCancela", "DBEdit27", "Label98", "Label30", "w_ValidadeGuia", "SpeedButton3", "SpeedButtonGuia"}, false);
-        varios({"Orcamento", "SpeedButton13"}, true);
+        for (QWidget* w : autorizacao) mostra(w, false);
+        for (QWidget* w : auditoriaRel) mostra(w, false);
+        varios({f.webServiceAutorizacao, f.webserviceCancela, f.DBEdit27, f.Label98, f.Label30, f.w_ValidadeGuia, f.SpeedButton3, f.SpeedButtonGuia}, false);
+        varios({f.Orcamento, f.SpeedButton13}, true);
         m_ui->Label7->setText(QStringLiteral("NF"));
         mostra(m_ui->w_grupoSUS, false);
     } else if (sus) {
         mostra(m_ui->BotaoBuscarAIH, true);
-        varios({"webServiceAutorizacao", "webserviceCancela", "PanelMarqueting", "w_ValidadeGuia", "Label30", "SpeedButton3", "Label16", "DBEdit3"}, false);
-        for (const char* n : auditoriaRel) mostra(n, false);
+        varios({f.webServiceAutorizacao, f.webserviceCancela, f.PanelMarqueting, f.w_ValidadeGuia, f.Label30, f.SpeedButton3, f.Label16, f.DBEdit3}, false);
+        for (QWidget* w : auditoriaRel) mostra(w, false);
         mostra(m_ui->w_grupoSUS, true);
         m_ui->w_grupoSUS->setProperty("Tag", 1);
-        for (QAction* a : MenuConta->actions())
-            if (a != GrupoSUS1 && a != Parceiro1 && a != FornecedorNotaFiscal1 && a->objectName() != QLatin1String("Senha1")) a->setVisible(false);
-        if (competencia) competencia->setVisible(true);
     } else {
         mostra(m_ui->w_grupoSUS, false);
-        if (competencia) competencia->setVisible(false);
     }
     // 21. Financial page: the receivable of this attendance.
     if (d->xExportarFinanceiro == QLatin1String("S") && !cps("PRINCIPAL").isEmpty()) {
         const bool particular = convenioCampo("PARTICULAR") == QLatin1String("S");
-        mostra("TabSheet10", particular);
+        mostra(f.TabSheet10, particular);
         if (particular && SGBD()->Financeiro) {
             try {
                 db::Query q(SGBD()->Financeiro, SGBD()->TransFinanceiro);
@@ -274,7 +282,7 @@ void TCad_CPS::DataSourceDataChange()
         const int aba = m_ui->PageControl1->indexOf(m_ui->TelaInternamento);
         mudaTextoAba(m_ui->PageControl1, aba, internacao ? QStringLiteral("Internamento - F9") : QStringLiteral("Leito - F9"));
     }
-    varios({"TabSheet8", "tsMedAcomp", "tsNutricao"}, internacao);
+    varios({f.TabSheet8, f.tsMedAcomp, f.tsNutricao}, internacao);
     mostra(m_ui->CheckBox6, t != 1);
     mostra(m_ui->CheckBox2, t != 1);
     m_ui->SpeedButton2->setEnabled(!regra::nulo(c, "DATASAIDA"));
@@ -298,7 +306,7 @@ void TCad_CPS::DataSourceDataChange()
         const QString conferido = cps("CONFERIDO");
         m_ui->DBCheckBox1->setChecked(conferido == QLatin1String("1") || conferido == QLatin1String("S"));
     }
-    mostra(m_ui->BotaoObstetrica, obstetrica::Visivel(cps("TIPOATEND1"), tipo()));
+    mostra(m_ui->BotaoObstetrica, obstetrica::Visivel(tipoInternamento, t));
     CarregaFotoPaciente(m_ui->Foto1);
     // Totals bar and the page of what was deleted.
     mostraTotais();
@@ -313,18 +321,32 @@ void TCad_CPS::DataSourceDataChange()
     ValidaLancMarcEmg();
 }
 
+QAction* TCad_CPS::acaoDoMenu(QPointer<QAction>& guardada, const QMenu* menu, const char* nome)
+{
+    if (guardada || !menu) return guardada.data();
+    for (QAction* a : menu->actions())
+        if (a->objectName() == QLatin1StringView(nome)) {
+            guardada = a;
+            break;
+        }
+    return guardada.data();
+}
+
 void TCad_CPS::paginasPorTipoInternamento(bool naTroca)
 {
-    const int t = tipo();
-    const bool sus = tipoConvenio() == 10;
+    paginasPorTipoInternamento(naTroca, tipo(), tipoConvenio() == 10, cps("TIPOATEND1"));
+}
+
+void TCad_CPS::paginasPorTipoInternamento(bool naTroca, int t, bool sus, const QString& tipoInternamento)
+{
     const bool aih = t == 3 || t == 7 || t == 9 || (t == 4 && sus);
     QTabWidget* pc = m_ui->PageControl1;
     const auto visivel = [this](QWidget* p) { return mostrado(p); };
-    if (cps("TIPOATEND1") < QLatin1String("1")) {
+    if (tipoInternamento < QLatin1String("1")) {
         if ((visivel(m_ui->Tela3) || visivel(m_ui->TelaInternamento)) && (t != 9 || naTroca)) {
-            mostra("Tela3", false);
-            mostra("TelaInternamento", xLeitoEmergencia == QLatin1String("S") || t == 7 || t == 3);
-            mostra("tsAIH", aih);
+            mostra(m_ui->Tela3, false);
+            mostra(m_ui->TelaInternamento, xLeitoEmergencia == QLatin1String("S") || t == 7 || t == 3);
+            mostra(m_ui->tsAIH, aih);
             if (naTroca && pc->currentWidget() == m_ui->Tela3) {
                 aplicaVisibilidade();
                 pc->setCurrentWidget(m_ui->Tela1);
@@ -336,21 +358,21 @@ void TCad_CPS::paginasPorTipoInternamento(bool naTroca)
         }
         return;
     }
-    mostra("TelaInternamento", t != 4);
-    mostra("tsAIH", aih);
+    mostra(m_ui->TelaInternamento, t != 4);
+    mostra(m_ui->tsAIH, aih);
     abreAlasLeitos();
     if (PodeLancarContaInternamento && (t == 3 || t == 9) && !sus) {
         if (inserindo()) {
-            mostra("Tela3", false);
+            mostra(m_ui->Tela3, false);
         } else {
-            mostra("Tela3", true);
+            mostra(m_ui->Tela3, true);
             if (DadosInternacao()->Inter2 && !DadosInternacao()->Inter2->active()) DadosInternacao()->Inter2->open();
             const bool honorarios = m_ui->PageControl4->currentWidget() == m_ui->TabSheet4;
             if (DadosInternacao()->Inter3) honorarios ? DadosInternacao()->Inter3->open() : DadosInternacao()->Inter3->close();
             if (DadosInternacao()->Inter32) honorarios ? DadosInternacao()->Inter32->close() : DadosInternacao()->Inter32->open();
         }
     } else if (sus || !PodeLancarContaInternamento || !(t == 3 || t == 9)) {
-        mostra("Tela3", false);
+        mostra(m_ui->Tela3, false);
     }
 }
 
@@ -521,7 +543,7 @@ void TCad_CPS::mostraTotais()
     db::Query* totais = DadosAtendimento()->CPSTOTAL;
     if (totais && !totais->active() && !m_totaisDaLinha) ui::runGuarded([totais] { totais->open(); });
     const bool daConsulta = totais && totais->active() && !totais->isEmpty();
-    const QLocale br(QLocale::Portuguese, QLocale::Brazil);
+    static const QLocale br(QLocale::Portuguese, QLocale::Brazil);
     const auto valor = [&](const char* nome) {
         const bool total = daConsulta && totais->findField(QLatin1String(nome));
         return br.toString(regra::num(total ? totais : c, nome), 'f', 2);

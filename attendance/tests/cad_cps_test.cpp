@@ -271,6 +271,84 @@ TEST_F(CadCPSTest, DisplayFollowsTheAttendanceTypeAndTheInsurerKind)
     EXPECT_EQ(s(pc->tabText(pc->indexOf(c<QWidget>("TelaInternamento")))), "Internamento - F9");
 }
 
+// The regime list is that of the row's type whichever type the row before
+// had (each change of type from each other one), every item with its code.
+TEST_F(CadCPSTest, TheRegimeListIsThatOfTheRowTypeWhicheverCameBefore)
+{
+    abre();
+    const QString ambulatorio = QStringLiteral(
+        "0-Outros 0|1-Domiciliar (A) 1|2-Remoção (B) 2|C-Tratamento Seriado C|4-SADT(D) 4|5-Consulta(Usar o P) 5|E-Ambulatórial Clinico E|"
+        "F-Ambulatório Cirurgico F|G-Ambulatórial Obstetrico G|");
+    const QString fimAmbulatorio =
+        QStringLiteral("P-Consulta P|T-Suporte Mendicamentoso T|O-Ambulatório Oncologia O|Q-Programa de Endocrinopatia Q");
+    const std::map<int, QString> esperada{
+        {902, ambulatorio + fimAmbulatorio},                                     // outpatient
+        {900, ambulatorio + QStringLiteral("N-Pronto Socorro N|") + fimAmbulatorio},   // emergency
+        {901, QStringLiteral("H-Internação-Clinica H|I-Internação-Cirurgica I|J-Internação-Obstetrica J|S-Internação-SADT S|"
+                             "K-Hospital dia Cirurgico K|L-Hospital Dia Clinico L|M-Hospital Dia Obstétrico M")},   // admission
+    };
+    for (int codigo : {902, 900, 901, 902, 901, 900, 902}) {
+        vaiPara(codigo);
+        auto* cb = c<QComboBox>("w_TPAtend");
+        QStringList itens;
+        for (int i = 0; i < cb->count(); ++i) itens << cb->itemText(i) + QLatin1Char(' ') + cb->itemData(i).toString();
+        EXPECT_EQ(s(itens.join(QLatin1Char('|'))), s(esperada.at(codigo))) << codigo;
+    }
+}
+
+// The account menu by insurer kind: a public-system row keeps only its own
+// items (the columns' group, partner, supplier, password, change of period);
+// a plain insurer shows all but the change of period; a private-pay row
+// shows all and leaves the change of period as the row before left it. The
+// bedside sheet is not for an outpatient visit.
+TEST_F(CadCPSTest, TheMenusItemsFollowTheInsurerKindAndTheType)
+{
+    abre();
+    QMenu* conta = janela->MenuConta;
+    const auto acao = [](QMenu* m, const char* nome) {
+        for (QAction* a : m->actions())
+            if (a->objectName() == QLatin1String(nome)) return a;
+        return static_cast<QAction*>(nullptr);
+    };
+    const auto visiveis = [&] {
+        QStringList l;
+        for (QAction* a : conta->actions())
+            if (a->isVisible()) l << a->objectName();
+        l.sort();
+        return s(l.join(QLatin1Char(' ')));
+    };
+    const int todos = static_cast<int>(conta->actions().size());
+    ASSERT_GT(todos, 8);
+    const auto quantos = [&] {
+        int n = 0;
+        for (QAction* a : conta->actions()) n += a->isVisible();
+        return n;
+    };
+    const struct {
+        int codigo;
+        int mostrados;   // -1: only the public system's own, named below
+        bool competencia;
+        bool beiraLeito;
+    } casos[] = {
+        {902, todos - 1, false, false},   // plain insurer, outpatient
+        {900, -1, true, true},            // public system, emergency
+        {901, todos, true, true},         // private pay after the public system: as it was
+        {902, todos - 1, false, false},
+        {901, todos - 1, false, true},    // private pay after a plain insurer: as it was
+        {900, -1, true, true},
+        {900, -1, true, true},            // public system after itself
+    };
+    for (const auto& k : casos) {
+        vaiPara(k.codigo);
+        if (k.mostrados < 0)
+            EXPECT_EQ(visiveis(), "FornecedorNotaFiscal1 GrupoSUS1 MudarCompetncia1 Parceiro1 Senha1") << k.codigo;
+        else
+            EXPECT_EQ(quantos(), k.mostrados) << k.codigo;
+        EXPECT_EQ(acao(conta, "MudarCompetncia1")->isVisible(), k.competencia) << k.codigo;
+        EXPECT_EQ(acao(janela->PopAtendimento, "MFichaBeiraLeito1")->isVisible(), k.beiraLeito) << k.codigo;
+    }
+}
+
 // Rows of other types show and hide lines of the header: once each kind has
 // been shown, the pages below stay where they are from one row to the next.
 TEST_F(CadCPSTest, ThePagesStayInPlaceOnceEachKindOfRowWasShown)
