@@ -51,6 +51,7 @@
 #include <QtWidgets/QTabBar>
 #include <QtWidgets/QLayout>
 #include <QtWidgets/QTabWidget>
+#include <QtWidgets/QWidget>
 #include <algorithm>
 
 #include "attendance/Cad_CPSAuditoria.h"
@@ -166,6 +167,24 @@ void cadCpsArrumaParaTelaBaixa(Ui::TCad_CPS& f)
             paineis->removeWidget(w);
             acoes->insertWidget(acoes->count() - 1, w);
         }
+        // The line of buttons is one widget of the grid: a row that hides or
+        // shows the fields above it moves that widget, not each button. Its
+        // box keeps the spacing and margins it had nested in the grid (as a
+        // widget's own layout it would take the style's). Label83 shows on
+        // every row: the line is never empty, so unlike an empty box it
+        // never has to give up its row and the spacing above it.
+        const int espaco = acoes->spacing();
+        const QMargins margens = acoes->contentsMargins();
+        int linha = 0, coluna = 0, linhas = 1, colunas = 1;
+        grade25->getItemPosition(grade25->indexOf(acoes), &linha, &coluna, &linhas, &colunas);
+        grade25->removeItem(acoes);
+        acoes->setParent(nullptr);
+        auto* botoes = new QWidget(f.Panel25);
+        botoes->setObjectName(QStringLiteral("P25Acoes"));
+        botoes->setLayout(acoes);
+        acoes->setSpacing(espaco);
+        acoes->setContentsMargins(margens);
+        grade25->addWidget(botoes, linha, coluna, linhas, colunas);
     }
     if (auto* base = qobject_cast<QGridLayout*>(f.PanelBottom->layout())) {
         base->removeWidget(f.CheckBox1);

@@ -6,6 +6,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QEvent>
 #include <QtCore/QPoint>
+#include <QtCore/QRect>
 #include <QtCore/QStringList>
 #include <QtCore/QTimer>
 #include <QtCore/QVariant>
@@ -14,11 +15,15 @@
 #include <QtGui/QPalette>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QFrame>
+#include <QtWidgets/QGridLayout>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QLayout>
+#include <QtWidgets/QLayoutItem>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMdiSubWindow>
@@ -27,6 +32,7 @@
 #include <QtWidgets/QTabBar>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QWidget>
 #include <algorithm>
 #include <functional>
 #include <map>
@@ -1456,6 +1462,51 @@ TEST_F(CadCPSTest, AMoveThatClosesUpTheHeaderLeavesItLaidOut)
         EXPECT_EQ(c<QWidget>("w_Autorizacao")->isVisible(), codigo == 902);
     }
     EXPECT_LT(botoes[901], botoes[902]);
+}
+
+// The header's line of buttons stays where the user expects it whichever
+// lines of fields the row shows above it: right under the last line shown
+// (at the top of the panel when the row shows none), lined up with the
+// fields on the left, its controls 3 pixels apart; when the row closes the
+// header up and when the next opens it again.
+TEST_F(CadCPSTest, TheLineOfButtonsSitsRightUnderTheFieldsTheRowShows)
+{
+    TCad_CPS& j = abre();
+    j.resize(1366, 700);
+    vaiPara(900);
+    QWidget* painel = c<QWidget>("Panel25");
+    auto* grade = qobject_cast<QGridLayout*>(painel->layout());
+    auto* linha = painel->findChild<QBoxLayout*>(QStringLiteral("lay_P25Acoes"));
+    ASSERT_TRUE(grade && linha);
+    const auto noPainel = [&](QWidget* w) { return QRect(w->mapTo(painel, QPoint(0, 0)), w->size()); };
+    // The panel's content: inside its frame, 3 pixels in at the sides, 2 at
+    // the top (the header's rows sit close together, 2 pixels apart).
+    const QRect dentro = painel->contentsRect().adjusted(3, 2, -3, -2);
+    // The private-pay admission shows no line of fields, the TISS insurer's
+    // outpatient both; the public-system emergency shows a part of one.
+    for (const auto& [movimento, codigo] : std::vector<std::pair<int, int>>{{3, 901}, {3, 902}, {2, 901}, {2, 900}, {3, 901}, {3, 902}}) {
+        janela->Navega(movimento);
+        ASSERT_EQ(atual(), codigo);
+        int fimDosCampos = -1;
+        for (int r = 0; r < 2; ++r)
+            for (int col = 0; col < grade->columnCount(); ++col)
+                if (QLayoutItem* item = grade->itemAtPosition(r, col))
+                    for (QWidget* w : painel->findChildren<QWidget*>())
+                        if (w->isVisible() && (item->widget() == w || (item->layout() && item->layout()->indexOf(w) >= 0)))
+                            fimDosCampos = std::max(fimDosCampos, noPainel(w).bottom());
+        const bool comCampos = fimDosCampos >= 0;
+        if (codigo != 900) ASSERT_EQ(comCampos, codigo == 902);
+        std::vector<QRect> controles;
+        for (int i = 0; i < linha->count(); ++i)
+            if (QWidget* w = linha->itemAt(i)->widget(); w && w->isVisible()) controles.push_back(noPainel(w));
+        ASSERT_GE(controles.size(), 2u) << codigo;
+        std::sort(controles.begin(), controles.end(), [](const QRect& a, const QRect& b) { return a.left() < b.left(); });
+        int topo = controles.front().top();
+        for (const QRect& r : controles) topo = std::min(topo, r.top());
+        EXPECT_EQ(topo, comCampos ? fimDosCampos + 1 + 2 : dentro.top()) << codigo;
+        EXPECT_EQ(controles.front().left(), dentro.left()) << codigo;
+        for (std::size_t i = 1; i < controles.size(); ++i) EXPECT_EQ(controles[i].left(), controles[i - 1].right() + 1 + 3) << codigo << " " << i;
+    }
 }
 
 // The tabs of an inner tab widget out of sight (its page not chosen, or the
