@@ -1,5 +1,6 @@
 #include "platform/ui/PageControl.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QEvent>
 #include <QtGui/QIcon>
 #include <QtWidgets/QStyle>
@@ -36,6 +37,33 @@ bool PageControlBar::MedidaAba::operator==(const MedidaAba& o) const
 }
 
 PageControlBar::PageControlBar(QWidget* parent) : QTabBar(parent) {}
+
+void PageControlBar::setTabTextDeferred(int index, const QString& text)
+{
+    // Qt lays out at once only a bar in sight; one out of sight notes that
+    // its layout is due, and the tab widget's layout then does it (and
+    // repaints the tab widget, the bar with it).
+    const bool emVista = testAttribute(Qt::WA_WState_Visible);
+    if (emVista) setAttribute(Qt::WA_WState_Visible, false);
+    setTabText(index, text);
+    if (emVista) setAttribute(Qt::WA_WState_Visible, true);
+}
+
+QSize PageControlBar::sizeHintFromTabs() const
+{
+    // The bar's size is the tabs in sight end to end, as tall (or, on the
+    // side, as wide) as the largest.
+    const bool vertical = shape() == RoundedWest || shape() == RoundedEast || shape() == TriangularWest || shape() == TriangularEast;
+    int comprimento = 0;
+    int espessura = 0;
+    for (int i = 0; i < count(); ++i) {
+        if (!isTabVisible(i)) continue;
+        const QSize t = tabSizeHint(i);
+        comprimento += vertical ? t.height() : t.width();
+        espessura = qMax(espessura, vertical ? t.width() : t.height());
+    }
+    return vertical ? QSize(espessura, comprimento) : QSize(comprimento, espessura);
+}
 
 void PageControlBar::esquece() const
 {
@@ -167,6 +195,32 @@ PageControl::PageControl(QWidget* parent) : QTabWidget(parent)
 }
 
 PageControlBar* PageControl::pageBar() const { return static_cast<PageControlBar*>(tabBar()); }
+
+void PageControl::layOutChangedTabs()
+{
+    PageControlBar* barra = pageBar();
+    // A bar along the top or bottom is given its tabs' width, up to the
+    // widget's (with no corner widgets; in document mode it takes the whole
+    // width). Had it kept its old size until the tab widget places it, its
+    // tabs were laid out in that size first (scroll buttons shown and hidden
+    // again when it was too narrow) and once more on the resize.
+    bool redimensionada = false;
+    const bool horizontal = barra->shape() == QTabBar::RoundedNorth || barra->shape() == QTabBar::RoundedSouth
+                            || barra->shape() == QTabBar::TriangularNorth || barra->shape() == QTabBar::TriangularSouth;
+    if (horizontal && barra->isVisible() && !documentMode() && !cornerWidget(Qt::TopLeftCorner) && !cornerWidget(Qt::TopRightCorner)) {
+        const QSize dica = barra->sizeHintFromTabs();
+        const QSize tamanho(qMin(dica.width(), width()), dica.height());
+        if (tamanho != barra->size()) {
+            barra->resize(tamanho);
+            redimensionada = true;
+        }
+    }
+    QEvent pedido(QEvent::LayoutRequest);
+    QCoreApplication::sendEvent(this, &pedido);
+    // The bar resized with its layout pending asked for another layout
+    // request, which the one just sent already served.
+    if (redimensionada) QCoreApplication::removePostedEvents(this, QEvent::LayoutRequest);
+}
 
 void PageControl::setTabVisible(int index, bool visible)
 {

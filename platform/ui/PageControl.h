@@ -35,6 +35,15 @@ public:
     // Tabs measured since the bar was made (full and minimum sizes).
     int measurements() const { return m_medicoes; }
 
+    // Sets a tab's text and leaves the bar to be laid out by the tab
+    // widget's next layout (PageControl::layOutChangedTabs), which must
+    // follow: Qt lays a bar in sight out there and then, in the size it is
+    // leaving.
+    void setTabTextDeferred(int index, const QString& text);
+    // What sizeHint() will be once the tabs are laid out, from the tabs'
+    // own sizes, without laying them out.
+    QSize sizeHintFromTabs() const;
+
 protected:
     QSize tabSizeHint(int index) const override;
     QSize minimumTabSizeHint(int index) const override;
@@ -93,6 +102,12 @@ public:
     PageControlBar* pageBar() const;
     void setTabVisible(int index, bool visible);
     void setTabText(int index, const QString& text);
+
+    // Places the bar and the pages once after tabs were shown, hidden or
+    // renamed straight on the bar, as QTabWidget does after each of those.
+    // The bar takes the size it ends with before its tabs are laid out, so
+    // they are laid out once, in that size.
+    void layOutChangedTabs();
 };
 
 }  // namespace ui
