@@ -3,9 +3,11 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QEvent>
 #include <QtGui/QIcon>
+#include <QtGui/QResizeEvent>
 #include <QtWidgets/QStyle>
 #include <QtWidgets/QWidget>
 
+#include <optional>
 #include <utility>
 
 namespace ui {
@@ -47,22 +49,40 @@ void PageControlBar::setTabTextDeferred(int index, const QString& text)
     if (emVista) setAttribute(Qt::WA_WState_Visible, false);
     setTabText(index, text);
     if (emVista) setAttribute(Qt::WA_WState_Visible, true);
+    m_textoAdiado = true;
 }
 
-QSize PageControlBar::sizeHintFromTabs() const
+std::optional<QSize> PageControlBar::keptSizeHint() const
 {
-    // The bar's size is the tabs in sight end to end, as tall (or, on the
-    // side, as wide) as the largest.
+    if (!guardaTamanhos()) return std::nullopt;
+    // The tabs in sight end to end, as tall (on the side: as wide) as the
+    // largest.
     const bool vertical = shape() == RoundedWest || shape() == RoundedEast || shape() == TriangularWest || shape() == TriangularEast;
     int comprimento = 0;
     int espessura = 0;
     for (int i = 0; i < count(); ++i) {
         if (!isTabVisible(i)) continue;
-        const QSize t = tabSizeHint(i);
-        comprimento += vertical ? t.height() : t.width();
-        espessura = qMax(espessura, vertical ? t.width() : t.height());
+        const QSize* t = guardado(m_tamanhos, i, medidaDe(i));
+        if (!t) return std::nullopt;
+        comprimento += vertical ? t->height() : t->width();
+        espessura = qMax(espessura, vertical ? t->width() : t->height());
     }
     return vertical ? QSize(espessura, comprimento) : QSize(comprimento, espessura);
+}
+
+bool PageControlBar::layOutTabsFor(const QSize& tamanho)
+{
+    const bool texto = std::exchange(m_textoAdiado, false);
+    if (!isVisible()) return false;
+    // A resize lays the tabs out and brings the current one into view.
+    if (tamanho != size()) {
+        resize(tamanho);
+        return true;
+    }
+    if (!texto) return false;
+    QResizeEvent e(tamanho, tamanho);
+    resizeEvent(&e);
+    return true;
 }
 
 void PageControlBar::esquece() const
@@ -182,6 +202,12 @@ bool PageControlBar::event(QEvent* e)
     return QTabBar::event(e);
 }
 
+void PageControlBar::tabLayoutChange()
+{
+    ++m_arrumacoes;
+    QTabBar::tabLayoutChange();
+}
+
 PageControl::PageControl(QWidget* parent) : QTabWidget(parent)
 {
     // The bar goes in before any tab (a form adds its pages after making the
@@ -204,22 +230,17 @@ void PageControl::layOutChangedTabs()
     // width). Had it kept its old size until the tab widget places it, its
     // tabs were laid out in that size first (scroll buttons shown and hidden
     // again when it was too narrow) and once more on the resize.
-    bool redimensionada = false;
+    QSize tamanho = barra->size();
     const bool horizontal = barra->shape() == QTabBar::RoundedNorth || barra->shape() == QTabBar::RoundedSouth
                             || barra->shape() == QTabBar::TriangularNorth || barra->shape() == QTabBar::TriangularSouth;
-    if (horizontal && barra->isVisible() && !documentMode() && !cornerWidget(Qt::TopLeftCorner) && !cornerWidget(Qt::TopRightCorner)) {
-        const QSize dica = barra->sizeHintFromTabs();
-        const QSize tamanho(qMin(dica.width(), width()), dica.height());
-        if (tamanho != barra->size()) {
-            barra->resize(tamanho);
-            redimensionada = true;
-        }
-    }
+    if (horizontal && !documentMode() && !cornerWidget(Qt::TopLeftCorner) && !cornerWidget(Qt::TopRightCorner))
+        if (const std::optional<QSize> dica = barra->keptSizeHint()) tamanho = QSize(qMin(dica->width(), width()), dica->height());
+    const bool arrumada = barra->layOutTabsFor(tamanho);
     QEvent pedido(QEvent::LayoutRequest);
     QCoreApplication::sendEvent(this, &pedido);
-    // The bar resized with its layout pending asked for another layout
-    // request, which the one just sent already served.
-    if (redimensionada) QCoreApplication::removePostedEvents(this, QEvent::LayoutRequest);
+    // Laid out with its layout due, the bar asked for another layout
+    // request, which the one just sent served.
+    if (arrumada) QCoreApplication::removePostedEvents(this, QEvent::LayoutRequest);
 }
 
 void PageControl::setTabVisible(int index, bool visible)
