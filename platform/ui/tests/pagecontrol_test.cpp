@@ -330,9 +330,11 @@ TEST(PageControl, ChangesOnTheBarLaidOutOnceComeOutAsQts)
         QCoreApplication::sendPostedEvents();
         EXPECT_EQ(g.diferenca(), "") << caso.nome << " (after the posted events)";
         for (int i = 0; i < barra->count(); ++i) EXPECT_EQ(barra->tabText(i), g.qt->tabText(i)) << caso.nome;
-        // A rename outside a pass lays the bar out at once, as Qt's.
+        // A rename outside a pass still lays the bar out at once, as Qt's.
+        const int fora = barra->layouts();
         g.qt->tabBar()->setTabText(0, QStringLiteral("Conta e lançamentos - F7"));
         barra->setTabText(0, QStringLiteral("Conta e lançamentos - F7"));
+        EXPECT_EQ(barra->layouts(), fora + 1) << caso.nome;
         EXPECT_EQ(barra->tabRect(0), g.qt->tabBar()->tabRect(0)) << caso.nome;
     }
 }
