@@ -561,8 +561,9 @@ void TCad_CPS::mudaTextoAba(QTabWidget* pc, int indice, const QString& texto)
         pc->setTabText(indice, texto);
         return;
     }
-    // The pass lays the bar out at its end (aplicaVisibilidade).
-    pagina->pageBar()->setTabText(indice, texto);
+    // The pass lays the bar out at its end (aplicaVisibilidade), once for
+    // this and the tabs it shows or hides.
+    pagina->pageBar()->setTabTextDeferred(indice, texto);
     if (std::find(m_barrasMudadas.begin(), m_barrasMudadas.end(), pc) == m_barrasMudadas.end()) m_barrasMudadas.emplace_back(pc);
 }
 
@@ -630,13 +631,11 @@ void TCad_CPS::aplicaVisibilidade()
     m_aplicandoVisibilidade = true;
     for (const auto& [w, v] : pendentes) mostra(w.data(), v);
     m_aplicandoVisibilidade = false;
-    // A tab widget places its bar and pages again on a layout request, as
-    // after each change made through it.
+    // Each tab widget changed lays its bar out and places it and its pages
+    // again, as after each change made through it (only PageControls are
+    // changed straight on the bar).
     for (const QPointer<QTabWidget>& pc : std::exchange(m_barrasMudadas, {}))
-        if (pc) {
-            QEvent pedido(QEvent::LayoutRequest);
-            QCoreApplication::sendEvent(pc, &pedido);
-        }
+        if (auto* pagina = qobject_cast<ui::PageControl*>(pc.data())) pagina->layOutChangedTabs();
     std::stable_sort(retidos.begin(), retidos.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     for (const auto& [profundidade, l] : retidos) l->setEnabled(true);
     // A panel out of sight (a page not current, a window not shown) keeps its

@@ -1,10 +1,13 @@
 #include "platform/ui/PageControl.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QEvent>
 #include <QtGui/QIcon>
+#include <QtGui/QResizeEvent>
 #include <QtWidgets/QStyle>
 #include <QtWidgets/QWidget>
 
+#include <optional>
 #include <utility>
 
 namespace ui {
@@ -36,6 +39,51 @@ bool PageControlBar::MedidaAba::operator==(const MedidaAba& o) const
 }
 
 PageControlBar::PageControlBar(QWidget* parent) : QTabBar(parent) {}
+
+void PageControlBar::setTabTextDeferred(int index, const QString& text)
+{
+    // Qt lays out at once only a bar in sight; one out of sight notes that
+    // its layout is due, and the tab widget's layout then does it (and
+    // repaints the tab widget, the bar with it).
+    const bool emVista = testAttribute(Qt::WA_WState_Visible);
+    if (emVista) setAttribute(Qt::WA_WState_Visible, false);
+    setTabText(index, text);
+    if (emVista) setAttribute(Qt::WA_WState_Visible, true);
+    m_textoAdiado = true;
+}
+
+std::optional<QSize> PageControlBar::keptSizeHint() const
+{
+    if (!guardaTamanhos()) return std::nullopt;
+    // The tabs in sight end to end, as tall (on the side: as wide) as the
+    // largest.
+    const bool vertical = shape() == RoundedWest || shape() == RoundedEast || shape() == TriangularWest || shape() == TriangularEast;
+    int comprimento = 0;
+    int espessura = 0;
+    for (int i = 0; i < count(); ++i) {
+        if (!isTabVisible(i)) continue;
+        const QSize* t = guardado(m_tamanhos, i, medidaDe(i));
+        if (!t) return std::nullopt;
+        comprimento += vertical ? t->height() : t->width();
+        espessura = qMax(espessura, vertical ? t->width() : t->height());
+    }
+    return vertical ? QSize(espessura, comprimento) : QSize(comprimento, espessura);
+}
+
+bool PageControlBar::layOutTabsFor(const QSize& tamanho)
+{
+    const bool texto = std::exchange(m_textoAdiado, false);
+    if (!isVisible()) return false;
+    // A resize lays the tabs out and brings the current one into view.
+    if (tamanho != size()) {
+        resize(tamanho);
+        return true;
+    }
+    if (!texto) return false;
+    QResizeEvent e(tamanho, tamanho);
+    resizeEvent(&e);
+    return true;
+}
 
 void PageControlBar::esquece() const
 {
@@ -154,6 +202,12 @@ bool PageControlBar::event(QEvent* e)
     return QTabBar::event(e);
 }
 
+void PageControlBar::tabLayoutChange()
+{
+    ++m_arrumacoes;
+    QTabBar::tabLayoutChange();
+}
+
 PageControl::PageControl(QWidget* parent) : QTabWidget(parent)
 {
     // The bar goes in before any tab (a form adds its pages after making the
@@ -167,6 +221,27 @@ PageControl::PageControl(QWidget* parent) : QTabWidget(parent)
 }
 
 PageControlBar* PageControl::pageBar() const { return static_cast<PageControlBar*>(tabBar()); }
+
+void PageControl::layOutChangedTabs()
+{
+    PageControlBar* barra = pageBar();
+    // A bar along the top or bottom is given its tabs' width, up to the
+    // widget's (with no corner widgets; in document mode it takes the whole
+    // width). Had it kept its old size until the tab widget places it, its
+    // tabs were laid out in that size first (scroll buttons shown and hidden
+    // again when it was too narrow) and once more on the resize.
+    QSize tamanho = barra->size();
+    const bool horizontal = barra->shape() == QTabBar::RoundedNorth || barra->shape() == QTabBar::RoundedSouth
+                            || barra->shape() == QTabBar::TriangularNorth || barra->shape() == QTabBar::TriangularSouth;
+    if (horizontal && !documentMode() && !cornerWidget(Qt::TopLeftCorner) && !cornerWidget(Qt::TopRightCorner))
+        if (const std::optional<QSize> dica = barra->keptSizeHint()) tamanho = QSize(qMin(dica->width(), width()), dica->height());
+    const bool arrumada = barra->layOutTabsFor(tamanho);
+    QEvent pedido(QEvent::LayoutRequest);
+    QCoreApplication::sendEvent(this, &pedido);
+    // Laid out with its layout due, the bar asked for another layout
+    // request, which the one just sent served.
+    if (arrumada) QCoreApplication::removePostedEvents(this, QEvent::LayoutRequest);
+}
 
 void PageControl::setTabVisible(int index, bool visible)
 {

@@ -12,6 +12,7 @@
 #include <QtWidgets/QTabWidget>
 
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 class QEvent;
@@ -34,12 +35,29 @@ public:
 
     // Tabs measured since the bar was made (full and minimum sizes).
     int measurements() const { return m_medicoes; }
+    // Times the tabs were laid out since the bar was made.
+    int layouts() const { return m_arrumacoes; }
+
+    // Sets a tab's text and leaves the bar to be laid out by the tab
+    // widget's next layout (PageControl::layOutChangedTabs), which must
+    // follow: Qt lays a bar in sight out there and then, in the size it is
+    // leaving.
+    void setTabTextDeferred(int index, const QString& text);
+    // What sizeHint() will be once the tabs are laid out, from the sizes
+    // kept for the tabs in sight; none when one of them is in a state not
+    // measured yet (measuring a tab lays out a bar whose layout is due).
+    std::optional<QSize> keptSizeHint() const;
+    // Lays the tabs out once for the size given, which the bar takes, and
+    // after a deferred rename brings the current tab into view as a rename
+    // does. Whether the tabs were laid out.
+    bool layOutTabsFor(const QSize& size);
 
 protected:
     QSize tabSizeHint(int index) const override;
     QSize minimumTabSizeHint(int index) const override;
     void changeEvent(QEvent* e) override;
     bool event(QEvent* e) override;
+    void tabLayoutChange() override;
 
 private:
     // What a tab's size was measured from.
@@ -79,6 +97,10 @@ private:
     mutable AmbienteBarra m_ambiente;
     mutable bool m_medindoMinimo = false;
     mutable int m_medicoes = 0;
+    int m_arrumacoes = 0;
+    // A text was set through setTabTextDeferred since the last layout for
+    // a size (layOutTabsFor).
+    bool m_textoAdiado = false;
 };
 
 // QTabWidget with a PageControlBar. Showing, hiding or renaming a tab to what
@@ -93,6 +115,12 @@ public:
     PageControlBar* pageBar() const;
     void setTabVisible(int index, bool visible);
     void setTabText(int index, const QString& text);
+
+    // Places the bar and the pages once after tabs were shown, hidden or
+    // renamed straight on the bar, as QTabWidget does after each of those.
+    // The bar takes the size it ends with before its tabs are laid out, so
+    // they are laid out once, in that size.
+    void layOutChangedTabs();
 };
 
 }  // namespace ui

@@ -78,11 +78,17 @@ struct PageControlGemeos {
             if (a->tabRect(i) != b->tabRect(i)) d += "tabRect" + n + " ";
             if (a->isTabVisible(i) != b->isTabVisible(i)) d += "visible" + n + " ";
         }
+        // The pages lie under the bar.
+        if (qt->currentWidget() && nosso->currentWidget()) {
+            if (qt->currentWidget()->geometry() != nosso->currentWidget()->geometry()) d += "pageGeometry ";
+            if (qt->currentWidget()->parentWidget()->geometry() != nosso->currentWidget()->parentWidget()->geometry()) d += "stackGeometry ";
+            if (qt->currentWidget()->isVisible() != nosso->currentWidget()->isVisible()) d += "pageVisible ";
+        }
         // The scroll buttons show when the tabs do not fit.
         for (const char* nome : {"ScrollLeftButton", "ScrollRightButton"}) {
             QWidget* x = a->findChild<QWidget*>(QLatin1String(nome));
             QWidget* y = b->findChild<QWidget*>(QLatin1String(nome));
-            if (x && y && (x->isVisible() != y->isVisible() || x->geometry() != y->geometry())) d += std::string(nome) + " ";
+            if (x && y && (x->isVisible() != y->isVisible() || (x->isVisible() && x->geometry() != y->geometry()))) d += std::string(nome) + " ";
         }
         return d;
     }
@@ -217,4 +223,118 @@ TEST(PageControl, SameVisibilityOrTextLaysNothingOut)
     g.nosso->setTabVisible(99, false);
     g.nosso->setTabText(-1, QStringLiteral("x"));
     EXPECT_EQ(g.nosso->count(), 6);
+}
+
+// Tabs shown, hidden or renamed straight on the bar (as the attendance
+// window's display pass does) and laid out once at the end come out as a Qt
+// tab widget given the same changes one by one: the bar, its tabs, the
+// scroll buttons, the pages. Each case starts from a fresh pair.
+TEST(PageControl, ChangesOnTheBarLaidOutOnceComeOutAsQts)
+{
+    struct Mudanca {
+        int aba;
+        const char* texto;   // null: the tab is shown or hidden
+        bool visivel;
+    };
+    const auto texto = [](int aba, const char* t) { return Mudanca{aba, t, true}; };
+    const auto visivel = [](int aba, bool v) { return Mudanca{aba, nullptr, v}; };
+    // Six tabs 556 wide in all, 404 without "Histórico do paciente" (4).
+    // A tab whose text changes has mostly had that text before (the bar
+    // keeps the sizes of a tab's last states): the bar then takes its new
+    // size first and lays its tabs out once, in that size. A text never
+    // measured is measured with the bar in its old size, which lays it out
+    // there too.
+    const auto teve = [](int aba, const char* t) {
+        return [aba, t](QTabWidget* w) {
+            const QString antes = w->tabText(aba);
+            w->setTabText(aba, QString::fromUtf8(t));
+            w->setTabText(aba, antes);
+        };
+    };
+    struct Caso {
+        const char* nome;
+        int largura;
+        std::function<void(QTabWidget*)> preparo;
+        std::vector<Mudanca> mudancas;
+        int arrumacoes;   // layouts of our bar for the changes; -1: not counted
+    };
+    const char* longo = "Internamento e leitos - F9";
+    const std::vector<Caso> casos = {
+        {"text longer", 900, teve(1, longo), {texto(1, longo)}, 1},
+        {"text shorter", 900, teve(1, "Leito - F9"), {texto(1, "Leito - F9")}, 1},
+        {"text never shown", 900, nullptr, {texto(1, longo)}, 2},
+        {"tab hidden", 900, nullptr, {visivel(3, false)}, 1},
+        {"tab shown", 900, [](QTabWidget* t) { t->setTabVisible(3, false); }, {visivel(3, true)}, 1},
+        {"text and tabs together", 900,
+         [&teve](QTabWidget* t) {
+             teve(1, "Leito - F9")(t);
+             teve(0, "Conta ambulatorial - F7")(t);
+         },
+         {texto(1, "Leito - F9"), visivel(2, false), visivel(5, false), texto(0, "Conta ambulatorial - F7")}, 1},
+        {"same width as before", 900, teve(1, "Internamento - F8"), {texto(1, "Internamento - F8")}, 1},
+        // Hiding the current tab makes another current, which Qt's bar
+        // lays out there and then.
+        {"current tab hidden", 900, [](QTabWidget* t) { t->setCurrentIndex(2); }, {visivel(2, false)}, -1},
+        {"narrower than its tabs, still", 420, teve(1, longo), {visivel(3, false), texto(1, longo)}, 1},
+        {"narrower than its tabs, they come to fit", 420, nullptr, {visivel(4, false)}, 1},
+        {"fitting, tabs stop fitting", 420, [](QTabWidget* t) { t->setTabVisible(4, false); }, {visivel(4, true)}, 1},
+        {"scrolled to the last tab, it is renamed", 420,
+         [&teve](QTabWidget* t) {
+             teve(5, "Autorização de internamento")(t);
+             t->setCurrentIndex(5);
+         },
+         {texto(5, "Autorização de internamento")}, 1},
+        {"scrolled to the last tab, it is hidden", 420, [](QTabWidget* t) { t->setCurrentIndex(5); }, {visivel(5, false)}, -1},
+        {"elided, no scroll buttons", 420,
+         [&teve](QTabWidget* t) {
+             t->setElideMode(Qt::ElideRight);
+             t->setUsesScrollButtons(false);
+             teve(1, "Internamento e leitos - F9")(t);
+         },
+         {texto(1, longo), visivel(2, false)}, 1},
+    };
+    for (const Caso& caso : casos) {
+        PageControlGemeos g;
+        g.aplica([&caso](QTabWidget* t) { t->resize(caso.largura, 160); });
+        if (caso.preparo) g.aplica(caso.preparo);
+        ASSERT_EQ(g.diferenca(), "") << caso.nome;
+        // Qt's, one by one, through the tab widget.
+        for (const Mudanca& m : caso.mudancas) {
+            if (m.texto) g.qt->setTabText(m.aba, QString::fromUtf8(m.texto));
+            else g.qt->setTabVisible(m.aba, m.visivel);
+        }
+        QCoreApplication::sendPostedEvents();
+        // Ours straight on the bar, the page hidden or made current as the
+        // tab widget does, then laid out once; compared before and after
+        // the posted events run.
+        ui::PageControlBar* barra = g.nosso->pageBar();
+        const int antes = barra->layouts();
+        for (const Mudanca& m : caso.mudancas) {
+            if (m.texto) {
+                barra->setTabTextDeferred(m.aba, QString::fromUtf8(m.texto));
+                continue;
+            }
+            const bool atualVisivel = barra->isTabVisible(barra->currentIndex());
+            barra->setTabVisible(m.aba, m.visivel);
+            if (!m.visivel) {
+                g.nosso->widget(m.aba)->setVisible(false);
+            } else if (!atualVisivel) {
+                g.nosso->setCurrentIndex(m.aba);
+                g.nosso->widget(m.aba)->setVisible(true);
+            }
+        }
+        g.nosso->layOutChangedTabs();
+        if (caso.arrumacoes >= 0) EXPECT_EQ(barra->layouts() - antes, caso.arrumacoes) << caso.nome;
+        EXPECT_TRUE(barra->isVisible()) << caso.nome;
+        EXPECT_EQ(g.diferenca(), "") << caso.nome;
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(g.diferenca(), "") << caso.nome << " (after the posted events)";
+        for (int i = 0; i < barra->count(); ++i) EXPECT_EQ(barra->tabText(i), g.qt->tabText(i)) << caso.nome;
+        // A rename outside a pass still lays the bar out at once, as Qt's.
+        const int fora = barra->layouts();
+        g.qt->tabBar()->setTabText(0, QStringLiteral("Conta e lançamentos - F7"));
+        barra->setTabText(0, QStringLiteral("Conta e lançamentos - F7"));
+        EXPECT_EQ(barra->layouts(), fora + 1) << caso.nome;
+        EXPECT_EQ(barra->tabRect(0), g.qt->tabBar()->tabRect(0)) << caso.nome;
+    }
 }
