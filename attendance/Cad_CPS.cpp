@@ -481,12 +481,20 @@ void TCad_CPS::mostra(QWidget* w, bool visivel)
 {
     if (!w) return;
     if (m_adiaVisibilidade) {
-        for (auto& [pendente, v] : m_visibilidade)
-            if (pendente == w) {
-                v = visivel;
-                return;
-            }
-        m_visibilidade.emplace_back(w, visivel);
+        const auto achado = m_desejoDe.constFind(w);
+        if (achado == m_desejoDe.cend()) {
+            m_desejoDe.insert(w, static_cast<int>(m_desejos.size()));
+            m_visibilidade.push_back(static_cast<int>(m_desejos.size()));
+            m_desejos.push_back({w, visivel, m_passeVisibilidade});
+            return;
+        }
+        Desejo& d = m_desejos[static_cast<size_t>(*achado)];
+        if (d.controle != w) d.controle = w;   // the one it held is gone; another stands at its address
+        if (d.passe != m_passeVisibilidade) {
+            d.passe = m_passeVisibilidade;
+            m_visibilidade.push_back(*achado);
+        }
+        d.visivel = visivel;
         return;
     }
     // A page is shown or hidden through its tab.
@@ -568,8 +576,10 @@ void TCad_CPS::aplicaAbasAdiadas(QTabWidget* pc)
 bool TCad_CPS::mostrado(QWidget* w) const
 {
     if (!w) return false;
-    for (const auto& [pendente, v] : m_visibilidade)
-        if (pendente == w) return v;
+    if (const auto achado = m_desejoDe.constFind(w); achado != m_desejoDe.cend()) {
+        const Desejo& d = m_desejos[static_cast<size_t>(*achado)];
+        if (d.passe == m_passeVisibilidade && d.controle == w) return d.visivel;
+    }
     for (const auto& [pendente, v] : m_abasAdiadas)
         if (pendente == w) return v;
     int i = -1;
@@ -581,12 +591,18 @@ void TCad_CPS::aplicaVisibilidade()
 {
     const bool adiando = m_adiaVisibilidade;
     m_adiaVisibilidade = false;
-    auto pendentes = std::move(m_visibilidade);
-    m_visibilidade.clear();
+    const std::vector<int> pendentes = std::exchange(m_visibilidade, {});
+    ++m_passeVisibilidade;
+    // The control asked (null once gone) and what was asked of it.
+    const auto desejo = [this](int i) {
+        const Desejo& d = m_desejos[static_cast<size_t>(i)];
+        return std::pair<QWidget*, bool>(d.controle.data(), d.visivel);
+    };
     // Showing a control lays out, there and then, every panel above it; with
     // those layouts held while the controls change, each lays out once after.
     std::vector<std::pair<int, QLayout*>> retidos;   // depth of its widget, layout
-    for (const auto& [w, v] : pendentes) {
+    for (const int i : pendentes) {
+        const auto [w, v] = desejo(i);
         if (!w) continue;
         // On a page that scrolls, a control the row hides keeps its place:
         // the page has the room, the fields above it stay where the user
@@ -609,7 +625,10 @@ void TCad_CPS::aplicaVisibilidade()
         }
     }
     m_aplicandoVisibilidade = true;
-    for (const auto& [w, v] : pendentes) mostra(w.data(), v);
+    for (const int i : pendentes) {
+        const auto [w, v] = desejo(i);
+        mostra(w, v);
+    }
     m_aplicandoVisibilidade = false;
     // A tab widget places its bar and pages again on a layout request, as
     // after each change made through it.
