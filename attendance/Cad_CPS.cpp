@@ -489,7 +489,7 @@ void TCad_CPS::mostra(QWidget* w, bool visivel)
             return;
         }
         Desejo& d = m_desejos[static_cast<size_t>(*achado)];
-        if (d.controle != w) d.controle = w;   // the one it held is gone; another stands at its address
+        if (d.controle != w) d = {w, visivel, 0};   // the one it held is gone; another stands at its address
         if (d.passe != m_passeVisibilidade) {
             d.passe = m_passeVisibilidade;
             m_visibilidade.push_back(*achado);
@@ -598,6 +598,17 @@ void TCad_CPS::aplicaVisibilidade()
         const Desejo& d = m_desejos[static_cast<size_t>(i)];
         return std::pair<QWidget*, bool>(d.controle.data(), d.visivel);
     };
+    // A control is held at most once; whether it is does not change after.
+    const auto guardado = [this](int i, QWidget* w) {
+        Desejo& d = m_desejos[static_cast<size_t>(i)];
+        if (d.lugar == Desejo::Lugar::AVer) {
+            int pagina = -1;
+            const bool preso = ui::KeptPlace::of(w) || (!cadCpsPaginaDe(w, pagina) &&
+                                                        (cadCpsNaPaginaRolante(*m_ui, w) || cadCpsGuardaLugar(w)) && ui::KeptPlace::hold(w));
+            d.lugar = preso ? Desejo::Lugar::Guardado : Desejo::Lugar::Solto;
+        }
+        return d.lugar == Desejo::Lugar::Guardado;
+    };
     // Showing a control lays out, there and then, every panel above it; with
     // those layouts held while the controls change, each lays out once after.
     std::vector<std::pair<int, QLayout*>> retidos;   // depth of its widget, layout
@@ -610,10 +621,7 @@ void TCad_CPS::aplicaVisibilidade()
         // show or hide lays nothing out. The header and the account page do
         // not scroll: there the others close up, or the window would
         // outgrow the screen. A control held already is not asked again.
-        int pagina = -1;
-        if (ui::KeptPlace::of(w) ||
-            (!cadCpsPaginaDe(w, pagina) && (cadCpsNaPaginaRolante(*m_ui, w) || cadCpsGuardaLugar(w)) && ui::KeptPlace::hold(w)))
-            continue;
+        if (guardado(i, w)) continue;
         if (w->isHidden() != v) continue;   // nothing to change there
         int profundidade = 0;
         for (QWidget* p = w->parentWidget(); p; p = p->parentWidget()) ++profundidade;

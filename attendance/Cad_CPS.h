@@ -575,6 +575,9 @@ private:
         QPointer<QWidget> controle;
         bool visivel = false;
         unsigned passe = 0;
+        // Held in a place of its own (ui::KeptPlace): once a control is
+        // held, or found not to be held, that stands.
+        enum class Lugar : unsigned char { AVer, Guardado, Solto } lugar = Lugar::AVer;
     };
     std::vector<Desejo> m_desejos;
     QHash<const QWidget*, int> m_desejoDe;
