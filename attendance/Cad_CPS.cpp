@@ -302,10 +302,7 @@ void cadCpsListaNomes(QComboBox* combo, db::DataSource* fonte, const QString& ca
     // Connected before the combo's own binding, so the item is there when it is chosen.
     QObject::connect(fonte, &db::DataSource::recordChanged, combo, garante);
     // An opening sends the state ahead of the record: one look, on the record.
-    QObject::connect(fonte, &db::DataSource::stateChanged, combo, [fonte, garante] {
-        const db::Query* q = fonte->dataSet();
-        if (!fonte->recordChangeFollows() && !(q && q->controlsDisabled())) garante();
-    });
+    QObject::connect(fonte, &db::DataSource::stateChangedForControls, combo, garante);
     QObject::connect(fonte, &db::DataSource::fieldChanged, combo, [garante, campo](db::Field* f) {
         if (!f || f->fieldName().compare(campo, Qt::CaseInsensitive) == 0) garante();
     });
