@@ -321,10 +321,7 @@ void cadCpsListaNomes(QComboBox* combo, db::DataSource* fonte, const QString& ca
     // Connected before the combo's own binding, so the item is there when it is chosen.
     QObject::connect(fonte, &db::DataSource::recordChanged, combo, garante);
     // An opening sends the state ahead of the record: one look, on the record.
-    QObject::connect(fonte, &db::DataSource::stateChanged, combo, [fonte, garante] {
-        const db::Query* q = fonte->dataSet();
-        if (!fonte->recordChangeFollows() && !(q && q->controlsDisabled())) garante();
-    });
+    QObject::connect(fonte, &db::DataSource::stateChangedForControls, combo, garante);
     QObject::connect(fonte, &db::DataSource::fieldChanged, combo, [garante, campo](db::Field* f) {
         if (!f || f->fieldName().compare(campo, Qt::CaseInsensitive) == 0) garante();
     });
@@ -500,12 +497,20 @@ void TCad_CPS::mostra(QWidget* w, bool visivel)
 {
     if (!w) return;
     if (m_adiaVisibilidade) {
-        for (auto& [pendente, v] : m_visibilidade)
-            if (pendente == w) {
-                v = visivel;
-                return;
-            }
-        m_visibilidade.emplace_back(w, visivel);
+        const auto achado = m_desejoDe.constFind(w);
+        if (achado == m_desejoDe.cend()) {
+            m_desejoDe.insert(w, static_cast<int>(m_desejos.size()));
+            m_visibilidade.push_back(static_cast<int>(m_desejos.size()));
+            m_desejos.push_back({w, visivel, m_passeVisibilidade});
+            return;
+        }
+        Desejo& d = m_desejos[static_cast<size_t>(*achado)];
+        if (d.controle != w) d = {w, visivel, 0};   // the one it held is gone; another stands at its address
+        if (d.passe != m_passeVisibilidade) {
+            d.passe = m_passeVisibilidade;
+            m_visibilidade.push_back(*achado);
+        }
+        d.visivel = visivel;
         return;
     }
     // A page is shown or hidden through its tab.
@@ -588,8 +593,10 @@ void TCad_CPS::aplicaAbasAdiadas(QTabWidget* pc)
 bool TCad_CPS::mostrado(QWidget* w) const
 {
     if (!w) return false;
-    for (const auto& [pendente, v] : m_visibilidade)
-        if (pendente == w) return v;
+    if (const auto achado = m_desejoDe.constFind(w); achado != m_desejoDe.cend()) {
+        const Desejo& d = m_desejos[static_cast<size_t>(*achado)];
+        if (d.passe == m_passeVisibilidade && d.controle == w) return d.visivel;
+    }
     for (const auto& [pendente, v] : m_abasAdiadas)
         if (pendente == w) return v;
     int i = -1;
@@ -601,12 +608,29 @@ void TCad_CPS::aplicaVisibilidade()
 {
     const bool adiando = m_adiaVisibilidade;
     m_adiaVisibilidade = false;
-    auto pendentes = std::move(m_visibilidade);
-    m_visibilidade.clear();
+    const std::vector<int> pendentes = std::exchange(m_visibilidade, {});
+    ++m_passeVisibilidade;
+    // The control asked (null once gone) and what was asked of it.
+    const auto desejo = [this](int i) {
+        const Desejo& d = m_desejos[static_cast<size_t>(i)];
+        return std::pair<QWidget*, bool>(d.controle.data(), d.visivel);
+    };
+    // A control is held at most once; whether it is does not change after.
+    const auto guardado = [this](int i, QWidget* w) {
+        Desejo& d = m_desejos[static_cast<size_t>(i)];
+        if (d.lugar == Desejo::Lugar::AVer) {
+            int pagina = -1;
+            const bool preso = ui::KeptPlace::of(w) || (!cadCpsPaginaDe(w, pagina) &&
+                                                        (cadCpsNaPaginaRolante(*m_ui, w) || cadCpsGuardaLugar(w)) && ui::KeptPlace::hold(w));
+            d.lugar = preso ? Desejo::Lugar::Guardado : Desejo::Lugar::Solto;
+        }
+        return d.lugar == Desejo::Lugar::Guardado;
+    };
     // Showing a control lays out, there and then, every panel above it; with
     // those layouts held while the controls change, each lays out once after.
     std::vector<std::pair<int, QLayout*>> retidos;   // depth of its widget, layout
-    for (const auto& [w, v] : pendentes) {
+    for (const int i : pendentes) {
+        const auto [w, v] = desejo(i);
         if (!w) continue;
         // On a page that scrolls, a control the row hides keeps its place:
         // the page has the room, the fields above it stay where the user
@@ -614,10 +638,7 @@ void TCad_CPS::aplicaVisibilidade()
         // show or hide lays nothing out. The header and the account page do
         // not scroll: there the others close up, or the window would
         // outgrow the screen. A control held already is not asked again.
-        int pagina = -1;
-        if (ui::KeptPlace::of(w) ||
-            (!cadCpsPaginaDe(w, pagina) && (cadCpsNaPaginaRolante(*m_ui, w) || cadCpsGuardaLugar(w)) && ui::KeptPlace::hold(w)))
-            continue;
+        if (guardado(i, w)) continue;
         if (w->isHidden() != v) continue;   // nothing to change there
         int profundidade = 0;
         for (QWidget* p = w->parentWidget(); p; p = p->parentWidget()) ++profundidade;
@@ -629,7 +650,10 @@ void TCad_CPS::aplicaVisibilidade()
         }
     }
     m_aplicandoVisibilidade = true;
-    for (const auto& [w, v] : pendentes) mostra(w.data(), v);
+    for (const int i : pendentes) {
+        const auto [w, v] = desejo(i);
+        mostra(w, v);
+    }
     m_aplicandoVisibilidade = false;
     // Each tab widget changed lays its bar out and places it and its pages
     // again, as after each change made through it (only PageControls are

@@ -568,7 +568,21 @@ private:
     bool m_adiaVisibilidade = false;
     // aplicaVisibilidade is applying the wishes.
     bool m_aplicandoVisibilidade = false;
-    std::vector<std::pair<QPointer<QWidget>, bool>> m_visibilidade;
+    // Each control a pass was asked about keeps its entry from one pass to
+    // the next (found by its address); the pass's own are listed in
+    // m_visibilidade in the order first asked.
+    struct Desejo {
+        QPointer<QWidget> controle;
+        bool visivel = false;
+        unsigned passe = 0;
+        // Held in a place of its own (ui::KeptPlace): once a control is
+        // held, or found not to be held, that stands.
+        enum class Lugar : unsigned char { AVer, Guardado, Solto } lugar = Lugar::AVer;
+    };
+    std::vector<Desejo> m_desejos;
+    QHash<const QWidget*, int> m_desejoDe;
+    std::vector<int> m_visibilidade;
+    unsigned m_passeVisibilidade = 1;
     // The tabs a row shows or hides on an inner tab widget out of sight
     // (its page not chosen): set when it comes into sight. Qt lays a tab
     // widget out again on every tab shown or hidden, in sight or not.

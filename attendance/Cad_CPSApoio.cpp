@@ -122,10 +122,7 @@ void ligaComboCodigo(TCad_CPS* janela, QComboBox* combo, const QString& campo)
     };
     QObject::connect(fonte, &db::DataSource::recordChanged, combo, mostra);
     // An opening sends the state ahead of the record: one refresh, on the record.
-    QObject::connect(fonte, &db::DataSource::stateChanged, combo, [fonte, mostra] {
-        const db::Query* q = fonte->dataSet();
-        if (!fonte->recordChangeFollows() && !(q && q->controlsDisabled())) mostra();
-    });
+    QObject::connect(fonte, &db::DataSource::stateChangedForControls, combo, mostra);
     QObject::connect(fonte, &db::DataSource::fieldChanged, combo, [mostra, campo](db::Field* f) {
         if (!f || f->fieldName().compare(campo, Qt::CaseInsensitive) == 0) mostra();
     });

@@ -24,9 +24,9 @@ public:
 
     // Called by the dataset.
     void emitRecordChanged() { Q_EMIT recordChanged(); }
-    void emitStateChanged() { Q_EMIT stateChanged(); }
+    void emitStateChanged();
     void emitFieldChanged(Field* f) { Q_EMIT fieldChanged(f); }
-    void emitLayoutChanged() { Q_EMIT layoutChanged(); }
+    void emitLayoutChanged();
     // While true, the layout and state signals come ahead of a record
     // signal of the same change (an opening, the end of held notices):
     // controls that show the current row refresh once, on the record signal.
@@ -42,6 +42,13 @@ Q_SIGNALS:
     void fieldChanged(db::Field* field);
     // The set of rows changed (open, close, insert, delete).
     void layoutChanged();
+    // Each sent just before stateChanged or layoutChanged, for the controls
+    // that show the current row, unless the record signal of the same change
+    // follows or the dataset holds its controls' notices: those controls then
+    // show the row once, on the record signal. Gated here, a move between
+    // rows tells none of the many controls of a window of its state.
+    void stateChangedForControls();
+    void layoutChangedForControls();
 
 private:
     Query* m_ds = nullptr;

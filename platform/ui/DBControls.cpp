@@ -50,17 +50,13 @@ void followSource(QList<QMetaObject::Connection>& connections, db::DataSource* s
     if (!source)
         return;
     // An opening or the end of held notices sends layout, state and record
-    // together: the control refreshes once, on the record. The rows a
-    // dataset reads while its controls are held (a move that closes and
-    // opens it) show when they come back.
-    const auto unlessRecordFollows = [source, refresh] {
-        const db::Query* q = source->dataSet();
-        if (!source->recordChangeFollows() && !(q && q->controlsDisabled()))
-            refresh();
-    };
+    // together: the control refreshes once, on the record (the source sends
+    // the state and layout signals for controls only when no record signal
+    // follows). The rows a dataset reads while its controls are held (a move
+    // that closes and opens it) show when they come back.
     connections << QObject::connect(source, &db::DataSource::recordChanged, receiver, refresh)
-                << QObject::connect(source, &db::DataSource::stateChanged, receiver, unlessRecordFollows)
-                << QObject::connect(source, &db::DataSource::layoutChanged, receiver, unlessRecordFollows)
+                << QObject::connect(source, &db::DataSource::stateChangedForControls, receiver, refresh)
+                << QObject::connect(source, &db::DataSource::layoutChangedForControls, receiver, refresh)
                 << QObject::connect(source, &db::DataSource::fieldChanged, receiver, [field, refresh](db::Field* f) {
                        if (!f || f == field())
                            refresh();

@@ -1443,6 +1443,41 @@ TEST_F(DbTest, AnOpeningSendsItsThreeNoticesWithTheRecordLast)
     EXPECT_FALSE(a.recordChangeFollows());
 }
 
+// The controls that show the current row hear of a state or layout change
+// only when no record notice follows and the dataset does not hold its
+// controls' notices: an opening or a held move tells them once, by the
+// record; an edit alone tells them of the state, just ahead of the rest.
+TEST_F(DbTest, ControlsHearOfStateAndLayoutOnlyWhenNoRecordNoticeFollows)
+{
+    DataSet ds(d.get(), d->defaultTransaction());
+    ds.setSql("SELECT CODIGO, NOME FROM PAC ORDER BY CODIGO");
+    ds.setModifySql("UPDATE PAC SET NOME = :NOME WHERE CODIGO = :OLD_CODIGO");
+    d->executeImmediate("INSERT INTO PAC (CODIGO, NOME) VALUES (2, 'B')");
+    DataSource a(&ds);
+    QStringList vistos;
+    QObject::connect(&a, &DataSource::layoutChangedForControls, [&vistos] { vistos << "l"; });
+    QObject::connect(&a, &DataSource::layoutChanged, [&vistos] { vistos << "L"; });
+    QObject::connect(&a, &DataSource::stateChangedForControls, [&vistos] { vistos << "s"; });
+    QObject::connect(&a, &DataSource::stateChanged, [&vistos] { vistos << "S"; });
+    QObject::connect(&a, &DataSource::recordChanged, [&vistos] { vistos << "R"; });
+    ds.open();
+    EXPECT_EQ(s(vistos.join(' ')), "L S R");
+    vistos.clear();
+    ds.disableControls();
+    ds.close();
+    ds.open();
+    EXPECT_EQ(s(vistos.join(' ')), "L");   // the grids' notice of the new rows
+    vistos.clear();
+    ds.enableControls();
+    EXPECT_EQ(s(vistos.join(' ')), "L S R");
+    vistos.clear();
+    ds.edit();
+    EXPECT_EQ(s(vistos.join(' ')), "s S");
+    vistos.clear();
+    ds.cancel();
+    EXPECT_TRUE(vistos.startsWith("s") && vistos.contains("S")) << s(vistos.join(' '));
+}
+
 // A detail read again for its master's new row tells its sources once, as
 // an opening does: the closing between goes untold.
 TEST_F(DbTest, ADetailReadAgainForItsMasterTellsItsSourcesOnce)
