@@ -116,6 +116,17 @@ namespace {
 // buttons and the totals under them are always in sight. The header gives back the
 // rows it can: the marketing and AIH filter boxes go beside the header's
 // buttons, the print check box beside the navigation.
+// What QLayout::activate forgets first: the sizes every item of the layout
+// and of the boxes nested in it keeps. A control shown or hidden drops only
+// those of the panel's own layout; a box nested in it would still give the
+// panel above the size it had before the row.
+void cadCpsEsqueceMedidas(QLayoutItem* item)
+{
+    item->invalidate();
+    if (QLayout* l = item->layout())
+        for (int i = 0; QLayoutItem* filho = l->itemAt(i); ++i) cadCpsEsqueceMedidas(filho);
+}
+
 void cadCpsArrumaParaTelaBaixa(Ui::TCad_CPS& f)
 {
     for (int i = 0; i < f.PageControl1->count(); ++i)
@@ -684,7 +695,10 @@ void TCad_CPS::aplicaVisibilidade()
     // size. That pass lays out again only the panels above one just laid out
     // (Qt asks them again), whose controls keep their places.
     for (const auto& [profundidade, l] : retidos)
-        if (emVista(l) && l->geometry().isNull() && dentroDeRetido(l)) l->parentWidget()->updateGeometry();
+        if (emVista(l) && l->geometry().isNull() && dentroDeRetido(l)) {
+            cadCpsEsqueceMedidas(l);
+            l->parentWidget()->updateGeometry();
+        }
     for (auto r = retidos.rbegin(); r != retidos.rend(); ++r)
         if (emVista(r->second) && dentroDeRetido(r->second)) r->second->activate();
     for (const auto& [profundidade, l] : retidos)
