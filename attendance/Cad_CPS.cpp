@@ -50,6 +50,7 @@
 #include <QtWidgets/QSizePolicy>
 #include <QtWidgets/QTabBar>
 #include <QtWidgets/QLayout>
+#include <QtWidgets/QLayoutItem>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QWidget>
 #include <algorithm>
@@ -109,13 +110,6 @@
 
 namespace {
 
-// At 1366x768 the header leaves the pages little height. The pages scroll
-// when the screen is short: the header above them, their tabs and the
-// record buttons below stay in sight. The outpatient and inpatient accounts
-// do not scroll: their grids take the page's free height, so the item
-// buttons and the totals under them are always in sight. The header gives back the
-// rows it can: the marketing and AIH filter boxes go beside the header's
-// buttons, the print check box beside the navigation.
 // What QLayout::activate forgets first: the sizes every item of the layout
 // and of the boxes nested in it keeps. A control shown or hidden drops only
 // those of the panel's own layout; a box nested in it would still give the
@@ -127,6 +121,13 @@ void cadCpsEsqueceMedidas(QLayoutItem* item)
         for (int i = 0; QLayoutItem* filho = l->itemAt(i); ++i) cadCpsEsqueceMedidas(filho);
 }
 
+// At 1366x768 the header leaves the pages little height. The pages scroll
+// when the screen is short: the header above them, their tabs and the
+// record buttons below stay in sight. The outpatient and inpatient accounts
+// do not scroll: their grids take the page's free height, so the item
+// buttons and the totals under them are always in sight. The header gives back the
+// rows it can: the marketing and AIH filter boxes go beside the header's
+// buttons, the print check box beside the navigation.
 void cadCpsArrumaParaTelaBaixa(Ui::TCad_CPS& f)
 {
     for (int i = 0; i < f.PageControl1->count(); ++i)
@@ -687,8 +688,9 @@ void TCad_CPS::aplicaVisibilidade()
     // then gave another size was laid out twice, its controls placed first
     // in the size it was leaving: the header's fields, each time a row hides
     // or shows a line of them. So the panels whose layout the pass
-    // invalidated (Qt drops a box's or grid's geometry then) first tell the
-    // held panel above that their sizes are to be asked again; then the
+    // invalidated (Qt drops a box's or grid's geometry then) first forget
+    // what their nested boxes measured and tell the held panel above that
+    // their sizes are to be asked again; then the
     // panels within held panels are laid out from the outermost down, each
     // in the size it ends with. The outermost, the window's, is left to the
     // pass from the innermost up that follows: no row changes the window's
