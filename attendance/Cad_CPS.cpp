@@ -50,6 +50,7 @@
 #include <QtWidgets/QSizePolicy>
 #include <QtWidgets/QTabBar>
 #include <QtWidgets/QLayout>
+#include <QtWidgets/QLayoutItem>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QWidget>
 #include <algorithm>
@@ -108,6 +109,17 @@
 #include "ui_Cad_CPS.h"
 
 namespace {
+
+// What QLayout::activate forgets first: the sizes every item of the layout
+// and of the boxes nested in it keeps. A control shown or hidden drops only
+// those of the panel's own layout; a box nested in it would still give the
+// panel above the size it had before the row.
+void cadCpsEsqueceMedidas(QLayoutItem* item)
+{
+    item->invalidate();
+    if (QLayout* l = item->layout())
+        for (int i = 0; QLayoutItem* filho = l->itemAt(i); ++i) cadCpsEsqueceMedidas(filho);
+}
 
 // At 1366x768 the header leaves the pages little height. The pages scroll
 // when the screen is short: the header above them, their tabs and the
@@ -676,15 +688,19 @@ void TCad_CPS::aplicaVisibilidade()
     // then gave another size was laid out twice, its controls placed first
     // in the size it was leaving: the header's fields, each time a row hides
     // or shows a line of them. So the panels whose layout the pass
-    // invalidated (Qt drops a box's or grid's geometry then) first tell the
-    // held panel above that their sizes are to be asked again; then the
+    // invalidated (Qt drops a box's or grid's geometry then) first forget
+    // what their nested boxes measured and tell the held panel above that
+    // their sizes are to be asked again; then the
     // panels within held panels are laid out from the outermost down, each
     // in the size it ends with. The outermost, the window's, is left to the
     // pass from the innermost up that follows: no row changes the window's
     // size. That pass lays out again only the panels above one just laid out
     // (Qt asks them again), whose controls keep their places.
     for (const auto& [profundidade, l] : retidos)
-        if (emVista(l) && l->geometry().isNull() && dentroDeRetido(l)) l->parentWidget()->updateGeometry();
+        if (emVista(l) && l->geometry().isNull() && dentroDeRetido(l)) {
+            cadCpsEsqueceMedidas(l);
+            l->parentWidget()->updateGeometry();
+        }
     for (auto r = retidos.rbegin(); r != retidos.rend(); ++r)
         if (emVista(r->second) && dentroDeRetido(r->second)) r->second->activate();
     for (const auto& [profundidade, l] : retidos)
