@@ -54,20 +54,20 @@ void PageControlBar::setTabTextDeferred(int index, const QString& text)
 
 std::optional<QSize> PageControlBar::keptSizeHint() const
 {
-    if (!guardaTamanhos()) return std::nullopt;
-    // The tabs in sight end to end, as tall (on the side: as wide) as the
-    // largest.
-    const bool vertical = shape() == RoundedWest || shape() == RoundedEast || shape() == TriangularWest || shape() == TriangularEast;
-    int comprimento = 0;
-    int espessura = 0;
+    // Only a bar along the top or bottom: its tabs in sight end to end, as
+    // tall as the largest.
+    const bool horizontal = shape() == RoundedNorth || shape() == RoundedSouth || shape() == TriangularNorth || shape() == TriangularSouth;
+    if (!horizontal || !guardaTamanhos()) return std::nullopt;
+    int largura = 0;
+    int altura = 0;
     for (int i = 0; i < count(); ++i) {
         if (!isTabVisible(i)) continue;
         const QSize* t = guardado(m_tamanhos, i, medidaDe(i));
         if (!t) return std::nullopt;
-        comprimento += vertical ? t->height() : t->width();
-        espessura = qMax(espessura, vertical ? t->width() : t->height());
+        largura += t->width();
+        altura = qMax(altura, t->height());
     }
-    return vertical ? QSize(espessura, comprimento) : QSize(comprimento, espessura);
+    return QSize(largura, altura);
 }
 
 bool PageControlBar::layOutTabsFor(const QSize& tamanho)
@@ -231,9 +231,7 @@ void PageControl::layOutChangedTabs()
     // tabs were laid out in that size first (scroll buttons shown and hidden
     // again when it was too narrow) and once more on the resize.
     QSize tamanho = barra->size();
-    const bool horizontal = barra->shape() == QTabBar::RoundedNorth || barra->shape() == QTabBar::RoundedSouth
-                            || barra->shape() == QTabBar::TriangularNorth || barra->shape() == QTabBar::TriangularSouth;
-    if (horizontal && !documentMode() && !cornerWidget(Qt::TopLeftCorner) && !cornerWidget(Qt::TopRightCorner))
+    if (!documentMode() && !cornerWidget(Qt::TopLeftCorner) && !cornerWidget(Qt::TopRightCorner))
         if (const std::optional<QSize> dica = barra->keptSizeHint()) tamanho = QSize(qMin(dica->width(), width()), dica->height());
     const bool arrumada = barra->layOutTabsFor(tamanho);
     QEvent pedido(QEvent::LayoutRequest);

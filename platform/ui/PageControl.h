@@ -44,7 +44,8 @@ public:
     // leaving.
     void setTabTextDeferred(int index, const QString& text);
     // What sizeHint() will be once the tabs are laid out, from the sizes
-    // kept for the tabs in sight; none when one of them is in a state not
+    // kept for the tabs in sight, for a bar along the top or bottom; none
+    // for a bar on a side, or when one of the tabs is in a state not
     // measured yet (measuring a tab lays out a bar whose layout is due).
     std::optional<QSize> keptSizeHint() const;
     // Lays the tabs out once for the size given, which the bar takes, and
