@@ -13,9 +13,34 @@
 
 namespace ui {
 
+// The place's layout. It places nothing (the place's resize does): it is
+// there because Qt tells a parent without a layout of a child's new sizes,
+// or of its hiding, by posting it an event, each post a wake-up of the
+// event loop; to a parent with one it calls invalidate(), which here looks
+// at the control's sizes there and then. Never marked dirty, it posts
+// nothing itself.
+class KeptPlaceLayout final : public QLayout {
+public:
+    explicit KeptPlaceLayout(KeptPlace* place) : QLayout(place), m_place(place)
+    {
+        setSizeConstraint(QLayout::SetNoConstraint);
+        setContentsMargins(0, 0, 0, 0);
+    }
+    void addItem(QLayoutItem* item) override { delete item; }
+    int count() const override { return 0; }
+    QLayoutItem* itemAt(int) const override { return nullptr; }
+    QLayoutItem* takeAt(int) override { return nullptr; }
+    QSize sizeHint() const override { return m_place->sizeHint(); }
+    void invalidate() override { m_place->follow(true); }
+
+private:
+    KeptPlace* m_place;
+};
+
 KeptPlace::KeptPlace(QWidget* control) : QWidget(control->parentWidget()), m_control(control)
 {
     setObjectName(control->objectName() + QStringLiteral("_lugar"));
+    new KeptPlaceLayout(this);
 }
 
 KeptPlace* KeptPlace::of(const QWidget* control)

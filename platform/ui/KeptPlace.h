@@ -12,14 +12,18 @@ class QStyle;
 
 namespace ui {
 
+class KeptPlaceLayout;
+
 // The place of one control in its panel, kept whether the control shows or
 // not. A control shown or hidden in a laid-out panel makes Qt lay the panel
 // out again whole, and every panel above it, even when it keeps its room
-// (QSizePolicy::retainSizeWhenHidden). Held here, in a place without a layout
-// of its own, showing or hiding it lays nothing out: the place stays in the
-// panel, the same size, and the control fills it when shown. The panel hears
-// of the control only when the control's own sizes change (a longer text).
+// (QSizePolicy::retainSizeWhenHidden). Held here, in a place whose layout
+// places nothing, showing or hiding it lays nothing out: the place stays in
+// the panel, the same size, and the control fills it when shown. The panel
+// hears of the control only when the control's own sizes change (a longer
+// text).
 class KeptPlace : public QWidget {
+    friend class KeptPlaceLayout;
     Q_OBJECT
 public:
     // The size of the place: the control's own, or the largest it has had

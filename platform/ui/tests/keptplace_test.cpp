@@ -83,6 +83,34 @@ TEST(KeptPlace, ShowingOrHidingAHeldControlLaysNothingOutAndMovesNothing)
     EXPECT_GT(p.grade->vezes, antes);
 }
 
+// Each event posted to a widget wakes the event loop once; a row that shows,
+// hides and retitles a dozen held controls would post a dozen.
+TEST(KeptPlace, AHeldControlsChangesPostNothingToItsPlace)
+{
+    KeptPlacePainel p;
+    ui::KeptPlace* lugar = ui::KeptPlace::hold(p.rotulos[2]);
+    ASSERT_NE(lugar, nullptr);
+    p.mostra();
+    KeptPlacePainel::eventos();
+    struct Conta : QObject {
+        int pedidos = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::LayoutRequest) ++pedidos;
+            return false;
+        }
+    } conta;
+    lugar->installEventFilter(&conta);
+    p.rotulos[2]->hide();
+    p.rotulos[2]->show();
+    p.rotulos[2]->setText(QStringLiteral("Outro texto, mais longo que o de antes"));
+    KeptPlacePainel::eventos();
+    EXPECT_EQ(conta.pedidos, 0);
+    // The longer text still widened the place.
+    EXPECT_GE(lugar->width(), p.rotulos[2]->sizeHint().width());
+    EXPECT_EQ(p.rotulos[2]->geometry(), lugar->rect());
+}
+
 TEST(KeptPlace, TheControlsOwnSizesStillReachThePanelInSightOrNot)
 {
     KeptPlacePainel p;
