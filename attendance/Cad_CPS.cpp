@@ -1491,11 +1491,26 @@ void TCad_CPS::Navega(int tipoMovimento)
     if (DadosAtendimento()->CPSTOTAL) DadosAtendimento()->CPSTOTAL->close();
     // The lists of pages out of sight do not follow the move.
     sincronizaDetalhes(true);
-    if (filtroAtivo())
-        NavegaFiltro(tipoMovimento);
-    else
-        NavegaRegistro(QStringLiteral("CODIGOCPS"), QStringLiteral("GEN_CPS1"), DataSource, tipoMovimento, 4,
-                       QStringLiteral("Atenção vc Já esta no Inicio do Arquivo"), QStringLiteral("Atenção vc Já esta no Final do Arquivo"));
+    {
+        // The controls and the display rules hear of the new row only once
+        // the patient it names is read too: the two reads run one after the
+        // other, the database's code still warm from the first, where the
+        // rules' work between them left it cold (the rules find the patient
+        // read already).
+        db::DataSet* c = cps1();
+        c->disableControls();
+        struct Retoma {
+            db::DataSet* c;
+            ~Retoma() { c->enableControls(); }
+        } retoma{c};
+        if (filtroAtivo())
+            NavegaFiltro(tipoMovimento);
+        else
+            NavegaRegistro(QStringLiteral("CODIGOCPS"), QStringLiteral("GEN_CPS1"), DataSource, tipoMovimento, 4,
+                           QStringLiteral("Atenção vc Já esta no Inicio do Arquivo"), QStringLiteral("Atenção vc Já esta no Final do Arquivo"));
+        if (c->active() && !c->isEmpty() && c->state() == db::State::Browse)
+            if (const QString paciente = cps("CODIGOPAC"); !paciente.isEmpty()) Dados()->FixaPaciente(paciente);
+    }
     // The deleted items shown are the new attendance's.
     if (m_ui->PageControl1->currentWidget() == m_ui->Tela2 && m_ui->PageControl3->currentWidget() == m_ui->TabSheet7) PageControl3Change();
     AdaptaCabecalhoConvenio();

@@ -5,6 +5,7 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QCoreApplication>
 #include <QtCore/QEvent>
+#include <QtCore/QLoggingCategory>
 #include <QtCore/QPoint>
 #include <QtCore/QRect>
 #include <QtCore/QStringList>
@@ -52,6 +53,7 @@
 #include "data/DadosPacientes.h"
 #include "data/DadosProntuario.h"
 #include "data/Sessao.h"
+#include "data/U_SGBD.h"
 #include "lookups/Consulta.h"
 #include "lookups/ConsultaCID.h"
 #include "lookups/ConsultaMedicos.h"
@@ -1383,6 +1385,41 @@ TEST_F(CadCPSTest, AMoveShowsAndHidesOnlyWhatChangesAndTakesTheTotalsFromTheRow)
     EXPECT_TRUE(c<QWidget>("BotaoBuscarAIH")->isHidden());
     EXPECT_FALSE(c<QWidget>("w_Autorizacao")->isHidden());
     EXPECT_TRUE(c<QWidget>("w_grupoSUS")->isHidden());
+}
+
+namespace {
+QStringList* cadCpsExecutados = nullptr;
+void cadCpsGuardaComando(QtMsgType, const QMessageLogContext& ctx, const QString& texto)
+{
+    if (cadCpsExecutados && QLatin1String(ctx.category) == QLatin1String("tav.sql") && texto.startsWith(QLatin1String("execute")))
+        cadCpsExecutados->append(texto);
+}
+}  // namespace
+
+// A move reads the attendance and then, straight after, the patient it names,
+// before the rules and controls run (their work between the two reads would
+// leave the database's code cold); the rules find that patient read already.
+TEST_F(CadCPSTest, AMoveReadsTheAttendanceAndItsPatientOneAfterTheOther)
+{
+    abre();
+    ASSERT_EQ(atual(), 902);
+    QStringList executados;
+    cadCpsExecutados = &executados;
+    QLoggingCategory::setFilterRules(QStringLiteral("tav.sql.info=true"));
+    const QtMessageHandler anterior = qInstallMessageHandler(cadCpsGuardaComando);
+    SGBD()->Fatura->setTrace(true);
+    janela->Navega(2);
+    SGBD()->Fatura->setTrace(false);
+    qInstallMessageHandler(anterior);
+    QLoggingCategory::setFilterRules(QString());
+    cadCpsExecutados = nullptr;
+    ASSERT_EQ(atual(), 901);
+    ASSERT_GE(executados.size(), 2);
+    EXPECT_TRUE(executados[0].contains(QLatin1String("FROM CPS1"), Qt::CaseInsensitive)) << s(executados[0]);
+    EXPECT_TRUE(executados[1].contains(QLatin1String("from PACIENTE"), Qt::CaseInsensitive)) << s(executados[1]);
+    EXPECT_EQ(executados.filter(QStringLiteral("from PACIENTE"), Qt::CaseInsensitive).size(), 1) << s(executados.join(QLatin1Char('\n')));
+    EXPECT_EQ(DadosPacientes()->Paciente->fieldByName("CODIGOPAC")->asInteger(), 901);
+    EXPECT_EQ(s(c<QLabel>("DBText1")->text()), "ANA INTERNADA");
 }
 
 // The invoice marker, the room and the record buttons of one kind of row
