@@ -23,6 +23,7 @@
 #include <QtCore/QMargins>
 #include <QtCore/QPointer>
 #include <QtCore/QRegularExpression>
+#include <QtCore/QScopeGuard>
 #include <QtCore/QSignalBlocker>
 #include <QtCore/QTimer>
 #include <QtCore/QStringList>
@@ -1499,10 +1500,7 @@ void TCad_CPS::Navega(int tipoMovimento)
         // read already).
         db::DataSet* c = cps1();
         c->disableControls();
-        struct Retoma {
-            db::DataSet* c;
-            ~Retoma() { c->enableControls(); }
-        } retoma{c};
+        const auto retoma = qScopeGuard([c] { c->enableControls(); });
         if (filtroAtivo())
             NavegaFiltro(tipoMovimento);
         else

@@ -8,6 +8,7 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QEvent>
 #include <QtCore/QPoint>
+#include <QtCore/QScopeGuard>
 #include <QtCore/QTime>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QVariant>
@@ -289,10 +290,7 @@ void TCad_CPS::MostraAtendimentoBuscado(const QString& linha, const QVariant& va
 {
     db::DataSet* c = cps1();
     c->disableControls();
-    struct Volta {
-        db::DataSet* c;
-        ~Volta() { c->enableControls(); }
-    } volta{c};
+    const auto volta = qScopeGuard([c] { c->enableControls(); });
     c->close();
     c->setSqlLine(4, linha);
     if (valor.isValid()) c->setParam(QStringLiteral("GUIABUSCA"), valor);
