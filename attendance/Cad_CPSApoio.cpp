@@ -96,13 +96,13 @@ void aceitaFiltroComAlias(db::DataSet* cps1)
     });
 }
 
-void ligaComboCodigo(TCad_CPS* janela, QComboBox* combo, const QString& campo)
+void ligaComboCodigo(TCad_CPS* janela, QComboBox* combo, const QString& campo, bool comoTexto)
 {
     db::DataSource* fonte = janela->DataSource;
     // A required field left empty is named by this combo's label and the cursor goes here.
     combo->setProperty("dataField", campo);
     combo->setProperty("dataSource", QVariant::fromValue<QObject*>(fonte));
-    const auto mostra = [fonte, combo, campo] {
+    const auto mostra = [fonte, combo, campo, comoTexto] {
         db::Query* ds = fonte->dataSet();
         db::Field* f = ds && ds->active() ? ds->findField(campo) : nullptr;
         const QSignalBlocker b(combo);
@@ -115,7 +115,7 @@ void ligaComboCodigo(TCad_CPS* janela, QComboBox* combo, const QString& campo)
         }
         QString v = f->asString().trimmed();
         bool numero = false;
-        const double n = v.toDouble(&numero);
+        const double n = comoTexto ? 0 : v.toDouble(&numero);
         if (numero && n == static_cast<qint64>(n)) v = QString::number(static_cast<qint64>(n));
         if (atual >= 0 && combo->itemData(atual) == QVariant(v)) return;
         combo->setCurrentIndex(combo->findData(v));
@@ -188,7 +188,7 @@ void preencheLista(QComboBox* combo, db::Query* q, const QString& chave, const Q
     const auto marca = q->bookmark();
     for (q->first(); !q->eof(); q->next()) {
         const QString k = q->fieldByName(chave)->asString().trimmed();
-        combo->addItem(k + QStringLiteral("-") + q->fieldByName(descricao)->asString().trimmed(), k);
+        combo->addItem(descricao.isEmpty() ? k : k + QStringLiteral("-") + q->fieldByName(descricao)->asString().trimmed(), k);
     }
     if (q->bookmarkValid(marca)) q->gotoBookmark(marca);
 }

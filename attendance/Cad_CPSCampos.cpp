@@ -182,6 +182,14 @@ void TCad_CPS::ligaCampos()
     connect(DataSource, &db::DataSource::fieldChanged, this, [planos](db::Field* f) {
         if (!f || f->fieldName() == QLatin1String("CONVENIO")) ui::runGuarded(planos);
     });
+    // The card terminals of the attendance's insurer, listed again each time
+    // they are read (while their panel shows: sincronizaMaquinetas).
+    cadcps::ligaComboCodigo(this, m_ui->w_Maquineta, QStringLiteral("MAQUINETA"), true);
+    if (db::DataSource* maquinetas = DadosConta()->xMaquineta) {
+        const auto lista = [this, maquinetas] { cadcps::preencheLista(m_ui->w_Maquineta, maquinetas->dataSet(), QStringLiteral("MAQUINA"), QString()); };
+        connect(maquinetas, &db::DataSource::layoutChanged, m_ui->w_Maquineta, [lista] { ui::runGuarded(lista); });
+        lista();
+    }
 
     // The insurer: F1 looks it up, every change counts the days, leaving its name adapts the header.
     cadcps::aoEvento(m_ui->w_Convenio, QEvent::KeyPress, [this](QEvent* e) {

@@ -319,6 +319,7 @@ void TCad_CPS::DataSourceDataChange()
         m_ui->PageControl2->setCurrentWidget(m_ui->tsAIH);
     }
     ValidaLancMarcEmg();
+    sincronizaMaquinetas();
 }
 
 QAction* TCad_CPS::acaoDoMenu(QPointer<QAction>& guardada, const QMenu* menu, const char* nome)

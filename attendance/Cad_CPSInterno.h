@@ -24,8 +24,10 @@ namespace cadcps {
 // the alias C ("WHERE C.CODIGOCPS=n") is read as the same filter.
 void aceitaFiltroComAlias(db::DataSet* cps1);
 // A combo box over a CPS1 column: the item whose data is the stored value is
-// shown; choosing an item writes its data (the row goes to edit first).
-void ligaComboCodigo(TCad_CPS* janela, QComboBox* combo, const QString& campo);
+// shown; choosing an item writes its data (the row goes to edit first). A
+// stored number is compared without its decimals ("1.0" shows item "1")
+// unless `comoTexto`: a code such as "007" is then compared as it stands.
+void ligaComboCodigo(TCad_CPS* janela, QComboBox* combo, const QString& campo, bool comoTexto = false);
 // A group of radio buttons over a CPS1 column, each with its stored value.
 void ligaGrupo(TCad_CPS* janela, QGroupBox* grupo, const QString& campo,
                std::initializer_list<std::pair<QAbstractButton*, const char*>> botoes);
@@ -35,7 +37,8 @@ void aoSair(QWidget* edit, std::function<void()> fn);
 void aoEntrar(QWidget* controle, std::function<void()> fn);
 // Runs `fn` on each event of the type the control gets; true from it takes the event.
 void aoEvento(QWidget* controle, QEvent::Type tipo, std::function<bool(QEvent*)> fn);
-// Items "key-description" with the key as data, from an open query.
+// Items "key-description" with the key as data, from an open query; the key
+// alone without a description column.
 void preencheLista(QComboBox* combo, db::Query* q, const QString& chave, const QString& descricao);
 // Items of a coded list; the data of each is the code that begins it.
 void poeItens(QComboBox* combo, const QStringList& itens);

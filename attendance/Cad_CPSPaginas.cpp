@@ -12,6 +12,7 @@
 
 #include "attendance/Cad_CPS.h"
 #include "data/DadosAtendimento.h"
+#include "data/DadosConta.h"
 #include "data/DadosInternacao.h"
 #include "data/DadosProntuario.h"
 #include "platform/db/DataSet.h"
@@ -72,7 +73,7 @@ bool TCad_CPS::paginaEmVista(QWidget* pagina) const
         if (QTabWidget* pc = cadCpsPaginasDona(w, i)) {
             if (pc->currentIndex() != i || !mostrado(w)) return false;
             w = pc;
-        } else if (w->isHidden()) {
+        } else if (!mostrado(w)) {   // as the display pass under way leaves it
             return false;
         }
     }
@@ -109,5 +110,19 @@ void TCad_CPS::sincronizaDetalhes(bool fechaOcultos)
             // A row being typed stays: the save posts it with the header.
             d.dados->close();
         }
+    }
+}
+
+void TCad_CPS::sincronizaMaquinetas()
+{
+    // The insurer's list, not the attendance's: read for a new row too, and
+    // closed as soon as the panel leaves sight (a move between attendances
+    // of insurers without card terminals then reads none).
+    db::Query* maquinetas = DadosConta()->Maquineta;
+    if (!maquinetas) return;
+    if (cps1()->active() && paginaEmVista(m_ui->PanelMaquineta)) {
+        if (!maquinetas->active()) maquinetas->open();
+    } else if (maquinetas->active() && maquinetas->state() == db::State::Browse && !detalheMostradoFora(maquinetas)) {
+        maquinetas->close();
     }
 }

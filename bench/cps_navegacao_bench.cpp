@@ -166,8 +166,10 @@ struct CpsNavBench : bench::Programa {
     // and, when the insurer changes, the insurer's card terminals and plans
     // (the two lists of plans the window keeps). Each statement prepared
     // once, as the window's are. The window reads the diagnoses and the
-    // control notes only while a page showing them is in sight, so it may
-    // run fewer statements than this loop: both counts are printed.
+    // control notes only while a page showing them is in sight, and the card
+    // terminals only while their panel is (insurers of kinds 2 and 18; none
+    // here), so it may run fewer statements than this loop: both counts are
+    // printed.
     std::unique_ptr<bench::ComandoNu> bareCps1, bareCps2, bareCps5, bareControle, bareAvisos, barePaciente, bareMaquineta, barePlanos,
         barePlanosLista;
     int bareConvenio = -1;

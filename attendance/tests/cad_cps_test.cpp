@@ -1394,6 +1394,21 @@ void cadCpsGuardaComando(QtMsgType, const QMessageLogContext& ctx, const QString
     if (cadCpsExecutados && QLatin1String(ctx.category) == QLatin1String("tav.sql") && texto.startsWith(QLatin1String("execute")))
         cadCpsExecutados->append(texto);
 }
+// The statements `passo` runs, as the database layer traces them.
+QStringList cadCpsComandosDe(const std::function<void()>& passo)
+{
+    QStringList executados;
+    cadCpsExecutados = &executados;
+    QLoggingCategory::setFilterRules(QStringLiteral("tav.sql.info=true"));
+    const QtMessageHandler anterior = qInstallMessageHandler(cadCpsGuardaComando);
+    SGBD()->Fatura->setTrace(true);
+    passo();
+    SGBD()->Fatura->setTrace(false);
+    qInstallMessageHandler(anterior);
+    QLoggingCategory::setFilterRules(QString());
+    cadCpsExecutados = nullptr;
+    return executados;
+}
 }  // namespace
 
 // A move reads the attendance and then, straight after, the patient it names,
@@ -1403,16 +1418,7 @@ TEST_F(CadCPSTest, AMoveReadsTheAttendanceAndItsPatientOneAfterTheOther)
 {
     abre();
     ASSERT_EQ(atual(), 902);
-    QStringList executados;
-    cadCpsExecutados = &executados;
-    QLoggingCategory::setFilterRules(QStringLiteral("tav.sql.info=true"));
-    const QtMessageHandler anterior = qInstallMessageHandler(cadCpsGuardaComando);
-    SGBD()->Fatura->setTrace(true);
-    janela->Navega(2);
-    SGBD()->Fatura->setTrace(false);
-    qInstallMessageHandler(anterior);
-    QLoggingCategory::setFilterRules(QString());
-    cadCpsExecutados = nullptr;
+    const QStringList executados = cadCpsComandosDe([this] { janela->Navega(2); });
     ASSERT_EQ(atual(), 901);
     ASSERT_GE(executados.size(), 2);
     EXPECT_TRUE(executados[0].contains(QLatin1String("FROM CPS1"), Qt::CaseInsensitive)) << s(executados[0]);
@@ -1420,6 +1426,47 @@ TEST_F(CadCPSTest, AMoveReadsTheAttendanceAndItsPatientOneAfterTheOther)
     EXPECT_EQ(executados.filter(QStringLiteral("from PACIENTE"), Qt::CaseInsensitive).size(), 1) << s(executados.join(QLatin1Char('\n')));
     EXPECT_EQ(DadosPacientes()->Paciente->fieldByName("CODIGOPAC")->asInteger(), 901);
     EXPECT_EQ(s(c<QLabel>("DBText1")->text()), "ANA INTERNADA");
+}
+
+// An insurer of kind 2 lists its card terminals on its attendances, the
+// row's own chosen ("007" as stored, not as a number); moves between
+// attendances whose insurers show no terminals read none (the move away from
+// the kind-2 row may still follow its insurer: the list hears of the row
+// before the display rules hide the panel), and the list is read again when
+// such an attendance comes back. A terminal chosen goes into the attendance.
+TEST_F(CadCPSTest, TheCardTerminalsAreReadWhileTheirPanelShows)
+{
+    executa("INSERT INTO CONVENIO (CONVENIO, A_NOME, FROMCONVENIO, REVISAO) VALUES (903, 'SAUDE CARTAO', 2, 0)");
+    executa("INSERT INTO MAQUINETA (CONVENIO, MAQUINA) VALUES (903, '007')");
+    executa("INSERT INTO MAQUINETA (CONVENIO, MAQUINA) VALUES (903, 'T2')");
+    executa("INSERT INTO MAQUINETA (CONVENIO, MAQUINA) VALUES (902, 'OUTRA')");
+    insereCPS(903, 900, 903, 1, QDate::currentDate().addDays(-1));
+    executa("UPDATE CPS1 SET MAQUINETA = '007' WHERE CODIGOCPS = 903");
+    executa("SET GENERATOR GEN_CPS1 TO 903");
+    abre();
+    ASSERT_EQ(atual(), 903);
+    auto* combo = c<QComboBox>("w_Maquineta");
+    EXPECT_FALSE(c<QWidget>("PanelMaquineta")->isHidden());
+    EXPECT_EQ(combo->count(), 2);
+    EXPECT_EQ(s(combo->currentText()), "007");
+    const auto maquinetas = [](const QStringList& l) { return l.filter(QStringLiteral("FROM MAQUINETA"), Qt::CaseInsensitive).size(); };
+    janela->Navega(2);
+    const QStringList longe = cadCpsComandosDe([this] {
+        janela->Navega(2);
+        janela->Navega(2);
+    });
+    ASSERT_EQ(atual(), 900);
+    EXPECT_TRUE(c<QWidget>("PanelMaquineta")->isHidden());
+    EXPECT_EQ(maquinetas(longe), 0) << s(longe.join(QLatin1Char('\n')));
+    const QStringList volta = cadCpsComandosDe([this] { janela->Navega(4); });
+    ASSERT_EQ(atual(), 903);
+    EXPECT_EQ(maquinetas(volta), 1) << s(volta.join(QLatin1Char('\n')));
+    ASSERT_EQ(combo->count(), 2);
+    EXPECT_EQ(s(combo->currentText()), "007");
+    combo->setCurrentIndex(1);
+    Q_EMIT combo->activated(1);
+    EXPECT_EQ(s(DadosAtendimento()->CPS1->fieldByName("MAQUINETA")->asString()), "T2");
+    DadosAtendimento()->CPS1->cancel();
 }
 
 // The invoice marker, the room and the record buttons of one kind of row
