@@ -32,6 +32,7 @@
 #include "attendance/Cad_CPSInterno.h"
 #include "data/CamposRegra.h"
 #include "data/DadosConta.h"
+#include "data/DadosConvenios.h"
 #include "data/Parametros.h"
 #include "data/Programas.h"
 #include "data/U_SGBD.h"
@@ -163,17 +164,26 @@ void TCad_CPS::ligaCampos()
     db::chain(TipoAtendimentoTISS->afterOpen, [tipoTiss](db::Query& q) {
         cadcps::preencheLista(tipoTiss, &q, QStringLiteral("CODIGO"), QStringLiteral("DESCRICAO"));
     });
-    // The plans of the attendance's insurer.
+    // The plans of the attendance's insurer: the rows of the shared plans
+    // list, which follows the shared insurer, stood on the attendance's here
+    // as the display rules stand it (no second statement reads the same
+    // rows); read here when it holds another insurer's all the same.
     cadcps::ligaComboCodigo(this, m_ui->w_Plano, QStringLiteral("PLANO"));
     const auto planos = [this] {
         const QString conv = cps1()->active() ? cps("CONVENIO") : QString();
         if (conv == m_convenioDosPlanos) return;
         m_convenioDosPlanos = conv;
-        db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
-        q.setSql(QStringLiteral("SELECT CODIGO, DESCRICAO FROM CONVPLANO WHERE CONVENIO = :CONVENIO ORDER BY DESCRICAO"));
-        q.setParam(QStringLiteral("CONVENIO"), conv.toInt());
-        q.open();
-        cadcps::preencheLista(m_ui->w_Plano, &q, QStringLiteral("CODIGO"), QStringLiteral("DESCRICAO"));
+        if (!conv.isEmpty()) posicionaConvenio();
+        db::Query* doConvenio = DadosConvenios()->ConvPlano;
+        if (doConvenio && doConvenio->active() && !conv.isEmpty() && doConvenio->openedParam(QStringLiteral("CONVENIO")).toString() == conv) {
+            cadcps::preencheLista(m_ui->w_Plano, doConvenio, QStringLiteral("CODIGO"), QStringLiteral("DESCRICAO"));
+        } else {
+            db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
+            q.setSql(QStringLiteral("SELECT CODIGO, DESCRICAO FROM CONVPLANO WHERE CONVENIO = :CONVENIO ORDER BY CODIGO"));
+            q.setParam(QStringLiteral("CONVENIO"), conv.toInt());
+            q.open();
+            cadcps::preencheLista(m_ui->w_Plano, &q, QStringLiteral("CODIGO"), QStringLiteral("DESCRICAO"));
+        }
         const QString v = cps("PLANO");
         const QSignalBlocker b(m_ui->w_Plano);
         m_ui->w_Plano->setCurrentIndex(v.isEmpty() ? -1 : m_ui->w_Plano->findData(v));

@@ -1469,6 +1469,53 @@ TEST_F(CadCPSTest, TheCardTerminalsAreReadWhileTheirPanelShows)
     DadosAtendimento()->CPS1->cancel();
 }
 
+// The plan list is the attendance's insurer's, in code order. A move to an
+// attendance of another insurer reads its plans once: the shared plans list
+// follows the shared insurer and the window lists its rows. Stood on
+// another insurer by another window, the shared list is not taken for the
+// attendance's.
+TEST_F(CadCPSTest, ThePlanListIsTheAttendancesInsurersReadOnce)
+{
+    executa("DELETE FROM CONVPLANO WHERE CONVENIO IN (10, 900, 901)");
+    executa("INSERT INTO CONVPLANO (CODIGO, CONVENIO, DESCRICAO) VALUES (902, 10, 'BRONZE')");
+    executa("INSERT INTO CONVPLANO (CODIGO, CONVENIO, DESCRICAO) VALUES (901, 10, 'OURO')");
+    executa("INSERT INTO CONVPLANO (CODIGO, CONVENIO, DESCRICAO) VALUES (907, 901, 'PARTICULAR UNICO')");
+    executa("INSERT INTO CONVPLANO (CODIGO, CONVENIO, DESCRICAO) VALUES (909, 900, 'SUS A')");
+    executa("UPDATE CPS1 SET PLANO = '902' WHERE CODIGOCPS = 902");
+    abre();
+    ASSERT_EQ(atual(), 902);
+    auto* combo = c<QComboBox>("w_Plano");
+    const auto itens = [combo] {
+        QStringList l;
+        for (int i = 0; i < combo->count(); ++i) l << combo->itemText(i);
+        return s(l.join(QLatin1Char('|')));
+    };
+    EXPECT_EQ(itens(), "901-OURO|902-BRONZE");
+    EXPECT_EQ(s(combo->currentText()), "902-BRONZE");
+    const QStringList lidos = cadCpsComandosDe([this] { janela->Navega(2); });
+    ASSERT_EQ(atual(), 901);
+    EXPECT_EQ(lidos.filter(QStringLiteral("FROM CONVPLANO"), Qt::CaseInsensitive).size(), 1) << s(lidos.join(QLatin1Char('\n')));
+    EXPECT_EQ(itens(), "907-PARTICULAR UNICO");
+    // Another window stands the shared insurer on the public system's and
+    // holds its notices: the shared list keeps that insurer's plans while the
+    // attendance's insurer, typed again, lists its own.
+    db::Query* convenios = DadosConvenios()->Convenio;
+    convenios->locate(QStringLiteral("CONVENIO"), {900});
+    ASSERT_EQ(DadosConvenios()->ConvPlano->openedParam(QStringLiteral("CONVENIO")).toInt(), 900);
+    convenios->disableControls();
+    DadosAtendimento()->CPS1->edit();
+    DadosAtendimento()->CPS1->fieldByName("CONVENIO")->setValue(10);
+    EXPECT_EQ(DadosConvenios()->ConvPlano->openedParam(QStringLiteral("CONVENIO")).toInt(), 900);
+    EXPECT_EQ(itens(), "901-OURO|902-BRONZE");
+    convenios->enableControls();
+    // Nor is a shared list closed meanwhile.
+    DadosConvenios()->ConvPlano->close();
+    DadosAtendimento()->CPS1->fieldByName("CONVENIO")->setValue(901);
+    EXPECT_EQ(itens(), "907-PARTICULAR UNICO");
+    DadosAtendimento()->CPS1->cancel();
+    DadosConvenios()->ConvPlano->open();
+}
+
 // The invoice marker, the room and the record buttons of one kind of row
 // keep their place: moving between two attendances of one type and insurer
 // that differ in them lays out none of the header's panels nor the record

@@ -82,6 +82,15 @@ void Query::setParam(const QString& name, const QVariant& value)
 
 QVariant Query::param(const QString& name) const { return resolveParam(name.toUpper()); }
 
+QVariant Query::openedParam(const QString& name) const
+{
+    if (!active() || !m_stmt) return {};
+    const QStringList& names = m_stmt->paramNames();
+    for (int i = 0; i < names.size() && i < m_openedParams.size(); ++i)
+        if (names[i].compare(name, Qt::CaseInsensitive) == 0) return m_openedParams.at(i);
+    return {};
+}
+
 QStringList Query::paramNames()
 {
     QStringList names;

@@ -63,6 +63,9 @@ public:
     // name from its current row when they are not set here.
     void setParam(const QString& name, const QVariant& value);
     QVariant param(const QString& name) const;
+    // The value parameter `name` was read with (null while closed, or for no
+    // such parameter): whose rows a detail holds, whatever its master shows now.
+    QVariant openedParam(const QString& name) const;
     void clearParams() { m_params.clear(); }
     QStringList paramNames();
 

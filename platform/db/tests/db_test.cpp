@@ -1375,9 +1375,13 @@ TEST_F(DbTest, ADetailFollowingByParametersReadsAgainOnlyWhenTheyChange)
     EXPECT_EQ(leiturasParametro, 1);
     EXPECT_EQ(leiturasLinha, 3);
     EXPECT_EQ(s(porParametro.fieldByName("NOME")->asString()), "Ana; 'Maria'");
+    EXPECT_EQ(porParametro.openedParam("codigo").toInt(), 1);
     master.next();   // item 10, patient 2
     EXPECT_EQ(leiturasParametro, 2);
     EXPECT_EQ(s(porParametro.fieldByName("NOME")->asString()), "B");
+    // Whose rows the detail holds, by the value it was read with.
+    EXPECT_EQ(porParametro.openedParam("CODIGO").toInt(), 2);
+    EXPECT_FALSE(porParametro.openedParam("ID").isValid());
     master.close();
     master.open();   // back on patient 1
     EXPECT_EQ(leiturasParametro, 3);
@@ -1391,6 +1395,7 @@ TEST_F(DbTest, ADetailFollowingByParametersReadsAgainOnlyWhenTheyChange)
     porParametro.close();
     master.next();
     EXPECT_FALSE(porParametro.active());
+    EXPECT_FALSE(porParametro.openedParam("CODIGO").isValid());
 }
 
 // An opening, and the end of held notices, tell each data source that the
