@@ -164,12 +164,13 @@ struct CpsNavBench : bench::Programa {
     // diagnoses, its control notes and the notices among them (the account
     // warns of those while the patient is not discharged); its patient;
     // and, when the insurer changes, the insurer's card terminals and plans
-    // (the two lists of plans the window keeps). Each statement prepared
-    // once, as the window's are. The window reads the diagnoses and the
-    // control notes only while a page showing them is in sight, and the card
-    // terminals only while their panel is (insurers of kinds 2 and 18; none
-    // here), so it may run fewer statements than this loop: both counts are
-    // printed.
+    // (the shared list of plans and the header's list, each by a statement
+    // of its own). Each statement prepared once, as the window's are. The
+    // window reads the diagnoses and the control notes only while a page
+    // showing them is in sight, the card terminals only while their panel
+    // is (insurers of kinds 2 and 18; none here), and the header's plans
+    // from the shared list, so it runs fewer statements than this loop: both
+    // counts are printed.
     std::unique_ptr<bench::ComandoNu> bareCps1, bareCps2, bareCps5, bareControle, bareAvisos, barePaciente, bareMaquineta, barePlanos,
         barePlanosLista;
     int bareConvenio = -1;
