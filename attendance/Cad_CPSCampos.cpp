@@ -164,18 +164,20 @@ void TCad_CPS::ligaCampos()
     db::chain(TipoAtendimentoTISS->afterOpen, [tipoTiss](db::Query& q) {
         cadcps::preencheLista(tipoTiss, &q, QStringLiteral("CODIGO"), QStringLiteral("DESCRICAO"));
     });
-    // The plans of the attendance's insurer: the rows of the shared plans
-    // list, which follows the shared insurer, stood on the attendance's here
-    // as the display rules stand it (no second statement reads the same
-    // rows); read here when it holds another insurer's all the same.
+    // The plans of the attendance's insurer: the rows the shared plans list
+    // reads as the shared insurer is stood on the attendance's here (as the
+    // display rules stand it: no second statement reads the same rows). Read
+    // here when the shared insurer stood there already (its list may be
+    // older than another station's change) or its list holds another's.
     cadcps::ligaComboCodigo(this, m_ui->w_Plano, QStringLiteral("PLANO"));
     const auto planos = [this] {
         const QString conv = cps1()->active() ? cps("CONVENIO") : QString();
         if (conv == m_convenioDosPlanos) return;
         m_convenioDosPlanos = conv;
-        if (!conv.isEmpty()) posicionaConvenio();
+        const bool lidoAgora = !conv.isEmpty() && !convenioDoAtendimento();
+        if (lidoAgora) posicionaConvenio();
         db::Query* doConvenio = DadosConvenios()->ConvPlano;
-        if (doConvenio && doConvenio->active() && !conv.isEmpty() && doConvenio->openedParam(QStringLiteral("CONVENIO")).toString() == conv) {
+        if (lidoAgora && doConvenio && doConvenio->active() && doConvenio->openedParam(QStringLiteral("CONVENIO")).toString() == conv) {
             cadcps::preencheLista(m_ui->w_Plano, doConvenio, QStringLiteral("CODIGO"), QStringLiteral("DESCRICAO"));
         } else {
             db::Query q(SGBD()->Fatura, SGBD()->TransFatura);

@@ -1471,9 +1471,8 @@ TEST_F(CadCPSTest, TheCardTerminalsAreReadWhileTheirPanelShows)
 
 // The plan list is the attendance's insurer's, in code order. A move to an
 // attendance of another insurer reads its plans once: the shared plans list
-// follows the shared insurer and the window lists its rows. Stood on
-// another insurer by another window, the shared list is not taken for the
-// attendance's.
+// follows the shared insurer and the window lists the rows it has just
+// read. Read earlier, or for another insurer, the shared list is not taken.
 TEST_F(CadCPSTest, ThePlanListIsTheAttendancesInsurersReadOnce)
 {
     executa("DELETE FROM CONVPLANO WHERE CONVENIO IN (10, 900, 901)");
@@ -1496,10 +1495,20 @@ TEST_F(CadCPSTest, ThePlanListIsTheAttendancesInsurersReadOnce)
     ASSERT_EQ(atual(), 901);
     EXPECT_EQ(lidos.filter(QStringLiteral("FROM CONVPLANO"), Qt::CaseInsensitive).size(), 1) << s(lidos.join(QLatin1Char('\n')));
     EXPECT_EQ(itens(), "907-PARTICULAR UNICO");
+    // Another window stood the shared insurer on the private-pay insurer
+    // before another station added a plan to it: the shared list, read
+    // then, is not taken; the window reads that insurer's plans itself.
+    janela->Navega(3);
+    ASSERT_EQ(atual(), 902);
+    db::Query* convenios = DadosConvenios()->Convenio;
+    convenios->locate(QStringLiteral("CONVENIO"), {901});
+    executa("INSERT INTO CONVPLANO (CODIGO, CONVENIO, DESCRICAO) VALUES (908, 901, 'NOVO')");
+    janela->Navega(2);
+    ASSERT_EQ(atual(), 901);
+    EXPECT_EQ(itens(), "907-PARTICULAR UNICO|908-NOVO");
     // Another window stands the shared insurer on the public system's and
     // holds its notices: the shared list keeps that insurer's plans while the
     // attendance's insurer, typed again, lists its own.
-    db::Query* convenios = DadosConvenios()->Convenio;
     convenios->locate(QStringLiteral("CONVENIO"), {900});
     ASSERT_EQ(DadosConvenios()->ConvPlano->openedParam(QStringLiteral("CONVENIO")).toInt(), 900);
     convenios->disableControls();
@@ -1511,7 +1520,7 @@ TEST_F(CadCPSTest, ThePlanListIsTheAttendancesInsurersReadOnce)
     // Nor is a shared list closed meanwhile.
     DadosConvenios()->ConvPlano->close();
     DadosAtendimento()->CPS1->fieldByName("CONVENIO")->setValue(901);
-    EXPECT_EQ(itens(), "907-PARTICULAR UNICO");
+    EXPECT_EQ(itens(), "907-PARTICULAR UNICO|908-NOVO");
     DadosAtendimento()->CPS1->cancel();
     DadosConvenios()->ConvPlano->open();
 }
