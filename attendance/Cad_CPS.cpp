@@ -180,6 +180,13 @@ void cadCpsArrumaParaTelaBaixa(Ui::TCad_CPS& f)
             paineis->removeWidget(w);
             acoes->insertWidget(acoes->count() - 1, w);
         }
+        // The card terminal (insurers of kinds 2 and 18) beside the
+        // marketing box: at the end of the risk classification's row it
+        // took the window past the screen's width.
+        if (auto* grupos = f.Panel12->findChild<QBoxLayout*>(QStringLiteral("lay_P12Grupos"))) {
+            grupos->removeWidget(f.PanelMaquineta);
+            acoes->insertWidget(acoes->indexOf(f.PanelMarqueting) + 1, f.PanelMaquineta);
+        }
         // The line of buttons is one widget of the grid: a row that hides or
         // shows the fields above it moves that widget, not each button. Its
         // box keeps the spacing and margins it had nested in the grid (as a

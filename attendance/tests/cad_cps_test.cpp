@@ -1433,7 +1433,8 @@ TEST_F(CadCPSTest, AMoveReadsTheAttendanceAndItsPatientOneAfterTheOther)
 // attendances whose insurers show no terminals read none (the move away from
 // the kind-2 row may still follow its insurer: the list hears of the row
 // before the display rules hide the panel), and the list is read again when
-// such an attendance comes back. A terminal chosen goes into the attendance.
+// such an attendance comes back. A terminal chosen goes into the attendance,
+// and the panel shown leaves the window within the screen's width.
 TEST_F(CadCPSTest, TheCardTerminalsAreReadWhileTheirPanelShows)
 {
     executa("INSERT INTO CONVENIO (CONVENIO, A_NOME, FROMCONVENIO, REVISAO) VALUES (903, 'SAUDE CARTAO', 2, 0)");
@@ -1449,6 +1450,8 @@ TEST_F(CadCPSTest, TheCardTerminalsAreReadWhileTheirPanelShows)
     EXPECT_FALSE(c<QWidget>("PanelMaquineta")->isHidden());
     EXPECT_EQ(combo->count(), 2);
     EXPECT_EQ(s(combo->currentText()), "007");
+    // The window with the panel shown still fits the screen's width.
+    EXPECT_LE(janela->minimumSizeHint().width(), 1366);
     const auto maquinetas = [](const QStringList& l) { return l.filter(QStringLiteral("FROM MAQUINETA"), Qt::CaseInsensitive).size(); };
     janela->Navega(2);
     const QStringList longe = cadCpsComandosDe([this] {
