@@ -198,7 +198,9 @@ void TCad_CPS::ligaCampos()
     // they are read (while their panel shows: sincronizaMaquinetas).
     cadcps::ligaComboCodigo(this, m_ui->w_Maquineta, QStringLiteral("MAQUINETA"), true);
     if (db::DataSource* maquinetas = DadosConta()->xMaquineta) {
-        const auto lista = [this, maquinetas] { cadcps::preencheLista(m_ui->w_Maquineta, maquinetas->dataSet(), QStringLiteral("MAQUINA"), QString()); };
+        const auto lista = [this, maquinetas] {
+            cadcps::preencheLista(m_ui->w_Maquineta, maquinetas->dataSet(), QStringLiteral("MAQUINA"), QString());
+        };
         connect(maquinetas, &db::DataSource::layoutChanged, m_ui->w_Maquineta, [lista] { ui::runGuarded(lista); });
         lista();
     }
