@@ -638,6 +638,9 @@ private:
     // Opens the lists of the pages in sight that are closed and, with
     // `fechaOcultos`, closes those no page in sight shows.
     void sincronizaDetalhes(bool fechaOcultos);
+    // Closes a list out of sight, unless a row is being typed in it or
+    // another window shows it.
+    void fechaDetalheOculto(db::Query* dados);
     // The card terminals (shown for insurer kinds 2 and 18) are read while
     // their panel is in sight and closed while it is not.
     void sincronizaMaquinetas();

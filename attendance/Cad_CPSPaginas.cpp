@@ -106,11 +106,16 @@ void TCad_CPS::sincronizaDetalhes(bool fechaOcultos)
         for (QWidget* p : d.paginas) emVista = emVista || paginaEmVista(p);
         if (emVista) {
             if (linha && !d.dados->active()) d.dados->open();
-        } else if (fechaOcultos && d.dados->active() && d.dados->state() == db::State::Browse && !detalheMostradoFora(d.dados)) {
-            // A row being typed stays: the save posts it with the header.
-            d.dados->close();
+        } else if (fechaOcultos) {
+            fechaDetalheOculto(d.dados);
         }
     }
+}
+
+void TCad_CPS::fechaDetalheOculto(db::Query* dados)
+{
+    // A row being typed stays: the save posts it with the header.
+    if (dados->active() && dados->state() == db::State::Browse && !detalheMostradoFora(dados)) dados->close();
 }
 
 void TCad_CPS::sincronizaMaquinetas()
@@ -122,7 +127,7 @@ void TCad_CPS::sincronizaMaquinetas()
     if (!maquinetas) return;
     if (cps1()->active() && paginaEmVista(m_ui->PanelMaquineta)) {
         if (!maquinetas->active()) maquinetas->open();
-    } else if (maquinetas->active() && maquinetas->state() == db::State::Browse && !detalheMostradoFora(maquinetas)) {
-        maquinetas->close();
+    } else {
+        fechaDetalheOculto(maquinetas);
     }
 }
