@@ -5,6 +5,8 @@
 // layer's trace), and the same reads run bare on the Firebird API (the
 // attendance row by the next key and the rows the window reads with it,
 // each statement prepared once) give the floor to compare the time with.
+// The ratio to trust on a shared machine is the pairs' (BM_Pares_JanelaENua):
+// both sides in turns, each turn's ratio under the same load.
 // Instructions per move: valgrind --tool=callgrind --instr-atstart=no
 // counts only the timed loops (the set-up, the database made from schema/,
 // runs uninstrumented), e.g. TAV_BENCH_ROWS=2000 and --benchmark_min_time=0.
@@ -19,12 +21,14 @@
 #include <QtCore/QTemporaryDir>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QPushButton>
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <map>
 #include <memory>
 #include <optional>
+#include <time.h>
 #include <vector>
 
 #if __has_include(<valgrind/callgrind.h>)
@@ -300,8 +304,47 @@ void BM_Bare_MesmasLeituras(benchmark::State& state)
     cpsNavComandosNus = static_cast<double>(cpsNav->bareExecutados) / static_cast<double>(movimentos);
 }
 
+// The thread's CPU time, in microseconds.
+double cpsNavCpuUs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
+}
+
+// Window and bare reads in turns of a few moves each, side by side in time:
+// on a shared machine the other guests' load comes and goes over seconds,
+// and two medians taken a minute apart gave ratios from 2.4x to 5.8x for
+// one build. Each pair's ratio saw the same load; their median is printed.
+std::vector<double> cpsNavRazoes, cpsNavParJanela, cpsNavParNua;
+
+void BM_Pares_JanelaENua(benchmark::State& state)
+{
+    constexpr int kTurno = 50;
+    int chave = cpsNav->atual();
+    for (auto _ : state) {
+        const double t0 = cpsNavCpuUs();
+        for (int i = 0; i < kTurno; ++i) cpsNav->proximo();
+        const double t1 = cpsNavCpuUs();
+        for (int i = 0; i < kTurno; ++i) chave = cpsNav->bareProximo(chave);
+        const double t2 = cpsNavCpuUs();
+        cpsNavParJanela.push_back((t1 - t0) / kTurno);
+        cpsNavParNua.push_back((t2 - t1) / kTurno);
+        if (t2 > t1) cpsNavRazoes.push_back((t1 - t0) / (t2 - t1));
+    }
+    if (cpsNav->respostas.mensagens != 0) state.SkipWithError("a janela mostrou mensagem");
+}
+
+double cpsNavMediana(std::vector<double> v)
+{
+    if (v.empty()) return 0;
+    std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
+    return v[v.size() / 2];
+}
+
 BENCHMARK(BM_Janela_ProximoAtendimento)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Bare_MesmasLeituras)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Pares_JanelaENua)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
 
@@ -319,6 +362,9 @@ int main(int argc, char** argv)
         const double janelaCpu = reporter.cpuMedian("BM_Janela_ProximoAtendimento");
         const double nuaCpu = reporter.cpuMedian("BM_Bare_MesmasLeituras");
         if (nuaCpu > 0) std::printf("janela/leituras nuas (CPU): %.1fx\n", janelaCpu / nuaCpu);
+        if (!cpsNavRazoes.empty())
+            std::printf("janela/leituras nuas (mediana de %zu pares lado a lado, CPU): %.2fx; por movimento janela %.0f us, nuas %.0f us\n",
+                        cpsNavRazoes.size(), cpsNavMediana(cpsNavRazoes), cpsNavMediana(cpsNavParJanela), cpsNavMediana(cpsNavParNua));
         // Over a database server each statement is a round trip.
         std::printf("comandos por movimento: janela %.2f, leituras nuas %.2f\n", cpsNavComandosJanela, cpsNavComandosNus);
         for (const auto& [texto, vezes] : cpsNavPorComando) std::printf("%8lld  %s\n", vezes, texto.toUtf8().constData());
