@@ -75,9 +75,10 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override;
     double median(const std::string& name) { return medianOf(m_times[name]); }
     double cpuMedian(const std::string& name) { return medianOf(m_cpu[name]); }
+    // The median of `t` (sorted in place); 0 when empty.
+    static double medianOf(std::vector<double>& t);
 
 private:
-    static double medianOf(std::vector<double>& t);
     std::map<std::string, std::vector<double>> m_times, m_cpu;
 };
 

@@ -21,7 +21,6 @@
 #include <QtCore/QTemporaryDir>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QPushButton>
-#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstring>
@@ -335,13 +334,6 @@ void BM_Pares_JanelaENua(benchmark::State& state)
     if (cpsNav->respostas.mensagens != 0) state.SkipWithError("a janela mostrou mensagem");
 }
 
-double cpsNavMediana(std::vector<double> v)
-{
-    if (v.empty()) return 0;
-    std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
-    return v[v.size() / 2];
-}
-
 BENCHMARK(BM_Janela_ProximoAtendimento)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Bare_MesmasLeituras)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Pares_JanelaENua)->Unit(benchmark::kMillisecond)->MinTime(2.0);
@@ -364,7 +356,8 @@ int main(int argc, char** argv)
         if (nuaCpu > 0) std::printf("janela/leituras nuas (CPU): %.1fx\n", janelaCpu / nuaCpu);
         if (!cpsNavRazoes.empty())
             std::printf("janela/leituras nuas (mediana de %zu pares lado a lado, CPU): %.2fx; por movimento janela %.0f us, nuas %.0f us\n",
-                        cpsNavRazoes.size(), cpsNavMediana(cpsNavRazoes), cpsNavMediana(cpsNavParJanela), cpsNavMediana(cpsNavParNua));
+                        cpsNavRazoes.size(), bench::MedianReporter::medianOf(cpsNavRazoes), bench::MedianReporter::medianOf(cpsNavParJanela),
+                        bench::MedianReporter::medianOf(cpsNavParNua));
         // Over a database server each statement is a round trip.
         std::printf("comandos por movimento: janela %.2f, leituras nuas %.2f\n", cpsNavComandosJanela, cpsNavComandosNus);
         for (const auto& [texto, vezes] : cpsNavPorComando) std::printf("%8lld  %s\n", vezes, texto.toUtf8().constData());
