@@ -1,0 +1,141 @@
+#include "tests/support/Race.h"
+
+#include <atomic>
+#include <barrier>
+#include <exception>
+#include <memory>
+#include <thread>
+
+#include "platform/db/Database.h"
+#include "platform/db/Error.h"
+
+namespace tav::test {
+
+namespace {
+
+struct RaceAttachment {
+    std::unique_ptr<db::Database> db;
+    std::unique_ptr<db::Transaction> tr;
+};
+
+RaceAttachment raceAttach(const QString& file)
+{
+    RaceAttachment a;
+    a.db = std::make_unique<db::Database>();
+    a.db->setDatabaseName(file);
+    a.db->setUserName(QStringLiteral("SYSDBA"));
+    a.db->connect();
+    a.tr = std::make_unique<db::Transaction>(a.db.get());
+    return a;
+}
+
+void raceEnd(db::Transaction& tr, bool store) noexcept
+{
+    try {
+        if (!tr.inTransaction()) return;
+        if (store) tr.commit();
+        else tr.rollback();
+    } catch (...) {
+        try {
+            if (tr.inTransaction()) tr.rollback();
+        } catch (...) {
+        }
+    }
+}
+
+RaceOutcome raceTurn(const RaceAct& act, RaceTurn& turn)
+{
+    RaceOutcome o;
+    try {
+        o.text = act(turn);
+        o.ok = o.text.isEmpty();
+        if (o.ok) turn.tr.commit();   // a failing commit is the station's outcome too
+    } catch (const db::Error& e) {
+        o.ok = false;
+        o.text = e.message();
+        o.status = e.status();
+    } catch (const std::exception& e) {
+        o.ok = false;
+        o.text = QString::fromUtf8(e.what());
+        if (o.text.isEmpty()) o.text = QStringLiteral("(exceção sem texto)");
+    } catch (...) {
+        o.ok = false;
+        o.text = QStringLiteral("(exceção desconhecida)");
+    }
+    if (!o.ok) raceEnd(turn.tr, false);
+    return o;
+}
+
+}  // namespace
+
+int raceWinners(const std::vector<RaceOutcome>& outcomes)
+{
+    int n = 0;
+    for (const RaceOutcome& o : outcomes) n += o.ok ? 1 : 0;
+    return n;
+}
+
+void race(const QString& databaseFile, int stations, int rounds, const RacePrepare& prepare, const RaceAct& act,
+          const RaceCheck& check)
+{
+    RaceAttachment referee = raceAttach(databaseFile);
+    std::vector<RaceAttachment> own;
+    for (int i = 0; i < stations; ++i) own.push_back(raceAttach(databaseFile));
+
+    std::vector<RaceOutcome> outcomes(static_cast<size_t>(stations));
+    std::atomic<bool> stop{false};
+    std::atomic<int> round{0};
+    // The stations and the referee meet at the start and at the end of every round.
+    std::barrier meet(stations + 1);
+
+    std::vector<std::thread> threads;
+    for (int i = 0; i < stations; ++i) {
+        threads.emplace_back([&, i] {
+            for (;;) {
+                meet.arrive_and_wait();   // released together
+                if (stop.load()) return;
+                RaceTurn turn{*own[i].db, *own[i].tr, i, round.load()};
+                outcomes[static_cast<size_t>(i)] = raceTurn(act, turn);
+                meet.arrive_and_wait();   // the round is over
+            }
+        });
+    }
+
+    std::exception_ptr failure;
+    for (int r = 0; r < rounds && !failure; ++r) {
+        round.store(r);
+        RaceTurn ref{*referee.db, *referee.tr, -1, r};
+        try {
+            if (prepare) prepare(ref);
+            raceEnd(*referee.tr, true);
+        } catch (...) {
+            raceEnd(*referee.tr, false);
+            failure = std::current_exception();
+            break;
+        }
+        for (RaceOutcome& o : outcomes) o = RaceOutcome{};
+        meet.arrive_and_wait();
+        meet.arrive_and_wait();
+        try {
+            if (check) check(ref, outcomes);
+            raceEnd(*referee.tr, true);
+        } catch (...) {
+            raceEnd(*referee.tr, false);
+            failure = std::current_exception();
+        }
+    }
+    stop.store(true);
+    meet.arrive_and_wait();
+    for (std::thread& t : threads) t.join();
+    for (RaceAttachment& a : own) {
+        raceEnd(*a.tr, false);
+        a.tr.reset();
+        a.db->disconnect();
+    }
+    raceEnd(*referee.tr, false);
+    referee.tr.reset();
+    referee.db->disconnect();
+    if (failure) std::rethrow_exception(failure);
+}
+
+}  // namespace tav::test
