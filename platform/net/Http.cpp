@@ -41,6 +41,18 @@ HttpResponse Http::perform(const HttpRequest& request)
     detail::curlSecure(c, request.caFile, caKeep);
     detail::curlTimeouts(c, request.connectTimeoutMs, request.timeoutMs);
     curl_easy_setopt(c, CURLOPT_USERAGENT, request.userAgent.constData());
+    const QByteArray proxy = request.proxy.toUtf8();
+    const QByteArray proxyUser = request.proxyUser.toUtf8();
+    const QByteArray proxyPassword = request.proxyPassword.toUtf8();
+    if (!proxy.isEmpty()) {
+        curl_easy_setopt(c, CURLOPT_PROXY, proxy.constData());
+        if (!proxyUser.isEmpty()) {
+            curl_easy_setopt(c, CURLOPT_PROXYUSERNAME, proxyUser.constData());
+            curl_easy_setopt(c, CURLOPT_PROXYPASSWORD, proxyPassword.constData());
+        }
+    }
+    if (!request.acceptEncoding.isEmpty())
+        curl_easy_setopt(c, CURLOPT_ACCEPT_ENCODING, request.acceptEncoding.constData());
 
     const QByteArray method = request.method.toUpper();
     if (method == "GET") {

@@ -23,6 +23,13 @@ struct HttpRequest {
     bool followRedirects = true;
     QByteArray userAgent = "Tavrolin";
     QString caFile;    // empty: trustedCaFile(), else the system's store
+    // An HTTP proxy ("host:port" or an http address) and its login; empty:
+    // libcurl's default.
+    QString proxy;
+    QString proxyUser;
+    QString proxyPassword;   // never logged
+    // Encodings offered for the answer ("gzip"); the body comes back decoded.
+    QByteArray acceptEncoding;
 };
 
 struct HttpResponse {

@@ -1,0 +1,154 @@
+// The shared routines of the TISS messages, case by case.
+#include <gtest/gtest.h>
+
+#include <QtCore/QDir>
+#include <QtCore/QRegularExpression>
+#include <QtCore/QTemporaryDir>
+
+#include "tiss/uFunction.h"
+
+namespace {
+
+using namespace tiss;
+
+TEST(TissFuncoes, CPFSemSeparadoresDigitosConferidos)
+{
+    struct Caso {
+        const char* cpf;
+        bool valido;
+    };
+    const Caso casos[] = {
+        {"52998224725", true},      // 295 mod 11 = 9 -> 2; 347 mod 11 = 6 -> 5
+        {"52998224726", false},     // second digit wrong
+        {"11111111111", false},     // one digit eleven times
+        {"00000000000", false},
+        {"529.982.247-25", false},  // the separators are not taken off
+        {"52998224725 ", false},    // nor a trailing blank
+        {" 52998224725", false},
+        {"5299822472", false},      // ten digits
+        {"5299822472X", false},
+        {"", false},
+    };
+    for (const auto& c : casos) EXPECT_EQ(validaCPF(QString::fromLatin1(c.cpf)), c.valido) << c.cpf;
+}
+
+TEST(TissFuncoes, CNPJDigitoDezOuOnzeViraZero)
+{
+    struct Caso {
+        const char* cnpj;
+        bool valido;
+    };
+    const Caso casos[] = {
+        {"11222333000181", true},
+        {"00001000000106", true},   // first sum 11: remainder 0, digit 11 -> 0
+        {"00000000000604", true},   // first sum 12: remainder 1, digit 10 -> 0
+        {"00000000001830", true},   // second sum 34: remainder 1, digit 10 -> 0
+        {"00000000001831", false},
+        {"00001000000116", false},  // 11 kept as 1 would be wrong
+        {"00000000000000", false},  // one digit fourteen times
+        {"11111111111111", false},
+        {"11.222.333/0001-81", false},
+        {"1122233300018", false},
+        {"11222333000181 ", false},
+    };
+    for (const auto& c : casos) EXPECT_EQ(validaCNPJ(QString::fromLatin1(c.cnpj)), c.valido) << c.cnpj;
+}
+
+TEST(TissFuncoes, DatasNoFormatoDoEsquemaEDataVaziaSemTexto)
+{
+    const QDateTime d(QDate(2019, 12, 31), QTime(14, 5, 9, 7));
+    EXPECT_EQ(formataData(d), QStringLiteral("2019-12-31"));
+    EXPECT_EQ(formataHora(d), QStringLiteral("14:05:09"));
+    EXPECT_EQ(formataDataHora(d), QStringLiteral("2019-12-31 14:05:09.7"));
+    EXPECT_EQ(formataDataHora(QDateTime(QDate(2019, 12, 31), QTime(14, 5, 9, 250))), QStringLiteral("2019-12-31 14:05:09.250"));
+    for (const QDateTime& vazia : {QDateTime(), QDateTime(QDate(1899, 12, 30), QTime(0, 0)),
+                                   QDateTime(QDate(1899, 12, 29), QTime(12, 0))}) {
+        EXPECT_EQ(formataData(vazia), QString());
+        EXPECT_EQ(formataHora(vazia), QString());
+        EXPECT_EQ(formataDataHora(vazia), QString());
+    }
+    // A time of day alone (on the zero date) is after 0.
+    EXPECT_EQ(formataHora(QDateTime(QDate(1899, 12, 30), QTime(8, 0))), QStringLiteral("08:00:00"));
+}
+
+TEST(TissFuncoes, AcentosPelaTabelaDoPadrao)
+{
+    const QPair<QString, QString> casos[] = {
+        {QStringLiteral("Ação Médica"), QStringLiteral("Acao Medica")},
+        {QStringLiteral("   "), QStringLiteral("   ")},
+        {QStringLiteral("ñandu"), QStringLiteral("ñandu")},   // the lower-case ñ is not in the table
+        {QStringLiteral("ÑANDU"), QStringLiteral("NANDU")},
+        {QStringLiteral("1º andar, 2ª via"), QStringLiteral("1o andar, 2a via")},
+        {QStringLiteral("áàâäã éèêë íìîï óòôöõ úùûü ç"), QStringLiteral("aaaaa eeee iiii ooooo uuuu c")},
+        {QStringLiteral("ÁÀÂÄÃ ÉÈÊË ÍÌÎÏ ÓÒÔÖÕ ÚÙÛÜ Ç"), QStringLiteral("AAAAA EEEE IIII OOOOO UUUU C")},
+        {QStringLiteral(" São "), QStringLiteral(" Sao ")},   // not trimmed
+    };
+    for (const auto& [de, para] : casos) EXPECT_EQ(tiraAcentos(de), para) << de.toStdString();
+}
+
+TEST(TissFuncoes, ZerosAEsquerdaEEscolhaDeValor)
+{
+    EXPECT_EQ(zerosEsquerda(QStringLiteral("123"), 6), QStringLiteral("000123"));
+    EXPECT_EQ(zerosEsquerda(QStringLiteral("1234567"), 6), QStringLiteral("1234567"));
+    EXPECT_EQ(zerosEsquerda(QString(), 3), QStringLiteral("000"));
+    EXPECT_EQ(zerosEsquerda(QStringLiteral("7"), 12), QStringLiteral("000000000007"));
+    EXPECT_EQ(escolheValor(true, QStringLiteral("a"), QStringLiteral("b")), QStringLiteral("a"));
+    EXPECT_EQ(escolheValor(false, QStringLiteral("a"), QStringLiteral("b")), QStringLiteral("b"));
+    EXPECT_EQ(escolheValor(false, 1, 2), 2);
+}
+
+TEST(TissFuncoes, NomeTemporarioSemPastaENadaCriado)
+{
+    QTemporaryDir pasta;
+    const QString nome = nomeArquivoTemporario(QStringLiteral(".xml"), pasta.path());
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^~[0-9A-F]{4}\\.xml$")).match(nome).hasMatch()) << nome.toStdString();
+    EXPECT_TRUE(QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    EXPECT_TRUE(nomeArquivoTemporario(QStringLiteral("txt")).endsWith(QStringLiteral(".txt")));
+}
+
+TEST(TissFuncoes, TextoDoHashSoOConteudoDosElementos)
+{
+    // Three elements: A, "B C" and "D " -> AB CD; indentation and line ends
+    // are gone, the hash element's own content too.
+    const QString msg = QStringLiteral(
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<ans:m xmlns:ans=\"x\">\r\n  <ans:a>A</ans:a>\r\n"
+        "  <ans:b>B C</ans:b>\r\n  <ans:c>D </ans:c>\r\n  <ans:vazio></ans:vazio>\r\n"
+        "  <ans:hash>0123</ans:hash>\r\n</ans:m>");
+    EXPECT_EQ(textoHash(msg), QStringLiteral("AB CD"));
+    EXPECT_EQ(textoHash(QStringLiteral("<hash>x</hash><a>E</a>")), QStringLiteral("E"));
+    // A blank at the start of a value stays once something was collected.
+    EXPECT_EQ(textoHash(QStringLiteral("<a>A</a><b> B</b>")), QStringLiteral("A B"));
+    EXPECT_EQ(textoHash(QStringLiteral("<a> A</a>")), QStringLiteral("A"));
+    // Escaped characters count as themselves.
+    EXPECT_EQ(textoHash(QStringLiteral("<a>x &amp; &lt;y&gt; &quot;z&quot; &#233;&#xE9;</a>")),
+              QStringLiteral("x & <y> \"z\" éé"));
+}
+
+TEST(TissFuncoes, HashMD5EmHexadecimalMinusculo)
+{
+    // RFC 1321's test value of "abc".
+    EXPECT_EQ(calculaHash(QStringLiteral("abc")), QStringLiteral("900150983cd24fb0d6963f7d28e17f72"));
+    EXPECT_EQ(calculaHash(QStringLiteral("<a>a</a>\r\n<b>bc</b>")), QStringLiteral("900150983cd24fb0d6963f7d28e17f72"));
+    EXPECT_EQ(calculaHash(QString()), QStringLiteral("d41d8cd98f00b204e9800998ecf8427e"));
+    EXPECT_EQ(md5Hex("s3nh@"), QStringLiteral("3d3be52677dec456a1272f4c1c4b8cf7"));
+}
+
+TEST(TissFuncoes, CodigoIBGEDaUF)
+{
+    const QPair<QString, QString> casos[] = {
+        {QStringLiteral(" sp "), QStringLiteral("35")}, {QStringLiteral("EX"), QStringLiteral("98")},
+        {QStringLiteral("ex"), QStringLiteral("98")},   {QStringLiteral("RO"), QStringLiteral("11")},
+        {QStringLiteral("DF"), QStringLiteral("53")},   {QStringLiteral("zz"), QStringLiteral("ZZ")},
+        {QStringLiteral("35"), QStringLiteral("35")},   {QStringLiteral(" pá "), QStringLiteral("15")},
+    };
+    for (const auto& [uf, codigo] : casos) EXPECT_EQ(codigoUFIBGE(uf), codigo) << uf.toStdString();
+}
+
+TEST(TissFuncoes, LogicoDeTresValores)
+{
+    EXPECT_EQ(logicoTexto(Tst_logico::boNone), QString());
+    EXPECT_EQ(logicoTexto(Tst_logico::boTrue), QStringLiteral("true"));
+    EXPECT_EQ(logicoTexto(Tst_logico::boFalse), QStringLiteral("false"));
+}
+
+}  // namespace

@@ -1,0 +1,369 @@
+#include "tiss/uFunction.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QList>
+#include <QtCore/QRandomGenerator>
+#include <QtCore/QStringDecoder>
+#include <optional>
+#include <libxml/parser.h>
+#include <libxml/xmlIO.h>
+#include <libxml/xmlerror.h>
+#include <libxml/xmlschemas.h>
+#include <openssl/evp.h>
+
+#include "core/Documentos.h"
+#include "platform/ui/Messages.h"
+
+namespace tiss {
+
+namespace {
+
+bool ufuncTodosIguais(const QString& texto)
+{
+    return !texto.isEmpty() && texto == QString(texto.size(), texto.at(0));
+}
+
+}  // namespace
+
+// The check digits are core's; the TISS rules add the exact length and, for
+// the CNPJ, the refusal of one digit repeated.
+bool validaCPF(const QString& texto)
+{
+    return texto.size() == 11 && core::ValidaCPF(texto);
+}
+
+bool validaCNPJ(const QString& texto)
+{
+    return texto.size() == 14 && !ufuncTodosIguais(texto) && core::ValidaCNPJ(texto);
+}
+
+bool dataVazia(const QDateTime& valor)
+{
+    static const QDateTime zero(QDate(1899, 12, 30), QTime(0, 0));
+    return !valor.isValid() || valor <= zero;
+}
+
+QString formataData(const QDateTime& valor)
+{
+    return dataVazia(valor) ? QString() : valor.date().toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+QString formataHora(const QDateTime& valor)
+{
+    return dataVazia(valor) ? QString() : valor.time().toString(QStringLiteral("HH:mm:ss"));
+}
+
+QString formataDataHora(const QDateTime& valor)
+{
+    if (dataVazia(valor)) return {};
+    return valor.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.")) + QString::number(valor.time().msec());
+}
+
+QString tiraAcentos(const QString& texto)
+{
+    static const QString de = QStringLiteral("áàâäãéèêëíìîïóòôöõúùûüçÁÀÂÄÃÉÈÊËÍÌÎÏÓÒÔÖÕÚÙÛÜÇÑºª");
+    static const QString para = QStringLiteral("aaaaaeeeeiiiiooooouuuucAAAAAEEEEIIIIOOOOOUUUUCNoa");
+    if (texto.trimmed().isEmpty()) return texto;
+    QString s = texto;
+    for (QChar& c : s)
+        if (const qsizetype i = de.indexOf(c); i >= 0) c = para.at(i);
+    return s;
+}
+
+QString zerosEsquerda(const QString& texto, int n)
+{
+    return texto.size() >= n ? texto : QString(n - texto.size(), QLatin1Char('0')) + texto;
+}
+
+QString nomeArquivoTemporario(const QString& extensao, const QString& pasta)
+{
+    const QString ext = extensao.startsWith(QLatin1Char('.')) || extensao.isEmpty() ? extensao
+                                                                                    : QLatin1Char('.') + extensao;
+    for (;;) {
+        const quint32 n = QRandomGenerator::global()->bounded(0x10000u);
+        const QString nome = QLatin1Char('~') + QStringLiteral("%1").arg(n, 4, 16, QLatin1Char('0')).toUpper() + ext;
+        if (pasta.isEmpty() || !QFileInfo::exists(QDir(pasta).filePath(nome))) return nome;
+    }
+}
+
+namespace {
+
+// The character an entity reference stands for; `fim` is the position of
+// its ';'. Nothing when the text there is not a reference.
+std::optional<QChar> ufuncEntidade(const QString& s, qsizetype inicio, qsizetype& fim)
+{
+    fim = s.indexOf(QLatin1Char(';'), inicio);
+    if (fim < 0 || fim - inicio > 10) return std::nullopt;
+    const QStringView nome = QStringView(s).mid(inicio + 1, fim - inicio - 1);
+    if (nome == u"amp") return QLatin1Char('&');
+    if (nome == u"lt") return QLatin1Char('<');
+    if (nome == u"gt") return QLatin1Char('>');
+    if (nome == u"quot") return QLatin1Char('"');
+    if (nome == u"apos") return QLatin1Char('\'');
+    if (nome.startsWith(u'#')) {
+        bool ok = false;
+        const uint codigo = nome.startsWith(u"#x") || nome.startsWith(u"#X") ? nome.mid(2).toUInt(&ok, 16)
+                                                                              : nome.mid(1).toUInt(&ok, 10);
+        if (ok && codigo > 0 && codigo <= 0xFFFF) return QChar(char16_t(codigo));
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+QString textoHash(const QString& mensagem)
+{
+    const QString s = mensagem.trimmed();
+    QString coletado;
+    bool dentroTag = false;
+    bool tagAbertura = false;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        QChar c = s.at(i);
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QChar(0)) continue;
+        if (c == QLatin1Char('<')) {
+            coletado = coletado.trimmed();
+            dentroTag = true;
+            tagAbertura = !(i + 1 < s.size() && s.at(i + 1) == QLatin1Char('/'));
+            continue;
+        }
+        if (c == QLatin1Char('>')) {
+            // The hash element's content is not its own input.
+            if (!(i >= 4 && QStringView(s).mid(i - 4, 5) == u"hash>")) dentroTag = false;
+            continue;
+        }
+        if (dentroTag) continue;
+        if (c == QLatin1Char('&')) {
+            qsizetype fim = 0;
+            if (const auto e = ufuncEntidade(s, i, fim)) {
+                i = fim;
+                c = *e;
+                if (c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QChar(0)) continue;
+            }
+        }
+        if (c == QLatin1Char(' ') && !tagAbertura) continue;
+        coletado += c;
+    }
+    return coletado;
+}
+
+QString md5Hex(const QByteArray& bytes)
+{
+    unsigned char md[EVP_MAX_MD_SIZE];
+    unsigned int tamanho = 0;
+    if (EVP_Digest(bytes.constData(), std::size_t(bytes.size()), md, &tamanho, EVP_md5(), nullptr) != 1)
+        return {};
+    return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(md), int(tamanho)).toHex());
+}
+
+QString calculaHash(const QString& mensagem)
+{
+    return md5Hex(textoHash(mensagem).toLatin1());
+}
+
+namespace {
+
+struct ValidacaoErro {
+    bool visto = false;
+    QString motivo;
+    int linha = 0;
+};
+
+void ufuncColetaErro(void* dados, xmlErrorPtr erro)
+{
+    auto* e = static_cast<ValidacaoErro*>(dados);
+    if (e->visto || !erro) return;   // the first error, as the result reports one
+    e->visto = true;
+    e->motivo = QString::fromUtf8(erro->message ? erro->message : "").trimmed();
+    e->linha = erro->line;
+}
+
+// The line of the file (counted from 1), trimmed: the source text of an error.
+QString ufuncLinhaDoArquivo(const QString& arquivo, int numero)
+{
+    QFile f(arquivo);
+    if (numero < 1 || !f.open(QIODevice::ReadOnly)) return {};
+    const QList<QByteArray> linhas = f.readAll().split('\n');
+    if (numero > linhas.size()) return {};
+    const QByteArray linha = linhas.at(numero - 1);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString texto = utf8(linha);
+    if (utf8.hasError()) texto = QString::fromLatin1(linha);
+    return texto.trimmed();
+}
+
+struct ValidacaoRotulos {
+    QString descricao, tag, linha;
+};
+
+// The entity loader of libxml2 while a schema or a message is read: local
+// files only.
+class ValidacaoSemRede {
+public:
+    ValidacaoSemRede()
+        : m_anterior(xmlGetExternalEntityLoader()), m_erros(xmlStructuredError), m_contexto(xmlStructuredErrorContext)
+    {
+        xmlSetExternalEntityLoader(xmlNoNetExternalEntityLoader);
+    }
+    ~ValidacaoSemRede()
+    {
+        xmlSetExternalEntityLoader(m_anterior);
+        restauraErros();
+    }
+    // The error handler that was there before.
+    void restauraErros() { xmlSetStructuredErrorFunc(m_contexto, m_erros); }
+    ValidacaoSemRede(const ValidacaoSemRede&) = delete;
+    ValidacaoSemRede& operator=(const ValidacaoSemRede&) = delete;
+
+private:
+    xmlExternalEntityLoader m_anterior;
+    xmlStructuredErrorFunc m_erros;
+    void* m_contexto;
+};
+
+struct ValidacaoFalha {
+    QString mensagem;
+};
+
+QString ufuncTextoErro(const ValidacaoRotulos& r, const ValidacaoErro& e, const QString& retirar,
+                       const QString& arquivo)
+{
+    QString motivo = e.motivo;
+    if (!retirar.isEmpty()) motivo.remove(QLatin1Char('{') + retirar + QLatin1Char('}'));
+    const QString q = QStringLiteral("\n\r");
+    return r.descricao + q + motivo.trimmed() + q + r.tag + q + ufuncLinhaDoArquivo(arquivo, e.linha) + q +
+           r.linha + q + QString::number(e.linha);
+}
+
+// Validates; throws ValidacaoFalha when the schema cannot be read.
+QString ufuncValida(const QString& arquivo, const QString& xsd, const ValidacaoRotulos& rotulos,
+                    const QString& retirar)
+{
+    ValidacaoSemRede semRede;
+    ValidacaoErro erro;
+
+    const QByteArray xsdNome = QFile::encodeName(xsd);
+    xmlSchemaParserCtxtPtr pctx = xmlSchemaNewParserCtxt(xsdNome.constData());
+    if (!pctx) throw ValidacaoFalha{QStringLiteral("Não foi possível ler o esquema %1").arg(xsd)};
+    ValidacaoErro erroEsquema;
+    xmlSchemaSetParserStructuredErrors(pctx, ufuncColetaErro, &erroEsquema);
+    // The parser's own errors (a schema that is not well-formed) come here too.
+    xmlSetStructuredErrorFunc(&erroEsquema, ufuncColetaErro);
+    xmlSchemaPtr esquema = xmlSchemaParse(pctx);
+    semRede.restauraErros();
+    xmlSchemaFreeParserCtxt(pctx);
+    if (!esquema)
+        throw ValidacaoFalha{QStringLiteral("Esquema inválido (%1): %2").arg(xsd, erroEsquema.motivo)};
+
+    QString resultado;
+    xmlSetStructuredErrorFunc(&erro, ufuncColetaErro);
+    // No DTD is loaded and no entity is expanded; nothing from the network.
+    const QByteArray nome = QFile::encodeName(arquivo);
+    xmlDocPtr doc = xmlReadFile(nome.constData(), nullptr, XML_PARSE_NONET | XML_PARSE_NOCDATA);
+    semRede.restauraErros();
+    if (!doc) {
+        if (!erro.visto) erro = ValidacaoErro{true, QStringLiteral("documento XML ilegível"), 0};
+        resultado = ufuncTextoErro(rotulos, erro, retirar, arquivo);
+    } else if (doc->intSubset || doc->extSubset) {
+        erro = ValidacaoErro{true, QStringLiteral("documento com DTD não é aceito"), 1};
+        resultado = ufuncTextoErro(rotulos, erro, retirar, arquivo);
+    } else {
+        xmlSchemaValidCtxtPtr vctx = xmlSchemaNewValidCtxt(esquema);
+        xmlSchemaSetValidStructuredErrors(vctx, ufuncColetaErro, &erro);
+        // A web-service message is an envelope: the schema describes the
+        // request inside its body.
+        xmlNodePtr raiz = xmlDocGetRootElement(doc);
+        xmlNodePtr alvo = nullptr;
+        auto eh = [](xmlNodePtr n, const char* local) {
+            return n && n->type == XML_ELEMENT_NODE && xmlStrcmp(n->name, BAD_CAST local) == 0 && n->ns &&
+                   xmlStrcmp(n->ns->href, BAD_CAST "http://schemas.xmlsoap.org/soap/envelope/") == 0;
+        };
+        if (eh(raiz, "Envelope")) {
+            for (xmlNodePtr n = raiz->children; n; n = n->next)
+                if (eh(n, "Body"))
+                    for (xmlNodePtr m = n->children; m && !alvo; m = m->next)
+                        if (m->type == XML_ELEMENT_NODE) alvo = m;
+        }
+        const int rc = alvo ? xmlSchemaValidateOneElement(vctx, alvo) : xmlSchemaValidateDoc(vctx, doc);
+        xmlSchemaFreeValidCtxt(vctx);
+        if (rc == 0) {
+            resultado = QStringLiteral("ok");
+        } else {
+            if (!erro.visto) erro = ValidacaoErro{true, QStringLiteral("conteúdo não confere com o esquema"), 0};
+            resultado = ufuncTextoErro(rotulos, erro, retirar, arquivo);
+        }
+        xmlFreeDoc(doc);
+    }
+    xmlSchemaFree(esquema);
+    return resultado;
+}
+
+QString ufuncNaoLocalizado(const QString& nome)
+{
+    return QStringLiteral("Arquivo não localizado: ") + QLatin1Char('\r') + nome;
+}
+
+}  // namespace
+
+QString validaXMLTISS(const QString& arquivo, const QString& pasta, const QString& versao,
+                      const QString& nameSpace)
+{
+    QString base = pasta;
+    if (!base.endsWith(QLatin1Char('/')) && !base.endsWith(QLatin1Char('\\'))) base += QLatin1Char('/');
+    const QString procurado = QStringLiteral("tiss") + versao + QStringLiteral(".xsd");
+    QString xsd = base + procurado;
+    const QDir dir(pasta);
+    if (!pasta.isEmpty() && dir.exists())
+        for (const QString& nome : dir.entryList(QDir::Files))
+            if (nome.compare(procurado, Qt::CaseInsensitive) == 0) {
+                xsd = base + nome;
+                break;
+            }
+    if (!QFileInfo(xsd).isFile()) return ufuncNaoLocalizado(xsd);
+    try {
+        return ufuncValida(arquivo,
+                           xsd,
+                           {QStringLiteral("descrição do erro:"), QStringLiteral("tag invalida:"),
+                            QStringLiteral("número da linha: ")},
+                           nameSpace);
+    } catch (const ValidacaoFalha& f) {
+        ui::error(QStringLiteral("erro durante a validação dessa versão.\r\r") + f.mensagem);
+        return f.mensagem;
+    }
+}
+
+QString validaXMLSchema(const QString& arquivo, const QString& arquivoXsd)
+{
+    if (!QFileInfo(arquivo).isFile()) return ufuncNaoLocalizado(arquivo);
+    if (!QFileInfo(arquivoXsd).isFile()) return ufuncNaoLocalizado(arquivoXsd);
+    try {
+        return ufuncValida(arquivo,
+                           arquivoXsd,
+                           {QStringLiteral("DESCRIÇÃO DO ERRO:"), QStringLiteral("TAG INVALIDA:"),
+                            QStringLiteral("NÚMERO DA LINHA: ")},
+                           arquivoXsd);
+    } catch (const ValidacaoFalha& f) {
+        return f.mensagem;
+    }
+}
+
+QString codigoUFIBGE(const QString& uf)
+{
+    const QString n = tiraAcentos(uf.trimmed().toUpper());
+    if (n == QLatin1String("EX")) return QStringLiteral("98");
+    const QString codigo = core::CodigoIBGEUF(n);
+    return codigo.isEmpty() ? n : codigo;
+}
+
+QString logicoTexto(Tst_logico valor)
+{
+    switch (valor) {
+    case Tst_logico::boTrue: return QStringLiteral("true");
+    case Tst_logico::boFalse: return QStringLiteral("false");
+    case Tst_logico::boNone: break;
+    }
+    return {};
+}
+
+}  // namespace tiss

@@ -1,0 +1,423 @@
+#include "tiss/uZAruvEDE.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QLocale>
+#include <QtCore/QStringDecoder>
+#include <QtCore/QTemporaryDir>
+#include <QtCore/QUrl>
+#include <QtCore/QVector>
+#include <QtCore/QXmlStreamWriter>
+
+#include "platform/net/Http.h"
+#include "platform/net/TcpClient.h"
+#include "platform/ui/Messages.h"
+#include "tiss/ResultadoValidacao.h"
+#include "tiss/uFunction.h"
+
+namespace tiss {
+
+namespace {
+
+const char* const zaruvNsSoap = "http://schemas.xmlsoap.org/soap/envelope/";
+const char* const zaruvNsAns = "http://www.ans.gov.br/padroes/tiss/schemas";
+const char* const zaruvNsXd = "http://www.w3.org/2000/09/xmldsig#";
+const int zaruvTempoPadraoMs = 30000;
+
+QString zaruvRecuo(int nivel)
+{
+    return QString(2 * qMax(0, nivel), QLatin1Char(' '));
+}
+
+// ISO-8859-1 bytes of markup; a character outside it becomes a character
+// reference, which a reader takes back as the character itself.
+QByteArray zaruvLatin1(const QString& texto)
+{
+    QByteArray out;
+    out.reserve(texto.size());
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        char32_t c = texto.at(i).unicode();
+        if (texto.at(i).isHighSurrogate() && i + 1 < texto.size() && texto.at(i + 1).isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(texto.at(i), texto.at(i + 1));
+            ++i;
+        }
+        if (c < 0x100) out += char(c);
+        else out += "&#" + QByteArray::number(uint(c)) + ';';
+    }
+    return out;
+}
+
+// Lines as a string list takes a text: at CR LF, CR or LF; a final line
+// break gives no empty last line.
+QStringList zaruvLinhas(QString texto)
+{
+    texto.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    if (texto.isEmpty()) return {};
+    if (texto.endsWith(QLatin1Char('\n'))) texto.chop(1);
+    return texto.split(QLatin1Char('\n'));
+}
+
+QString zaruvDecodifica(const QByteArray& bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString texto = utf8(bytes);
+    return utf8.hasError() ? QString::fromLatin1(bytes) : texto;
+}
+
+}  // namespace
+
+// The writer of the message under way: markup goes into `pendente` and is
+// written to the file by xmlDescarrega.
+struct ZAruvEDE::Mensagem {
+    explicit Mensagem(Codificacao c, QString p) : codificacao(c), prefixo(std::move(p)) {}
+    Codificacao codificacao;
+    QString prefixo;
+    QString pendente;
+    QXmlStreamWriter w{&pendente};
+    QVector<int> niveis;   // level of each open element, outermost first
+};
+
+ZAruvEDE::ZAruvEDE(QObject* owner)
+    : QObject(owner),
+      m_autor(std::make_unique<Tautor>()),
+      m_xmlConfig(std::make_unique<TXMLConfig>()),
+      m_mensagemTISS(std::make_unique<TmensagemTISS>()),
+      m_webserviceTISS(std::make_unique<TwebserviceTISS>()),
+      m_webserviceConfig(std::make_unique<TwebserviceConfig>())
+{
+}
+
+ZAruvEDE::~ZAruvEDE() = default;
+
+QString ZAruvEDE::pastaPrivada()
+{
+    if (!m_pasta) m_pasta = std::make_unique<QTemporaryDir>(QDir::temp().filePath(QStringLiteral("tiss-XXXXXX")));
+    if (!m_pasta->isValid()) throw std::runtime_error(QStringLiteral("Não foi possível criar a pasta temporária: %1")
+                                                          .arg(m_pasta->errorString())
+                                                          .toStdString());
+    return m_pasta->path();
+}
+
+// ---------------------------------------------------------------- writing
+
+void ZAruvEDE::gravaXML(const QString& texto, ModoGravacao modo, bool fimLinha)
+{
+    if (texto.trimmed().isEmpty()) return;
+    const QString nome = m_xmlConfig->fileName();
+    QFile f(nome);
+    if (modo == ModoGravacao::Acrescenta && !f.exists())
+        throw AbortGravacao(QStringLiteral("O arquivo XML não existe: %1").arg(nome));
+    const QIODevice::OpenMode abertura =
+        modo == ModoGravacao::Cria ? QIODevice::WriteOnly | QIODevice::Truncate : QIODevice::WriteOnly | QIODevice::Append;
+    if (!f.open(abertura))
+        throw AbortGravacao(QStringLiteral("Não foi possível gravar o arquivo XML %1: %2").arg(nome, f.errorString()));
+    const bool latin1 = m_mensagem && m_mensagem->codificacao == Codificacao::Latin1;
+    QByteArray bytes = latin1 ? zaruvLatin1(texto) : texto.toUtf8();
+    if (fimLinha) bytes += "\r\n";
+    const bool escrito = f.write(bytes) == bytes.size() && f.flush();
+    f.close();
+    if (!escrito || f.error() != QFileDevice::NoError)
+        throw AbortGravacao(QStringLiteral("Não foi possível gravar o arquivo XML %1: %2").arg(nome, f.errorString()));
+}
+
+void ZAruvEDE::iniciaMensagem(Codificacao codificacao, const QString& prefixo)
+{
+    if (m_xmlConfig->fileName().trimmed().isEmpty()) {
+        m_emptyFileName = true;
+        const QString pasta = pastaPrivada();
+        m_xmlConfig->setFileName(QDir(pasta).filePath(nomeArquivoTemporario(QStringLiteral(".xml"), pasta)));
+    }
+    m_mensagem = std::make_unique<Mensagem>(codificacao, prefixo);
+}
+
+void ZAruvEDE::xmlAbre(int nivel, const QString& nome)
+{
+    if (!m_mensagem) m_mensagem = std::make_unique<Mensagem>(Codificacao::Utf8, QStringLiteral("ans:"));
+    auto& w = m_mensagem->w;
+    if (nivel > 0) w.writeCharacters(zaruvRecuo(nivel));
+    w.writeStartElement(m_mensagem->prefixo + nome);
+    w.writeCharacters(QStringLiteral("\r\n"));
+    m_mensagem->niveis.append(nivel);
+}
+
+void ZAruvEDE::xmlElemento(int nivel, const QString& nome, const QString& valor)
+{
+    if (!m_mensagem) m_mensagem = std::make_unique<Mensagem>(Codificacao::Utf8, QStringLiteral("ans:"));
+    auto& w = m_mensagem->w;
+    if (nivel > 0) w.writeCharacters(zaruvRecuo(nivel));
+    w.writeTextElement(m_mensagem->prefixo + nome, valor);
+    w.writeCharacters(QStringLiteral("\r\n"));
+}
+
+void ZAruvEDE::xmlElementoOpcional(int nivel, const QString& nome, const QString& valor)
+{
+    if (!valor.trimmed().isEmpty()) xmlElemento(nivel, nome, valor);
+}
+
+void ZAruvEDE::xmlFecha(bool fimLinha)
+{
+    if (!m_mensagem || m_mensagem->niveis.isEmpty()) return;
+    auto& w = m_mensagem->w;
+    const int nivel = m_mensagem->niveis.takeLast();
+    if (nivel > 0) w.writeCharacters(zaruvRecuo(nivel));
+    w.writeEndElement();
+    if (fimLinha) w.writeCharacters(QStringLiteral("\r\n"));
+}
+
+void ZAruvEDE::xmlDescarrega(ModoGravacao modo)
+{
+    if (!m_mensagem) return;
+    const QString texto = m_mensagem->pendente;
+    m_mensagem->pendente.clear();
+    gravaXML(texto, modo, false);
+}
+
+QString ZAruvEDE::leMensagem() const
+{
+    QFile f(m_xmlConfig->fileName());
+    if (!f.open(QIODevice::ReadOnly))
+        throw AbortGravacao(QStringLiteral("Não foi possível ler o arquivo XML %1: %2")
+                                .arg(m_xmlConfig->fileName(), f.errorString()));
+    const QByteArray bytes = f.readAll();
+    return m_mensagem && m_mensagem->codificacao == Codificacao::Latin1 ? QString::fromLatin1(bytes)
+                                                                         : QString::fromUtf8(bytes);
+}
+
+// ---------------------------------------------------------------- regional formats
+
+void ZAruvEDE::aplicaCFGRegional()
+{
+    m_cfgAplicada = ResetCFGRegional;
+    m_mensagemErro.clear();
+}
+
+void ZAruvEDE::restauraCFGRegional()
+{
+    if (ResetCFGRegional) m_cfgAplicada = false;
+}
+
+QString ZAruvEDE::formataDecimal(double valor, int casas) const
+{
+    const QLocale local = m_cfgAplicada ? QLocale::c() : QLocale();
+    return local.toString(valor, 'f', casas);
+}
+
+QString ZAruvEDE::formataDataCurta(const QDate& data) const
+{
+    if (m_cfgAplicada) return data.toString(QStringLiteral("dd/MM/yyyy"));
+    return QLocale().toString(data, QLocale::ShortFormat);
+}
+
+// ---------------------------------------------------------------- validation result
+
+void ZAruvEDE::mostraValidacao(const QString& titulo, const QString& resultado)
+{
+    const bool valido = resultado.trimmed().toLower() == QLatin1String("ok");
+    m_xmlIsValid = valido;
+    TResultadoValidacao janela(Versao, titulo, resultado, valido);
+    if (m_xmlConfig->validateShowForm()) janela.exec();
+}
+
+// ---------------------------------------------------------------- web-service frame
+
+void ZAruvEDE::WSabre()
+{
+    try {
+        iniciaMensagem(Codificacao::Utf8, QStringLiteral("ans:"));
+        auto& w = m_mensagem->w;
+        // Always "utf-8": the message is written in UTF-8 and posted so.
+        w.writeProcessingInstruction(
+            QStringLiteral("xml"),
+            QStringLiteral("version=\"%1\" encoding=\"utf-8\"").arg(m_xmlConfig->versionXML().trimmed()));
+        w.writeCharacters(QStringLiteral("\r\n"));
+        w.writeStartElement(QStringLiteral("soapenv:Envelope"));
+        w.writeAttribute(QStringLiteral("xmlns:soapenv"), QString::fromLatin1(zaruvNsSoap));
+        w.writeAttribute(QStringLiteral("xmlns:ans"), QString::fromLatin1(zaruvNsAns));
+        w.writeAttribute(QStringLiteral("xmlns:xd"), QString::fromLatin1(zaruvNsXd));
+        w.writeCharacters(QStringLiteral("\r\n"));
+        m_mensagem->niveis.append(0);
+        w.writeCharacters(zaruvRecuo(1));
+        w.writeEmptyElement(QStringLiteral("soapenv:Header"));
+        w.writeCharacters(QStringLiteral("\r\n"));
+        w.writeCharacters(zaruvRecuo(1));
+        w.writeStartElement(QStringLiteral("soapenv:Body"));
+        w.writeCharacters(QStringLiteral("\r\n"));
+        m_mensagem->niveis.append(1);
+        xmlDescarrega(ModoGravacao::Cria);
+    } catch (const AbortGravacao& e) {
+        // The opening's failure is an ordinary error the user sees.
+        m_mensagem.reset();
+        throw std::runtime_error(e.mensagem().toStdString());
+    }
+    aplicaCFGRegional();
+}
+
+void ZAruvEDE::geraParteCabecalho(int nivel, const QString& nome, const TidentificacaoPrestador& parte)
+{
+    xmlAbre(nivel, nome);
+    if (!parte.identificacaoPrestador.trimmed().isEmpty()) {
+        xmlAbre(nivel + 1, QStringLiteral("identificacaoPrestador"));
+        const IdentificacaoXML id = parte.identificacao();
+        xmlElemento(nivel + 2, id.elemento, id.valor);
+        xmlFecha();
+    } else {
+        xmlElemento(nivel + 1, QStringLiteral("registroANS"), zerosEsquerda(tiraAcentos(parte.registroANS.trimmed()), 6));
+    }
+    xmlFecha();
+}
+
+void ZAruvEDE::geraCabecalhoWS(bool md5SenhaVazia)
+{
+    const TcabecalhoTransacao& c = m_webserviceTISS->cabecalho;
+    const TidentificacaoTransacao& t = c.identificacaoTransacao;
+    xmlAbre(3, QStringLiteral("cabecalho"));
+    xmlAbre(4, QStringLiteral("identificacaoTransacao"));
+    xmlElemento(5, QStringLiteral("tipoTransacao"), TidentificacaoTransacao::getTipoTransacao(t.tipoTransacao));
+    xmlElemento(5, QStringLiteral("sequencialTransacao"), tiraAcentos(t.sequencialTransacao.trimmed()));
+    xmlElemento(5, QStringLiteral("dataRegistroTransacao"), formataData(t.dataRegistroTransacao).trimmed());
+    xmlElemento(5, QStringLiteral("horaRegistroTransacao"), formataHora(t.horaRegistroTransacao).trimmed());
+    xmlFecha();
+    xmlElementoOpcional(4, QStringLiteral("falhaNegocio"), tiraAcentos(c.falhaNegocio.trimmed()));
+    geraParteCabecalho(4, QStringLiteral("origem"), c.origem);
+    geraParteCabecalho(4, QStringLiteral("destino"), c.destino);
+    const TversionXSD versao = m_xmlConfig->versionXSD();
+    xmlElemento(4,
+                versao <= TversionXSD::v3_02_01 ? QStringLiteral("versaoPadrao") : QStringLiteral("Padrao"),
+                TXMLConfig::getVersaoXSD(TXMLConfig::getVersaoXSD(versao)));
+    const QString login = c.loginSenhaPrestador.loginPrestador.trimmed();
+    const QString senha = c.loginSenhaPrestador.senhaPrestador.trimmed();
+    if (!login.isEmpty() || !senha.isEmpty()) {
+        xmlAbre(4, QStringLiteral("loginSenhaPrestador"));
+        xmlElemento(5, QStringLiteral("loginPrestador"), login);
+        const bool md5 = m_xmlConfig->senhaPrestadorMD5() && (md5SenhaVazia || !senha.isEmpty());
+        xmlElemento(5, QStringLiteral("senhaPrestador"), md5 ? md5Hex(senha.toLatin1()) : senha);
+        xmlFecha();
+    }
+    xmlFecha();
+    xmlDescarrega();
+}
+
+void ZAruvEDE::WSgeraCabecalho()
+{
+    geraCabecalhoWS(false);
+}
+
+void ZAruvEDE::WSgeraCabecalhoSolProcedimentoSADT()
+{
+    geraCabecalhoWS(true);
+}
+
+void ZAruvEDE::WSgeraHash()
+{
+    xmlDescarrega();
+    const QString hash = calculaHash(leMensagem());
+    xmlElemento(3, QStringLiteral("hash"), hash);
+    xmlDescarrega();
+    m_xmlHash = hash;
+    restauraCFGRegional();
+}
+
+void ZAruvEDE::WSfecha()
+{
+    if (!m_mensagem) m_mensagem = std::make_unique<Mensagem>(Codificacao::Utf8, QStringLiteral("ans:"));
+    // Whatever a writer left open closes at its level; then the body and the
+    // envelope, the file ending without a line break.
+    while (m_mensagem->niveis.size() > 1) xmlFecha();
+    xmlFecha(false);
+    xmlDescarrega();
+    m_mensagem.reset();
+}
+
+// ---------------------------------------------------------------- transport
+
+bool ZAruvEDE::temInternet()
+{
+    const TwebserviceConfig& cfg = *m_webserviceConfig;
+    const QString proxy = cfg.proxy.trimmed();
+    const QUrl url = proxy.isEmpty() ? QUrl(cfg.urlConsumo.trimmed())
+                                     : QUrl(proxy.contains(QStringLiteral("://")) ? proxy : QStringLiteral("http://") + proxy);
+    if (!url.isValid() || url.host().isEmpty()) return false;
+    const int porta = url.port(url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 ? 443 : 80);
+    const int limite = qMin(cfg.timeOut > 0 ? cfg.timeOut : zaruvTempoPadraoMs, 10000);
+    net::TcpClient cliente;
+    const bool ok = cliente.connectTo(url.host(), quint16(porta), limite) == net::Status::Ok;
+    cliente.close();
+    return ok;
+}
+
+QStringList ZAruvEDE::WSConsomeWebservice(const QString& fileName, TversionSOAP SOAPVersao)
+{
+    Q_UNUSED(SOAPVersao)   // the envelope written is SOAP 1.1's
+    QStringList resposta;
+    const QString nome = fileName.trimmed();
+    if (nome.isEmpty() || !QFileInfo(nome).isFile()) {
+        resposta << QStringLiteral("ERRO: Arquivo XML informado não localizado para consumir webservice!");
+        return resposta;
+    }
+    const TwebserviceConfig& cfg = *m_webserviceConfig;
+    if (cfg.checaInternet && !temInternet()) {
+        resposta << QStringLiteral("ERRO: Sem conexão com a Internet para consumir webservice!");
+        return resposta;
+    }
+    QFile f(nome);
+    if (!f.open(QIODevice::ReadOnly)) {
+        resposta << QStringLiteral("ERRO: Arquivo XML informado não localizado para consumir webservice!");
+        return resposta;
+    }
+    QByteArray corpo = f.readAll();
+    f.close();
+    if (!corpo.endsWith("\r\n")) corpo += "\r\n";
+
+    net::HttpRequest r;
+    r.method = "POST";
+    r.url = cfg.urlConsumo.trimmed();
+    r.body = corpo;
+    r.timeoutMs = cfg.timeOut > 0 ? cfg.timeOut : zaruvTempoPadraoMs;
+    r.connectTimeoutMs = qMin(r.timeoutMs, 10000);
+    r.followRedirects = false;   // a POST is not repeated elsewhere
+    const QString acao = cfg.SOAPAction.trimmed();
+    r.headers = {
+        {"Content-Type", cfg.SOAPUTF8 ? "text/xml; charset=utf-8" : "text/xml"},
+        {"Accept", "*/*"},
+        {"SOAPAction", acao.startsWith(QLatin1Char('"')) ? acao.toUtf8() : '"' + acao.toUtf8() + '"'},
+    };
+    if (!cfg.SOAPAgent.trimmed().isEmpty()) r.userAgent = cfg.SOAPAgent.trimmed().toUtf8();
+    r.proxy = cfg.proxy.trimmed();
+    if (!r.proxy.isEmpty()) {
+        r.proxyUser = cfg.usuario;
+        r.proxyPassword = cfg.senha;
+    }
+    if (cfg.SOAPGZIP) r.acceptEncoding = "gzip";
+
+    const net::HttpResponse h = net::Http::perform(r);
+    // The request holds the provider's password in clear: it does not stay
+    // on disk once sent.
+    QFile::remove(nome);
+
+    if (h.status != net::Status::Ok && h.status != net::Status::Refused) {
+        QString motivo;
+        switch (h.status) {
+        case net::Status::NoAnswer:
+            motivo = QStringLiteral("o servidor do webservice não respondeu dentro do tempo limite de %1 segundo(s).")
+                         .arg(QLocale::c().toString(r.timeoutMs / 1000.0, 'g', 4));
+            break;
+        case net::Status::Malformed:
+            motivo = QStringLiteral("resposta inválida do servidor do webservice (%1).").arg(h.error);
+            break;
+        default:
+            motivo = QStringLiteral("não foi possível conectar ao servidor do webservice (%1).").arg(h.error);
+            break;
+        }
+        ui::error(QStringLiteral("Erro de consumo: ") + motivo);
+        return resposta;
+    }
+    // An error status is heard too: its body (a SOAP fault) is the answer.
+    QString texto = zaruvDecodifica(h.body);
+    if (!texto.trimmed().isEmpty() && cfg.SOAPResponseCRLF)
+        while (texto.contains(QStringLiteral("><"))) texto.replace(QStringLiteral("><"), QStringLiteral(">\r<"));
+    resposta = zaruvLinhas(texto);
+    return resposta;
+}
+
+}  // namespace tiss

@@ -1,0 +1,145 @@
+#pragma once
+// The TISS message component: writes the TISS and SIB messages element by
+// element into a file, computes their hash, validates them against the
+// regulator's schema and posts the web-service ones to the insurer.
+//
+// A message is never held as a document: each writer operation (abre…,
+// gera…, fecha…, WS…) appends its lines to the message file at once, through
+// a QXmlStreamWriter (values escaped by construction), two spaces per level,
+// lines ended by CR LF, TISS elements prefixed "ans:"; the file is written
+// and closed before the operation returns, so it is complete whenever one
+// does. Web-service messages are UTF-8; batch and SIB files ISO-8859-1.
+#include <QtCore/QDate>
+#include <QtCore/QObject>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <memory>
+
+#include "platform/db/Error.h"
+#include "tiss/uTPersistent.h"
+#include "tiss/uType.h"
+
+class QTemporaryDir;
+
+namespace tiss {
+
+// A write of the message file failed: the operation under way stops
+// without a message of its own; the system's text is kept for a caller
+// that wants to show it.
+class AbortGravacao : public db::Abort {
+public:
+    explicit AbortGravacao(QString mensagem) : m_mensagem(std::move(mensagem)) {}
+    const QString& mensagem() const { return m_mensagem; }
+
+private:
+    QString m_mensagem;
+};
+
+class ZAruvEDE : public QObject {
+    Q_OBJECT
+public:
+    explicit ZAruvEDE(QObject* owner = nullptr);
+    ~ZAruvEDE() override;
+
+    Tautor& Autor() { return *m_autor; }
+    QString Versao = QStringLiteral("3.05.00.01");
+    QString VersaoData = QStringLiteral("15/04/2020");
+    TXMLConfig& XMLConfig() { return *m_xmlConfig; }
+    // True: the numbers and short dates of a message are written with "."
+    // and dd/mm/yyyy whatever the workstation's settings; false: in the
+    // workstation's own. Nothing process-wide changes either way.
+    bool ResetCFGRegional = true;
+    TmensagemTISS& mensagemTISS() { return *m_mensagemTISS; }
+    TwebserviceTISS& webserviceTISS() { return *m_webserviceTISS; }
+    TwebserviceConfig& webserviceConfig() { return *m_webserviceConfig; }
+
+    // The result of the last validation.
+    bool XMLisValid() const { return m_xmlIsValid; }
+    // The hash of the last message closed; empty before any.
+    QString getHash() const { return m_xmlHash; }
+    // A copy of the error list of the last validation.
+    QStringList getMensagemErro() const { return m_mensagemErro; }
+
+    // The web-service message frame: declaration and envelope, the
+    // transaction header (the SP/SADT request's variant hashes even a blank
+    // password when asked for the MD5 form) and the end of the envelope.
+    void WSabre();
+    void WSgeraCabecalho();
+    void WSgeraCabecalhoSolProcedimentoSADT();
+    void WSfecha();
+
+    // Posts the message file to webserviceConfig().urlConsumo and returns the
+    // answer's lines: one "ERRO: ..." line when there is no file or no
+    // connection, nothing when the post failed (after showing "Erro de
+    // consumo: ..."), else the server's answer (a SOAP fault too). The file
+    // holds the provider's password: it is removed after the post.
+    QStringList WSConsomeWebservice(const QString& fileName, TversionSOAP SOAPVersao = TversionSOAP::v1_1);
+
+    // Number and short-date formats of the message being written (see
+    // ResetCFGRegional).
+    QString formataDecimal(double valor, int casas) const;
+    QString formataDataCurta(const QDate& data) const;
+
+    // Whether a blank file name was ever replaced by a generated one.
+    bool emptyFileName() const { return m_emptyFileName; }
+
+protected:
+    enum class ModoGravacao { Acrescenta = 0, Cria = 1 };
+    enum class Codificacao { Utf8, Latin1 };
+
+    // Appends (or, creating the file, writes) the text to the message file;
+    // a blank text writes nothing and leaves the file alone. A failure
+    // throws AbortGravacao.
+    void gravaXML(const QString& texto, ModoGravacao modo, bool fimLinha);
+
+    // Starts a message: a blank file name becomes a new one in the
+    // component's private temporary folder, the writer starts over in the
+    // encoding given and with the prefix of its elements ("ans:" or none).
+    void iniciaMensagem(Codificacao codificacao, const QString& prefixo);
+    // The pieces of the writers. nivel: the indentation level (two spaces
+    // each); names without prefix.
+    void xmlAbre(int nivel, const QString& nome);
+    void xmlElemento(int nivel, const QString& nome, const QString& valor);
+    // Left out when the value is blank after trimming.
+    void xmlElementoOpcional(int nivel, const QString& nome, const QString& valor);
+    // Closes the innermost open element, at its own level.
+    void xmlFecha(bool fimLinha = true);
+    // Writes what the pieces built since the last call to the file (creating
+    // it in ModoGravacao::Cria).
+    void xmlDescarrega(ModoGravacao modo = ModoGravacao::Acrescenta);
+    // The message file as text, as written so far.
+    QString leMensagem() const;
+
+    void aplicaCFGRegional();
+    void restauraCFGRegional();
+    // Sets the validity flag from a validation result ("ok" in any case and
+    // with blanks around is valid) and shows the result window when
+    // XMLConfig().validateShowForm() is set.
+    void mostraValidacao(const QString& titulo, const QString& resultado);
+    // Whether the insurer's host (or the proxy) takes a connection.
+    bool temInternet();
+    // Writes the hash element of a web-service message over what was written
+    // before it.
+    void WSgeraHash();
+
+private:
+    struct Mensagem;
+    void geraCabecalhoWS(bool md5SenhaVazia);
+    void geraParteCabecalho(int nivel, const QString& nome, const TidentificacaoPrestador& parte);
+    QString pastaPrivada();
+
+    std::unique_ptr<Tautor> m_autor;
+    std::unique_ptr<TXMLConfig> m_xmlConfig;
+    std::unique_ptr<TmensagemTISS> m_mensagemTISS;
+    std::unique_ptr<TwebserviceTISS> m_webserviceTISS;
+    std::unique_ptr<TwebserviceConfig> m_webserviceConfig;
+    bool m_emptyFileName = false;
+    QString m_xmlHash;
+    QStringList m_mensagemErro;
+    bool m_xmlIsValid = false;
+    bool m_cfgAplicada = false;
+    std::unique_ptr<Mensagem> m_mensagem;
+    std::unique_ptr<QTemporaryDir> m_pasta;
+};
+
+}  // namespace tiss
