@@ -80,11 +80,11 @@ struct ZAruvEDE::Mensagem {
 
 ZAruvEDE::ZAruvEDE(QObject* owner)
     : QObject(owner),
-      m_autor(std::make_unique<Tautor>()),
-      m_xmlConfig(std::make_unique<TXMLConfig>()),
-      m_mensagemTISS(std::make_unique<TmensagemTISS>()),
-      m_webserviceTISS(std::make_unique<TwebserviceTISS>()),
-      m_webserviceConfig(std::make_unique<TwebserviceConfig>())
+      FAutor(std::make_unique<Tautor>()),
+      FXMLConfig(std::make_unique<TXMLConfig>()),
+      FMensagemTISS(std::make_unique<TmensagemTISS>()),
+      FWebserviceTISS(std::make_unique<TwebserviceTISS>()),
+      FWebserviceConfig(std::make_unique<TwebserviceConfig>())
 {
 }
 
@@ -104,7 +104,7 @@ QString ZAruvEDE::pastaPrivada()
 void ZAruvEDE::gravaXML(const QString& texto, ModoGravacao modo, bool fimLinha)
 {
     if (texto.trimmed().isEmpty()) return;
-    const QString nome = m_xmlConfig->fileName();
+    const QString nome = FXMLConfig->fileName();
     QFile f(nome);
     if (modo == ModoGravacao::Acrescenta && !f.exists())
         throw AbortGravacao(QStringLiteral("O arquivo XML não existe: %1").arg(nome));
@@ -123,10 +123,10 @@ void ZAruvEDE::gravaXML(const QString& texto, ModoGravacao modo, bool fimLinha)
 
 void ZAruvEDE::iniciaMensagem(Codificacao codificacao, const QString& prefixo)
 {
-    if (m_xmlConfig->fileName().trimmed().isEmpty()) {
-        m_emptyFileName = true;
+    if (FXMLConfig->fileName().trimmed().isEmpty()) {
+        FemptyFileName = true;
         const QString pasta = pastaPrivada();
-        m_xmlConfig->setFileName(QDir(pasta).filePath(nomeArquivoTemporario(QStringLiteral(".xml"), pasta)));
+        FXMLConfig->setFileName(QDir(pasta).filePath(nomeArquivoTemporario(QStringLiteral(".xml"), pasta)));
     }
     m_mensagem = std::make_unique<Mensagem>(codificacao, prefixo);
 }
@@ -175,10 +175,10 @@ void ZAruvEDE::xmlDescarrega(ModoGravacao modo)
 
 QString ZAruvEDE::leMensagem() const
 {
-    QFile f(m_xmlConfig->fileName());
+    QFile f(FXMLConfig->fileName());
     if (!f.open(QIODevice::ReadOnly))
         throw AbortGravacao(QStringLiteral("Não foi possível ler o arquivo XML %1: %2")
-                                .arg(m_xmlConfig->fileName(), f.errorString()));
+                                .arg(FXMLConfig->fileName(), f.errorString()));
     const QByteArray bytes = f.readAll();
     return m_mensagem && m_mensagem->codificacao == Codificacao::Latin1 ? QString::fromLatin1(bytes)
                                                                          : QString::fromUtf8(bytes);
@@ -189,7 +189,7 @@ QString ZAruvEDE::leMensagem() const
 void ZAruvEDE::aplicaCFGRegional()
 {
     m_cfgAplicada = ResetCFGRegional;
-    m_mensagemErro.clear();
+    FMensagemErro.clear();
 }
 
 void ZAruvEDE::restauraCFGRegional()
@@ -214,9 +214,9 @@ QString ZAruvEDE::formataDataCurta(const QDate& data) const
 void ZAruvEDE::mostraValidacao(const QString& titulo, const QString& resultado)
 {
     const bool valido = resultado.trimmed().toLower() == QLatin1String("ok");
-    m_xmlIsValid = valido;
+    FXMLisValid = valido;
     TResultadoValidacao janela(Versao, titulo, resultado, valido);
-    if (m_xmlConfig->validateShowForm()) janela.exec();
+    if (FXMLConfig->validateShowForm()) janela.exec();
 }
 
 // ---------------------------------------------------------------- web-service frame
@@ -229,7 +229,7 @@ void ZAruvEDE::WSabre()
         // Always "utf-8": the message is written in UTF-8 and posted so.
         w.writeProcessingInstruction(
             QStringLiteral("xml"),
-            QStringLiteral("version=\"%1\" encoding=\"utf-8\"").arg(m_xmlConfig->versionXML().trimmed()));
+            QStringLiteral("version=\"%1\" encoding=\"utf-8\"").arg(FXMLConfig->versionXML().trimmed()));
         w.writeCharacters(QStringLiteral("\r\n"));
         w.writeStartElement(QStringLiteral("soapenv:Envelope"));
         w.writeAttribute(QStringLiteral("xmlns:soapenv"), QString::fromLatin1(zaruvNsSoap));
@@ -269,7 +269,7 @@ void ZAruvEDE::geraParteCabecalho(int nivel, const QString& nome, const Tidentif
 
 void ZAruvEDE::geraCabecalhoWS(bool md5SenhaVazia)
 {
-    const TcabecalhoTransacao& c = m_webserviceTISS->cabecalho;
+    const TcabecalhoTransacao& c = FWebserviceTISS->cabecalho;
     const TidentificacaoTransacao& t = c.identificacaoTransacao;
     xmlAbre(3, QStringLiteral("cabecalho"));
     xmlAbre(4, QStringLiteral("identificacaoTransacao"));
@@ -281,7 +281,7 @@ void ZAruvEDE::geraCabecalhoWS(bool md5SenhaVazia)
     xmlElementoOpcional(4, QStringLiteral("falhaNegocio"), tiraAcentos(c.falhaNegocio.trimmed()));
     geraParteCabecalho(4, QStringLiteral("origem"), c.origem);
     geraParteCabecalho(4, QStringLiteral("destino"), c.destino);
-    const TversionXSD versao = m_xmlConfig->versionXSD();
+    const TversionXSD versao = FXMLConfig->versionXSD();
     xmlElemento(4,
                 versao <= TversionXSD::v3_02_01 ? QStringLiteral("versaoPadrao") : QStringLiteral("Padrao"),
                 TXMLConfig::getVersaoXSD(TXMLConfig::getVersaoXSD(versao)));
@@ -290,7 +290,7 @@ void ZAruvEDE::geraCabecalhoWS(bool md5SenhaVazia)
     if (!login.isEmpty() || !senha.isEmpty()) {
         xmlAbre(4, QStringLiteral("loginSenhaPrestador"));
         xmlElemento(5, QStringLiteral("loginPrestador"), login);
-        const bool md5 = m_xmlConfig->senhaPrestadorMD5() && (md5SenhaVazia || !senha.isEmpty());
+        const bool md5 = FXMLConfig->senhaPrestadorMD5() && (md5SenhaVazia || !senha.isEmpty());
         xmlElemento(5, QStringLiteral("senhaPrestador"), md5 ? md5Hex(senha.toLatin1()) : senha);
         xmlFecha();
     }
@@ -314,7 +314,7 @@ void ZAruvEDE::WSgeraHash()
     const QString hash = calculaHash(leMensagem());
     xmlElemento(3, QStringLiteral("hash"), hash);
     xmlDescarrega();
-    m_xmlHash = hash;
+    FXMLHash = hash;
     restauraCFGRegional();
 }
 
@@ -333,7 +333,7 @@ void ZAruvEDE::WSfecha()
 
 bool ZAruvEDE::temInternet()
 {
-    const TwebserviceConfig& cfg = *m_webserviceConfig;
+    const TwebserviceConfig& cfg = *FWebserviceConfig;
     const QString proxy = cfg.proxy.trimmed();
     const QUrl url = proxy.isEmpty() ? QUrl(cfg.urlConsumo.trimmed())
                                      : QUrl(proxy.contains(QStringLiteral("://")) ? proxy : QStringLiteral("http://") + proxy);
@@ -355,7 +355,7 @@ QStringList ZAruvEDE::WSConsomeWebservice(const QString& fileName, TversionSOAP 
         resposta << QStringLiteral("ERRO: Arquivo XML informado não localizado para consumir webservice!");
         return resposta;
     }
-    const TwebserviceConfig& cfg = *m_webserviceConfig;
+    const TwebserviceConfig& cfg = *FWebserviceConfig;
     if (cfg.checaInternet && !temInternet()) {
         resposta << QStringLiteral("ERRO: Sem conexão com a Internet para consumir webservice!");
         return resposta;

@@ -41,24 +41,24 @@ public:
     explicit ZAruvEDE(QObject* owner = nullptr);
     ~ZAruvEDE() override;
 
-    Tautor& Autor() { return *m_autor; }
+    Tautor& Autor() { return *FAutor; }
     QString Versao = QStringLiteral("3.05.00.01");
     QString VersaoData = QStringLiteral("15/04/2020");
-    TXMLConfig& XMLConfig() { return *m_xmlConfig; }
+    TXMLConfig& XMLConfig() { return *FXMLConfig; }
     // True: the numbers and short dates of a message are written with "."
     // and dd/mm/yyyy whatever the workstation's settings; false: in the
     // workstation's own. Nothing process-wide changes either way.
     bool ResetCFGRegional = true;
-    TmensagemTISS& mensagemTISS() { return *m_mensagemTISS; }
-    TwebserviceTISS& webserviceTISS() { return *m_webserviceTISS; }
-    TwebserviceConfig& webserviceConfig() { return *m_webserviceConfig; }
+    TmensagemTISS& mensagemTISS() { return *FMensagemTISS; }
+    TwebserviceTISS& webserviceTISS() { return *FWebserviceTISS; }
+    TwebserviceConfig& webserviceConfig() { return *FWebserviceConfig; }
 
     // The result of the last validation.
-    bool XMLisValid() const { return m_xmlIsValid; }
+    bool XMLisValid() const { return FXMLisValid; }
     // The hash of the last message closed; empty before any.
-    QString getHash() const { return m_xmlHash; }
+    QString getHash() const { return FXMLHash; }
     // A copy of the error list of the last validation.
-    QStringList getMensagemErro() const { return m_mensagemErro; }
+    QStringList getMensagemErro() const { return FMensagemErro; }
 
     // The web-service message frame: declaration and envelope, the
     // transaction header (the SP/SADT request's variant hashes even a blank
@@ -81,7 +81,7 @@ public:
     QString formataDataCurta(const QDate& data) const;
 
     // Whether a blank file name was ever replaced by a generated one.
-    bool emptyFileName() const { return m_emptyFileName; }
+    bool emptyFileName() const { return FemptyFileName; }
 
 protected:
     enum class ModoGravacao { Acrescenta = 0, Cria = 1 };
@@ -128,15 +128,15 @@ private:
     void geraParteCabecalho(int nivel, const QString& nome, const TidentificacaoPrestador& parte);
     QString pastaPrivada();
 
-    std::unique_ptr<Tautor> m_autor;
-    std::unique_ptr<TXMLConfig> m_xmlConfig;
-    std::unique_ptr<TmensagemTISS> m_mensagemTISS;
-    std::unique_ptr<TwebserviceTISS> m_webserviceTISS;
-    std::unique_ptr<TwebserviceConfig> m_webserviceConfig;
-    bool m_emptyFileName = false;
-    QString m_xmlHash;
-    QStringList m_mensagemErro;
-    bool m_xmlIsValid = false;
+    std::unique_ptr<Tautor> FAutor;
+    std::unique_ptr<TXMLConfig> FXMLConfig;
+    std::unique_ptr<TmensagemTISS> FMensagemTISS;
+    std::unique_ptr<TwebserviceTISS> FWebserviceTISS;
+    std::unique_ptr<TwebserviceConfig> FWebserviceConfig;
+    bool FemptyFileName = false;
+    QString FXMLHash;
+    QStringList FMensagemErro;
+    bool FXMLisValid = false;
     bool m_cfgAplicada = false;
     std::unique_ptr<Mensagem> m_mensagem;
     std::unique_ptr<QTemporaryDir> m_pasta;
