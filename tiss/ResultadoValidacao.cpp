@@ -4,6 +4,7 @@
 #include <QtGui/QScreen>
 #include <QtGui/QTextCharFormat>
 #include <QtGui/QTextCursor>
+#include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QStyle>
@@ -59,6 +60,7 @@ TResultadoValidacao::TResultadoValidacao(const QString& versao, const QString& t
         resize(405, 392);
     } else {
         ui->MemoResultado->hide();
+        ui->layoutPrincipal->insertStretch(2, 1);   // the labels stay on top, the button below
         ui->BotaoFechar->setText(QStringLiteral("OK"));
         ui->BotaoFechar->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
         ui->LabelResultado->setText(QStringLiteral("XML VÁLIDO"));

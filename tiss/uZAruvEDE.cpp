@@ -400,7 +400,7 @@ QStringList ZAruvEDE::WSConsomeWebservice(const QString& fileName, TversionSOAP 
         switch (h.status) {
         case net::Status::NoAnswer:
             motivo = QStringLiteral("o servidor do webservice não respondeu dentro do tempo limite de %1 segundo(s).")
-                         .arg(QLocale::c().toString(r.timeoutMs / 1000.0, 'g', 4));
+                         .arg(QLocale(QLocale::Portuguese, QLocale::Brazil).toString(r.timeoutMs / 1000.0, 'g', 4));
             break;
         case net::Status::Malformed:
             motivo = QStringLiteral("resposta inválida do servidor do webservice (%1).").arg(h.error);

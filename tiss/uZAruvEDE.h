@@ -14,6 +14,7 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <memory>
+#include <utility>
 
 #include "platform/db/Error.h"
 #include "tiss/uTPersistent.h"

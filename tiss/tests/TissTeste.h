@@ -13,6 +13,8 @@ namespace tav::tisstest {
 class Componente : public tiss::ZAruvEDE {
 public:
     using ModoGravacao = tiss::ZAruvEDE::ModoGravacao;
+    using Codificacao = tiss::ZAruvEDE::Codificacao;
+    using tiss::ZAruvEDE::iniciaMensagem;
     using tiss::ZAruvEDE::aplicaCFGRegional;
     using tiss::ZAruvEDE::gravaXML;
     using tiss::ZAruvEDE::mostraValidacao;

@@ -229,6 +229,23 @@ TEST_F(TissComponente, FalhaDeGravacao)
     EXPECT_FALSE(QFileInfo::exists(arquivo("nunca.xml")));
 }
 
+TEST_F(TissComponente, ArquivoEmISO88591ComReferenciaParaOQueNaoCabe)
+{
+    // Batch and SIB files: ISO-8859-1; a character outside it goes as a
+    // character reference, which a reader (and the hash) takes back.
+    c.XMLConfig().setFileName(arquivo("lote.xml"));
+    c.iniciaMensagem(Componente::Codificacao::Latin1, QStringLiteral("ans:"));
+    c.xmlAbre(0, QStringLiteral("mensagemTISS"));
+    c.xmlDescarrega(Componente::ModoGravacao::Cria);
+    c.xmlElemento(1, QStringLiteral("nome"), QStringLiteral("São €"));
+    c.xmlFecha(false);
+    c.xmlDescarrega();
+    const QByteArray bytes = leArquivo(arquivo("lote.xml"));
+    EXPECT_EQ(bytes, QByteArray("<ans:mensagemTISS>\r\n  <ans:nome>S\xE3o &#8364;</ans:nome>\r\n</ans:mensagemTISS>"));
+    // printf 'S\xe3o ?' | md5sum: the euro sign has no ISO-8859-1 byte.
+    EXPECT_EQ(calculaHash(QString::fromLatin1(bytes)), QStringLiteral("237954670f7753cca9aa1a711d1c2d4b"));
+}
+
 TEST(TissComponenteNome, NomeEmBrancoVaiParaAPastaPrivadaESaiComOComponente)
 {
     QString nome;

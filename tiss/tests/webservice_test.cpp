@@ -123,7 +123,7 @@ TEST_F(TissWebservice, ServidorMudoTerminaNoTempoLimite)
     c.webserviceConfig().urlConsumo = servidor.baseUrl() + QStringLiteral("/ws");
     c.webserviceConfig().timeOut = 700;
     tav::test::ScriptedMessages msgs;
-    msgs.expect(ui::MsgKind::Error, QStringLiteral("Erro de consumo: o servidor do webservice não respondeu dentro do tempo limite"));
+    msgs.expect(ui::MsgKind::Error, QStringLiteral("Erro de consumo: o servidor do webservice não respondeu dentro do tempo limite de 0,7 segundo(s)."));
     const QStringList resposta = c.WSConsomeWebservice(escreve());
     msgs.verifyDone();
     EXPECT_TRUE(resposta.isEmpty());
