@@ -8,6 +8,8 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
+#include <QtCore/QTime>
+#include <QtCore/QVariant>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QWidget>
@@ -246,6 +248,48 @@ TEST_F(PrevencaoTest, ALesionDescriptionIsStoredAndReadBack)
     EXPECT_EQ(s(regra::tx(outra.Pele, "ASPOUTROSEDIT")), "leitoso");
     EXPECT_FALSE(outra.controle<QWidget>("g_PDIABETICO")->isHidden());
     EXPECT_TRUE(outra.controle<QWidget>("g_ETIOLOGIA")->isHidden());
+}
+
+// A region row of an installation that still holds the columns of earlier
+// versions of the record: a change of the lesion saved from the window keeps
+// every one of them; a region made in the window leaves them empty.
+TEST_F(PrevencaoTest, ARegionKeepsTheOlderColumnsItHoldsAfterASave)
+{
+    const int r = novoRegistro();
+    const QStringList antigas{QStringLiteral("TOTALESCBRADEM"), QStringLiteral("FRICCAO"), QStringLiteral("ICPNEUMATICO"), QStringLiteral("REPOTUBOS"),
+                              QStringLiteral("EDEMA"), QStringLiteral("TLOUTROS"), QStringLiteral("AVAGRUPOPELE"), QStringLiteral("DISPURINARIOHORA"),
+                              QStringLiteral("AEBANDAGEMDATA"), QStringLiteral("PPOSSEAEDIT"), QStringLiteral("IDPOUTRASEDIT"),
+                              QStringLiteral("HIPEREMIAFIXA"), QStringLiteral("OOBSERVACAO")};
+    const QVariantList valores{14, 3, QStringLiteral("S"), QStringLiteral("S"), QStringLiteral("N"), QStringLiteral("S"), QStringLiteral("S"),
+                               QDateTime(QDate(2025, 3, 4), QTime(22, 15)), QDateTime(QDate(2025, 3, 5), QTime(7, 0)),
+                               QStringLiteral("sacral"), QStringLiteral("micose"), QStringLiteral("calcaneo direito"),
+                               QString::fromUtf8("registro da versão anterior")};
+    QStringList marcas;
+    for (qsizetype i = 0; i < antigas.size(); ++i) marcas << QStringLiteral(":P%1").arg(i + 1);
+    executa(QStringLiteral("INSERT INTO PELE (INDICE, PELE, PARTEDOCORPO, DOR, %1) VALUES (GEN_ID(GEN_PELE, 1), :P0, 98, '2', %2)")
+                .arg(antigas.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", "))),
+            QVariantList{r} + valores);
+    w->VaiPara(r);
+    w->RegiaoClick(98, Lado::Costas);
+    ASSERT_EQ(regra::inteiro(w->Pele, "PARTEDOCORPO"), 98);
+    EXPECT_EQ(s(regra::tx(w->Pele, "OOBSERVACAO")), s(valores.last().toString()));
+    w->Pele->edit();
+    regra::poe(w->Pele, "DOR", QStringLiteral("4"));
+    w->SalvarRegiaoClick();
+    const QString linha = QStringLiteral("SELECT %1 FROM PELE WHERE PELE = %2 AND PARTEDOCORPO = 98");
+    EXPECT_EQ(s(valorGravado(linha.arg(QStringLiteral("DOR")).arg(r)).toString()), "4");
+    for (qsizetype i = 0; i < antigas.size(); ++i) {
+        const QVariant v = valorGravado(linha.arg(antigas.at(i)).arg(r));
+        if (valores.at(i).typeId() == QMetaType::QDateTime)
+            EXPECT_EQ(v.toDateTime(), valores.at(i).toDateTime()) << s(antigas.at(i));
+        else
+            EXPECT_EQ(s(v.toString().trimmed()), s(valores.at(i).toString())) << s(antigas.at(i));
+    }
+    // A region made here has them empty.
+    w->RegiaoClick(34, Lado::Frente);
+    w->SalvarRegiaoClick();
+    for (const QString& c : antigas)
+        EXPECT_TRUE(valorGravado(QStringLiteral("SELECT %1 FROM PELE WHERE PELE = %2 AND PARTEDOCORPO = 34").arg(c).arg(r)).isNull()) << s(c);
 }
 
 TEST_F(PrevencaoTest, DeletingARecordLeavesNoRegionRows)
