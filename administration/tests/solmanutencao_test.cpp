@@ -15,6 +15,8 @@
 #include <QtWidgets/QLayout>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QButtonGroup>
+#include <QtTest/QTest>
 #include <memory>
 
 #include "administration/Cad_SolManutencao.h"
@@ -144,6 +146,52 @@ TEST_F(SolManutencaoJanela, ANewRequestTakesItsDefaultsAndIsShownByItsOwnKey)
     j.Itens->post();
     EXPECT_EQ(lePatrim("SELECT COUNT(*) FROM AGENDAPATRIM WHERE AGENDA = 11 AND PATRIM = 201 AND USER1 = 905").toInt(), 1);
     EXPECT_EQ(lePatrim("SELECT CAST(DATA AS DATE) FROM AGENDAPATRIM WHERE AGENDA = 11").toDate(), hoje);
+}
+
+// The requester opens his own request, presses "Alterar", changes every
+// header field through its control and presses "Gravar": the boxes show the
+// request's values while it is changed (not the columns' names), and the
+// change is stored with who made it.
+TEST_F(SolManutencaoJanela, TheRequesterChangesHisRequestThroughAlterarAndGravar)
+{
+    ScriptedMessages msgs;
+    pedido(2, 905, 0);
+    patrim("UPDATE AGENDA SET DESCRICAO = 'AR CONDICIONADO', PRIORIDADE = 1, EMAIL = 'ana@hospital.test' WHERE INDICE = 2");
+    TCad_SolManutencao& j = abre();
+    j.show();
+    j.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&j));
+    ASSERT_EQ(s(j.Numero->text()), "2");
+    QTest::mouseClick(j.BotaoAlterar, Qt::LeftButton);
+    msgs.verifyDone();
+    ASSERT_EQ(j.Agenda->state(), db::State::Edit);
+    EXPECT_EQ(s(j.LabelEstado->text()), "Editando...");
+    EXPECT_EQ(s(j.EditSetor->text()), "1");
+    EXPECT_EQ(s(j.findChild<QWidget*>("w_EMAIL")->property("text").toString()), "ana@hospital.test");
+    EXPECT_EQ(s(j.ComboSetor->currentText()), "UTI");
+
+    // The sector chosen by its name, the subject typed, the type and the priority.
+    j.ComboSetor->setFocus();
+    j.ComboSetor->setCurrentIndex(j.ComboSetor->findText(QStringLiteral("CENTRO CIRURGICO")));
+    Q_EMIT j.ComboSetor->activated(j.ComboSetor->currentIndex());
+    auto* assunto = j.findChild<QWidget*>("w_DESCRICAO");
+    ASSERT_NE(assunto, nullptr);
+    assunto->setFocus();
+    QTest::keyClick(assunto, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(assunto, QStringLiteral(" PINGANDO"));
+    j.ComboTipo->setCurrentText(QString::fromUtf8("Manutenção Preventiva"));
+    QTest::mouseClick(j.Prioridade->button(3), Qt::LeftButton);
+    QTest::mouseClick(j.BotaoGravar, Qt::LeftButton);
+    msgs.verifyDone();
+    EXPECT_EQ(j.Agenda->state(), db::State::Browse);
+    EXPECT_EQ(s(j.Numero->text()), "2");
+    EXPECT_EQ(lePatrim("SELECT SETOR FROM AGENDA WHERE INDICE = 2").toInt(), 2);
+    EXPECT_EQ(s(lePatrim("SELECT DESCRICAO FROM AGENDA WHERE INDICE = 2").toString()), "AR CONDICIONADO PINGANDO");
+    EXPECT_EQ(s(lePatrim("SELECT TIPO FROM AGENDA WHERE INDICE = 2").toString()), "Manutenção Preventiva");
+    EXPECT_EQ(lePatrim("SELECT PRIORIDADE FROM AGENDA WHERE INDICE = 2").toInt(), 3);
+    EXPECT_EQ(lePatrim("SELECT USER2 FROM AGENDA WHERE INDICE = 2").toInt(), 905);
+    EXPECT_EQ(lePatrim("SELECT USER1 FROM AGENDA WHERE INDICE = 2").toInt(), 905);
+    EXPECT_EQ(lePatrim("SELECT COUNT(*) FROM AGENDA").toInt(), 1);
 }
 
 TEST_F(SolManutencaoJanela, WithOwnRequestsOnlyNavigationSkipsOtherUsersAndSaysTheEnds)

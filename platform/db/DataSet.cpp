@@ -276,8 +276,12 @@ std::vector<std::pair<int, QString>> DataSet::tableColumns(const UpdateText& u) 
 bool DataSet::readStored(const UpdateText& u, const std::vector<std::pair<int, QString>>& columns, const Row& oldRow, const Row& newRow,
                          bool lock, std::vector<QVariant>& values)
 {
+    // Dialect 1 reads a double-quoted name as a text constant (every row
+    // would read back the column's name), and its names need no quotes.
+    const bool delimited = !m_db || m_db->sqlDialect() >= 3;
     QStringList names;
-    for (const auto& c : columns) names << QLatin1Char('"') + QString(c.second).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
+    for (const auto& c : columns)
+        names << (delimited ? QLatin1Char('"') + QString(c.second).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"') : c.second);
     QString text = QStringLiteral("SELECT ") + names.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + u.table;
     if (!u.alias.isEmpty()) text += QLatin1Char(' ') + u.alias;
     text += QStringLiteral(" WHERE ") + u.where;

@@ -1636,6 +1636,27 @@ TEST_F(DbTest, AnEditWritesOnlyTheColumnsItChanged)
     EXPECT_EQ(s(dbTestGravado(*outra, "SELECT NOME FROM PAC WHERE CODIGO = 1").toString()), "Ana Clara");
 }
 
+// An attachment in SQL dialect 1 (the older databases of other programs):
+// the row re-read when editing starts holds the stored values, not the
+// columns' names (in dialect 1 a double-quoted name is a text constant).
+TEST_F(DbTest, ADialectOneAttachmentEditsTheStoredRow)
+{
+    d->defaultTransaction()->commit();
+    auto antigo = dbTestOutraEstacao(*d);
+    antigo->setSqlDialect(1);
+    DataSet ds(antigo.get(), antigo->defaultTransaction());
+    ds.setSql("SELECT CODIGO, NOME, SEXO FROM PAC WHERE CODIGO = 1");
+    ds.setModifySql("UPDATE PAC SET NOME = :NOME, SEXO = :SEXO WHERE CODIGO = :OLD_CODIGO");
+    ds.open();
+    ds.edit();
+    EXPECT_EQ(ds.fieldByName("CODIGO")->asInteger(), 1);
+    EXPECT_EQ(s(ds.fieldByName("NOME")->asString()), "Ana; 'Maria'");
+    ds.fieldByName("SEXO")->setValue(QStringLiteral("F"));
+    ds.post();
+    antigo->defaultTransaction()->commit();
+    EXPECT_EQ(s(dbTestGravado(*d, "SELECT NOME || '/' || SEXO FROM PAC WHERE CODIGO = 1").toString()), "Ana; 'Maria'/F");
+}
+
 TEST_F(DbTest, ARowWithEveryKindOfColumnIsSavedWithoutAFalseConflict)
 {
     // A timestamp finer than the program reads, a blob, exact and binary numbers.
