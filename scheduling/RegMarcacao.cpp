@@ -716,6 +716,7 @@ void TRegMarcacao::FormActivate()
         cad->w_Voltar->clear();
         const QVariant novo = DadosPacientes()->Paciente->fieldByName(QStringLiteral("CODIGOPAC"))->value();
         escreveCampo("CODIGOPAC", novo);
+        ChecaMarcacaoNoDia();
     }
     if (ExibirProcMarcacao()) {
         DBGrid1->setColumnHidden(TGradeMarcacao::ColProcedimento, false);
@@ -1192,6 +1193,7 @@ void TRegMarcacao::DBGrid1DblClick()
         if (Marcacao->state() == db::State::Browse) Marcacao->edit();
         Marcacao->fieldByName(QStringLiteral("CODIGOPAC"))->setValue(edBuscaPac->text().trimmed().toLongLong());
         Marcacao->fieldByName(QStringLiteral("CODIGOAMB"))->setValue(x_Codamb);
+        ChecaMarcacaoNoDia();
         x_Codamb = QStringLiteral("00010014");
         limpaRetornoPaciente();
         Marcacao->post();
@@ -1500,11 +1502,13 @@ void TRegMarcacao::ActGravar()
     const int medico = w_Codigo->text().trimmed().toInt(&ok);
     if (ok && Marcacao->state() == db::State::Insert) Marcacao->fieldByName(QStringLiteral("A_MEDICOS"))->setValue(medico);
     Marcacao->post();
+    m_avisoNoDia.clear();
     atualizaQtde();
 }
 
 void TRegMarcacao::ActCancelar()
 {
+    m_avisoNoDia.clear();
     if (regMarcacaoEditando(Marcacao)) Marcacao->cancel();
     limpaRetornoPaciente();
 }
@@ -1557,6 +1561,7 @@ void TRegMarcacao::BuscaPaciente(const QString& tecla, bool comInclusao)
     if (codigo > 0) {
         InserePaciente = false;
         escreveCampo("CODIGOPAC", static_cast<qlonglong>(codigo));
+        ChecaMarcacaoNoDia();
     } else {
         InserePaciente = incluir;
         if (comInclusao && !soNome.isEmpty()) escreveCampo("PACIENTE", soNome);
@@ -1621,6 +1626,7 @@ void TRegMarcacao::DBGrid1ColExit(const QString& campo)
     posicionaMedicoCompartilhado(medicoEscolhido());
     if (!regMarcacaoEditando(Marcacao)) return;
     if (campo == QLatin1String("PACIENTE") || campo == QLatin1String("CODIGOPAC")) {
+        ChecaMarcacaoNoDia();
         const QString padrao = regMarcacaoLe(QStringLiteral("SELECT PADRAOCONSULTA FROM CONVENIO WHERE CONVENIO = :C"),
                                              {{QStringLiteral("C"), Marcacao->fieldByName(QStringLiteral("CONVENIO"))->value()}})
                                    .toString()
@@ -1665,14 +1671,37 @@ void TRegMarcacao::ProcuraMesmoNome()
             escolhido = q.fieldByName(QStringLiteral("CODIGOPAC"))->value();
     }
     q.close();
-    if (escolhido.isValid()) escreveCampo("CODIGOPAC", escolhido);
+    if (escolhido.isValid()) {
+        escreveCampo("CODIGOPAC", escolhido);
+        ChecaMarcacaoNoDia();
+    }
 }
 
 void TRegMarcacao::r_CodigoPacExit()
 {
     if (!regMarcacaoEditando(Marcacao)) return;
+    // The focus leaves before the edit writes what was typed: the code is
+    // written first, so that the checks see the patient just typed.
+    if (r_CodigoPac->hasPendingText() && !r_CodigoPac->commit()) return;
+    if (Marcacao->fieldByName(QStringLiteral("CODIGOPAC"))->asFloat() == 0) return;
+    ChecaMarcacaoNoDia();
+    ChecaRevisaoMarcacao();
+}
+
+void TRegMarcacao::ChecaMarcacaoNoDia()
+{
+    if (!regMarcacaoEditando(Marcacao)) return;
     const double codigo = Marcacao->fieldByName(QStringLiteral("CODIGOPAC"))->asFloat();
     if (codigo == 0) return;
+    // Told once for each patient written into the row being edited, whichever
+    // way the patient came (typed code, lookup, name search, grid, save).
+    const QString aviso = QStringLiteral("%1|%2|%3")
+                              .arg(Marcacao->state() == db::State::Insert ? QStringLiteral("novo")
+                                                                         : Marcacao->fieldByName(QStringLiteral("NUMERO"))->asString(),
+                                   QString::number(static_cast<qlonglong>(codigo)),
+                                   Marcacao->fieldByName(QStringLiteral("DATA"))->asDate().toString(Qt::ISODate));
+    if (aviso == m_avisoNoDia) return;
+    m_avisoNoDia = aviso;
     db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
     q.setSql(QStringList{QStringLiteral("SELECT CODIGOPAC, DATA, A_MEDICOS FROM MARCACAO"),
                          QStringLiteral("WHERE NUMERO IS DISTINCT FROM :NUMERO AND CODIGOPAC = :CODIGOPAC AND DATA = :DATA")});
@@ -1687,7 +1716,6 @@ void TRegMarcacao::r_CodigoPacExit()
         texto += QLatin1Char('\r');
     }
     q.close();
-    ChecaRevisaoMarcacao();
 }
 
 void TRegMarcacao::ChecaRevisaoMarcacao()
@@ -1889,7 +1917,10 @@ bool TRegMarcacao::eventFilter(QObject* o, QEvent* e)
     if (e->type() == QEvent::FocusOut) {
         if (o == r_CodigoPac) ui::runGuarded([this] { r_CodigoPacExit(); });
         else if (o == r_Nome) ui::runGuarded([this] {
-                if (regMarcacaoEditando(Marcacao) && Marcacao->fieldByName(QStringLiteral("CODIGOPAC"))->asFloat() == 0) ProcuraMesmoNome();
+                if (!regMarcacaoEditando(Marcacao)) return;
+                // The typed name is written before the search looks for it.
+                if (r_Nome->hasPendingText() && !r_Nome->commit()) return;
+                if (Marcacao->fieldByName(QStringLiteral("CODIGOPAC"))->asFloat() == 0) ProcuraMesmoNome();
             });
         else if (o == r_Telefone) ui::runGuarded([this] { r_TelefoneExit(); });
         else if (o == DBEdit1) ui::runGuarded([this] { DBEdit1Exit(); });

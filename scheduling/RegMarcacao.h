@@ -278,6 +278,9 @@ public:
     // The return-visit check: the patient's attendances of the insurer in its
     // revision period turn the booking into a return ("Revisão").
     void ChecaRevisaoMarcacao();
+    // "Paciente já Tem Registro Marcação nesta Data": the patient's other
+    // appointments of the row's day, told once per patient written into the row.
+    void ChecaMarcacaoNoDia();
     // "&Alterar Ficha do Paciente": the register on the slot's patient, in edit.
     void AlterarFichaClick();
     // "Ir para o cadastro do Paciente": the register on the slot's patient.
@@ -460,6 +463,8 @@ public:
 
     // Pending state.
     bool InserePaciente = false;
+    // Row, patient and day last told by ChecaMarcacaoNoDia.
+    QString m_avisoNoDia;
     QString x_Codamb = QStringLiteral("00010014");
     int Autorizacao = -1;
     QString x_procedimento;

@@ -5,6 +5,7 @@
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTime>
 #include <QtCore/QVariant>
+#include <QtTest/QTest>
 #include <QtGui/QColor>
 #include <QtGui/QImage>
 #include <QtGui/QPixmap>
@@ -21,6 +22,7 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QToolButton>
 #include <QtGui/QAction>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -464,6 +466,8 @@ TEST_F(RegMarcacaoTest, EachRefusalOfABookingShowsItsText)
     vaiPara(9002);
     DadosAgenda()->Marcacao->edit();
     campo("CODIGOPAC")->setValue(1);
+    // Her 08:00 of the same day is told once, at the save.
+    msgs.expect(ui::MsgKind::Information, "Paciente já Tem Registro\rMarcação nesta Data\rProfissioanl: 900");
     msgs.expect(ui::MsgKind::Warning, "Informe o convênio do paciente.");
     EXPECT_FALSE(roda([&] { janela->ActGravar(); }));
     EXPECT_NE(DadosAgenda()->Marcacao->state(), db::State::Browse);
@@ -503,6 +507,7 @@ TEST_F(RegMarcacaoTest, TwoStationsBookingOneSlotNeverLeaveTwoPatients)
         outra.defaultTransaction()->commit();
         outra.disconnect();
     }
+    msgs.expect(ui::MsgKind::Information, "Paciente já Tem Registro\rMarcação nesta Data\rProfissioanl: 900");
     msgs.expect(ui::MsgKind::Error, "Este horário já está marcado para JOSE (marcado por ANA)");
     EXPECT_FALSE(roda([&] { janela->ActGravar(); }));
     DadosAgenda()->Marcacao->cancel();
@@ -628,6 +633,75 @@ TEST_F(RegMarcacaoTest, APatientBookedTwiceOnADayIsTold)
     janela->r_CodigoPacExit();
     DadosAgenda()->Marcacao->cancel();
     msgs.verifyDone();
+}
+
+// The receptionist books JOSE, who already has 09:30 with the same
+// professional, into 09:00 of the panel: by his code typed into "Paciente"
+// and Tab, by his name typed and Tab, by the patient list opened with a
+// letter. Each way tells of the other appointment once; saving does not tell
+// it again.
+TEST_F(RegMarcacaoTest, APatientEnteredInThePanelAnyWayIsToldOfHisOtherAppointmentThatDay)
+{
+    executa("UPDATE MARCACAO SET CODIGOPAC = 2, PACIENTE = 'JOSE', CONVENIO = 10 WHERE NUMERO = 9003");
+    ScriptedMessages msgs;
+    janela->show();
+    janela->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(janela.get()));
+    escolhe(900, hoje);
+    // One box per other appointment of the day, each listing one more (the
+    // round's earlier bookings count too).
+    int outras = 1;
+    const auto avisos = [&] {
+        QString texto = QString::fromUtf8("Paciente já Tem Registro\rMarcação nesta Data\r");
+        for (int i = 0; i < outras; ++i) {
+            texto += QStringLiteral("Profissioanl: 900");
+            msgs.expect(ui::MsgKind::Information, texto);
+            texto += QLatin1Char('\r');
+        }
+    };
+    const struct {
+        const char* jeito;
+        int numero;
+        std::function<void()> digita;
+    } jeitos[] = {
+        {"code and Tab", 9002,
+         [&] {
+             janela->r_CodigoPac->setFocus();
+             QTest::keyClicks(janela->r_CodigoPac, QStringLiteral("2"));
+             avisos();
+             QTest::keyClick(janela->r_CodigoPac, Qt::Key_Tab);
+         }},
+        {"name and Tab", 9004,
+         [&] {
+             janela->r_Nome->setFocus();
+             QTest::keyClicks(janela->r_Nome, QStringLiteral("jose"));
+             msgs.expect(ui::MsgKind::Confirmation, QString::fromUtf8("Ficha nº: 2\r"), ui::Answer::Yes);
+             avisos();
+             QTest::keyClick(janela->r_Nome, Qt::Key_Tab);
+         }},
+        {"patient list", 9005,
+         [&] {
+             janela->escolhePaciente = [](const QString&, bool, bool*, QString*) { return 2.0; };
+             janela->r_CodigoPac->setFocus();
+             avisos();
+             QTest::keyClicks(janela->r_CodigoPac, QStringLiteral("j"));
+             QTest::keyClick(janela->r_CodigoPac, Qt::Key_Tab);
+             semListas();
+         }},
+    };
+    for (const auto& j : jeitos) {
+        SCOPED_TRACE(j.jeito);
+        vaiPara(j.numero);
+        j.digita();
+        EXPECT_EQ(campo("CODIGOPAC")->asInteger(), 2);
+        msgs.verifyDone();
+        // Saving runs the patient's checks again without a second notice.
+        QTest::mouseClick(janela->w_Post, Qt::LeftButton);
+        EXPECT_EQ(DadosAgenda()->Marcacao->state(), db::State::Browse);
+        EXPECT_EQ(valorGravado(QStringLiteral("SELECT CODIGOPAC FROM MARCACAO WHERE NUMERO = %1").arg(j.numero)).toInt(), 2);
+        msgs.verifyDone();
+        ++outras;
+    }
 }
 
 TEST_F(RegMarcacaoTest, ANewSlotTakesTheProfessionalAndTheDayOfTheBook)
