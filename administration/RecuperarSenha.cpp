@@ -165,7 +165,6 @@ private:
 void TRecuperarSenha::enviaSenhaTemporaria(const QDate& nascimento)
 {
     if (!nascimento.isValid()) return;
-    TDados* d = Dados();
     db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
     q.setSql(QStringList{QStringLiteral("SELECT FIRST 1 CODIGO, CELULAR FROM USUARIOS"),
                          QStringLiteral("WHERE A_CPF = :CPF AND NASCIMENTO = :NASCIMENTO")});
@@ -197,8 +196,10 @@ void TRecuperarSenha::enviaSenhaTemporaria(const QDate& nascimento)
     ResultadoWhatsapp envio;
     {
         RecuperaSilencio silencio;
-        envio = d->SendToWhatsapp(LeParametro(QStringLiteral("numerowhatappgw")), QStringLiteral("55") + celular,
-                                  QStringLiteral("xbazmehqfedc"), QStringLiteral("text"), texto, QStringLiteral("N"));
+        // The password travels in the request's body, never in its address,
+        // which gateways and proxies write into their logs.
+        envio = whatsapp::enviaTextoNoCorpo(LeParametro(QStringLiteral("numerowhatappgw")), QStringLiteral("55") + celular,
+                                            QStringLiteral("xbazmehqfedc"), texto, QStringLiteral("N"));
     }
     if (!envio.enviado()) {
         qCWarning(lcTav) << "Recuperação de senha: o gateway não confirmou o envio";

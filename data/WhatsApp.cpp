@@ -76,19 +76,30 @@ QString whatsSemChave(QString texto, const QString& chave)
     return texto;
 }
 
-ResultadoWhatsapp whatsEnvia(const QString& chave, const QString& base, const WhatsItens& itens,
+// One message to the gateway's send path. A text goes by GET with its items
+// in the address; a poll (`corpo` not empty) is POSTed as JSON, the key added
+// to it as the gateway's format asks. Every value is percent-encoded, so a
+// body with "&", "#", accents or emoji reaches the gateway unchanged. The key
+// goes in the `apikey` header, never in the address (addresses end up in
+// server and proxy logs), and the caller sends only to an https address.
+ResultadoWhatsapp whatsEnvia(const QString& chave, const QString& base, const WhatsItens& itens, const QJsonObject& corpo,
                              const QString& contato, const QString& alerta)
 {
-    // Every value is percent-encoded, so a body with "&", "#", accents or
-    // emoji reaches the gateway unchanged. The key goes in the `apikey`
-    // header, never in the address (addresses end up in server and proxy
-    // logs).
-    const WhatsItens& todos = itens;
     QString raiz = base;
     while (raiz.endsWith(QLatin1Char('/'))) raiz.chop(1);
     net::HttpRequest req;
-    req.url = raiz + QStringLiteral("/api/WhatsGw/Send?") + net::Http::query(todos);
-    req.headers << qMakePair(QByteArray("Accept"), QByteArray("text/plain; text/html;q=0.8,"));
+    if (corpo.isEmpty()) {
+        req.url = raiz + QStringLiteral("/api/WhatsGw/Send?") + net::Http::query(itens);
+        req.headers << qMakePair(QByteArray("Accept"), QByteArray("text/plain; text/html;q=0.8,"));
+    } else {
+        QJsonObject comChave = corpo;
+        comChave.insert(QStringLiteral("apikey"), chave);
+        req.method = "POST";
+        req.url = raiz + QStringLiteral("/api/WhatsGw/Send");
+        req.body = QJsonDocument(comChave).toJson(QJsonDocument::Compact);
+        req.headers << qMakePair(QByteArray("Content-Type"), QByteArray("application/json"));
+        req.headers << qMakePair(QByteArray("Accept"), QByteArray("application/json, text/plain; q=0.9, text/html;q=0.8,"));
+    }
     req.headers << qMakePair(QByteArray("apikey"), chave.toUtf8());
     req.userAgent = "Mozilla/5.0 (X11; Linux x86_64)";
     req.timeoutMs = whatsapp::tempoLimite();
@@ -148,6 +159,36 @@ net::Status leResultado(const QByteArray& corpo, QString* motivo)
                : net::Status::Refused;
 }
 
+ResultadoWhatsapp enviaTextoNoCorpo(const QString& sSend, const QString& sContact, const QString& sID, const QString& sBody,
+                                    const QString& alerta)
+{
+    ResultadoWhatsapp naoConfigurado;
+    naoConfigurado.configurado = false;
+    QString chave, base;
+    if (!whatsParametro(QStringLiteral("tokenwhatappgw"), chave)) return naoConfigurado;
+    if (!whatsParametro(QLatin1String(ParametroEndereco), base)) return naoConfigurado;
+    if (!whatsEnderecoSeguro(base)) return naoConfigurado;
+    const QJsonObject corpo{{QStringLiteral("phone_number"), sSend},
+                            {QStringLiteral("contact_phone_number"), sContact},
+                            {QStringLiteral("message_custom_id"), sID},
+                            {QStringLiteral("message_type"), QStringLiteral("text")},
+                            {QStringLiteral("message_to_group"), QStringLiteral("0")},
+                            {QStringLiteral("message_body"), whatsCorpo(sBody)}};
+    return whatsEnvia(chave, base, {}, corpo, sContact, alerta);
+}
+
+ResultadoWhatsapp enviaEnquete(const QJsonObject& corpo, const QString& contato, const QString& alerta, QByteArray* enviado)
+{
+    ResultadoWhatsapp naoConfigurado;
+    naoConfigurado.configurado = false;
+    QString chave, base;
+    if (!whatsParametro(QStringLiteral("tokenwhatappgw"), chave)) return naoConfigurado;
+    if (!whatsParametro(QLatin1String(ParametroEndereco), base)) return naoConfigurado;
+    if (!whatsEnderecoSeguro(base)) return naoConfigurado;
+    if (enviado) *enviado = QJsonDocument(corpo).toJson(QJsonDocument::Indented);
+    return whatsEnvia(chave, base, {}, corpo, contato, alerta);
+}
+
 void defineTempoLimite(int ms) { whatsTempoLimite = ms; }
 int tempoLimite() { return whatsTempoLimite; }
 }  // namespace whatsapp
@@ -168,7 +209,7 @@ ResultadoWhatsapp TDados::SendToWhatsapp(const QString& sSend, const QString& sC
                        {QStringLiteral("message_type"), sType},
                        {QStringLiteral("message_to_group"), QStringLiteral("0")},
                        {QStringLiteral("message_body"), whatsCorpo(sBody)}},
-                      sContact, alerta);
+                      {}, sContact, alerta);
 }
 
 ResultadoWhatsapp TDados::SendToWhatsappEnquete(const QString& sSend, const QString& sContact, const QString& sID,
@@ -191,5 +232,5 @@ ResultadoWhatsapp TDados::SendToWhatsappEnquete(const QString& sSend, const QStr
                        {QStringLiteral("message_custom_id"), sID},
                        {QStringLiteral("message_type"), QStringLiteral("text")},
                        {QStringLiteral("message_body"), corpo}},
-                      sContact, alerta);
+                      {}, sContact, alerta);
 }

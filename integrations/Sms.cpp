@@ -1,7 +1,6 @@
 #include "integrations/Sms.h"
 
 #include <QtCore/QJsonArray>
-#include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
 #include <QtCore/QScopeGuard>
 #include <QtCore/QStringList>
@@ -83,36 +82,18 @@ QString perguntaEnquete(const QString& razaoSocial, const QString& paciente, con
            data.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" às ") + hora.toString(QStringLiteral("hh:mm")) + QLatin1Char('.');
 }
 
-QByteArray corpoEnquete(const QString& chave, const QString& numeroEnvio, const QString& telefoneAux, const QString& numeroMarcacao,
-                        const QString& pergunta)
+QJsonObject corpoEnquete(const QString& numeroEnvio, const QString& telefoneAux, const QString& numeroMarcacao, const QString& pergunta)
 {
     QJsonObject enquete{{QStringLiteral("name"), pergunta},
                         {QStringLiteral("values"), QJsonArray{QStringLiteral("Sim"), QStringLiteral("Não")}},
                         {QStringLiteral("multiselect"), false},
                         {QStringLiteral("selectableCount"), 1}};
-    QJsonObject corpo{{QStringLiteral("apikey"), chave},
-                      {QStringLiteral("phone_number"), numeroEnvio},
-                      {QStringLiteral("contact_phone_number"), QStringLiteral("55") + telefoneAux.trimmed()},
-                      {QStringLiteral("message_type"), QStringLiteral("poll")},
-                      {QStringLiteral("message_body"), QStringLiteral("x")},
-                      {QStringLiteral("message_custom_id"), QStringLiteral("mar+") + numeroMarcacao.trimmed()},
-                      {QStringLiteral("poll"), enquete}};
-    return QJsonDocument(corpo).toJson(QJsonDocument::Compact);
-}
-
-Envio enviaEnquete(const QString& base, const QByteArray& corpo, int tempoLimiteMs)
-{
-    Envio e;
-    QString b = base.trimmed();
-    while (b.endsWith(QLatin1Char('/'))) b.chop(1);
-    const net::HttpResponse r = net::Http::post(b + QStringLiteral("/api/WhatsGw/Send"), corpo,
-                                                {{QByteArrayLiteral("Content-Type"), QByteArrayLiteral("application/json")},
-                                                 {QByteArrayLiteral("Accept"), QByteArrayLiteral("application/json, text/plain; q=0.9, text/html;q=0.8,")}},
-                                                tempoLimiteMs);
-    e.resposta = QString::fromUtf8(r.body);
-    e.enviado = r.ok();
-    e.mensagem = e.enviado ? QString() : QStringLiteral("Sem Comunicação com Whatsapp");
-    return e;
+    return QJsonObject{{QStringLiteral("phone_number"), numeroEnvio},
+                       {QStringLiteral("contact_phone_number"), QStringLiteral("55") + telefoneAux.trimmed()},
+                       {QStringLiteral("message_type"), QStringLiteral("poll")},
+                       {QStringLiteral("message_body"), QStringLiteral("x")},
+                       {QStringLiteral("message_custom_id"), QStringLiteral("mar+") + numeroMarcacao.trimmed()},
+                       {QStringLiteral("poll"), enquete}};
 }
 
 }  // namespace sms
@@ -278,12 +259,6 @@ void TFromWebService2::Envia()
         ui::warning(QStringLiteral("Nenhuma marcação selecionada."));
         return;
     }
-    const QString chave = LeParametro(QStringLiteral("tokenwhatappgw")).trimmed();
-    const QString base = LeParametro(QLatin1String(whatsapp::ParametroEndereco)).trimmed();
-    if (chave.isEmpty() || base.isEmpty()) {
-        ui::warning(QStringLiteral("Favor configurar os parâmetros do Whatsapp (tokenwhatappgw e urlwhatappgw)."));
-        return;
-    }
     const auto campo = [m](const char* c) {
         const db::Field* f = m->findField(QLatin1String(c));
         return f && !f->isNull() ? f->asString().trimmed() : QString();
@@ -293,17 +268,15 @@ void TFromWebService2::Envia()
     const QString pergunta = sms::perguntaEnquete(smsEmpresa().razao, campo("PACIENTE"), profissional,
                                                   data && !data->isNull() ? data->asDate() : QDate(),
                                                   hora && !hora->isNull() ? hora->value().toTime() : QTime());
-    const QByteArray corpo = sms::corpoEnquete(chave, LeParametro(QStringLiteral("numerowhatappgw")).trimmed(), campo("TELEFONEAUX"),
-                                               campo("NUMERO"), pergunta);
-    // The key stays out of what the window shows.
-    QJsonObject visivel = QJsonDocument::fromJson(corpo).object();
-    visivel.remove(QStringLiteral("apikey"));
-    Memo2->setPlainText(QString::fromUtf8(QJsonDocument(visivel).toJson(QJsonDocument::Indented)));
-    const sms::Envio e = sms::enviaEnquete(base, corpo, whatsapp::tempoLimite());
-    Memo1->setPlainText(e.resposta);
-    if (!e.enviado) {
-        ui::error(e.mensagem);
-        return;
-    }
-    accept();
+    const QJsonObject corpo =
+        sms::corpoEnquete(LeParametro(QStringLiteral("numerowhatappgw")).trimmed(), campo("TELEFONEAUX"), campo("NUMERO"), pergunta);
+    // The texts' sender: https only, the key never shown, the gateway's
+    // result read. It tells a missing parameter or a failure itself; the
+    // window stays open with the answer then.
+    QByteArray enviado;
+    const ResultadoWhatsapp r =
+        whatsapp::enviaEnquete(corpo, QStringLiteral("55") + campo("TELEFONEAUX"), QStringLiteral("N"), &enviado);
+    Memo2->setPlainText(QString::fromUtf8(enviado));
+    Memo1->setPlainText(r.resposta);
+    if (r.enviado()) accept();
 }

@@ -6,6 +6,7 @@
 // confirm it.
 #include <QtCore/QByteArray>
 #include <QtCore/QDate>
+#include <QtCore/QJsonObject>
 #include <QtCore/QString>
 #include <QtCore/QTime>
 #include <QtWidgets/QDialog>
@@ -44,10 +45,9 @@ Envio enviaSms(const QString& base, const QString& digitos, const QString& texto
 // The WhatsApp poll of an appointment.
 QString perguntaEnquete(const QString& razaoSocial, const QString& paciente, const QString& profissional, const QDate& data,
                         const QTime& hora);
-QByteArray corpoEnquete(const QString& chave, const QString& numeroEnvio, const QString& telefoneAux, const QString& numeroMarcacao,
-                        const QString& pergunta);
-// POSTs the poll to the gateway's send path; sent only on a 2xx answer.
-Envio enviaEnquete(const QString& base, const QByteArray& corpo, int tempoLimiteMs = 30000);
+// The poll's body for the gateway; the sender adds the key
+// (whatsapp::enviaEnquete, the one sender of the WhatsApp messages).
+QJsonObject corpoEnquete(const QString& numeroEnvio, const QString& telefoneAux, const QString& numeroMarcacao, const QString& pergunta);
 
 }  // namespace sms
 

@@ -2,6 +2,8 @@
 // user; a temporary password goes to his WhatsApp and he must change it.
 #include <gtest/gtest.h>
 
+#include <QtCore/QJsonDocument>
+#include <QtCore/QJsonObject>
 #include <QtCore/QUrlQuery>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
@@ -117,9 +119,16 @@ TEST_F(RecuperaSenha, ATemporaryPasswordGoesToTheUsersWhatsappAndMustBeChanged)
     msgs.verifyDone();
     const auto calls = gateway.calls();
     ASSERT_EQ(calls.size(), 1u);
-    EXPECT_EQ(calls[0].param("phone_number"), "553133330000");
-    EXPECT_EQ(calls[0].param("contact_phone_number"), "5531999990000");
-    const QString corpo = QString::fromStdString(calls[0].param("message_body"));
+    // The password travels in the body, never in the address that gateways
+    // and proxies log.
+    EXPECT_EQ(calls[0].method, "POST");
+    EXPECT_EQ(calls[0].rawTarget, "/api/WhatsGw/Send");
+    EXPECT_EQ(calls[0].header("apikey"), "chave");
+    const QJsonObject pedido = QJsonDocument::fromJson(QByteArray::fromStdString(calls[0].body)).object();
+    EXPECT_EQ(s(pedido.value("phone_number").toString()), "553133330000");
+    EXPECT_EQ(s(pedido.value("contact_phone_number").toString()), "5531999990000");
+    EXPECT_EQ(s(pedido.value("message_type").toString()), "text");
+    const QString corpo = pedido.value("message_body").toString();
     const QString prefixo = QStringLiteral("Você acabou de receber a seguinte senha ");
     ASSERT_TRUE(corpo.startsWith(prefixo)) << s(corpo);
     const QString temporaria = corpo.mid(prefixo.size(), 8);

@@ -1,6 +1,6 @@
 // Short messages to patients: the SMS checks and text, the gateway's address
 // with its values encoded, success only on the gateway's 2xx answer; the
-// WhatsApp poll's body and question.
+// WhatsApp poll's body and question (its sending: whatsapp_enquete_test).
 #include <gtest/gtest.h>
 
 #include <QtCore/QJsonArray>
@@ -90,19 +90,13 @@ TEST(Sms, ThePollAsksTheAppointmentsPatientFromTheAuxiliaryPhone)
     const QString pergunta = sms::perguntaEnquete(QStringLiteral(" HOSPITAL DEMO "), QStringLiteral("MARIA SILVA "), QStringLiteral("JOÃO"),
                                                   QDate(2026, 12, 20), QTime(9, 30));
     EXPECT_EQ(s(pergunta), "HOSPITAL DEMO. Bom dia! Sr(a) MARIA SILVA. Podemos confirmar seu agendamento com Dr(a) JOÃO em 20/12/2026 às 09:30.");
-    HttpServer servidor;
-    servidor.answer({200, R"({"result":"success"})"});
-    const QByteArray corpo = sms::corpoEnquete(QStringLiteral("k1"), QStringLiteral("5531900000000"), QStringLiteral("31988887777"),
-                                               QStringLiteral("1234"), pergunta);
-    const sms::Envio e = sms::enviaEnquete(servidor.baseUrl() + QStringLiteral("/"), corpo, 3000);
-    EXPECT_TRUE(e.enviado);
-    const HttpCall c = servidor.calls().back();
-    EXPECT_EQ(c.method, "POST");
-    EXPECT_EQ(c.path, "/api/WhatsGw/Send");
-    const QJsonObject o = QJsonDocument::fromJson(QByteArray::fromStdString(c.body)).object();
-    EXPECT_EQ(s(o.value("apikey").toString()), "k1");
+    const QJsonObject o = sms::corpoEnquete(QStringLiteral("5531900000000"), QStringLiteral("31988887777"), QStringLiteral("1234"), pergunta);
+    // The key is the sender's to add.
+    EXPECT_FALSE(o.contains("apikey"));
+    EXPECT_EQ(s(o.value("phone_number").toString()), "5531900000000");
     EXPECT_EQ(s(o.value("contact_phone_number").toString()), "5531988887777");
     EXPECT_EQ(s(o.value("message_type").toString()), "poll");
+    EXPECT_EQ(s(o.value("message_body").toString()), "x");
     EXPECT_EQ(s(o.value("message_custom_id").toString()), "mar+1234");
     const QJsonObject poll = o.value("poll").toObject();
     EXPECT_EQ(s(poll.value("name").toString()), s(pergunta));
@@ -110,8 +104,5 @@ TEST(Sms, ThePollAsksTheAppointmentsPatientFromTheAuxiliaryPhone)
     EXPECT_FALSE(poll.value("multiselect").toBool(true));
     EXPECT_EQ(poll.value("selectableCount").toInt(), 1);
     // Without an auxiliary phone the contact is the country code alone.
-    EXPECT_EQ(s(QJsonDocument::fromJson(sms::corpoEnquete("k", "n", "", "1", "p")).object().value("contact_phone_number").toString()), "55");
-
-    servidor.answer({502, "bad gateway", "text/plain"});
-    EXPECT_FALSE(sms::enviaEnquete(servidor.baseUrl(), corpo, 3000).enviado);
+    EXPECT_EQ(s(sms::corpoEnquete("n", "", "1", "p").value("contact_phone_number").toString()), "55");
 }
