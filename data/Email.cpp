@@ -42,18 +42,37 @@ void emailConfereEnderecos(const QString& remetente, const QString& destinatario
     }
 }
 
-// The user's text for a failed send; libcurl's own words (which never hold
-// the password) go to the log only.
+// The user's text for a failed send, naming the step that failed; libcurl's
+// own words (which never hold the password) go to the log only.
 net::SendError emailErro(const net::SmtpSettings& st, const net::SmtpResult& r)
 {
     qCWarning(lcTav) << "e-mail to" << st.host << st.port << "failed:" << net::statusName(r.status) << r.replyCode
                      << r.error;
     const QString onde = QStringLiteral("%1:%2").arg(st.host.trimmed()).arg(st.port);
+    switch (r.failure) {
+    case net::SmtpFailure::StartTlsMissing:
+        return net::SendError(r.status, QStringLiteral("O servidor de e-mail %1 não oferece conexão segura (STARTTLS), e a senha "
+                                                       "não é enviada sem ela.\rUse a porta segura do servidor (465, com SSL) ou "
+                                                       "peça ao administrador do servidor que ative o STARTTLS.")
+                                            .arg(onde));
+    case net::SmtpFailure::Connect:
+        return net::SendError(net::Status::Unreachable, QStringLiteral("Não foi possível conectar ao servidor de e-mail %1: o "
+                                                                       "servidor não foi encontrado ou a porta está fechada.")
+                                                            .arg(onde));
+    case net::SmtpFailure::Tls:
+        return net::SendError(net::Status::Unreachable, QStringLiteral("Não foi possível estabelecer conexão segura com o servidor "
+                                                                       "de e-mail %1 (TLS ou certificado do servidor recusado).")
+                                                            .arg(onde));
+    case net::SmtpFailure::None:
+    case net::SmtpFailure::Other:
+        break;
+    }
     switch (r.status) {
     case net::Status::Refused:
-        return net::SendError(r.status, QStringLiteral("O servidor de e-mail %1 recusou a mensagem (código %2).")
-                                            .arg(onde)
-                                            .arg(r.replyCode));
+        return net::SendError(r.status, r.replyCode >= 400 ? QStringLiteral("O servidor de e-mail %1 recusou a mensagem (código %2).")
+                                                                 .arg(onde)
+                                                                 .arg(r.replyCode)
+                                                           : QStringLiteral("O servidor de e-mail %1 recusou a mensagem.").arg(onde));
     case net::Status::Malformed:
         return net::SendError(r.status, QStringLiteral("Resposta inválida do servidor de e-mail %1.").arg(onde));
     case net::Status::NoAnswer:
@@ -62,8 +81,7 @@ net::SendError emailErro(const net::SmtpSettings& st, const net::SmtpResult& r)
     case net::Status::Unreachable:
         break;
     }
-    return net::SendError(net::Status::Unreachable,
-                          QStringLiteral("Não foi possível conectar ao servidor de e-mail %1 com segurança.").arg(onde));
+    return net::SendError(net::Status::Unreachable, QStringLiteral("Não foi possível conectar ao servidor de e-mail %1.").arg(onde));
 }
 
 net::SmtpMessage emailMensagem(const QString& assunto, const QStringList& corpo, const QString& remetente,
@@ -109,6 +127,11 @@ QString emailCampo(db::Query& q, const char* nome)
 
 }  // namespace
 
+QString MotivoFalhaEmail(const net::SmtpSettings& conta, const net::SmtpResult& resultado)
+{
+    return QString::fromUtf8(emailErro(conta, resultado).what());
+}
+
 namespace email {
 void defineTempoLimite(int ms) { emailTempoLimite = ms; }
 int tempoLimite() { return emailTempoLimite; }
@@ -129,17 +152,18 @@ void EnviaEmail(const QString& host, const QString& usuario, int porta, const QS
     st.authenticate = !usuario.isEmpty() && !senha.isEmpty();
     st.timeoutMs = email::tempoLimite();
     net::SmtpMessage m = emailMensagem(assunto, corpo, remetente, destinatarios);
+    // A failure is told once, in the one message the caller's handler shows:
+    // "Erro no Envio do Email" and its cause beneath.
+    const QString erro = QStringLiteral("Erro no Envio do Email\r");
     if (!anexo.isEmpty()) {
-        if (!QFileInfo(anexo).isFile()) {
-            ui::warning(QStringLiteral("Erro no Envio do Email"));
-            throw std::runtime_error(QStringLiteral("Arquivo anexo não encontrado: %1").arg(anexo).toStdString());
-        }
+        if (!QFileInfo(anexo).isFile())
+            throw std::runtime_error((erro + QStringLiteral("Arquivo anexo não encontrado: %1").arg(anexo)).toStdString());
         m.attachments << anexo;
     }
     const net::SmtpResult r = net::sendMail(st, m);
     if (r.ok()) return;
-    ui::warning(QStringLiteral("Erro no Envio do Email"));
-    throw emailErro(st, r);
+    const net::SendError causa = emailErro(st, r);
+    throw net::SendError(causa.status(), erro + QString::fromUtf8(causa.what()));
 }
 
 void EnviaEmailSSL(const QString& host, const QString& usuario, int porta, const QString& assunto,

@@ -6,14 +6,26 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
+namespace net {
+struct SmtpSettings;
+struct SmtpResult;
+}  // namespace net
+
 // Checks host, subject and addresses (none may hold a line break or another
 // control character), then sends. STARTTLS is used whenever the server
 // offers it; with a password the connection must be encrypted before the
-// login. An attachment name that is given must name an existing file. On
-// failure: the warning "Erro no Envio do Email", then the error.
+// login. An attachment name that is given must name an existing file. A
+// failure is one error whose text is "Erro no Envio do Email" and, beneath,
+// its cause (the server closed or absent, no STARTTLS for the login, TLS
+// refused, the server's refusal).
 void EnviaEmail(const QString& host, const QString& usuario, int porta, const QString& assunto,
                 const QStringList& corpo, const QString& remetente, const QString& destinatarios,
                 const QString& senha, const QString& anexo);
+
+// The user's words for a failed send: the step that failed (the server
+// closed or absent, no STARTTLS for the login, TLS refused) or the server's
+// refusal with its code, never the server's own text.
+QString MotivoFalhaEmail(const net::SmtpSettings& conta, const net::SmtpResult& resultado);
 
 // Port 0 or less: 25. autentica "S": log in. usaTLS "S": TLS from the first
 // byte (port 465), or STARTTLS required on the submission ports 25 and 587;

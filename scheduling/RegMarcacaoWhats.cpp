@@ -14,6 +14,7 @@
 #include "data/Arquivos.h"
 #include "data/DadosAgenda.h"
 #include "data/DadosEmpresa.h"
+#include "data/Email.h"
 #include "data/Parametros.h"
 #include "data/Sessao.h"
 #include "data/U_SGBD.h"
@@ -325,7 +326,7 @@ void TRegMarcacao::mandaremailClick()
                              QStringLiteral("Atenciosamente,"), QString(), QString(), deU("A_NOME"), QString()};
         const net::SmtpResult r = net::sendMail(conta, m);
         if (!r.ok()) {
-            ui::error(QStringLiteral("Erro no Envio do Email\r") + r.error);
+            ui::error(QStringLiteral("Erro no Envio do Email\r") + MotivoFalhaEmail(conta, r));
             return;
         }
         ++enviados;

@@ -2,6 +2,7 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <cmath>
+#include <exception>
 #include <memory>
 
 #include "authorizations/ControleAutoriza.h"
@@ -229,8 +230,12 @@ TEST_F(EnvioSolicitacaoTest, TheRequestGoesAsItsOwnPdfAndOnlyASentMessageMarksIt
 
     // Nothing listens: the failure is said and every item stays "Solicitado".
     enviosol::definePorta(freePort());
-    geral->expect(MsgKind::Warning, QStringLiteral("Erro no Envio do Email"));
-    EXPECT_ANY_THROW(j.BotaoFaxClick());
+    try {
+        j.BotaoFaxClick();
+        ADD_FAILURE() << "no error";
+    } catch (const std::exception& e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith(QStringLiteral("Erro no Envio do Email\r"))) << e.what();
+    }
     geral->verifyDone();
     for (int i : {7001, 7002, 7003}) EXPECT_EQ(status(i), 0) << i;
 

@@ -115,17 +115,59 @@ TEST_F(EmailTest, StartTlsIsUsedWhenOfferedAndRefusalsReachTheCaller)
         EXPECT_EQ(server.received().size(), 1);
     }
     EmailLogCapture log;
+    // One message, the cause beneath its title; nothing shown before it.
     ScriptedMessages msgs;
-    msgs.expect(ui::MsgKind::Warning, "Erro no Envio do Email");
     try {
         EnviaEmail("127.0.0.1", "ana", server.port(), "Agenda", {"x"}, "ana@hosp.test", "p@x.test", "errada", "");
         ADD_FAILURE() << "no error";
     } catch (const net::SendError& e) {
         EXPECT_EQ(e.status(), net::Status::Refused);
-        EXPECT_TRUE(QString::fromUtf8(e.what()).contains("recusou a mensagem")) << e.what();
+        EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith("Erro no Envio do Email\rO servidor de e-mail 127.0.0.1:")) << e.what();
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains("recusou a mensagem (código 535)")) << e.what();
     }
+    EXPECT_TRUE(msgs.seen().empty());
     EXPECT_EQ(server.received().size(), 1);
     EXPECT_FALSE(EmailLogCapture::texto().contains("errada"));
+}
+
+// Each cause is named as it is: a server that offers its login without
+// STARTTLS (the password is not sent in the clear), a closed plain port, a
+// server whose TLS certificate is not trusted.
+TEST_F(EmailTest, TheCauseOfAFailedSendIsNamedOnce)
+{
+    SmtpServer semTls(SmtpServer::Mode::Plain, nullptr, "ana", kEmailSenha);
+    ASSERT_TRUE(semTls.started()) << s(semTls.log());
+    Certificate outro;
+    net::setTrustedCaFile(outro.certFile());
+    SmtpServer desconhecido(SmtpServer::Mode::ImplicitTls, cert, "ana", kEmailSenha);
+    ASSERT_TRUE(desconhecido.started()) << s(desconhecido.log());
+    email::defineTempoLimite(3000);
+    const struct {
+        int porta;
+        const char* usaTLS;
+        const char* texto;
+        const char* nunca;
+    } casos[] = {
+        {semTls.port(), "N", "não oferece conexão segura (STARTTLS)", "código 250"},
+        {freePort(), "N", "o servidor não foi encontrado ou a porta está fechada", "com segurança"},
+        {desconhecido.port(), "S", "Não foi possível estabelecer conexão segura", "porta está fechada"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.texto);
+        ScriptedMessages msgs;
+        try {
+            EnviaEmailSSL("127.0.0.1", "ana", c.porta, "Agenda", {"x"}, "ana@hosp.test", "p@x.test", kEmailSenha, "", "S", c.usaTLS);
+            ADD_FAILURE() << "no error";
+        } catch (const net::SendError& e) {
+            const QString texto = QString::fromUtf8(e.what());
+            EXPECT_TRUE(texto.contains(QString::fromUtf8(c.texto))) << e.what();
+            EXPECT_FALSE(texto.contains(QString::fromUtf8(c.nunca))) << e.what();
+            EXPECT_FALSE(texto.contains(kEmailSenha));
+        }
+        EXPECT_TRUE(msgs.seen().empty());
+    }
+    EXPECT_TRUE(semTls.received().isEmpty());
+    net::setTrustedCaFile(cert->certFile());
 }
 
 TEST_F(EmailTest, AnAddressWithALineBreakIsRefusedBeforeAnyCommand)

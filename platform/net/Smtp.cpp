@@ -69,6 +69,58 @@ bool smtpAddressAllowed(const QString& text)
     return true;
 }
 
+namespace {
+
+// The type a mail reader needs to open an attachment by itself.
+const char* smtpAttachmentType(const QString& file)
+{
+    const QString suffix = QFileInfo(file).suffix().toLower();
+    static const struct {
+        const char* suffix;
+        const char* type;
+    } types[] = {
+        {"pdf", "application/pdf"}, {"png", "image/png"},  {"jpg", "image/jpeg"},       {"jpeg", "image/jpeg"},
+        {"txt", "text/plain"},      {"xml", "application/xml"}, {"csv", "text/csv"},    {"html", "text/html"},
+        {"zip", "application/zip"}, {"xlsx", "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet"},
+    };
+    for (const auto& t : types)
+        if (suffix == QLatin1String(t.suffix)) return t.type;
+    return "application/octet-stream";
+}
+
+SmtpFailure smtpFailure(CURL* c, CURLcode rc, long replyCode)
+{
+    switch (rc) {
+    case CURLE_OK:
+        return SmtpFailure::None;
+    case CURLE_USE_SSL_FAILED:
+        return SmtpFailure::StartTlsMissing;
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+    case CURLE_COULDNT_CONNECT:
+        return SmtpFailure::Connect;
+    case CURLE_OPERATION_TIMEDOUT: {
+        curl_off_t connected = 0;
+        curl_easy_getinfo(c, CURLINFO_CONNECT_TIME_T, &connected);
+        return connected > 0 ? SmtpFailure::Other : SmtpFailure::Connect;
+    }
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_ISSUER_ERROR:
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+    case CURLE_SSL_INVALIDCERTSTATUS:
+        // A handshake the server broke off after saying no in SMTP is its no.
+        return replyCode >= 400 ? SmtpFailure::Other : SmtpFailure::Tls;
+    default:
+        return SmtpFailure::Other;
+    }
+}
+
+}  // namespace
+
 SmtpResult sendMail(const SmtpSettings& s, const SmtpMessage& msg)
 {
     SmtpResult r;
@@ -144,7 +196,7 @@ SmtpResult sendMail(const SmtpSettings& s, const SmtpMessage& msg)
             return r;
         }
         curl_mime_filename(part, keep.last().constData());
-        curl_mime_type(part, "application/octet-stream");
+        curl_mime_type(part, smtpAttachmentType(file));
         curl_mime_encoder(part, "base64");
     }
     curl_easy_setopt(c, CURLOPT_MIMEPOST, mime.m);
@@ -163,6 +215,7 @@ SmtpResult sendMail(const SmtpSettings& s, const SmtpMessage& msg)
     // A reply of 4xx or 5xx is the server saying no, whatever libcurl calls it.
     if (r.replyCode >= 400 && r.status != Status::NoAnswer) r.status = Status::Refused;
     if (rc == CURLE_USE_SSL_FAILED) r.status = Status::Refused;
+    r.failure = smtpFailure(c, rc, r.replyCode);
     // libcurl's words name the step that failed, never the credentials;
     // replacing the password inside them would only show it (a password
     // "o" turns "connect" into "c***nnect").

@@ -39,8 +39,18 @@ struct SmtpMessage {
     QStringList attachments;   // file paths; each must exist
 };
 
+// The step a failed send stopped at, for a message that names the cause.
+enum class SmtpFailure {
+    None,
+    Connect,           // no server at the address, or the port is closed
+    Tls,               // the TLS handshake or the server's certificate failed
+    StartTlsMissing,   // an encrypted session was required and the server offers no STARTTLS
+    Other,             // the server said no, or answered badly, or went silent
+};
+
 struct SmtpResult {
     Status status = Status::Unreachable;
+    SmtpFailure failure = SmtpFailure::None;
     long replyCode = 0;   // the server's last reply code
     QString error;        // libcurl's words (which never hold the password)
     bool ok() const { return status == Status::Ok; }

@@ -76,6 +76,9 @@ TEST_F(SmtpTest, StartTlsWithLoginDeliversMessageAndAttachment)
     const QByteArray c = got[0].content;
     EXPECT_TRUE(c.contains("Subject: =?UTF-8?B?" + QStringLiteral("Relatório de exames").toUtf8().toBase64() + "?="));
     EXPECT_TRUE(c.contains("filename=\"laudo.pdf\""));
+    // Typed as what it is, so that the reader's mail program opens it.
+    EXPECT_TRUE(c.contains("Content-Type: application/pdf")) << c.constData();
+    EXPECT_FALSE(c.contains("application/octet-stream"));
     EXPECT_TRUE(c.contains(QByteArray("%PDF-1.4 conteudo").toBase64()));
     EXPECT_TRUE(c.contains("Segue anexo =C3=A7=C3=A3o"));
 }
