@@ -15,6 +15,7 @@ namespace integracoes {
 namespace {
 
 const char* const assinaturaMalformada = "Resposta inválida do serviço de assinatura";
+const char* const assinaturaSemHttps = "Endereço do serviço de assinatura (WEBSERVICEPD) ausente ou sem https";
 
 // The text of a member that may come as a string or as a number.
 QString assinaturaTexto(const QJsonValue& v)
@@ -78,7 +79,7 @@ EnvioAssinatura enviaDocumentoAssinatura(const QString& base, const QString& tok
     EnvioAssinatura e;
     const QString raiz = base.trimmed();
     if (!assinaturaBaseSegura(raiz)) {
-        e.mensagem = QStringLiteral("Endereço do serviço de assinatura (WEBSERVICEPD) ausente ou sem https");
+        e.mensagem = QString::fromUtf8(assinaturaSemHttps);
         return e;
     }
     net::HttpHeaders cabecalhos = assinaturaCabecalhos(token);
@@ -129,7 +130,11 @@ ConsultaAssinatura consultaHashAssinatura(const QString& base, const QString& to
 {
     ConsultaAssinatura c;
     const QString raiz = base.trimmed();
-    if (!assinaturaBaseSegura(raiz) || registro.trimmed().isEmpty()) {
+    if (!assinaturaBaseSegura(raiz)) {
+        c.mensagem = QString::fromUtf8(assinaturaSemHttps);
+        return c;
+    }
+    if (registro.trimmed().isEmpty()) {
         c.mensagem = QString::fromUtf8(assinaturaMalformada);
         return c;
     }

@@ -93,6 +93,12 @@ TEST_F(AssinaturaCliente, TheTokenOnlyTravelsToAnHttpsAddressThatAnswers)
     const auto e = integracoes::enviaDocumentoAssinatura(QString(servidor->baseUrl()).replace("https:", "http:"), "t",
                                                          "{}", 2000);
     EXPECT_FALSE(e.aceito);
+    EXPECT_EQ(s(e.mensagem), "Endereço do serviço de assinatura (WEBSERVICEPD) ausente ou sem https");
+    // The hash is asked of the same service: the same refusal, the same words.
+    const auto h = integracoes::consultaHashAssinatura(QString(servidor->baseUrl()).replace("https:", "http:"), "t",
+                                                       "000000000123", 2000);
+    EXPECT_FALSE(h.ok);
+    EXPECT_EQ(s(h.mensagem), "Endereço do serviço de assinatura (WEBSERVICEPD) ausente ou sem https");
     EXPECT_EQ(servidor->calls().size(), antes);
     const auto f = integracoes::enviaDocumentoAssinatura(QStringLiteral("https://127.0.0.1:%1").arg(freePort()), "t",
                                                          "{}", 2000);
