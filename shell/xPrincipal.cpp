@@ -152,9 +152,11 @@ TPrincipal::TPrincipal(QWidget* parent) : ui::MainFrame(parent), m_ui(std::make_
     };
     ExecutaLogin = loginPadrao;
     // Both are created on first use and kept, owned by the main window.
+    // The change demanded at login is modal: nothing of the program takes
+    // input until it closes.
     MostraAlteraSenha = [](TPrincipal& p) {
         auto* janela = ui::dialogoProprio<TAlteraSenha>(&p);
-        janela->show();
+        janela->exec();
     };
     MostraAtualizarDados = [](TPrincipal& p) {
         auto* janela = ui::dialogoProprio<TAtualizarDados>(&p);
@@ -397,6 +399,15 @@ void TPrincipal::FormPaint()
     ConfiguraSessao();
 }
 
+bool TPrincipal::SenhaAindaSolicitada(int codigo)
+{
+    db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
+    q.setSql(QStringLiteral("SELECT SOLICITASENHA FROM USUARIOS WHERE CODIGO = :CODIGO"));
+    q.setParam(QStringLiteral("CODIGO"), codigo);
+    q.open();
+    return !q.isEmpty() && q.field(0)->asString().trimmed() == QLatin1String("S");
+}
+
 void TPrincipal::ConfiguraSessao()
 {
     // The new user's parameters are read anew.
@@ -406,7 +417,17 @@ void TPrincipal::ConfiguraSessao()
     const QString medico = campo(usuario, "MEDICO").trimmed();
     d.medicoatualsistema = medico.isEmpty() ? QStringLiteral("0") : medico;
 
-    if (campo(usuario, "SOLICITASENHA") == QLatin1String("S") && MostraAlteraSenha) MostraAlteraSenha(*this);
+    if (campo(usuario, "SOLICITASENHA") == QLatin1String("S") && MostraAlteraSenha) {
+        MostraAlteraSenha(*this);
+        // The window may have gone some other way than its own button (closed
+        // by another program): the demand is read again from the stored row,
+        // and without a new password the session does not begin.
+        if (SenhaAindaSolicitada(campo(usuario, "CODIGO").toInt())) {
+            ui::warning(QStringLiteral("A troca de senha é obrigatória.\rO sistema será encerrado sem uma nova senha."));
+            TerminaAplicacao();
+            return;
+        }
+    }
 
     const QString empresaFixa = LeParametroUsuario(QStringLiteral("EmpresaFixa"), QString());
     if (!empresaFixa.isEmpty()) d.MudaEmpresa(empresaFixa.trimmed().toInt());

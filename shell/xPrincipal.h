@@ -108,6 +108,8 @@ public:
     // What follows an accepted login: the session row, the user's rights,
     // preferences and reminders. Dados()->Vendedor stands on the user.
     void ConfiguraSessao();
+    // Whether the user's stored row still demands a new password.
+    static bool SenhaAindaSolicitada(int codigo);
     // Writes the session row of the user and keeps its key in xxLogUsuario.
     // An open session is closed first. Failures are ignored.
     void GuardaLoginUser(const QString& usuario);

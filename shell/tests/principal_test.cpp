@@ -94,7 +94,12 @@ protected:
         criaDados();
         principal = std::make_unique<TPrincipal>();
         setPrincipal(principal.get());
-        principal->MostraAlteraSenha = [this](TPrincipal&) { ++alteraSenha; };
+        // The change window, as a user who chose his new password leaves it
+        // (or, with trocaSenha false, as when it is closed by another way).
+        principal->MostraAlteraSenha = [this](TPrincipal&) {
+            ++alteraSenha;
+            if (trocaSenha) executa("UPDATE USUARIOS SET SOLICITASENHA = 'N' WHERE SOLICITASENHA = 'S'");
+        };
         principal->MostraAtualizarDados = [this](TPrincipal&) { ++atualizarDados; };
     }
     void TearDown() override
@@ -164,6 +169,7 @@ protected:
 
     std::unique_ptr<TPrincipal> principal;
     int alteraSenha = 0;
+    bool trocaSenha = true;
     int atualizarDados = 0;
 };
 
@@ -521,6 +527,24 @@ TEST_F(SessaoPrincipal, ConfiguraASessaoDoUsuario)
     EXPECT_EQ(s(principal->w_Usuario->text()), "5");
     EXPECT_EQ(s(principal->w_UsuarioNome->text()), " JOAO");
     principal->setWindowRegistry(&ui::windowRegistry());
+}
+
+// The demanded password change closed without a new password (another
+// program closed the window): the stored row still asks for it, so the
+// session does not begin and the program ends.
+TEST_F(SessaoPrincipal, SemANovaSenhaExigidaASessaoNaoComeca)
+{
+    usuario(5, "JOAO");
+    executa("UPDATE USUARIOS SET SOLICITASENHA = 'S' WHERE CODIGO = 5");
+    trocaSenha = false;
+    ScriptedMessages mensagens;
+    mensagens.expect(MsgKind::Warning, QString::fromUtf8("A troca de senha é obrigatória.\rO sistema será encerrado sem uma nova senha."));
+    loga(5);
+    mensagens.verifyDone();
+    EXPECT_EQ(alteraSenha, 1);
+    EXPECT_EQ(encerramentos, 1);
+    EXPECT_TRUE(principal->UsuarioEmUso.isEmpty());
+    EXPECT_EQ(atualizarDados, 0);
 }
 
 TEST_F(SessaoPrincipal, SuperServerSegueODireitoEAdministradorTemTudo)
