@@ -673,6 +673,10 @@ const QStringList& ComandosAtualizacaoSessao()
         QStringLiteral("ALTER TABLE PELE ADD OUTRASDERMATITES VARCHAR(100)"),
         QStringLiteral("ALTER TABLE PELE ADD HIPEREMIAFIXA VARCHAR(100)"),
         QStringLiteral("ALTER TABLE PELE ADD OOBSERVACAO VARCHAR(100)"),
+        // One patient per professional, day and time, held by the database
+        // (schema/main/100_agenda.sql). A database that already holds two
+        // bookings in one slot reports this statement until they are parted.
+        QStringLiteral("CREATE UNIQUE INDEX MARCACAO_HORARIO_MARCADO ON MARCACAO COMPUTED BY (CASE WHEN COALESCE(TRIM(PACIENTE), '') <> '' THEN A_MEDICOS || '|' || DATA || '|' || HORA END)"),
     };
     return lista;
 }

@@ -6,9 +6,11 @@
 #include <QtCore/QList>
 #include <QtCore/QVariant>
 #include <QtCore/QStringList>
+#include <QtCore/QThread>
 #include <QtCore/QTime>
 
 #include "data/Acessos.h"
+#include "data/ChavesUnicas.h"
 #include "core/Datas.h"
 #include "data/DadosAgenda.h"
 #include "data/DadosAtendimento.h"
@@ -58,6 +60,46 @@ QVariant marLe(const QString& sql, const char* parametro, const QVariant& valor,
 
 }  // namespace
 
+namespace regrasmarcacao {
+
+const char* const IndiceHorarioMarcado = "MARCACAO_HORARIO_MARCADO";
+
+QString horarioMarcado(const QString& paciente, const QString& quem)
+{
+    return QStringLiteral("Este horário já está marcado para ") + paciente +
+           (quem.isEmpty() ? QString() : QStringLiteral(" (marcado por ") + quem + QLatin1Char(')')) +
+           QStringLiteral(".\rEscolha outro horário.");
+}
+
+QString mensagemHorarioMarcado(const db::Error& e, db::Database* db, db::Transaction* tr)
+{
+    if (chaves::nomeDaChave(e) != QLatin1String(IndiceHorarioMarcado)) return QString();
+    const QString chave = chaves::valorDaChave(e);
+    if (!chave.isEmpty() && db) {
+        // The same expression as the index: the row found is the one holding the key.
+        for (int tentativa = 0; tentativa < 20; ++tentativa) {
+            db::Query q(db, tr);
+            q.setSql(QStringList{QStringLiteral("SELECT FIRST 1 M.PACIENTE, M.USER2, COALESCE(U.NOME, U.A_NOME) FROM MARCACAO M"),
+                                 QStringLiteral("LEFT JOIN USUARIOS U ON (U.CODIGO = M.USER2)"),
+                                 QStringLiteral("WHERE (CASE WHEN COALESCE(TRIM(M.PACIENTE), '') <> '' THEN M.A_MEDICOS || '|' || M.DATA || '|' || "
+                                                "M.HORA END) = :CHAVE")});
+            q.setParam(QStringLiteral("CHAVE"), chave);
+            q.open();
+            if (!q.isEmpty()) {
+                QString quem = q.field(2)->asString().trimmed();
+                if (quem.isEmpty() && !q.field(1)->isNull()) quem = q.field(1)->asString();
+                return horarioMarcado(q.field(0)->asString().trimmed(), quem);
+            }
+            q.close();
+            // The other station's booking is being stored right now.
+            QThread::msleep(50);
+        }
+    }
+    return horarioMarcado(QStringLiteral("outro paciente"), QString());
+}
+
+}  // namespace regrasmarcacao
+
 TRegrasMarcacao::TRegrasMarcacao(TDados& dados) : QObject(&dados), d(dados) {}
 
 int TRegrasMarcacao::usuario() const { return regrascadastro::usuarioLogado(d); }
@@ -79,6 +121,7 @@ bool TRegrasMarcacao::outroProfissional(const QVariant& medico) const
 
 void TRegrasMarcacao::instala()
 {
+    chaves::registra(QLatin1String(regrasmarcacao::IndiceHorarioMarcado), regrasmarcacao::mensagemHorarioMarcado);
     db::DataSet* m = DadosAgenda()->Marcacao;
     m->beforeInsert = [this](db::DataSet& ds) { MarcacaoBeforeInsert(ds); };
     m->afterInsert = [this](db::DataSet& ds) { MarcacaoAfterInsert(ds); };
@@ -363,9 +406,7 @@ void TRegrasMarcacao::confereHorarioLivre(db::DataSet& ds)
     const double codigo = marCampo(ds, "CODIGOPAC")->asFloat();
     if (paciente.isEmpty() && codigo == 0) return;
     const auto recusa = [](const QString& nome, const QString& quem) {
-        regra::recusa(ui::MsgKind::Error, QStringLiteral("Este horário já está marcado para ") + nome +
-                                              (quem.isEmpty() ? QString() : QStringLiteral(" (marcado por ") + quem + QLatin1Char(')')) +
-                                              QStringLiteral(".\rEscolha outro horário."));
+        regra::recusa(ui::MsgKind::Error, regrasmarcacao::horarioMarcado(nome, quem));
     };
     // The slot as stored now: another station may have booked it since this
     // edit began. The post that follows reads it again under lock in the
@@ -386,7 +427,10 @@ void TRegrasMarcacao::confereHorarioLivre(db::DataSet& ds)
         }
     }
     // Another row of the professional at the same day and time holding a
-    // patient: a booking never shares its slot.
+    // patient: a booking never shares its slot. This read only words the
+    // refusal early; the unique index MARCACAO_HORARIO_MARCADO holds the
+    // rule against a station saving at the same moment, and its violation
+    // reads the same message (mensagemHorarioMarcado).
     db::Query o(SGBD()->Fatura, SGBD()->TransFatura);
     o.setSql(QStringList{QStringLiteral("SELECT FIRST 1 PACIENTE, USER2 FROM MARCACAO"),
                          QStringLiteral("WHERE A_MEDICOS = :A_MEDICOS AND DATA = :DATA AND HORA = :HORA"),

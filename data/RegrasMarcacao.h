@@ -10,9 +10,28 @@
 class TDados;
 namespace db {
 class DataSet;
+class Database;
+class Error;
 class Field;
 class Query;
+class Transaction;
 }
+
+namespace regrasmarcacao {
+
+// The unique index that keeps one patient per professional, day and time
+// (schema/main/100_agenda.sql): the key of a booked row.
+extern const char* const IndiceHorarioMarcado;
+// The refusal of a slot another booking holds, naming the patient and, when
+// known, the user who booked it.
+QString horarioMarcado(const QString& paciente, const QString& quem);
+// The refusal for a save that met that index (another station booked the
+// slot first), naming the booking that holds it as read on `db`/`tr`. A
+// holder whose save is still being stored is waited for a moment; one that
+// never shows is named "outro paciente".
+QString mensagemHorarioMarcado(const db::Error& e, db::Database* db, db::Transaction* tr);
+
+}  // namespace regrasmarcacao
 
 class TRegrasMarcacao : public QObject {
 public:

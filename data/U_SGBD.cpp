@@ -11,6 +11,7 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "data/ChavesUnicas.h"
 #include "data/Parametros.h"
 #include "data/Sessao.h"
 #include "platform/db/DataSource.h"
@@ -403,6 +404,12 @@ void TSGBD::TrataErroBanco(const db::Error& e)
     using ui::Buttons;
     using ui::MsgKind;
     QString texto;
+    // A key that holds an "only one" rule reads the rule's own message,
+    // naming who holds it.
+    if (const QString regra = chaves::mensagem(e, Fatura, TransFatura); !regra.isEmpty()) {
+        ui::showMessage(MsgKind::Error, regra);
+        return;
+    }
     switch (codigo) {
     case 335544321:
         texto = QStringLiteral("Tamanho do texto em algum campo está muito grande. Favor verificar.") + sgbdOndeTruncou(e);

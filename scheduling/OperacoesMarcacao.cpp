@@ -8,6 +8,8 @@
 #include <QtCore/QVariant>
 
 #include "data/U_SGBD.h"
+#include "platform/db/ShownRow.h"
+#include "scheduling/GradeMarcacao.h"
 #include "platform/db/Database.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
@@ -29,6 +31,7 @@ const char* const Concluido =
 const char* const JaAtendidoStatus = "Paciente já Atendido";
 const char* const SemPaciente = "Horário sem paciente.";
 const char* const DataPassada = "Atenção\rNão é possivel modificar agendamento\rcom data inferior a hoje";
+const char* const MudouDesdeExibido = "Este horário foi alterado em outra estação depois de exibido nesta tela.";
 
 }  // namespace opmarc
 
@@ -67,6 +70,36 @@ Linha le(const opmarc::Banco& b, int numero)
     l.impressoEtiqueta = q.field(14)->asString().trimmed();
     return l;
 }
+
+QString descreveExibido(const QVariant& paciente, const QVariant& status)
+{
+    const QString nome = paciente.toString().trimmed();
+    const QString estado = status.isNull() ? QString() : TGradeMarcacao::legendaStatus(status.toInt());
+    return (nome.isEmpty() ? QStringLiteral("horário livre") : nome) + (estado.isEmpty() ? QString() : QStringLiteral(" (") + estado + QLatin1Char(')'));
+}
+
+}  // namespace opmarc_detalhe
+
+namespace opmarc {
+
+// The slot read again under lock and compared with what the window showed
+// (db::checkShownRow); the refusal when it no longer holds it, empty otherwise.
+QString confereExibido(const Banco& b, int numero, const Exibido& visto)
+{
+    if (!visto.conferir) return {};
+    db::ShownRow mostrada{QStringLiteral("MARCACAO"), QStringLiteral("NUMERO"), numero,
+                          {{QStringLiteral("PACIENTE"), visto.paciente}, {QStringLiteral("STATUS"), visto.status}}};
+    const db::ShownRowCheck c = db::checkShownRow(b.db, b.tr, mostrada);
+    if (c.gone) return QString::fromUtf8(NaoEncontrado);
+    if (c.holds()) return {};
+    return QString::fromUtf8(MudouDesdeExibido) + QStringLiteral("\rExibido: ") + opmarc_detalhe::descreveExibido(visto.paciente, visto.status) +
+           QStringLiteral("\rAgora: ") + opmarc_detalhe::descreveExibido(c.storedValue(QStringLiteral("PACIENTE")), c.storedValue(QStringLiteral("STATUS"))) +
+           QStringLiteral("\rNada foi alterado; a agenda foi lida novamente.");
+}
+
+}  // namespace opmarc
+
+namespace opmarc_detalhe {
 
 int executa(const opmarc::Banco& b, const QString& sql, const QList<QPair<QString, QVariant>>& params)
 {
@@ -110,12 +143,17 @@ using namespace opmarc_detalhe;
 
 Banco bancoPrincipal() { return {SGBD()->Fatura, SGBD()->TransFatura}; }
 
+Exibido exibido(const QString& paciente, const QVariant& status) { return Exibido{true, paciente.trimmed(), status}; }
+
+bool mudouDesdeExibido(const QString& recusa) { return recusa.startsWith(QString::fromUtf8(MudouDesdeExibido)); }
+
 bool podeLimpar(int status, const QString& paciente) { return status == 1 && !paciente.trimmed().isEmpty(); }
 
-QString limpa(const Banco& b, int numero, const QString& motivo, int usuario, const Regras& r)
+QString limpa(const Banco& b, int numero, const QString& motivo, int usuario, const Regras& r, const Exibido& visto)
 {
     if (motivo.trimmed().isEmpty()) return QString::fromUtf8(SemMotivo);
     db::TransactionUnit unidade(b.tr);
+    if (const QString mudou = confereExibido(b, numero, visto); !mudou.isEmpty()) return mudou;
     const Linha l = le(b, numero);
     if (!l.existe) return QString::fromUtf8(NaoEncontrado);
     if (l.impressoEtiqueta == QLatin1String("S") && r.bloqMarcacaoImpressa) return QString::fromUtf8(JaImpressa);
@@ -138,10 +176,11 @@ QString limpa(const Banco& b, int numero, const QString& motivo, int usuario, co
     return {};
 }
 
-QString mudaPaciente(const Banco& b, int numero, int codigopac, const QString& motivo, int usuario, const Regras& r)
+QString mudaPaciente(const Banco& b, int numero, int codigopac, const QString& motivo, int usuario, const Regras& r, const Exibido& visto)
 {
     if (motivo.trimmed().isEmpty()) return QString::fromUtf8(SemMotivo);
     db::TransactionUnit unidade(b.tr);
+    if (const QString mudou = confereExibido(b, numero, visto); !mudou.isEmpty()) return mudou;
     const Linha l = le(b, numero);
     if (!l.existe) return QString::fromUtf8(NaoEncontrado);
     if (l.impressoEtiqueta == QLatin1String("S") && r.bloqMarcacaoImpressa) return QString::fromUtf8(JaImpressa);
@@ -170,9 +209,13 @@ QString mudaPaciente(const Banco& b, int numero, int codigopac, const QString& m
     return {};
 }
 
-QString transfere(const Banco& b, int origem, int destino, const QString& motivo, int usuario)
+QString transfere(const Banco& b, int origem, int destino, const QString& motivo, int usuario, const Exibido& vistoOrigem,
+                  const Exibido& vistoDestino)
 {
     db::TransactionUnit unidade(b.tr);
+    if (const QString mudou = confereExibido(b, origem, vistoOrigem); !mudou.isEmpty()) return mudou;
+    if (origem != destino)
+        if (const QString mudou = confereExibido(b, destino, vistoDestino); !mudou.isEmpty()) return mudou;
     const Linha o = le(b, origem);
     const Linha d = le(b, destino);
     if (!o.existe || !d.existe) return QString::fromUtf8(NaoEncontrado);
@@ -184,6 +227,14 @@ QString transfere(const Banco& b, int origem, int destino, const QString& motivo
     // A blocked slot takes no patient, as a booking there is refused too.
     if (!d.nome().isEmpty() || d.estado == Bloqueado) return QString::fromUtf8(DestinoOcupado);
     const QString obsOrigem = o.observacao.toString();
+    // The source is free again (its mobile number stays) before the target
+    // takes the patient: a slot holds one booked patient per time, so a move
+    // between two rows of one time passes through none held twice.
+    executa(b,
+            QStringList{QStringLiteral("UPDATE MARCACAO SET CODIGOPAC = NULL, CONVENIO = NULL, TELEFONE = NULL, OBSERVACAO = NULL, TIPO = NULL,"),
+                        QStringLiteral("PACIENTE = NULL, CODIGOAMB = NULL, CODIGOPROC = NULL, STATUS = 1, USER2 = :USUARIO WHERE NUMERO = :NUMERO")}
+                .join(QLatin1Char('\n')),
+            {{QStringLiteral("USUARIO"), usuario}, {QStringLiteral("NUMERO"), origem}});
     executa(b,
             QStringList{QStringLiteral("UPDATE MARCACAO SET CODIGOPAC = COALESCE(:CODIGOPAC, CODIGOPAC), CONVENIO = :CONVENIO, PACIENTE = :PACIENTE,"),
                         QStringLiteral("TIPO = :TIPO, OBSERVACAO = :OBS, TELEFONEAUX = :TELEFONEAUX, TELEFONE = :TELEFONE, CODIGOAMB = :CODIGOAMB,"),
@@ -238,19 +289,16 @@ QString transfere(const Banco& b, int origem, int destino, const QString& motivo
             executa(b, QStringLiteral("UPDATE SOLICITAGUIA2 SET DATAMARCACAO = :DIA, MARCACAO = :DESTINO WHERE INDICE = :INDICE"),
                     {{QStringLiteral("DIA"), d.data}, {QStringLiteral("DESTINO"), destino}, {QStringLiteral("INDICE"), s.field(0)->value()}});
     }
-    // The source is free again; its mobile number stays.
-    executa(b,
-            QStringList{QStringLiteral("UPDATE MARCACAO SET CODIGOPAC = NULL, CONVENIO = NULL, TELEFONE = NULL, OBSERVACAO = NULL, TIPO = NULL,"),
-                        QStringLiteral("PACIENTE = NULL, CODIGOAMB = NULL, CODIGOPROC = NULL, STATUS = 1, USER2 = :USUARIO WHERE NUMERO = :NUMERO")}
-                .join(QLatin1Char('\n')),
-            {{QStringLiteral("USUARIO"), usuario}, {QStringLiteral("NUMERO"), origem}});
     unidade.store();
     return {};
 }
 
-QString copia(const Banco& b, int origem, int destino)
+QString copia(const Banco& b, int origem, int destino, const Exibido& vistoOrigem, const Exibido& vistoDestino)
 {
     db::TransactionUnit unidade(b.tr);
+    if (const QString mudou = confereExibido(b, origem, vistoOrigem); !mudou.isEmpty()) return mudou;
+    if (origem != destino)
+        if (const QString mudou = confereExibido(b, destino, vistoDestino); !mudou.isEmpty()) return mudou;
     const Linha o = le(b, origem);
     const Linha d = le(b, destino);
     if (!o.existe || !d.existe || o.nome().isEmpty()) return QString::fromUtf8(NaoEncontrado);
@@ -275,10 +323,11 @@ QString copia(const Banco& b, int origem, int destino)
     return {};
 }
 
-QString bloqueia(const Banco& b, int numero, int usuario, const Bloqueio& k)
+QString bloqueia(const Banco& b, int numero, int usuario, const Bloqueio& k, const Exibido& visto)
 {
     if (!k.podeBloquear) return QString::fromUtf8(SemBloquear);
     db::TransactionUnit unidade(b.tr);
+    if (const QString mudou = confereExibido(b, numero, visto); !mudou.isEmpty()) return mudou;
     const Linha l = le(b, numero);
     if (!l.existe) return QString::fromUtf8(NaoEncontrado);
     if (l.status == 4 && !k.podeConcluido) return QString::fromUtf8(Concluido);
@@ -289,10 +338,11 @@ QString bloqueia(const Banco& b, int numero, int usuario, const Bloqueio& k)
     return {};
 }
 
-QString desbloqueia(const Banco& b, int numero, int usuario, const Bloqueio& k)
+QString desbloqueia(const Banco& b, int numero, int usuario, const Bloqueio& k, const Exibido& visto)
 {
     if (!k.podeDesbloquear) return QString::fromUtf8(SemDesbloquear);
     db::TransactionUnit unidade(b.tr);
+    if (const QString mudou = confereExibido(b, numero, visto); !mudou.isEmpty()) return mudou;
     const Linha l = le(b, numero);
     if (!l.existe) return QString::fromUtf8(NaoEncontrado);
     executa(b, QStringLiteral("UPDATE MARCACAO SET ESTADO = NULL, BLOQUEIODIA = NULL, USERB2 = :USUARIO WHERE NUMERO = :NUMERO"),
@@ -349,9 +399,10 @@ QString desbloqueiaDia(const Banco& b, int medico, const QDate& dia, int usuario
     return {};
 }
 
-QString acaoStatus(const Banco& b, int numero, AcaoStatus a, const QTime& agora)
+QString acaoStatus(const Banco& b, int numero, AcaoStatus a, const QTime& agora, const Exibido& visto)
 {
     db::TransactionUnit unidade(b.tr);
+    if (const QString mudou = confereExibido(b, numero, visto); !mudou.isEmpty()) return mudou;
     const Linha l = le(b, numero);
     if (!l.existe) return QString::fromUtf8(NaoEncontrado);
     // A state of the visit belongs to a booked patient.
@@ -371,9 +422,10 @@ QString acaoStatus(const Banco& b, int numero, AcaoStatus a, const QTime& agora)
     return {};
 }
 
-QString marcaCor(const Banco& b, int numero, quint32 cor)
+QString marcaCor(const Banco& b, int numero, quint32 cor, const Exibido& visto)
 {
     db::TransactionUnit unidade(b.tr);
+    if (const QString mudou = confereExibido(b, numero, visto); !mudou.isEmpty()) return mudou;
     if (!le(b, numero).existe) return QString::fromUtf8(NaoEncontrado);
     executa(b, QStringLiteral("UPDATE MARCACAO SET COR = :COR WHERE NUMERO = :NUMERO"),
             {{QStringLiteral("COR"), cor ? QVariant(QString::number(cor)) : QVariant()}, {QStringLiteral("NUMERO"), numero}});
@@ -381,9 +433,10 @@ QString marcaCor(const Banco& b, int numero, quint32 cor)
     return {};
 }
 
-QString poeStatus(const Banco& b, int numero, int status)
+QString poeStatus(const Banco& b, int numero, int status, const Exibido& visto)
 {
     db::TransactionUnit unidade(b.tr);
+    if (const QString mudou = confereExibido(b, numero, visto); !mudou.isEmpty()) return mudou;
     const Linha l = le(b, numero);
     if (!l.existe) return QString::fromUtf8(NaoEncontrado);
     if (l.status == 4) return QString::fromUtf8(JaAtendidoStatus);

@@ -10,6 +10,7 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QString>
 #include <QtCore/QTime>
+#include <QtCore/QVariant>
 #include <QtCore/QVector>
 
 namespace db {
@@ -26,6 +27,27 @@ struct Banco {
 };
 Banco bancoPrincipal();
 
+// What the book showed of a slot when the user chose an action on it: the
+// patient's name and the state. An operation given it reads the slot again
+// under lock before writing, and when another station changed either since
+// (cleared the patient and booked another, marked the arrival) it writes
+// nothing and answers `MudouDesdeExibido`'s refusal, naming what was shown
+// and what is there now; the window then reads the slot again. An empty
+// one (a caller with no window) compares nothing.
+struct Exibido {
+    bool conferir = false;
+    QString paciente;
+    QVariant status;   // as shown; null: none
+};
+Exibido exibido(const QString& paciente, const QVariant& status);
+extern const char* const MudouDesdeExibido;
+// Inside the caller's transaction: the slot read again under lock and
+// compared with what was shown; the refusal when it no longer holds it
+// (or is gone), empty otherwise and when nothing was shown.
+QString confereExibido(const Banco& b, int numero, const Exibido& visto);
+// Whether a refusal is the one of a slot changed since shown.
+bool mudouDesdeExibido(const QString& recusa);
+
 // The company and user switches the operations follow.
 struct Regras {
     bool bloqMarcacaoImpressa = false;   // BloqMarcacaoImpressa "S"
@@ -34,7 +56,7 @@ struct Regras {
 
 // Clears a booked slot: the log row (patient, user, reason) first, then the
 // patient's columns; the state, procedure and block mark stay.
-QString limpa(const Banco& b, int numero, const QString& motivo, int usuario, const Regras& r = {});
+QString limpa(const Banco& b, int numero, const QString& motivo, int usuario, const Regras& r = {}, const Exibido& visto = {});
 // Whether the menu offers clearing for the slot: only what clearing accepts
 // (a booked slot at state 1).
 bool podeLimpar(int status, const QString& paciente);
@@ -43,15 +65,19 @@ bool podeLimpar(int status, const QString& paciente);
 // the old booking is logged with the reason, the slot takes the new
 // patient's name, telephone and insurer; the procedure stays only with
 // production by unit.
-QString mudaPaciente(const Banco& b, int numero, int codigopac, const QString& motivo, int usuario, const Regras& r = {});
+QString mudaPaciente(const Banco& b, int numero, int codigopac, const QString& motivo, int usuario, const Regras& r = {},
+                     const Exibido& visto = {});
 
 // Moves the appointment `origem` into the free slot `destino`: the target
 // gets the patient at state 1 with the reason in its observation, the source
 // is emptied (its mobile number stays), the move is logged.
-QString transfere(const Banco& b, int origem, int destino, const QString& motivo, int usuario);
+// `vistoOrigem` is what the book showed of the source when the move was
+// armed, `vistoDestino` what it showed of the target when it was chosen.
+QString transfere(const Banco& b, int origem, int destino, const QString& motivo, int usuario, const Exibido& vistoOrigem = {},
+                  const Exibido& vistoDestino = {});
 // Copies the appointment `origem` into the free slot `destino` as a return;
 // the source is untouched and nothing is logged.
-QString copia(const Banco& b, int origem, int destino);
+QString copia(const Banco& b, int origem, int destino, const Exibido& vistoOrigem = {}, const Exibido& vistoDestino = {});
 
 // The user switches of blocking.
 struct Bloqueio {
@@ -61,9 +87,9 @@ struct Bloqueio {
     QDate hoje;
 };
 // Blocks one slot (the mark "Ï"), booked or not.
-QString bloqueia(const Banco& b, int numero, int usuario, const Bloqueio& k);
+QString bloqueia(const Banco& b, int numero, int usuario, const Bloqueio& k, const Exibido& visto = {});
 // Clears the block mark of one slot and stamps who opened it.
-QString desbloqueia(const Banco& b, int numero, int usuario, const Bloqueio& k);
+QString desbloqueia(const Banco& b, int numero, int usuario, const Bloqueio& k, const Exibido& visto = {});
 // Blocks every free, unmarked slot of the professional's day; `bloqueados`
 // gets how many. The first refusal leaves the whole day as it was.
 QString bloqueiaDia(const Banco& b, int medico, const QDate& dia, int usuario, const Bloqueio& k, int* bloqueados = nullptr);
@@ -76,12 +102,12 @@ QString desbloqueiaDia(const Banco& b, int medico, const QDate& dia, int usuario
 // (10, arrival stamped when empty), "Dilatando" (11) and the confirmation
 // by the patient, which toggles between "S" and "N".
 enum class AcaoStatus { NaoCompareceu, EntradaSala, Chegou, Dilatando, Confirmado };
-QString acaoStatus(const Banco& b, int numero, AcaoStatus a, const QTime& agora);
+QString acaoStatus(const Banco& b, int numero, AcaoStatus a, const QTime& agora, const Exibido& visto = {});
 // The state menu's direct choice (0 to 10): refused on an attended slot.
-QString poeStatus(const Banco& b, int numero, int status);
+QString poeStatus(const Banco& b, int numero, int status, const Exibido& visto = {});
 // The colour mark of a slot (the colour as the grid's number; 0 clears it),
 // on any row, blocked or attended too.
-QString marcaCor(const Banco& b, int numero, quint32 cor);
+QString marcaCor(const Banco& b, int numero, quint32 cor, const Exibido& visto = {});
 extern const char* const JaAtendidoStatus;
 extern const char* const SemPaciente;
 

@@ -1180,6 +1180,7 @@ void TRegMarcacao::CancelaPendentes()
     m_marcar = false;
     m_pendente = 0;
     m_origem = 0;
+    m_origemVista = {};
     for (QPushButton* b : {PanelRemarcar, PanelTransferir}) b->setToolTip(QString());
     for (QPushButton* b : {PanelMarcar, PanelRemarcar, PanelTransferir}) b->setPalette(QPalette());
     pnMarcacao->hide();
@@ -1210,6 +1211,18 @@ int TRegMarcacao::numeroAtual() const
 {
     if (!Marcacao || !Marcacao->active() || Marcacao->isEmpty()) return 0;
     return Marcacao->fieldByName(QStringLiteral("NUMERO"))->asInteger();
+}
+
+opmarc::Exibido TRegMarcacao::exibidoAtual() const
+{
+    if (!numeroAtual()) return {};
+    return opmarc::exibido(Marcacao->fieldByName(QStringLiteral("PACIENTE"))->asString(), Marcacao->fieldByName(QStringLiteral("STATUS"))->value());
+}
+
+void TRegMarcacao::mostraRecusa(const QString& recusa, int numero)
+{
+    ui::warning(recusa);
+    if (opmarc::mudouDesdeExibido(recusa)) recarregaEm(numero);
 }
 
 QString TRegMarcacao::motivo()
@@ -1256,6 +1269,7 @@ void TRegMarcacao::armaPendente(int tipo, QPushButton* painel)
     CancelaPendentes();
     m_pendente = tipo;
     m_origem = numero;
+    m_origemVista = exibidoAtual();
     QPalette vermelho = painel->palette();
     vermelho.setColor(QPalette::Button, Qt::red);
     vermelho.setColor(QPalette::ButtonText, Qt::white);
@@ -1280,15 +1294,17 @@ bool TRegMarcacao::completaPendente()
     if (!tipo || !destino) return false;
     const int usuario = Sessao().UsuarioEmUso.toInt();
     QString recusa;
+    const opmarc::Exibido vistoOrigem = m_origemVista;
+    const opmarc::Exibido vistoDestino = exibidoAtual();
     if (tipo == 1) {
         const QString m = motivo();
-        recusa = opmarc::transfere(opmarc::bancoPrincipal(), origem, destino, m, usuario);
+        recusa = opmarc::transfere(opmarc::bancoPrincipal(), origem, destino, m, usuario, vistoOrigem, vistoDestino);
     } else {
-        recusa = opmarc::copia(opmarc::bancoPrincipal(), origem, destino);
+        recusa = opmarc::copia(opmarc::bancoPrincipal(), origem, destino, vistoOrigem, vistoDestino);
     }
     CancelaPendentes();
     if (!recusa.isEmpty()) {
-        ui::warning(recusa);
+        mostraRecusa(recusa, destino);
         return false;
     }
     recarregaEm(destino);
@@ -1319,13 +1335,14 @@ void TRegMarcacao::LimparDadosClick()
     if (Marcacao && Marcacao->state() != db::State::Browse) Marcacao->cancel();
     const int numero = numeroAtual();
     if (!numero) return;
+    const opmarc::Exibido visto = exibidoAtual();
     const QString m = motivo();
     opmarc::Regras r;
     r.bloqMarcacaoImpressa = LeParametro(QStringLiteral("BloqMarcacaoImpressa")) == QLatin1String("S");
     r.producaoPorUnidade = m_porUnidade;
-    const QString recusa = opmarc::limpa(opmarc::bancoPrincipal(), numero, m, Sessao().UsuarioEmUso.toInt(), r);
+    const QString recusa = opmarc::limpa(opmarc::bancoPrincipal(), numero, m, Sessao().UsuarioEmUso.toInt(), r, visto);
     if (!recusa.isEmpty()) {
-        ui::warning(recusa);
+        mostraRecusa(recusa, numero);
         return;
     }
     limpaRetornoPaciente();
@@ -1338,9 +1355,9 @@ void TRegMarcacao::AcaoStatusClick(opmarc::AcaoStatus a)
     if (Marcacao && Marcacao->state() != db::State::Browse) ActGravar();
     const int numero = numeroAtual();
     if (!numero) return;
-    const QString recusa = opmarc::acaoStatus(opmarc::bancoPrincipal(), numero, a, QTime::currentTime());
+    const QString recusa = opmarc::acaoStatus(opmarc::bancoPrincipal(), numero, a, QTime::currentTime(), exibidoAtual());
     if (!recusa.isEmpty()) {
-        ui::warning(recusa);
+        mostraRecusa(recusa, numero);
         return;
     }
     limpaRetornoPaciente();
@@ -1353,9 +1370,9 @@ void TRegMarcacao::MarcaCorClick(const QColor& cor)
     if (Marcacao && Marcacao->state() != db::State::Browse) ActGravar();
     const int numero = numeroAtual();
     if (!numero) return;
-    const QString recusa = opmarc::marcaCor(opmarc::bancoPrincipal(), numero, cor.isValid() ? ui::colorToNumber(cor) : 0);
+    const QString recusa = opmarc::marcaCor(opmarc::bancoPrincipal(), numero, cor.isValid() ? ui::colorToNumber(cor) : 0, exibidoAtual());
     if (!recusa.isEmpty()) {
-        ui::warning(recusa);
+        mostraRecusa(recusa, numero);
         return;
     }
     recarregaEm(numero);
@@ -1367,6 +1384,7 @@ void TRegMarcacao::MudarPacienteClick()
     if (Marcacao && Marcacao->state() != db::State::Browse) return;
     const int numero = numeroAtual();
     if (!numero) return;
+    const opmarc::Exibido visto = exibidoAtual();
     bool incluir = false;
     QString soNome;
     const double codigo = escolhePaciente ? escolhePaciente(QString(), true, &incluir, &soNome) : pacienteNaLista(QString(), true, &incluir, &soNome);
@@ -1375,9 +1393,10 @@ void TRegMarcacao::MudarPacienteClick()
     opmarc::Regras r;
     r.bloqMarcacaoImpressa = LeParametro(QStringLiteral("BloqMarcacaoImpressa")) == QLatin1String("S");
     r.producaoPorUnidade = m_porUnidade;
-    const QString recusa = opmarc::mudaPaciente(opmarc::bancoPrincipal(), numero, static_cast<int>(codigo), m, Sessao().UsuarioEmUso.toInt(), r);
+    const QString recusa =
+        opmarc::mudaPaciente(opmarc::bancoPrincipal(), numero, static_cast<int>(codigo), m, Sessao().UsuarioEmUso.toInt(), r, visto);
     if (!recusa.isEmpty()) {
-        ui::warning(recusa);
+        mostraRecusa(recusa, numero);
         return;
     }
     limpaRetornoPaciente();
@@ -1390,9 +1409,9 @@ void TRegMarcacao::PoeEstadoClick(int status)
     if (Marcacao && Marcacao->state() != db::State::Browse) return;
     const int numero = numeroAtual();
     if (!numero) return;
-    const QString recusa = opmarc::poeStatus(opmarc::bancoPrincipal(), numero, status);
+    const QString recusa = opmarc::poeStatus(opmarc::bancoPrincipal(), numero, status, exibidoAtual());
     if (!recusa.isEmpty()) {
-        ui::warning(recusa);
+        mostraRecusa(recusa, numero);
         return;
     }
     recarregaEm(numero);
@@ -1416,7 +1435,8 @@ void TRegMarcacao::BloquearHorarioClick()
     if (Marcacao && Marcacao->state() != db::State::Browse) Marcacao->cancel();
     const int numero = numeroAtual();
     if (!numero) return;
-    const QString recusa = opmarc::bloqueia(opmarc::bancoPrincipal(), numero, Sessao().UsuarioEmUso.toInt(), regmarcacao_bloqueio::chaves());
+    const QString recusa =
+        opmarc::bloqueia(opmarc::bancoPrincipal(), numero, Sessao().UsuarioEmUso.toInt(), regmarcacao_bloqueio::chaves(), exibidoAtual());
     if (!recusa.isEmpty()) ui::warning(recusa);
     recarregaEm(numero);
 }
@@ -1427,7 +1447,8 @@ void TRegMarcacao::DesbloquearHorarioClick()
     if (Marcacao && Marcacao->state() != db::State::Browse) Marcacao->cancel();
     const int numero = numeroAtual();
     if (!numero) return;
-    const QString recusa = opmarc::desbloqueia(opmarc::bancoPrincipal(), numero, Sessao().UsuarioEmUso.toInt(), regmarcacao_bloqueio::chaves());
+    const QString recusa =
+        opmarc::desbloqueia(opmarc::bancoPrincipal(), numero, Sessao().UsuarioEmUso.toInt(), regmarcacao_bloqueio::chaves(), exibidoAtual());
     if (!recusa.isEmpty()) ui::warning(recusa);
     recarregaEm(numero);
 }

@@ -583,11 +583,19 @@ private:
     QList<MarcaLinha> m_marcas;
     int m_pendente = 0;
     int m_origem = 0;
+    // What the grid showed of the source when a move or copy was armed.
+    opmarc::Exibido m_origemVista;
     void armaPendente(int tipo, QPushButton* painel);
     bool completaPendente();
     QString motivo();
     int numeroAtual() const;
+    // The current slot's patient and state as the grid shows them, for the
+    // direct actions to stand on (opmarc::Exibido).
+    opmarc::Exibido exibidoAtual() const;
     void recarregaEm(int numero);
+    // Shows an action's refusal; a slot changed by another station since it
+    // was shown is read again.
+    void mostraRecusa(const QString& recusa, int numero);
     void atualizaBotoesBloqueio();
     void montaOrcamento();
     void montaControles();

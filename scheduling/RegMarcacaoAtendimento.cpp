@@ -109,6 +109,7 @@ void TRegMarcacao::RegistraroAtendimento1Click()
     const int numero = numeroAtual();
     if (!numero || Marcacao->fieldByName(QStringLiteral("PACIENTE"))->asString().trimmed().isEmpty()) return;
     ExigeDireito(this, "ALTERAR");
+    const opmarc::Exibido visto = exibidoAtual();
     // The timers wait while the attendance is made, and come back as they were.
     const bool tipo = Timer1->isActive();
     Timer1->stop();
@@ -138,7 +139,7 @@ void TRegMarcacao::RegistraroAtendimento1Click()
     };
     regatend::Resultado r;
     try {
-        r = regatend::registra(numero, o, cad->Gravacao, confirma);
+        r = regatend::registra(numero, o, cad->Gravacao, confirma, visto);
     } catch (...) {
         recarregaEm(numero);
         throw;
@@ -335,9 +336,10 @@ void TRegMarcacao::Registrarsomentenamarcao1Click()
     const int numero = numeroAtual();
     if (!numero) return;
     ExigeDireito(this, "ALTERAR");
-    const QString recusa = regatend::registraSoNaMarcacao(numero, ChaveInstalacao(QStringLiteral("RegistroMantemStatusMarcacao")));
+    const QString recusa =
+        regatend::registraSoNaMarcacao(numero, ChaveInstalacao(QStringLiteral("RegistroMantemStatusMarcacao")), exibidoAtual());
     if (!recusa.isEmpty()) {
-        ui::warning(recusa);
+        mostraRecusa(recusa, numero);
         return;
     }
     limpaRetornoPaciente();

@@ -2,6 +2,7 @@
 
 #include <QtCore/QDate>
 #include <QtCore/QDateTime>
+#include <QtCore/QStringList>
 #include <QtCore/QTime>
 #include <QtCore/QVariant>
 #include <QtCore/QVariantMap>
@@ -13,6 +14,7 @@
 #include "data/U_SGBD.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
+#include "platform/db/Error.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/net/Http.h"
@@ -52,6 +54,39 @@ QString anunciaIntegracao(const QString& base, const Integracao& i, int tempoLim
     if (!base.trimmed().startsWith(QLatin1String("https://"), Qt::CaseInsensitive)) return QString::fromUtf8(FalhaIntegracao);
     const net::HttpResponse r = net::Http::get(enderecoIntegracao(base, i), {}, tempoLimiteMs);
     return r.ok() ? QString() : QString::fromUtf8(FalhaIntegracao);
+}
+
+QString jaRegistrada(int cps)
+{
+    return QStringLiteral("Esta marcação já tem o atendimento nº %1, registrado em outra estação.\nNenhum atendimento novo foi feito.").arg(cps);
+}
+
+QString semPreco(const QStringList& procedimentos)
+{
+    return QStringLiteral("Não foi possível calcular o preço de: %1.\nO atendimento não foi registrado e a marcação ficou como estava; "
+                          "corrija o procedimento e registre novamente.")
+        .arg(procedimentos.join(QStringLiteral(", ")));
+}
+
+int reservaMarcacao(db::Database* db, db::Transaction* tr, int numero)
+{
+    db::Query m(db, tr);
+    m.setSql(QStringLiteral("SELECT CODIGOCPS FROM MARCACAO WHERE NUMERO = :NUMERO WITH LOCK"));
+    m.setParam(QStringLiteral("NUMERO"), numero);
+    m.open();
+    if (m.isEmpty()) return -1;
+    const int marcado = m.field(0)->asInteger();
+    m.close();
+    // Read after the lock was taken: an attendance another station committed
+    // before it shows here (read committed).
+    db::Query a(db, tr);
+    a.setSql(QStringList{QStringLiteral("SELECT FIRST 1 CODIGOCPS FROM CPS1"),
+                         QStringLiteral("WHERE (CODIGOCPS = :MARCADO OR MARCACAO = :NUMERO) AND CODIGOPLA IS DISTINCT FROM 3"),
+                         QStringLiteral("ORDER BY CODIGOCPS")});
+    a.setParam(QStringLiteral("MARCADO"), marcado);
+    a.setParam(QStringLiteral("NUMERO"), numero);
+    a.open();
+    return a.isEmpty() ? 0 : a.field(0)->asInteger();
 }
 
 QString tamanhoMatricula(int tamanho)
@@ -114,9 +149,10 @@ ItemProcedimento itemDoProcedimento(const QString& procediemnto)
     return {QString(), p};
 }
 
-QString registraSoNaMarcacao(int numero, bool mantemStatus)
+QString registraSoNaMarcacao(int numero, bool mantemStatus, const opmarc::Exibido& visto)
 {
     db::TransactionUnit unidade(SGBD()->TransFatura);
+    if (const QString mudou = opmarc::confereExibido(opmarc::bancoPrincipal(), numero, visto); !mudou.isEmpty()) return mudou;
     const QVariantMap m = regMarcacao(numero, true);
     if (m.isEmpty()) return QString::fromUtf8(MarcacaoNaoEncontrada);
     if (regTexto(m, "PACIENTE").isEmpty()) return QString();
@@ -223,9 +259,16 @@ int atendimentoDaMarcacao(int numero)
     return cps;
 }
 
-Resultado registra(int numero, const Opcoes& o, TGravaCPS& grava, const std::function<bool()>& confirmaNovo)
+Resultado registra(int numero, const Opcoes& o, TGravaCPS& grava, const std::function<bool()>& confirmaNovo, const opmarc::Exibido& visto)
 {
     Resultado res;
+    {
+        db::TransactionUnit olha(SGBD()->TransFatura);
+        if (const QString mudou = opmarc::confereExibido(opmarc::bancoPrincipal(), numero, visto); !mudou.isEmpty()) {
+            res.recusa = mudou;
+            return res;
+        }
+    }
     const QVariantMap m = regMarcacao(numero, false);
     if (m.isEmpty()) {
         res.recusa = QString::fromUtf8(MarcacaoNaoEncontrada);
@@ -311,11 +354,22 @@ Resultado registra(int numero, const Opcoes& o, TGravaCPS& grava, const std::fun
         regExecuta(QStringLiteral("UPDATE SOLICITAGUIA2 SET STATUS = 5 WHERE MARCACAO = :NUMERO"), {{QStringLiteral("NUMERO"), numero}});
     };
 
+    // Another station registered the appointment while this one asked: the
+    // clerk is told which attendance it has, and it is shown.
+    const auto jaTem = [&](int existente) {
+        if (c->state() == db::State::Edit || c->state() == db::State::Insert) c->cancel();
+        res.recusa = jaRegistrada(existente);
+        res.cps = existente;
+        res.reutilizado = true;
+        regAbreCps(existente);
+        return res;
+    };
+
     if (!direto) {
         // Two specialties: the clerk chooses one and saves in the attendance
         // window; the appointment is marked now.
         db::TransactionUnit unidade(SGBD()->TransFatura);
-        regMarcacao(numero, true);
+        if (const int existente = reservaMarcacao(SGBD()->Fatura, SGBD()->TransFatura, numero); existente > 0) return jaTem(existente);
         marca(0);
         unidade.store();
         return res;
@@ -324,10 +378,12 @@ Resultado registra(int numero, const Opcoes& o, TGravaCPS& grava, const std::fun
     const int unidadeNegocio = m.value(QStringLiteral("UNIDADENEGOCIO")).toInt();
     {
         db::TransactionUnit unidade(SGBD()->TransFatura);
-        // Read again under lock: another station may have registered it or
-        // taken the patient off since it was read above.
-        const QVariantMap agora = regMarcacao(numero, true);
-        if (agora.value(QStringLiteral("CODIGOPAC")).toInt() != codigopac ||
+        // Held under lock, and read again: another station may have
+        // registered it or taken the patient off since it was read above.
+        const int existente = reservaMarcacao(SGBD()->Fatura, SGBD()->TransFatura, numero);
+        if (existente > 0) return jaTem(existente);
+        const QVariantMap agora = regMarcacao(numero, false);
+        if (agora.isEmpty() || agora.value(QStringLiteral("CODIGOPAC")).toInt() != codigopac ||
             agora.value(QStringLiteral("A_MEDICOS")).toInt() != m.value(QStringLiteral("A_MEDICOS")).toInt() ||
             agora.value(QStringLiteral("DATA")) != m.value(QStringLiteral("DATA"))) {
             c->cancel();
@@ -337,6 +393,13 @@ Resultado registra(int numero, const Opcoes& o, TGravaCPS& grava, const std::fun
         grava.ActGravarExecute();
         if (c->state() != db::State::Browse || regra::inteiro(c, "CODIGOCPS") <= 0) return res;   // the save said why
         const int cps = regra::inteiro(c, "CODIGOCPS");
+        // The save leaves out a main line whose price its rules refused (the
+        // attendance window's item is entered later); an attendance made
+        // from an appointment is stored with its lines or not at all.
+        QStringList semPrecoLista;
+        if (!principal.isEmpty() &&
+            regLinha({QStringLiteral("SELECT FIRST 1 INDICE FROM CPS2 WHERE CODIGOCPS2 = :CPS")}, {{QStringLiteral("CPS"), cps}}).isEmpty())
+            semPrecoLista << principal;
         marca(cps);
         if (unidadeNegocio != 0)
             regExecuta(QStringLiteral("UPDATE CPS2 SET UNIDADENEGOCIO = :U WHERE CODIGOCPS2 = :CPS AND UNIDADENEGOCIO IS NULL"),
@@ -352,15 +415,39 @@ Resultado registra(int numero, const Opcoes& o, TGravaCPS& grava, const std::fun
         itens->close();
         itens->open();
         for (const ItemProcedimento& p : lista) {
-            itens->append();
-            if (unidadeNegocio != 0) regra::poe(itens, "UNIDADENEGOCIO", unidadeNegocio);
-            if (!p.grupoSus.isEmpty()) regra::poe(itens, "GRUPOSUS", p.grupoSus);
-            regra::poe(itens, "CODIGOAMB", p.codigo);
-            itens->post();
+            try {
+                itens->append();
+                if (unidadeNegocio != 0) regra::poe(itens, "UNIDADENEGOCIO", unidadeNegocio);
+                if (!p.grupoSus.isEmpty()) regra::poe(itens, "GRUPOSUS", p.grupoSus);
+                regra::poe(itens, "CODIGOAMB", p.codigo);
+                // A code the price rules refused leaves the line without it.
+                if (regra::tx(itens, "CODIGOAMB").trimmed().isEmpty()) {
+                    itens->cancel();
+                    semPrecoLista << p.codigo;
+                    continue;
+                }
+                itens->post();
+            } catch (const db::Abort&) {
+                // The price rules said why.
+                if (itens->state() != db::State::Browse) itens->cancel();
+                semPrecoLista << p.codigo;
+            }
         }
-        unidade.store();
-        res.cps = cps;
-        res.gravado = true;
+        if (semPrecoLista.isEmpty()) {
+            unidade.store();
+            res.cps = cps;
+            res.gravado = true;
+        } else {
+            // Nothing of it is stored: the unit is undone as the block ends.
+            res.recusa = semPreco(semPrecoLista);
+        }
+    }
+    if (!res.gravado) {
+        // The datasets leave the rows that were never committed.
+        regAbreCps(0);
+        itens->close();
+        itens->open();
+        return res;
     }
     if (o.integracao) {
         // Announced once the registration is stored: the request never holds

@@ -13,7 +13,14 @@
 #include <QtCore/QVariantMap>
 #include <functional>
 
+#include "scheduling/OperacoesMarcacao.h"
+
 class TGravaCPS;
+
+namespace db {
+class Database;
+class Transaction;
+}  // namespace db
 
 namespace regatend {
 
@@ -42,13 +49,33 @@ int atendimentoDaMarcacao(int numero);
 // Registers the attendance of appointment `numero`. `confirmaNovo` is asked
 // before a new attendance is made (false ends without anything written);
 // `grava` is the attendance window's save. An appointment without a patient
-// name gives an empty result without a refusal.
-Resultado registra(int numero, const Opcoes& o, TGravaCPS& grava, const std::function<bool()>& confirmaNovo);
+// name gives an empty result without a refusal. `visto` is what the book
+// showed of the slot (opmarc::Exibido): a slot another station changed
+// since is refused and nothing is written. An appointment that another
+// station registered meanwhile (while the question was open, say) is
+// refused naming its attendance, which the shared CPS1 dataset then holds.
+// A procedure of the appointment that cannot be priced (the main one or a
+// further one) stores nothing, the appointment untouched, and the refusal
+// names it.
+Resultado registra(int numero, const Opcoes& o, TGravaCPS& grava, const std::function<bool()>& confirmaNovo,
+                   const opmarc::Exibido& visto = {});
+
+// Holds appointment `numero` for making its attendance, inside the caller's
+// transaction on `db`: the appointment's row is read under lock (a second
+// station registering it waits for, or is refused by, that lock until the
+// transaction ends) and then the attendance it already has, as stored: its
+// CODIGOCPS, or an attendance other than an admission pointing to it.
+// Answers that attendance, 0 when there is none, -1 when the appointment is gone.
+int reservaMarcacao(db::Database* db, db::Transaction* tr, int numero);
+// "Esta marcação já tem o atendimento nº …": the refusal of a second attendance.
+QString jaRegistrada(int cps);
+// The refusal of a registration whose procedures could not be priced.
+QString semPreco(const QStringList& procedimentos);
 
 // "Registrar somente na Marcação": the arrival stamped (when not yet) and
 // the appointment ready, without an attendance; an attended appointment
 // stays attended. Committed at once; answers the refusal, empty when done.
-QString registraSoNaMarcacao(int numero, bool mantemStatus);
+QString registraSoNaMarcacao(int numero, bool mantemStatus, const opmarc::Exibido& visto = {});
 
 // Associates the appointment with attendance `cps` (the book's button
 // "Associar Marcação a CPS"). `podeReassociar` is the user's access item

@@ -4,6 +4,7 @@
 #include <QtCore/QString>
 #include <QtCore/QTime>
 #include <QtCore/QVariant>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -373,6 +374,62 @@ TEST_F(OperacoesMarcacaoTest, ASlotGivenToAnotherPatientKeepsTheOldOneInTheLog)
     executa("UPDATE MARCACAO SET STATUS = 2 WHERE NUMERO = 9000");
     EXPECT_EQ(s(opmarc::mudaPaciente(b, 9000, 1, QStringLiteral("X"), 7)), s(QString::fromUtf8(opmarc::JaIniciado)));
     EXPECT_EQ(col(9000, "CODIGOPAC").toInt(), 900);
+}
+
+}  // namespace
+
+namespace {
+
+// Every action the book takes on a slot by its number, given what the book
+// showed: a slot whose patient or state changed since is refused naming
+// both, and nothing of it is written; as shown, each one goes through.
+TEST_F(OperacoesMarcacaoTest, AnActionOnASlotThatChangedSinceShownWritesNothing)
+{
+    const opmarc::Bloqueio k{true, true, false, hoje};
+    struct Caso {
+        const char* nome;
+        std::function<QString(const opmarc::Exibido&)> acao;
+    };
+    const std::vector<Caso> casos = {
+        {"move", [&](const opmarc::Exibido& v) { return opmarc::transfere(b, 9000, 9002, QStringLiteral("X"), 7, v); }},
+        {"copy", [&](const opmarc::Exibido& v) { return opmarc::copia(b, 9000, 9002, v); }},
+        {"clear", [&](const opmarc::Exibido& v) { return opmarc::limpa(b, 9000, QStringLiteral("X"), 7, {}, v); }},
+        {"another patient", [&](const opmarc::Exibido& v) { return opmarc::mudaPaciente(b, 9000, 2, QStringLiteral("X"), 7, {}, v); }},
+        {"arrival", [&](const opmarc::Exibido& v) { return opmarc::acaoStatus(b, 9000, opmarc::AcaoStatus::Chegou, QTime(9, 0), v); }},
+        {"state", [&](const opmarc::Exibido& v) { return opmarc::poeStatus(b, 9000, 3, v); }},
+        {"colour", [&](const opmarc::Exibido& v) { return opmarc::marcaCor(b, 9000, 255, v); }},
+        {"block", [&](const opmarc::Exibido& v) { return opmarc::bloqueia(b, 9000, 7, k, v); }},
+        {"unblock", [&](const opmarc::Exibido& v) { return opmarc::desbloqueia(b, 9000, 7, k, v); }},
+    };
+    const auto estado = [&] {
+        return texto(9000, "PACIENTE") + "|" + std::to_string(col(9000, "STATUS").toInt()) + "|" + texto(9000, "COR") + "|" +
+               texto(9000, "ESTADO") + "|" + texto(9002, "PACIENTE") + "|" + std::to_string(logs());
+    };
+    const std::string antes = estado();
+    struct Visto {
+        const char* nome;
+        opmarc::Exibido visto;
+        const char* agora;
+    };
+    const Visto vistos[] = {
+        {"another patient shown", opmarc::exibido(QStringLiteral("JOSE"), 1), "Exibido: JOSE (Marcado)\rAgora: MARIA (Marcado)"},
+        {"another state shown", opmarc::exibido(QStringLiteral("MARIA"), 10), "Exibido: MARIA (Já Chegou)\rAgora: MARIA (Marcado)"},
+        {"a free slot shown", opmarc::exibido(QString(), 1), "Exibido: horário livre (Marcado)\rAgora: MARIA (Marcado)"},
+    };
+    for (const Caso& c : casos)
+        for (const Visto& v : vistos) {
+            const QString recusa = c.acao(v.visto);
+            EXPECT_TRUE(opmarc::mudouDesdeExibido(recusa)) << c.nome << " / " << v.nome << ": " << s(recusa);
+            EXPECT_TRUE(recusa.contains(QString::fromUtf8(v.agora))) << c.nome << " / " << v.nome << ": " << s(recusa);
+            EXPECT_EQ(estado(), antes) << c.nome << " / " << v.nome;
+        }
+    // As shown (the name as the grid has it, blanks and all), it goes through.
+    EXPECT_EQ(s(opmarc::acaoStatus(b, 9000, opmarc::AcaoStatus::Chegou, QTime(9, 0), opmarc::exibido(QStringLiteral("MARIA  "), 1))), "");
+    EXPECT_EQ(col(9000, "STATUS").toInt(), 10);
+    EXPECT_EQ(s(opmarc::marcaCor(b, 9000, 255, opmarc::exibido(QStringLiteral("MARIA"), 10))), "");
+    // A slot gone is not found.
+    executa("DELETE FROM MARCACAO WHERE NUMERO = 9004");
+    EXPECT_EQ(s(opmarc::poeStatus(b, 9004, 3, opmarc::exibido(QString(), 1))), s(QString::fromUtf8(opmarc::NaoEncontrado)));
 }
 
 }  // namespace

@@ -71,14 +71,15 @@ TEST_F(OrcamentoConvenioTest, TheMonthsAppointmentsOfTheInsurerAgainstItsAllotme
     // Outside March or without a value: not counted.
     marcacao(9202, QDate(2026, 4, 1), 71, 9103);
     marcacao(9203, QDate(2026, 2, 28), 71, 9103);
+    // (One patient per slot: the same day's bookings at times of their own.)
     marcacao(9204, QDate(2026, 3, 15), 71, QVariant());
-    marcacao(9205, QDate(2026, 3, 15), 71, 9104);
+    marcacao(9205, QDate(2026, 3, 15), 71, 9104, "08:10");
     marcacao(9206, QDate(2025, 3, 15), 71, 9103);   // March of another year
-    marcacao(9210, QDate(2026, 3, 15), 74, 9103);
+    marcacao(9210, QDate(2026, 3, 15), 74, 9103, "08:20");
     marcacao(9220, QDate(2026, 3, 2), 75, 9101);
     marcacao(9221, QDate(2026, 3, 3), 75, 9102);
-    marcacao(9230, QDate(2026, 3, 3), 77, 9101);
-    marcacao(9231, QDate(2026, 3, 3), 72, 9101);
+    marcacao(9230, QDate(2026, 3, 3), 77, 9101, "08:10");
+    marcacao(9231, QDate(2026, 3, 3), 72, 9101, "08:20");
 
     using G = orcamento::Orcamento::Grupo;
     struct Caso {

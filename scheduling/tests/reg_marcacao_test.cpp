@@ -826,6 +826,70 @@ TEST_F(RegMarcacaoTest, TheReceptionistMovesClearsAndBlocksFromTheBook)
 
 namespace {
 
+// A book left open while another desk cleared the patient it shows and
+// booked another into the slot: "Remarcar", "Limpar Dados" and "Paciente
+// Chegou!" act on nobody. Each is refused naming what the book showed and
+// what the slot holds now, nothing is written, and the book reads the slot
+// again, so the next action stands on what is there.
+TEST_F(RegMarcacaoTest, AStaleBookActsOnlyOnThePatientItShowed)
+{
+    ScriptedMessages msgs;
+    escolhe(900, hoje);
+    const auto outraMesa = [&](const char* nome, int codigo) {
+        db::Database outra;
+        ligaOutraEstacao(outra);
+        outra.executeImmediate(
+            QStringLiteral("UPDATE MARCACAO SET CODIGOPAC = %1, PACIENTE = '%2', USER2 = 5 WHERE NUMERO = 9000").arg(codigo).arg(QLatin1String(nome)));
+        outra.defaultTransaction()->commit();
+        outra.disconnect();
+    };
+    const auto guardado = [&](const char* coluna) {
+        return valorGravado(QStringLiteral("SELECT ") + QLatin1String(coluna) + QStringLiteral(" FROM MARCACAO WHERE NUMERO = 9000"));
+    };
+    const auto mostrado = [&] {
+        EXPECT_TRUE(DadosAgenda()->Marcacao->locate("NUMERO", {9000}));
+        return s(campo("PACIENTE")->asString().trimmed());
+    };
+
+    // Moving: armed on MARIA; JOSE takes her place before the target is chosen.
+    vaiPara(9000);
+    janela->PanelTransferir->click();
+    ASSERT_EQ(janela->pendente(), 1);
+    outraMesa("JOSE", 2);
+    vaiPara(9003);
+    msgs.expectInput("Motivo", QStringLiteral("AGENDA CHEIA"));
+    msgs.expect(ui::MsgKind::Warning, "Este horário foi alterado em outra estação depois de exibido nesta tela.\rExibido: MARIA (Marcado)\r"
+                                      "Agora: JOSE (Marcado)\rNada foi alterado; a agenda foi lida novamente.");
+    janela->DBGrid1DblClick();
+    EXPECT_TRUE(valorGravado("SELECT PACIENTE FROM MARCACAO WHERE NUMERO = 9003").isNull());
+    EXPECT_EQ(s(guardado("PACIENTE").toString().trimmed()), "JOSE");
+    EXPECT_EQ(valorGravado("SELECT COUNT(*) FROM MARCACAO_REG_LIMPOS").toInt(), 0);
+    EXPECT_EQ(mostrado(), "JOSE");
+
+    // Clearing: the book shows JOSE; ANA is there now.
+    outraMesa("ANA", 3);
+    msgs.expectInput("Motivo", QStringLiteral("DESISTIU"));
+    msgs.expect(ui::MsgKind::Warning, "Exibido: JOSE (Marcado)\rAgora: ANA (Marcado)");
+    janela->LimparDados->trigger();
+    EXPECT_EQ(s(guardado("PACIENTE").toString().trimmed()), "ANA");
+    EXPECT_EQ(valorGravado("SELECT COUNT(*) FROM MARCACAO_REG_LIMPOS").toInt(), 0);
+    EXPECT_EQ(mostrado(), "ANA");
+
+    // The arrival: the book shows ANA; MARIA is there now.
+    outraMesa("MARIA", 1);
+    msgs.expect(ui::MsgKind::Warning, "Exibido: ANA (Marcado)\rAgora: MARIA (Marcado)");
+    janela->PacienteChegou->trigger();
+    EXPECT_EQ(guardado("STATUS").toInt(), 1);
+    EXPECT_TRUE(guardado("HORA3").isNull());
+    EXPECT_EQ(mostrado(), "MARIA");
+
+    // On what the book shows now, the arrival is marked.
+    janela->PacienteChegou->trigger();
+    EXPECT_EQ(guardado("STATUS").toInt(), 10);
+    EXPECT_FALSE(guardado("HORA3").isNull());
+    msgs.verifyDone();
+}
+
 TEST_F(RegMarcacaoTest, TheFirstFreeSlotAndTheSpecialitySearchOpenTheDay)
 {
     ScriptedMessages msgs;

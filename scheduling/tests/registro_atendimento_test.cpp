@@ -167,6 +167,80 @@ TEST_F(RegistroAtendimento, AFailureHalfWayStoresNothing)
     EXPECT_EQ(conta("SELECT STATUS FROM SOLICITAGUIA2 WHERE INDICE = 1"), 3);
 }
 
+// A second clerk answers "register a new one?" after the first one's
+// attendance was stored: no second attendance, and the clerk is told which
+// one the appointment has (it stands in the attendance dataset), with one
+// specialty and with two.
+TEST_F(RegistroAtendimento, TheSecondClerkIsToldWhichAttendanceTheAppointmentHas)
+{
+    for (const bool duasEspecialidades : {false, true}) {
+        SCOPED_TRACE(duasEspecialidades);
+        if (duasEspecialidades) {
+            executa("DELETE FROM CPS1 WHERE MARCACAO = 7000");
+            executa("UPDATE MARCACAO SET CODIGOCPS = NULL, STATUS = 1 WHERE NUMERO = 7000");
+            executa("INSERT INTO DEFPROF1 (INDICE, A_MEDICOS, ESPECIALIDADE) VALUES (902, 1, '08')");
+        }
+        const int outro = duasEspecialidades ? 951 : 950;
+        ScriptedMessages msgs;
+        msgs.allowAny();
+        const regatend::Resultado r = regatend::registra(7000, {}, *grava, [&] {
+            // Meanwhile the other desk registered it and stored it.
+            db::Database outra;
+            ligaOutraEstacao(outra);
+            outra.executeImmediate(QStringLiteral("INSERT INTO CPS1 (CODIGOCPS, CODIGOPAC, CONVENIO, CODIGOPLA, MEDRESP, MARCACAO) "
+                                                  "VALUES (%1, 1, 10, 1, 1, 7000)").arg(outro));
+            outra.executeImmediate(QStringLiteral("UPDATE MARCACAO SET CODIGOCPS = %1, STATUS = 2 WHERE NUMERO = 7000").arg(outro));
+            outra.defaultTransaction()->commit();
+            outra.disconnect();
+            return true;
+        });
+        EXPECT_FALSE(r.gravado);
+        EXPECT_EQ(s(r.recusa), "Esta marcação já tem o atendimento nº " + std::to_string(outro) +
+                                   ", registrado em outra estação.\nNenhum atendimento novo foi feito.");
+        EXPECT_EQ(r.cps, outro);
+        EXPECT_EQ(conta("SELECT COUNT(*) FROM CPS1 WHERE MARCACAO = 7000"), 1);
+        EXPECT_EQ(marcacao("CODIGOCPS").toInt(), outro);
+        EXPECT_EQ(DadosAtendimento()->CPS1->state(), db::State::Browse);
+        EXPECT_EQ(DadosAtendimento()->CPS1->fieldByName(QStringLiteral("CODIGOCPS"))->asInteger(), outro);
+    }
+}
+
+// A procedure of the appointment that cannot be priced (not in the
+// procedure table) stores nothing: no header, no line, the appointment and
+// its authorisation item as they were, and the refusal names the code.
+TEST_F(RegistroAtendimento, AProcedureThatCannotBePricedStoresNothingAndIsNamed)
+{
+    struct Caso {
+        const char* nome;
+        const char* preparo;
+        const char* codigo;
+    };
+    const Caso casos[] = {
+        {"the main procedure", "UPDATE MARCACAO SET CODIGOAMB = '99999999' WHERE NUMERO = 7000", "99999999"},
+        {"a further procedure", "UPDATE MARCACAO_PROC SET PROCEDIEMNTO = '98888888' WHERE ID_SERVICO = 703", "98888888"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        executa("UPDATE MARCACAO SET CODIGOAMB = '10101012' WHERE NUMERO = 7000");
+        executa("UPDATE MARCACAO_PROC SET PROCEDIEMNTO = '40301010' WHERE ID_SERVICO = 703");
+        executa(QString::fromUtf8(c.preparo));
+        ScriptedMessages msgs;
+        msgs.allowAny();
+        const regatend::Resultado r = registra();
+        EXPECT_FALSE(r.gravado);
+        EXPECT_EQ(r.cps, 0);
+        EXPECT_EQ(s(r.recusa), "Não foi possível calcular o preço de: " + std::string(c.codigo) +
+                                   ".\nO atendimento não foi registrado e a marcação ficou como estava; corrija o procedimento e registre novamente.");
+        EXPECT_EQ(conta("SELECT COUNT(*) FROM CPS1 WHERE MARCACAO = 7000"), 0);
+        EXPECT_EQ(conta("SELECT COUNT(*) FROM CPS2"), 0);
+        EXPECT_EQ(marcacao("STATUS").toInt(), 1);
+        EXPECT_TRUE(marcacao("HORA3").isNull());
+        EXPECT_TRUE(marcacao("CODIGOCPS").isNull());
+        EXPECT_EQ(conta("SELECT STATUS FROM SOLICITAGUIA2 WHERE INDICE = 1"), 3);
+        EXPECT_NE(DadosAtendimento()->CPS1->state(), db::State::Insert);
+    }
+}
+
 TEST_F(RegistroAtendimento, WithTwoSpecialtiesTheHeaderWaitsForTheClerkAndNoLineIsWritten)
 {
     executa("INSERT INTO DEFPROF1 (INDICE, A_MEDICOS, ESPECIALIDADE) VALUES (902, 1, '08')");

@@ -77,6 +77,13 @@ CREATE TABLE MARCACAO (
 CREATE INDEX MARCACAO_A_MEDICOS ON MARCACAO (A_MEDICOS, DATA);
 -- A patient's appointments of a day (the same-day notices of the book).
 CREATE INDEX MARCACAO_CODIGOPAC ON MARCACAO (CODIGOPAC, DATA);
+-- One patient per professional, day and time, held by the database: a booked
+-- row (one with a patient's name) has its slot as key; a free row has none
+-- (NULL, which a unique index never compares), so a slot may have several
+-- free rows. The book's rules read the message's patient from the row that
+-- holds the key (data/RegrasMarcacao.cpp).
+CREATE UNIQUE INDEX MARCACAO_HORARIO_MARCADO ON MARCACAO COMPUTED BY
+  (CASE WHEN COALESCE(TRIM(PACIENTE), '') <> '' THEN A_MEDICOS || '|' || DATA || '|' || HORA END);
 
 SET TERM ^ ;
 CREATE TRIGGER MARCACAO_BI FOR MARCACAO ACTIVE BEFORE INSERT POSITION 0 AS

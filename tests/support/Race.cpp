@@ -79,29 +79,46 @@ void race(const QString& databaseFile, int stations, int rounds, const RacePrepa
           const RaceCheck& check)
 {
     RaceAttachment referee = raceAttach(databaseFile);
-    std::vector<RaceAttachment> own;
-    for (int i = 0; i < stations; ++i) own.push_back(raceAttach(databaseFile));
 
     std::vector<RaceOutcome> outcomes(static_cast<size_t>(stations));
+    std::vector<std::exception_ptr> attachFailures(static_cast<size_t>(stations));
     std::atomic<bool> stop{false};
     std::atomic<int> round{0};
-    // The stations and the referee meet at the start and at the end of every round.
+    // The stations and the referee meet once the stations are attached, and
+    // at the start and at the end of every round.
     std::barrier meet(stations + 1);
 
     std::vector<std::thread> threads;
     for (int i = 0; i < stations; ++i) {
         threads.emplace_back([&, i] {
+            // Each station's attachment lives on its own thread, as its objects' owner.
+            RaceAttachment own;
+            try {
+                own = raceAttach(databaseFile);
+            } catch (...) {
+                attachFailures[static_cast<size_t>(i)] = std::current_exception();
+            }
+            meet.arrive_and_wait();   // attached
             for (;;) {
                 meet.arrive_and_wait();   // released together
-                if (stop.load()) return;
-                RaceTurn turn{*own[i].db, *own[i].tr, i, round.load()};
+                if (stop.load()) break;
+                RaceTurn turn{*own.db, *own.tr, i, round.load()};
                 outcomes[static_cast<size_t>(i)] = raceTurn(act, turn);
                 meet.arrive_and_wait();   // the round is over
             }
+            if (own.db) {
+                raceEnd(*own.tr, false);
+                own.tr.reset();
+                own.db->disconnect();
+                own.db.reset();
+            }
         });
     }
+    meet.arrive_and_wait();
 
     std::exception_ptr failure;
+    for (const std::exception_ptr& f : attachFailures)
+        if (f && !failure) failure = f;
     for (int r = 0; r < rounds && !failure; ++r) {
         round.store(r);
         RaceTurn ref{*referee.db, *referee.tr, -1, r};
@@ -127,11 +144,6 @@ void race(const QString& databaseFile, int stations, int rounds, const RacePrepa
     stop.store(true);
     meet.arrive_and_wait();
     for (std::thread& t : threads) t.join();
-    for (RaceAttachment& a : own) {
-        raceEnd(*a.tr, false);
-        a.tr.reset();
-        a.db->disconnect();
-    }
     raceEnd(*referee.tr, false);
     referee.tr.reset();
     referee.db->disconnect();

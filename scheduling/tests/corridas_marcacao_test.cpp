@@ -1,0 +1,168 @@
+// The book's "only one" rules raced: stations on attachments of their own,
+// released together round after round (tests/support/Race.h).
+#include <gtest/gtest.h>
+
+#include <QtCore/QDate>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <QtCore/QTime>
+#include <QtCore/QVariant>
+#include <memory>
+#include <vector>
+
+#include "data/ChavesUnicas.h"
+#include "data/RegrasMarcacao.h"
+#include "platform/db/Database.h"
+#include "platform/db/Error.h"
+#include "platform/db/Field.h"
+#include "platform/db/Query.h"
+#include "scheduling/RegistroAtendimento.h"
+#include "tests/support/Race.h"
+#include "tests/support/StdString.h"
+#include "tests/support/TestDatabase.h"
+
+using tav::test::s;
+
+namespace {
+
+constexpr int kCorridaRodadas = 200;
+
+void corridaExecuta(tav::test::RaceTurn& t, const QString& sql, const QVariantList& valores = {})
+{
+    db::Query q(&t.db, &t.tr);
+    q.setSql(sql);
+    for (int i = 0; i < valores.size(); ++i) q.setParam(QStringLiteral("P%1").arg(i), valores.at(i));
+    q.execSQL();
+}
+
+QVariant corridaValor(tav::test::RaceTurn& t, const QString& sql, const QVariantList& valores = {})
+{
+    db::Query q(&t.db, &t.tr);
+    q.setSql(sql);
+    for (int i = 0; i < valores.size(); ++i) q.setParam(QStringLiteral("P%1").arg(i), valores.at(i));
+    q.open();
+    return q.isEmpty() ? QVariant() : q.field(0)->value();
+}
+
+bool corridaTravada(const tav::test::RaceOutcome& o)
+{
+    // A lock conflict (Firebird 3 also reports it as a deadlock of a no-wait transaction).
+    return o.status == 335544345 || o.status == 335544336;
+}
+
+QString corridaArquivo()
+{
+    const QString arquivo = tav::test::freshDatabaseFile();
+    db::Database d;
+    d.setDatabaseName(arquivo);
+    d.setUserName(QStringLiteral("SYSDBA"));
+    d.executeImmediate(QStringLiteral("INSERT INTO MEDICOS (A_MEDICOS, A_NOME, ATIVO, AMB, AGENDA) VALUES (9401, 'DRA. CORRIDA', 'S', 'S', 'S')"));
+    d.defaultTransaction()->commit();
+    d.disconnect();
+    return arquivo;
+}
+
+// Station 0 moves MARIA's booking from 12:00 to 13:00 while stations 1 and
+// 2 book JOSE and ANA into the two free rows at 13:00 of the same
+// professional and day: one patient holds 13:00, and each loser reads the
+// rule's message naming that patient.
+TEST(CorridasMarcacao, UmPacientePorHorarioDoProfissional)
+{
+    chaves::registra(QLatin1String(regrasmarcacao::IndiceHorarioMarcado), regrasmarcacao::mensagemHorarioMarcado);
+    const QString arquivo = corridaArquivo();
+    const QStringList nomes{QStringLiteral("MARIA"), QStringLiteral("JOSE"), QStringLiteral("ANA")};
+    const auto dia = [](int rodada) { return QDate(2031, 1, 1).addDays(rodada); };
+    const auto numero = [](int rodada, int estacao) { return 800000 + rodada * 10 + estacao; };
+    int vistas = 0;
+    tav::test::race(
+        arquivo, 3, kCorridaRodadas,
+        [&](tav::test::RaceTurn& r) {
+            corridaExecuta(r,
+                           QStringLiteral("INSERT INTO MARCACAO (NUMERO, A_MEDICOS, DATA, HORA, STATUS, CODIGOPAC, PACIENTE) "
+                                          "VALUES (:P0, 9401, :P1, '12:00', 1, 1, 'MARIA')"),
+                           {numero(r.round, 0), dia(r.round)});
+            for (int e = 1; e <= 2; ++e)
+                corridaExecuta(r, QStringLiteral("INSERT INTO MARCACAO (NUMERO, A_MEDICOS, DATA, HORA, STATUS) VALUES (:P0, 9401, :P1, '13:00', 1)"),
+                               {numero(r.round, e), dia(r.round)});
+        },
+        [&](tav::test::RaceTurn& t) {
+            try {
+                if (t.station == 0)
+                    corridaExecuta(t, QStringLiteral("UPDATE MARCACAO SET HORA = '13:00' WHERE NUMERO = :P0"), {numero(t.round, 0)});
+                else
+                    corridaExecuta(t, QStringLiteral("UPDATE MARCACAO SET PACIENTE = :P0, CODIGOPAC = :P1 WHERE NUMERO = :P2"),
+                                   {nomes.at(t.station), t.station + 1, numero(t.round, t.station)});
+            } catch (const db::Error& e) {
+                // What the connection module's translation shows the user.
+                const QString regra = chaves::mensagem(e, &t.db, &t.tr);
+                if (regra.isEmpty()) throw;
+                return regra;
+            }
+            return QString();
+        },
+        [&](tav::test::RaceTurn& r, const std::vector<tav::test::RaceOutcome>& o) {
+            ++vistas;
+            SCOPED_TRACE(r.round);
+            ASSERT_EQ(tav::test::raceWinners(o), 1);
+            const QVariant quem = corridaValor(r,
+                                               QStringLiteral("SELECT LIST(TRIM(PACIENTE)) FROM MARCACAO WHERE A_MEDICOS = 9401 AND DATA = :P0 "
+                                                              "AND HORA = '13:00' AND COALESCE(TRIM(PACIENTE), '') <> ''"),
+                                               {dia(r.round)});
+            size_t vencedor = 0;
+            while (!o[vencedor].ok) ++vencedor;
+            EXPECT_EQ(s(quem.toString()), s(nomes.at(static_cast<int>(vencedor))));
+            for (const tav::test::RaceOutcome& perdeu : o) {
+                if (perdeu.ok) continue;
+                EXPECT_EQ(s(perdeu.text), s(regrasmarcacao::horarioMarcado(nomes.at(static_cast<int>(vencedor)), QString())));
+            }
+            // MARIA's booking is still hers, at 12:00 unless her move won.
+            EXPECT_EQ(s(corridaValor(r, QStringLiteral("SELECT TRIM(PACIENTE) || ' ' || HORA FROM MARCACAO WHERE NUMERO = :P0"),
+                                     {numero(r.round, 0)})
+                            .toString()),
+                      vencedor == 0 ? "MARIA 13:00:00.0000" : "MARIA 12:00:00.0000");
+        });
+    EXPECT_EQ(vistas, kCorridaRodadas);
+}
+
+// Two clerks register the attendance of one appointment at the same moment,
+// each holding the appointment (regatend::reservaMarcacao) and storing the
+// attendance and its link in one transaction, as the registration does: one
+// attendance is made, and the other clerk is refused, either by the first
+// one's lock or, once it is stored, naming its attendance.
+TEST(CorridasMarcacao, UmAtendimentoPorMarcacao)
+{
+    const QString arquivo = corridaArquivo();
+    const auto numero = [](int rodada) { return 810000 + rodada; };
+    int vistas = 0;
+    tav::test::race(
+        arquivo, 2, kCorridaRodadas,
+        [&](tav::test::RaceTurn& r) {
+            corridaExecuta(r,
+                           QStringLiteral("INSERT INTO MARCACAO (NUMERO, A_MEDICOS, DATA, HORA, STATUS, CODIGOPAC, PACIENTE) "
+                                          "VALUES (:P0, 9401, :P1, '08:00', 1, 1, 'MARIA')"),
+                           {numero(r.round), QDate(2032, 1, 1).addDays(r.round)});
+        },
+        [&](tav::test::RaceTurn& t) {
+            const int existente = regatend::reservaMarcacao(&t.db, &t.tr, numero(t.round));
+            if (existente > 0) return regatend::jaRegistrada(existente);
+            const qint64 cps = t.db.nextValue(QStringLiteral("GEN_CPS1"));
+            corridaExecuta(t, QStringLiteral("INSERT INTO CPS1 (CODIGOCPS, CODIGOPAC, CODIGOPLA, MEDRESP, MARCACAO) VALUES (:P0, 1, 1, 9401, :P1)"),
+                           {cps, numero(t.round)});
+            corridaExecuta(t, QStringLiteral("UPDATE MARCACAO SET CODIGOCPS = :P0, STATUS = 2 WHERE NUMERO = :P1"), {cps, numero(t.round)});
+            return QString();
+        },
+        [&](tav::test::RaceTurn& r, const std::vector<tav::test::RaceOutcome>& o) {
+            ++vistas;
+            SCOPED_TRACE(r.round);
+            ASSERT_EQ(tav::test::raceWinners(o), 1);
+            EXPECT_EQ(corridaValor(r, QStringLiteral("SELECT COUNT(*) FROM CPS1 WHERE MARCACAO = :P0"), {numero(r.round)}).toInt(), 1);
+            const int feito = corridaValor(r, QStringLiteral("SELECT CODIGOCPS FROM CPS1 WHERE MARCACAO = :P0"), {numero(r.round)}).toInt();
+            EXPECT_EQ(corridaValor(r, QStringLiteral("SELECT CODIGOCPS FROM MARCACAO WHERE NUMERO = :P0"), {numero(r.round)}).toInt(), feito);
+            for (const tav::test::RaceOutcome& perdeu : o)
+                if (!perdeu.ok)
+                    EXPECT_TRUE(corridaTravada(perdeu) || perdeu.text == regatend::jaRegistrada(feito)) << s(perdeu.text);
+        });
+    EXPECT_EQ(vistas, kCorridaRodadas);
+}
+
+}  // namespace
