@@ -10,6 +10,9 @@
 
 namespace chaves {
 
+const char* const LancamentoEmCurso = "Este lançamento está sendo feito no financeiro por outra estação neste momento.\r"
+                                      "Nada foi lançado aqui; feche de novo em instantes para ver o lançamento.";
+
 namespace {
 
 QMutex& chavesTrava()
@@ -20,7 +23,11 @@ QMutex& chavesTrava()
 
 QHash<QString, Mensagem>& chavesRegistradas()
 {
-    static QHash<QString, Mensagem> h;
+    // The keys whose message needs nothing but the key are known from the start.
+    static QHash<QString, Mensagem> h{
+        {QStringLiteral("CPR_LANCAMENTO_ORIGEM"),
+         [](const db::Error&, db::Database*, db::Transaction*) { return QString::fromUtf8(LancamentoEmCurso); }},
+    };
     return h;
 }
 

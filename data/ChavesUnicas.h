@@ -33,4 +33,9 @@ QString valorDaChave(const db::Error& e);
 // The registered message of the key `e` names; empty when none is registered.
 QString mensagem(const db::Error& e, db::Database* db, db::Transaction* tr);
 
+// The financial database's launch of a poster (LANCACPRFIN under an origin,
+// index CPR_LANCAMENTO_ORIGEM) that another station is storing right now:
+// the closing that met it launched nothing and finds that one when done again.
+extern const char* const LancamentoEmCurso;
+
 }  // namespace chaves

@@ -30,6 +30,13 @@ CREATE TABLE CPR (
   CONSTRAINT CK_CPR_TIPO CHECK (TIPO IN ('P', 'R'))
 );
 CREATE INDEX CPR_DOCUMENTO ON CPR (DOCUMENTO);
+-- One launch per kind, document and origin of a poster (LANCACPRFIN finds it
+-- again by them): two stations closing one account at once never launch it
+-- twice. A cancelled launch ('C') gives way to a new one; launches without
+-- an origin are found by their history and are not keyed here.
+CREATE UNIQUE INDEX CPR_LANCAMENTO_ORIGEM ON CPR COMPUTED BY
+  (CASE WHEN ORIGEM IS NOT NULL AND COALESCE(SITUACAO, 'A') <> 'C'
+        THEN TIPO || '|' || IIF(DOCUMENTO IS NULL, '~', '=' || DOCUMENTO) || '|' || ORIGEM END);
 
 SET TERM ^ ;
 CREATE TRIGGER CPR_BI FOR CPR ACTIVE BEFORE INSERT POSITION 0 AS
