@@ -25,11 +25,13 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include "data/DadosAgenda.h"
 #include "data/DadosEmpresa.h"
+#include "data/U_SGBD.h"
 #include "data/UtilJanelas.h"
 #include "data/tests/AtendimentoFixture.h"
 #include "platform/db/DataSet.h"
@@ -529,6 +531,63 @@ TEST_F(RegMarcacaoTest, TwoStationsBookingOneSlotNeverLeaveTwoPatients)
     outra.disconnect();
     EXPECT_EQ(s(valorGravado("SELECT PACIENTE FROM MARCACAO WHERE NUMERO = 9003").toString()), "JOSE");
     EXPECT_EQ(valorGravado("SELECT COUNT(*) FROM MARCACAO WHERE A_MEDICOS = 900 AND CODIGOPAC = 1").toInt(), 1);
+}
+
+// Another desk books the free 13:00 row while this one moves MARIA's
+// booking to 13:00: the rules' read cannot see a booking not yet stored, and
+// the database's key refuses the second one with the rule's own message
+// (not the server's text), naming the holder once it is stored.
+TEST_F(RegMarcacaoTest, TheSlotKeyRefusesASecondPatientAtOneTimeWithTheRulesMessage)
+{
+    ScriptedMessages msgs;
+    // The program's translation of database errors, as the session sets it.
+    ui::setExceptionHandler([](std::exception_ptr e) { SGBD()->ControleDeErroException(e); });
+    struct Solta {
+        ~Solta() { ui::setExceptionHandler(nullptr); }
+    } solta;
+    escolhe(900, hoje);
+    db::Database outra;
+    ligaOutraEstacao(outra);
+    outra.executeImmediate(QStringLiteral("UPDATE MARCACAO SET CODIGOPAC = 2, PACIENTE = 'JOSE', USER2 = 5 WHERE NUMERO = 9005"));
+    // Its save still being stored: the holder cannot be named yet.
+    vaiPara(9000);
+    DadosAgenda()->Marcacao->edit();
+    campo("HORA")->setValue(QTime(13, 0));
+    msgs.expect(ui::MsgKind::Error, "Este horário já está marcado para outro paciente.\rEscolha outro horário.");
+    EXPECT_FALSE(roda([&] { janela->ActGravar(); }));
+    EXPECT_EQ(DadosAgenda()->Marcacao->state(), db::State::Edit);   // the user's change is kept to be mended
+    outra.defaultTransaction()->commit();
+    outra.disconnect();
+    msgs.verifyDone();
+    if (DadosAgenda()->Marcacao->state() != db::State::Browse) DadosAgenda()->Marcacao->cancel();
+
+    // A desk whose save is stored a moment after this one met its key: the
+    // refusal waits for it and names the patient and who booked her.
+    std::promise<void> reservou;
+    std::thread mesa([&] {
+        db::Database d;
+        ligaOutraEstacao(d);
+        d.executeImmediate(QStringLiteral("UPDATE MARCACAO SET CODIGOPAC = 3, PACIENTE = 'CARLA', USER2 = 5, HORA = '09:00' WHERE NUMERO = 9006"));
+        reservou.set_value();
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        d.defaultTransaction()->commit();
+        d.disconnect();
+    });
+    reservou.get_future().wait();
+    vaiPara(9002);
+    DadosAgenda()->Marcacao->edit();
+    msgs.expect(ui::MsgKind::Information, "Paciente já Tem Registro");   // MARIA's 08:00 of the same day
+    campo("CODIGOPAC")->setValue(1);
+    campo("CONVENIO")->setValue(10);
+    msgs.expect(ui::MsgKind::Error, "Este horário já está marcado para CARLA (marcado por ANA).\rEscolha outro horário.");
+    EXPECT_FALSE(roda([&] { janela->ActGravar(); }));
+    mesa.join();
+    if (DadosAgenda()->Marcacao->state() != db::State::Browse) DadosAgenda()->Marcacao->cancel();
+    EXPECT_EQ(s(valorGravado("SELECT PACIENTE FROM MARCACAO WHERE NUMERO = 9002").toString().trimmed()), "");
+    EXPECT_EQ(valorGravado("SELECT COUNT(*) FROM MARCACAO WHERE A_MEDICOS = 900 AND HORA = '13:00' AND PACIENTE IS NOT NULL").toInt(), 1);
+    EXPECT_EQ(s(valorGravado("SELECT PACIENTE FROM MARCACAO WHERE NUMERO = 9000").toString().trimmed()), "MARIA");
+    EXPECT_EQ(valorGravado("SELECT HORA FROM MARCACAO WHERE NUMERO = 9000").toTime(), QTime(8, 0));
+    msgs.verifyDone();
 }
 
 TEST_F(RegMarcacaoTest, ABookingMovedOntoAnOccupiedSlotIsRefused)
