@@ -13,6 +13,7 @@
 #include "platform/db/Query.h"
 #include "platform/net/Http.h"
 #include "platform/net/Smtp.h"
+#include "scheduling/OperacoesMarcacao.h"
 
 namespace lembrete {
 
@@ -163,12 +164,18 @@ Relatorio lembreteEnviaLinhas(const QVector<Linha>& linhas, const QString& telef
             r.memo << QStringLiteral("Erro na transmisão mensagem para ") + l.paciente + QStringLiteral(" - ") + numero;
             continue;
         }
+        // The slot is marked as told only while it holds the patient told:
+        // another station may have given it to someone else meanwhile.
         db::TransactionUnit unidade(SGBD()->TransFatura);
-        db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
-        q.setSql(QStringLiteral("UPDATE MARCACAO SET SMS = 'S' WHERE NUMERO = :NUMERO"));
-        q.setParam(QStringLiteral("NUMERO"), l.numero);
-        q.execSQL();
-        unidade.store();
+        if (opmarc::confereExibido(opmarc::bancoPrincipal(), l.numero, opmarc::exibidoPaciente(l.paciente)).isEmpty()) {
+            db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
+            q.setSql(QStringLiteral("UPDATE MARCACAO SET SMS = 'S' WHERE NUMERO = :NUMERO"));
+            q.setParam(QStringLiteral("NUMERO"), l.numero);
+            q.execSQL();
+            unidade.store();
+        } else {
+            r.memo << QStringLiteral("O horário de ") + l.paciente + QStringLiteral(" mudou em outra estação: não ficou marcado como avisado");
+        }
         ++r.enviados;
         r.memo << numero.mid(1, 10) + QStringLiteral(" -> Ok");
     }

@@ -87,13 +87,16 @@ namespace opmarc {
 QString confereExibido(const Banco& b, int numero, const Exibido& visto)
 {
     if (!visto.conferir) return {};
-    db::ShownRow mostrada{QStringLiteral("MARCACAO"), QStringLiteral("NUMERO"), numero,
-                          {{QStringLiteral("PACIENTE"), visto.paciente}, {QStringLiteral("STATUS"), visto.status}}};
+    db::ShownRow mostrada{QStringLiteral("MARCACAO"), QStringLiteral("NUMERO"), numero, {{QStringLiteral("PACIENTE"), visto.paciente}}};
+    if (visto.comStatus) mostrada.columns.append({QStringLiteral("STATUS"), visto.status});
     const db::ShownRowCheck c = db::checkShownRow(b.db, b.tr, mostrada);
     if (c.gone) return QString::fromUtf8(NaoEncontrado);
     if (c.holds()) return {};
-    return QString::fromUtf8(MudouDesdeExibido) + QStringLiteral("\rExibido: ") + opmarc_detalhe::descreveExibido(visto.paciente, visto.status) +
-           QStringLiteral("\rAgora: ") + opmarc_detalhe::descreveExibido(c.storedValue(QStringLiteral("PACIENTE")), c.storedValue(QStringLiteral("STATUS"))) +
+    const QVariant semEstado;
+    return QString::fromUtf8(MudouDesdeExibido) + QStringLiteral("\rExibido: ") +
+           opmarc_detalhe::descreveExibido(visto.paciente, visto.comStatus ? visto.status : semEstado) + QStringLiteral("\rAgora: ") +
+           opmarc_detalhe::descreveExibido(c.storedValue(QStringLiteral("PACIENTE")),
+                                           visto.comStatus ? c.storedValue(QStringLiteral("STATUS")) : semEstado) +
            QStringLiteral("\rNada foi alterado; a agenda foi lida novamente.");
 }
 
@@ -143,7 +146,9 @@ using namespace opmarc_detalhe;
 
 Banco bancoPrincipal() { return {SGBD()->Fatura, SGBD()->TransFatura}; }
 
-Exibido exibido(const QString& paciente, const QVariant& status) { return Exibido{true, paciente.trimmed(), status}; }
+Exibido exibido(const QString& paciente, const QVariant& status) { return Exibido{true, paciente.trimmed(), status, true}; }
+
+Exibido exibidoPaciente(const QString& paciente) { return Exibido{true, paciente.trimmed(), QVariant(), false}; }
 
 bool mudouDesdeExibido(const QString& recusa) { return recusa.startsWith(QString::fromUtf8(MudouDesdeExibido)); }
 

@@ -38,8 +38,12 @@ struct Exibido {
     bool conferir = false;
     QString paciente;
     QVariant status;   // as shown; null: none
+    bool comStatus = true;   // false: only the patient is compared
 };
 Exibido exibido(const QString& paciente, const QVariant& status);
+// Only the patient: a stamp of something done for that patient (the call
+// to the panel, a printed voucher), whose state may move meanwhile.
+Exibido exibidoPaciente(const QString& paciente);
 extern const char* const MudouDesdeExibido;
 // Inside the caller's transaction: the slot read again under lock and
 // compared with what was shown; the refusal when it no longer holds it

@@ -98,8 +98,9 @@ TPainelChamada::TPainelChamada(TRegMarcacao* livro) : QObject(livro), m_livro(li
     connect(ClientSocket1, &QTcpSocket::bytesWritten, this, [this](qint64) {
         if (ClientSocket1->bytesToWrite() > 0 || m_numeroGuiche == 0) return;
         const int numero = m_numeroGuiche;
+        const QString paciente = m_pacienteGuiche;
         m_numeroGuiche = 0;
-        ui::runGuarded([this, numero] { gravaChamado(numero); });
+        ui::runGuarded([this, numero, paciente] { gravaChamado(numero, paciente); });
     });
     const auto falhaGuiche = [this] {
         m_limiteGuiche->stop();
@@ -168,15 +169,21 @@ void TPainelChamada::chamaGuiche(int numero, const QString& paciente)
     }
     const painel::Endereco e = painel::enderecoGuiche(Arquivos::IniUsuario.get(), Arquivos::IniConfig.get());
     m_numeroGuiche = numero;
+    m_pacienteGuiche = paciente;
     m_limiteGuiche->start(tempoLimite);
     ClientSocket1->connectToHost(e.host, e.porta);
 }
 
-void TPainelChamada::gravaChamado(int numero)
+void TPainelChamada::gravaChamado(int numero, const QString& paciente)
 {
     const opmarc::Banco b = opmarc::bancoPrincipal();
     {
         db::TransactionUnit unidade(b.tr);
+        // The call is stamped on the slot only while it holds the patient called.
+        if (const QString mudou = opmarc::confereExibido(b, numero, opmarc::exibidoPaciente(paciente)); !mudou.isEmpty()) {
+            ui::warning(mudou);
+            return;
+        }
         db::Query q(b.db, b.tr);
         q.setSql(QStringLiteral("UPDATE MARCACAO SET CHAMADO = CURRENT_TIMESTAMP WHERE NUMERO = :NUMERO"));
         q.setParam(QStringLiteral("NUMERO"), numero);
@@ -217,46 +224,51 @@ void TPainelChamada::ChamarPaciente1Click()
         return;
     }
     const int medico = m->fieldByName(QStringLiteral("A_MEDICOS"))->asInteger();
+    const opmarc::Exibido visto = opmarc::exibido(m->fieldByName(QStringLiteral("PACIENTE"))->asString(), m->fieldByName(QStringLiteral("STATUS"))->value());
     const bool horaEntrada = LeParametro(QStringLiteral("RegHoraChegadaPainel")) == QLatin1String("S");
     // One unit of work: the professional's patient called before goes back
     // to "Pronto p/ Atender", the called one is "Já Chegou" in the room.
     const opmarc::Banco b = opmarc::bancoPrincipal();
+    QString recusa;
     {
         db::TransactionUnit unidade(b.tr);
-        db::Query atual(b.db, b.tr);
-        atual.setSql(QStringLiteral("SELECT NUMERO FROM MARCACAO WHERE NUMERO = :NUMERO WITH LOCK"));
-        atual.setParam(QStringLiteral("NUMERO"), numero);
-        atual.open();
-        if (atual.isEmpty()) {
-            ui::warning(QStringLiteral("A marcação não existe mais."));
-            return;
-        }
-        atual.close();
-        db::Query anterior(b.db, b.tr);
-        anterior.setSql(QStringLiteral("SELECT FIRST 1 NUMERO FROM MARCACAO WHERE CAST(DATASINC AS DATE) = CURRENT_DATE "
-                                       "AND A_MEDICOS = :MEDICO AND STATUS = 10 AND NUMERO <> :NUMERO ORDER BY NUMERO"));
-        anterior.setParam(QStringLiteral("MEDICO"), medico);
-        anterior.setParam(QStringLiteral("NUMERO"), numero);
-        anterior.open();
-        const int volta = anterior.isEmpty() ? 0 : anterior.field(0)->asInteger();
-        anterior.close();
-        if (volta > 0) {
+        // The slot held under lock as the grid showed it: another station
+        // may have given it to another patient or moved its state.
+        recusa = opmarc::confereExibido(b, numero, visto);
+        if (recusa.isEmpty()) {
+            db::Query anterior(b.db, b.tr);
+            anterior.setSql(QStringLiteral("SELECT FIRST 1 NUMERO FROM MARCACAO WHERE CAST(DATASINC AS DATE) = CURRENT_DATE "
+                                           "AND A_MEDICOS = :MEDICO AND STATUS = 10 AND NUMERO <> :NUMERO ORDER BY NUMERO"));
+            anterior.setParam(QStringLiteral("MEDICO"), medico);
+            anterior.setParam(QStringLiteral("NUMERO"), numero);
+            anterior.open();
+            const int volta = anterior.isEmpty() ? 0 : anterior.field(0)->asInteger();
+            anterior.close();
+            if (volta > 0) {
+                db::Query u(b.db, b.tr);
+                u.setSql(QStringLiteral("UPDATE MARCACAO SET STATUS = 2 WHERE NUMERO = :NUMERO"));
+                u.setParam(QStringLiteral("NUMERO"), volta);
+                u.execSQL();
+            }
             db::Query u(b.db, b.tr);
-            u.setSql(QStringLiteral("UPDATE MARCACAO SET STATUS = 2 WHERE NUMERO = :NUMERO"));
-            u.setParam(QStringLiteral("NUMERO"), volta);
+            u.setSql(horaEntrada ? QStringLiteral("UPDATE MARCACAO SET STATUS = 10, SALA = :SALA, HORA1 = :HORA1 WHERE NUMERO = :NUMERO")
+                                 : QStringLiteral("UPDATE MARCACAO SET STATUS = 10, SALA = :SALA WHERE NUMERO = :NUMERO"));
+            u.setParam(QStringLiteral("SALA"), QString::number(sala));
+            if (horaEntrada) {
+                const QTime t = QTime::currentTime();
+                u.setParam(QStringLiteral("HORA1"), QTime(t.hour(), t.minute(), t.second()));
+            }
+            u.setParam(QStringLiteral("NUMERO"), numero);
             u.execSQL();
+            unidade.store();
         }
-        db::Query u(b.db, b.tr);
-        u.setSql(horaEntrada ? QStringLiteral("UPDATE MARCACAO SET STATUS = 10, SALA = :SALA, HORA1 = :HORA1 WHERE NUMERO = :NUMERO")
-                             : QStringLiteral("UPDATE MARCACAO SET STATUS = 10, SALA = :SALA WHERE NUMERO = :NUMERO"));
-        u.setParam(QStringLiteral("SALA"), QString::number(sala));
-        if (horaEntrada) {
-            const QTime t = QTime::currentTime();
-            u.setParam(QStringLiteral("HORA1"), QTime(t.hour(), t.minute(), t.second()));
-        }
-        u.setParam(QStringLiteral("NUMERO"), numero);
-        u.execSQL();
-        unidade.store();
+    }
+    if (!recusa.isEmpty()) {
+        ui::warning(recusa == QString::fromUtf8(opmarc::NaoEncontrado) ? QStringLiteral("A marcação não existe mais.") : recusa);
+        m->close();
+        m->open();
+        m->locate(QStringLiteral("NUMERO"), {numero});
+        return;
     }
     // The grid shows both rows as stored, on the called one.
     m->close();

@@ -74,11 +74,12 @@ Q_SIGNALS:
 
 private:
     void conectaGuiche();
-    void gravaChamado(int numero);
+    void gravaChamado(int numero, const QString& paciente);
     void enviaSala();
     int salaDoUsuario();
     TRegMarcacao* m_livro;
     int m_numeroGuiche = 0;
+    QString m_pacienteGuiche;   // the patient named by the desk's call
     QByteArray m_textoGuiche;
     int m_numeroSala = 0;
     QString m_hostSala;

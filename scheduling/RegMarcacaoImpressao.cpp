@@ -39,6 +39,7 @@
 #include "platform/ui/ErrorHandler.h"
 #include "platform/ui/Messages.h"
 #include "scheduling/ImpressosMarcacao.h"
+#include "scheduling/OperacoesMarcacao.h"
 #include "scheduling/RegMarcacao.h"
 #include "scheduling/RelatoriosMarcacao.h"
 #include "ui_RegMarcacao.h"
@@ -70,14 +71,22 @@ QString regImpIni(bool usuario, const char* secao, const char* chave, const QStr
     return v.isEmpty() ? padrao : v;
 }
 
-void regImpGrava(const QString& sql, const QVector<QPair<QString, QVariant>>& params)
+// A stamp of what was printed for the slot `numero`, written only while the
+// slot still holds the patient printed (another station may have cleared or
+// given it away meanwhile); false, with the reason shown, otherwise.
+bool regImpGrava(int numero, const QString& paciente, const QString& sql, const QVector<QPair<QString, QVariant>>& params)
 {
     db::TransactionUnit unidade(SGBD()->TransFatura);
+    if (const QString mudou = opmarc::confereExibido(opmarc::bancoPrincipal(), numero, opmarc::exibidoPaciente(paciente)); !mudou.isEmpty()) {
+        ui::warning(mudou);
+        return false;
+    }
     db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
     q.setSql(sql);
     for (const auto& p : params) q.setParam(p.first, p.second);
     q.execSQL();
     unidade.store();
+    return true;
 }
 
 // The text voucher as a printed page, for a voucher written to a file.
@@ -290,10 +299,10 @@ void TRegMarcacao::SpeedButton17Click()
         // The sheet printed: a booked appointment becomes ready and its
         // attendance is registered.
         if (impresso && LeParametro(QStringLiteral("ImpFichaIdentEGeraAted")) == QLatin1String("S") && m.status == 1) {
-            regImpGrava(QStringLiteral("UPDATE MARCACAO SET STATUS = 2 WHERE NUMERO = :NUMERO AND STATUS = 1"),
-                        {{QStringLiteral("NUMERO"), numero}});
+            const bool gravou = regImpGrava(numero, m.paciente, QStringLiteral("UPDATE MARCACAO SET STATUS = 2 WHERE NUMERO = :NUMERO AND STATUS = 1"),
+                                            {{QStringLiteral("NUMERO"), numero}});
             recarregaEm(numero);
-            RegistraroAtendimento1Click();
+            if (gravou) RegistraroAtendimento1Click();
         }
         return;
     }
@@ -365,7 +374,8 @@ void TRegMarcacao::SpeedButton16Click()
         saiu = etiqueta = true;
     }
     if (saiu) {
-        regImpGrava(etiqueta ? QStringLiteral("UPDATE MARCACAO SET IMPRESSO = :U, IMPRESSOETIQUETA = 'S' WHERE NUMERO = :NUMERO")
+        regImpGrava(numero, m.paciente,
+                    etiqueta ? QStringLiteral("UPDATE MARCACAO SET IMPRESSO = :U, IMPRESSOETIQUETA = 'S' WHERE NUMERO = :NUMERO")
                              : QStringLiteral("UPDATE MARCACAO SET IMPRESSO = :U WHERE NUMERO = :NUMERO"),
                     {{QStringLiteral("U"), Sessao().UsuarioEmUso.toInt()}, {QStringLiteral("NUMERO"), numero}});
         recarregaEm(numero);

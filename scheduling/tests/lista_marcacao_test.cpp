@@ -446,6 +446,41 @@ TEST_F(ListaMarcacaoTest, TheRoomCallMovesTheProfessionalsPreviousPatientBackAnd
     msgs.verifyDone();
 }
 
+// A book left open on JOSE while another desk gave his slot to PEDRO: the
+// room call names nobody, is refused naming both, writes nothing and reads
+// the slot again.
+TEST_F(ListaMarcacaoTest, TheRoomCallOfASlotChangedSinceShownCallsNobody)
+{
+    ScriptedMessages msgs;
+    ListaPainelFalso painelFalso;
+    ASSERT_TRUE(painelFalso.servidor.isListening());
+    executa("INSERT INTO SALA (SALA, NOME) VALUES (3, 'CONSULTORIO 3')");
+    Arquivos::IniUsuario->writeString("main", "paineldechamada", "S");
+    Arquivos::IniUsuario->writeString("main", "painelchamada", "127.0.0.1");
+    Arquivos::IniUsuario->writeString("main", "painelchamadaporta", QString::number(painelFalso.servidor.serverPort()));
+    janela->Chamador->escolheSala = [] { return 3; };
+    janela->w_Medicos->setCurrentIndex(janela->w_Medicos->findData(900));
+    janela->w_Data->setSelectedDate(hoje);
+    janela->w_MedicosExit();
+    ASSERT_TRUE(DadosAgenda()->Marcacao->locate("NUMERO", {9101}));
+    {
+        db::Database outra;
+        ligaOutraEstacao(outra);
+        outra.executeImmediate(QStringLiteral("UPDATE MARCACAO SET PACIENTE = 'PEDRO', CODIGOPAC = NULL WHERE NUMERO = 9101"));
+        outra.defaultTransaction()->commit();
+        outra.disconnect();
+    }
+    const QVariant antes = valorGravado("SELECT STATUS FROM MARCACAO WHERE NUMERO = 9101");
+    msgs.expect(ui::MsgKind::Warning, QStringLiteral("Exibido: JOSE"));
+    janela->ChamarPaciente1->trigger();
+    EXPECT_EQ(valorGravado("SELECT STATUS FROM MARCACAO WHERE NUMERO = 9101"), antes);
+    EXPECT_TRUE(valorGravado("SELECT SALA FROM MARCACAO WHERE NUMERO = 9101").isNull());
+    EXPECT_EQ(valorGravado("SELECT STATUS FROM MARCACAO WHERE NUMERO = 9100").toInt(), 10);   // MARIA stays in the room
+    EXPECT_FALSE(janela->Chamador->TimerChamada->isActive());
+    EXPECT_EQ(s(DadosAgenda()->Marcacao->fieldByName("PACIENTE")->asString().trimmed()), "PEDRO");
+    msgs.verifyDone();
+}
+
 // ---------------------------------------------------------------- the audit
 
 class AuditoriaMarcacaoTest : public ListaMarcacaoTest {
