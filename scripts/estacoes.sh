@@ -255,6 +255,10 @@ if [ "$AUTOTESTE" = 1 ]; then
     "mortes durante uma gravação##GRAVA PAC 1"
     "notas de prescrição perdidas#UPDATE NOTAMED SET EVOLUCAO = '' WHERE A_NOTAMED = 9101;#NOTA 9101 [E1-0]"
     "suspensões de medicação perdidas#UPDATE NOTAMED2 SET SUSPENSO = NULL WHERE SEQUENCIA = 9101;#SUSP 9101 [E1-0]"
+    "marcações perdidas ou trocadas##MARC 95060 1"
+    "horários com dois pacientes#DROP INDEX MARCACAO_HORARIO_MARCADO; COMMIT; UPDATE MARCACAO SET CODIGOPAC = 51, PACIENTE = 'PLANTADO' WHERE NUMERO IN (95059, 95060);#"
+    "marcações com dois atendimentos#INSERT INTO CPS1 (CODIGOCPS, CODIGOPAC, CODIGOPLA, MEDRESP, MARCACAO) VALUES (99998, 51, 1, 1, 95058); INSERT INTO CPS1 (CODIGOCPS, CODIGOPAC, CODIGOPLA, MEDRESP, MARCACAO) VALUES (99999, 51, 1, 1, 95058);#"
+    "atendimentos de marcação em outro paciente#UPDATE MARCACAO SET CODIGOPAC = NULL, PACIENTE = NULL WHERE NUMERO = 95057; INSERT INTO CPS1 (CODIGOCPS, CODIGOPAC, CODIGOPLA, MEDRESP, MARCACAO) VALUES (99997, 51, 1, 1, 95057);#"
   )
   conta() { sed -n "s/^$1: \([0-9]*\).*/\1/p" "$2" | head -1; }
   N=0

@@ -12,7 +12,12 @@
 //     (so what the window shows is often older than what another station
 //     saved): a line of its own added to the notes, a medicine it shows
 //     active suspended or its dosage changed (a new one added when it shows
-//     none active). Every row it stored is written to
+//     none active). It also works the professional's book of a shared day
+//     from a day list kept open between its turns (the book window's
+//     dataset, often older than what other stations saved): books one of its
+//     patients into a slot it shows free, moves one of its bookings to
+//     another slot it shows free or clears it, and registers the attendance
+//     of a booking it shows (any station's). Every row it stored is written to
 //     <registro> once its commit returned, so a line is a promise the database
 //     must keep; a line "GRAVA" before each save tells a kill that landed
 //     during one. The process may be killed at any moment; a new one of the
@@ -44,6 +49,8 @@
 #include <stdexcept>
 
 #include "attendance/GravaCPS.h"
+#include "data/ChavesUnicas.h"
+#include "data/DadosAgenda.h"
 #include "data/DadosAtendimento.h"
 #include "data/DadosConta.h"
 #include "data/DadosPacientes.h"
@@ -59,6 +66,8 @@
 #include "platform/ui/Messages.h"
 #include "prescription/Cad_PrescricaoMed.h"
 #include "data/Sessao.h"
+#include "scheduling/OperacoesMarcacao.h"
+#include "scheduling/RegistroAtendimento.h"
 
 namespace {
 
@@ -101,6 +110,21 @@ QString estacaoUmaLinha(QString t) { return t.replace(QLatin1Char('\r'), QLatin1
 const int kEstacaoLeitos[] = {9001, 9002, 9003, 9004, 9005, 9006};
 // The shared prescriptions (tests/estacoes/banco).
 const int kEstacaoPrescricoes[] = {9101, 9102, 9103};
+
+// The shared day of the book (tests/estacoes/banco): slots 95001 to 95120.
+constexpr int kEstacaoPrimeiraVaga = 95001;
+constexpr int kEstacaoUltimaVaga = 95120;
+
+// The day list as the book window keeps it: the professional's day, read
+// when opened and then only after this station's own actions.
+void estacaoAbreDia(db::DataSet* m)
+{
+    if (m->state() != db::State::Browse) m->cancel();
+    m->close();
+    m->clearParams();
+    m->setSqlLine(4, QStringLiteral("WHERE M.A_MEDICOS = 1 AND M.NUMERO BETWEEN %1 AND %2").arg(kEstacaoPrimeiraVaga).arg(kEstacaoUltimaVaga));
+    m->open();
+}
 
 // A refused or failed save leaves the prescription window browsing.
 void estacaoDesfazEdicao(TCad_PrescricaoMed* janela)
@@ -162,6 +186,91 @@ int estacaoTrabalha(const QString& banco, int estacao, int segundos, const QStri
         const int vez = ++sequencia;
         respostas.vistas.clear();
         try {
+            if (!meus.isEmpty() && sorte.bounded(5) == 0) {
+                // The book: the day list is read again now and then, as a
+                // receptionist refreshes it; between its reads other stations
+                // book, move and register.
+                db::DataSet* m = DadosAgenda()->Marcacao;
+                if (!m->active() || sorte.bounded(4) == 0) estacaoAbreDia(m);
+                const int iNumero = m->fieldByName(QStringLiteral("NUMERO"))->index();
+                const int iPac = m->fieldByName(QStringLiteral("CODIGOPAC"))->index();
+                const int iNome = m->fieldByName(QStringLiteral("PACIENTE"))->index();
+                const int iStatus = m->fieldByName(QStringLiteral("STATUS"))->index();
+                const int iEstado = m->fieldByName(QStringLiteral("ESTADO"))->index();
+                QList<int> livres, proprias, marcadas;
+                for (int r = 0; r < m->recordCount(); ++r) {
+                    const QString nome = m->valueAt(r, iNome).toString().trimmed();
+                    if (nome.isEmpty() && m->valueAt(r, iEstado).toString().trimmed().isEmpty()) livres << r;
+                    if (!nome.isEmpty() && m->valueAt(r, iStatus).toInt() == 1) {
+                        marcadas << r;
+                        if (meus.contains(m->valueAt(r, iPac).toInt())) proprias << r;
+                    }
+                }
+                const auto mostrado = [&](int r) {
+                    return opmarc::exibido(m->valueAt(r, iNome).toString(), m->valueAt(r, iStatus));
+                };
+                // Book, move or clear one of its own bookings, or register
+                // the attendance of any booking the list shows (the patient
+                // at the desk may have been booked by another station).
+                int acao = static_cast<int>(sorte.bounded(4));
+                if (acao == 3 && marcadas.isEmpty()) acao = 0;
+                if ((acao == 1 || acao == 2) && proprias.isEmpty()) acao = 0;
+                if (acao == 0) {
+                    // A booking into a slot the list shows free.
+                    if (livres.isEmpty()) continue;
+                    const int r = livres[static_cast<qsizetype>(sorte.bounded(static_cast<quint32>(livres.size())))];
+                    const int numero = m->valueAt(r, iNumero).toInt();
+                    const int paciente = meus[static_cast<qsizetype>(sorte.bounded(static_cast<quint32>(meus.size())))];
+                    m->setRecNo(r);
+                    registro.linha(QStringLiteral("GRAVA MARC %1 %2").arg(numero).arg(paciente));
+                    m->edit();
+                    m->fieldByName(QStringLiteral("CODIGOPAC"))->setValue(paciente);
+                    m->fieldByName(QStringLiteral("CODIGOAMB"))->setValue(QStringLiteral("31000010"));
+                    m->post();
+                    registro.linha(QStringLiteral("MARC %1 %2").arg(numero).arg(paciente));
+                    continue;
+                }
+                const QList<int>& escolha = acao == 3 ? marcadas : proprias;
+                const int r = escolha[static_cast<qsizetype>(sorte.bounded(static_cast<quint32>(escolha.size())))];
+                const int numero = m->valueAt(r, iNumero).toInt();
+                const int paciente = m->valueAt(r, iPac).toInt();
+                if (acao == 2) {
+                    // The patient gave the booking up.
+                    registro.linha(QStringLiteral("GRAVA LIMPA %1 %2").arg(numero).arg(paciente));
+                    const QString recusa = opmarc::limpa(opmarc::bancoPrincipal(), numero, QStringLiteral("DESISTIU"), 1, {}, mostrado(r));
+                    if (!recusa.isEmpty()) registro.linha(QStringLiteral("RECUSA %1").arg(estacaoUmaLinha(recusa)));
+                    else registro.linha(QStringLiteral("LIMPA %1 %2").arg(numero).arg(paciente));
+                    estacaoAbreDia(m);
+                    continue;
+                }
+                if (acao == 1) {
+                    // A move to a slot the list shows free.
+                    if (livres.isEmpty()) continue;
+                    const int d = livres[static_cast<qsizetype>(sorte.bounded(static_cast<quint32>(livres.size())))];
+                    const int destino = m->valueAt(d, iNumero).toInt();
+                    registro.linha(QStringLiteral("GRAVA MOVE %1 %2 %3").arg(numero).arg(destino).arg(paciente));
+                    const QString recusa = opmarc::transfere(opmarc::bancoPrincipal(), numero, destino, QStringLiteral("ESTACAO %1").arg(estacao), 1,
+                                                             mostrado(r), mostrado(d));
+                    if (!recusa.isEmpty()) {
+                        registro.linha(QStringLiteral("RECUSA %1").arg(estacaoUmaLinha(recusa)));
+                    } else {
+                        registro.linha(QStringLiteral("MOVE %1 %2 %3").arg(numero).arg(destino).arg(paciente));
+                    }
+                    estacaoAbreDia(m);
+                    continue;
+                }
+                // The attendance of one of its bookings.
+                registro.linha(QStringLiteral("GRAVA ATDM %1 %2").arg(numero).arg(paciente));
+                const regatend::Resultado res = regatend::registra(numero, {}, grava, [] { return true; }, mostrado(r));
+                if (res.gravado) {
+                    registro.linha(QStringLiteral("ATDM %1 %2 %3").arg(numero).arg(res.cps).arg(paciente));
+                } else {
+                    registro.linha(QStringLiteral("RECUSA %1").arg(estacaoUmaLinha(res.recusa.isEmpty() ? respostas.vistas.join(QLatin1Char('|'))
+                                                                                                       : res.recusa)));
+                }
+                estacaoAbreDia(m);
+                continue;
+            }
             if (sorte.bounded(4) == 0) {
                 // The prescription window: opened now and then on one of the
                 // shared prescriptions and left open, as a physician leaves it.
@@ -321,16 +430,21 @@ int estacaoTrabalha(const QString& banco, int estacao, int segundos, const QStri
         } catch (const db::Abort&) {
             registro.linha(QStringLiteral("RECUSA %1").arg(estacaoUmaLinha(respostas.vistas.join(QLatin1Char('|')))));
             estacaoDesfazEdicao(prescricao.get());
+            if (DadosAgenda()->Marcacao->active() && DadosAgenda()->Marcacao->state() != db::State::Browse) DadosAgenda()->Marcacao->cancel();
         } catch (const db::StaleRowError& e) {
             // Another station saved the row while this one was editing it.
             registro.linha(QStringLiteral("RECUSA %1").arg(estacaoUmaLinha(e.message())));
             estacaoDesfazEdicao(prescricao.get());
+            if (DadosAgenda()->Marcacao->active() && DadosAgenda()->Marcacao->state() != db::State::Browse) DadosAgenda()->Marcacao->cancel();
         } catch (const db::Error& e) {
             // What the user would see: the program's own error handling.
             respostas.vistas.clear();
             sgbd->ControleDeErroException(std::current_exception());
             const QString vistas = estacaoUmaLinha(respostas.vistas.join(QLatin1Char('|')));
-            if (e.hasCode(335544345) || e.hasCode(335544336))
+            if (!chaves::nomeDaChave(e).isEmpty() && !chaves::mensagem(e, SGBD()->Fatura, SGBD()->TransFatura).isEmpty())
+                // A key that holds a rule refused the save with the rule's message.
+                registro.linha(QStringLiteral("RECUSA %1").arg(vistas));
+            else if (e.hasCode(335544345) || e.hasCode(335544336))
                 // The translation names the holder while it still runs and
                 // says the holder has ended otherwise; silence is a fault.
                 registro.linha(QStringLiteral("BLOQUEIO %1 %2")
@@ -340,7 +454,7 @@ int estacaoTrabalha(const QString& banco, int estacao, int segundos, const QStri
                                         vistas));
             else
                 registro.linha(QStringLiteral("ERRO %1 %2 %3").arg(e.status()).arg(estacaoUmaLinha(e.message()), vistas));
-            for (db::DataSet* ds : {DadosAtendimento()->CPS1, DadosConta()->CPS2, DadosPacientes()->Paciente})
+            for (db::DataSet* ds : {DadosAtendimento()->CPS1, DadosConta()->CPS2, DadosPacientes()->Paciente, DadosAgenda()->Marcacao})
                 if (ds->active() && ds->state() != db::State::Browse) ds->cancel();
             estacaoDesfazEdicao(prescricao.get());
         }
@@ -374,6 +488,16 @@ struct EstacaoLinhas {
     QList<QPair<int, QString>> suspensos;   // (medicine, the reason a station suspended it with)
     int gravacoes = 0;        // saves begun ("GRAVA")
     int mortesGravando = 0;   // lives that ended between a "GRAVA" and its outcome
+    // The book: the slot -> patient each station last saw stored by its own
+    // bookings and moves (a move whose outcome a kill hid leaves both slots
+    // unknown), and the attendances registered from an appointment
+    // (appointment, attendance, patient).
+    QMap<int, int> marcadas;
+    int marcacoes = 0, movimentos = 0, limpezas = 0;
+    struct AtendimentoMarcacao {
+        int marcacao, cps, paciente;
+    };
+    QList<AtendimentoMarcacao> atendimentosMarcacao;
 };
 
 EstacaoLinhas estacaoLeLinhas(const QStringList& arquivos)
@@ -384,12 +508,24 @@ EstacaoLinhas estacaoLeLinhas(const QStringList& arquivos)
         if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) continue;
         int estacao = 0;
         bool gravando = false;   // a save begun and no outcome written yet
+        QStringList ultimaGravacao;
+        QMap<int, int> marcadas;
+        const auto morreuMovendo = [&] {
+            if (ultimaGravacao.value(1) == QLatin1String("LIMPA")) marcadas.remove(ultimaGravacao.value(2).toInt());
+            if (ultimaGravacao.value(1) != QLatin1String("MOVE")) return;
+            marcadas.remove(ultimaGravacao.value(2).toInt());
+            marcadas.remove(ultimaGravacao.value(3).toInt());
+        };
         for (const QByteArray& bruta : f.readAll().split('\n')) {
             const QStringList l = QString::fromUtf8(bruta).split(QLatin1Char(' '));
             const QString tipo = l.value(0);
             if (tipo.isEmpty()) continue;
-            if (gravando && tipo == QLatin1String("INICIO")) ++r.mortesGravando;
+            if (gravando && tipo == QLatin1String("INICIO")) {
+                ++r.mortesGravando;
+                morreuMovendo();
+            }
             gravando = tipo == QLatin1String("GRAVA");
+            if (gravando) ultimaGravacao = l;
             if (gravando) ++r.gravacoes;
             if (tipo == QLatin1String("INICIO")) {
                 estacao = l.value(1).toInt();
@@ -420,9 +556,31 @@ EstacaoLinhas estacaoLeLinhas(const QStringList& arquivos)
                 ++r.erros;
             } else if (tipo == QLatin1String("RECUSA")) {
                 ++r.recusas;
+            } else if (tipo == QLatin1String("MARC")) {
+                ++r.marcacoes;
+                marcadas.insert(l.value(1).toInt(), l.value(2).toInt());
+            } else if (tipo == QLatin1String("MOVE")) {
+                ++r.movimentos;
+                marcadas.remove(l.value(1).toInt());
+                marcadas.insert(l.value(2).toInt(), l.value(3).toInt());
+            } else if (tipo == QLatin1String("LIMPA")) {
+                ++r.limpezas;
+                marcadas.remove(l.value(1).toInt());
+            } else if (tipo == QLatin1String("ATDM")) {
+                r.atendimentosMarcacao.append({l.value(1).toInt(), l.value(2).toInt(), l.value(3).toInt()});
             }
         }
-        if (gravando) ++r.mortesGravando;
+        if (gravando) {
+            ++r.mortesGravando;
+            morreuMovendo();
+        }
+        // A station only books a slot its list shows free and only moves
+        // its own bookings, so no two stations end holding one slot: a slot
+        // both claim is a booking lost (-1 matches no patient).
+        for (auto it = marcadas.cbegin(); it != marcadas.cend(); ++it) {
+            if (r.marcadas.contains(it.key())) r.marcadas[it.key()] = -1;
+            else r.marcadas.insert(it.key(), it.value());
+        }
     }
     return r;
 }
@@ -491,6 +649,26 @@ int estacaoVerifica(const QString& banco, const QStringList& arquivos)
                                             "AND CAST(SUSPENSO_JUSTIF AS VARCHAR(200)) = :P1"),
                          {item, marca}) != 1)
             ++suspensoesPerdidas;
+    // The book: each station's bookings where it last saw them stored, each
+    // attendance it registered from one on that appointment and patient.
+    int marcacoesPerdidas = 0;
+    for (auto it = linhas.marcadas.cbegin(); it != linhas.marcadas.cend(); ++it)
+        if (estacaoConta(bd, QStringLiteral("SELECT COUNT(*) FROM MARCACAO WHERE NUMERO = :P0 AND CODIGOPAC = :P1"), {it.key(), it.value()}) != 1)
+            ++marcacoesPerdidas;
+    for (const auto& a : linhas.atendimentosMarcacao)
+        if (estacaoConta(bd, QStringLiteral("SELECT COUNT(*) FROM CPS1 WHERE CODIGOCPS = :P0 AND CODIGOPAC = :P1 AND MARCACAO = :P2"),
+                         {a.cps, a.paciente, a.marcacao}) != 1)
+            ++perdidos;
+    const int horariosDuplos = estacaoConta(
+        bd, QStringLiteral("SELECT COUNT(*) FROM (SELECT A_MEDICOS, DATA, HORA FROM MARCACAO WHERE COALESCE(TRIM(PACIENTE), '') <> '' "
+                           "GROUP BY A_MEDICOS, DATA, HORA HAVING COUNT(*) > 1)"));
+    const int marcacoesDuplas = estacaoConta(
+        bd, QStringLiteral("SELECT COUNT(*) FROM (SELECT MARCACAO FROM CPS1 WHERE MARCACAO BETWEEN 95001 AND 95120 "
+                           "AND CODIGOPLA IS DISTINCT FROM '3' GROUP BY MARCACAO HAVING COUNT(*) > 1)"));
+    const int marcacoesAlheias = estacaoConta(
+        bd, QStringLiteral("SELECT COUNT(*) FROM CPS1 C JOIN MARCACAO M ON M.NUMERO = C.MARCACAO WHERE C.MARCACAO BETWEEN 95001 AND 95120 "
+                           "AND C.CODIGOPLA IS DISTINCT FROM '3' AND C.CODIGOPAC IS DISTINCT FROM M.CODIGOPAC"));
+    const int registradas = estacaoConta(bd, QStringLiteral("SELECT COUNT(*) FROM CPS1 WHERE MARCACAO BETWEEN 95001 AND 95120"));
     // A discharge stored is whole: the date, every bed period closed, the bed free.
     int altasIncompletas = 0;
     for (const int cps : linhas.altas)
@@ -540,7 +718,9 @@ int estacaoVerifica(const QString& banco, const QStringList& arquivos)
         << "gravações recusadas: " << linhas.recusas << "\n"
         << "gravações que falharam: " << linhas.erros + linhas.bloqueios << " (conflitos de bloqueio: " << linhas.bloqueios
         << ", dono já encerrado: " << linhas.bloqueiosEncerrados << ")\n"
-        << "mortes durante uma gravação: " << linhas.mortesGravando << "\n";
+        << "mortes durante uma gravação: " << linhas.mortesGravando << "\n"
+        << "marcações registradas: " << linhas.marcacoes << ", remarcações: " << linhas.movimentos << ", desmarcações: " << linhas.limpezas
+        << ", atendimentos de marcação gravados: " << registradas << " (registrados " << linhas.atendimentosMarcacao.size() << ")\n";
     const struct {
         const char* nome;
         int n;
@@ -557,6 +737,10 @@ int estacaoVerifica(const QString& banco, const QStringList& arquivos)
         {"leitos livres sob uma internação aberta", leitosLivres},
         {"notas de prescrição perdidas", notasPerdidas},
         {"suspensões de medicação perdidas", suspensoesPerdidas},
+        {"marcações perdidas ou trocadas", marcacoesPerdidas},
+        {"horários com dois pacientes", horariosDuplos},
+        {"marcações com dois atendimentos", marcacoesDuplas},
+        {"atendimentos de marcação em outro paciente", marcacoesAlheias},
     };
     int total = 0;
     for (const auto& f : faltas) {
