@@ -34,6 +34,8 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QToolButton>
 #include <exception>
@@ -60,6 +62,7 @@
 #include "patients/ConsultaListaPac.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"
+#include "platform/ui/FlowLayout.h"
 #include "platform/db/Error.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
@@ -391,6 +394,39 @@ TRegMarcacao::TRegMarcacao(QWidget* parent) : QWidget(parent), m_ui(std::make_un
     montaLista();
     montaAuditoria();
     montaInformacoes();
+    // At the program's opening size (1024 x 720) the book keeps within the
+    // window: the top bar's buttons wrap onto a second row, the left column
+    // scrolls up and down, and the appointment panel scrolls sideways.
+    ui::wrapBar(m_ui->layoutTopo);
+    m_ui->layoutTopo = nullptr;
+    {
+        QVBoxLayout* esquerda = m_ui->layoutEsquerda;
+        const int i = m_ui->layoutPrincipal->indexOf(esquerda);
+        m_ui->layoutPrincipal->removeItem(esquerda);
+        esquerda->setParent(nullptr);
+        auto* rolagem = new QScrollArea(this);
+        rolagem->setObjectName(QStringLiteral("RolagemEsquerda"));
+        rolagem->setFrameShape(QFrame::NoFrame);
+        rolagem->setWidgetResizable(true);
+        rolagem->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        auto* coluna = new QWidget(rolagem);
+        coluna->setObjectName(QStringLiteral("ColunaEsquerda"));
+        coluna->setLayout(esquerda);
+        rolagem->setWidget(coluna);
+        rolagem->setMinimumWidth(coluna->minimumSizeHint().width() + rolagem->verticalScrollBar()->sizeHint().width());
+        rolagem->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Expanding);
+        m_ui->layoutPrincipal->insertWidget(i, rolagem);
+    }
+    {
+        auto* rolagem = new QScrollArea(m_ui->Tela1);
+        rolagem->setObjectName(QStringLiteral("RolagemDetalhe"));
+        rolagem->setFrameShape(QFrame::NoFrame);
+        rolagem->setWidgetResizable(true);
+        delete m_ui->layoutTela1->replaceWidget(m_ui->PanelDetalhe, rolagem);
+        rolagem->setWidget(m_ui->PanelDetalhe);
+        rolagem->setMinimumHeight(m_ui->PanelDetalhe->minimumSizeHint().height() + rolagem->horizontalScrollBar()->sizeHint().height());
+        rolagem->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
+    }
     connect(PanelTransferir, &QPushButton::clicked, this, ui::guarded([this] { PanelTransferirClick(); }));
     connect(PanelRemarcar, &QPushButton::clicked, this, ui::guarded([this] { PanelRemarcarClick(); }));
     connect(SpeedButton9, &QPushButton::clicked, this, ui::guarded([this] { BloquearHorarioClick(); }));

@@ -38,6 +38,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/DataSource.h"
 #include "platform/ui/ErrorHandler.h"
+#include "platform/ui/FlowLayout.h"
 #include "platform/ui/Messages.h"
 #include "scheduling/GradeMarcacao.h"
 #include "scheduling/PainelChamada.h"
@@ -264,7 +265,8 @@ TListaMarcados::TListaMarcados(TRegMarcacao* livro) : QWidget(livro->PageControl
     titulo->setFont(ft);
     raiz->addWidget(titulo);
 
-    auto* barra = new QHBoxLayout;
+    // The filters wrap onto a second row in a narrow book.
+    auto* barra = new ui::FlowLayout;
     RadioGroup1 = new QGroupBox(QStringLiteral("Estado"), this);
     RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
     auto* lr = new QHBoxLayout(RadioGroup1);
@@ -303,7 +305,6 @@ TListaMarcados::TListaMarcados(TRegMarcacao* livro) : QWidget(livro->PageControl
     Paciente->setObjectName(QStringLiteral("Paciente"));
     Paciente->setToolTip(QStringLiteral("Chama o paciente da linha no painel da recepção"));
     barra->addWidget(Paciente);
-    barra->addStretch(1);
     raiz->addLayout(barra);
 
     Lista = new listamarc::Modelo(this);

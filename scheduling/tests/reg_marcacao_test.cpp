@@ -10,10 +10,12 @@
 #include <QtGui/QImage>
 #include <QtGui/QPixmap>
 #include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QCalendarWidget>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QLayout>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabWidget>
@@ -761,6 +763,37 @@ TEST_F(RegMarcacaoTest, APatientEnteredInThePanelAnyWayIsToldOfHisOtherAppointme
         msgs.verifyDone();
         ++outras;
     }
+}
+
+// The program opens at 1024 x 720: the book, in the space the main window
+// leaves it, shows every button of its top bar and every control of the
+// left column and the panel inside its own edges (they wrap or scroll).
+TEST_F(RegMarcacaoTest, TheBookKeepsWithinTheProgramsOpeningSize)
+{
+    ScriptedMessages msgs;
+    escolhe(900, hoje);
+    EXPECT_LE(janela->minimumSizeHint().width(), 1016);
+    EXPECT_LE(janela->minimumSizeHint().height(), 630);
+    for (const QSize tamanho : {QSize(1016, 630), QSize(1362, 680)}) {
+        SCOPED_TRACE(tamanho.width());
+        janela->resize(tamanho);
+        janela->show();
+        janela->layout()->activate();
+        QApplication::processEvents();
+        const QRect dentro = janela->rect();
+        for (const char* nome : {"BotaoNovo", "PanelMarcar", "PanelRemarcar", "PanelTransferir", "SpeedButton9", "SpeedButton10",
+                                 "SpeedButton19", "SpeedButton20", "ColorGrid1", "w_CPS", "Automatico", "PageControl1",
+                                 "RolagemEsquerda", "RolagemDetalhe", "DBGrid1"}) {
+            auto* w = janela->findChild<QWidget*>(QLatin1String(nome));
+            ASSERT_NE(w, nullptr) << nome;
+            if (!w->isVisibleTo(janela.get())) continue;
+            const QRect g(w->mapTo(janela.get(), QPoint(0, 0)), w->size());
+            EXPECT_TRUE(dentro.contains(g)) << nome << " at " << g.x() << "," << g.y() << " " << g.width() << "x" << g.height();
+        }
+    }
+    // At 1366 the top bar is one row.
+    EXPECT_EQ(janela->findChild<QWidget*>("BotaoNovo")->y(), janela->findChild<QWidget*>("w_CPS")->y());
+    msgs.verifyDone();
 }
 
 TEST_F(RegMarcacaoTest, ANewSlotTakesTheProfessionalAndTheDayOfTheBook)
