@@ -1683,7 +1683,11 @@ void TRegMarcacao::DBGrid1ColExit(const QString& campo)
     posicionaMedicoCompartilhado(medicoEscolhido());
     if (!regMarcacaoEditando(Marcacao)) return;
     if (campo == QLatin1String("PACIENTE") || campo == QLatin1String("CODIGOPAC")) {
-        ChecaMarcacaoNoDia();
+        // A patient written into the row in this edit (typed into the grid,
+        // say) is told of his other appointments at the latest here; a row
+        // only changed in its other columns is not.
+        const db::Field* pac = Marcacao->fieldByName(QStringLiteral("CODIGOPAC"));
+        if (Marcacao->state() == db::State::Insert || pac->value().toLongLong() != pac->oldValue().toLongLong()) ChecaMarcacaoNoDia();
         const QString padrao = regMarcacaoLe(QStringLiteral("SELECT PADRAOCONSULTA FROM CONVENIO WHERE CONVENIO = :C"),
                                              {{QStringLiteral("C"), Marcacao->fieldByName(QStringLiteral("CONVENIO"))->value()}})
                                    .toString()

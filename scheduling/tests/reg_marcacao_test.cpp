@@ -763,6 +763,14 @@ TEST_F(RegMarcacaoTest, APatientEnteredInThePanelAnyWayIsToldOfHisOtherAppointme
         msgs.verifyDone();
         ++outras;
     }
+    // A booked row changed only in its remark tells nothing at the save.
+    vaiPara(9002);
+    DadosAgenda()->Marcacao->edit();
+    campo("OBSERVACAO")->setValue(QStringLiteral("Retorno"));
+    QTest::mouseClick(janela->w_Post, Qt::LeftButton);
+    EXPECT_EQ(DadosAgenda()->Marcacao->state(), db::State::Browse);
+    EXPECT_EQ(s(valorGravado(QStringLiteral("SELECT OBSERVACAO FROM MARCACAO WHERE NUMERO = 9002")).toString()), "Retorno");
+    msgs.verifyDone();
 }
 
 // The program opens at 1024 x 720: the book, in the space the main window
