@@ -148,13 +148,14 @@ Validacao valida(int numero, const QString& procediemnto)
     return v;
 }
 
-QString inclui(int numero, const QString& procediemnto, int quantidade, QStringList* avisos)
+QString inclui(int numero, const QString& procediemnto, int quantidade, QStringList* avisos, const opmarc::Exibido& visto)
 {
     const Validacao v = valida(numero, procediemnto);
     if (!v.aceito) return v.recusa;
     if (avisos) *avisos = v.avisos;
     if (procediemnto.trimmed().isEmpty()) return QString();
     db::TransactionUnit unidade(SGBD()->TransFatura);
+    if (const QString mudou = opmarc::confereExibido(opmarc::bancoPrincipal(), numero, visto); !mudou.isEmpty()) return mudou;
     db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
     q.setSql(QStringLiteral("INSERT INTO MARCACAO_PROC (ID_MARCACAO, ID_SERVICO, PROCEDIEMNTO, QTDE) VALUES (:M, :S, :P, :Q)"));
     q.setParam(QStringLiteral("M"), numero);
@@ -166,14 +167,16 @@ QString inclui(int numero, const QString& procediemnto, int quantidade, QStringL
     return QString();
 }
 
-void exclui(int idMarcacaoProc)
+QString exclui(int idMarcacaoProc, int numero, const opmarc::Exibido& visto)
 {
     db::TransactionUnit unidade(SGBD()->TransFatura);
+    if (const QString mudou = opmarc::confereExibido(opmarc::bancoPrincipal(), numero, visto); !mudou.isEmpty()) return mudou;
     db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
     q.setSql(QStringLiteral("DELETE FROM MARCACAO_PROC WHERE ID_MARCACAOPROC = :ID"));
     q.setParam(QStringLiteral("ID"), idMarcacaoProc);
     q.execSQL();
     unidade.store();
+    return QString();
 }
 
 }  // namespace procmarc

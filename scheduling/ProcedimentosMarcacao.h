@@ -7,6 +7,8 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
+#include "scheduling/OperacoesMarcacao.h"
+
 namespace procmarc {
 
 struct Validacao {
@@ -22,10 +24,11 @@ struct Validacao {
 Validacao valida(int numero, const QString& procediemnto);
 
 // Adds a checked procedure to the appointment (quantity at least 1); answers
-// the refusal, empty when stored.
-QString inclui(int numero, const QString& procediemnto, int quantidade = 1, QStringList* avisos = nullptr);
-// Removes one procedure row of the appointment.
-void exclui(int idMarcacaoProc);
+// the refusal, empty when stored. `visto` is the patient the book showed in
+// the slot: another patient there now refuses it (opmarc::Exibido).
+QString inclui(int numero, const QString& procediemnto, int quantidade = 1, QStringList* avisos = nullptr, const opmarc::Exibido& visto = {});
+// Removes one procedure row of appointment `numero`, as `inclui` refuses.
+QString exclui(int idMarcacaoProc, int numero = 0, const opmarc::Exibido& visto = {});
 
 extern const char* const NaoCadastrado;
 extern const char* const Inativo;

@@ -59,9 +59,10 @@ TRegMarcacaoProcedimentos::TRegMarcacaoProcedimentos(QWidget* parent) : QDialog(
     connect(SpeedButton3, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-void TRegMarcacaoProcedimentos::FormActivate(int numero)
+void TRegMarcacaoProcedimentos::FormActivate(int numero, const opmarc::Exibido& visto)
 {
     m_numero = numero;
+    m_visto = visto;
     carrega();
 }
 
@@ -99,7 +100,7 @@ void TRegMarcacaoProcedimentos::SpeedButton1Click(const QString& tecla)
     }
     if (codigo.trimmed().isEmpty()) return;
     QStringList avisos;
-    const QString recusa = procmarc::inclui(m_numero, codigo.trimmed(), Quantidade->value(), &avisos);
+    const QString recusa = procmarc::inclui(m_numero, codigo.trimmed(), Quantidade->value(), &avisos, m_visto);
     if (!recusa.isEmpty()) {
         ui::warning(recusa);
         return;
@@ -114,7 +115,8 @@ void TRegMarcacaoProcedimentos::SpeedButton2Click()
     if (linha < 0) return;
     ExigeDireito(parentWidget() ? parentWidget() : this, "ALTERAR");
     if (!ui::confirm(QStringLiteral("Gostaria realmente de excluir o procedimento?"))) return;
-    procmarc::exclui(DBGrid1->item(linha, 0)->data(Qt::UserRole).toInt());
+    const QString recusa = procmarc::exclui(DBGrid1->item(linha, 0)->data(Qt::UserRole).toInt(), m_numero, m_visto);
+    if (!recusa.isEmpty()) ui::warning(recusa);
     carrega();
 }
 

@@ -6,6 +6,8 @@
 #include <QtWidgets/QDialog>
 #include <functional>
 
+#include "scheduling/OperacoesMarcacao.h"
+
 class QLabel;
 class QPushButton;
 class QSpinBox;
@@ -17,7 +19,9 @@ public:
     explicit TRegMarcacaoProcedimentos(QWidget* parent = nullptr);
 
     // The appointment whose procedures are shown; reads them.
-    void FormActivate(int numero);
+    // `visto`: the patient the book shows in the slot; an action on a slot
+    // given to another patient since is refused.
+    void FormActivate(int numero, const opmarc::Exibido& visto = {});
     // "Incluir Item (INS)": picks a procedure and adds it after its checks.
     void SpeedButton1Click(const QString& tecla = QString());
     // Removes the current row after the question.
@@ -39,4 +43,5 @@ protected:
 private:
     void carrega();
     int m_numero = 0;
+    opmarc::Exibido m_visto;
 };

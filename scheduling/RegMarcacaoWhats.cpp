@@ -241,7 +241,7 @@ void TRegMarcacao::SpeedButton22Click()
     if (!numero) return;
     auto* janela = findChild<TRegMarcacaoProcedimentos*>();
     if (!janela) janela = new TRegMarcacaoProcedimentos(this);
-    janela->FormActivate(numero);
+    janela->FormActivate(numero, opmarc::exibidoPaciente(Marcacao->fieldByName(QStringLiteral("PACIENTE"))->asString()));
     janela->exec();
 }
 

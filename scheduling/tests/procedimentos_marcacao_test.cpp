@@ -104,4 +104,22 @@ TEST_F(ProcedimentosMarcacao, APublicSystemInsurerLooksTheGroupUpAndARefusedCode
     EXPECT_EQ(valorGravado("SELECT COUNT(*) FROM MARCACAO_PROC").toInt(), 0);
 }
 
+// The procedures window opened on MARIA's appointment while another desk
+// gave the slot to JOSE: adding and removing are refused naming both, and
+// nothing of JOSE's appointment changes; on MARIA, as shown, both go through.
+TEST_F(ProcedimentosMarcacao, AWindowOnASlotGivenToAnotherPatientChangesNothing)
+{
+    EXPECT_EQ(s(procmarc::inclui(7100, QStringLiteral("0340404040"), 1, nullptr, opmarc::exibidoPaciente(QStringLiteral("MARIA")))), "");
+    const int linha = valorGravado("SELECT ID_MARCACAOPROC FROM MARCACAO_PROC").toInt();
+    executa("UPDATE MARCACAO SET PACIENTE = 'JOSE' WHERE NUMERO = 7100");
+    const opmarc::Exibido maria = opmarc::exibidoPaciente(QStringLiteral("MARIA"));
+    const QString recusa = procmarc::inclui(7100, QStringLiteral("0340404040"), 1, nullptr, maria);
+    EXPECT_TRUE(opmarc::mudouDesdeExibido(recusa)) << s(recusa);
+    EXPECT_TRUE(recusa.contains(QStringLiteral("Exibido: MARIA\rAgora: JOSE"))) << s(recusa);
+    EXPECT_TRUE(opmarc::mudouDesdeExibido(procmarc::exclui(linha, 7100, maria)));
+    EXPECT_EQ(valorGravado("SELECT COUNT(*) FROM MARCACAO_PROC").toInt(), 1);
+    EXPECT_EQ(s(procmarc::exclui(linha, 7100, opmarc::exibidoPaciente(QStringLiteral("JOSE")))), "");
+    EXPECT_EQ(valorGravado("SELECT COUNT(*) FROM MARCACAO_PROC").toInt(), 0);
+}
+
 }  // namespace
