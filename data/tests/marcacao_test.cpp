@@ -298,6 +298,20 @@ TEST_F(Marcacao, AnEmergencyAttendanceGoesIntoTheProfessionalsList)
                              "WHERE CODIGOCPS = 1").toString()),
               "900:1:MARIA:2");
     EXPECT_EQ(DadosPacientes()->Paciente->fieldByName("CODIGOPAC")->asInteger(), 1);
+    // Patients already in the professional's list at this second and the
+    // next ones: the emergency takes the next free second, one patient per time.
+    executa("DELETE FROM MARCACAO WHERE CODIGOCPS = 1");
+    for (int i = 0; i < 4; ++i)
+        executa(QStringLiteral("INSERT INTO MARCACAO (NUMERO, A_MEDICOS, DATA, HORA, STATUS, PACIENTE) "
+                               "VALUES (%1, 900, CURRENT_DATE, DATEADD(%2 SECOND TO CAST(CURRENT_TIME AS TIME)), 1, 'OUTRO %2')")
+                    .arg(98000 + i)
+                    .arg(i));
+    EXPECT_TRUE(regras.IncluirMarcacaoEmerg(1, 900).isEmpty());
+    EXPECT_EQ(valorGravado("SELECT COUNT(*) FROM MARCACAO WHERE CODIGOCPS = 1").toInt(), 1);
+    EXPECT_EQ(valorGravado("SELECT COUNT(*) FROM (SELECT HORA FROM MARCACAO WHERE A_MEDICOS = 900 AND DATA = CURRENT_DATE "
+                           "AND PACIENTE IS NOT NULL GROUP BY HORA HAVING COUNT(*) > 1)")
+                  .toInt(),
+              0);
 }
 
 TEST_F(Marcacao, SurgeryBookingsOpenForTheProfessionalAndAskBeforeDeleting)
