@@ -3,7 +3,7 @@
 //
 // `race` opens one attachment per station on the same database file (each
 // station its own db::Database and db::Transaction, as separate
-// workstations have) and runs the stations on threads of their own. Each
+// workstations have, made and used on the station's own thread). Each
 // round:
 //   1. `prepare` runs alone, on a referee attachment of its own, and sets
 //      the round up (a free slot, an open appointment ...); its transaction
