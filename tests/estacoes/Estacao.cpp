@@ -111,9 +111,9 @@ const int kEstacaoLeitos[] = {9001, 9002, 9003, 9004, 9005, 9006};
 // The shared prescriptions (tests/estacoes/banco).
 const int kEstacaoPrescricoes[] = {9101, 9102, 9103};
 
-// The shared day of the book (tests/estacoes/banco): slots 95001 to 95120.
+// The shared day of the book (tests/estacoes/banco): slots 95001 to 95240.
 constexpr int kEstacaoPrimeiraVaga = 95001;
-constexpr int kEstacaoUltimaVaga = 95120;
+constexpr int kEstacaoUltimaVaga = 95240;
 
 // The day list as the book window keeps it: the professional's day, read
 // when opened and then only after this station's own actions.
@@ -663,12 +663,12 @@ int estacaoVerifica(const QString& banco, const QStringList& arquivos)
         bd, QStringLiteral("SELECT COUNT(*) FROM (SELECT A_MEDICOS, DATA, HORA FROM MARCACAO WHERE COALESCE(TRIM(PACIENTE), '') <> '' "
                            "GROUP BY A_MEDICOS, DATA, HORA HAVING COUNT(*) > 1)"));
     const int marcacoesDuplas = estacaoConta(
-        bd, QStringLiteral("SELECT COUNT(*) FROM (SELECT MARCACAO FROM CPS1 WHERE MARCACAO BETWEEN 95001 AND 95120 "
+        bd, QStringLiteral("SELECT COUNT(*) FROM (SELECT MARCACAO FROM CPS1 WHERE MARCACAO BETWEEN 95001 AND 95240 "
                            "AND CODIGOPLA IS DISTINCT FROM '3' GROUP BY MARCACAO HAVING COUNT(*) > 1)"));
     const int marcacoesAlheias = estacaoConta(
-        bd, QStringLiteral("SELECT COUNT(*) FROM CPS1 C JOIN MARCACAO M ON M.NUMERO = C.MARCACAO WHERE C.MARCACAO BETWEEN 95001 AND 95120 "
+        bd, QStringLiteral("SELECT COUNT(*) FROM CPS1 C JOIN MARCACAO M ON M.NUMERO = C.MARCACAO WHERE C.MARCACAO BETWEEN 95001 AND 95240 "
                            "AND C.CODIGOPLA IS DISTINCT FROM '3' AND C.CODIGOPAC IS DISTINCT FROM M.CODIGOPAC"));
-    const int registradas = estacaoConta(bd, QStringLiteral("SELECT COUNT(*) FROM CPS1 WHERE MARCACAO BETWEEN 95001 AND 95120"));
+    const int registradas = estacaoConta(bd, QStringLiteral("SELECT COUNT(*) FROM CPS1 WHERE MARCACAO BETWEEN 95001 AND 95240"));
     // A discharge stored is whole: the date, every bed period closed, the bed free.
     int altasIncompletas = 0;
     for (const int cps : linhas.altas)

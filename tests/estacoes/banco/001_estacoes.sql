@@ -45,7 +45,7 @@ INSERT INTO NOTAMED2 (A_NOTAMED, SEQUENCIA, ORDEM, A_KITS, MEDICAMENT, DESCRICAO
 INSERT INTO NOTAMED2 (A_NOTAMED, SEQUENCIA, ORDEM, A_KITS, MEDICAMENT, DESCRICAO, POSOLOGIA, QUANTIDADE) VALUES (9103, 9108, 2, 0, 'CEFTRIAXONA', 'CEFTRIAXONA', '12/12h', 1);
 INSERT INTO NOTAMED2 (A_NOTAMED, SEQUENCIA, ORDEM, A_KITS, MEDICAMENT, DESCRICAO, POSOLOGIA, QUANTIDADE) VALUES (9103, 9109, 3, 0, 'OMEPRAZOL', 'OMEPRAZOL', '1x/dia', 1);
 -- A day of the professional's book a month ahead that the stations share:
--- 120 slots (95001 to 95120), two rows at each of 60 times from 07:00, so
+-- 240 slots (95001 to 95240), two rows at each of 120 times from 07:00, so
 -- two stations may book two rows of one time at once. The professional has
 -- one specialty, so an attendance registered from an appointment is stored
 -- at once.
@@ -54,7 +54,7 @@ SET TERM ^ ;
 EXECUTE BLOCK AS
 DECLARE I INTEGER = 0;
 BEGIN
-  WHILE (I < 120) DO
+  WHILE (I < 240) DO
   BEGIN
     INSERT INTO MARCACAO (NUMERO, A_MEDICOS, DATA, HORA, STATUS, CODIGO, CODIGOAMB)
       VALUES (95001 + :I, 1, CURRENT_DATE + 30, DATEADD(5 * (:I / 2) MINUTE TO TIME '07:00'), 1, 1, '31000010');
