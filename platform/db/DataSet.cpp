@@ -7,6 +7,7 @@
 #include "platform/db/DataSource.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
+#include "platform/db/RowStore.h"
 #include "platform/db/Statement.h"
 #include "platform/db/UpdateText.h"
 #include "platform/os/Log.h"
@@ -40,6 +41,16 @@ bool dataSetSameValue(const QVariant& a, const QVariant& b)
     return false;
 }
 
+// Two stored forms of a value (RowStore::keepRaw) read from columns of one
+// type compare byte for byte; of different types (or one not kept) the
+// values compare as read.
+bool dataSetSameRaw(const QByteArray& a, const QByteArray& b, const QVariant& va, const QVariant& vb)
+{
+    constexpr qsizetype head = 2 + sizeof(int);
+    if (a.size() < head || b.size() < head || a.first(head) != b.first(head)) return dataSetSameValue(va, vb);
+    return a == b;
+}
+
 // The savepoint a post of an edit writes under: a refused or failed write
 // gives back the row lock it took.
 const char* const kDataSetSavepoint = "TAV_GRAVA_LINHA";
@@ -55,6 +66,14 @@ void dataSetRun(Database* db, Transaction* tr, const QString& text)
 DataSet::DataSet(QObject* parent) : Query(parent) {}
 DataSet::DataSet(Database* db, Transaction* tr, QObject* parent) : Query(db, tr, parent) {}
 DataSet::~DataSet() = default;
+
+QStringList& stampColumns()
+{
+    static QStringList columns = {QStringLiteral("USER2"), QStringLiteral("DATA2"),   QStringLiteral("DATAUSER2"),
+                                  QStringLiteral("IP1"),   QStringLiteral("VERSAO1"), QStringLiteral("IP2"),
+                                  QStringLiteral("VERSAO2"), QStringLiteral("USER5"), QStringLiteral("DATA5")};
+    return columns;
+}
 
 void DataSet::setInsertSql(const QString& s) { m_insertSql = s.split('\n'); }
 void DataSet::setModifySql(const QString& s) { m_modifySql = s.split('\n'); }
@@ -78,25 +97,47 @@ void DataSet::edit()
     // the row as stored now, not as this dataset read it; the controls show
     // it. What they showed before is kept: a value typed over it is a change
     // made on a copy another station's save had overtaken.
-    Row shown = unpacked(m_rows[static_cast<size_t>(m_current)]);
+    const Row& current = m_rows[static_cast<size_t>(m_current)];
+    std::vector<QByteArray> shownRaw;
+    if (current.packed) {
+        shownRaw.resize(static_cast<size_t>(m_columnCount));
+        for (int i = 0; i < m_columnCount; ++i) m_store->keepRaw(current.packed, i, shownRaw[static_cast<size_t>(i)]);
+    }
+    Row shown = unpacked(current);
     Row fresh = shown;
-    if (readCurrent(fresh)) {
+    std::vector<QByteArray> freshRaw;
+    switch (readCurrent(fresh, &freshRaw)) {
+    case Reread::Gone: throw Error(texts().recordNotFound);
+    case Reread::Read: {
         bool same = true;
-        for (int i = 0; same && i < m_columnCount; ++i) same = dataSetSameValue(rowValue(fresh, i), rowValue(shown, i));
+        for (int i = 0; same && i < m_columnCount; ++i)
+            same = sameStored(i, rowValue(fresh, i), i < static_cast<int>(freshRaw.size()) ? freshRaw[static_cast<size_t>(i)] : QByteArray(),
+                              shown, shownRaw);
         if (!same) {
             calculate(fresh);
             m_rows[static_cast<size_t>(m_current)] = std::move(fresh);
             notifyRecordChanged();
         }
+        break;
+    }
+    case Reread::Unknown: break;
     }
     if (beforeEdit) beforeEdit(*this);
     m_shownRow = std::move(shown);
+    m_shownRaw = std::move(shownRaw);
+    m_oldRaw = std::move(freshRaw);
     m_oldRow = unpacked(m_rows[static_cast<size_t>(m_current)]);
     m_editRow = m_oldRow;
     m_editing = true;
     m_modified = false;
     setState(State::Edit);
     if (afterEdit) afterEdit(*this);
+}
+
+bool DataSet::sameStored(int i, const QVariant& now, const QByteArray& nowRaw, const Row& row, const std::vector<QByteArray>& raws) const
+{
+    const QByteArray& kept = i < static_cast<int>(raws.size()) ? raws[static_cast<size_t>(i)] : QByteArray();
+    return dataSetSameRaw(nowRaw, kept, now, rowValue(row, i));
 }
 
 void DataSet::append() { startInsert(true); }
@@ -117,6 +158,8 @@ void DataSet::startInsert(bool atEnd)
     m_oldRow = Row{};
     m_drawnKey = QVariant();
     m_shownRow = Row{};
+    m_oldRaw.clear();
+    m_shownRaw.clear();
     m_editing = true;
     m_modified = false;
     m_eof = m_bof = false;
@@ -204,7 +247,7 @@ int DataSet::runWrite(const QString& text, bool withNew)
             if (Field* f = findField(st.columns()[static_cast<size_t>(c)].name))
                 m_editRow.values[static_cast<size_t>(f->index())] = st.value(c);
     }
-    return st.affectedRows();
+    return st.changesRowsByWhere() ? st.affectedRows() : -1;
 }
 
 void DataSet::bindWrite(Statement& st, const Row& oldRow, const Row& newRow)
@@ -242,39 +285,34 @@ const UpdateText* DataSet::updateText()
 std::vector<std::pair<int, QString>> DataSet::tableColumns(const UpdateText& u) const
 {
     std::vector<std::pair<int, QString>> out;
-    // A select that names the table twice (joined to itself, or again in
-    // a subquery) gives no telling which of its rows a column stands for.
-    const bool quoted = u.table.startsWith(QLatin1Char('"'));
-    const QString name = QRegularExpression::escape(quoted ? u.table : u.tableName);
-    const QRegularExpression from(QStringLiteral("\\b(?:FROM|JOIN)\\s+%1(?![A-Za-z0-9_$\"])").arg(name),
-                                  quoted ? QRegularExpression::NoPatternOption : QRegularExpression::CaseInsensitiveOption);
-    // Subqueries (in parentheses) do not count: only what the rows are made of.
-    QString outer = selectText();
-    int depth = 0;
-    for (QChar& c : outer) {
-        if (c == QLatin1Char('(')) ++depth;
-        const bool inside = depth > 0;
-        if (c == QLatin1Char(')') && depth > 0) --depth;
-        if (inside) c = QLatin1Char(' ');
+    // The select reads the updated table once, and nothing of another
+    // shape: each column of the row that the server says is that table's
+    // is its column in the row the update writes.
+    const std::optional<QStringList> relations = readOuterRelations(selectText());
+    if (relations && relations->count(u.tableName) == 1) {
+        const int columns = std::min(m_columnCount, static_cast<int>(m_origins.size()));
+        for (int i = 0; i < columns; ++i) {
+            const ColumnOrigin& o = m_origins[static_cast<size_t>(i)];
+            if (!o.column.isEmpty() && o.relation == u.tableName) out.emplace_back(i, o.column);
+        }
+        // One column shown twice stays, as long as it is one column of one row.
+        return out;
     }
-    auto it = from.globalMatch(outer);
-    int seen = 0;
-    while (it.hasNext()) {
-        it.next();
-        ++seen;
+    // A view, the table twice, a derived table: which of the select's
+    // columns stand for the table's is not known. The update says which
+    // field each column it writes is written from; those columns are the
+    // ones a stale copy would overwrite, read from the table by the key.
+    for (const UpdateText::Assignment& a : u.sets) {
+        if (a.param.isEmpty() || a.param.startsWith(QLatin1String("OLD_"), Qt::CaseInsensitive)) continue;
+        const Field* f = findField(a.param);
+        if (!f || f->index() < 0 || f->index() >= m_columnCount) continue;
+        out.emplace_back(f->index(), a.column);
     }
-    if (seen != 1) return out;
-    const int columns = std::min(m_columnCount, static_cast<int>(m_origins.size()));
-    for (int i = 0; i < columns; ++i) {
-        const ColumnOrigin& o = m_origins[static_cast<size_t>(i)];
-        if (!o.column.isEmpty() && o.relation == u.tableName) out.emplace_back(i, o.column);
-    }
-    // One column shown twice stays, as long as it is one column of one row.
     return out;
 }
 
-bool DataSet::readStored(const UpdateText& u, const std::vector<std::pair<int, QString>>& columns, const Row& oldRow, const Row& newRow,
-                         bool lock, std::vector<QVariant>& values)
+int DataSet::readStored(const UpdateText& u, const std::vector<std::pair<int, QString>>& columns, const Row& oldRow, const Row& newRow,
+                        bool lock, std::vector<QVariant>& values, std::vector<QByteArray>* raws)
 {
     // Dialect 1 reads a double-quoted name as a text constant (every row
     // would read back the column's name), and its names need no quotes.
@@ -289,29 +327,67 @@ bool DataSet::readStored(const UpdateText& u, const std::vector<std::pair<int, Q
     Statement st(m_db, m_tr, text);
     bindWrite(st, oldRow, newRow);
     st.execute();
-    if (!st.fetch()) return false;
+    if (!st.fetch()) return 0;
     values.clear();
-    for (int c = 0; c < static_cast<int>(columns.size()); ++c) values.push_back(st.value(c));
+    if (raws) raws->assign(static_cast<size_t>(m_columnCount), QByteArray());
+    for (int c = 0; c < static_cast<int>(columns.size()); ++c) {
+        values.push_back(st.value(c));
+        const int i = columns[static_cast<size_t>(c)].first;
+        if (raws && i < m_columnCount) st.keepRaw(c, (*raws)[static_cast<size_t>(i)]);
+    }
     // Several rows: which one the dataset shows is not known.
     const bool more = st.fetch();
     st.closeCursor();
-    return !more;
+    return more ? 2 : 1;
 }
 
-bool DataSet::readCurrent(Row& row)
+DataSet::Reread DataSet::readCurrent(Row& row, std::vector<QByteArray>* raws)
 {
+    if (raws) raws->clear();
     if (const UpdateText* u = updateText()) {
         const auto columns = tableColumns(*u);
         if (!columns.empty()) {
             std::vector<QVariant> stored;
-            if (!readStored(*u, columns, row, row, false, stored)) return false;
+            std::vector<QByteArray> read;
+            const int found = readStored(*u, columns, row, row, false, stored, &read);
+            // The update's WHERE may hold more than the key (a state the
+            // row must still be in): the row is gone only when its key
+            // finds nothing either.
+            if (found == 0) return rowByKeyExists(*u, row) ? Reread::Unknown : Reread::Gone;
+            if (found > 1) return Reread::Unknown;
             unpack(row);
             for (size_t k = 0; k < columns.size(); ++k) row.values[static_cast<size_t>(columns[k].first)] = stored[k];
-            return true;
+            if (raws) *raws = std::move(read);
+            return Reread::Read;
         }
     }
-    if (m_refreshSql.join(QString()).trimmed().isEmpty()) return false;
-    return readBack(row);
+    if (m_refreshSql.join(QString()).trimmed().isEmpty()) return Reread::Unknown;
+    // A refresh statement that finds nothing may only filter the row out
+    // (an inner join): whether it is gone is left to the update's count.
+    return readBack(row) ? Reread::Read : Reread::Unknown;
+}
+
+bool DataSet::rowByKeyExists(const UpdateText& u, const Row& row)
+{
+    QStringList where;
+    QVariantList values;
+    for (const QString& k : keyFields.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const Field* f = findField(k.trimmed());
+        if (!f || f->index() < 0 || f->index() >= m_columnCount) return true;
+        const ColumnOrigin* o = f->index() < static_cast<int>(m_origins.size()) ? &m_origins[static_cast<size_t>(f->index())] : nullptr;
+        const QString column = o && o->relation == u.tableName && !o->column.isEmpty() ? o->column : f->fieldName().toUpper();
+        where << QLatin1Char('"') + QString(column).replace(QLatin1Char('"'), QLatin1String("\"\"")) +
+                     QStringLiteral("\" = :TAV_CHAVE%1").arg(where.size());
+        values << rowValue(row, f->index());
+    }
+    // No key known: whether the row is there cannot be told.
+    if (where.isEmpty()) return true;
+    Statement st(m_db, m_tr, QStringLiteral("SELECT 1 FROM ") + u.table + QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND ")));
+    for (int i = 0; i < values.size(); ++i) st.setParam(i, values[i]);
+    st.execute();
+    const bool found = st.fetch();
+    st.closeCursor();
+    return found;
 }
 
 QVariant DataSet::storedValue(const QString& fieldName)
@@ -326,7 +402,7 @@ QVariant DataSet::storedValue(const QString& fieldName)
             if (c.first == f->index()) column.push_back(c);
         std::vector<QVariant> stored;
         if (!column.empty()) {
-            if (!readStored(*u, column, row, row, false, stored)) throw Error(texts().recordNotFound);
+            if (readStored(*u, column, row, row, false, stored) != 1) throw Error(texts().recordNotFound);
             return stored.front();
         }
     }
@@ -339,27 +415,27 @@ QVariant DataSet::storedValue(const QString& fieldName)
 void DataSet::writeEdit(const QString& text)
 {
     const UpdateText* u = updateText();
-    if (!u) {
-        runWrite(text, true);
-        return;
-    }
     // Only what the user changed is written: a column another station
     // changed meanwhile and this window did not touch is left as it is.
     std::vector<const UpdateText::Assignment*> chosen;
     QList<int> written;   // the fields whose values the update writes
-    for (const UpdateText::Assignment& a : u->sets) {
-        Field* f = a.param.isEmpty() || a.param.startsWith(QLatin1String("OLD_"), Qt::CaseInsensitive) ? nullptr : findField(a.param);
-        if (!f || f->index() < 0) {
-            // An expression or a value not of the row: written as before.
+    if (u) {
+        for (const UpdateText::Assignment& a : u->sets) {
+            Field* f = a.param.isEmpty() || a.param.startsWith(QLatin1String("OLD_"), Qt::CaseInsensitive) ? nullptr : findField(a.param);
+            if (!f || f->index() < 0) {
+                // An expression or a value not of the row: written as before.
+                chosen.push_back(&a);
+                continue;
+            }
+            if (dataSetSameValue(rowValue(m_editRow, f->index()), rowValue(m_oldRow, f->index()))) continue;
             chosen.push_back(&a);
-            continue;
+            written << f->index();
         }
-        if (dataSetSameValue(rowValue(m_editRow, f->index()), rowValue(m_oldRow, f->index()))) continue;
-        chosen.push_back(&a);
-        written << f->index();
     }
-    if (written.isEmpty()) return;
-    const auto columns = tableColumns(*u);
+    const auto columns = u ? tableColumns(*u) : std::vector<std::pair<int, QString>>{};
+    const auto isStamp = [&](int k) {
+        return stampColumns().contains(columns[static_cast<size_t>(k)].second, Qt::CaseInsensitive);
+    };
     const QString savepoint = QLatin1String(kDataSetSavepoint);
     dataSetRun(m_db, m_tr, QStringLiteral("SAVEPOINT ") + savepoint);
     const auto undo = [&] {
@@ -367,38 +443,60 @@ void DataSet::writeEdit(const QString& text)
         dataSetRun(m_db, m_tr, QStringLiteral("RELEASE SAVEPOINT ") + savepoint + QStringLiteral(" ONLY"));
     };
     std::vector<QVariant> stored;
+    std::vector<QByteArray> storedRaw;
     QList<int> changed;
-    bool overtaken = false;
+    bool overtaken = false, gone = false;
     try {
         // The row as stored now, held until this transaction ends: what
         // another station saved since the edit started is not overwritten.
-        bool read = false;
-        if (!columns.empty()) {
+        int read = -1;
+        if (u && !written.isEmpty() && !columns.empty()) {
             try {
-                read = readStored(*u, columns, m_oldRow, m_editRow, true, stored);
+                read = readStored(*u, columns, m_oldRow, m_editRow, true, stored, &storedRaw);
             } catch (const Error& e) {
                 // A row another transaction holds fails here as the update
                 // would; what cannot be locked at all (a view) is read as it is.
                 if (e.hasCode(335544336) || e.hasCode(335544345) || e.hasCode(335544878)) throw;
-                read = readStored(*u, columns, m_oldRow, m_editRow, false, stored);
+                read = readStored(*u, columns, m_oldRow, m_editRow, false, stored, &storedRaw);
             }
         }
+        gone = read == 0;
         // What is stored now differs from what the edit started on, or from
         // what the window showed before it (another station saved). Only
         // a column this update would write is lost by writing: then
         // nothing is written; other changes stay as they are.
-        if (read)
+        if (read == 1)
             for (int k = 0; k < static_cast<int>(columns.size()); ++k) {
                 const int i = columns[static_cast<size_t>(k)].first;
                 const QVariant& now = stored[static_cast<size_t>(k)];
-                if (dataSetSameValue(now, rowValue(m_oldRow, i)) && (!rowHolds(m_shownRow, i) || dataSetSameValue(now, rowValue(m_shownRow, i))))
+                const QByteArray& nowRaw = storedRaw[static_cast<size_t>(i)];
+                if (sameStored(i, now, nowRaw, m_oldRow, m_oldRaw) && (!rowHolds(m_shownRow, i) || sameStored(i, now, nowRaw, m_shownRow, m_shownRaw)))
                     continue;
+                // Who saved last, when and from where: every save writes it.
+                if (isStamp(k)) continue;
                 // Already what this edit writes: nothing to lose.
                 if (written.contains(i) && dataSetSameValue(now, rowValue(m_editRow, i))) continue;
                 changed << k;
                 if (written.contains(i)) overtaken = true;
             }
-        if (!overtaken) runWrite(u->withAssignments(chosen), true);
+        if (!gone && !overtaken) {
+            // An UPDATE that changes no row found none: the row is gone.
+            // A statement whose count says nothing (a procedure) is judged
+            // by the read-back instead.
+            int rows = 1;
+            if (!u || !written.isEmpty()) rows = runWrite(u ? u->withAssignments(chosen) : text, true);
+            gone = rows == 0;
+            if (!gone) {
+                // The columns this save did not write are shown as the
+                // locked read found them: another station's changes too.
+                if (read == 1)
+                    for (size_t k = 0; k < columns.size(); ++k)
+                        if (!written.contains(columns[k].first)) m_editRow.values[static_cast<size_t>(columns[k].first)] = stored[k];
+                const bool readAgain = readBack(m_editRow);
+                gone = rows < 0 && !readAgain;
+                calculate(m_editRow);
+            }
+        }
     } catch (...) {
         try {
             undo();
@@ -407,14 +505,19 @@ void DataSet::writeEdit(const QString& text)
         }
         throw;
     }
+    if (gone) {
+        undo();
+        throw Error(texts().recordNotFound);
+    }
     if (overtaken) {
         undo();
-        refuseStale(columns, stored, changed);
+        refuseStale(columns, stored, storedRaw, changed);
     }
     dataSetRun(m_db, m_tr, QStringLiteral("RELEASE SAVEPOINT ") + savepoint + QStringLiteral(" ONLY"));
 }
 
-void DataSet::refuseStale(const std::vector<std::pair<int, QString>>& columns, const std::vector<QVariant>& stored, const QList<int>& changed)
+void DataSet::refuseStale(const std::vector<std::pair<int, QString>>& columns, const std::vector<QVariant>& stored,
+                          const std::vector<QByteArray>& storedRaw, const QList<int>& changed)
 {
     Row fresh = unpacked(m_oldRow);
     for (size_t k = 0; k < columns.size(); ++k) fresh.values[static_cast<size_t>(columns[k].first)] = stored[k];
@@ -428,13 +531,18 @@ void DataSet::refuseStale(const std::vector<std::pair<int, QString>>& columns, c
     m_shownRow = fresh;
     m_oldRow = std::move(fresh);
     m_editRow = std::move(edited);
-    QStringList labels;
+    m_oldRaw = storedRaw;
+    m_shownRaw = storedRaw;
+    QStringList labels, names;
     for (int k : changed) {
-        const QString label = m_fields[static_cast<size_t>(columns[static_cast<size_t>(k)].first)]->label();
-        if (!labels.contains(label)) labels << label;
+        const Field& f = *m_fields[static_cast<size_t>(columns[static_cast<size_t>(k)].first)];
+        if (!labels.contains(f.label())) {
+            labels << f.label();
+            names << f.fieldName();
+        }
     }
     notifyRecordChanged();
-    throw StaleRowError(this, labels);
+    throw StaleRowError(this, labels, names);
 }
 
 bool DataSet::readBack(Row& row)
@@ -484,9 +592,19 @@ void DataSet::post()
     if (sql.join(QString()).trimmed().isEmpty())
         throw Error(inserting ? QStringLiteral("Este conjunto de dados não permite inclusão")
                               : QStringLiteral("Este conjunto de dados não permite alteração"));
-    if (inserting) runWrite(insertText(), true);
-    else writeEdit(sql.join('\n'));
-    readBack(m_editRow);
+    try {
+        if (inserting) {
+            runWrite(insertText(), true);
+            readBack(m_editRow);
+        } else {
+            writeEdit(sql.join('\n'));
+        }
+    } catch (const Error& e) {
+        if (!explainConflict || !(isLockConflict(e) || isUniqueViolation(e))) throw;
+        const QString text = explainConflict(*this, e);
+        if (text.isEmpty()) throw;
+        throw ConflictError(text, e);
+    }
     if (inserting) {
         m_insertedKey.clear();
         const QString keys = keyFields.isEmpty() ? generatorField.field : keyFields;
@@ -502,6 +620,8 @@ void DataSet::post()
     m_modified = false;
     m_oldRow = Row{};
     m_shownRow = Row{};
+    m_oldRaw.clear();
+    m_shownRaw.clear();
     setState(State::Browse);
     notifyRecordChanged();
     if (!afterPost) return;
@@ -525,6 +645,8 @@ void DataSet::cancel()
     m_modified = false;
     m_oldRow = Row{};
     m_shownRow = Row{};
+    m_oldRaw.clear();
+    m_shownRaw.clear();
     m_eof = m_rows.empty();
     setState(State::Browse);
     notifyRecordChanged();
@@ -569,6 +691,8 @@ void DataSet::resumeEdit(const PendingEdit& edit)
 {
     if (!edit.valid()) return;
     if (state() == State::Edit || state() == State::Insert) cancel();
+    m_oldRaw.clear();
+    m_shownRaw.clear();
     close();
     m_sql = edit.m_sql;
     open();

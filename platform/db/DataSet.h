@@ -1,4 +1,5 @@
 #pragma once
+#include <QtCore/QByteArray>
 #include <QtCore/QList>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
@@ -12,12 +13,18 @@
 
 namespace db {
 
+class Error;
 class Statement;
 struct UpdateText;
 
 // An editable dataset: a Query with the statements that write its rows.
 // Insert and modify statements take :FIELD for new values and :OLD_FIELD for
 // the values as read; refresh reads the current row again by its key.
+// The columns a save writes of itself (who changed the row, when, from
+// which address and version): another station's save writes them too, and
+// that alone is no conflict. The program may add its own at start.
+QStringList& stampColumns();
+
 class DataSet : public Query {
     Q_OBJECT
 public:
@@ -47,7 +54,8 @@ public:
     void insert();
     // Reads the current row again from the database first (other stations
     // may have changed it since it was read), so the edit rules and the
-    // edit itself stand on the row as it is stored now.
+    // edit itself stand on the row as it is stored now; a row another
+    // station deleted is refused (texts().recordNotFound).
     void edit();
     // An edit writes only the columns whose values changed, and only after
     // reading the row again under lock: when another station changed one of
@@ -55,8 +63,16 @@ public:
     // is written and StaleRowError is thrown, naming every column changed,
     // the row read again and the edit kept open with the user's changes
     // laid over it. Columns this edit does not write are left as the other
-    // station saved them. Datasets whose modify statement is not a plain
-    // UPDATE of one table run it as written.
+    // station saved them, and shown so after the save. Stamps (stampColumns)
+    // are never another station's change. Values are compared as stored
+    // (every decimal of a NUMERIC, the tenths of a millisecond of a time).
+    // When the select's shape does not tell which of its columns are the
+    // updated table's (a view, the table twice, a derived table), the
+    // columns the update writes are compared, read from the table by the
+    // update's own WHERE. Datasets whose modify statement is not a plain
+    // UPDATE of one table run it as written. A row gone (deleted by another
+    // station), or an UPDATE that changes no row, is never saved: Error
+    // with texts().recordNotFound, nothing written, the edit kept open.
     void post();
     void cancel();
     void remove();
@@ -108,6 +124,12 @@ public:
     Event<void(DataSet&)> beforeInsert, afterInsert, beforeEdit, afterEdit;
     Event<void(DataSet&)> beforePost, afterPost, beforeCancel, afterCancel;
     Event<void(DataSet&)> beforeDelete, afterDelete, onNewRecord;
+    // A post that met another station's hold on what it writes (a row
+    // locked, a unique key taken): the rule that knows what the other
+    // holds names it here ("Este horário já está marcado para ..."); the
+    // post then fails with ConflictError carrying that text. Empty text:
+    // the server's error goes on to the error translation.
+    Event<QString(DataSet&, const Error&)> explainConflict;
 
 protected:
     void writeFieldValue(Field& f, const QVariant& v) override;
@@ -129,14 +151,24 @@ private:
     // names there; none when the select may read that table twice.
     std::vector<std::pair<int, QString>> tableColumns(const UpdateText& u) const;
     // Reads those columns of the row the update's WHERE finds (bound from
-    // the two rows as the update would be); false unless one row came back.
-    bool readStored(const UpdateText& u, const std::vector<std::pair<int, QString>>& columns, const Row& oldRow, const Row& newRow,
-                    bool lock, std::vector<QVariant>& values);
-    // The current row read again (for an edit); false when it could not be.
-    bool readCurrent(Row& row);
+    // the two rows as the update would be), with the bytes each is stored
+    // as; the count of rows found (0, 1, or 2 for several, when the values
+    // are of the first).
+    int readStored(const UpdateText& u, const std::vector<std::pair<int, QString>>& columns, const Row& oldRow, const Row& newRow,
+                   bool lock, std::vector<QVariant>& values, std::vector<QByteArray>* raws = nullptr);
+    // The current row read again (for an edit), with the stored bytes of
+    // the columns read from the updated table (indexed by field).
+    enum class Reread { Read, Gone, Unknown };
+    // Whether the updated table still has a row with the key (keyFields)
+    // of this one; true when no key is known.
+    bool rowByKeyExists(const UpdateText& u, const Row& row);
+    Reread readCurrent(Row& row, std::vector<QByteArray>* raws = nullptr);
+    // Whether a value read now (with its stored bytes) is the one a row
+    // held for field i (with the bytes kept for it, when kept).
+    bool sameStored(int i, const QVariant& now, const QByteArray& nowRaw, const Row& row, const std::vector<QByteArray>& raws) const;
     void writeEdit(const QString& text);
     [[noreturn]] void refuseStale(const std::vector<std::pair<int, QString>>& columns, const std::vector<QVariant>& stored,
-                                  const QList<int>& changed);
+                                  const std::vector<QByteArray>& storedRaw, const QList<int>& changed);
 
     // The insert statement as run: a key the server draws comes back by RETURNING.
     QString insertText() const;
@@ -145,6 +177,10 @@ private:
     // The row as the controls showed it when the edit started (before it
     // was read again).
     Row m_shownRow;
+    // The bytes the compared columns were stored as, by field: when the
+    // edit started (read again) and as the window showed them. Empty where
+    // not known; values are then compared as read.
+    std::vector<QByteArray> m_oldRaw, m_shownRaw;
     std::unique_ptr<UpdateText> m_update;
     QString m_updateSource;
     bool m_updateRead = false;

@@ -71,14 +71,41 @@ private:
 // name the fields the other station changed.
 class StaleRowError : public Error {
 public:
-    StaleRowError(const Query* dataSet, QStringList labels);
+    // `fieldNames` in the order of `labels`, when known.
+    StaleRowError(const Query* dataSet, QStringList labels, QStringList fieldNames = {});
 
     const Query* dataSet() const { return m_dataSet; }
     const QStringList& labels() const { return m_labels; }
+    const QStringList& fieldNames() const { return m_fieldNames; }
+    // The same error with the fields named by other labels (the captions
+    // of the controls a window shows them in).
+    StaleRowError relabelled(QStringList labels) const;
 
 private:
     const Query* m_dataSet;
     QStringList m_labels;
+    QStringList m_fieldNames;
+};
+
+// A lock another transaction holds on a row this one tried to change or
+// lock: "lock conflict on no wait transaction", a deadlock, "update (or
+// read) conflicts with concurrent update", however the server words it.
+bool isLockConflict(const Error& e);
+// A unique key or index refused the row: another one holds its place.
+bool isUniqueViolation(const Error& e);
+
+// A save that lost to another station, told in the words of the rule that
+// knows what the other one holds ("Este horário já está marcado para ...").
+// Its message is the rule's text; it keeps the server's codes, and the
+// server's lines for the log. The error translation shows it as it is.
+class ConflictError : public Error {
+public:
+    ConflictError(const QString& text, const Error& cause);
+
+    const QStringList& serverLines() const { return m_serverLines; }
+
+private:
+    QStringList m_serverLines;
 };
 
 // The silent exception: a rule that refuses shows its one message and throws

@@ -397,6 +397,11 @@ int Statement::affectedRows() const
     return fb::call([&](ThrowStatusWrapper* w) { return static_cast<int>(m_p->stmt->getAffectedRecords(w)); });
 }
 
+bool Statement::changesRowsByWhere() const
+{
+    return m_p->type == isc_info_sql_stmt_update || m_p->type == isc_info_sql_stmt_delete;
+}
+
 void Statement::closeCursor()
 {
     fb::endQuietly(m_cursor, [](IResultSet* rs, ThrowStatusWrapper* w) { rs->close(w); });
@@ -644,6 +649,12 @@ QVariant Statement::value(int column) const
 {
     const unsigned char* record = currentRecord();
     return m_scratch->value(record, column);
+}
+
+void Statement::keepRaw(int column, QByteArray& raw) const
+{
+    const unsigned char* record = currentRecord();
+    m_scratch->keepRaw(record, column, raw);
 }
 
 void Statement::appendRow(std::vector<QVariant>& row) const

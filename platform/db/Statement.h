@@ -1,5 +1,6 @@
 #pragma once
 // Internal to platform/db: one prepared statement on the Firebird OO API.
+#include <QtCore/QByteArray>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtCore/QVariant>
@@ -120,6 +121,13 @@ public:
     // this statement's columns (RowStore::reset); blobs are read here.
     const unsigned char* packRow(RowStore& store) const;
     int affectedRows() const;
+    // An UPDATE or DELETE: its count of rows changed says whether it found them.
+    bool changesRowsByWhere() const;
+    // The bytes the current row keeps a value as (RowStore::keepRaw): two
+    // values read alike from one column compare exactly, beyond what the
+    // QVariant of value() holds (the last decimals of a large NUMERIC, the
+    // tenths of a millisecond of a time).
+    void keepRaw(int column, QByteArray& raw) const;
     const QString& text() const;
 
 private:

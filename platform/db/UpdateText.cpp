@@ -1,6 +1,8 @@
 #include "platform/db/UpdateText.h"
 
 #include <QtCore/QStringList>
+#include <algorithm>
+#include <iterator>
 
 namespace db {
 
@@ -159,6 +161,48 @@ std::optional<UpdateText> readUpdateText(const QString& sql)
             return std::nullopt;
     u.where = sql.mid(t[whereStart].start, t.back().end - t[whereStart].start);
     return u;
+}
+
+std::optional<QStringList> readOuterRelations(const QString& select)
+{
+    std::vector<UpdateTextToken> t;
+    if (!updateTextTokens(select, t)) return std::nullopt;
+    const auto text = [&select](const UpdateTextToken& k) { return select.mid(k.start, k.end - k.start); };
+    const auto isWord = [&](size_t i, const char* w) {
+        return i < t.size() && t[i].kind == UpdateTextToken::Kind::Word && t[i].depth == 0 &&
+               text(t[i]).compare(QLatin1String(w), Qt::CaseInsensitive) == 0;
+    };
+    const auto isSymbol = [&](size_t i, char c) {
+        return i < t.size() && t[i].kind == UpdateTextToken::Kind::Symbol && t[i].depth == 0 && select[t[i].start] == QLatin1Char(c);
+    };
+    if (!isWord(0, "SELECT")) return std::nullopt;
+    static const char* const ends[] = {"WHERE", "GROUP", "HAVING", "ORDER", "PLAN", "ROWS", "FOR", "OFFSET", "FETCH", "WINDOW"};
+    QStringList out;
+    bool inFrom = false, relationNext = false;
+    for (size_t i = 1; i < t.size(); ++i) {
+        if (t[i].depth != 0) continue;
+        if (isWord(i, "UNION")) return std::nullopt;
+        if (isWord(i, "FROM")) {
+            inFrom = relationNext = true;
+            continue;
+        }
+        if (!inFrom) continue;
+        if (std::any_of(std::begin(ends), std::end(ends), [&](const char* w) { return isWord(i, w); })) {
+            inFrom = relationNext = false;
+            continue;
+        }
+        if (relationNext) {
+            // A derived table, or a word this reader does not follow there.
+            if (t[i].kind != UpdateTextToken::Kind::Word && t[i].kind != UpdateTextToken::Kind::Quoted) return std::nullopt;
+            if (isWord(i, "LATERAL")) return std::nullopt;
+            out << updateTextName(select, t[i]);
+            relationNext = false;
+            continue;
+        }
+        if (isSymbol(i, ',') || isWord(i, "JOIN")) relationNext = true;
+    }
+    if (relationNext) return std::nullopt;
+    return out;
 }
 
 }  // namespace db

@@ -3,6 +3,7 @@
 // with, read into its parts, so that a post writes only the columns that
 // changed and can read the row it is about to write by the same WHERE.
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 #include <optional>
 #include <vector>
 
@@ -30,5 +31,11 @@ struct UpdateText {
 // statements, literals this reader does not know) gives nothing: the caller
 // then runs the statement as it was written.
 std::optional<UpdateText> readUpdateText(const QString& sql);
+
+// The tables (and views, procedures) the outermost FROM of a select reads,
+// by their names as the server keeps them, one entry per time each is read.
+// Nothing when the rows are made of something else as well: a derived
+// table, a UNION, a common table expression, text this reader does not follow.
+std::optional<QStringList> readOuterRelations(const QString& select);
 
 }  // namespace db

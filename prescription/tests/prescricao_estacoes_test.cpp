@@ -112,18 +112,18 @@ TEST_F(PrescricaoEstacoes, AStaleWindowKeepsTheNotesAndTheSuspensionAnotherStati
 
 TEST_F(PrescricaoEstacoes, ASaveOvertakenByAnotherStationIsRefusedAndNothingIsLost)
 {
-    // Header: this station is typing when the other one saves the notes.
+    // Header: this station is typing the rest when the other one saves the
+    // notes and the rest too. Its stamps (who, when) are written by every
+    // save and are no conflict of their own; the rest is.
     clica("Alterar");
     cabecalho()->fieldByName(QStringLiteral("REPOUSO"))->setValue(QStringLiteral("Relativo"));
-    // The other station's stamp is an hour back: never the instant this
-    // window stamps its own change with.
-    outraGrava("UPDATE NOTAMED SET EVOLUCAO = 'nota da outra estação', USER2 = 8, DATA2 = DATEADD(-1 HOUR TO CURRENT_TIMESTAMP) "
-               "WHERE A_NOTAMED = 700");
-    mensagens->expect(ui::MsgKind::Warning, QStringLiteral("alterado em outra estação depois de aberto nesta janela (EVOLUCAO, USER2, DATA2)"));
+    outraGrava("UPDATE NOTAMED SET EVOLUCAO = 'nota da outra estação', REPOUSO = 'Absoluto', USER2 = 8, "
+               "DATA2 = DATEADD(-1 HOUR TO CURRENT_TIMESTAMP) WHERE A_NOTAMED = 700");
+    mensagens->expect(ui::MsgKind::Warning, QStringLiteral("alterado em outra estação depois de aberto nesta janela (EVOLUCAO, REPOUSO)"));
     clica("Confirmar");
     mensagens->verifyDone();
     EXPECT_EQ(cabecalho()->state(), db::State::Edit);
-    EXPECT_EQ(s(gravado("SELECT REPOUSO || '/' || EVOLUCAO FROM NOTAMED WHERE A_NOTAMED = 700")), "No Leito/nota da outra estação");
+    EXPECT_EQ(s(gravado("SELECT REPOUSO || '/' || EVOLUCAO FROM NOTAMED WHERE A_NOTAMED = 700")), "Absoluto/nota da outra estação");
     EXPECT_EQ(s(cabecalho()->fieldByName(QStringLiteral("EVOLUCAO"))->asString()), "nota da outra estação");
     EXPECT_EQ(s(cabecalho()->fieldByName(QStringLiteral("REPOUSO"))->asString()), "Relativo");
     // Confirmed again: both stations' work is kept.
@@ -131,20 +131,20 @@ TEST_F(PrescricaoEstacoes, ASaveOvertakenByAnotherStationIsRefusedAndNothingIsLo
     EXPECT_EQ(cabecalho()->state(), db::State::Browse) << s(mensagens->transcript());
     EXPECT_EQ(s(gravado("SELECT REPOUSO || '/' || EVOLUCAO FROM NOTAMED WHERE A_NOTAMED = 700")), "Relativo/nota da outra estação");
 
-    // Item: this station changes the dosage while the other suspends the medicine.
+    // Item: this station changes the dosage while the other changes it too
+    // and suspends the medicine.
     ASSERT_TRUE(itens()->locate(QStringLiteral("SEQUENCIA"), {1}));
     itens()->edit();
     itens()->fieldByName(QStringLiteral("POSOLOGIA"))->setValue(QStringLiteral("8/8h"));
-    outraGrava("UPDATE NOTAMED2 SET SUSPENSO = 'S', SUSPENSO_JUSTIF = 'reação alérgica', USER2 = 8, "
+    outraGrava("UPDATE NOTAMED2 SET POSOLOGIA = '12/12h', SUSPENSO = 'S', SUSPENSO_JUSTIF = 'reação alérgica', USER2 = 8, "
                "DATAUSER2 = DATEADD(-1 HOUR TO CURRENT_TIMESTAMP) WHERE SEQUENCIA = 1");
     try {
         itens()->post();
-        FAIL() << "the medicine was made active again";
+        FAIL() << "the other station's dosage was overwritten";
     } catch (const db::StaleRowError& e) {
-        EXPECT_EQ(e.labels(), QStringList({QStringLiteral("USER2"), QStringLiteral("DATAUSER2"), QStringLiteral("SUSPENSO"),
-                                           QStringLiteral("SUSPENSO_JUSTIF")}));
+        EXPECT_EQ(e.labels(), QStringList({QStringLiteral("POSOLOGIA"), QStringLiteral("SUSPENSO"), QStringLiteral("SUSPENSO_JUSTIF")}));
     }
-    EXPECT_EQ(s(gravado("SELECT POSOLOGIA || '/' || SUSPENSO FROM NOTAMED2 WHERE SEQUENCIA = 1")), "6/6h/S");
+    EXPECT_EQ(s(gravado("SELECT POSOLOGIA || '/' || SUSPENSO FROM NOTAMED2 WHERE SEQUENCIA = 1")), "12/12h/S");
     EXPECT_EQ(itens()->state(), db::State::Edit);
     EXPECT_EQ(s(itens()->fieldByName(QStringLiteral("SUSPENSO"))->asString()), "S");
     itens()->post();

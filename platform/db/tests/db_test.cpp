@@ -1,5 +1,8 @@
+#include <QtCore/QByteArray>
+#include <QtCore/QDateTime>
 #include <QtCore/QFile>
 #include <QtCore/QStringList>
+#include <QtCore/QVariant>
 #include <cstring>
 #include <functional>
 #include <iterator>
@@ -1828,4 +1831,257 @@ TEST_F(DbTest, AnOptionalColumnReadsEmptyWhateverIsMissing)
     EXPECT_EQ(columnDateTime(&aberta, "ENTRADA"), QDateTime(QDate(2026, 3, 1), QTime(14, 30)));
     EXPECT_TRUE(columnDateTime(&aberta, "NASC").isNull());
     EXPECT_TRUE(columnDateTime(&vazia, "ENTRADA").isNull());
+}
+
+namespace {
+
+// The patient row of the two-station cases: exact numbers and times finer
+// than a millisecond, and the item that joins it.
+void dbTestLinhaDasDuasEstacoes(Database& d, bool item)
+{
+    d.executeImmediate("DELETE FROM ITEM");
+    d.executeImmediate("DELETE FROM PAC");
+    d.executeImmediate("INSERT INTO PAC (CODIGO, NOME, HORA, ENTRADA, SALDO) "
+                       "VALUES (1, 'Ana', '07:08:09.1234', '2026-01-02 03:04:05.1234', 12345678901234.5678)");
+    if (item) d.executeImmediate("INSERT INTO ITEM (ID, CODIGO, DESCR) VALUES (1, 1, 'item')");
+    d.defaultTransaction()->commit();
+}
+
+}  // namespace
+
+// Two attachments on one row: whatever the select's shape, the kind of the
+// column or the moment the other station acts, a save never lands on a row
+// that is gone nor over a value this station never saw.
+TEST_F(DbTest, TwoStationsOnOneRowNothingIsSavedOverWhatThisStationDidNotSee)
+{
+    d->executeImmediate("ALTER TABLE PAC ADD SALDO NUMERIC(18,4)");
+    d->executeImmediate("CREATE VIEW V_PAC AS SELECT CODIGO, NOME, HORA, SALDO FROM PAC");
+    d->defaultTransaction()->commit();
+    auto outra = dbTestOutraEstacao(*d);
+
+    enum class Fim { EdicaoRecusada, NaoEncontrado, Alterado, Gravado };
+    struct Caso {
+        const char* nome;
+        const char* select;
+        const char* modify;    // nullptr: the update of every column the case writes
+        const char* campo;     // the field this station changes
+        QVariant valor;
+        const char* outraAntes;   // the other station, before this one's edit (nullptr: nothing)
+        const char* outraDepois;  // ... and after it
+        Fim fim;
+        const char* gravado;   // what the row holds at the end (NOME || '/' || SALDO || '/' || HORA || '/' || ENTRADA), or "" for no row
+    };
+    const char* const todas = "UPDATE PAC SET NOME = :NOME, HORA = :HORA, ENTRADA = :ENTRADA, SALDO = :SALDO WHERE CODIGO = :OLD_CODIGO";
+    const char* const inicial = "Ana/12345678901234.5678/07:08:09.1234/2026-01-02 03:04:05.1234";
+    const Caso casos[] = {
+        {"deleted before the edit", "SELECT * FROM PAC WHERE CODIGO = 1", nullptr, "NOME", "Bia", "DELETE FROM PAC WHERE CODIGO = 1", nullptr,
+         Fim::EdicaoRecusada, ""},
+        {"deleted after the edit", "SELECT * FROM PAC WHERE CODIGO = 1", nullptr, "NOME", "Bia", nullptr, "DELETE FROM PAC WHERE CODIGO = 1",
+         Fim::NaoEncontrado, ""},
+        {"deleted after the edit, update run as written", "SELECT * FROM PAC WHERE CODIGO = 1",
+         "UPDATE PAC SET NOME = :NOME WHERE CODIGO = :OLD_CODIGO ROWS 1", "NOME", "Bia", nullptr, "DELETE FROM PAC WHERE CODIGO = 1",
+         Fim::NaoEncontrado, ""},
+        {"an update whose WHERE misses the row", "SELECT * FROM PAC WHERE CODIGO = 1",
+         "UPDATE PAC SET NOME = :NOME WHERE CODIGO = :OLD_CODIGO AND NOME = 'Outra'", "NOME", "Bia", nullptr, nullptr, Fim::NaoEncontrado,
+         inicial},
+        {"an update run as written whose WHERE misses the row", "SELECT * FROM PAC WHERE CODIGO = 1",
+         "UPDATE PAC SET NOME = :NOME WHERE CODIGO = :OLD_CODIGO AND NOME = 'Outra' ROWS 1", "NOME", "Bia", nullptr, nullptr,
+         Fim::NaoEncontrado, inicial},
+        {"a view", "SELECT * FROM V_PAC WHERE CODIGO = 1", "UPDATE PAC SET NOME = :NOME WHERE CODIGO = :OLD_CODIGO", "NOME", "Bia", nullptr,
+         "UPDATE PAC SET NOME = 'Carla' WHERE CODIGO = 1", Fim::Alterado,
+         "Carla/12345678901234.5678/07:08:09.1234/2026-01-02 03:04:05.1234"},
+        {"the table twice", "SELECT A.CODIGO, A.NOME, B.NOME AS OUTRO FROM PAC A JOIN PAC B ON B.CODIGO = A.CODIGO WHERE A.CODIGO = 1",
+         "UPDATE PAC SET NOME = :NOME WHERE CODIGO = :OLD_CODIGO", "NOME", "Bia", nullptr, "UPDATE PAC SET NOME = 'Carla' WHERE CODIGO = 1",
+         Fim::Alterado, "Carla/12345678901234.5678/07:08:09.1234/2026-01-02 03:04:05.1234"},
+        {"a derived table", "SELECT * FROM (SELECT CODIGO, NOME FROM PAC) X WHERE X.CODIGO = 1",
+         "UPDATE PAC SET NOME = :NOME WHERE CODIGO = :OLD_CODIGO", "NOME", "Bia", nullptr, "UPDATE PAC SET NOME = 'Carla' WHERE CODIGO = 1",
+         Fim::Alterado, "Carla/12345678901234.5678/07:08:09.1234/2026-01-02 03:04:05.1234"},
+        {"a comma join", "SELECT P.CODIGO, P.NOME, I.DESCR FROM ITEM I, PAC P WHERE P.CODIGO = I.CODIGO AND I.ID = 1",
+         "UPDATE PAC SET NOME = :NOME WHERE CODIGO = :OLD_CODIGO", "NOME", "Bia", nullptr, "UPDATE PAC SET NOME = 'Carla' WHERE CODIGO = 1",
+         Fim::Alterado, "Carla/12345678901234.5678/07:08:09.1234/2026-01-02 03:04:05.1234"},
+        {"a quoted table name", "SELECT * FROM \"PAC\" WHERE CODIGO = 1", nullptr, "NOME", "Bia", nullptr,
+         "UPDATE PAC SET NOME = 'Carla' WHERE CODIGO = 1", Fim::Alterado, "Carla/12345678901234.5678/07:08:09.1234/2026-01-02 03:04:05.1234"},
+        {"NUMERIC changed in its 4th decimal after the edit", "SELECT * FROM PAC WHERE CODIGO = 1", nullptr, "SALDO", 1.0, nullptr,
+         "UPDATE PAC SET SALDO = 12345678901234.5679 WHERE CODIGO = 1", Fim::Alterado,
+         "Ana/12345678901234.5679/07:08:09.1234/2026-01-02 03:04:05.1234"},
+        {"NUMERIC changed in its 4th decimal before the edit", "SELECT * FROM PAC WHERE CODIGO = 1", nullptr, "SALDO", 1.0,
+         "UPDATE PAC SET SALDO = 12345678901234.5679 WHERE CODIGO = 1", nullptr, Fim::Alterado,
+         "Ana/12345678901234.5679/07:08:09.1234/2026-01-02 03:04:05.1234"},
+        {"TIME changed by a tenth of a millisecond", "SELECT * FROM PAC WHERE CODIGO = 1", nullptr, "HORA", QTime(10, 0), nullptr,
+         "UPDATE PAC SET HORA = '07:08:09.1235' WHERE CODIGO = 1", Fim::Alterado,
+         "Ana/12345678901234.5678/07:08:09.1235/2026-01-02 03:04:05.1234"},
+        {"TIMESTAMP changed by a tenth of a millisecond", "SELECT * FROM PAC WHERE CODIGO = 1", nullptr, "ENTRADA",
+         QDateTime(QDate(2026, 2, 1), QTime(10, 0)), nullptr, "UPDATE PAC SET ENTRADA = '2026-01-02 03:04:05.1233' WHERE CODIGO = 1",
+         Fim::Alterado, "Ana/12345678901234.5678/07:08:09.1234/2026-01-02 03:04:05.1233"},
+        // Nothing the other did is lost, nothing false is told.
+        {"another column changed: saved", "SELECT * FROM PAC WHERE CODIGO = 1", nullptr, "NOME", "Bia", nullptr,
+         "UPDATE PAC SET HORA = '07:08:09.1235' WHERE CODIGO = 1", Fim::Gravado,
+         "Bia/12345678901234.5678/07:08:09.1235/2026-01-02 03:04:05.1234"},
+        {"another column changed through the table twice: saved",
+         "SELECT A.CODIGO, A.NOME, B.HORA FROM PAC A JOIN PAC B ON B.CODIGO = A.CODIGO WHERE A.CODIGO = 1",
+         "UPDATE PAC SET NOME = :NOME WHERE CODIGO = :OLD_CODIGO", "NOME", "Bia", nullptr,
+         "UPDATE PAC SET HORA = '07:08:09.1235' WHERE CODIGO = 1", Fim::Gravado,
+         "Bia/12345678901234.5678/07:08:09.1235/2026-01-02 03:04:05.1234"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        dbTestLinhaDasDuasEstacoes(*d, QByteArray(c.select).contains("ITEM"));
+        DataSet ds(d.get(), d->defaultTransaction());
+        ds.setSql(c.select);
+        ds.setModifySql(c.modify ? c.modify : todas);
+        ds.keyFields = "CODIGO";
+        ds.open();
+        const auto outraFaz = [&](const char* sql) {
+            if (!sql) return;
+            outra->executeImmediate(sql);
+            outra->defaultTransaction()->commit();
+        };
+        outraFaz(c.outraAntes);
+        try {
+            ds.edit();
+            EXPECT_NE(c.fim, Fim::EdicaoRecusada) << "edited a row that is gone";
+        } catch (const Error& e) {
+            EXPECT_EQ(c.fim, Fim::EdicaoRecusada) << s(e.message());
+            EXPECT_EQ(s(e.message()), "Registro não encontrado");
+            EXPECT_EQ(ds.state(), State::Browse);
+            EXPECT_EQ(s(dbTestGravado(*outra, "SELECT NOME FROM PAC WHERE CODIGO = 1").toString()), c.gravado[0] ? "Ana" : "");
+            continue;
+        }
+        ds.fieldByName(c.campo)->setValue(c.valor);
+        outraFaz(c.outraDepois);
+        Fim fim = Fim::Gravado;
+        try {
+            ds.post();
+        } catch (const StaleRowError&) {
+            fim = Fim::Alterado;
+        } catch (const Error& e) {
+            EXPECT_EQ(s(e.message()), "Registro não encontrado");
+            fim = Fim::NaoEncontrado;
+        }
+        EXPECT_EQ(fim, c.fim);
+        d->defaultTransaction()->commitRetaining();
+        EXPECT_EQ(s(dbTestGravado(*outra, "SELECT NOME || '/' || SALDO || '/' || HORA || '/' || ENTRADA FROM PAC WHERE CODIGO = 1").toString()),
+                  c.gravado);
+        if (fim == Fim::Gravado) {
+            EXPECT_EQ(ds.state(), State::Browse);
+            continue;
+        }
+        // Refused: the edit stays open with what was typed.
+        EXPECT_EQ(ds.state(), State::Edit);
+        EXPECT_EQ(ds.fieldByName(c.campo)->value(), c.valor);
+        ds.cancel();
+    }
+}
+
+// After a save, the columns this station did not write show what the other
+// station saved meanwhile, read in the same locked read, with no refresh
+// statement to read them again.
+TEST_F(DbTest, AfterASaveTheWindowShowsWhatTheOtherStationChanged)
+{
+    d->defaultTransaction()->commit();
+    DataSet ds(d.get(), d->defaultTransaction());
+    dbTestJanelaDoPaciente(ds);
+    ds.edit();
+    ds.fieldByName("NOME")->setValue(QStringLiteral("Ana Maria"));
+    auto outra = dbTestOutraEstacao(*d);
+    outra->executeImmediate("UPDATE PAC SET OBS = 'nota da outra', SEXO = 'F' WHERE CODIGO = 1");
+    outra->defaultTransaction()->commit();
+    ds.post();
+    d->defaultTransaction()->commitRetaining();
+    EXPECT_EQ(s(ds.fieldByName("NOME")->asString()), "Ana Maria");
+    EXPECT_EQ(s(ds.fieldByName("OBS")->asString()), "nota da outra");
+    EXPECT_EQ(s(ds.fieldByName("SEXO")->asString()), "F");
+}
+
+// A save writes who changed the row, when, from where and with which
+// version; another station's save writes them too. That alone is no
+// conflict, and a real one names the fields by their labels, not the stamps.
+TEST_F(DbTest, StampsEverySaveWritesAreNeverAnotherStationsChange)
+{
+    d->executeImmediate("ALTER TABLE PAC ADD ENDERECO VARCHAR(40), ADD USER2 INTEGER, ADD DATA2 TIMESTAMP, ADD IP1 VARCHAR(16), "
+                        "ADD VERSAO1 VARCHAR(20)");
+    d->defaultTransaction()->commit();
+    auto outra = dbTestOutraEstacao(*d);
+    const auto janela = [](DataSet& ds, int usuario, const char* ip) {
+        ds.setSql("SELECT CODIGO, NOME, OBS, ENDERECO, USER2, DATA2, IP1, VERSAO1 FROM PAC WHERE CODIGO = 1");
+        ds.setModifySql("UPDATE PAC SET NOME = :NOME, OBS = :OBS, ENDERECO = :ENDERECO, USER2 = :USER2, DATA2 = :DATA2, IP1 = :IP1, "
+                        "VERSAO1 = :VERSAO1 WHERE CODIGO = :OLD_CODIGO");
+        ds.keyFields = "CODIGO";
+        ds.beforePost = [usuario, ip](DataSet& x) {
+            x.fieldByName("USER2")->setValue(usuario);
+            x.fieldByName("DATA2")->setValue(QDateTime::currentDateTime());
+            x.fieldByName("IP1")->setValue(QString::fromLatin1(ip));
+            x.fieldByName("VERSAO1")->setValue(QStringLiteral("1.%1").arg(usuario));
+        };
+        ds.open();
+        ds.fieldByName("ENDERECO")->displayLabel = QString::fromUtf8("Endereço");
+    };
+    DataSet esta(d.get(), d->defaultTransaction()), aquela(outra.get(), outra->defaultTransaction());
+    janela(esta, 1, "10.0.0.1");
+    janela(aquela, 2, "10.0.0.2");
+    esta.edit();
+    esta.fieldByName("ENDERECO")->setValue(QStringLiteral("Rua A"));
+    aquela.edit();
+    aquela.fieldByName("OBS")->setValue(QStringLiteral("nota de lá"));
+    aquela.post();
+    outra->defaultTransaction()->commitRetaining();
+    EXPECT_NO_THROW(esta.post());
+    d->defaultTransaction()->commitRetaining();
+    EXPECT_EQ(s(dbTestGravado(*outra, "SELECT ENDERECO || '/' || OBS || '/' || USER2 || '/' || IP1 || '/' || VERSAO1 FROM PAC WHERE CODIGO = 1")
+                    .toString()),
+              "Rua A/nota de lá/1/10.0.0.1/1.1");
+
+    // Both change the address: refused, naming the address alone.
+    esta.edit();
+    esta.fieldByName("ENDERECO")->setValue(QStringLiteral("Rua B"));
+    outra->executeImmediate("UPDATE PAC SET ENDERECO = 'Rua C', USER2 = 2, DATA2 = CURRENT_TIMESTAMP, IP1 = '10.0.0.2', VERSAO1 = '1.2' "
+                            "WHERE CODIGO = 1");
+    outra->defaultTransaction()->commitRetaining();
+    try {
+        esta.post();
+        FAIL() << "the other station's address was overwritten";
+    } catch (const StaleRowError& e) {
+        EXPECT_EQ(e.labels(), QStringList({QString::fromUtf8("Endereço")}));
+        EXPECT_EQ(e.fieldNames(), QStringList({"ENDERECO"}));
+    }
+}
+
+// A post that meets the row another station holds: the rule hung on the
+// dataset names what the other holds, in place of the server's words.
+TEST_F(DbTest, AConflictMetInAPostIsToldByTheRuleThatKnowsTheHolder)
+{
+    d->defaultTransaction()->commit();
+    auto outra = dbTestOutraEstacao(*d);
+    outra->executeImmediate("UPDATE PAC SET NOME = 'Maria' WHERE CODIGO = 1");   // held, not committed
+    for (const bool explica : {false, true}) {
+        SCOPED_TRACE(explica);
+        DataSet ds(d.get(), d->defaultTransaction());
+        ds.setSql("SELECT CODIGO, NOME FROM PAC WHERE CODIGO = 1");
+        ds.setModifySql("UPDATE PAC SET NOME = :NOME WHERE CODIGO = :OLD_CODIGO");
+        ds.open();
+        QString vistoPelaRegra;
+        if (explica)
+            ds.explainConflict = [&](DataSet& x, const Error& e) {
+                vistoPelaRegra = x.fieldByName("NOME")->asString();
+                EXPECT_TRUE(isLockConflict(e));
+                return QStringLiteral("Este horário já está marcado para MARIA");
+            };
+        ds.edit();
+        ds.fieldByName("NOME")->setValue(QStringLiteral("Jose"));
+        try {
+            ds.post();
+            FAIL() << "saved over a row another station holds";
+        } catch (const ConflictError& e) {
+            EXPECT_TRUE(explica);
+            EXPECT_EQ(s(e.message()), "Este horário já está marcado para MARIA");
+            EXPECT_TRUE(isLockConflict(e)) << "the server's codes stay";
+            EXPECT_EQ(s(vistoPelaRegra), "Jose");
+        } catch (const Error& e) {
+            EXPECT_FALSE(explica);
+            EXPECT_TRUE(isLockConflict(e)) << s(e.message());
+        }
+        EXPECT_EQ(ds.state(), State::Edit);
+        ds.cancel();
+    }
+    outra->defaultTransaction()->rollback();
 }
