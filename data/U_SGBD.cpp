@@ -374,6 +374,11 @@ void TSGBD::ControleDeErroException(std::exception_ptr e)
     try {
         std::rethrow_exception(e);
     } catch (const db::Abort&) {
+    } catch (const db::ConflictError& err) {
+        // The rule that knows what the other station holds has named it;
+        // the log keeps what the server said.
+        qCWarning(lcTav).noquote() << QStringLiteral("conflito com outra estação: %1").arg(err.serverLines().join(QStringLiteral(" / ")));
+        ui::warning(err.message());
     } catch (const db::Error& err) {
         // Failures of the dataset layer itself carry no server status and are
         // shown like any other exception.
@@ -393,7 +398,9 @@ void TSGBD::ControleDeErroException(std::exception_ptr e)
 
 void TSGBD::TrataErroBanco(const db::Error& e)
 {
-    const qint64 codigo = sgbdCodigoDaCausa(e);
+    // However the server words a row held by another transaction (lock
+    // conflict, deadlock, update or read conflict), the user reads one message.
+    const qint64 codigo = db::isLockConflict(e) ? qint64(335544345) : sgbdCodigoDaCausa(e);
     const QString mensagem = e.message();
     // The user sees a translation; the log keeps what the server said and
     // the statement it said it of.
@@ -429,13 +436,7 @@ void TSGBD::TrataErroBanco(const db::Error& e)
             encerra();
         }
         break;
-    case 335544336:
-        // A no-wait transaction meeting a row another one holds (Firebird 3).
-        if (!e.hasCode(335544878)) {
-            texto = QStringLiteral("Erro não controlado!\rFavor anotar o código do erro\rEntre em contato com o T.I. (CPD)\r") + detalhe;
-            break;
-        }
-        [[fallthrough]];
+    case 335544336:   // deadlock, update or read conflicts with concurrent update
     case 335544345: MostraDonoDoBloqueio(e); break;
     case 335544347:
         texto = QStringLiteral("Este registro precisa ser preenchido corretamente: ") + mensagem.mid(28, 30)

@@ -400,3 +400,40 @@ TEST(LinhaDoTexto, Lines)
 }
 
 }  // namespace
+
+// However the server words a row another transaction holds (a deadlock,
+// an update or read conflict, with or without the holder's number), the
+// user reads the system's message, never the server's English; a rule that
+// knows what the other station holds speaks in its own words.
+TEST_F(ErrosTest, ConflitosDeTravaEmQualquerFormaViramAMensagemDoSistema)
+{
+    const struct {
+        QList<qint64> codigos;
+        QStringList linhas;
+        const char* texto;
+    } casos[] = {
+        {{335544336, 335544451, 335544878}, {"deadlock", "update conflicts with concurrent update", "concurrent transaction number is 999999"},
+         "\rO outro usuário já terminou: tente novamente.\rTransação: 999999"},
+        {{335544336, 335545096, 335544878}, {"deadlock", "read conflicts with concurrent update", "concurrent transaction number is 999999"},
+         "\rO outro usuário já terminou: tente novamente.\rTransação: 999999"},
+        {{335544336, 335545096}, {"deadlock", "read conflicts with concurrent update"}, "\rTente novamente mais tarde."},
+        {{335544336, 335544451}, {"deadlock", "update conflicts with concurrent update"}, "\rTente novamente mais tarde."},
+        {{335544569, 335544336}, {"Dynamic SQL Error", "deadlock"}, "\rTente novamente mais tarde."},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.linhas.join(" / ").toStdString());
+        ScriptedMessages msgs;
+        msgs.expect(MsgKind::Error, "A ação que você está tentando está travado por outro usuário.");
+        trata(db::Error(-913, c.codigos, c.linhas));
+        ASSERT_EQ(msgs.seen().size(), 1u);
+        EXPECT_TRUE(msgs.seen()[0].text.contains(QString::fromUtf8(c.texto))) << msgs.transcript().toStdString();
+        EXPECT_FALSE(msgs.seen()[0].text.contains("conflicts")) << msgs.transcript().toStdString();
+    }
+    ScriptedMessages msgs;
+    msgs.expect(MsgKind::Warning, "Este horário já está marcado para MARIA");
+    sgbd->ControleDeErroException(std::make_exception_ptr(db::ConflictError(
+        QStringLiteral("Este horário já está marcado para MARIA"),
+        db::Error(-913, {335544336, 335545096}, {"deadlock", "read conflicts with concurrent update"}))));
+    ASSERT_EQ(msgs.seen().size(), 1u);
+    EXPECT_EQ(msgs.seen()[0].text, QStringLiteral("Este horário já está marcado para MARIA"));
+}

@@ -2,6 +2,7 @@
 
 #include <QtCore/QPair>
 #include <QtCore/QPointer>
+#include <QtCore/QStringList>
 #include <QtWidgets/QAbstractSpinBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QFormLayout>
@@ -235,6 +236,19 @@ void handleException(std::exception_ptr e)
             const QString rotulo = labelOfControl(campo);
             if (!rotulo.isEmpty()) e = std::make_exception_ptr(r.relabelled(rotulo));
         }
+    } catch (const db::StaleRowError& r) {
+        // The fields another station changed, named as the window shows them.
+        QStringList rotulos = r.labels();
+        bool outro = false;
+        for (int k = 0; k < rotulos.size() && k < r.fieldNames().size(); ++k) {
+            const QString& nome = r.fieldNames()[k];
+            if (rotulos[k].compare(nome, Qt::CaseInsensitive) != 0) continue;
+            const QString rotulo = labelOfControl(controlOfField(r.dataSet(), nome));
+            if (rotulo.isEmpty() || rotulos.contains(rotulo)) continue;
+            rotulos[k] = rotulo;
+            outro = true;
+        }
+        if (outro) e = std::make_exception_ptr(r.relabelled(rotulos));
     } catch (...) {
         // Anything else is handled below.
     }

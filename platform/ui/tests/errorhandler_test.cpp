@@ -3,15 +3,20 @@
 #include <QtGui/QAction>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QFormLayout>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
 #include <QtGui/QWheelEvent>
 #include <QtCore/QStringList>
+#include <QtCore/QVariant>
 #include <gtest/gtest.h>
 #include <new>
 #include <optional>
 
+#include "platform/db/DataSource.h"
 #include "platform/db/Error.h"
+#include "platform/db/Query.h"
 #include "platform/ui/ErrorHandler.h"
 #include "platform/ui/Messages.h"
 #include "tests/support/ScriptedMessages.h"
@@ -188,4 +193,27 @@ TEST(RodaDoMouse, ChangesAListOnlyWhenItHasTheFocus)
     ASSERT_TRUE(lista->hasFocus());
     roda();
     EXPECT_EQ(lista->currentIndex(), 1);
+}
+
+// A save refused because another station changed the row names the fields
+// as the window shows them: by the caption of the control bound to each,
+// where the field has no display label of its own.
+TEST_F(ErrorHandling, AStaleRowNamesTheFieldsByTheCaptionsOfTheirControls)
+{
+    db::Query dados;
+    db::DataSource fonte(&dados);
+    QWidget janela;
+    auto* form = new QFormLayout(&janela);
+    auto* endereco = new QLineEdit(&janela);
+    endereco->setProperty("dataField", QStringLiteral("ENDERECO"));
+    endereco->setProperty("dataSource", QVariant::fromValue<QObject*>(&fonte));
+    form->addRow(QStringLiteral("&Endereço:"), endereco);
+    janela.show();
+    ScriptedMessages msgs;
+    msgs.expect(MsgKind::Warning, QString::fromUtf8("depois de aberto nesta janela (Endereço, Observação, CEP)."));
+    EXPECT_FALSE(runGuarded([&] {
+        throw db::StaleRowError(&dados, {QStringLiteral("ENDERECO"), QString::fromUtf8("Observação"), QStringLiteral("CEP")},
+                                {QStringLiteral("ENDERECO"), QStringLiteral("OBS"), QStringLiteral("CEP")});
+    }));
+    msgs.verifyDone();
 }
