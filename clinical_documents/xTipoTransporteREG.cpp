@@ -1,5 +1,6 @@
 #include "clinical_documents/xTipoTransporteREG.h"
 
+#include <QtCore/QHash>
 #include <QtCore/QStringList>
 #include <QtCore/QVariant>
 #include <QtWidgets/QComboBox>
@@ -14,6 +15,7 @@
 #include "data/U_SGBD.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
+#include "platform/db/Error.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/report/Document.h"
@@ -73,56 +75,96 @@ void TForm3::showEvent(QShowEvent* event)
 void TForm3::FormActivate()
 {
     m_cps = receita::campoInteiro(DadosAtendimento()->CPS1, "CODIGOCPS");
-    db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
-    q.setSql(QStringLiteral("SELECT CODIGOCPS, FPESO, ANTIBIOTICOEMUSO, MEDICAMENTOEMUSO, FPAS, FPAD, FPAM, FFC, FFR, FTEMP, "
-                            "FSATURACAO, FO2, FHGT, FGLASGOW, FRESPMOTORA, FRESPVERBAL, FDESTINOREGULACAO, "
-                            "FSOLICITADOREGULACAO, FTRANSPORTE FROM CPSOBS WHERE CODIGOCPS = :CPS"));
-    q.setParam(QStringLiteral("CPS"), m_cps);
-    q.open();
-    const bool tem = !q.isEmpty();
-    const auto texto = [&q, tem](const QString& c) {
-        if (!tem) return QString();
-        db::Field* f = q.fieldByName(c);
-        return f->isNull() ? QString() : f->asString();
+    // The row goes through the dataset layer: a save writes only what was
+    // changed here, and is refused when another station changed the same
+    // column after this dialog showed it.
+    QStringList colunas = tipoTransporteColunas();
+    colunas << QStringLiteral("FTRANSPORTE") << QStringLiteral("ANTIBIOTICOEMUSO") << QStringLiteral("MEDICAMENTOEMUSO");
+    QStringList sets;
+    for (const QString& c : colunas) sets << c + QStringLiteral(" = :") + c;
+    m_linha = std::make_unique<db::DataSet>(SGBD()->Fatura, SGBD()->TransFatura);
+    m_linha->setSql(QStringLiteral("SELECT CODIGOCPS, ") + colunas.join(QStringLiteral(", ")) +
+                    QStringLiteral(" FROM CPSOBS WHERE CODIGOCPS = :CPS"));
+    m_linha->setModifySql(QStringLiteral("UPDATE CPSOBS SET ") + sets.join(QStringLiteral(", ")) +
+                          QStringLiteral(" WHERE CODIGOCPS = :OLD_CODIGOCPS"));
+    m_linha->keyFields = QStringLiteral("CODIGOCPS");
+    m_linha->setParam(QStringLiteral("CPS"), m_cps);
+    m_linha->open();
+    mostraLinha({});
+}
+
+QString TForm3::textoGravado(const QString& coluna) const
+{
+    if (!m_linha || !m_linha->active() || m_linha->isEmpty()) return QString();
+    db::Field* f = m_linha->fieldByName(coluna);
+    return f->isNull() ? QString() : f->asString();
+}
+
+QHash<QString, QString> TForm3::textosDaTela() const
+{
+    QHash<QString, QString> t;
+    for (const QString& c : tipoTransporteColunas()) t.insert(c, campo(c)->text());
+    t.insert(QStringLiteral("FTRANSPORTE"), e_FTRANSPORTE->currentText());
+    t.insert(QStringLiteral("ANTIBIOTICOEMUSO"), MemoAntibioticos->toPlainText());
+    t.insert(QStringLiteral("MEDICAMENTOEMUSO"), MemoMedicamentos->toPlainText());
+    return t;
+}
+
+void TForm3::mostraLinha(const QHash<QString, QString>& digitados)
+{
+    m_mostrado.clear();
+    const auto mostra = [&](const QString& c, const auto& poe) {
+        const QString gravado = textoGravado(c);
+        m_mostrado.insert(c, gravado);
+        poe(digitados.contains(c) ? digitados.value(c) : gravado);
     };
-    for (const QString& c : tipoTransporteColunas()) campo(c)->setText(texto(c));
-    e_FTRANSPORTE->setCurrentText(texto(QStringLiteral("FTRANSPORTE")));
-    MemoAntibioticos->setPlainText(texto(QStringLiteral("ANTIBIOTICOEMUSO")));
-    MemoMedicamentos->setPlainText(texto(QStringLiteral("MEDICAMENTOEMUSO")));
+    for (const QString& c : tipoTransporteColunas()) mostra(c, [&](const QString& t) { campo(c)->setText(t); });
+    mostra(QStringLiteral("FTRANSPORTE"), [&](const QString& t) { e_FTRANSPORTE->setCurrentText(t); });
+    mostra(QStringLiteral("ANTIBIOTICOEMUSO"), [&](const QString& t) { MemoAntibioticos->setPlainText(t); });
+    mostra(QStringLiteral("MEDICAMENTOEMUSO"), [&](const QString& t) { MemoMedicamentos->setPlainText(t); });
 }
 
 bool TForm3::Grava()
 {
-    // Every typed text is a parameter: a quote in a memo is stored as typed.
-    QStringList sets;
-    for (const QString& c : tipoTransporteColunas()) sets << c + QStringLiteral(" = :") + c;
-    db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
-    q.setSql(QStringLiteral("UPDATE CPSOBS SET ") + sets.join(QStringLiteral(", ")) +
-             QStringLiteral(", FTRANSPORTE = :FTRANSPORTE, ANTIBIOTICOEMUSO = :ANTIBIOTICOEMUSO, "
-                            "MEDICAMENTOEMUSO = :MEDICAMENTOEMUSO WHERE CODIGOCPS = :CPS"));
-    for (const QString& c : tipoTransporteColunas()) {
-        const QString t = campo(c)->text().trimmed();
-        if (c == QLatin1String("FPESO")) {
-            bool ok = false;
-            const double peso = QString(t).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
-            q.setParam(c, ok ? QVariant(peso) : QVariant());
-        } else {
-            q.setParam(c, tipoTransporteTexto(t));
-        }
-    }
-    q.setParam(QStringLiteral("FTRANSPORTE"), tipoTransporteTexto(e_FTRANSPORTE->currentText().trimmed()));
-    q.setParam(QStringLiteral("ANTIBIOTICOEMUSO"), tipoTransporteTexto(MemoAntibioticos->toPlainText()));
-    q.setParam(QStringLiteral("MEDICAMENTOEMUSO"), tipoTransporteTexto(MemoMedicamentos->toPlainText()));
-    q.setParam(QStringLiteral("CPS"), m_cps);
-    int linhas = 0;
+    if (!m_linha) return false;
+    // Closed by a commit of the shared transaction: read again.
+    if (!m_linha->active()) m_linha->open();
+    if (m_linha->isEmpty()) return false;
+    // Only what the user changed from what the dialog showed is written;
+    // every typed text is a parameter (a quote in a memo is stored as typed).
+    const QHash<QString, QString> tela = textosDaTela();
+    QHash<QString, QString> digitados;
+    for (auto it = tela.cbegin(); it != tela.cend(); ++it)
+        if (it.value() != m_mostrado.value(it.key())) digitados.insert(it.key(), it.value());
     try {
-        linhas = q.execSQL();
+        m_linha->edit();
+        for (auto it = digitados.cbegin(); it != digitados.cend(); ++it) {
+            const bool memo = it.key() == QLatin1String("ANTIBIOTICOEMUSO") || it.key() == QLatin1String("MEDICAMENTOEMUSO");
+            const QString t = memo ? it.value() : it.value().trimmed();
+            QVariant v = tipoTransporteTexto(t);
+            if (it.key() == QLatin1String("FPESO")) {
+                bool ok = false;
+                const double peso = QString(t).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+                v = ok ? QVariant(peso) : QVariant();
+            }
+            m_linha->fieldByName(it.key())->setValue(v);
+        }
+        m_linha->post();
         SGBD()->TransFatura->commitRetaining();
+    } catch (const db::StaleRowError&) {
+        // The row as stored now goes on screen; what the user typed stays
+        // over it, and a second save writes it knowingly.
+        m_linha->cancel();
+        SGBD()->TransFatura->rollbackRetaining();
+        mostraLinha(digitados);
+        throw;
     } catch (...) {
+        m_linha->cancel();
         SGBD()->TransFatura->rollbackRetaining();
         throw;
     }
-    return linhas > 0;
+    mostraLinha({});
+    return true;
 }
 
 void TForm3::BitBtn1Click()

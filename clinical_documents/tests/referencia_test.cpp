@@ -9,9 +9,11 @@
 #include "clinical_documents/tests/ImpressosFixture.h"
 #include "clinical_documents/xFicha_Referencia.h"
 #include "clinical_documents/xTipoTransporteREG.h"
+#include "platform/db/Database.h"
 #include "platform/report/Capture.h"
 #include "platform/report/Document.h"
 #include "platform/report/Render.h"
+#include "platform/ui/Messages.h"
 #include "tests/support/StdString.h"
 
 namespace {
@@ -137,3 +139,41 @@ TEST_F(Referencia, AtendimentoSemLinhaDeObservacoesNaoGravaNada)
 }
 
 }  // namespace
+
+// Two stations on the attendance's row: the dialog writes only what was
+// changed in it, so another station's newer weight is never overwritten by
+// the copy the dialog showed; changing the same column is refused, with
+// the row shown as stored now and the typing kept.
+TEST_F(Referencia, OutraEstacaoGravouOPesoDepoisDeAbertoODialogoNaoPerdeNada)
+{
+    executa("UPDATE CPSOBS SET FPESO = 70, FPAS = '110' WHERE CODIGOCPS = 1");
+    auto f = dialogo();
+    EXPECT_EQ(f->campo(QStringLiteral("FPESO"))->text(), QStringLiteral("70"));
+    db::Database outra;
+    ligaOutraEstacao(outra);
+    outra.executeImmediate("UPDATE CPSOBS SET FPESO = 82.5 WHERE CODIGOCPS = 1");
+    outra.defaultTransaction()->commit();
+
+    // Only the pressure changed here: the other station's weight stays.
+    f->campo(QStringLiteral("FPAS"))->setText(QStringLiteral("130"));
+    EXPECT_TRUE(f->Grava());
+    EXPECT_EQ(valorGravado("SELECT FPAS FROM CPSOBS WHERE CODIGOCPS = 1").toString(), QStringLiteral("130"));
+    EXPECT_DOUBLE_EQ(valorGravado("SELECT FPESO FROM CPSOBS WHERE CODIGOCPS = 1").toDouble(), 82.5);
+    EXPECT_EQ(f->campo(QStringLiteral("FPESO"))->text(), QStringLiteral("82.5"));
+
+    // Both change the weight: refused, nothing written, the typing kept.
+    f->campo(QStringLiteral("FPESO"))->setText(QStringLiteral("75"));
+    outra.executeImmediate("UPDATE CPSOBS SET FPESO = 90, FPAD = '80' WHERE CODIGOCPS = 1");
+    outra.defaultTransaction()->commit();
+    mensagens->expect(ui::MsgKind::Warning, QStringLiteral("Este registro foi alterado em outra estação"));
+    f->BitBtn2->click();
+    mensagens->verifyDone();
+    EXPECT_DOUBLE_EQ(valorGravado("SELECT FPESO FROM CPSOBS WHERE CODIGOCPS = 1").toDouble(), 90);
+    EXPECT_EQ(f->campo(QStringLiteral("FPESO"))->text(), QStringLiteral("75"));
+    EXPECT_EQ(f->campo(QStringLiteral("FPAD"))->text(), QStringLiteral("80"));
+    EXPECT_EQ(f->result(), 0) << "the dialog stays open";
+    // Told, the user saves again: what they typed is what they meant.
+    f->BitBtn2->click();
+    EXPECT_DOUBLE_EQ(valorGravado("SELECT FPESO FROM CPSOBS WHERE CODIGOCPS = 1").toDouble(), 75);
+    EXPECT_EQ(valorGravado("SELECT FPAD || '/' || FPAS FROM CPSOBS WHERE CODIGOCPS = 1").toString(), QStringLiteral("80/130"));
+}
