@@ -197,8 +197,17 @@ bool consultaSimples(db::Database& leitura, db::Transaction& tr, const QString& 
 {
     const QString palavra = primeiraPalavra(texto);
     if (palavra != QLatin1String("SELECT") && palavra != QLatin1String("WITH")) return false;
-    db::Statement st(&leitura, &tr, texto);
-    return st.type() == isc_info_sql_stmt_select;
+    try {
+        db::Statement st(&leitura, &tr, texto);
+        return st.type() == isc_info_sql_stmt_select;
+    } catch (const db::Error& e) {
+        // Text the server cannot read as one statement (a second one after
+        // a ';' or a bare CR): not a plain query, whatever it holds.
+        constexpr int kRelsqlErroDeSintaxe = -104;
+        constexpr qint64 kRelsqlTokenDesconhecido = 335544634;   // isc_dsql_token_unk_err
+        if (e.sqlCode() == kRelsqlErroDeSintaxe || e.hasCode(kRelsqlTokenDesconhecido)) return false;
+        throw;
+    }
 }
 
 QString recusaTipo()
@@ -276,7 +285,8 @@ QString recusaEscrita()
     return QStringLiteral("Este relatório não pode ser executado: o texto tenta alterar dados, mover um gerador "
                           "ou executar um procedimento que grava, ou lê dados reservados (senhas e chaves de acesso).\r"
                           "Relatórios apenas consultam dados; o banco de dados recusou o comando.\r"
-                          "Usuários, empresa e parâmetros são lidos pelas visões RELATORIO_USUARIOS, RELATORIO_EMPRESAS, "
+                          "Usuários, pacientes, profissionais, convênios, empresa e parâmetros são lidos pelas visões "
+                          "RELATORIO_USUARIOS, RELATORIO_PACIENTE, RELATORIO_MEDICOS, RELATORIO_CONVENIO, RELATORIO_EMPRESAS, "
                           "RELATORIO_EMPRESACONFIG e RELATORIO_USUARIOCONFIG.");
 }
 

@@ -60,7 +60,9 @@ QString primeiraPalavra(const QString& script);
 // UPDATE) and its first word is SELECT or WITH. EXECUTE BLOCK is a select
 // for the server when it returns rows, but its body may run any statement
 // (EXECUTE STATEMENT ... ON EXTERNAL among them): refused, as is every
-// other statement. A prepare the server refuses throws its db::Error.
+// other statement, as is text the server cannot read as one statement (a
+// second one after a ';' or a bare CR). A prepare the server refuses for
+// another reason (rights) throws its db::Error.
 bool consultaSimples(db::Database& leitura, db::Transaction& tr, const QString& texto);
 // The refusal shown for any other statement.
 QString recusaTipo();

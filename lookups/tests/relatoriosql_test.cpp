@@ -19,6 +19,7 @@
 #include <QtNetwork/QTcpServer>
 #include <QtNetwork/QTcpSocket>
 #include <QtCore/QRegularExpression>
+#include <QtCore/QSet>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
 #include <QtCore/QXmlStreamReader>
@@ -138,7 +139,7 @@ protected:
                                "LINHA, ATIVO) VALUES (900, 'Planos de Teste', :P0, 1, '0', '1', '1', '1', 'S')"),
                 {QStringLiteral("SELECT C.A_NOME AS CONVENIO, P.DESCRICAO AS PLANO, P.CODIGO,\n"
                                 "  CAST(P.CODIGO * 10.5 AS NUMERIC(15,2)) AS VALOR, CAST(:tipoatend AS VARCHAR(30)) AS TIPOS\n"
-                                "FROM CONVPLANO P JOIN CONVENIO C ON C.CONVENIO = P.CONVENIO\n"
+                                "FROM CONVPLANO P JOIN RELATORIO_CONVENIO C ON C.CONVENIO = P.CONVENIO\n"
                                 "WHERE P.CONVENIO BETWEEN :Convenio1 AND :CONVENIO2\n"
                                 "ORDER BY C.A_NOME, P.CODIGO")});
         const QString layout = QStringLiteral(
@@ -373,7 +374,7 @@ TEST_F(RelatorioSQLTest, SoUmaConsultaSimplesRodaDecididoPeloServidor)
             externo + QStringLiteral("INTO :S;\n  SUSPEND;\nEND --'"),
         QStringLiteral("-- contagem\rEXECUTE BLOCK RETURNS (N BIGINT) AS BEGIN EXECUTE STATEMENT 'SELECT GEN_ID(GEN_CPS1, -100) FROM RDB$DATABASE'") +
             externo + QStringLiteral("INTO :N; SUSPEND; END\n"),
-        QStringLiteral("SELECT A_NOME FROM CONVENIO FOR UPDATE"),
+        QStringLiteral("SELECT DESCRICAO FROM CONVPLANO FOR UPDATE"),
     };
     executa(QStringLiteral("SET GENERATOR GEN_CPS1 TO 500"));
     executa(QStringLiteral("SET GENERATOR GEN_CODIGOPAC TO 300"));
@@ -1004,3 +1005,92 @@ TEST_F(RelatorioSQLServidorTest, NoServidorOUsuarioDosRelatoriosTemASenhaDoBanco
 }
 
 }  // namespace
+
+// Two statements in one report's text, the second one after a ';' hidden
+// from the eye in a q'{...}' literal or after a bare CR: the server reads
+// neither as one query, and the window says so in its own words, never
+// with the server's parse error.
+TEST_F(RelatorioSQLTest, DoisComandosNumTextoRecusadosComATextoDaJanela)
+{
+    const char* const textos[] = {
+        "SELECT q'{;}' AS X FROM RDB$DATABASE; SELECT A_NOME FROM CONVENIO",
+        "SELECT 1 AS X FROM RDB$DATABASE\rSELECT A_NOME FROM CONVENIO",
+    };
+    for (const char* texto : textos) {
+        SCOPED_TRACE(texto);
+        executa(QStringLiteral("UPDATE RELATORIOS SET SCRIPT = :P0 WHERE INDICE = 900"), {QString::fromUtf8(texto)});
+        ScriptedMessages msgs;
+        msgs.expect(ui::MsgKind::Warning, "Este relatório não pode ser executado: o texto não é uma consulta simples (SELECT).");
+        bool rodou = true;
+        EXPECT_NO_THROW(rodou = form->AtualizarClick());
+        EXPECT_FALSE(rodou);
+        msgs.verifyDone();
+        EXPECT_FALSE(form->Consulta->active());
+    }
+}
+
+// Every column whose name says password, hash, token or secret is either
+// out of the reports role's reach or listed here as none of those, with
+// why: a secret column added later fails this until it is hidden too.
+TEST_F(RelatorioSQLTest, NenhumaColunaDeSenhaOuChaveAoAlcanceDosRelatorios)
+{
+    const QSet<QString> naoSecretas = {
+        // The insurer's authorisation number of a guide or stay, printed on it.
+        QStringLiteral("CPS2.SENHA"), QStringLiteral("CPS2.PRESENHA"), QStringLiteral("INTER3.SENHA"), QStringLiteral("X_INTER3.SENHA"),
+        QStringLiteral("SOLICITAGUIA2.SENHA"), QStringLiteral("SOLICITAGUIA2.PRESENHA"),
+        // The ticket number a desk calls.
+        QStringLiteral("GUICHELISTA.SENHA"),
+        // Whether a user must choose a password, and until when a temporary one holds.
+        QStringLiteral("USUARIOS.SOLICITASENHA"), QStringLiteral("USUARIOS.SENHAVALIDADE"),
+        // Digests that seal a signed record: they prove, they open nothing.
+        QStringLiteral("CPS1.HASH"), QStringLiteral("NOTAMED.HASH"), QStringLiteral("NOTAMED.HASH2"), QStringLiteral("NOTAMED2.HASH3"),
+        QStringLiteral("NOTAMED3.HASH3"), QStringLiteral("EVOLUCAOENF.HASH"), QStringLiteral("ALTA.HASH"),
+        // Tracheal secretion, a clinical finding; a stock date.
+        QStringLiteral("CCIH.SECRETRAQUEAL"), QStringLiteral("EMPRESAS.DATASTOKENTRADA"),
+    };
+    db::Query colunas(sgbd->Fatura, sgbd->TransFatura);
+    colunas.setSql(QStringLiteral(
+        "SELECT TRIM(F.RDB$RELATION_NAME) AS TABELA, TRIM(F.RDB$FIELD_NAME) AS COLUNA FROM RDB$RELATION_FIELDS F "
+        "JOIN RDB$RELATIONS R ON R.RDB$RELATION_NAME = F.RDB$RELATION_NAME "
+        "WHERE COALESCE(R.RDB$SYSTEM_FLAG, 0) = 0 AND R.RDB$VIEW_BLR IS NULL AND (F.RDB$FIELD_NAME CONTAINING 'SENHA' "
+        "OR F.RDB$FIELD_NAME CONTAINING 'PASSWORD' OR F.RDB$FIELD_NAME CONTAINING 'HASH' OR F.RDB$FIELD_NAME CONTAINING 'TOKEN' "
+        "OR F.RDB$FIELD_NAME CONTAINING 'SECRET' OR F.RDB$FIELD_NAME CONTAINING 'APIKEY') ORDER BY 1, 2"));
+    colunas.open();
+    QStringList secretas;
+    QSet<QString> vistas;
+    for (; !colunas.eof(); colunas.next()) {
+        const QString nome = colunas.field(0)->asString() + QLatin1Char('.') + colunas.field(1)->asString();
+        vistas.insert(nome);
+        if (!naoSecretas.contains(nome)) secretas << nome;
+    }
+    colunas.close();
+    // The list above names columns that are there.
+    for (const QString& n : naoSecretas) EXPECT_TRUE(vistas.contains(n)) << s(n);
+    // The temporary recovery password, the patients' web password and the
+    // image archive password are among those hidden.
+    for (const char* n : {"USUARIOS.SENHATEMPORARIA", "PACIENTE.SENHA", "MEDICOS.SENHADICOM"})
+        EXPECT_TRUE(secretas.contains(QString::fromLatin1(n))) << n;
+    for (const QString& nome : secretas) {
+        SCOPED_TRACE(s(nome));
+        const QStringList partes = nome.split(QLatin1Char('.'));
+        executa(QStringLiteral("UPDATE RELATORIOS SET SCRIPT = :P0 WHERE INDICE = 900"),
+                {QStringLiteral("SELECT \"%1\" FROM \"%2\"").arg(partes[1], partes[0])});
+        ScriptedMessages msgs;
+        msgs.expect(ui::MsgKind::Warning, "lê dados reservados (senhas e chaves de acesso)");
+        EXPECT_FALSE(form->AtualizarClick());
+        msgs.verifyDone();
+        EXPECT_FALSE(form->Consulta->active());
+        // Nor through the view that stands for the table.
+        const QString visao = QStringLiteral("RELATORIO_") + partes[0];
+        if (valor(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = :P0"), {visao}).toInt() == 0) continue;
+        executa(QStringLiteral("UPDATE RELATORIOS SET SCRIPT = :P0 WHERE INDICE = 900"),
+                {QStringLiteral("SELECT \"%1\" FROM \"%2\"").arg(partes[1], visao)});
+        EXPECT_THROW(form->AtualizarClick(), db::Error);
+        EXPECT_FALSE(form->Consulta->active());
+    }
+    // The rest of those tables is read through their views.
+    executa(QStringLiteral("UPDATE RELATORIOS SET SCRIPT = :P0 WHERE INDICE = 900"),
+            {QStringLiteral("SELECT COUNT(*) AS N FROM RELATORIO_PACIENTE P JOIN RELATORIO_MEDICOS M ON M.A_MEDICOS = P.A_MEDICOS "
+                            "JOIN RELATORIO_CONVENIO C ON C.CONVENIO = P.CONVENIO")});
+    EXPECT_TRUE(form->AtualizarClick());
+}

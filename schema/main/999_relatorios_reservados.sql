@@ -1,12 +1,17 @@
--- What user-defined reports may not read: the users' password hashes and
--- mail passwords, the company's mail password, access tokens and password,
--- the mail servers' passwords, the fingerprint templates, and the values of
+-- What user-defined reports may not read: the users' password hashes (the
+-- temporary recovery one too) and mail passwords, the patients' web password
+-- hashes, the professionals' image archive passwords, the provider's
+-- password at each insurer's site, the company's mail password, access
+-- tokens and password, the mail servers' passwords, the fingerprint
+-- templates, and the values of
 -- the parameters that hold secrets (a name with SENHA, TOKEN, SECRET,
 -- PASSWORD or APIKEY: the WhatsApp gateway's key among them). The server
 -- grants SELECT on whole tables only, so the reports role loses SELECT on
 -- those tables and reads them through views named RELATORIO_<table>, made
 -- here from every column the table has now but the secret ones (the
--- parameters' views show every row, the secret ones with no value).
+-- parameters' views show every row, the secret ones with no value). The
+-- procedures and functions reports may call read those tables with rights
+-- of their own.
 SET TERM ^ ;
 EXECUTE BLOCK AS
 DECLARE TABELA VARCHAR(63);
@@ -14,11 +19,15 @@ DECLARE OCULTAS VARCHAR(200);
 DECLARE COLUNA VARCHAR(63);
 DECLARE LISTA VARCHAR(8000);
 DECLARE SEGREDO VARCHAR(300);
+DECLARE TIPO SMALLINT;
 BEGIN
   SEGREDO = '(PARAMETRO CONTAINING ''SENHA'' OR PARAMETRO CONTAINING ''TOKEN'' OR PARAMETRO CONTAINING ''SECRET'' '
     || 'OR PARAMETRO CONTAINING ''PASSWORD'' OR PARAMETRO CONTAINING ''APIKEY'')';
   FOR SELECT T, O FROM (
-        SELECT CAST('USUARIOS' AS VARCHAR(63)) AS T, CAST(',SENHA,SMTPSENHA,' AS VARCHAR(200)) AS O FROM RDB$DATABASE
+        SELECT CAST('USUARIOS' AS VARCHAR(63)) AS T, CAST(',SENHA,SMTPSENHA,SENHATEMPORARIA,' AS VARCHAR(200)) AS O FROM RDB$DATABASE
+        UNION ALL SELECT 'PACIENTE', ',SENHA,' FROM RDB$DATABASE
+        UNION ALL SELECT 'MEDICOS', ',SENHADICOM,' FROM RDB$DATABASE
+        UNION ALL SELECT 'CONVENIO', ',SENHAPRESTADOR,' FROM RDB$DATABASE
         UNION ALL SELECT 'EMPRESAS', ',SENHASMTP,TOKEN,TOKENPRONTUARIO,SENHA,' FROM RDB$DATABASE
         UNION ALL SELECT 'SERVIDOREMAIL', ',SENHA,' FROM RDB$DATABASE
         UNION ALL SELECT 'USUARIOS_DIGITAL', ',TEXTENCODEFIR,' FROM RDB$DATABASE
@@ -42,12 +51,19 @@ BEGIN
     END
     EXECUTE STATEMENT 'REVOKE SELECT ON "' || TABELA || '" FROM ROLE RELATORIO_LEITURA';
     EXECUTE STATEMENT 'CREATE VIEW "RELATORIO_' || TABELA || '" AS SELECT ' || LISTA || ' FROM "' || TABELA || '"';
+    FOR SELECT DISTINCT TRIM(RDB$RELATION_NAME), RDB$OBJECT_TYPE FROM RDB$USER_PRIVILEGES
+        WHERE RDB$USER = 'RELATORIO_LEITURA' AND RDB$PRIVILEGE = 'X' AND RDB$OBJECT_TYPE IN (5, 15)
+        INTO :COLUNA, :TIPO DO
+      EXECUTE STATEMENT 'GRANT SELECT ON "' || TABELA || '" TO ' || IIF(TIPO = 5, 'PROCEDURE', 'FUNCTION') || ' "' || COLUNA || '"';
   END
 END^
 SET TERM ; ^
 COMMIT;
 
 GRANT SELECT ON RELATORIO_USUARIOS TO ROLE RELATORIO_LEITURA;
+GRANT SELECT ON RELATORIO_PACIENTE TO ROLE RELATORIO_LEITURA;
+GRANT SELECT ON RELATORIO_MEDICOS TO ROLE RELATORIO_LEITURA;
+GRANT SELECT ON RELATORIO_CONVENIO TO ROLE RELATORIO_LEITURA;
 GRANT SELECT ON RELATORIO_EMPRESAS TO ROLE RELATORIO_LEITURA;
 GRANT SELECT ON RELATORIO_SERVIDOREMAIL TO ROLE RELATORIO_LEITURA;
 GRANT SELECT ON RELATORIO_USUARIOS_DIGITAL TO ROLE RELATORIO_LEITURA;
