@@ -9,9 +9,13 @@ insert drew or got back; "the newest row" is the highest key saved.
 Faults, in C++ sources and SQL scripts outside tests, benchmarks and fuzz
 targets:
   - GEN_ID(x, 0), in any statement text (finding a row by it, or adding 1
-    to it as the next key);
-  - a generator's current value read by the database layer
-    (currentValue(...), nextValue(x, 0));
+    to it as the next key). A statement is read whole: the string literals
+    of one C++ statement joined (adjacent literals, the lines of a
+    QStringList), an SQL script's text across its lines;
+  - a generator's current value read by the database layer: every
+    currentValue(...) call, whatever its argument, and nextValue(x, n)
+    with an increment that is not a nonzero number written out (a zero, or
+    a variable that may hold one), across the lines of the call;
   - the next-key preview ProximoCodigo(...) put into a field that no dataset
     of that file (or, for the shared rules of data/, of the catalogue) draws
     at the insert (generatorField OnPost or OnServer), or used anywhere but as
@@ -58,8 +62,9 @@ SENT_EMPTY = [
 LAYER = ("platform/db/",)
 
 GEN_ZERO = re.compile(r'GEN_ID\s*\(\s*[^,()]+,\s*0\s*\)', re.IGNORECASE)
-CURRENT = re.compile(r'(?:->|\.)\s*currentValue\s*\(\s*(?:QString|QLatin1String|u?")')
-NEXT_ZERO = re.compile(r'nextValue\s*\([^;]*,\s*0\s*\)')
+CURRENT = re.compile(r'(?:->|\.)\s*currentValue\s*\(')
+NEXT_CALL = re.compile(r'\bnextValue\s*\(')
+NONZERO = re.compile(r'^\s*-?\s*[1-9][0-9]*\s*$')
 PREVIEW = re.compile(r'\bProximoCodigo\s*\(')
 PREVIEW_NAME = re.compile(r'\bProximoCodigo\s*\(\s*(?:QStringLiteral|QLatin1String|QString)?\s*\(?\s*"([A-Za-z0-9_$]+)"')
 # The value of a field: regra::poe(ds, "F", ...), solicitaPoe(ds, "F", ...), field->setValue(...).
@@ -132,6 +137,79 @@ def allowed(path, line):
     return any(path == f and t in line for f, t, _ in ALLOWED)
 
 
+CPP_TOKENS = re.compile(
+    r'//[^\n]*'
+    r'|/\*.*?(?:\*/|\Z)'
+    r'|(?<![A-Za-z0-9_])(?:u8|u|U|L)?R"(?P<delim>[^()\\\s]{0,16})\((?P<raw>.*?)\)(?P=delim)"'
+    r'|"(?P<text>(?:\\.|[^"\\\n])*)"'
+    r"|(?<![A-Za-z0-9_])'(?:\\.|[^'\\\n])*'",
+    re.DOTALL)
+
+
+def cpp_scan(text):
+    """The text with comments and string literals blanked (lengths and line
+    breaks kept; a literal keeps its quotes), and the literals as (start,
+    end, content)."""
+    code = []
+    literals = []
+    last = 0
+    for m in CPP_TOKENS.finditer(text):
+        code.append(text[last:m.start()])
+        token = m.group(0)
+        blanked = re.sub(r"[^\n]", " ", token)
+        if m.group("raw") is not None or m.group("text") is not None:
+            literals.append((m.start(), m.end(), m.group("raw") if m.group("raw") is not None else m.group("text")))
+            blanked = '"' + blanked[1:-1] + '"'
+        code.append(blanked)
+        last = m.end()
+    code.append(text[last:])
+    return "".join(code), literals
+
+
+def cpp_statements(text):
+    """Each C++ statement (up to a ';' outside literals and comments) as its
+    start and end in the text, its code and the joined text of its literals
+    with, for each literal, where it starts in the joined text and the file."""
+    code, literals = cpp_scan(text)
+    out = []
+    start = 0
+    k = 0
+    for end in [m.start() for m in re.finditer(";", code)] + [len(code)]:
+        joined, where = "", []
+        while k < len(literals) and literals[k][0] < end:
+            if literals[k][0] >= start:
+                where.append((len(joined), literals[k][0] + 1))
+                joined += literals[k][2]
+            k += 1
+        out.append((start, end, code[start:end], joined, where))
+        start = end + 1
+    return out
+
+
+def call_arguments(code, open_paren):
+    """The arguments of the call whose '(' is at open_paren, split at the
+    commas outside parentheses, braces and brackets."""
+    depth, args, current = 0, [], ""
+    for ch in code[open_paren + 1:]:
+        if ch in "([{":
+            depth += 1
+        elif ch in ")]}":
+            if depth == 0:
+                args.append(current)
+                return args
+            depth -= 1
+        if ch == "," and depth == 0:
+            args.append(current)
+            current = ""
+            continue
+        current += ch
+    return args
+
+
+def line_of(text, offset):
+    return text.count("\n", 0, offset) + 1
+
+
 def check(root):
     faults = []
     texts = {}
@@ -151,17 +229,38 @@ def check(root):
         in_data = path.startswith("data/")
         drawn = merge(drawn_in(text), catalog) if in_data else drawn_in(text)
         in_layer = path.startswith(LAYER)
-        for number, line in enumerate(text.splitlines(), 1):
+        lines = text.splitlines()
+        if path.endswith(".sql"):
+            sql = re.sub(r"/\*.*?\*/", lambda m: re.sub(r"[^\n]", " ", m.group(0)), text, flags=re.DOTALL)
+            sql = re.sub(r"--[^\n]*", "", sql)
+            for m in GEN_ZERO.finditer(sql):
+                number = line_of(sql, m.start())
+                if not allowed(path, lines[number - 1]):
+                    faults.append(f"{path}:{number}: GEN_ID(x, 0) in a statement: another station's number as often as this one's")
+        elif re.search(r"GEN_ID|currentValue|nextValue", text, re.IGNORECASE):
+            for start, end, code, joined, where in cpp_statements(text):
+                whole = text[start:end]
+                if allowed(path, whole):
+                    continue
+                for m in GEN_ZERO.finditer(joined):
+                    at = max((f for j, f in where if j <= m.start()), default=start)
+                    faults.append(f"{path}:{line_of(text, at)}: GEN_ID(x, 0) in a statement: "
+                                  "another station's number as often as this one's")
+                if in_layer:
+                    continue
+                for m in CURRENT.finditer(code):
+                    faults.append(f"{path}:{line_of(text, start + m.start())}: a generator's current value read: "
+                                  "draw the key at the insert")
+                for m in NEXT_CALL.finditer(code):
+                    args = call_arguments(text[start:end], m.end() - 1)
+                    if len(args) >= 2 and not NONZERO.match(args[1]):
+                        faults.append(f"{path}:{line_of(text, start + m.start())}: nextValue(x, {args[1].strip()}) may read "
+                                      "the current value: draw the key at the insert with a nonzero increment")
+        for number, line in enumerate(lines, 1):
             code = line.split("//", 1)[0] if not path.endswith(".sql") else line.split("--", 1)[0]
             where = f"{path}:{number}"
             if allowed(path, line):
                 continue
-            if GEN_ZERO.search(code):
-                faults.append(f"{where}: GEN_ID(x, 0) in a statement: another station's number as often as this one's")
-            if not in_layer and CURRENT.search(code):
-                faults.append(f"{where}: a generator's current value read: draw the key at the insert")
-            if not in_layer and NEXT_ZERO.search(code):
-                faults.append(f"{where}: nextValue(x, 0) reads the current value: draw the key at the insert")
             if PREVIEW.search(code) and not path.endswith(".h") and not re.search(r'^\s*double\s+ProximoCodigo\s*\(', code):
                 name = PREVIEW_NAME.search(code)
                 if not AS_FIELD.search(code):
@@ -210,6 +309,29 @@ PLANTS = [
     ("physician_record/Cad_Admissao.cpp",
      'const QVariantList chave = ds.insertedKey();',
      'const QVariantList chave{QVariant(SGBD()->Fatura->nextValue(QStringLiteral("GEN_ADMISSAOMEDICA"), 0))};',
+     "physician_record/Cad_Admissao.cpp"),
+    # GEN_ID(x, 0) split over two string lines, and over two lines of a list.
+    ("physician_record/Cad_Admissao.cpp",
+     'mostra(QStringLiteral("WHERE A.INDICE = ( SELECT MAX(INDICE) FROM ADMISSAOMEDICA )"));',
+     'mostra(QStringLiteral("WHERE A.INDICE = ( SELECT GEN_ID(GEN_ADMISSAOMEDICA,"\n'
+     '                             " 0) FROM RDB$DATABASE )"));',
+     "physician_record/Cad_Admissao.cpp"),
+    ("physician_record/Cad_Admissao.cpp",
+     'mostra(QStringLiteral("WHERE A.INDICE = ( SELECT MAX(INDICE) FROM ADMISSAOMEDICA )"));',
+     'mostra(QStringList{QStringLiteral("WHERE A.INDICE = ( SELECT GEN_ID(GEN_ADMISSAOMEDICA,"),\n'
+     '                             QStringLiteral("0) FROM RDB$DATABASE )")}.join(QLatin1Char(\' \')));',
+     "physician_record/Cad_Admissao.cpp"),
+    # The current value read through a variable, and through a zero kept in one.
+    ("administration/Cad_Usuario.cpp",
+     'regra::poe(&ds, "CODIGO", ProximoCodigo(QStringLiteral("GEN_USUARIO")));',
+     'const QString gerador = QStringLiteral("GEN_USUARIO");\n'
+     '        regra::poe(&ds, "CODIGO", SGBD()->Fatura->currentValue(gerador) + 1);',
+     "administration/Cad_Usuario.cpp"),
+    ("physician_record/Cad_Admissao.cpp",
+     'const QVariantList chave = ds.insertedKey();',
+     'const int passo = 0;\n'
+     '    const QVariantList chave{QVariant(SGBD()->Fatura->nextValue(QStringLiteral("GEN_ADMISSAOMEDICA"),\n'
+     '                                                               passo))};',
      "physician_record/Cad_Admissao.cpp"),
 ]
 
