@@ -1,5 +1,7 @@
-// A rich text of any bytes: read into a document, its plain text, and the
-// document written back as RTF and read again.
+// A rich text of any bytes, taken as Latin-1 (as stored) and as UTF-8 (as
+// pasted or received): read into a document, its plain text, the plain text
+// the record's routines make of it, and the document written back as RTF
+// and read again.
 #include <QtCore/QByteArray>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QTextDocument>
@@ -7,6 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "core/Formatacao.h"
 #include "platform/text/Rtf.h"
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
@@ -28,5 +31,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QString escrito = text::documentToRtf(&doc);
     QTextDocument devolta;
     text::rtfToDocument(escrito, &devolta);
+    const QString utf8 = QString::fromUtf8(bytes);
+    text::isRtf(utf8);
+    QTextDocument doc8;
+    text::rtfToDocument(utf8, &doc8);
+    text::plainTextOf(utf8);
+    core::TextoDoRTF(utf8, false);
+    core::TextoDoRTF(utf8, true);
+    core::TextoDoRTF(QString::fromLatin1(bytes), true);
     return 0;
 }

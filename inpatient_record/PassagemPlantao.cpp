@@ -126,9 +126,10 @@ void TRelPassaPlantao::monta(const relsql::Empresa& empresa)
     };
     g.addShape(0, 0.5, L, 0.3, ShapeType::HorizontalLine);
     g.addLabel(0, 1.5, 12, 4, QStringLiteral("Leito:"), negrito);
-    g.addExpression(12, 1.5, 70, 4, grupo("LEITO")).font = negrito;
-    g.addLabel(84, 1.5, 16, 4, QStringLiteral("Paciente"), negrito);
-    g.addExpression(100, 1.5, 20, 4, grupo("CODIGOPAC")).font = normal;
+    // Ward and bed take the line (two names of up to forty letters each).
+    g.addExpression(12, 1.5, L - 52, 4, grupo("LEITO")).font = negrito;
+    g.addLabel(L - 38, 1.5, 16, 4, QStringLiteral("Paciente"), negrito);
+    g.addExpression(L - 22, 1.5, 22, 4, grupo("CODIGOPAC")).setFont(normal).align = Align::Right;
     g.addLabel(0, 6, 12, 4, QStringLiteral("Nome"), negrito);
     g.addExpression(12, 6, L / 2 - 12, 4, grupo("NOMEPAC")).font = Font(QStringLiteral("Arial"), 9, true);
     g.addLabel(L / 2, 6, 18, 4, QStringLiteral("Convênio"), negrito);
@@ -142,7 +143,9 @@ void TRelPassaPlantao::monta(const relsql::Empresa& empresa)
     g.addLabel(118, 10.5, 8, 4, QStringLiteral("Cid"), negrito);
     g.addExpression(126, 10.5, 12, 4, grupo("A_CID")).font = normal;
     g.addLabel(140, 10.5, 18, 4, QStringLiteral("Descrição"), negrito);
-    g.addExpression(158, 10.5, L - 158, 4, grupo("DESCR")).font = normal;
+    // The diagnosis in as many lines as it takes; the lines under it follow.
+    g.autoStretch = true;
+    g.addMemo(158, 10.5, L - 158, 4, grupo("DESCR")).font = normal;
     g.addLabel(0, 15, 32, 4, QStringLiteral("Médico Assistente:"), negrito);
     g.addExpression(32, 15, L - 32, 4, grupo("NOMEMED")).font = normal;
     g.addLabel(0, 20, L, 4.5, QStringLiteral("Profissionais Consultores"), negrito).background = QColor(0xDB, 0xDB, 0xDB);
@@ -171,15 +174,16 @@ void TRelPassaPlantao::monta(const relsql::Empresa& empresa)
     det.addLabel(0, 9.5, 26, 4, QStringLiteral("Pendência:"), negrito);
     det.addMemo(26, 9.5, L - 26, 4, [campo] { return text::plainTextOf(campo("PENDENCIA")()); }).font = normal;
 
-    Band& rod = r.addBand(BandType::PageFooter, 6);
+    // The user who prints, up to a hundred letters, on a line of its own.
+    Band& rod = r.addBand(BandType::PageFooter, 10);
     const Font pequena(QStringLiteral("Arial"), 7);
     rod.addShape(0, 0, L, 0.3, ShapeType::HorizontalLine);
-    rod.addLabel(0, 1, 40, 4, QStringLiteral("Tavrolin - Sistema de Atendimento Médico"), pequena);
-    rod.addSystemData(62, 1, 30, 4, SystemData::Date, QStringLiteral("'Data: 'dd/MM/yyyy")).font = pequena;
-    rod.addSystemData(93, 1, 28, 4, SystemData::Time, QStringLiteral("'Horário: 'hh:mm")).font = pequena;
-    rod.addExpression(122, 1, 60, 4, [] { return NomeUsuarioLogado(); }).font = pequena;
+    rod.addLabel(0, 1, 58, 4, QStringLiteral("Tavrolin - Sistema de Atendimento Médico"), pequena);
+    rod.addSystemData(60, 1, 30, 4, SystemData::Date, QStringLiteral("'Data: 'dd/MM/yyyy")).font = pequena;
+    rod.addSystemData(92, 1, 28, 4, SystemData::Time, QStringLiteral("'Horário: 'hh:mm")).font = pequena;
     rod.addSystemData(L - 70, 1, 25, 4, SystemData::PageNumber, QStringLiteral("Página: %1")).font = pequena;
     rod.addLabel(L - 44, 1, 44, 4, QStringLiteral("xRelPassaPlantao"), pequena).align = Align::Right;
+    rod.addExpression(0, 5.5, L, 4, [] { return NomeUsuarioLogado(); }).font = pequena;
 }
 
 void TRelPassaPlantao::carregaGrupo()

@@ -105,16 +105,18 @@ TFicha_SinaisVitaes::TFicha_SinaisVitaes(QObject* parent) : QObject(parent), m_r
     tit.addSystemData(L - 30, 20, 30, 4, SystemData::PageNumber, QStringLiteral("Página: %1")).font = normal;
 
     // Column header on every page: the patient, the column titles and the balance brought forward.
-    Band& col = r.addBand(BandType::ColumnHeader, 9);
+    // Three lines: the names, the dates and the insurer, the ward and bed
+    // (two names of up to forty letters each).
+    Band& col = r.addBand(BandType::ColumnHeader, 13.5);
     col.addShape(0, 0, L, 0.3, ShapeType::HorizontalLine);
     col.addLabel(0, 0.5, 18, 4, QStringLiteral("Prontuário"), negrito);
     col.addExpression(18, 0.5, 20, 4, [this] { return m_prontuario; }).font = normal;
     col.addLabel(40, 0.5, 10, 4, QStringLiteral("Nome:"), negrito);
     col.addExpression(50, 0.5, 90, 4, [this] { return m_nome; }).font = normal;
-    col.addLabel(142, 0.5, 17, 4, QStringLiteral("Ala/Leito:"), negrito);
-    col.addExpression(159, 0.5, 60, 4, [this] { return w_Leito; }).font = normal;
-    col.addLabel(221, 0.5, 8, 4, QStringLiteral("Mãe:"), negrito);
-    col.addExpression(229, 0.5, L - 229, 4, [this] { return m_mae; }).font = normal;
+    col.addLabel(142, 0.5, 8, 4, QStringLiteral("Mãe:"), negrito);
+    col.addExpression(150, 0.5, L - 150, 4, [this] { return m_mae; }).font = normal;
+    col.addLabel(0, 9, 17, 4, QStringLiteral("Ala/Leito:"), negrito);
+    col.addExpression(17, 9, L - 17, 4, [this] { return w_Leito; }).font = normal;
     col.addLabel(0, 4.5, 10, 4, QStringLiteral("Nasc:"), negrito);
     col.addExpression(10, 4.5, 20, 4, [this] { return m_nasc.isValid() ? m_nasc.toString(QStringLiteral("dd/MM/yyyy")) : QString(); }).font = normal;
     col.addLabel(32, 4.5, 11, 4, QStringLiteral("Idade:"), negrito);
@@ -196,14 +198,17 @@ TFicha_SinaisVitaes::TFicha_SinaisVitaes(QObject* parent) : QObject(parent), m_r
     titulos.addShape(0, 8.8, L, 0.2, ShapeType::HorizontalLine);
     m_assinatura = &det.addImage(x + 1, 0.2, std::min(svMm(183), L - x - 2), svMm(18) - 0.4, QImage());
     m_assinatura->keepAspect = false;
-    det.addMemo(18, 4.4, x - 18, 4, [this] { return w_Drenos; }).font = normal;
+    // Two lines: every drain of an entry at its largest amounts.
+    det.addMemo(18, 4.4, x - 18, svMm(44) - 4.6, [this] { return w_Drenos; }).font = normal;
     det.addShape(0, svMm(18) - 0.1, L, 0.1, ShapeType::HorizontalLine);
     det.beforePrint = [this](Band& b) {
         // Entries before the period only fed the previous balance.
         const QDateTime quando = Evolucao->fieldByName(QStringLiteral("DATAHORA"))->asDateTime();
         if (m_inicio.isValid() && quando < m_inicio) return false;
         QRBand1BeforePrint();
-        b.height = m_alta ? (w_Drenos.isEmpty() ? svMm(48) : svMm(44)) : svMm(18);
+        // Drains make the row 44 high, whatever the tall-row setting, so that
+        // their line has its room above the medicines line under the row.
+        b.height = !w_Drenos.isEmpty() ? svMm(44) : m_alta ? svMm(48) : svMm(18);
         m_assinatura->rect.setHeight(b.height - 0.4);
         for (const auto& item : b.items())
             if (item->kind() == ItemKind::Shape) {
@@ -213,8 +218,10 @@ TFicha_SinaisVitaes::TFicha_SinaisVitaes(QObject* parent) : QObject(parent), m_r
             }
         return true;
     };
+    // The medicines in as many lines as they take.
     Band& remedios = det.addChild(4);
-    remedios.addExpression(18, 0, x - 18, 4, [this] { return w_produtos; }).font = normal;
+    remedios.autoStretch = true;
+    remedios.addMemo(18, 0, x - 18, 4, [this] { return w_produtos; }).font = normal;
     remedios.beforePrint = [this](Band&) {
         w_produtos.clear();
         db::Query d(SGBD()->Fatura, SGBD()->TransFatura);

@@ -89,12 +89,13 @@ double impCabecalhoA4(report::Band& b, double L, const Empresa& e, const QString
     b.addLabel(x, 11, 18, 4, QStringLiteral("Cidade..:"), rot);
     const QString cidade = e.cidade.isEmpty() && e.uf.isEmpty() ? QString() : e.cidade + QLatin1Char('/') + e.uf;
     b.addLabel(x + 18, 11, L - x - 80, 4, cidade, val);
-    const auto par = [&](double px, double py, double wr, const QString& rotulo, const QString& valor) {
+    const auto par = [&](double px, double py, double wr, const QString& rotulo, const QString& valor, double largura = 60) {
         if (recolhe && valor.isEmpty()) return;
         b.addLabel(px, py, wr, 4, rotulo, rot);
-        b.addLabel(px + wr, py, 60 - wr, 4, valor, val);
+        b.addLabel(px + wr, py, largura - wr, 4, valor, val);
     };
-    par(x, 15, 18, QStringLiteral("E-mail..:"), e.email);
+    // The e-mail's line has nothing at its right.
+    par(x, 15, 18, QStringLiteral("E-mail..:"), e.email, L - x);
     par(L - 60, 7, 16, QStringLiteral("Telefone:"), e.telefone);
     par(L - 60, 11, 16, QStringLiteral("CNPJ:"), e.cnpj);
     b.addLabel(0, 21, L, 7, titulo, Font(QStringLiteral("Arial"), 13, true)).setAlign(Align::Center);
@@ -470,7 +471,10 @@ report::Document TPacMarcacao::Documento(int numero, const QDateTime& agora)
     const double L = r.page().bodyWidth();
     const Font f8(QStringLiteral("Arial"), 8);
     const Font f8b(QStringLiteral("Arial"), 8, true);
+    // A name or an address too long for the slip's width takes a second
+    // line, and what follows moves down.
     Band& b = r.addBand(BandType::Title, 170);
+    b.autoStretch = true;
     double y = 0;
     b.addLabel(0, y, L, 6, QRLabel12, Font(QStringLiteral("Arial"), 12, true)).setAlign(Align::Center);
     y += 7;
@@ -611,8 +615,9 @@ report::Document TFicha_ECG::Documento(int numero, const QDateTime& agora)
     y += 27;
     caixa(12, QStringLiteral(" Documento "));
     par(2, y + 3, 28, 30, QStringLiteral("Doc. Identidade:"), m.identidade);
-    par(62, y + 3, 16, 50, QStringLiteral("Convênio:"), m.convNome);
-    par(130, y + 3, 10, L - 142, QStringLiteral("CNS:"), m.matricula);
+    // An insurer's name of forty letters; the card number's fifteen digits after it.
+    par(62, y + 3, 16, 64, QStringLiteral("Convênio:"), m.convNome);
+    par(144, y + 3, 10, L - 156, QStringLiteral("CNS:"), m.matricula);
     y += 17;
     const auto quadrados = [&](const QStringList& nomes, double largura) {
         double x = 3;

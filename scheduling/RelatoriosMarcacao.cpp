@@ -497,8 +497,11 @@ report::Document TRelMarcacao3::Documento()
     const double xs[] = {0, 8, 18, 32, 92, 112, 160, 185, 235};
     const char* const titulos[] = {"Ord.", "Hora", "Cod. Pac.", "Paciente", "Marcado em", "Procedimento", "Titular ou Dependente",
                                    "Observação", "Assinatura"};
-    for (int i = 0; i < 9; ++i) ch.addLabel(xs[i], 0, 40, 4, QString::fromUtf8(titulos[i]), fc);
+    // Each heading in its own column.
+    for (int i = 0; i < 9; ++i) ch.addLabel(xs[i], 0, (i < 8 ? xs[i + 1] : L) - xs[i] - 1, 4, QString::fromUtf8(titulos[i]), fc);
+    // Names and notes at full length take the lines they need.
     Band& det = r.addBand(BandType::Detail, 6);
+    det.autoStretch = true;
     det.addExpression(xs[0], 0.5, 8, 4, [st] { return QString::number(st->qtde); }).setFont(fd);
     det.addExpression(xs[1], 0.5, 10, 4, [q] {
         db::Field* f = q->findField(QStringLiteral("HORA"));
@@ -745,8 +748,10 @@ report::Document TRelMarcacaoRetrato2::Documento()
     const Font fd(QStringLiteral("Arial"), 7);
     const double xs[] = {0, 10, 22, 92, 130};
     const char* const t[] = {"Ord.", "Hora", "Paciente", "Convênio", "Observação"};
-    for (int i = 0; i < 5; ++i) ch.addLabel(xs[i], 0, 30, 4, QString::fromUtf8(t[i]), fc);
+    for (int i = 0; i < 5; ++i) ch.addLabel(xs[i], 0, (i < 4 ? xs[i + 1] : L) - xs[i] - 1, 4, QString::fromUtf8(t[i]), fc);
+    // Names and notes at full length take the lines they need.
     Band& d = r.addBand(BandType::Detail, 4.5);
+    d.autoStretch = true;
     d.addSystemData(xs[0], 0.3, 10, 4, SystemData::DetailNumber).setFont(fd);
     d.addExpression(xs[1], 0.3, 12, 4, [q] {
         db::Field* f = q->findField(QStringLiteral("HORA"));
@@ -836,8 +841,10 @@ report::Document TRelMarcacao2::Documento()
     const Font fd(QStringLiteral("Arial"), 7);
     const double xs[] = {0, 8, 18, 32, 92, 108, 155, 215, 240};
     const char* const t[] = {"Ord.", "Hora", "Cod. Pac.", "Paciente", "Marcado", "Procedimento", "Observação", "User", "Leito"};
-    for (int i = 0; i < 9; ++i) gm.addLabel(xs[i], 7, 30, 4, QString::fromUtf8(t[i]), fc);
+    for (int i = 0; i < 9; ++i) gm.addLabel(xs[i], 7, (i < 8 ? xs[i + 1] : L) - xs[i] - 1, 4, QString::fromUtf8(t[i]), fc);
+    // Names and notes at full length take the lines they need.
     Band& d = r.addBand(BandType::Detail, 4.5);
+    d.autoStretch = true;
     d.addExpression(xs[0], 0.3, 8, 4, [st] { return QString::number(st->qtde); }).setFont(fd);
     d.addExpression(xs[1], 0.3, 10, 4, [q] {
         db::Field* f = q->findField(QStringLiteral("HORA"));

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets of fuzz/ with clang and AddressSanitizer (leaks
-# included) in build-fuzz (or $TAV_FUZZ_BUILD_DIR) and runs each one for the
+# Builds the libFuzzer targets of fuzz/ with clang, AddressSanitizer (leaks
+# included) and UndefinedBehaviorSanitizer (an overflow stops the run) in build-fuzz (or $TAV_FUZZ_BUILD_DIR) and runs each one for the
 # given seconds (60 unless told): scripts/fuzz.sh [seconds] [target...].
 # The corpus each run grows stays in build-fuzz/corpus/<target>; an input that
 # crashes, hangs (10 s) or leaks is kept in build-fuzz/falhas/<target>/ and
@@ -15,9 +15,11 @@ shift || true
 mkdir -p "$BUILD"
 export CMAKE_BUILD_PARALLEL_LEVEL="${CMAKE_BUILD_PARALLEL_LEVEL:-4}"
 # Sized deallocation is off by default in clang 14 (GCC has it on).
-SAN="-fsanitize=address,fuzzer-no-link -fno-omit-frame-pointer -fsized-deallocation"
+# Undefined behaviour (a signed overflow, a shift too far, a bad enum or
+# bool, a misaligned or null access) ends the run like a crash.
+SAN="-fsanitize=address,undefined,fuzzer-no-link -fno-sanitize-recover=undefined -fno-omit-frame-pointer -fsized-deallocation"
 CC=clang CXX=clang++ cmake -S "$RAIZ" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_CXX_FLAGS="$SAN" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address" \
+  -DCMAKE_CXX_FLAGS="$SAN" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
   -DTAV_FUZZ=ON -DTAV_TESTS=OFF -DTAV_BENCH=OFF -DTAV_PCH=OFF -DCMAKE_UNITY_BUILD=OFF > "$BUILD/configura.log" 2>&1 \
   || { cat "$BUILD/configura.log"; exit 1; }
 cmake --build "$BUILD" --target fuzz_all
@@ -28,6 +30,7 @@ if [ ${#ALVOS[@]} -eq 0 ]; then
 fi
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS="detect_leaks=1:allocator_may_return_null=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 falhas=()
 for alvo in "${ALVOS[@]}"; do
   corpus="$BUILD/corpus/$alvo"

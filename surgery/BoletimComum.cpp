@@ -208,7 +208,7 @@ void usoDoConvenio(report::Band& b, double L, double y)
 void rodape(report::Report& r, double largura, const QString& nomeForm)
 {
     using namespace report;
-    Band& rod = r.addBand(BandType::PageFooter, 6);
+    Band& rod = r.addBand(BandType::PageFooter, 10);
     const Font pequena(QStringLiteral("Arial"), 7);
     rod.addShape(0, 0, largura, 0.3, ShapeType::HorizontalLine);
     rod.addSystemData(0, 1, 22, 4, SystemData::Date).font = pequena;
@@ -216,8 +216,9 @@ void rodape(report::Report& r, double largura, const QString& nomeForm)
     rod.addSystemData(40, 1, 25, 4, SystemData::PageNumber, QStringLiteral("Página: %1")).font = pequena;
     db::DataSet* vendedor = DadosUsuarios()->Vendedor;
     const QString usuario = vendedor && vendedor->active() && !vendedor->isEmpty() ? receita::campo(vendedor, "A_NOME") : QString();
-    rod.addLabel(68, 1, 55, 4, QStringLiteral("Digitador: ") + usuario, pequena);
     rod.addLabel(largura - 95, 1, 60, 4, QStringLiteral("Tavrolin - sistema de gestão hospitalar"), pequena);
+    // The typist's name, up to a hundred letters, has the line under the others.
+    rod.addLabel(0, 5.5, largura - 40, 4, QStringLiteral("Digitador: ") + usuario, pequena);
     rod.addLabel(largura - 35, 1, 35, 4, nomeForm, pequena).align = Align::Right;
 }
 

@@ -108,13 +108,14 @@ void TFicha_Prevencao2::monta(int indice)
 
     report::Band& topo = r.addBand(report::BandType::PageHeader, 30);
     if (!logo.isNull()) topo.addImage(0, 0, 26, 26, logo);
-    topo.addLabel(30, 0, 150, 6, razao, Font(QStringLiteral("Arial"), 12, true, true));
+    const double dir = largura - 75;
+    // The name ends where the title begins: a long name prints smaller.
+    topo.addLabel(30, 0, dir - 80 - 32, 6, razao, Font(QStringLiteral("Arial"), 12, true, true));
     topo.addLabel(30, 7, 150, 4, QString::fromUtf8("Endereço: ") + endereco, normal);
     topo.addLabel(30, 11, 150, 4, QStringLiteral("Cidade..: ") + cidade, normal);
     topo.addLabel(30, 15, 100, 4, QStringLiteral("CNPJ: ") + cnpj, normal);
     topo.addLabel(30, 19, 100, 4, QStringLiteral("Telefone: ") + telefone, normal);
     topo.addLabel(130, 19, 100, 4, QStringLiteral("Site...: ") + site, normal);
-    const double dir = largura - 75;
     topo.addLabel(dir - 80, 0, 80, 6, QString::fromUtf8("Prevenção de Lesão de Pele"), Font(QStringLiteral("Arial"), 11, true, true));
     topo.addLabel(dir, 0, 75, 5, QString::fromUtf8("Número: ") + textoFp(info, "INDICE"), negrito);
     topo.addLabel(dir, 5, 75, 5, QString::fromUtf8("Data da Avaliação: ") + diaFp(info, "DATA", "dd/MM/yyyy HH:mm"), normal);

@@ -25,6 +25,13 @@ TEST(RespostaCep, OEnderecoDaRespostaDoServicoOuNenhum)
         {"", false, "", "", "", ""},
         // A state named with no text (null) is known but empty.
         {R"({"uf": null, "bairro": "Centro"})", true, "", "", "Centro", ""},
+        // Escapes are read as JSON: an accented letter written as \u00e3, a
+        // quote inside the street's name, a slash and a backslash.
+        {R"(meu_callback({"uf": "SP", "localidade": "S\u00e3o Paulo", "logradouro": "Rua \"Nova\" 2", "bairro": "Vila A\/B \\ C"});)",
+         true, "SP", "São Paulo", "Vila A/B \\ C", "Rua \"Nova\" 2"},
+        // A "uf" only inside a text, or an answer that is no JSON, knows nothing.
+        {R"({"logradouro": "Rua \"uf\" 1"})", false, "", "", "", ""},
+        {R"(meu_callback({"uf": "SP", "bairro": );)", false, "", "", "", ""},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.corpo);

@@ -15,13 +15,16 @@
 namespace os {
 namespace {
 
-// No part of a workbook this program reads comes near this; a larger one is
-// refused rather than inflated into memory.
-constexpr quint64 kMaiorParteXlsx = 256ull * 1024 * 1024;
+// The last row and column a sheet may have.
+constexpr int kUltimaLinhaXlsx = 1048576;
+constexpr int kUltimaColunaXlsx = 16384;
 
 class ZipXlsx {
 public:
-    explicit ZipXlsx(const QString& caminho) : m_zip(unzOpen64(QFile::encodeName(caminho).constData())) {}
+    ZipXlsx(const QString& caminho, const PlanilhaXlsx::Limites& limites)
+        : m_zip(unzOpen64(QFile::encodeName(caminho).constData())), m_limites(limites)
+    {
+    }
     ~ZipXlsx()
     {
         if (m_zip) unzClose(m_zip);
@@ -29,23 +32,29 @@ public:
     ZipXlsx(const ZipXlsx&) = delete;
     ZipXlsx& operator=(const ZipXlsx&) = delete;
     bool aberto() const { return m_zip != nullptr; }
+    // Why the last part was refused for its size; empty when it was not.
+    const QString& excesso() const { return m_excesso; }
 
-    // The bytes of one part; nullopt when it is missing or unreadable.
+    // The bytes of one part; nullopt when it is missing, unreadable or too
+    // large. Every part read counts towards the workbook's total, and a part
+    // that inflates far beyond its packed size is refused as it inflates,
+    // before it takes the memory it claims.
     std::optional<QByteArray> parte(const QString& nome)
     {
+        if (!m_excesso.isEmpty()) return std::nullopt;
         if (unzLocateFile(m_zip, nome.toUtf8().constData(), 1) != UNZ_OK) return std::nullopt;
         unz_file_info64 info{};
         if (unzGetCurrentFileInfo64(m_zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) return std::nullopt;
-        if (info.uncompressed_size > kMaiorParteXlsx) return std::nullopt;
+        if (!cabe(info.uncompressed_size, info.compressed_size)) return std::nullopt;
         if (unzOpenCurrentFile(m_zip) != UNZ_OK) return std::nullopt;
         QByteArray bytes;
-        bytes.reserve(static_cast<qsizetype>(info.uncompressed_size));
+        bytes.reserve(static_cast<qsizetype>(std::min<quint64>(info.uncompressed_size, 16ull * 1024 * 1024)));
         char bloco[65536];
         int lidos = 0;
         bool ok = true;
         while ((lidos = unzReadCurrentFile(m_zip, bloco, sizeof bloco)) > 0) {
             bytes.append(bloco, lidos);
-            if (static_cast<quint64>(bytes.size()) > kMaiorParteXlsx) {
+            if (!cabe(static_cast<quint64>(bytes.size()), info.compressed_size)) {
                 ok = false;
                 break;
             }
@@ -54,12 +63,49 @@ public:
         // A bad checksum is told at the close.
         if (unzCloseCurrentFile(m_zip) != UNZ_OK) ok = false;
         if (!ok) return std::nullopt;
+        m_lidos += static_cast<quint64>(bytes.size());
         return bytes;
     }
 
 private:
+    // Whether `tamanho` inflated bytes of a part packed in `compactado` stay
+    // inside the limits; says why not in m_excesso.
+    bool cabe(quint64 tamanho, quint64 compactado)
+    {
+        const auto mb = [](quint64 b) { return QString::number(double(b) / (1024 * 1024), 'f', 0); };
+        if (m_lidos + tamanho > m_limites.total) {
+            m_excesso = QStringLiteral("descompactada, a planilha passaria de %1 MB, mais do que uma tabela de importação tem.")
+                            .arg(mb(m_limites.total));
+            return false;
+        }
+        if (tamanho > m_limites.semRazao && double(tamanho) > double(std::max<quint64>(compactado, 1)) * m_limites.razao) {
+            m_excesso = QStringLiteral("uma parte da planilha cresce mais de %1 vezes ao ser descompactada; o arquivo parece "
+                                       "feito para esgotar a memória.")
+                            .arg(m_limites.razao, 0, 'f', 0);
+            return false;
+        }
+        return true;
+    }
+
     unzFile m_zip = nullptr;
+    PlanilhaXlsx::Limites m_limites;
+    quint64 m_lidos = 0;
+    QString m_excesso;
 };
+
+// A document type declaration, which no part of a workbook carries: its
+// entities would be left unread (the part reads as empty) or, expanded,
+// grow without bound. Such a part is refused.
+bool temDoctype(const QByteArray& bytes)
+{
+    QXmlStreamReader xml(bytes);
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.tokenType() == QXmlStreamReader::DTD) return true;
+        if (xml.isStartElement()) return false;
+    }
+    return false;
+}
 
 // The text of an element and its descendants' <t> children, the phonetic
 // runs left out (shared and inline strings).
@@ -169,10 +215,14 @@ QString parteDoAlvo(const QString& alvo)
     return partes.join(u'/');
 }
 
-QString primeiraFolha(ZipXlsx& zip)
+QString primeiraFolha(ZipXlsx& zip, bool* doctype)
 {
     const auto livro = zip.parte(QStringLiteral("xl/workbook.xml"));
     if (!livro) return QString();
+    if (temDoctype(*livro)) {
+        *doctype = true;
+        return QString();
+    }
     QString id;
     {
         QXmlStreamReader xml(*livro);
@@ -184,7 +234,12 @@ QString primeiraFolha(ZipXlsx& zip)
             }
         }
     }
-    if (const auto rels = zip.parte(QStringLiteral("xl/_rels/workbook.xml.rels")); rels && !id.isEmpty()) {
+    const auto rels = zip.parte(QStringLiteral("xl/_rels/workbook.xml.rels"));
+    if (rels && temDoctype(*rels)) {
+        *doctype = true;
+        return QString();
+    }
+    if (rels && !id.isEmpty()) {
         QXmlStreamReader xml(*rels);
         while (!xml.atEnd()) {
             xml.readNext();
@@ -256,19 +311,34 @@ bool PlanilhaXlsx::abre(const QString& caminho, QString* erro)
         return false;
     };
     if (!QFileInfo(caminho).isFile()) return falha(QStringLiteral("arquivo não encontrado."));
-    ZipXlsx zip(caminho);
+    ZipXlsx zip(caminho, limites);
     if (!zip.aberto()) return falha(QStringLiteral("não é um arquivo .xlsx."));
-    const QString folha = primeiraFolha(zip);
+    const QString semDoctype = QStringLiteral("uma parte traz uma declaração DOCTYPE, que uma planilha .xlsx não tem.");
+    bool doctype = false;
+    const QString folha = primeiraFolha(zip, &doctype);
+    if (doctype) return falha(semDoctype);
+    if (!zip.excesso().isEmpty()) return falha(zip.excesso());
     const auto bytesFolha = zip.parte(folha);
+    if (!zip.excesso().isEmpty()) return falha(zip.excesso());
     if (!bytesFolha) return falha(QStringLiteral("a primeira folha não foi encontrada."));
+    if (temDoctype(*bytesFolha)) return falha(semDoctype);
     QStringList compartilhados;
     if (const auto b = zip.parte(QStringLiteral("xl/sharedStrings.xml"))) {
+        if (temDoctype(*b)) return falha(semDoctype);
         bool ok = false;
         compartilhados = textosCompartilhados(*b, &ok);
         if (!ok) return falha(QStringLiteral("os textos da planilha estão danificados."));
     }
+    if (!zip.excesso().isEmpty()) return falha(zip.excesso());
     QList<FormatoData> estilos;
-    if (const auto b = zip.parte(QStringLiteral("xl/styles.xml"))) estilos = formatosDosEstilos(*b);
+    if (const auto b = zip.parte(QStringLiteral("xl/styles.xml"))) {
+        if (temDoctype(*b)) return falha(semDoctype);
+        estilos = formatosDosEstilos(*b);
+    }
+    if (!zip.excesso().isEmpty()) return falha(zip.excesso());
+    const auto linhaDemais = [&](const QString& r) {
+        return falha(QStringLiteral("a linha %1 passa da última linha de uma folha (1.048.576).").arg(r));
+    };
 
     QXmlStreamReader xml(*bytesFolha);
     int linhaAtual = 0;
@@ -277,8 +347,18 @@ bool PlanilhaXlsx::abre(const QString& caminho, QString* erro)
         xml.readNext();
         if (!xml.isStartElement()) continue;
         if (xml.name() == u"row") {
-            const int r = xml.attributes().value(QLatin1String("r")).toInt();
-            linhaAtual = r > 0 ? r : linhaAtual + 1;
+            const auto a = xml.attributes();
+            if (a.hasAttribute(QLatin1String("r"))) {
+                const QString texto = a.value(QLatin1String("r")).toString().trimmed();
+                bool ok = false;
+                const qint64 r = texto.toLongLong(&ok);
+                if (!ok || r < 1) return falha(QStringLiteral("número de linha inválido (%1).").arg(texto.left(20)));
+                if (r > kUltimaLinhaXlsx) return linhaDemais(texto.left(20));
+                linhaAtual = static_cast<int>(r);
+            } else {
+                if (linhaAtual >= kUltimaLinhaXlsx) return linhaDemais(QString::number(qint64(linhaAtual) + 1));
+                ++linhaAtual;
+            }
             colunaAtual = 0;
             continue;
         }
@@ -289,6 +369,7 @@ bool PlanilhaXlsx::abre(const QString& caminho, QString* erro)
         if (a.hasAttribute(QLatin1String("r")) && !referencia(a.value(QLatin1String("r")).toString(), &linha, &coluna))
             return falha(QStringLiteral("referência de célula inválida."));
         if (linha < 1) linha = 1;
+        if (coluna > kUltimaColunaXlsx) return falha(QStringLiteral("a coluna passa da última coluna de uma folha (XFD)."));
         colunaAtual = coluna;
         const QString tipo = a.value(QLatin1String("t")).toString();
         const int estilo = a.value(QLatin1String("s")).toInt();

@@ -8,6 +8,17 @@ namespace os {
 
 class PlanilhaXlsx {
 public:
+    // What a workbook may take when inflated: in all (the parts read), and
+    // per part against its packed size once it passes `semRazao` bytes. A
+    // workbook beyond them is refused with the reason, before it fills the
+    // memory (a few hundred kilobytes can inflate to gigabytes).
+    struct Limites {
+        quint64 total = 256ull * 1024 * 1024;
+        double razao = 200;
+        quint64 semRazao = 4ull * 1024 * 1024;
+    };
+    Limites limites;
+
     // Reads the workbook at `caminho`; false (and `erro` in the user's words)
     // when it cannot be opened or is no .xlsx workbook. Nothing is kept then.
     bool abre(const QString& caminho, QString* erro = nullptr);

@@ -1,6 +1,8 @@
 #include "platform/report/Capture.h"
 
 #include <QtCore/QRectF>
+#include <QtGui/QAbstractTextDocumentLayout>
+#include <QtGui/QTextDocument>
 #include <algorithm>
 
 #include "platform/report/Document.h"
@@ -89,6 +91,54 @@ QRectF captureTinta(const Element& e)
 
 bool captureTexto(const Element& e) { return e.kind == ElementKind::Text && !e.text.trimmed().isEmpty(); }
 
+// Where a rich text puts ink: its laid-out lines as wide as the widest, the
+// piece of it this element shows (a text split across pages shows a part).
+QRectF captureTintaRica(const Element& e)
+{
+    QTextDocument doc;
+    doc.documentLayout()->setPaintDevice(metrics::referenceDevice());
+    doc.setDefaultFont(metrics::toQFont(e.font));
+    doc.setDocumentMargin(0);
+    if (Qt::mightBeRichText(e.text)) doc.setHtml(e.text);
+    else doc.setPlainText(metrics::normalizeBreaks(e.text));
+    doc.setTextWidth(metrics::mmToRef(e.textWidth > 0 ? e.textWidth : e.rect.width()));
+    const double largura = std::min(metrics::refToMm(doc.idealWidth()), e.rect.width());
+    const double altura = std::clamp(metrics::refToMm(doc.size().height()) - e.offset, 0.0, e.rect.height());
+    return QRectF(e.rect.left(), e.rect.top(), largura, altura);
+}
+
+// Where a picture puts ink: its rectangle, or the part its kept proportions fill.
+QRectF captureTintaImagem(const Element& e)
+{
+    if (!e.keepAspect || e.image.isNull()) return e.rect;
+    const QSizeF cabe = QSizeF(e.image.size()).scaled(e.rect.size(), Qt::KeepAspectRatio);
+    return QRectF(e.rect.center().x() - cabe.width() / 2, e.rect.center().y() - cabe.height() / 2, cabe.width(), cabe.height());
+}
+
+// What of a page's elements takes ink that text must not cover: text lines,
+// rich texts, pictures, bar and QR codes (frames and shapes are drawn under
+// or around text on purpose). Empty rectangle: nothing drawn.
+QRectF captureTintaDe(const Element& e)
+{
+    switch (e.kind) {
+    case ElementKind::Text: return captureTexto(e) ? captureTinta(e) : QRectF();
+    case ElementKind::RichText: return e.plainText.trimmed().isEmpty() ? QRectF() : captureTintaRica(e);
+    case ElementKind::Image: return e.image.isNull() ? QRectF() : captureTintaImagem(e);
+    case ElementKind::Barcode: return e.symbol ? e.rect : QRectF();
+    default: return {};
+    }
+}
+
+QString captureNome(const Element& e)
+{
+    switch (e.kind) {
+    case ElementKind::RichText: return e.plainText.left(60);
+    case ElementKind::Image: return QStringLiteral("[imagem]");
+    case ElementKind::Barcode: return QStringLiteral("[código %1]").arg(e.text);
+    default: return e.text;
+    }
+}
+
 }  // namespace
 
 std::vector<CutText> cutTexts(const Document& doc)
@@ -108,14 +158,41 @@ std::vector<Overprint> overprints(const Document& doc)
     std::vector<Overprint> out;
     for (const Page& page : doc.pages) {
         std::vector<std::pair<const Element*, QRectF>> tintas;
-        for (const Element& e : page.elements)
-            if (captureTexto(e)) tintas.emplace_back(&e, captureTinta(e));
+        for (const Element& e : page.elements) {
+            const QRectF t = captureTintaDe(e);
+            if (!t.isEmpty()) tintas.emplace_back(&e, t);
+        }
         for (size_t i = 0; i < tintas.size(); ++i)
             for (size_t j = i + 1; j < tintas.size(); ++j) {
+                // Pictures and codes may lie side by side or on one another
+                // (a logo in a frame); text over any of them may not.
+                if (tintas[i].first->kind != ElementKind::Text && tintas[j].first->kind != ElementKind::Text) continue;
                 const QRectF comum = tintas[i].second.intersected(tintas[j].second);
                 if (comum.width() > kCaptureFolga && comum.height() > kCaptureFolga)
-                    out.push_back({page.number, tintas[i].first->text, tintas[j].first->text});
+                    out.push_back({page.number, captureNome(*tintas[i].first), captureNome(*tintas[j].first)});
             }
+    }
+    return out;
+}
+
+std::vector<OutsideSheet> outsideSheet(const Document& doc)
+{
+    std::vector<OutsideSheet> out;
+    for (const Page& page : doc.pages) {
+        const QRectF folha = QRectF(QPointF(0, 0), page.size).adjusted(-kCaptureFolga, -kCaptureFolga, kCaptureFolga, kCaptureFolga);
+        for (const Element& e : page.elements) {
+            QRectF tinta = captureTintaDe(e);
+            if (e.kind == ElementKind::Frame || e.kind == ElementKind::Shape) tinta = e.rect;
+            if (tinta.isNull()) continue;
+            const QRectF t = tinta.normalized();
+            const bool dentro = t.left() >= folha.left() && t.right() <= folha.right() && t.top() >= folha.top() &&
+                                t.bottom() <= folha.bottom();
+            if (!dentro)
+                out.push_back({page.number, e.kind == ElementKind::Frame ? QStringLiteral("[moldura]")
+                                            : e.kind == ElementKind::Shape ? QStringLiteral("[forma]")
+                                                                           : captureNome(e),
+                               tinta});
+        }
     }
     return out;
 }

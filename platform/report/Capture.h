@@ -1,4 +1,5 @@
 #pragma once
+#include <QtCore/QRectF>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <vector>
@@ -46,12 +47,22 @@ struct CutText {
 };
 std::vector<CutText> cutTexts(const Document& doc);
 
-// Two text lines of a page whose inked areas (the text as wide as it is, at
-// its alignment inside its box, one line high) cover each other.
+// Two things of a page whose inked areas cover each other, one at least a
+// text line (as wide as it is, at its alignment inside its box, one line
+// high); the other a text line, a rich text (its laid-out lines), a picture
+// or a bar/QR code. Pictures among themselves may overlap.
 struct Overprint {
     int page = 0;
     QString first, second;
 };
 std::vector<Overprint> overprints(const Document& doc);
+
+// Something drawn past the sheet's edges, which no printer shows whole.
+struct OutsideSheet {
+    int page = 0;
+    QString text;
+    QRectF rect;   // what it inks, mm
+};
+std::vector<OutsideSheet> outsideSheet(const Document& doc);
 
 }  // namespace report

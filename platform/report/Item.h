@@ -40,6 +40,14 @@ struct Frame {
     bool any() const { return left || top || right || bottom; }
 };
 
+// What a one-line text does when it is wider than its box. Shrink: the font
+// gets smaller down to `minimumFontSize`; past that the text wraps inside the
+// box when the box is tall enough, else it is cut and the document says so in
+// its warnings. Clip: the box cuts it (fixed-width columns of a text print).
+enum class Fit { Shrink, Clip };
+// The smallest font a shrunk text prints with (points): still readable on paper.
+constexpr double minimumFontSize = 6.0;
+
 enum class ItemKind { Label, DbText, Expression, Memo, RichText, Image, Shape, SystemData, Barcode };
 enum class ShapeType { Rectangle, HorizontalLine, VerticalLine, Ellipse };
 enum class BarcodeType { Code128, Code39, Ean13, Interleaved2of5, QrCode };
@@ -68,6 +76,7 @@ public:
     Frame frame;
     bool autoSize = false;       // the width follows the text, anchored by the alignment
     bool wordWrap = false;       // breaks the text into lines (memos always do)
+    Fit fit = Fit::Shrink;       // one-line text wider than its box
     bool visible = true;
 
     QString text;                // fixed text (HTML for rich text)
@@ -82,6 +91,7 @@ public:
     Item& setColor(const QColor& c) { color = c; return *this; }
     Item& setAutoSize(bool on = true) { autoSize = on; return *this; }
     Item& setWordWrap(bool on = true) { wordWrap = on; return *this; }
+    Item& setFit(Fit f) { fit = f; return *this; }
 
 protected:
     Item(ItemKind kind, const QRectF& rect) : rect(rect), m_kind(kind) {}

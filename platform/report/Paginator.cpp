@@ -238,6 +238,69 @@ void Paginator::renderItem(const Item& item, const Band& band, db::Query* ds, Bl
         return e;
     };
 
+    // A one-line text wider than its box: a smaller font, down to the floor;
+    // then lines inside the box at the largest size whose lines fit it; in a
+    // band that stretches, lines at the item's own size that grow the band;
+    // else cut, and said in the document's warnings.
+    auto pushFitted = [&](Element e) {
+        const double needed = metrics::textWidth(e.text, e.font);
+        if (item.fit == Fit::Clip || item.autoSize || needed <= e.rect.width() + eps) {
+            push(std::move(e));
+            return;
+        }
+        if (e.font.size <= 0) e.font.size = 10;
+        const double floor = std::min(e.font.size, minimumFontSize);
+        Font font = e.font;
+        // Unhinted outlines: the width nearly follows the size; steps down cover the rest.
+        for (double size = std::floor(e.font.size * e.rect.width() / needed * 10) / 10; size >= floor - eps; size -= 0.1) {
+            font.size = std::max(size, floor);
+            if (metrics::textWidth(e.text, font) <= e.rect.width() + eps) {
+                e.font = font;
+                push(std::move(e));
+                return;
+            }
+        }
+        const auto lines = [&](const Font& f, std::vector<metrics::Line>& out) {
+            out = metrics::wrap(e.text, f, e.rect.width());
+            for (const metrics::Line& l : out)
+                if (metrics::textWidth(l.text, f) > e.rect.width() + eps) return false;
+            return out.size() > 1;
+        };
+        std::vector<metrics::Line> partes;
+        bool achou = false;
+        if (band.autoStretch) {
+            font = e.font;
+            achou = lines(font, partes);
+            if (achou) height = std::max(height, metrics::lineHeight(font) * partes.size() + (e.rect.top() - r.top()));
+        } else {
+            for (double size = e.font.size; size >= floor - eps && !achou; size -= 0.5) {
+                font.size = std::max(size, floor);
+                achou = lines(font, partes) && metrics::lineHeight(font) * partes.size() <= e.rect.height() + eps;
+            }
+        }
+        if (!achou) {
+            m_doc.warnings << QStringLiteral("Texto cortado na página %1: %2").arg(m_r.m_pageNumber).arg(e.text);
+            e.font.size = floor;
+            push(std::move(e));
+            return;
+        }
+        const double lh = metrics::lineHeight(font);
+        double top = e.rect.top();
+        if (!band.autoStretch) {
+            if (e.valign == VAlign::Center) top += (e.rect.height() - lh * partes.size()) / 2;
+            else if (e.valign == VAlign::Bottom) top = e.rect.bottom() - lh * partes.size();
+        }
+        for (size_t i = 0; i < partes.size(); ++i) {
+            Element piece = e;
+            piece.text = partes[i].text;
+            piece.font = font;
+            piece.valign = VAlign::Top;
+            piece.rect = QRectF(e.rect.left(), top + i * lh, e.rect.width(), lh);
+            if (piece.align == Align::Justify) piece.align = Align::Left;
+            push(std::move(piece));
+        }
+    };
+
     switch (item.kind()) {
     case ItemKind::Label:
     case ItemKind::DbText:
@@ -270,7 +333,7 @@ void Paginator::renderItem(const Item& item, const Band& band, db::Query* ds, Bl
         QRectF rect = r;
         if (item.autoSize) rect = metrics::fitToText(r, item.align, metrics::textWidth(line, item.font));
         if (hasFrame(item)) push(frameElement(item, rect));
-        if (!line.isEmpty()) push(textElement(line, rect));
+        if (!line.isEmpty()) pushFitted(textElement(line, rect));
         break;
     }
     case ItemKind::SystemData: {
@@ -295,7 +358,8 @@ void Paginator::renderItem(const Item& item, const Band& band, db::Query* ds, Bl
         }
         if (!e.pending && item.autoSize) e.rect = metrics::fitToText(r, item.align, metrics::textWidth(e.text, item.font));
         if (hasFrame(item)) push(frameElement(item, e.rect));
-        push(std::move(e));
+        if (e.pending) push(std::move(e));
+        else pushFitted(std::move(e));
         break;
     }
     case ItemKind::RichText: {

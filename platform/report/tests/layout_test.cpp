@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/db/DataSource.h"
 #include "platform/db/Database.h"
 #include "platform/db/Field.h"
@@ -7,6 +9,7 @@
 #include "platform/report/Capture.h"
 #include "platform/report/Document.h"
 #include "platform/report/Report.h"
+#include "platform/report/TextMetrics.h"
 #include "tests/support/TestDatabase.h"
 
 using namespace report;
@@ -467,6 +470,113 @@ TEST(ReportCapture, TextsCutAtTheirBoxesAndTextsPrintedOverOthersAreFound)
     EXPECT_EQ(sobre[0].first, QStringLiteral("Um texto longo que passa por baixo"));
     EXPECT_EQ(sobre[0].second, QStringLiteral("Outro"));
     EXPECT_EQ(sobre[0].page, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A one-line text wider than its box prints smaller, down to the floor; past
+// it the text wraps inside the box at the largest size whose lines fit, else
+// it stays cut and the document says so. A clipped item keeps its size.
+TEST(ReportFit, LongTextsShrinkThenWrapAndOnlyThenAreCutAndTold)
+{
+    Report r;
+    r.setPage(Paper::A4, Orientation::Portrait, {10, 10, 10, 10});
+    Band& b = r.addBand(BandType::Title, 80);
+    const Font f(QStringLiteral("Arial"), 10);
+    const QString nome = QStringLiteral("MARIA APARECIDA DE ALBUQUERQUE CAVALCANTI WANDERLEY");   // 51 characters
+    b.addLabel(0, 0, 80, 5, nome, f);                                  // fits at a smaller size
+    b.addLabel(0, 10, 40, 10, nome, f);                                // lines inside the box
+    b.addLabel(0, 20, 20, 4, nome, f);                                 // no room: cut, and told
+    b.addLabel(0, 30, 80, 5, nome, f).setFit(Fit::Clip);               // cut on purpose
+    b.addLabel(0, 40, 200, 5, nome, f);                                // fits as it is
+    const Document d = r.layout();
+    std::vector<const Element*> linhas[5];
+    for (const Element& e : d.pages[0].elements) linhas[std::clamp(int(e.rect.top() - 10 + 0.01) / 10, 0, 4)].push_back(&e);
+    // 51 capitals of 10 pt need about 113 mm: in 80 mm about 7 pt, the
+    // largest size that fits.
+    ASSERT_EQ(linhas[0].size(), 1u);
+    const Element& menor = *linhas[0][0];
+    EXPECT_LE(metrics::textWidth(menor.text, menor.font), 80.01);
+    EXPECT_GT(metrics::textWidth(menor.text, Font(QStringLiteral("Arial"), menor.font.size + 0.2)), 80);
+    EXPECT_GT(menor.font.size, 6.5);
+    EXPECT_LT(menor.font.size, 7.5);
+    // Too wide for 40 mm even at 6 pt: lines inside the 10 mm box, no wider than it.
+    ASSERT_GE(linhas[1].size(), 2u);
+    QStringList partes;
+    for (const Element* e : linhas[1]) {
+        partes << e->text;
+        EXPECT_GE(e->font.size, minimumFontSize);
+        EXPECT_LE(metrics::textWidth(e->text, e->font), 40.01);
+        EXPECT_GE(e->rect.top(), 20 - 0.01);
+        EXPECT_LE(e->rect.bottom(), 30 + 0.01);
+    }
+    EXPECT_EQ(partes.join(QLatin1Char(' ')), nome);
+    // No room in 20 x 4 mm: cut at the floor; a clipped item and one that fits keep their size.
+    ASSERT_EQ(linhas[2].size(), 1u);
+    EXPECT_EQ(linhas[2][0]->font.size, minimumFontSize);
+    ASSERT_EQ(linhas[3].size(), 1u);
+    EXPECT_EQ(linhas[3][0]->font.size, 10);
+    ASSERT_EQ(linhas[4].size(), 1u);
+    EXPECT_EQ(linhas[4][0]->font.size, 10);
+    const std::vector<CutText> cortados = cutTexts(d);
+    ASSERT_EQ(cortados.size(), 2u);
+    EXPECT_DOUBLE_EQ(cortados[0].width, 20.0);
+    EXPECT_DOUBLE_EQ(cortados[1].width, 80.0);
+    ASSERT_EQ(d.warnings.size(), 1);
+    EXPECT_TRUE(d.warnings[0].contains(nome)) << d.warnings[0].toStdString();
+
+    // In a band that stretches, the lines keep the item's size and the band
+    // grows under them: what follows moves down.
+    Report e;
+    e.setPage(Paper::A4, Orientation::Portrait, {10, 10, 10, 10});
+    Band& estica = e.addBand(BandType::Title, 5);
+    estica.autoStretch = true;
+    estica.addLabel(0, 0, 40, 4, nome, f);
+    e.addBand(BandType::Summary, 5).addLabel(0, 0, 50, 4, QStringLiteral("Depois"), f);
+    const Document de = e.layout();
+    const TextCapture c = captureText(de);
+    ASSERT_GE(c.items.size(), 3u) << c.toString().toStdString();
+    QStringList texto;
+    double fundo = 0;
+    for (const CapturedItem& i : c.items)
+        if (i.text != QLatin1String("Depois")) {
+            texto << i.text;
+            fundo = std::max(fundo, i.y + i.height);
+        }
+    EXPECT_EQ(texto.join(QLatin1Char(' ')), nome);
+    ASSERT_NE(c.first(QStringLiteral("Depois")), nullptr);
+    EXPECT_GE(c.first(QStringLiteral("Depois"))->y, fundo - 0.01);
+    EXPECT_TRUE(cutTexts(de).empty());
+}
+
+// Text over a rich text, a picture or a code is an overprint too; pictures
+// side by side or over one another are not; nothing past the sheet's edge.
+TEST(ReportCapture, TextOverRichTextPicturesAndCodesAndItemsOutsideTheSheet)
+{
+    Report r;
+    r.setPage(Paper::A4, Orientation::Portrait, {10, 10, 10, 10});
+    Band& b = r.addBand(BandType::Title, 120);
+    const Font f(QStringLiteral("Arial"), 10);
+    QImage img(40, 20, QImage::Format_RGB32);
+    img.fill(Qt::black);
+    b.addRichText(0, 0, 100, 20, QStringLiteral("<p>Evolução <b>estável</b></p>"));
+    b.addLabel(5, 1, 60, 5, QStringLiteral("Sobre o texto rico"), f);
+    b.addImage(0, 30, 40, 20, img);
+    b.addImage(20, 35, 40, 20, img);
+    b.addLabel(10, 40, 60, 5, QStringLiteral("Sobre a figura"), f);
+    b.addBarcode(0, 70, 60, 15, BarcodeType::Code128, QStringLiteral("123456"));
+    b.addLabel(10, 75, 40, 5, QStringLiteral("Sobre o código"), f);
+    b.addLabel(185, 100, 45, 5, QStringLiteral("Passa da borda da folha"), f);
+    const Document d = r.layout();
+    QStringList sobre;
+    for (const Overprint& o : overprints(d)) sobre << o.first + QStringLiteral(" / ") + o.second;
+    EXPECT_EQ(sobre, (QStringList{QStringLiteral("Evolução estável / Sobre o texto rico"), QStringLiteral("[imagem] / Sobre a figura"),
+                                  QStringLiteral("[imagem] / Sobre a figura"), QStringLiteral("[código 123456] / Sobre o código")}));
+    const std::vector<OutsideSheet> fora = outsideSheet(d);
+    ASSERT_EQ(fora.size(), 1u);
+    EXPECT_EQ(fora[0].text, QStringLiteral("Passa da borda da folha"));
 }
 
 }  // namespace

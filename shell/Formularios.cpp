@@ -1,0 +1,19 @@
+#include "shell/Formularios.h"
+
+#include "authorizations/Formularios.h"
+#include "inpatient_record/Formularios.h"
+#include "nursing/Formularios.h"
+#include "platform/report/FormRegistry.h"
+#include "scheduling/Formularios.h"
+#include "surgery/Formularios.h"
+#include "wound_care/Formularios.h"
+
+void RegistraFormularios(report::FormRegistry& registro)
+{
+    nursing::registerForms(registro);
+    inpatient_record::registerForms(registro);
+    wound_care::registerForms(registro);
+    scheduling::registerForms(registro);
+    authorizations::registerForms(registro);
+    surgery::registerForms(registro);
+}

@@ -1,0 +1,290 @@
+// Every print form the program registers, laid out on the demo installation
+// with its texts at their full length and its lists running to several
+// pages: no text over another text, a picture or a code, nothing past the
+// sheet, no name, code or amount cut at its box.
+#include <gtest/gtest.h>
+
+#include <QtCore/QDate>
+#include <QtCore/QDateTime>
+#include <QtCore/QDir>
+#include <QtCore/QRegularExpression>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <QtCore/QVariant>
+#include <QtCore/QVariantMap>
+#include <string>
+#include <vector>
+
+#include "data/DadosUsuarios.h"
+#include "data/U_SGBD.h"
+#include "data/tests/DataFixture.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Field.h"
+#include "platform/db/Query.h"
+#include "platform/db/Script.h"
+#include "platform/db/Database.h"
+#include "platform/report/Capture.h"
+#include "platform/report/Document.h"
+#include "platform/report/FormRegistry.h"
+#include "shell/Formularios.h"
+#include "tests/support/StdString.h"
+
+namespace {
+
+using tav::test::s;
+
+// Names as long as the columns take, made of real words.
+const QString kFormEnchimento = QStringLiteral(
+    "MARIA APARECIDA DE ALBUQUERQUE CAVALCANTI WANDERLEY MONTENEGRO VASCONCELOS BITTENCOURT GUIMARAES ");
+
+QString formTexto(int tamanho, const QString& inicio = QString())
+{
+    QString t = inicio.trimmed();
+    while (t.size() < tamanho) t += (t.isEmpty() ? QString() : QStringLiteral(" ")) + kFormEnchimento.trimmed();
+    t = t.left(tamanho);
+    // A word cut at the end still ends in a letter, never in a blank.
+    while (t.endsWith(QLatin1Char(' '))) t[t.size() - 1] = QLatin1Char('X');
+    return t;
+}
+
+// What the check of a document finds wrong, one line each.
+QStringList formFalhas(const report::Document& doc)
+{
+    QStringList out;
+    for (const report::Overprint& o : report::overprints(doc))
+        out << QStringLiteral("página %1: \"%2\" sobre \"%3\"").arg(o.page).arg(o.first, o.second);
+    for (const report::OutsideSheet& f : report::outsideSheet(doc))
+        out << QStringLiteral("página %1: \"%2\" fora da folha (%3, %4, %5 x %6 mm)")
+                   .arg(f.page)
+                   .arg(f.text)
+                   .arg(f.rect.x(), 0, 'f', 1)
+                   .arg(f.rect.y(), 0, 'f', 1)
+                   .arg(f.rect.width(), 0, 'f', 1)
+                   .arg(f.rect.height(), 0, 'f', 1);
+    for (const report::CutText& c : report::cutTexts(doc))
+        out << QStringLiteral("página %1: \"%2\" cortado (%3 mm numa caixa de %4)")
+                   .arg(c.page)
+                   .arg(c.text)
+                   .arg(c.needed, 0, 'f', 1)
+                   .arg(c.width, 0, 'f', 1);
+    return out;
+}
+
+std::vector<std::string> formNomes()
+{
+    report::FormRegistry registro;
+    RegistraFormularios(registro);
+    std::vector<std::string> out;
+    for (const QString& n : registro.names()) out.push_back(n.toStdString());
+    return out;
+}
+
+// The demo installation with its texts at full length and long lists.
+class FormulariosCompletosBase : public DadosFixture {
+protected:
+    void SetUp() override
+    {
+        DadosFixture::SetUp();
+        // The demo installation as ./run.sh lays it out: the template holds
+        // schema/main and schema/demo; the admissions and records come here.
+        db::Script script(*SGBD()->Fatura);
+        for (const char* pasta : {"atendimentos", "prontuario"}) {
+            const QDir dir(QStringLiteral(TAV_SOURCE_DIR "/schema/demo/") + QLatin1String(pasta));
+            for (const QString& f : dir.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name)) script.runFile(dir.filePath(f));
+        }
+        SGBD()->TransFatura->commit();
+        alonga();
+        linhas();
+        // The shared datasets open on the lengthened rows.
+        criaDados();
+        // The logged user.
+        executa("UPDATE USUARIOS SET A_NOME = 'MARIA APARECIDA DOS SANTOS' WHERE CODIGO = 1");
+        DadosUsuarios()->Vendedor->close();
+        DadosUsuarios()->Vendedor->setSqlLine(1, QStringLiteral("WHERE CODIGO = 1"));
+        DadosUsuarios()->Vendedor->open();
+        RegistraFormularios(registro);
+    }
+
+    // Columns of a table (name, kind, characters) that are no part of a unique key.
+    struct Coluna {
+        QString nome;
+        int tipo = 0;   // RDB$FIELD_TYPE: 14 CHAR, 37 VARCHAR
+        int tamanho = 0;
+    };
+    std::vector<Coluna> colunas(const QString& tabela, bool unicas = false)
+    {
+        db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
+        q.setSql(QStringLiteral(
+            "SELECT TRIM(RF.RDB$FIELD_NAME), F.RDB$FIELD_TYPE, COALESCE(F.RDB$CHARACTER_LENGTH, 0) FROM RDB$RELATION_FIELDS RF "
+            "JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE WHERE RF.RDB$RELATION_NAME = :T AND F.RDB$FIELD_TYPE IN (14, 37) "
+            "AND F.RDB$COMPUTED_BLR IS NULL AND (:U = 1 OR NOT EXISTS (SELECT 1 FROM RDB$INDICES I JOIN RDB$INDEX_SEGMENTS S ON S.RDB$INDEX_NAME = "
+            "I.RDB$INDEX_NAME WHERE I.RDB$RELATION_NAME = RF.RDB$RELATION_NAME AND I.RDB$UNIQUE_FLAG = 1 AND S.RDB$FIELD_NAME = "
+            "RF.RDB$FIELD_NAME)) ORDER BY RF.RDB$FIELD_POSITION"));
+        q.setParam(QStringLiteral("T"), tabela);
+        q.setParam(QStringLiteral("U"), unicas ? 1 : 0);
+        q.open();
+        std::vector<Coluna> out;
+        for (; !q.eof(); q.next()) out.push_back({q.field(0)->asString(), q.field(1)->asInteger(), q.field(2)->asInteger()});
+        return out;
+    }
+
+    // The name-like columns of the tables forms print from, at full length:
+    // each keeps what it held first, so that rows stay apart.
+    void alonga()
+    {
+        static const QRegularExpression nomes(QStringLiteral(
+            "^(A_NOME|NOME|NOMEPAC|MAE|PAI|ENDERECO|BAIRRO|CIDADE|RAZAOSOCIAL|FANTASIA|DESCR|DESCRICAO|SEGURADO|NATURALIDADE|"
+            "RESPONSAVEL|COMPLEMENTO|PACIENTE|PROFISSAO|EMAIL|HTML1|OBSERVACAO|PROCEDIMENTO|ESPECIALIDADE)$"));
+        for (const char* t : {"PACIENTE", "EMPRESAS", "MEDICOS", "CONVENIO", "ALAS", "LEITOS", "ESPECIALIDADE", "CID", "SERVICOS",
+                              "MEDICOSOLICITANTE", "MATMED", "MARCACAO", "SOLICITAGUIA2"}) {
+            const QString tabela = QLatin1String(t);
+            // The company's name is its key, referred to by no other table.
+            for (const Coluna& c : colunas(tabela, tabela == QLatin1String("EMPRESAS"))) {
+                if (c.tamanho < 8 || !nomes.match(c.nome).hasMatch()) continue;
+                executa(QStringLiteral("UPDATE %1 SET %2 = LEFT(TRIM(COALESCE(%2, '')) || ' ' || :P0, %3)").arg(tabela, c.nome).arg(c.tamanho),
+                        {formTexto(c.tamanho)});
+            }
+        }
+    }
+
+    // Every text column of the row at full length, every flag set: full boxes.
+    void enche(const QString& tabela, const QString& onde, const QStringList& deixa = {})
+    {
+        for (const Coluna& c : colunas(tabela)) {
+            if (deixa.contains(c.nome)) continue;
+            const QString v = c.tamanho == 1 ? QStringLiteral("S") : formTexto(c.tamanho);
+            executa(QStringLiteral("UPDATE %1 SET %2 = :P0 WHERE %3").arg(tabela, c.nome, onde), {v});
+        }
+    }
+
+    // Characters a text column takes; `texto` for a text blob.
+    int tamanho(const char* tabela, const char* coluna, int texto)
+    {
+        const QVariant n = valor("SELECT F.RDB$FIELD_TYPE, F.RDB$CHARACTER_LENGTH FROM RDB$RELATION_FIELDS RF JOIN RDB$FIELDS F ON "
+                                 "F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE WHERE RF.RDB$RELATION_NAME = :P0 AND RF.RDB$FIELD_NAME = :P1",
+                                 {QLatin1String(tabela), QLatin1String(coluna)});
+        const QVariant c = valor("SELECT F.RDB$CHARACTER_LENGTH FROM RDB$RELATION_FIELDS RF JOIN RDB$FIELDS F ON "
+                                 "F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE WHERE RF.RDB$RELATION_NAME = :P0 AND RF.RDB$FIELD_NAME = :P1",
+                                 {QLatin1String(tabela), QLatin1String(coluna)});
+        return n.toInt() == 261 || c.isNull() ? texto : c.toInt();
+    }
+
+    // Lists that run to several pages.
+    void linhas()
+    {
+        const QDate hoje = QDate::currentDate();
+        // Vital signs of the inpatient every hour of two days, each with every drain and three medicines.
+        for (int i = 0; i < 40; ++i) {
+            const QDateTime quando(hoje.addDays(-1), QTime(0, 0));
+            const int evolucao = valor("SELECT GEN_ID(GEN_EVOLUCAO, 1) FROM RDB$DATABASE").toInt();
+            executa("INSERT INTO EVOLUCAOENF (EVOLUCAO, CODIGOCPS, TIPO, DATAHORA, CONTEUDO, IMPRESSO, DATA1, USER1, TEMPERATURA, FR, FC, PAS, "
+                    "PAD, PAM, PIC, SO2, GLICEMIA, DOR, VO, IV, MED, SANGUE, DIURESE, GI, HEMODIALISE, DRENOTORAXD, DRENOTORAXE, DRENOBLAKED, "
+                    "DRENOBLAKEE, DRENOPENROSED, DRENOPENROSEE, DVE, DRENOTUBULARD, DRENOTUBULARE, DRENOPORTOVACD, DRENOPORTOVACE, VAC) "
+                    "VALUES (:P0, 72, '7', :P1, 'SINAIS VITAIS', 'N', :P1, 1, 38.5, 28, 128, 188, 118, 141.3, 25, 99, 388, 10, 1800, 2500, "
+                    "1500, 1200, 2800, 1500, 3000, 1250, 1250, 1250, 1250, 1250, 1250, 1250, 1250, 1250, 1250, 1250, 1250)",
+                    {evolucao, quando.addSecs(i * 3600)});
+            for (int m = 0; m < 3; ++m)
+                executa("INSERT INTO MEDICAMENTOBALANCO (INDICE, NUMERO, CODIGOMM, NOME, QUANTIDADE) VALUES (GEN_ID(GEN_MEDICAMENTOBALANCO, 1), "
+                        ":P0, 1, :P1, 1250)",
+                        {evolucao, formTexto(50, QStringLiteral("SORO FISIOLOGICO %1").arg(m))});
+        }
+        // The hand-over: thirty notes of the day with long texts.
+        for (int i = 0; i < 30; ++i)
+            executa("INSERT INTO PASSAPLANTAO (DATA, CODMEDICO, ESPEC, CRM, CODIGOCPS, OBSERVMED, OBSERVENF, PENDENCIA, USER1) "
+                    "VALUES (:P0, 51, '01', '5100123456', :P1, :P2, :P3, :P4, 1)",
+                    {QDateTime(hoje, QTime(8, 0)).addSecs(i * 60), 71 + i % 3, formTexto(tamanho("PASSAPLANTAO", "OBSERVMED", 2000)),
+                     formTexto(tamanho("PASSAPLANTAO", "OBSERVENF", 2000)), formTexto(tamanho("PASSAPLANTAO", "PENDENCIA", 2000))});
+        // The book: sixty appointments of the day with the professional 51.
+        for (int i = 0; i < 60; ++i)
+            executa("INSERT INTO MARCACAO (NUMERO, A_MEDICOS, DATA, HORA, CODIGOPAC, PACIENTE, TELEFONE, TELEFONEAUX, CONVENIO, CODIGOAMB, STATUS, "
+                    "CODIGO, CADASTRADOEM) VALUES (GEN_ID(GEN_MARCACAO, 1), 51, :P0, :P1, 52, :P2, '7198765432', '7133221100', 1, '10101012', "
+                    "1, 1, :P0)",
+                    {hoje, QTime(10, 0).addSecs(i * 600), formTexto(50, QStringLiteral("PACIENTE %1").arg(i))});
+        enche(QStringLiteral("MARCACAO"), QStringLiteral("NUMERO = 52"), {QStringLiteral("TELEFONE"), QStringLiteral("TELEFONEAUX")});
+        // A skin-lesion prevention record of the inpatient with three regions.
+        pele = valor("SELECT GEN_ID(GEN_PELE_INFO, 1) FROM RDB$DATABASE").toInt();
+        executa("INSERT INTO PELE_INFO (INDICE, A_MEDICOS, CODIGOCPS, DATA) VALUES (:P0, 51, 72, CURRENT_TIMESTAMP)", {pele});
+        enche(QStringLiteral("PELE_INFO"), QStringLiteral("INDICE = %1").arg(pele));
+        for (const int parte : {28, 44, 98}) {
+            const int r = valor("SELECT GEN_ID(GEN_PELE, 1) FROM RDB$DATABASE").toInt();
+            executa("INSERT INTO PELE (INDICE, PELE, PARTEDOCORPO) VALUES (:P0, :P1, :P2)", {r, pele, parte});
+            enche(QStringLiteral("PELE"), QStringLiteral("INDICE = %1").arg(r));
+        }
+    }
+
+    QVariantMap chaves() const
+    {
+        return {{QStringLiteral("CODIGOCPS"), 72},  {QStringLiteral("CODIGOPAC"), 52},    {QStringLiteral("DATA"), QDate::currentDate()},
+                {QStringLiteral("MEDICO"), 51},     {QStringLiteral("MARCACAO"), 52},     {QStringLiteral("BOLETIM"), 951},
+                {QStringLiteral("SOLICITACAO"), 951}, {QStringLiteral("PELE"), pele}};
+    }
+
+    report::Document formulario(const QString& nome)
+    {
+        const report::FormRegistry::Factory f = registro.factory(nome);
+        if (!f) {
+            ADD_FAILURE() << "formulário não registrado: " << s(nome);
+            return {};
+        }
+        return f(chaves());
+    }
+
+    report::FormRegistry registro;
+    int pele = 0;
+};
+
+class FormulariosCompletos : public FormulariosCompletosBase, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(FormulariosCompletos, SemSobreposicaoCorteOuTextoForaDaFolha)
+{
+    const QString nome = QString::fromStdString(GetParam());
+    const report::Document doc = formulario(nome);
+    ASSERT_GT(doc.pageCount(), 0) << "o formulário não imprimiu nada com os dados completos";
+    const QStringList falhas = formFalhas(doc);
+    EXPECT_TRUE(falhas.isEmpty()) << falhas.size() << " falhas em " << s(nome) << ":\n" << s(falhas.mid(0, 40).join(QLatin1Char('\n')));
+}
+
+INSTANTIATE_TEST_SUITE_P(Registrados, FormulariosCompletos, ::testing::ValuesIn(formNomes()),
+                         [](const ::testing::TestParamInfo<std::string>& i) { return i.param; });
+
+class FormulariosVerificacao : public FormulariosCompletosBase {};
+
+// The check finds what it guards against: a text laid over another and a
+// name cut at its box, planted on a form that passes.
+TEST_F(FormulariosVerificacao, AcusaUmTextoSobreOutroEUmNomeCortado)
+{
+    const report::Document doc = formulario(QStringLiteral("RelatorioOPME"));
+    ASSERT_GT(doc.pageCount(), 0);
+    ASSERT_TRUE(formFalhas(doc).isEmpty()) << s(formFalhas(doc).join(QLatin1Char('\n')));
+    const report::Element* nome = nullptr;
+    for (const report::Element& e : doc.pages[0].elements)
+        if (e.kind == report::ElementKind::Text && e.text.startsWith(QStringLiteral("MARIA")) == false && e.text.size() > 20) {
+            nome = &e;
+            break;
+        }
+    ASSERT_NE(nome, nullptr);
+
+    report::Document sobre = doc;
+    report::Element outro = *nome;
+    outro.text = QStringLiteral("OUTRO TEXTO");
+    outro.rect.translate(1, 0.5);
+    sobre.pages[0].elements.push_back(outro);
+    const QStringList f1 = formFalhas(sobre);
+    ASSERT_EQ(f1.size(), 1) << s(f1.join(QLatin1Char('\n')));
+    EXPECT_TRUE(f1[0].contains(QStringLiteral("sobre \"OUTRO TEXTO\""))) << s(f1[0]);
+
+    // On a page of its own, so that nothing else is near it.
+    report::Document cortado = doc;
+    report::Page folha = doc.pages[0];
+    folha.elements.clear();
+    report::Element curto = *nome;
+    curto.text = formTexto(50);
+    curto.rect = QRectF(10, 100, 20, 4);
+    folha.elements.push_back(curto);
+    cortado.pages.push_back(folha);
+    const QStringList f2 = formFalhas(cortado);
+    ASSERT_EQ(f2.size(), 1) << s(f2.join(QLatin1Char('\n')));
+    EXPECT_TRUE(f2[0].contains(QStringLiteral("cortado"))) << s(f2[0]);
+}
+
+}  // namespace
