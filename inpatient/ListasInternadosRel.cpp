@@ -390,14 +390,16 @@ report::Document TListaPacDepIntSUS::Documento(const Filtro& f, bool mostraConve
                 QStringLiteral("Data : ") + QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")) +
                     QStringLiteral("    Data: ") + f.referencia.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" - ") +
                     f.hora.toString(QStringLiteral("hh:mm")));
-    const double xLeito = 110, wLeito = mostraConvenio ? 30 : 60;
+    // The admission's date and the days each in a column of their own, at
+    // the sheet's right edge.
+    const double xLeito = 102, wLeito = mostraConvenio ? 30 : 60;
     Band& ala = r.addGroupHeader(12, QStringLiteral("A_ALA"));
     ala.addDbText(0, 1, L, 5, QStringLiteral("A_NOME"), lista.get()).font = Font(QStringLiteral("Arial"), 10, true);
     ala.addLabel(0, 7, 16, 4, QStringLiteral("Intern."), negrito);
-    ala.addLabel(17, 7, 90, 4, QStringLiteral("Paciente"), negrito);
+    ala.addLabel(17, 7, 83, 4, QStringLiteral("Paciente"), negrito);
     ala.addLabel(xLeito, 7, wLeito, 4, QStringLiteral("Leito"), negrito);
-    if (mostraConvenio) ala.addLabel(141, 7, 29, 4, QStringLiteral("Convênio"), negrito);
-    ala.addLabel(171, 7, 18, 4, QStringLiteral("Admissão"), negrito);
+    if (mostraConvenio) ala.addLabel(133, 7, 29, 4, QStringLiteral("Convênio"), negrito);
+    ala.addLabel(L - 27, 7, 16, 4, QStringLiteral("Admissão"), negrito);
     ala.addLabel(L - 10, 7, 10, 4, QStringLiteral("Dias"), negrito);
 
     struct Mapa {
@@ -406,7 +408,9 @@ report::Document TListaPacDepIntSUS::Documento(const Filtro& f, bool mostraConve
     };
     auto st = std::make_shared<Mapa>();
     db::Query* q = lista.get();
+    // A bed or an insurer too long for its column takes a second line.
     Band& det = r.addBand(BandType::Detail, 5.5);
+    det.autoStretch = true;
     det.beforePrint = [=, &f, ult = ultimo.get()](Band&) {
         const QDateTime adm = internacao::dataDe(q, "DATA");
         if (depoisDaHora(QDateTime(adm.date(), internacao::dataDe(q, "HORA").time()), f.referencia, f.hora)) return false;
@@ -425,10 +429,10 @@ report::Document TListaPacDepIntSUS::Documento(const Filtro& f, bool mostraConve
     };
     det.addDbText(0, 0.5, 16, 4.5, QStringLiteral("CODIGOCPS"), q).font = normal;
     det.addDbText(17, 0.5, 12, 4.5, QStringLiteral("CODIGOPAC"), q).font = normal;
-    det.addDbText(30, 0.5, 78, 4.5, QStringLiteral("PACIENTE"), q).font = negrito;
+    det.addDbText(30, 0.5, 70, 4.5, QStringLiteral("PACIENTE"), q).font = negrito;
     det.addExpression(xLeito, 0.5, wLeito, 4.5, [st] { return st->leito; }).font = normal;
-    if (mostraConvenio) det.addDbText(141, 0.5, 29, 4.5, QStringLiteral("CONVENIO"), q).font = normal;
-    det.addExpression(171, 0.5, 18, 4.5, [q] { return internacao::dia(internacao::dataDe(q, "DATA"), "dd/MM/yy"); }).font = normal;
+    if (mostraConvenio) det.addDbText(133, 0.5, 29, 4.5, QStringLiteral("CONVENIO"), q).font = normal;
+    det.addExpression(L - 27, 0.5, 16, 4.5, [q] { return internacao::dia(internacao::dataDe(q, "DATA"), "dd/MM/yy"); }).font = normal;
     det.addExpression(L - 10, 0.5, 10, 4.5, [st] { return st->dias; }).font = normal;
     det.addShape(0, 5.3, L, 0.1, ShapeType::HorizontalLine);
     if (resumo) {

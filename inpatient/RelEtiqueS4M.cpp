@@ -39,8 +39,9 @@ report::Document TRelEtiqueS4M::Documento() const
     b.addShape(4.2, 2.1, 72.2, 42.1, report::ShapeType::Rectangle);
     b.addLabel(4.8, 2.4, 9.5, 4.5, QStringLiteral("CPS: "), Font(arial, 10, true));
     b.addLabel(14.8, 2.4, 16.9, 4.5, CPS, Font(arial, 10, true));
-    b.addLabel(39.2, 2.4, 10.8, 4.5, QStringLiteral("NASC:"), Font(arial, 10, true));
-    b.addLabel(49.7, 2.4, 17.2, 4.5, NASC, Font(arial, 10, true));
+    // "NASC:" and the date side by side, both inside the label's frame.
+    b.addLabel(33.5, 2.4, 12.5, 4.5, QStringLiteral("NASC:"), Font(arial, 10, true));
+    b.addLabel(46.5, 2.4, 29.5, 4.5, NASC, Font(arial, 10, true));
     b.addLabel(4.8, 7.1, 70.4, 6.9, QStringLiteral("Paciente: ") + paciente, Font(arial, 8, true)).setWordWrap();
     // The bed line's place stays blank when the installation hides it.
     if (LeParametro(QStringLiteral("OcultaLeitoEtiquetaDieta")) != QLatin1String("S"))

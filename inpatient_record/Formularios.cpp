@@ -1,9 +1,12 @@
 #include "inpatient_record/Formularios.h"
 
 #include <QtCore/QDate>
+#include <QtCore/QDateTime>
 #include <QtCore/QVariantMap>
 
+#include "data/U_SGBD.h"
 #include "inpatient_record/PassagemPlantao.h"
+#include "inpatient_record/RelControleDispositivo.h"
 #include "platform/report/Document.h"
 #include "platform/report/FormRegistry.h"
 
@@ -20,6 +23,12 @@ void registerForms(report::FormRegistry& registro)
             doc.append(r.Documento());
         }
         return doc;
+    });
+    // The attendance's devices.
+    registro.add(QStringLiteral("RelControleDispositivo"), [](const QVariantMap& k) {
+        TRelControleDispositivo r(SGBD()->TransFatura);
+        return r.Documento(k.value(QStringLiteral("CODIGOCPS")).toLongLong(),
+                           QDateTime(k.value(QStringLiteral("DATA")).toDate(), QTime(10, 30)));
     });
 }
 

@@ -218,10 +218,10 @@ TFicha_SinaisVitaes::TFicha_SinaisVitaes(QObject* parent) : QObject(parent), m_r
             }
         return true;
     };
-    // The medicines in as many lines as they take.
+    // The medicines on their line, or in as many lines as they take.
     Band& remedios = det.addChild(4);
     remedios.autoStretch = true;
-    remedios.addMemo(18, 0, x - 18, 4, [this] { return w_produtos; }).font = normal;
+    remedios.addExpression(18, 0, x - 18, 4, [this] { return w_produtos; }).font = normal;
     remedios.beforePrint = [this](Band&) {
         w_produtos.clear();
         db::Query d(SGBD()->Fatura, SGBD()->TransFatura);

@@ -100,6 +100,19 @@ void registerForms(report::FormRegistry& registro)
         return rel.Documento();
     });
 
+    registro.add(QStringLiteral("EstMarcacaoSUSCanc"), [](const QVariantMap& k) {
+        relmarc::TEstMarcacaoSUSCanc rel;
+        const QDate dia = k.value(QStringLiteral("DATA")).toDate();
+        rel.definePeriodo(dia.addDays(-30), dia, QVariant());
+        formRotulos(rel, k);
+        return rel.Documento();
+    });
+    registro.add(QStringLiteral("RelConfigAGENDA"), [](const QVariantMap& k) {
+        relmarc::TRelConfigAGENDA rel;
+        formRotulos(rel, k);
+        return rel.Documento();
+    });
+
     // The appointment "MARCACAO"'s own sheets.
     const auto numero = [](const QVariantMap& k) { return k.value(QStringLiteral("MARCACAO")).toInt(); };
     const auto agora = [](const QVariantMap& k) { return QDateTime(k.value(QStringLiteral("DATA")).toDate(), QTime(10, 30)); };

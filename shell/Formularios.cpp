@@ -1,6 +1,7 @@
 #include "shell/Formularios.h"
 
 #include "authorizations/Formularios.h"
+#include "inpatient/Formularios.h"
 #include "inpatient_record/Formularios.h"
 #include "nursing/Formularios.h"
 #include "platform/report/FormRegistry.h"
@@ -11,6 +12,7 @@
 void RegistraFormularios(report::FormRegistry& registro)
 {
     nursing::registerForms(registro);
+    inpatient::registerForms(registro);
     inpatient_record::registerForms(registro);
     wound_care::registerForms(registro);
     scheduling::registerForms(registro);

@@ -198,9 +198,18 @@ protected:
         for (int i = 0; i < 60; ++i)
             executa("INSERT INTO MARCACAO (NUMERO, A_MEDICOS, DATA, HORA, CODIGOPAC, PACIENTE, TELEFONE, TELEFONEAUX, CONVENIO, CODIGOAMB, STATUS, "
                     "CODIGO, CADASTRADOEM) VALUES (GEN_ID(GEN_MARCACAO, 1), 51, :P0, :P1, 52, :P2, '7198765432', '7133221100', 1, '10101012', "
-                    "1, 1, :P0)",
-                    {hoje, QTime(10, 0).addSecs(i * 600), formTexto(50, QStringLiteral("PACIENTE %1").arg(i))});
+                    ":P3, 1, :P0)",
+                    {hoje, QTime(10, 0).addSecs(i * 600), formTexto(50, QStringLiteral("PACIENTE %1").arg(i)), i % 5 == 4 ? 9 : 1});
+        // The bedside controls of the inpatient: four kinds every two hours.
+        for (int i = 0; i < 24; ++i)
+            for (int tipo = 0; tipo < 4; ++tipo)
+                executa("INSERT INTO CPSCONTROLEPAC (CODIGOCPS, DATAHORA, TIPO, VALOR, OBSERVACAO) VALUES (72, :P0, :P1, :P2, :P3)",
+                        {QDateTime(hoje.addDays(-1), QTime(0, 0)).addSecs(i * 7200), formTexto(50, QStringLiteral("CONTROLE %1").arg(tipo)),
+                         36.5 + (i % 7) * 0.3 + tipo * 20, formTexto(200)});
         enche(QStringLiteral("MARCACAO"), QStringLiteral("NUMERO = 52"), {QStringLiteral("TELEFONE"), QStringLiteral("TELEFONEAUX")});
+        // The demo wound-care record with every box of its regions filled.
+        enche(QStringLiteral("PELEGRUPO_INFO"), QStringLiteral("INDICE = 9971"));
+        enche(QStringLiteral("PELEGRUPO"), QStringLiteral("PELE = 9971"));
         // A skin-lesion prevention record of the inpatient with three regions.
         pele = valor("SELECT GEN_ID(GEN_PELE_INFO, 1) FROM RDB$DATABASE").toInt();
         executa("INSERT INTO PELE_INFO (INDICE, A_MEDICOS, CODIGOCPS, DATA) VALUES (:P0, 51, 72, CURRENT_TIMESTAMP)", {pele});
@@ -216,7 +225,8 @@ protected:
     {
         return {{QStringLiteral("CODIGOCPS"), 72},  {QStringLiteral("CODIGOPAC"), 52},    {QStringLiteral("DATA"), QDate::currentDate()},
                 {QStringLiteral("MEDICO"), 51},     {QStringLiteral("MARCACAO"), 52},     {QStringLiteral("BOLETIM"), 951},
-                {QStringLiteral("SOLICITACAO"), 951}, {QStringLiteral("PELE"), pele}};
+                {QStringLiteral("SOLICITACAO"), 951}, {QStringLiteral("PELE"), pele},
+                {QStringLiteral("CURATIVO"), 9971}};
     }
 
     report::Document formulario(const QString& nome)
@@ -285,6 +295,42 @@ TEST_F(FormulariosVerificacao, AcusaUmTextoSobreOutroEUmNomeCortado)
     const QStringList f2 = formFalhas(cortado);
     ASSERT_EQ(f2.size(), 1) << s(f2.join(QLatin1Char('\n')));
     EXPECT_TRUE(f2[0].contains(QStringLiteral("cortado"))) << s(f2[0]);
+}
+
+}  // namespace
+
+namespace {
+
+// What the three sheets that overprinted now show whole: every line of the
+// vital signs (the drains over the medicines before), the prevention title
+// under a long company name, the hand-over's ward and bed; each over pages.
+TEST_F(FormulariosVerificacao, SinaisVitaisPrevencaoEPassagemDePlantaoInteiros)
+{
+    const auto textos = [](const report::Document& d) {
+        QString t;
+        for (const report::CapturedItem& i : report::captureText(d).items) t += i.text + QLatin1Char('\n');
+        return t;
+    };
+    const report::Document sinais = formulario(QStringLiteral("Ficha_SinaisVitaes"));
+    EXPECT_GT(sinais.pageCount(), 2);
+    const QString ts = textos(sinais);
+    EXPECT_TRUE(ts.contains(QStringLiteral("Dreno(s):Torax direito 1250, Torax esquerdo 1250,")));
+    EXPECT_TRUE(ts.contains(QStringLiteral("Portovac esquerdo 1250, VAC 1250,"))) << "the drains' last ones";
+    EXPECT_TRUE(ts.contains(QStringLiteral("SORO FISIOLOGICO 2 ")));
+    EXPECT_TRUE(formFalhas(sinais).isEmpty()) << s(formFalhas(sinais).join(QLatin1Char('\n')));
+
+    const report::Document prevencao = formulario(QStringLiteral("Ficha_Prevencao2"));
+    const report::TextCapture tp = report::captureText(prevencao);
+    EXPECT_TRUE(tp.contains(QStringLiteral("Prevenção de Lesão de Pele")));
+    EXPECT_TRUE(tp.contains(formTexto(50, QStringLiteral("Hospital Demonstração Ltda"))));
+    EXPECT_TRUE(formFalhas(prevencao).isEmpty()) << s(formFalhas(prevencao).join(QLatin1Char('\n')));
+
+    const report::Document passagem = formulario(QStringLiteral("xRelPassaPlantao"));
+    EXPECT_GT(passagem.pageCount(), 4);
+    const QString ala = valor("SELECT A_NOME FROM ALAS WHERE A_ALA = (SELECT A_ALA FROM CPS1 WHERE CODIGOCPS = 72)").toString().trimmed();
+    ASSERT_EQ(ala.size(), 40) << s(ala);
+    EXPECT_TRUE(textos(passagem).contains(ala + QStringLiteral(" / "))) << s(ala);
+    EXPECT_TRUE(formFalhas(passagem).isEmpty()) << s(formFalhas(passagem).join(QLatin1Char('\n')));
 }
 
 }  // namespace

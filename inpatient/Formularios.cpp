@@ -1,0 +1,53 @@
+#include "inpatient/Formularios.h"
+
+#include <QtCore/QDate>
+#include <QtCore/QVariantMap>
+
+#include "data/U_SGBD.h"
+#include "inpatient/ListasInternados.h"
+#include "inpatient/RelEtiqueS4M.h"
+#include "platform/db/ColumnText.h"
+#include "platform/db/Query.h"
+#include "platform/report/Document.h"
+#include "platform/report/FormRegistry.h"
+
+namespace inpatient {
+
+void registerForms(report::FormRegistry& registro)
+{
+    // The inpatients of the day "DATA", every ward.
+    const auto filtro = [](const QVariantMap& k) {
+        listasint::Filtro f;
+        f.referencia = f.hoje = k.value(QStringLiteral("DATA")).toDate();
+        return f;
+    };
+    registro.add(QStringLiteral("ListaPacInt"), [filtro](const QVariantMap& k) {
+        listasint::OpcoesLista o;
+        o.transfLeitos = true;
+        return listasint::TListaPacInt::Documento(filtro(k), o);
+    });
+    registro.add(QStringLiteral("ListaPacIntQtde"), [filtro](const QVariantMap& k) {
+        return listasint::TListaPacIntQtde::Documento(filtro(k), 0, true, true, false);
+    });
+    registro.add(QStringLiteral("ListaPacDepIntSUS"), [filtro](const QVariantMap& k) {
+        return listasint::TListaPacDepIntSUS::Documento(filtro(k), true, false);
+    });
+    // The enteral diet label of the attendance "CODIGOCPS", as the nutrition page fills it.
+    registro.add(QStringLiteral("RelEtiqueS4M"), [](const QVariantMap& k) {
+        db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
+        q.setSql(QStringLiteral("SELECT C.CODIGOCPS, P.A_NOME, P.NASC, AL.A_NOME AS ALA, LE.A_NOME AS LEITO FROM CPS1 C "
+                                "JOIN PACIENTE P ON (P.CODIGOPAC = C.CODIGOPAC) LEFT JOIN ALAS AL ON (AL.A_ALA = C.A_ALA) "
+                                "LEFT JOIN LEITOS LE ON (LE.LEITO = C.A_LEITO) WHERE C.CODIGOCPS = :C"));
+        q.setParam(QStringLiteral("C"), k.value(QStringLiteral("CODIGOCPS")));
+        q.open();
+        TRelEtiqueS4M e;
+        e.CPS = db::columnText(&q, "CODIGOCPS");
+        e.paciente = db::columnText(&q, "A_NOME");
+        e.leito = db::columnText(&q, "ALA") + QLatin1Char(' ') + db::columnText(&q, "LEITO");
+        e.NASC = db::columnDateTime(&q, "NASC").toString(QStringLiteral("dd/MM/yyyy"));
+        e.dieta = QStringLiteral("DIETA ENTERAL HIPERCALORICA HIPERPROTEICA - SEM LACTOSE E SEM SACAROSE, FRACIONADA EM SEIS HORARIOS");
+        return e.Documento();
+    });
+}
+
+}  // namespace inpatient
