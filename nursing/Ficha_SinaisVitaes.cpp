@@ -213,7 +213,8 @@ TFicha_SinaisVitaes::TFicha_SinaisVitaes(QObject* parent) : QObject(parent), m_r
         for (const auto& item : b.items())
             if (item->kind() == ItemKind::Shape) {
                 auto* s = static_cast<ShapeItem*>(item.get());
-                if (s->shape == ShapeType::VerticalLine) s->rect.setHeight(b.height);
+                // The group rules stop above the drains' line, which runs across the columns.
+                if (s->shape == ShapeType::VerticalLine) s->rect.setHeight(w_Drenos.isEmpty() ? b.height : 4.4);
                 else s->rect.moveTop(b.height - 0.1);
             }
         return true;

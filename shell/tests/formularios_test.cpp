@@ -26,6 +26,7 @@
 #include "platform/report/Capture.h"
 #include "platform/report/Document.h"
 #include "platform/report/FormRegistry.h"
+#include "platform/report/Render.h"
 #include "shell/Formularios.h"
 #include "tests/support/StdString.h"
 
@@ -250,6 +251,11 @@ TEST_P(FormulariosCompletos, SemSobreposicaoCorteOuTextoForaDaFolha)
     const QString nome = QString::fromStdString(GetParam());
     const report::Document doc = formulario(nome);
     ASSERT_GT(doc.pageCount(), 0) << "o formulário não imprimiu nada com os dados completos";
+    // TAV_FORMULARIOS_PDF names a folder that gets each form as a PDF, to look at.
+    if (const QString pasta = qEnvironmentVariable("TAV_FORMULARIOS_PDF"); !pasta.isEmpty()) {
+        QString erro;
+        EXPECT_TRUE(report::exportPdf(doc, QDir(pasta).filePath(nome + QStringLiteral(".pdf")), &erro)) << s(erro);
+    }
     const QStringList falhas = formFalhas(doc);
     EXPECT_TRUE(falhas.isEmpty()) << falhas.size() << " falhas em " << s(nome) << ":\n" << s(falhas.mid(0, 40).join(QLatin1Char('\n')));
 }
