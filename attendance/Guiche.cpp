@@ -12,6 +12,7 @@
 
 #include "attendance/PacSenha.h"
 #include "attendance/Senhas.h"
+#include "data/Acessos.h"
 #include "data/Dados.h"
 #include "data/DadosAtendimento.h"
 #include "data/DadosEmpresa.h"
@@ -119,6 +120,8 @@ void TGuiche::BitBtn3Click() { emite(true); }
 
 void TGuiche::emite(bool prioridade)
 {
+    // A ticket is a new row of the desk's queue.
+    ExigeDireito(this, "INCLUIR");
     db::DataSet* g = DadosAtendimento()->GUICHE;
     FormActivate();
     if (g->isEmpty()) {
@@ -151,6 +154,7 @@ void TGuiche::emite(bool prioridade)
 
 void TGuiche::BitBtn2Click()
 {
+    ExigeDireito(this, "ALTERAR");
     if (!ui::confirm(QStringLiteral("Você gostaria realmente ZERAR as senhas?"))) return;
     db::DataSet* g = DadosAtendimento()->GUICHE;
     FormActivate();

@@ -1,7 +1,10 @@
 #include "data/Acessos.h"
 
 #include <QtCore/QPointer>
+#include <QtCore/QScopedValueRollback>
+#include <QtCore/QStringList>
 #include <QtCore/QVariant>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
 #include <stdexcept>
 
@@ -11,6 +14,7 @@
 #include "data/Catalogo.h"
 #include "data/U_SGBD.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/DataSource.h"
 #include "platform/db/Error.h"
 #include "platform/db/Field.h"
 #include "platform/os/Log.h"
@@ -51,8 +55,13 @@ QString campoAtual(db::Query& ds, const char* campo)
 
 // Appends the program to the catalogue. On failure the append is cancelled
 // and the error goes on.
+// True while the catalogue registers a program: the system's own row, not
+// a change of the user's in the window that may be showing the catalogue.
+bool acessosRegistrando = false;
+
 void registra(db::DataSet& catalogo, const QString& nome, int horizontal, int vertical, int sub, const QString& tipo)
 {
+    const QScopedValueRollback<bool> proprio(acessosRegistrando, true);
     try {
         catalogo.append();
         catalogo.fieldByName(QStringLiteral("PROGRAMA"))->setValue(nome);
@@ -206,7 +215,9 @@ bool DireitoAcessoAtual(const char* coluna)
     return f && f->asString().trimmed() == QLatin1String("S");
 }
 
-QString ProgramaDaJanela(const QWidget* quem)
+QString ProgramaDaJanela(const QWidget* quem) { return ProgramaDoObjeto(quem); }
+
+QString ProgramaDoObjeto(const QObject* quem)
 {
     for (const QObject* o = quem; o; o = o->parent()) {
         const QVariant p = o->property("programa");
@@ -260,8 +271,66 @@ void LigaDireitos(ui::RecordWindow& estado)
     estado.setRightCheck([janela](ui::RecordWindow::Action acao) { return DireitoNaJanela(janela, acessosColuna(acao)); });
 }
 
+QStringList ProgramasDoConjunto(const db::DataSet& ds)
+{
+    const QString proprio = ProgramaDoObjeto(&ds);
+    if (!proprio.isEmpty()) return {proprio};
+    QStringList r;
+    for (const db::DataSource* fonte : ds.dataSources()) {
+        const QString p = ProgramaDoObjeto(fonte);
+        if (!p.isEmpty() && !r.contains(p)) r << p;
+    }
+    return r;
+}
+
+namespace {
+
+const char* acessosColunaDaMudanca(db::Change mudanca)
+{
+    return mudanca == db::Change::Insert ? "INCLUIR" : mudanca == db::Change::Delete ? "EXCLUIR" : "ALTERAR";
+}
+
+ui::RecordWindow::Action acessosAcaoDaMudanca(db::Change mudanca)
+{
+    return mudanca == db::Change::Insert   ? ui::RecordWindow::Include
+           : mudanca == db::Change::Delete ? ui::RecordWindow::Delete
+                                           : ui::RecordWindow::Change;
+}
+
+bool acessosPodeGravar(const db::DataSet& ds, db::Change mudanca, const QObject* onde, bool avisa)
+{
+    if (acessosRegistrando) return true;
+    const QString usuario = usuarioEmUso();
+    if (UsuarioMestre(usuario)) return true;
+    // No session loaded any rights (a part's own tests, a tool of the
+    // installation): nothing to hold the rows to. After a login the rights
+    // are always loaded, an empty set included.
+    db::DataSet* acesso = DadosUsuarios() ? DadosUsuarios()->Acesso : nullptr;
+    if (usuario.isEmpty() || !acesso || !acesso->active()) return true;
+    // A control asks by its own window; the dataset by the window it
+    // belongs to, else the windows whose data sources show it.
+    QStringList programas;
+    if (const QString p = ProgramaDoObjeto(onde); !p.isEmpty()) programas << p;
+    else programas = ProgramasDoConjunto(ds);
+    if (programas.size() > 1) {
+        // Several windows show these rows: the one the user works in rules.
+        const QString ativa = ProgramaDaJanela(QApplication::focusWidget());
+        if (programas.contains(ativa)) programas = {ativa};
+    }
+    const char* coluna = acessosColunaDaMudanca(mudanca);
+    for (const QString& p : programas)
+        if (!DireitoPrograma(p.left(kTamanhoNome), coluna)) {
+            if (avisa) ui::warning(ui::RecordWindow::refusal(acessosAcaoDaMudanca(mudanca)));
+            return false;
+        }
+    return true;
+}
+
+}  // namespace
+
 void LigaDireitosDasJanelas()
 {
+    db::DataSet::setWriteCheck(acessosPodeGravar);
     ui::RecordWindow::setDefaultRightCheck([](const QWidget* janela, ui::RecordWindow::Action acao) {
         // A window without a program keeps what it set itself (setAllowed).
         if (ProgramaDaJanela(janela).isEmpty()) return true;

@@ -4,7 +4,9 @@
 // anyone reaches it; the administrator (user code 1) may use every program
 // of the catalogue.
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 
+class QObject;
 class QWidget;
 
 namespace ui {
@@ -56,6 +58,15 @@ bool DireitoAcessoAtual(const char* coluna);
 // opens from the menu; a window may set its own). Empty when none has one.
 QString ProgramaDaJanela(const QWidget* quem);
 
+// The same for any object: a dataset or data source a window owns answers
+// to the window's program.
+QString ProgramaDoObjeto(const QObject* quem);
+
+// The programs whose rights rule the rows of a dataset: the window it
+// belongs to, else the windows that own the data sources showing it. Empty
+// for a dataset no window shows (a data module's own work).
+QStringList ProgramasDoConjunto(const db::DataSet& ds);
+
 // Whether the logged-in user may do `coluna` (INCLUIR, ALTERAR, EXCLUIR) in
 // the window the widget lies in: by the rights of the window's program, or,
 // for a window without one, by the rights row it was opened with (true
@@ -77,7 +88,11 @@ void ExigeDireitoDeGravar(const QWidget* quem, const db::DataSet& ds);
 void LigaDireitos(ui::RecordWindow& estado);
 
 // Makes every record window (ui::RecordWindow) of a window with a program
-// ask for the right of that program when an action runs.
+// ask for the right of that program when an action runs, and every dataset
+// of such a window (its own, or shown by its data sources) refuse edit,
+// insert, delete and post without the right, with the rights message: no
+// typed field, grid line or save key gets past. Controls bound to such a
+// dataset stay read-only for a user without the change right.
 void LigaDireitosDasJanelas();
 
 // Loads into Dados()->Acesso the rights of the user, for the session.

@@ -56,7 +56,13 @@ QString listaPacFone(const QString& fone)
 
 TConsultaListaPac* ConsultaListaPac()
 {
-    if (!listaPacInstancia) listaPacInstancia = new TConsultaListaPac;
+    if (!listaPacInstancia) {
+        listaPacInstancia = new TConsultaListaPac;
+        // Its list reads through the connection module's transaction: it
+        // goes with the module (a new connection module makes a new list).
+        if (TSGBD* sgbd = SGBD())
+            QObject::connect(sgbd, &QObject::destroyed, listaPacInstancia.data(), [] { delete listaPacInstancia.data(); });
+    }
     return listaPacInstancia;
 }
 

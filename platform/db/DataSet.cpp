@@ -61,7 +61,37 @@ void dataSetRun(Database* db, Transaction* tr, const QString& text)
     st.execute();
 }
 
+DataSet::WriteCheck& dataSetWriteCheck()
+{
+    static DataSet::WriteCheck check;
+    return check;
+}
+
+bool dataSetHasText(const QStringList& sql) { return !sql.join(QString()).trimmed().isEmpty(); }
+
 }  // namespace
+
+void DataSet::setWriteCheck(WriteCheck check) { dataSetWriteCheck() = std::move(check); }
+
+bool DataSet::allows(Change change, const QObject* where) const
+{
+    // A dataset that stores some changes and not this one cannot take it.
+    const QStringList& sql = change == Change::Insert ? m_insertSql : change == Change::Edit ? m_modifySql : m_deleteSql;
+    if (!dataSetHasText(sql) && (dataSetHasText(m_insertSql) || dataSetHasText(m_modifySql) || dataSetHasText(m_deleteSql)))
+        return false;
+    const WriteCheck& check = dataSetWriteCheck();
+    return !check || check(*this, change, where, false);
+}
+
+void DataSet::requireRight(Change change)
+{
+    // What the statements cannot store is no write (a dataset kept as a form
+    // of the window, never posted).
+    const QStringList& sql = change == Change::Insert ? m_insertSql : change == Change::Edit ? m_modifySql : m_deleteSql;
+    if (!dataSetHasText(sql)) return;
+    const WriteCheck& check = dataSetWriteCheck();
+    if (check && !check(*this, change, nullptr, true)) abort();
+}
 
 DataSet::DataSet(QObject* parent) : Query(parent) {}
 DataSet::DataSet(Database* db, Transaction* tr, QObject* parent) : Query(db, tr, parent) {}
@@ -93,6 +123,7 @@ void DataSet::edit()
         append();
         return;
     }
+    requireRight(Change::Edit);
     // The rules (a row locked, discharged, invoiced) and the edit stand on
     // the row as stored now, not as this dataset read it; the controls show
     // it. What they showed before is kept: a value typed over it is a change
@@ -147,6 +178,7 @@ void DataSet::startInsert(bool atEnd)
 {
     if (!active()) throw Error(QStringLiteral("Conjunto de dados fechado"));
     checkBrowseMode();
+    requireRight(Change::Insert);
     if (beforeInsert) beforeInsert(*this);
     if (atEnd) recordCount();
     const int at = atEnd || m_current < 0 ? static_cast<int>(m_rows.size()) : m_current;
@@ -570,6 +602,7 @@ bool DataSet::readBack(Row& row)
 void DataSet::post()
 {
     if (state() != State::Edit && state() != State::Insert) return;
+    requireRight(state() == State::Insert ? Change::Insert : Change::Edit);
     if (beforePost) beforePost(*this);
     const bool inserting = state() == State::Insert;
     if (inserting && !generatorField.field.isEmpty() && generatorField.apply == GeneratorField::Apply::OnPost) {
@@ -662,6 +695,7 @@ void DataSet::remove()
     }
     if (state() == State::Edit) cancel();
     if (isEmpty()) throw Error(QStringLiteral("Não há registro para excluir"));
+    requireRight(Change::Delete);
     if (beforeDelete) beforeDelete(*this);
     if (m_deleteSql.join(QString()).trimmed().isEmpty())
         throw Error(QStringLiteral("Este conjunto de dados não permite exclusão"));

@@ -4,6 +4,7 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtCore/QVariant>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -16,6 +17,9 @@ namespace db {
 class Error;
 class Statement;
 struct UpdateText;
+
+// What a write of a dataset does to its rows, as its rights see it.
+enum class Change { Insert, Edit, Delete };
 
 // An editable dataset: a Query with the statements that write its rows.
 // Insert and modify statements take :FIELD for new values and :OLD_FIELD for
@@ -103,6 +107,24 @@ public:
     } insertedRowLine;
     bool canModify() const { return !m_modifySql.isEmpty() || !m_insertSql.isEmpty(); }
 
+    // The rights of the rows, held here so that no path to a write gets past
+    // them (a typed field, a grid's line, a save key, an action saving a
+    // pending edit first). The program installs one check; edit, insert,
+    // remove and post of a dataset whose statements can store that change
+    // ask it first. With `tell` the check shows its refusal (once) and the
+    // dataset then throws Abort; without, it only answers. `where` is the
+    // control that asks (null when the dataset does).
+    using WriteCheck = std::function<bool(const DataSet& ds, Change change, const QObject* where, bool tell)>;
+    static void setWriteCheck(WriteCheck check);
+    // Whether the check lets this change through, silently: a control whose
+    // user may not change the rows stays read-only instead of starting an
+    // edit that would be refused. False as well for a change the statements
+    // cannot store when they store others (a new row where only edits are
+    // written).
+    bool allows(Change change, const QObject* where = nullptr) const;
+    // The data sources showing the rows (their owners: the windows).
+    QList<DataSource*> dataSources() const { return sources(); }
+
     // The edit a post is about to store: when the work the post belongs to is
     // undone afterwards (a unit of work that failed), resumeEdit reopens the
     // dataset on the select it had and takes the edit up again as it was,
@@ -137,6 +159,9 @@ protected:
 
 private:
     void startInsert(bool atEnd);
+    // The check of the rights before a write that the statements can store;
+    // throws Abort after the check's message.
+    void requireRight(Change change);
     int runWrite(const QString& text, bool withNew);
     // Reads the row again by its key; false when no row came back.
     bool readBack(Row& row);

@@ -159,7 +159,10 @@ bool DBEdit::canEdit(db::Field* f) const
     const db::State st = ds->state();
     if (st == db::State::Edit || st == db::State::Insert)
         return true;
-    return st == db::State::Browse && m_source->autoEdit && ds->canModify();
+    // A user who may not change the rows types nothing: the control stays
+    // read-only instead of starting an edit the rights would refuse.
+    return st == db::State::Browse && m_source->autoEdit && ds->canModify() &&
+           ds->allows(ds->isEmpty() ? db::Change::Insert : db::Change::Edit, this);
 }
 
 void DBEdit::updateReadOnly(db::Field* f) { QLineEdit::setReadOnly(!canEdit(f)); }

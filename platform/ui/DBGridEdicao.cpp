@@ -186,7 +186,9 @@ bool DBGrid::isColumnEditable(int column) const
         return false;
     db::Field* f = m_model->columnField(column);
     auto* ds = dynamic_cast<db::DataSet*>(m_model->query());
-    return f && ds && ds->canModify() && !f->readOnly && !f->isCalculated() && !isFieldReadOnly(f->fieldName());
+    // A line at rest is typed into only by a user who may change it.
+    return f && ds && ds->canModify() && !f->readOnly && !f->isCalculated() && !isFieldReadOnly(f->fieldName()) &&
+           (ds->state() != db::State::Browse || ds->allows(db::Change::Edit, this));
 }
 
 bool DBGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
@@ -389,7 +391,7 @@ void DBGrid::keyPressEvent(QKeyEvent* e)
         return;
     // Typing on an empty grid starts its first line.
     if (m_model->rowCount() == 0 && !texto.isEmpty() && texto.at(0).isPrint() &&
-        !(mods & (Qt::ControlModifier | Qt::AltModifier))) {
+        !(mods & (Qt::ControlModifier | Qt::AltModifier)) && ds->allows(db::Change::Insert, this)) {
         if (!runGuarded([ds] { ds->append(); }))
             return;
         followDataSet();

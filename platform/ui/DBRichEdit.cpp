@@ -73,7 +73,7 @@ bool DBRichEdit::canEdit(db::Field* f) const
     const db::State st = ds->state();
     if (st == db::State::Edit || st == db::State::Insert)
         return true;
-    return st == db::State::Browse && !ds->isEmpty() && m_source->autoEdit && ds->canModify();
+    return st == db::State::Browse && !ds->isEmpty() && m_source->autoEdit && ds->canModify() && ds->allows(db::Change::Edit, this);
 }
 
 void DBRichEdit::updateReadOnly() { QTextEdit::setReadOnly(!canEdit(field())); }

@@ -1,36 +1,59 @@
 // Every window of the registry as a user who may only look: each include,
 // change, delete, copy, grant and enrol action a window offers, pressed
 // whether its control is enabled or not, is refused with the rights message
-// and leaves every row of the database as it was.
+// and leaves every row of the database as it was. Then the user types into
+// every control that takes typing, presses every enabled button and action
+// and the save keys, and closes the window answering "Sim": no row changes
+// anywhere, and no dataset comes into editing by typing.
 #include <gtest/gtest.h>
 
 #include <QtCore/QHash>
 #include <QtCore/QPointer>
 #include <QtCore/QRegularExpression>
+#include <QtCore/QScopeGuard>
 #include <QtCore/QSet>
 #include <QtCore/QTimer>
 #include <QtGui/QAction>
 #include <QtGui/QShortcut>
+#include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QAbstractItemView>
+#include <QtWidgets/QAbstractSpinBox>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QDialog>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QTextEdit>
 #include <QtWidgets/QWidget>
 #include <exception>
 #include <functional>
 #include <memory>
 
+#include "billing_reports/DadosFinanceiro.h"
+#include "clinical_documents/DadosCPSMED.h"
 #include "data/Acessos.h"
 #include "data/Arquivos.h"
 #include "data/DadosUsuarios.h"
 #include "data/Sessao.h"
 #include "data/U_SGBD.h"
 #include "data/tests/DataFixture.h"
+#include "lookups/Consulta.h"
+#include "lookups/TabFiltro.h"
+#include "nursing/DadosEscalas.h"
+#include "pharmacy/TabFiltroAlmoxa.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/DataSource.h"
 #include "platform/db/Database.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
+#include "platform/ui/DBControls.h"
+#include "platform/ui/MainFrame.h"
+#include "platform/ui/ErrorHandler.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/WindowRegistry.h"
 #include "shell/tests/PrincipalLogado.h"
@@ -91,25 +114,80 @@ bool leituraDoProprio(const QString& nome) { return nome == QLatin1String("Botao
 // that they reach nothing of anyone else's.
 bool leituraJanelaDoProprio(const QString& classe) { return classe == QLatin1String("TMudarDados"); }
 
+// What a user who may only look may still write, by name: his own
+// preferences, and the catalogue of programs, which learns a program the
+// first time anyone reaches it.
+struct LeituraPermitida {
+    const char* tabela;
+    // The columns he may change in rows that were there; rows may be added
+    // where `novas` says so.
+    QStringList colunas;
+    bool novas;
+};
+
+const std::vector<LeituraPermitida>& leituraPermitidas()
+{
+    static const std::vector<LeituraPermitida> lista = {
+        // "Expandir" of a window shows or hides the main window's shortcut bar,
+        // kept in the user's row for his next login.
+        {"USUARIOS", {QStringLiteral("BARRAPROG")}, false},
+        {"PROGRAMASX", {}, true},
+    };
+    return lista;
+}
+
+const LeituraPermitida* leituraPermitida(const QString& tabela)
+{
+    for (const LeituraPermitida& p : leituraPermitidas())
+        if (tabela == QLatin1String(p.tabela)) return &p;
+    return nullptr;
+}
+
 // Rows of each table of the main database: their count and the sum of the
 // transaction numbers that wrote them, which any insert, update or delete
 // moves. Read in the program's own transaction, so a change posted and not
-// yet committed counts.
-using LeituraRetrato = QHash<QString, QPair<qint64, qint64>>;
+// yet committed counts. The tables a user may write in part are read whole:
+// a print of each row without the columns he may change.
+struct LeituraRetrato {
+    QHash<QString, QPair<qint64, qint64>> tabelas;
+    QHash<QString, QStringList> linhas;
+};
 
 LeituraRetrato leituraRetrato(db::Database* banco, db::Transaction* trans, const QStringList& tabelas)
 {
     LeituraRetrato r;
+    QStringList somadas;
+    for (const QString& t : tabelas) {
+        const LeituraPermitida* p = leituraPermitida(t);
+        if (!p) {
+            somadas << t;
+            continue;
+        }
+        db::Query q(banco, trans);
+        q.setSql(QStringLiteral("SELECT * FROM \"%1\"").arg(t));
+        q.open();
+        QStringList linhas;
+        for (; !q.eof(); q.next()) {
+            QStringList valores;
+            for (int i = 0; i < q.fieldCount(); ++i)
+                if (!p->colunas.contains(q.field(i)->fieldName(), Qt::CaseInsensitive))
+                    valores << q.field(i)->fieldName() + QLatin1Char('=') + q.field(i)->value().toString();
+            linhas << valores.join(QLatin1Char('|'));
+        }
+        q.close();
+        linhas.sort();
+        r.linhas.insert(t, linhas);
+    }
     constexpr int kPorVez = 60;   // a statement reaches only so many tables
-    for (int i = 0; i < tabelas.size(); i += kPorVez) {
+    for (int i = 0; i < somadas.size(); i += kPorVez) {
         QStringList partes;
-        for (const QString& t : tabelas.mid(i, kPorVez))
+        for (const QString& t : somadas.mid(i, kPorVez))
             partes << QStringLiteral("SELECT CAST('%1' AS VARCHAR(63)), COUNT(*), COALESCE(SUM(RDB$RECORD_VERSION), 0) FROM \"%1\"").arg(t);
         db::Query q(banco, trans);
         q.setSql(partes.join(QStringLiteral(" UNION ALL ")));
         q.open();
         for (; !q.eof(); q.next())
-            r.insert(q.field(0)->asString().trimmed(), {q.field(1)->value().toLongLong(), q.field(2)->value().toLongLong()});
+            r.tabelas.insert(q.field(0)->asString().trimmed(), {q.field(1)->value().toLongLong(), q.field(2)->value().toLongLong()});
         q.close();
     }
     return r;
@@ -130,9 +208,21 @@ QStringList leituraTabelas(db::Database* banco, db::Transaction* trans)
 QStringList leituraDiferencas(const LeituraRetrato& antes, const LeituraRetrato& depois)
 {
     QStringList r;
-    for (auto it = depois.cbegin(); it != depois.cend(); ++it)
-        if (antes.value(it.key()) != it.value())
-            r << QStringLiteral("%1 (%2 linhas, eram %3)").arg(it.key()).arg(it.value().first).arg(antes.value(it.key()).first);
+    for (auto it = depois.tabelas.cbegin(); it != depois.tabelas.cend(); ++it)
+        if (antes.tabelas.value(it.key()) != it.value())
+            r << QStringLiteral("%1 (%2 linhas, eram %3)").arg(it.key()).arg(it.value().first).arg(antes.tabelas.value(it.key()).first);
+    for (auto it = depois.linhas.cbegin(); it != depois.linhas.cend(); ++it) {
+        const QStringList& eram = antes.linhas.value(it.key());
+        const LeituraPermitida* p = leituraPermitida(it.key());
+        bool mudou = false;
+        if (p && p->novas) {
+            // Every row that was there is there as it was.
+            for (const QString& l : eram) mudou = mudou || !it.value().contains(l);
+        } else {
+            mudou = eram != it.value();
+        }
+        if (mudou) r << QStringLiteral("%1 (%2 linhas, eram %3)").arg(it.key()).arg(it.value().size()).arg(eram.size());
+    }
     return r;
 }
 
@@ -162,6 +252,153 @@ private:
     }
     QTimer m_timer;
 };
+
+// The datasets of the window and of the shared data modules that could
+// store a row and are being edited or included now.
+QList<db::DataSet*> leituraEditando(QWidget* janela)
+{
+    QList<db::DataSet*> todos;
+    if (janela) todos += janela->findChildren<db::DataSet*>();
+    if (Dados()) todos += Dados()->findChildren<db::DataSet*>();
+    QList<db::DataSet*> r;
+    for (db::DataSet* ds : todos)
+        if (ds->active() && ds->state() != db::State::Browse && !r.contains(ds)) r << ds;
+    return r;
+}
+
+// Controls a user types into, as he finds them: shown and enabled.
+bool leituraAoAlcance(QWidget* w, QWidget* janela) { return w && w->isEnabled() && w->isVisibleTo(janela); }
+
+// Types into every control of the window that takes typing, through its
+// keys: line edits and memos take a text and lose the focus, combos move to
+// their next item (an editable one takes a text), check boxes are toggled by
+// the space bar, and the first line of each grid takes a text in its first
+// columns, ended by Return. Returns what was typed into.
+int leituraDigita(QWidget* janela)
+{
+    QList<QPointer<QWidget>> alvos;
+    for (QWidget* w : janela->findChildren<QWidget*>()) {
+        if (!leituraAoAlcance(w, janela)) continue;
+        // The edit inside a combo or a spin box is typed as part of it.
+        if (qobject_cast<QLineEdit*>(w) && (qobject_cast<QComboBox*>(w->parentWidget()) || qobject_cast<QAbstractSpinBox*>(w->parentWidget())))
+            continue;
+        if (qobject_cast<QLineEdit*>(w) || qobject_cast<QTextEdit*>(w) || qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QComboBox*>(w) ||
+            qobject_cast<QCheckBox*>(w) || qobject_cast<QAbstractItemView*>(w) || qobject_cast<QAbstractSpinBox*>(w))
+            alvos << w;
+    }
+    const auto sai = [](QWidget* w) {
+        if (w && w->hasFocus()) w->clearFocus();
+        QApplication::processEvents();
+    };
+    int digitados = 0;
+    for (const QPointer<QWidget>& alvo : alvos) {
+        // An earlier control may have closed the window, hidden a page or
+        // disabled this one.
+        if (!alvo || !leituraAoAlcance(alvo, janela)) continue;
+        QWidget* w = alvo;
+        ++digitados;
+        if (auto* le = qobject_cast<QLineEdit*>(w)) {
+            if (le->isReadOnly()) continue;
+            le->setFocus(Qt::TabFocusReason);
+            QTest::keyClicks(le, QStringLiteral("7A"));
+            sai(le);
+        } else if (auto* te = qobject_cast<QTextEdit*>(w)) {
+            if (te->isReadOnly()) continue;
+            te->setFocus(Qt::TabFocusReason);
+            QTest::keyClicks(te->viewport(), QStringLiteral("7A"));
+            sai(te);
+        } else if (auto* pe = qobject_cast<QPlainTextEdit*>(w)) {
+            if (pe->isReadOnly()) continue;
+            pe->setFocus(Qt::TabFocusReason);
+            QTest::keyClicks(pe->viewport(), QStringLiteral("7A"));
+            sai(pe);
+        } else if (auto* sp = qobject_cast<QAbstractSpinBox*>(w)) {
+            if (sp->isReadOnly()) continue;
+            sp->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(sp, Qt::Key_Up);
+            QTest::keyClicks(sp, QStringLiteral("7"));
+            sai(sp);
+        } else if (auto* cb = qobject_cast<QComboBox*>(w)) {
+            cb->setFocus(Qt::TabFocusReason);
+            if (cb->isEditable() && cb->lineEdit()) QTest::keyClicks(cb->lineEdit(), QStringLiteral("7A"));
+            else QTest::keyClick(cb, cb->currentIndex() + 1 < cb->count() ? Qt::Key_Down : Qt::Key_Up);
+            sai(cb);
+        } else if (auto* caixa = qobject_cast<QCheckBox*>(w)) {
+            caixa->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(caixa, Qt::Key_Space);
+            sai(caixa);
+        } else if (auto* grade = qobject_cast<QAbstractItemView*>(w)) {
+            QAbstractItemModel* m = grade->model();
+            if (!m) continue;
+            grade->setFocus(Qt::TabFocusReason);
+            if (m->rowCount() == 0) {
+                QTest::keyClicks(grade, QStringLiteral("7"));
+            } else {
+                constexpr int kColunas = 6;   // a line's first columns are enough
+                for (int c = 0, feitas = 0; alvo && c < m->columnCount() && feitas < kColunas; ++c) {
+                    if (auto* t = qobject_cast<QTableView*>(grade); t && t->isColumnHidden(c)) continue;
+                    ++feitas;
+                    grade->setCurrentIndex(m->index(0, c));
+                    QTest::keyClicks(grade, QStringLiteral("7"));
+                    QWidget* editor = QApplication::focusWidget();
+                    QTest::keyClick(editor && editor != grade && alvo && alvo->isAncestorOf(editor) ? editor : grade, Qt::Key_Return);
+                    QApplication::processEvents();
+                }
+            }
+            if (alvo) sai(alvo);
+        }
+    }
+    return digitados;
+}
+
+// The keys that save in the system's windows, pressed where the focus is.
+void leituraTeclasDeGravar(QWidget* janela)
+{
+    const QList<QKeyCombination> teclas = {
+        QKeyCombination(Qt::ControlModifier, Qt::Key_G), QKeyCombination(Qt::Key_F2),  QKeyCombination(Qt::Key_F3),
+        QKeyCombination(Qt::Key_F4),                     QKeyCombination(Qt::Key_F5),  QKeyCombination(Qt::Key_F6),
+        QKeyCombination(Qt::Key_F7),                     QKeyCombination(Qt::Key_F8),  QKeyCombination(Qt::Key_F9),
+        QKeyCombination(Qt::Key_F10),                    QKeyCombination(Qt::Key_F11), QKeyCombination(Qt::Key_F12),
+        QKeyCombination(Qt::Key_Return),                 QKeyCombination(Qt::Key_Insert)};
+    const QPointer<QWidget> alvo = janela;
+    for (const QKeyCombination& k : teclas) {
+        if (!alvo) return;
+        QWidget* foco = QApplication::focusWidget();
+        if (!foco || (foco != alvo && !alvo->isAncestorOf(foco))) {
+            alvo->setFocus(Qt::OtherFocusReason);
+            foco = alvo;
+        }
+        QTest::keyClick(foco, k.key(), k.keyboardModifiers());
+        QApplication::processEvents();
+    }
+}
+
+// Buttons that only close the window: pressed last, with the window itself.
+bool leituraFecha(const QString& nome, const QString& texto)
+{
+    static const QRegularExpression fecha(QStringLiteral("^(sair|fechar|voltar|retornar|ok|cancelar|close)$"));
+    return fecha.match(leituraSemAcento(texto)).hasMatch() || fecha.match(leituraSemAcento(nome)).hasMatch();
+}
+
+// Presses every enabled button and every enabled action of the window, as
+// the user can (a button shown, an action enabled).
+void leituraPressionaTudo(QWidget* janela)
+{
+    QList<QPointer<QObject>> alvos;
+    for (QAbstractButton* b : janela->findChildren<QAbstractButton*>())
+        if (leituraAoAlcance(b, janela) && !leituraFecha(b->objectName(), b->text()) && !qobject_cast<QCheckBox*>(b)) alvos << b;
+    for (QAction* a : janela->findChildren<QAction*>())
+        if (a->isEnabled() && !a->isSeparator() && !a->menu() && !leituraFecha(a->objectName(), a->text())) alvos << a;
+    for (const QPointer<QObject>& alvo : alvos) {
+        if (!alvo) continue;
+        if (auto* b = qobject_cast<QAbstractButton*>(alvo.data())) {
+            if (leituraAoAlcance(b, janela)) b->click();
+        } else if (auto* a = qobject_cast<QAction*>(alvo.data())) {
+            if (a->isEnabled()) a->trigger();
+        }
+        QApplication::processEvents();
+    }
+}
 
 // The checks of one window as a user who may only look.
 class AcoesSomenteLeitura : public DadosFixture {
@@ -296,6 +533,68 @@ protected:
         return falhas;
     }
 
+    // The user's road through the window: types into every control, presses
+    // the save keys and every enabled button and action, then closes the
+    // window (`fecha`) answering "Sim" to any question. One line for each
+    // step that changed a row of the database (anything but the
+    // preferences the user may keep) or put a dataset into editing.
+    QStringList confereUso(QWidget* aberta, const QString& classe, const std::function<void()>& fecha)
+    {
+        QStringList falhas;
+        QPointer<QWidget> janela = aberta;
+        if (tabelas.isEmpty()) tabelas = leituraTabelas(sgbd->Fatura, sgbd->TransFatura);
+        const auto passo = [&](const QString& nome, const std::function<void()>& faz) {
+            const LeituraRetrato antes = leituraRetrato(sgbd->Fatura, sgbd->TransFatura, tabelas);
+            QSet<db::DataSet*> jaEditando;
+            for (db::DataSet* ds : leituraEditando(janela)) jaEditando.insert(ds);
+            mensagens->clear();
+            {
+                LeituraFechaModais fechaModais;
+                try {
+                    faz();
+                } catch (const std::exception& e) {
+                    falhas << QStringLiteral("%1 %2: exceção %3").arg(classe, nome, QString::fromUtf8(e.what()));
+                } catch (...) {
+                }
+                QApplication::processEvents();
+            }
+            QStringList motivos;
+            const QStringList mudou = leituraDiferencas(antes, leituraRetrato(sgbd->Fatura, sgbd->TransFatura, tabelas));
+            if (!mudou.isEmpty()) motivos << QStringLiteral("mudou ") + mudou.join(QStringLiteral(", "));
+            QStringList editando;
+            for (db::DataSet* ds : leituraEditando(janela))
+                if (!jaEditando.contains(ds) && ds->canModify()) editando << ds->objectName();
+            if (!editando.isEmpty()) motivos << QStringLiteral("pôs em edição ") + editando.join(QStringLiteral(", "));
+            if (!motivos.isEmpty())
+                falhas << QStringLiteral("%1 %2: %3 (disse \"%4\")")
+                              .arg(classe, nome, motivos.join(QStringLiteral("; ")), mensagens->transcript().simplified());
+        };
+        if (!janela) return falhas;
+        if (QWidget* topo = janela->window()) {
+            topo->activateWindow();
+            QApplication::setActiveWindow(topo);
+        }
+        passo(QStringLiteral("digitando"), [&] { leituraDigita(janela); });
+        passo(QStringLiteral("teclas de gravar"), [&] {
+            if (janela) leituraTeclasDeGravar(janela);
+        });
+        passo(QStringLiteral("todos os botões"), [&] {
+            if (janela) leituraPressionaTudo(janela);
+        });
+        passo(QStringLiteral("fechando"), [&] { fecha(); });
+        // Whatever stayed in editing (a refused save) is dropped with the
+        // program's transaction, as the actions' are.
+        for (db::DataSet* ds : leituraEditando(nullptr)) try {
+                ds->cancel();
+            } catch (...) {
+            }
+        try {
+            sgbd->TransFatura->rollbackRetaining();
+        } catch (...) {
+        }
+        return falhas;
+    }
+
     std::unique_ptr<ScriptedMessages> mensagens;
     QStringList tabelas;
 };
@@ -353,12 +652,38 @@ protected:
         vistos = programas.values();
         concedeVer();
 
+        // The shared modules and the lookup dialog the program makes at its start.
+        cpsmed = std::make_unique<TDadosCPSMED>();
+        setDadosCPSMED(cpsmed.get());
+        financeiro = std::make_unique<TDadosFinanceiro>();
+        setDadosFinanceiro(financeiro.get());
+        filtro = std::make_unique<TTabFiltro>();
+        setTabFiltro(filtro.get());
+        filtroAlmoxa = std::make_unique<TTabFiltroAlmoxa>();
+        setTabFiltroAlmoxa(filtroAlmoxa.get());
+        escalas = std::make_unique<TDadosEscalas>();
+        setDadosEscalas(escalas.get());
+        consulta = std::make_unique<TConsulta>();
+        setConsulta(consulta.get());
+
         RegistraJanelas(registro);
         principal = tav::test::principalLogado(registro, kLeituraUsuario);
     }
     void TearDown() override
     {
         principal.reset();
+        setConsulta(nullptr);
+        consulta.reset();
+        setDadosEscalas(nullptr);
+        escalas.reset();
+        setTabFiltroAlmoxa(nullptr);
+        filtroAlmoxa.reset();
+        setTabFiltro(nullptr);
+        filtro.reset();
+        setDadosFinanceiro(nullptr);
+        financeiro.reset();
+        setDadosCPSMED(nullptr);
+        cpsmed.reset();
         setPrincipal(nullptr);
         Sessao() = TSessao();
         AcoesSomenteLeitura::TearDown();
@@ -385,11 +710,78 @@ protected:
     }
 
     ui::WindowRegistry registro;
+    std::unique_ptr<TDadosCPSMED> cpsmed;
+    std::unique_ptr<TDadosFinanceiro> financeiro;
+    std::unique_ptr<TTabFiltro> filtro;
+    std::unique_ptr<TTabFiltroAlmoxa> filtroAlmoxa;
+    std::unique_ptr<TDadosEscalas> escalas;
+    std::unique_ptr<TConsulta> consulta;
     std::unique_ptr<TPrincipal> principal;
     QStringList vistos;   // the programs the user may look at
 };
 
 }  // namespace
+
+// The walk's typing and saving catches a window whose rows the dataset layer
+// no longer guards (its check removed): typing puts the row into editing and
+// a plain "Gravar" stores it. With the guard in place the same window passes.
+TEST_F(JanelasSomenteLeitura, UmConjuntoSemOGuardaEApanhadoAoDigitarEGravar)
+{
+    const auto monta = [this](QWidget& janela) {
+        janela.setProperty("programa", QStringLiteral("Janela Plantada"));
+        auto* ds = new db::DataSet(sgbd->Fatura, sgbd->TransFatura, &janela);
+        ds->setObjectName(QStringLiteral("Plantado"));
+        ds->setSql(QStringLiteral("SELECT CODIGO, NOME FROM USUARIOS WHERE CODIGO = %1").arg(kLeituraUsuario));
+        ds->setModifySql(QStringLiteral("UPDATE USUARIOS SET NOME = :NOME WHERE CODIGO = :OLD_CODIGO"));
+        ds->keyFields = QStringLiteral("CODIGO");
+        ds->open();
+        auto* fonte = new db::DataSource(ds, &janela);
+        auto* nome = new ui::DBEdit(fonte, QStringLiteral("NOME"), &janela);
+        nome->setObjectName(QStringLiteral("w_Nome"));
+        auto* gravar = new QPushButton(QStringLiteral("Gravar"), &janela);
+        gravar->setObjectName(QStringLiteral("BotaoGravar"));
+        gravar->move(0, 40);
+        QObject::connect(gravar, &QPushButton::clicked, &janela, ui::guarded([ds] { ds->post(); }));
+        janela.resize(300, 100);
+        janela.show();
+        QApplication::processEvents();
+    };
+    const auto fecha = [] {};
+    {
+        QWidget janela;
+        monta(janela);
+        const QStringList falhas = confereUso(&janela, QStringLiteral("Guardada"), fecha);
+        EXPECT_TRUE(falhas.isEmpty()) << s(falhas.join(QLatin1Char('\n')));
+        EXPECT_TRUE(janela.findChild<ui::DBEdit*>(QStringLiteral("w_Nome"))->isReadOnly());
+    }
+    db::DataSet::setWriteCheck({});
+    const auto devolve = qScopeGuard([] { LigaDireitosDasJanelas(); });
+    QWidget janela;
+    monta(janela);
+    const QStringList falhas = confereUso(&janela, QStringLiteral("Plantada"), fecha);
+    const QString texto = falhas.join(QLatin1Char('\n'));
+    EXPECT_TRUE(texto.contains(QStringLiteral("Plantada digitando: pôs em edição Plantado"))) << s(texto);
+    EXPECT_TRUE(texto.contains(QStringLiteral("Plantada todos os botões: mudou USUARIOS"))) << s(texto);
+}
+
+// The same on a real window: "Pacientes" with the dataset layer's guard
+// removed lets typing put the patient into editing and a save key store
+// him, and the walk says so.
+TEST_F(JanelasSomenteLeitura, PacientesSemOGuardaDosConjuntosEApanhada)
+{
+    db::DataSet::setWriteCheck({});
+    const auto devolve = qScopeGuard([] { LigaDireitosDasJanelas(); });
+    mensagens->clear();
+    QPointer<QWidget> janela = principal->ExecutaItemMenu(QStringLiteral("Opcao00"));
+    QApplication::processEvents();
+    ASSERT_TRUE(janela) << s(mensagens->transcript());
+    const QStringList falhas = confereUso(janela, QStringLiteral("TCad_Pacientes"), [this] {
+        for (QMdiSubWindow* sub : principal->openChildren()) sub->close();
+    });
+    const QString texto = falhas.join(QLatin1Char('\n'));
+    EXPECT_TRUE(texto.contains(QStringLiteral("TCad_Pacientes digitando: pôs em edição Paciente"))) << s(texto);
+    EXPECT_TRUE(texto.contains(QStringLiteral("PACIENTE (4 linhas, eram 4)"))) << s(texto);
+}
 
 TEST_F(JanelasSomenteLeitura, NenhumaAcaoDeQuemSoVeMudaOBanco)
 {
@@ -410,7 +802,14 @@ TEST_F(JanelasSomenteLeitura, NenhumaAcaoDeQuemSoVeMudaOBanco)
                 continue;
             }
             falhas << confereAcoes(janela, classe);
-            principal->closeActiveChild();
+            falhas << confereUso(janela, classe, [this] {
+                // The window and whatever it opened meanwhile.
+                for (QMdiSubWindow* sub : principal->openChildren()) {
+                    sub->close();
+                    QApplication::processEvents();
+                }
+            });
+            for (QMdiSubWindow* sub : principal->openChildren()) delete sub;
         } else {
             std::unique_ptr<QWidget> janela;
             {
@@ -421,6 +820,13 @@ TEST_F(JanelasSomenteLeitura, NenhumaAcaoDeQuemSoVeMudaOBanco)
                 QApplication::processEvents();
             }
             falhas << confereAcoes(janela.get(), classe);
+            QPointer<QWidget> guardada = janela.get();
+            falhas << confereUso(janela.get(), classe, [guardada] {
+                if (guardada) guardada->close();
+            });
+            // A window deleted on its close is gone already.
+            if (!guardada) (void)janela.release();
+            for (QMdiSubWindow* sub : principal->openChildren()) delete sub;
         }
         QApplication::processEvents();
     }
