@@ -99,6 +99,10 @@ sed -i "s|^imagens=\$|imagens=$BUILD/demo/imagens.fdb|" "$CONFIG"
 # Likewise the asset register.
 sed -i "s|^patrim=\$|patrim=$BUILD/demo/patrim.fdb|" "$CONFIG"
 
+# The demo pharmacy dispenses from stock room 1: the product lookup shows
+# its balance first.
+grep -qi '^estoquefarmacia=' "$CONFIG" || printf '\n[main]\nestoquefarmacia=1\n' >> "$CONFIG"
+
 # The bedside monitors' export folder of the demo and their identification,
 # for the import of monitored values, unless the workstation names its own.
 USERINI="$BUILD/bin/user.ini"

@@ -35,6 +35,7 @@
 #include "lookups/Consulta.h"
 #include "lookups/ConsultaMedicos.h"
 #include "lookups/ConsultaProc.h"
+#include "lookups/ConsultaMatMed2.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Database.h"
@@ -336,12 +337,12 @@ void TCad_CPS::ContaAmbBusca(bool matMed, const QString& campo, int tecla, const
     } else if (campo == QLatin1String("CODIGOMM")) {
         // By key only while the line is being typed; the ellipsis always.
         if (tecla != 0 && linhas->state() == db::State::Browse) return;
-        TConsulta* c = Consulta();
-        if (!c) return;
+        TConsultaMatMed2* c = ConsultaMatMed2(this);
         c->TeclaInicial = letra;
-        if (c->mostra(QStringLiteral("MatMed")) != TConsulta::Escolheu || c->CodigoMM() == 0) return;
+        if (c->ShowMatMed() != 1 || c->CodigoMM() == 0) return;
+        const int escolhido = c->CodigoMM();
         editaLinha();
-        regra::poe(linhas, "CODIGOMM", c->CodigoMM());
+        regra::poe(linhas, "CODIGOMM", escolhido);
     }
 }
 

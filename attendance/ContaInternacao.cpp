@@ -55,6 +55,7 @@
 #include "lookups/Consulta.h"
 #include "lookups/ConsultaMedicos.h"
 #include "lookups/ConsultaProc.h"
+#include "lookups/ConsultaMatMed2.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Database.h"
@@ -809,7 +810,7 @@ void TContaInternacao::Busca(bool matMed, const QString& campoNome, int tecla, c
     static const Generica genericas[] = {
         {"CODESP", "Especialidade", "Especialidade"},     {"UNIDADENEGOCIO", "UnidadeNegocio", "UnidadeNegocio"},
         {"GRAUPARTICIPACAO", "GrauParticipacao", "GrauParticipacao"}, {"GLOSATIPO", "Glosas", "CodigoGlosa"},
-        {"GLOSATIPO2", "Glosas", "CodigoGlosa"},          {"CODIGOMM", "MatMed", "CodigoMM"},
+        {"GLOSATIPO2", "Glosas", "CodigoGlosa"},
     };
     if (campo == QLatin1String("CODIGOAMB") && !matMed) {
         // The lookup and the code rule price by the treatment's insurer.
@@ -821,6 +822,15 @@ void TContaInternacao::Busca(bool matMed, const QString& campoNome, int tecla, c
         editaLinha();
         regra::poe(linhas, "CODIGOSERV", p->CodigoServ());
         regra::poe(linhas, "CODIGOAMB", p->CodigoAMB().trimmed());
+        return;
+    }
+    if (campo == QLatin1String("CODIGOMM")) {
+        TConsultaMatMed2* c = ConsultaMatMed2();
+        c->TeclaInicial = letra;
+        if (c->ShowMatMed() != 1 || c->CodigoMM() == 0) return;
+        const int escolhido = c->CodigoMM();
+        editaLinha();
+        regra::poe(linhas, "CODIGOMM", escolhido);
         return;
     }
     if (campo == QLatin1String("A_MEDICOS")) {

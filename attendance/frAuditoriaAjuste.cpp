@@ -28,6 +28,7 @@
 #include "data/U_SGBD.h"
 #include "lookups/Consulta.h"
 #include "lookups/ConsultaProc.h"
+#include "lookups/ConsultaMatMed2.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
@@ -558,7 +559,7 @@ void TfrAuditoria::ExecutaComandoItem(ComandoItem comando)
         if (escolheSubstituto) {
             substituto = escolheSubstituto(matMed, convenio);
         } else if (matMed) {
-            if (TConsulta* c = Consulta(); c && c->mostra(QStringLiteral("MatMed2")) == TConsulta::Escolheu) substituto = c->CodigoMM();
+            if (TConsultaMatMed2* c = ConsultaMatMed2(); c->ShowMatMed() == 1) substituto = c->CodigoMM();
         } else {
             if (DadosConvenios()->Convenio->active()) DadosConvenios()->Convenio->locate(QStringLiteral("CONVENIO"), {convenio});
             if (TConsultaProc* p = ConsultaProc(); p && p->ShowModalParts() == TConsultaProc::Escolheu) substituto = p->CodigoServ();

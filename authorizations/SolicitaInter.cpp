@@ -29,6 +29,7 @@
 #include "data/U_SGBD.h"
 #include "data/UtilJanelas.h"
 #include "lookups/Consulta.h"
+#include "lookups/ConsultaMatMed2.h"
 #include "platform/db/ColumnText.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"
@@ -453,7 +454,7 @@ void TSolicitaInter::ligaControles()
         const int atual = solicitaValor(SolicitaguiaMM, "CODIGOMM").toInt();
         int codigo = 0;
         if (escolheMaterial) codigo = escolheMaterial(atual);
-        else if (TConsulta* c = Consulta(); c && c->ShowMatMed() == TConsulta::Escolheu) codigo = c->CodigoMM();
+        else if (TConsultaMatMed2* c = ConsultaMatMed2(this); c->ShowMatMed() == 1) codigo = c->CodigoMM();
         if (codigo <= 0) return;
         if (!solicitaEditando(SolicitaguiaMM)) SolicitaguiaMM->edit();
         solicitaPoe(SolicitaguiaMM, "CODIGOMM", codigo);

@@ -108,6 +108,9 @@ void TDados::DataModuleCreate()
         Arquivos::IniConfig = std::make_unique<os::IniFile>(QDir(pasta).filePath(QStringLiteral("config.ini")));
         Arquivos::IniUsuario = std::make_unique<os::IniFile>(QDir(pasta).filePath(QStringLiteral("user.ini")));
         Arquivos::IniMed = std::make_unique<os::IniFile>(QDir(pasta).filePath(QStringLiteral("med.ini")));
+        // The stock room the pharmacy dispenses from (config.ini [main]
+        // estoquefarmacia): the product lookup shows its balance first.
+        w_NumFarmacia = Arquivos::IniConfig->readInteger(QStringLiteral("main"), QStringLiteral("estoquefarmacia"), 0);
         // An installation may trust its own certificate authority (that of its
         // internal services) besides the system's: [rede] ca = a PEM file.
         // Verification itself is never turned off.

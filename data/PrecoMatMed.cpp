@@ -108,7 +108,7 @@ int TPrecoMatMed::statusMarcacao() { return PrecoProcedimento().statusMarcacao()
 
 // ---------------------------------------------------------------- price
 
-double TPrecoMatMed::PrecoMatMed(int codigomm, const QDateTime& data)
+double TPrecoMatMed::PrecoMatMed(int codigomm, const QDateTime& data, bool avisa)
 {
     db::Query* cv = DadosConvenios()->Convenio;
     const QDate dia = data.date();
@@ -145,8 +145,10 @@ double TPrecoMatMed::PrecoMatMed(int codigomm, const QDateTime& data)
         "SELECT FIRST 1 VALOR, BLOQUEADO, ACRESCDESCON, FATOR FROM MATMEDCONV WHERE CODIGOMM = :COD AND CONVENIO = :CONV "
         "AND VALOR > 0 AND (DATA IS NULL OR DATA <= :DIA) ORDER BY DATA DESC NULLS LAST"));
     if (proprio.abre({{"COD", codigomm}, {"CONV", convenio}, {"DIA", dia}})) {
-        if (proprio.texto(QStringLiteral("BLOQUEADO")) == QLatin1String("S"))
+        if (proprio.texto(QStringLiteral("BLOQUEADO")) == QLatin1String("S")) {
+            if (!avisa) return 0;
             regra::recusa(ui::MsgKind::Error, QStringLiteral("Material bloqueado para cobrança para esse convênio"));
+        }
         const double valor = proprio.numero(QStringLiteral("VALOR"));
         const QVariant acrescimo = proprio.valor(QStringLiteral("ACRESCDESCON"));
         if (!acrescimo.isNull()) {

@@ -25,8 +25,9 @@ public:
 
     // Price of one unit for the insurer on the current row of Convenio at
     // the date; 0 when none applies. Aborts (after its message) when the
-    // insurer blocks the item. Stands MatMed on the item.
-    double PrecoMatMed(int codigomm, const QDateTime& data);
+    // insurer blocks the item; with `avisa` false (a list that only shows
+    // prices) a blocked item is 0 without a message. Stands MatMed on the item.
+    double PrecoMatMed(int codigomm, const QDateTime& data, bool avisa = true);
     // "S" charged, "N" not billable, "B" blocked, for the insurer of Convenio.
     QString SituacaoMatMedConvenio(int codigomm);
     // Price-guide edition of the latest price row on or before the date

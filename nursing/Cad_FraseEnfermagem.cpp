@@ -14,7 +14,7 @@
 #include "data/Navegacao.h"
 #include "data/U_SGBD.h"
 #include "data/UtilJanelas.h"
-#include "lookups/Consulta.h"
+#include "lookups/ConsultaMatMed.h"
 #include "nursing/PrescricaoEnfRegras.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"
@@ -319,9 +319,9 @@ void TCad_FraseEnfermagem::EscolheProduto(const QString& letra)
     if (escolheProduto) {
         codigo = escolheProduto(letra);
     } else {
-        TConsulta* c = Consulta();
+        TConsultaMatMed* c = ConsultaMatMed(this);
         c->TeclaInicial = letra;
-        codigo = c->ShowMatMed() == TConsulta::Escolheu ? c->CodigoMM() : 0;
+        codigo = c->ShowModalParts() == 1 ? c->CodigoMM() : 0;
     }
     if (codigo <= 0) return;
     if (!registro::editando(PROTOCOLOITEM_PEDIDO)) {

@@ -25,6 +25,8 @@
 #include "data/DadosUsuarios.h"
 #include "data/U_SGBD.h"
 #include "data/UtilJanelas.h"
+#include "lookups/ConsultaAlmoxa.h"
+#include "lookups/ConsultaMatMed.h"
 #include "patients/ConsultaAPac.h"
 #include "pharmacy/AuditContaPrescricao.h"
 #include "pharmacy/DrenaItens.h"
@@ -311,6 +313,7 @@ TAuditConta::TAuditConta(QWidget* parent) : QWidget(parent), m_ui(std::make_uniq
     u.Label1->installEventFilter(this);
     u.Label4->installEventFilter(this);
     Edit1->installEventFilter(this);
+    for (QLineEdit* e : {w_CC1, w_CC2, w_Prod}) e->installEventFilter(this);
 
     auditconta::LigaImpressaoPrescricao(this);
     mostraImpressao = [this](report::Report& r) { r.preview(this); };
@@ -420,6 +423,30 @@ bool TAuditConta::eventFilter(QObject* objeto, QEvent* evento)
         SB2->isEnabled()) {
         ui::guarded([this] { SB2Click(); })();
         return true;
+    }
+    if ((objeto == w_CC1 || objeto == w_CC2) && evento->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(evento)->key() == Qt::Key_F1) {
+        auto* edit = static_cast<QLineEdit*>(objeto);
+        ui::guarded([this, edit] {
+            TConsultaAlmoxa* c = ConsultaAlmoxa(this);
+            c->Label3->setText(QStringLiteral("CCUSTO"));
+            if (c->ShowModalParts() == 1) edit->setText(QString::number(c->CCUSTO()));
+        })();
+        return true;
+    }
+    if (objeto == w_Prod && evento->type() == QEvent::KeyPress) {
+        const int tecla = static_cast<QKeyEvent*>(evento)->key();
+        if (tecla == Qt::Key_F1 || (tecla >= Qt::Key_A && tecla <= Qt::Key_Z)) {
+            const QString letra = tecla == Qt::Key_F1 ? QString() : static_cast<QKeyEvent*>(evento)->text().toUpper();
+            ui::guarded([this, letra] {
+                TConsultaMatMed* c = ConsultaMatMed(this);
+                c->TeclaInicial = letra;
+                if (c->ShowModalParts() != 1) return;
+                w_Prod->setText(QString::number(c->CodigoMM()));
+                w_ProdExit();
+            })();
+            return true;
+        }
     }
     return QWidget::eventFilter(objeto, evento);
 }

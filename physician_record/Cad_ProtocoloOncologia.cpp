@@ -14,7 +14,7 @@
 #include "data/Sessao.h"
 #include "data/U_SGBD.h"
 #include "data/UtilJanelas.h"
-#include "lookups/Consulta.h"
+#include "lookups/ConsultaMatMed2.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Database.h"
@@ -194,7 +194,7 @@ void TCad_ProtocoloOncologia::ProcuraProduto()
     int codigo = 0;
     if (escolheProduto) {
         codigo = escolheProduto();
-    } else if (TConsulta* c = Consulta(); c && c->ShowMatMed() == TConsulta::Escolheu) {
+    } else if (TConsultaMatMed2* c = ConsultaMatMed2(this); c->ShowMatMed() == 1) {
         codigo = c->CodigoMM();
     }
     if (codigo <= 0 || !Itens->active()) return;

@@ -28,6 +28,7 @@
 #include "data/U_SGBD.h"
 #include "data/UtilJanelas.h"
 #include "lookups/Consulta.h"
+#include "lookups/ConsultaMatMed.h"
 #include "data/Parametros.h"
 #include "pharmacy/ProdNPadrao.h"
 #include "platform/ui/Messages.h"
@@ -204,9 +205,7 @@ void TCad_PrescricaoMed::ligaCaixasMedicacao()
     connect(m_ui->BotaoFNP, &QPushButton::clicked, this, ui::guarded([this] { BotaoFNPClick(); }));
     // The product list, where the installation shows it.
     m_ui->SpeedButton16->setVisible(LeParametro(QStringLiteral("BtConsultaMedicPrescricao")).trimmed() == QLatin1String("S"));
-    connect(m_ui->SpeedButton16, &QPushButton::clicked, this, ui::guarded([] {
-                if (TConsulta* k = Consulta()) k->ShowMatMed();
-            }));
+    connect(m_ui->SpeedButton16, &QPushButton::clicked, this, ui::guarded([this] { ConsultaMatMed(this)->ShowModalParts(); }));
     // The saved row has been read again by then; the step reads what was saved.
     db::chain(NotaMed2->afterPost, [this](db::DataSet& ds) { NotaMed2AfterPost(ds); });
     ligaMarcasLista();

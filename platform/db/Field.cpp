@@ -245,14 +245,31 @@ void Field::setAsString(const QString& text)
 
 static QString formatNumber(double d, const QString& fmt)
 {
-    // Formats of the form "0.00", "#,##0.00", "0": decimals after '.', grouping with ','.
+    // Formats of the form "0.00", "#,##0.00", "0", "0.##": decimals after
+    // '.', grouping with ','. A '#' after the last '0' of the decimals is an
+    // optional digit ("0.#" shows 2.5 as "2,5" and 2 as "2").
     const int dot = fmt.indexOf('.');
     int decimals = 0;
+    int forced = 0;
     if (dot >= 0)
-        for (int i = dot + 1; i < fmt.size() && (fmt[i] == '0' || fmt[i] == '#'); ++i) ++decimals;
+        for (int i = dot + 1; i < fmt.size() && (fmt[i] == '0' || fmt[i] == '#'); ++i) {
+            ++decimals;
+            if (fmt[i] == '0') forced = decimals;
+        }
     QLocale loc;
     if (!fmt.contains(',')) loc.setNumberOptions(QLocale::OmitGroupSeparator);
-    return loc.toString(d, 'f', decimals);
+    QString t = loc.toString(d, 'f', decimals);
+    if (forced < decimals) {
+        const QString sep = loc.decimalPoint();
+        const qsizetype at = t.lastIndexOf(sep);
+        if (at >= 0) {
+            qsizetype end = t.size();
+            while (end > at + sep.size() + forced && t.at(end - 1) == u'0') --end;
+            if (end == at + sep.size()) end = at;
+            t.truncate(end);
+        }
+    }
+    return t;
 }
 
 QString Field::displayText() const

@@ -1,0 +1,61 @@
+-- What the priced material and kit lookups read: the generic flag of a
+-- catalogue item, the filter group of an insurer package, and a kit's value
+-- for an insurer.
+ALTER TABLE MATMED ADD GENERICO CHAR(1);
+ALTER TABLE PACPLAN ADD GRUPO VARCHAR(15);
+
+-- The lines of a kit priced for an insurer, one row per item, so that the
+-- sum of VALOR is the kit's value: each mat/med item at the insurer's own
+-- price, or else at the latest price of the catalogue's history, times its
+-- quantity with the insurer's extra quantity of the kit added ("-"
+-- subtracts it); each procedure of the kit for that insurer at the value
+-- of its price table. Items the kit does not charge ("N") are left out.
+SET TERM ^ ;
+CREATE PROCEDURE PACOTECONVENIO (PACOTE INTEGER, CONVENIO INTEGER)
+RETURNS (CODIGO VARCHAR(10), QUANTIDADE INTEGER, VALOR NUMERIC(15,2))
+AS
+  DECLARE CODIGOMM INTEGER;
+  DECLARE PRECO DOUBLE PRECISION;
+  DECLARE EXTRA INTEGER;
+  DECLARE CODIGOSERV INTEGER;
+  DECLARE CODIGOAMB VARCHAR(10);
+BEGIN
+  FOR SELECT P2.CODIGO, COALESCE(P2.QUANTIDADE, 1)
+        FROM PACOTE2 P2
+       WHERE P2.PACOTE = :PACOTE AND COALESCE(P2.COBRAR, '') <> 'N'
+        INTO :CODIGOMM, :QUANTIDADE DO
+  BEGIN
+    PRECO = NULL;
+    SELECT FIRST 1 M.VALOR FROM MATMEDCONV M
+     WHERE M.CODIGOMM = :CODIGOMM AND M.CONVENIO = :CONVENIO AND M.VALOR > 0
+       AND (M.DATA IS NULL OR M.DATA <= CURRENT_DATE)
+     ORDER BY M.DATA DESC NULLS LAST
+      INTO :PRECO;
+    IF (PRECO IS NULL) THEN
+      SELECT FIRST 1 P.PRECO FROM MATMEDP P
+       WHERE P.CODIGOMM = :CODIGOMM AND CAST(P.DATA AS DATE) <= CURRENT_DATE
+       ORDER BY P.DATA DESC
+        INTO :PRECO;
+    EXTRA = 0;
+    SELECT COALESCE(SUM(IIF(E.TIPO = '-', -E.QUANTIDADE, E.QUANTIDADE)), 0) FROM PACOTEEXTRA E
+     WHERE E.PACOTE = :PACOTE AND E.CONVENIO = :CONVENIO AND E.CODIGOMM = :CODIGOMM
+      INTO :EXTRA;
+    QUANTIDADE = QUANTIDADE + EXTRA;
+    CODIGO = CAST(CODIGOMM AS VARCHAR(10));
+    VALOR = COALESCE(PRECO, 0) * QUANTIDADE;
+    SUSPEND;
+  END
+  FOR SELECT P3.CODIGOSERV, P3.CODIGOAMB, COALESCE(P3.QUANTIDADE, 1)
+        FROM PACOTE3 P3
+       WHERE P3.PACOTE = :PACOTE AND P3.CONVENIO = :CONVENIO AND COALESCE(P3.COBRAR, '') <> 'N'
+        INTO :CODIGOSERV, :CODIGOAMB, :QUANTIDADE DO
+  BEGIN
+    PRECO = 0;
+    SELECT FIRST 1 V.VALOR FROM VALORAMBEXATO(:CODIGOSERV, :CODIGOAMB, :CONVENIO, 'N', CURRENT_TIMESTAMP, :QUANTIDADE, NULL) V
+      INTO :PRECO;
+    CODIGO = CODIGOAMB;
+    VALOR = COALESCE(PRECO, 0);
+    SUSPEND;
+  END
+END^
+SET TERM ; ^
