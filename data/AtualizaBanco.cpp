@@ -29,6 +29,7 @@ bool atualizaJaExiste(const db::Error& e)
         335544665,   // unique key violation in a system table: the name is taken
         335544349,   // duplicate value in a unique index of the system tables
         336068740,   // table already exists
+        336068743,   // procedure already exists
         336068862,   // generator (sequence) already exists
         336068812,   // domain name exists
         336068813,   // column name exists
@@ -727,7 +728,7 @@ BEGIN
     VALOR = COALESCE(PRECO, 0);
     SUSPEND;
   END
-EN)"),
+END)"),
     };
     return lista;
 }

@@ -122,6 +122,8 @@ TConsultaAlmoxa::TConsultaAlmoxa(QWidget* parent) : QDialog(parent), m_ui(std::m
         if (d->CorTitulo.isValid()) {
             QPalette p = m_ui->PanelTopo->palette();
             p.setColor(QPalette::Window, d->CorTitulo);
+            // Its captions and boxes read on the title colour.
+            p.setColor(QPalette::WindowText, Qt::white);
             m_ui->PanelTopo->setPalette(p);
         }
         if (d->CorDBGridTit.isValid()) DBGrid1->setTitleColor(d->CorDBGridTit);

@@ -144,6 +144,8 @@ TConsultaMatMed::TConsultaMatMed(QWidget* parent) : QDialog(parent), m_ui(std::m
         if (d->CorTitulo.isValid()) {
             QPalette p = m_ui->PanelTopo->palette();
             p.setColor(QPalette::Window, d->CorTitulo);
+            // Its captions and boxes read on the title colour.
+            p.setColor(QPalette::WindowText, Qt::white);
             m_ui->PanelTopo->setPalette(p);
         }
         for (ui::DBGrid* g : {DBGrid1, GridProdutos, DBGrid2, DBGrid3}) {

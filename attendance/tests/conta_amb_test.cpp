@@ -33,6 +33,7 @@
 #include "attendance/tests/CadCpsJanelaFixture.h"
 #include "data/tests/AtendimentoFixture.h"
 #include "lookups/Consulta.h"
+#include "lookups/ConsultaMatMed2.h"
 #include "lookups/ConsultaMedicos.h"
 #include "lookups/Pesquisa.h"
 #include "platform/db/DataSet.h"
@@ -59,7 +60,7 @@ protected:
     // being typed.
     void novaLinhaSoro()
     {
-        executa("INSERT INTO MATMED (CODIGOMM, A_NOME, A_ATIVO, COBRARSIM) VALUES (701, 'SORO FISIOLOGICO 500ML', 'S', 'S')");
+        executa("INSERT INTO MATMED (CODIGOMM, A_NOME, A_ATIVO, COBRARSIM, A_CODAMB) VALUES (701, 'SORO FISIOLOGICO 500ML', 'S', 'S', '72140011')");
         executa("INSERT INTO MATMEDCONV (INDICE, CODIGOMM, CONVENIO, VALOR) VALUES (1, 701, 10, 3.40)");
         c<QTabWidget>("PageControl2")->setCurrentWidget(c<QWidget>("TabSheet2"));
         QApplication::processEvents();
@@ -68,10 +69,8 @@ protected:
         incluir->click();
         db::DataSet* linhas = DadosConta()->CPS3;
         ASSERT_EQ(linhas->state(), db::State::Insert);
-        TConsulta lista;
-        setConsulta(&lista);
         bool visto = false;
-        quandoModal<TConsulta>(visto, [](TConsulta* l) {
+        quandoModal<TConsultaMatMed2>(visto, [](TConsultaMatMed2* l) {
             EXPECT_TRUE(l->Query1->locate(QStringLiteral("CODIGOMM"), {701}));
             QTest::mouseClick(l->BitBtn1, Qt::LeftButton);
         });
@@ -79,7 +78,6 @@ protected:
         gm->setCurrentIndex(gm->dataModel()->index(linhas->recNo(), gm->dataModel()->columnOfField(QStringLiteral("CODIGOMM"))));
         QTest::keyClick(gm, Qt::Key_F1);
         QApplication::processEvents();
-        setConsulta(nullptr);
         ASSERT_TRUE(visto);
     }
     void SetUp() override
