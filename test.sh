@@ -10,6 +10,9 @@ scripts/check-floors.py --self-test
 scripts/check-floors.py
 # No key made or row found from a generator's current value; the check fails on the tree too.
 scripts/check-keys.py --self-test
+# No window writes a row back from plain controls around the dataset layer
+# (or the stale-checked write); the check finds one planted.
+scripts/check-writes.py --self-test
 scripts/build.sh
 cd "$BUILD"
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)"

@@ -3,6 +3,7 @@
 #include <QtCharts/QChart>
 #include <QtCharts/QChartView>
 #include <QtCore/QDir>
+#include <QtCore/QStringList>
 #include <QtCore/QVariant>
 #include <QtCore/QStandardPaths>
 #include <QtGui/QPainter>
@@ -16,6 +17,8 @@
 #include <QtWidgets/QSpinBox>
 #include <QtWidgets/QTabWidget>
 #include <algorithm>
+#include <functional>
+#include <vector>
 #include <memory>
 
 #include "data/ArquivosValores.h"
@@ -31,6 +34,7 @@
 #include "platform/db/Error.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
+#include "platform/db/ShownRow.h"
 #include "platform/os/IniFile.h"
 #include "platform/report/Preview.h"
 #include "platform/report/Report.h"
@@ -68,6 +72,151 @@ QString formSqlAjuda()
         linhas << l;
     }
     return linhas.join(QLatin1Char('\n'));
+}
+
+// A column of a row the form shows in a plain control: the value the save
+// writes from the control, and how the control shows a stored value.
+struct FormSqlColuna {
+    QString nome, rotulo;
+    std::function<QVariant()> le;
+    std::function<void(const QVariant&)> poe;
+};
+
+// Whether the control still holds what was shown: texts trimmed (empty is
+// no value), numbers by value.
+bool formSqlIgual(const QVariant& a, const QVariant& b)
+{
+    const auto texto = [](const QVariant& v) { return v.isNull() ? QString() : v.toString().trimmed(); };
+    return texto(a) == texto(b);
+}
+
+// The stored values of the row's columns, read as the form shows the row.
+db::ShownRow formSqlMostrada(db::Database* banco, db::Transaction* tr, const QString& tabela, const QString& chave, const QVariant& valor,
+                             const std::vector<FormSqlColuna>& colunas)
+{
+    db::ShownRow m;
+    if (valor.isNull()) return m;
+    QStringList nomes;
+    for (const FormSqlColuna& c : colunas) nomes << c.nome;
+    db::Query q(banco, tr);
+    q.setSql(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = :CHAVE").arg(nomes.join(QStringLiteral(", ")), tabela, chave));
+    q.setParam(QStringLiteral("CHAVE"), valor);
+    q.open();
+    if (q.isEmpty()) return m;
+    m.table = tabela;
+    m.keyColumn = chave;
+    m.key = valor;
+    for (int i = 0; i < nomes.size(); ++i) m.columns.append({nomes[i], q.field(i)->value()});
+    return m;
+}
+
+// The name a control goes by on the form: its check box text or its label.
+QString formSqlRotulo(QWidget* w, const char* coluna)
+{
+    QString t = qobject_cast<QCheckBox*>(w) ? static_cast<QCheckBox*>(w)->text() : ui::labelOfControl(w);
+    t.remove(QLatin1Char('&'));
+    t = t.trimmed();
+    while (t.endsWith(QLatin1Char(':'))) t.chop(1);
+    return t.isEmpty() ? QLatin1String(coluna) : t;
+}
+
+std::vector<FormSqlColuna> formSqlColunasRelatorio(Ui::TFormSQL* ui)
+{
+    const auto nulo = [](const QString& t) { return t.isEmpty() ? QVariant() : QVariant(t); };
+    const auto caixa = [](const char* coluna, QCheckBox* c, const char* sim, const char* nao) {
+        return FormSqlColuna{QLatin1String(coluna), formSqlRotulo(c, coluna),
+                             [c, sim, nao] { return c->isChecked() ? QVariant(QLatin1String(sim)) : (nao ? QVariant(QLatin1String(nao)) : QVariant()); },
+                             [c, sim](const QVariant& v) { c->setChecked(v.toString().trimmed() == QLatin1String(sim)); }};
+    };
+    return {
+        {QStringLiteral("RELATORIO"), formSqlRotulo(ui->w_Relatorio, "RELATORIO"), [ui] { return QVariant(ui->w_Relatorio->text().trimmed()); },
+         [ui](const QVariant& v) { ui->w_Relatorio->setText(v.toString().trimmed()); }},
+        {QStringLiteral("SCRIPT"), formSqlRotulo(ui->DBMemo1, "SCRIPT"), [ui] { return QVariant(ui->DBMemo1->toPlainText()); },
+         [ui](const QVariant& v) { ui->DBMemo1->setPlainText(v.toString()); }},
+        {QStringLiteral("COLUNAS"), formSqlRotulo(ui->edQtdeColuna, "COLUNAS"), [ui] { return QVariant(ui->edQtdeColuna->value()); },
+         [ui](const QVariant& v) { ui->edQtdeColuna->setValue(v.toInt()); }},
+        caixa("ORIENTACAO", ui->cbPaisagem, "1", "0"),
+        caixa("ZEBRA", ui->cbZebra, "1", "0"),
+        caixa("ORDEM", ui->cbOrder, "1", "0"),
+        caixa("LINHA", ui->cbLinha, "1", "0"),
+        {QStringLiteral("FONTEDETALHE"), formSqlRotulo(ui->w_FontDetalhe, "FONTEDETALHE"), [ui] { return QVariant(ui->w_FontDetalhe->currentText()); },
+         [ui](const QVariant& v) {
+             ui->w_FontDetalhe->setCurrentText(v.toString().trimmed().isEmpty() ? QStringLiteral("Courier New") : v.toString().trimmed());
+         }},
+        {QStringLiteral("FONTEDETALHETAM"), formSqlRotulo(ui->w_TamanhoFonte, "FONTEDETALHETAM"), [ui] { return QVariant(ui->w_TamanhoFonte->value()); },
+         [ui](const QVariant& v) { ui->w_TamanhoFonte->setValue(v.toInt() > 0 ? v.toInt() : 9); }},
+        caixa("ATIVO", ui->cbAtivo, "S", nullptr),
+        {QStringLiteral("COMPONENTEFORM"), formSqlRotulo(ui->w_ComponenteForm, "COMPONENTEFORM"),
+         [ui, nulo] { return nulo(ui->w_ComponenteForm->text().trimmed()); },
+         [ui](const QVariant& v) { ui->w_ComponenteForm->setText(v.toString().trimmed()); }},
+    };
+}
+
+std::vector<FormSqlColuna> formSqlColunasCampo(Ui::TFormSQL* ui)
+{
+    // Picked texts keep their first character: "1 - Primeiro Grupo" is "1", "SIM" and "Sim" are "S".
+    const auto primeira = [](const QString& t) { return QVariant(t.trimmed().left(1).toUpper()); };
+    const auto numero = [](const char* coluna, QSpinBox* c) {
+        return FormSqlColuna{QLatin1String(coluna), formSqlRotulo(c, coluna), [c] { return QVariant(c->value()); },
+                             [c](const QVariant& v) { c->setValue(v.toInt()); }};
+    };
+    const auto simNao = [primeira](const char* coluna, QComboBox* c) {
+        return FormSqlColuna{QLatin1String(coluna), formSqlRotulo(c, coluna), [c, primeira] { return primeira(c->currentText()); },
+                             [c](const QVariant& v) { c->setCurrentIndex(v.toString().trimmed() == QLatin1String("S") ? 1 : 0); }};
+    };
+    return {
+        numero("ORDEM", ui->w_Ordem),
+        {QStringLiteral("CAMPO"), formSqlRotulo(ui->w_Campo, "CAMPO"), [ui] { return QVariant(ui->w_Campo->text().trimmed()); },
+         [ui](const QVariant& v) { ui->w_Campo->setText(v.toString().trimmed()); }},
+        {QStringLiteral("TITULO"), formSqlRotulo(ui->w_Titulo, "TITULO"), [ui] { return QVariant(ui->w_Titulo->text().trimmed()); },
+         [ui](const QVariant& v) { ui->w_Titulo->setText(v.toString().trimmed()); }},
+        numero("TAMANHO", ui->w_Tamanho),
+        {QStringLiteral("ALINHAMENTO"), formSqlRotulo(ui->w_Alinhamento, "ALINHAMENTO"),
+         [ui, primeira] { return primeira(ui->w_Alinhamento->currentText()); },
+         [ui](const QVariant& v) {
+             ui->w_Alinhamento->setCurrentText(v.toString().trimmed().isEmpty() ? QStringLiteral("E") : v.toString().trimmed());
+         }},
+        {QStringLiteral("MASCARA"), formSqlRotulo(ui->w_Mascara, "MASCARA"),
+         [ui] {
+             const QString m = ui->w_Mascara->currentText().trimmed();
+             return m.isEmpty() ? QVariant() : QVariant(m);
+         },
+         [ui](const QVariant& v) { ui->w_Mascara->setCurrentText(v.toString().trimmed()); }},
+        simNao("TOTALIZA", ui->w_Totaliza),
+        {QStringLiteral("GRUPO"), formSqlRotulo(ui->w_Grupo, "GRUPO"), [ui, primeira] { return primeira(ui->w_Grupo->currentText()); },
+         [ui](const QVariant& v) {
+             const int g = v.toString().trimmed().toInt();
+             ui->w_Grupo->setCurrentIndex(g >= 0 && g <= 4 ? g : 0);
+         }},
+        simNao("TOTALGRUPO", ui->w_TotalGrupo),
+        numero("GRAFICO", ui->w_Grafico),
+    };
+}
+
+// Before the save's UPDATE, in its transaction: the row still holds what
+// the form showed, and stays so under lock until the save's commit. Else
+// nothing is written: the row gone is told; changed columns are named, the
+// controls the user left as shown take the stored values, what he typed
+// stays, and a second save writes it knowingly.
+void formSqlConfere(db::Database* banco, db::Transaction* tr, db::ShownRow& mostrada, const std::vector<FormSqlColuna>& colunas)
+{
+    if (mostrada.empty()) return;
+    const db::ShownRowCheck r = db::checkShownRow(banco, tr, mostrada);
+    if (r.holds()) return;
+    tr->rollbackRetaining();
+    if (r.gone) throw db::Error(db::texts().recordNotFound);
+    QStringList rotulos;
+    for (const auto& [nome, valor] : r.changed)
+        for (const FormSqlColuna& c : colunas) {
+            if (c.nome != nome) continue;
+            rotulos << c.rotulo;
+            QVariant mostrado;
+            for (const auto& m : mostrada.columns)
+                if (m.first == nome) mostrado = m.second;
+            if (formSqlIgual(c.le(), mostrado)) c.poe(valor);
+        }
+    mostrada.columns = r.stored;
+    throw db::StaleRowError(nullptr, rotulos);
 }
 
 }  // namespace
@@ -226,6 +375,10 @@ void TFormSQL::mostraRelatorio()
     ui->cbAtivo->setChecked(Relatorios->active() && !Relatorios->isEmpty()
                             && Relatorios->fieldByName(QStringLiteral("ATIVO"))->asString().trimmed() == QLatin1String("S"));
     ui->w_ComponenteForm->setText(r.componenteForm);
+    m_mostradoRelatorio = formSqlMostrada(m_banco, m_tr, QStringLiteral("RELATORIOS"), QStringLiteral("INDICE"),
+                                          Relatorios->active() && !Relatorios->isEmpty() ? Relatorios->fieldByName(QStringLiteral("INDICE"))->value()
+                                                                                          : QVariant(),
+                                          formSqlColunasRelatorio(ui.get()));
 }
 
 void TFormSQL::habilita()
@@ -318,6 +471,7 @@ void TFormSQL::gravaRelatorio()
     q.setParam(QStringLiteral("ATIVO"), ui->cbAtivo->isChecked() ? QVariant(QStringLiteral("S")) : QVariant());
     const QString componente = ui->w_ComponenteForm->text().trimmed();
     q.setParam(QStringLiteral("COMPONENTEFORM"), componente.isEmpty() ? QVariant() : QVariant(componente));
+    if (m_modo == Modo::Editando) formSqlConfere(m_banco, m_tr, m_mostradoRelatorio, formSqlColunasRelatorio(ui.get()));
     q.execSQL();
     m_tr->commitRetaining();
     Relatorios->close();
@@ -470,6 +624,9 @@ void TFormSQL::mostraCampo()
     ui->w_Grupo->setCurrentIndex(grupo >= 0 && grupo <= 4 ? grupo : 0);
     ui->w_TotalGrupo->setCurrentIndex(tx("TOTALGRUPO") == QLatin1String("S") ? 1 : 0);
     ui->w_Grafico->setValue(n("GRAFICO"));
+    m_mostradoCampo = formSqlMostrada(m_banco, m_tr, QStringLiteral("RELATORIOS1"), QStringLiteral("SEQUENCIA"),
+                                      tem ? Relatorios1->fieldByName(QStringLiteral("SEQUENCIA"))->value() : QVariant(),
+                                      formSqlColunasCampo(ui.get()));
     habilitaCampo();
 }
 
@@ -561,6 +718,7 @@ void TFormSQL::GravarCampoClick()
     q.setParam(QStringLiteral("GRUPO"), primeira(ui->w_Grupo->currentText()));
     q.setParam(QStringLiteral("TOTALGRUPO"), primeira(ui->w_TotalGrupo->currentText()));
     q.setParam(QStringLiteral("GRAFICO"), ui->w_Grafico->value());
+    if (m_modoCampo == Modo::Editando) formSqlConfere(m_banco, m_tr, m_mostradoCampo, formSqlColunasCampo(ui.get()));
     q.execSQL();
     m_tr->commitRetaining();
     m_modoCampo = Modo::Navegando;

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "lookups/RelatorioSQL.h"
+#include "platform/db/ShownRow.h"
 #include "platform/report/Document.h"
 
 namespace Ui {
@@ -98,4 +99,8 @@ private:
     bool m_podeIncluir = true, m_podeAlterar = true, m_podeExcluir = true;
     enum class Modo { Navegando, Incluindo, Editando } m_modo = Modo::Navegando;
     Modo m_modoCampo = Modo::Navegando;
+    // The report and the layout line as the form showed them: a save writes
+    // them only while the rows still hold it (another station's change is
+    // never overwritten by the copy in the controls).
+    db::ShownRow m_mostradoRelatorio, m_mostradoCampo;
 };

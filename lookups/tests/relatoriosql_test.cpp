@@ -1094,3 +1094,54 @@ TEST_F(RelatorioSQLTest, NenhumaColunaDeSenhaOuChaveAoAlcanceDosRelatorios)
                             "JOIN RELATORIO_CONVENIO C ON C.CONVENIO = P.CONVENIO")});
     EXPECT_TRUE(form->AtualizarClick());
 }
+
+// Two stations on one report: the form writes its controls back only
+// while the rows still hold what it showed. Another station's change of
+// the text or of a layout line is never overwritten by the copy in the
+// controls: refused and named, the control the user left as shown takes
+// the stored value, what he typed stays and a second save writes it.
+TEST_F(RelatorioSQLTest, OutraEstacaoAlterouORelatorioDepoisDeAbertoNaoPerdeNada)
+{
+    db::Database outra;
+    ligaOutraEstacao(outra);
+    const auto outraGrava = [&outra](const char* sql) {
+        outra.executeImmediate(QString::fromUtf8(sql));
+        outra.defaultTransaction()->commit();
+    };
+    form->ui->Alterar->click();
+    form->ui->w_Relatorio->setText(QStringLiteral("Planos revistos"));
+    outraGrava("UPDATE RELATORIOS SET SCRIPT = 'SELECT 2 AS DOIS FROM RDB$DATABASE' WHERE INDICE = 900");
+    {
+        ScriptedMessages msgs;
+        msgs.expect(ui::MsgKind::Warning, QStringLiteral("Este registro foi alterado em outra estação depois de aberto nesta janela"));
+        form->ui->Confirmar->click();
+        msgs.verifyDone();
+    }
+    EXPECT_EQ(s(form->ui->Estado->text()), "Editando...");
+    EXPECT_EQ(s(valorGravado(QStringLiteral("SELECT RELATORIO || '/' || SCRIPT FROM RELATORIOS WHERE INDICE = 900")).toString()),
+              "Planos de Teste/SELECT 2 AS DOIS FROM RDB$DATABASE");
+    EXPECT_EQ(s(form->ui->DBMemo1->toPlainText()), "SELECT 2 AS DOIS FROM RDB$DATABASE");
+    EXPECT_EQ(s(form->ui->w_Relatorio->text()), "Planos revistos");
+    form->ui->Confirmar->click();
+    EXPECT_EQ(s(form->ui->Estado->text()), "Navegando...");
+    EXPECT_EQ(s(valorGravado(QStringLiteral("SELECT RELATORIO || '/' || SCRIPT FROM RELATORIOS WHERE INDICE = 900")).toString()),
+              "Planos revistos/SELECT 2 AS DOIS FROM RDB$DATABASE");
+
+    // A layout line: its title changed elsewhere while this form changes its size.
+    ASSERT_TRUE(form->Relatorios1->locate(QStringLiteral("SEQUENCIA"), {902}));
+    form->ui->AlterarCampo->click();
+    form->ui->w_Tamanho->setValue(30);
+    outraGrava("UPDATE RELATORIOS1 SET TITULO = 'Plano do convênio' WHERE SEQUENCIA = 902");
+    {
+        ScriptedMessages msgs;
+        msgs.expect(ui::MsgKind::Warning, QStringLiteral("Este registro foi alterado em outra estação depois de aberto nesta janela"));
+        form->ui->GravarCampo->click();
+        msgs.verifyDone();
+    }
+    EXPECT_EQ(s(valorGravado(QStringLiteral("SELECT TITULO || '/' || TAMANHO FROM RELATORIOS1 WHERE SEQUENCIA = 902")).toString()),
+              "Plano do convênio/12");
+    EXPECT_EQ(s(form->ui->w_Titulo->text()), "Plano do convênio");
+    form->ui->GravarCampo->click();
+    EXPECT_EQ(s(valorGravado(QStringLiteral("SELECT TITULO || '/' || TAMANHO FROM RELATORIOS1 WHERE SEQUENCIA = 902")).toString()),
+              "Plano do convênio/30");
+}
