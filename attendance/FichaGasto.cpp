@@ -28,8 +28,17 @@ TFichaGasto::TFichaGasto(QWidget* parent) : QDialog(parent), m_ui(std::make_uniq
                        "fichagasto.codigomm, matmed.a_nome, fichagasto.qtde, fichagasto.qtdepadrao from fichagasto(:cps, "
                        ":tratamento, :pacote, :usuario)"),
         QStringLiteral("inner join matmed on (matmed.codigomm = fichagasto.codigomm)"), QStringLiteral("order by matmed.a_nome")});
+    // The quantity as this window read it goes along: the procedure stores
+    // nothing when another station changed it meanwhile, and the row is
+    // read again for the user to see.
     FichaGasto->modifySql() = QStringList{
-        QStringLiteral("EXECUTE PROCEDURE FICHAGASTOUPDATE(:CODIGOCPS,:CODTRATAMENTO,:CODPACOTE, :CODUSUARIO, :CODIGOMM, :QTDE)")};
+        QStringLiteral("EXECUTE PROCEDURE FICHAGASTOUPDATE(:CODIGOCPS,:CODTRATAMENTO,:CODPACOTE, :CODUSUARIO, :CODIGOMM, :QTDE, :OLD_QTDE)")};
+    FichaGasto->refreshSql() = QStringList{
+        QStringLiteral("select fichagasto.codigocps, fichagasto.codtratamento, fichagasto.codpacote, fichagasto.codusuario, "
+                       "fichagasto.codigomm, matmed.a_nome, fichagasto.qtde, fichagasto.qtdepadrao from fichagasto(:CODIGOCPS, "
+                       ":CODTRATAMENTO, :CODPACOTE, :CODUSUARIO)"),
+        QStringLiteral("inner join matmed on (matmed.codigomm = fichagasto.codigomm)"),
+        QStringLiteral("where fichagasto.codigomm = :CODIGOMM")};
     // Each posted quantity is stored at once.
     FichaGasto->afterPost = [](db::DataSet&) { SGBD()->TransFatura->commitRetaining(); };
     xFichaGasto = new db::DataSource(this);

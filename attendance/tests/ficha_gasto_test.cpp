@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 #include <QtWidgets/QWidget>
 
 #include "attendance/ContaImpressoes.h"
@@ -8,6 +9,8 @@
 #include "data/DadosConta.h"
 #include "data/tests/AtendimentoFixture.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/Database.h"
+#include "platform/db/Error.h"
 #include "platform/db/Field.h"
 #include "platform/ui/DBControls.h"
 #include "tests/support/ScriptedMessages.h"
@@ -110,6 +113,40 @@ TEST_F(FichaGastoTeste, TheButtonNeedsAKitAndRecomputesTheAccount)
     EXPECT_EQ(s(linhasConta()), "501:2:10.00");
     EXPECT_DOUBLE_EQ(valorGravado("SELECT TOTALMATMED FROM CPS1 WHERE CODIGOCPS = 1").toDouble(), 10);
     EXPECT_EQ(DadosConta()->CPS3->recordCount(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Two stations on one material of the sheet: the quantity this window read
+// goes with its save, and the procedure stores nothing over a quantity
+// another station saved meanwhile; the row is read again, what was typed
+// stays, and a second save stores it.
+TEST_F(FichaGastoTeste, AQuantityAnotherStationSavedIsNeverOverwritten)
+{
+    TFichaGasto janela;
+    janela.Abre(1, 77, 1);
+    db::DataSet* f = janela.FichaGasto;
+    ASSERT_EQ(f->fieldByName("CODIGOMM")->asInteger(), 502);
+    f->edit();
+    f->fieldByName("QTDE")->setValue(1);
+    db::Database outra;
+    ligaOutraEstacao(outra);
+    outra.executeImmediate("EXECUTE PROCEDURE FICHAGASTOUPDATE(1, 0, 77, 2, 502, 5)");
+    outra.defaultTransaction()->commit();
+    try {
+        f->post();
+        FAIL() << "the other station's quantity was overwritten";
+    } catch (const db::StaleRowError& e) {
+        EXPECT_EQ(e.fieldNames(), QStringList({"QTDE"}));
+    }
+    EXPECT_EQ(s(linhasConta()), "502:5:0.00");
+    EXPECT_EQ(f->state(), db::State::Edit);
+    EXPECT_EQ(f->fieldByName("QTDE")->asInteger(), 1);
+    EXPECT_EQ(f->fieldByName("QTDE")->oldValue().toInt(), 5);
+    f->post();
+    EXPECT_EQ(s(linhasConta()), "502:1:0.00");
 }
 
 }  // namespace

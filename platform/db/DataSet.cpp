@@ -51,6 +51,10 @@ bool dataSetSameRaw(const QByteArray& a, const QByteArray& b, const QVariant& va
     return a == b;
 }
 
+// The exception a procedure run as a modify statement raises when the row
+// no longer holds what the edit read (the quantity it showed, say).
+const char* const kDataSetRowChanged = "E_LINHA_ALTERADA";
+
 // The savepoint a post of an edit writes under: a refused or failed write
 // gives back the row lock it took.
 const char* const kDataSetSavepoint = "TAV_GRAVA_LINHA";
@@ -577,6 +581,32 @@ void DataSet::refuseStale(const std::vector<std::pair<int, QString>>& columns, c
     throw StaleRowError(this, labels, names);
 }
 
+void DataSet::refuseChangedRow()
+{
+    Row fresh = unpacked(m_oldRow);
+    if (!m_refreshSql.join(QString()).trimmed().isEmpty() && !readBack(fresh)) throw Error(texts().recordNotFound);
+    QStringList labels, names;
+    Row edited = fresh;
+    for (int i = 0; i < m_columnCount; ++i) {
+        if (!dataSetSameValue(rowValue(fresh, i), rowValue(m_oldRow, i)) && !stampColumns().contains(m_fields[static_cast<size_t>(i)]->fieldName(), Qt::CaseInsensitive)) {
+            labels << m_fields[static_cast<size_t>(i)]->label();
+            names << m_fields[static_cast<size_t>(i)]->fieldName();
+        }
+        // What the user changed stays, over the row as stored now.
+        if (!dataSetSameValue(rowValue(m_editRow, i), rowValue(m_oldRow, i))) edited.values[static_cast<size_t>(i)] = rowValue(m_editRow, i);
+    }
+    calculate(fresh);
+    calculate(edited);
+    m_rows[static_cast<size_t>(m_current)] = fresh;
+    m_shownRow = fresh;
+    m_oldRow = std::move(fresh);
+    m_editRow = std::move(edited);
+    m_oldRaw.clear();
+    m_shownRaw.clear();
+    notifyRecordChanged();
+    throw StaleRowError(this, labels, names);
+}
+
 bool DataSet::readBack(Row& row)
 {
     if (m_refreshSql.join(QString()).trimmed().isEmpty()) return true;
@@ -633,6 +663,9 @@ void DataSet::post()
             writeEdit(sql.join('\n'));
         }
     } catch (const Error& e) {
+        // A modify statement that is a procedure found the row changed since
+        // this edit read it: told as the layer's own stale refusal.
+        if (!inserting && e.hasCode(335544517) && e.lines().join(QLatin1Char('\n')).contains(QLatin1String(kDataSetRowChanged))) refuseChangedRow();
         if (!explainConflict || !(isLockConflict(e) || isUniqueViolation(e))) throw;
         const QString text = explainConflict(*this, e);
         if (text.isEmpty()) throw;

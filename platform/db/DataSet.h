@@ -195,6 +195,12 @@ private:
     [[noreturn]] void refuseStale(const std::vector<std::pair<int, QString>>& columns, const std::vector<QVariant>& stored,
                                   const std::vector<QByteArray>& storedRaw, const QList<int>& changed);
 
+    // A procedure run as the modify statement refused: the row no longer
+    // holds what the edit read (it raised E_LINHA_ALTERADA). The row is read
+    // again (refresh statement), the edit kept open with the user's changes
+    // over it, and StaleRowError names the fields that changed.
+    [[noreturn]] void refuseChangedRow();
+
     // The insert statement as run: a key the server draws comes back by RETURNING.
     QString insertText() const;
 

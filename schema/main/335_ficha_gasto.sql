@@ -13,6 +13,11 @@ CREATE TABLE FICHAGASTOITEM (
   CONSTRAINT PK_FICHAGASTOITEM PRIMARY KEY (CODIGOCPS, CODTRATAMENTO, CODPACOTE, CODIGOMM)
 );
 
+-- Raised by a procedure that writes a row for a window when the row no
+-- longer holds what the window read: the dataset layer tells it as its own
+-- stale-row refusal and reads the row again.
+CREATE EXCEPTION E_LINHA_ALTERADA 'Este registro foi alterado em outra estação';
+
 SET TERM ^ ;
 
 -- One row per material of the kit (PACOTE2.CODIGO is the material code):
@@ -43,19 +48,27 @@ END^
 
 -- Records the quantity and keeps the attendance's material line of it: a
 -- quantity above 0 makes or updates the line (priced by the insurer's latest
--- unblocked price of the material), 0 removes it.
+-- unblocked price of the material), 0 removes it. QTDE_LIDA, when given, is
+-- the quantity the caller read: when another station stored another one
+-- meanwhile nothing is stored (E_LINHA_ALTERADA); the row read stays locked
+-- to the end of the transaction.
 CREATE PROCEDURE FICHAGASTOUPDATE (CODIGOCPS DOUBLE PRECISION, CODTRATAMENTO INTEGER, CODPACOTE INTEGER,
-                                   CODUSUARIO INTEGER, CODIGOMM INTEGER, QTDE INTEGER)
+                                   CODUSUARIO INTEGER, CODIGOMM INTEGER, QTDE INTEGER, QTDE_LIDA INTEGER = NULL)
 AS
 DECLARE VARIABLE LINHA INTEGER;
 DECLARE VARIABLE CONV INTEGER;
 DECLARE VARIABLE UNITARIO NUMERIC(15,2);
+DECLARE VARIABLE GUARDADA INTEGER;
 BEGIN
   LINHA = NULL;
-  SELECT F.CPS3 FROM FICHAGASTOITEM F
+  GUARDADA = NULL;
+  SELECT F.CPS3, F.QTDE FROM FICHAGASTOITEM F
    WHERE F.CODIGOCPS = :CODIGOCPS AND F.CODTRATAMENTO = :CODTRATAMENTO AND F.CODPACOTE = :CODPACOTE
      AND F.CODIGOMM = :CODIGOMM
-    INTO :LINHA;
+    WITH LOCK
+    INTO :LINHA, :GUARDADA;
+  IF (QTDE_LIDA IS NOT NULL AND COALESCE(GUARDADA, 0) <> QTDE_LIDA) THEN
+    EXCEPTION E_LINHA_ALTERADA;
   IF (LINHA IS NOT NULL AND NOT EXISTS (SELECT 1 FROM CPS3 C WHERE C.INDICE = :LINHA)) THEN
     LINHA = NULL;
   IF (COALESCE(QTDE, 0) <= 0) THEN
