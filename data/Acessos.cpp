@@ -200,10 +200,12 @@ bool DireitoPrograma(const QString& programa, const char* coluna)
     const QString usuario = Sessao().UsuarioEmUso;
     if (UsuarioMestre(usuario)) return true;
     db::DataSet* acesso = DadosUsuarios() ? DadosUsuarios()->Acesso : nullptr;
-    if (usuario.isEmpty() || !acesso || !acesso->active()) return false;
-    if (!acesso->locate(QStringLiteral("OPERADOR;PROGRAMA"), {usuario.toInt(), programa})) return false;
-    const db::Field* f = acesso->findField(QLatin1String(coluna));
-    return f && f->asString().trimmed() == QLatin1String("S");
+    if (usuario.isEmpty() || !acesso || !acesso->active() || !acesso->findField(QLatin1String(coluna))) return false;
+    // Looked up without moving the rights dataset: its current row is the
+    // one a window was opened with (DireitoAcessoAtual), and the dataset
+    // layer asks this for every control it keeps read-only.
+    const QVariant v = acesso->lookup(QStringLiteral("OPERADOR;PROGRAMA"), {usuario.toInt(), programa}, QLatin1String(coluna));
+    return v.toString().trimmed() == QLatin1String("S");
 }
 
 bool DireitoAcessoAtual(const char* coluna)
