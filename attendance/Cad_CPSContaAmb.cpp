@@ -101,6 +101,8 @@ void TCad_CPS::ligaContaAmb()
     // buttons says the account was added up, until the attendance's state changes.
     connect(m_ui->SpeedButton51, &QPushButton::clicked, this, [this] {
         ui::runGuarded([this] {
+            // It saves the line being typed and stores the totals it finds.
+            ExigeDireito(Direito::Alterar);
             DBEdit2DblClick();
             m_ui->Estado->setText(QStringLiteral("Totais recalculados às %1").arg(QTime::currentTime().toString(QStringLiteral("HH:mm:ss"))));
         });
