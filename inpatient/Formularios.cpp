@@ -2,10 +2,15 @@
 
 #include <QtCore/QDate>
 #include <QtCore/QVariantMap>
+#include <tuple>
+#include <utility>
 
+#include "data/Arquivos.h"
+#include "data/Dados.h"
 #include "data/U_SGBD.h"
 #include "inpatient/ListasInternados.h"
 #include "inpatient/RelEtiqueS4M.h"
+#include "inpatient/TermosResponsabilidade.h"
 #include "platform/db/ColumnText.h"
 #include "platform/db/Query.h"
 #include "platform/report/Document.h"
@@ -47,6 +52,39 @@ void registerForms(report::FormRegistry& registro)
         e.NASC = db::columnDateTime(&q, "NASC").toString(QStringLiteral("dd/MM/yyyy"));
         e.dieta = QStringLiteral("DIETA ENTERAL HIPERCALORICA HIPERPROTEICA - SEM LACTOSE E SEM SACAROSE, FRACIONADA EM SEIS HORARIOS");
         return e.Documento();
+    });
+    // The admission terms, over the attendance "CODIGOCPS" made the current one.
+    const auto atual = [](const QVariantMap& k) { Dados()->FixaCPS(k.value(QStringLiteral("CODIGOCPS")).toString()); };
+    // The ward and bed names the opener hands the admission terms.
+    const auto leito = [](const QVariantMap& k) {
+        db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
+        q.setSql(QStringLiteral("SELECT AL.A_NOME AS ALA, LE.A_NOME AS LEITO FROM CPS1 C LEFT JOIN ALAS AL ON (AL.A_ALA = C.A_ALA) "
+                                "LEFT JOIN LEITOS LE ON (LE.LEITO = C.A_LEITO) WHERE C.CODIGOCPS = :C"));
+        q.setParam(QStringLiteral("C"), k.value(QStringLiteral("CODIGOCPS")));
+        q.open();
+        return std::make_pair(db::columnText(&q, "ALA"), db::columnText(&q, "LEITO"));
+    };
+    registro.add(QStringLiteral("Termo_Resp"), [atual](const QVariantMap& k) {
+        atual(k);
+        TTermo_Resp t;
+        return t.Documento();
+    });
+    registro.add(QStringLiteral("Ficha_BoletimInterna2"), [atual, leito](const QVariantMap& k) {
+        atual(k);
+        TFicha_BoletimInterna2 t;
+        std::tie(t.w_Ala, t.w_Leito) = leito(k);
+        return t.Documento();
+    });
+    registro.add(QStringLiteral("Ficha_BoletimInterna3"), [atual, leito](const QVariantMap& k) {
+        atual(k);
+        TFicha_BoletimInterna3 t;
+        std::tie(t.w_Ala, t.w_Leito) = leito(k);
+        return t.Documento();
+    });
+    registro.add(QStringLiteral("Termo_AcomDiferenciada"), [atual](const QVariantMap& k) {
+        atual(k);
+        TTermo_AcomDiferenciada t;
+        return t.Documento();
     });
 }
 

@@ -434,8 +434,8 @@ report::Document TFicha_BoletimInterna3::Documento()
     cab.addLabel(34, 31, 10, 4, QStringLiteral("Hora:"), negrito);
     cab.addLabel(44, 31, 14, 4, termosHora(cps, "A_HORA"), normal);
 
-    Band& corpo = r.addBand(BandType::Title, 21);
-    corpo.addShape(0, 4, L, 15, ShapeType::Rectangle);
+    Band& corpo = r.addBand(BandType::Title, 26);
+    corpo.addShape(0, 4, L, 20, ShapeType::Rectangle);
     corpo.addLabel(3, 0, 40, 4, QStringLiteral(" Paciente "), secao);
     const auto campo = [negrito, normal](Band& b, double x, double y, double wr, double wv, const QString& rotulo, const QString& valor) {
         b.addLabel(x, y, wr, 4, rotulo, negrito);
@@ -445,7 +445,8 @@ report::Document TFicha_BoletimInterna3::Documento()
     campo(corpo, 130, 6, 20, L - 152, QStringLiteral("Prontuário:"), termosC("CODIGOPAC"));
     campo(corpo, 2, 11, 22, 88, QStringLiteral("Nome Social:"), termosP("APELIDO"));
     campo(corpo, 114, 11, 11, 14, QStringLiteral("Idade:"), idade);
-    campo(corpo, 140, 11, 17, L - 159, QStringLiteral("Segurado:"), segurado);
+    // The insured's name is as long as the patient's: a line of its own.
+    campo(corpo, 2, 16, 17, L - 21, QStringLiteral("Segurado:"), segurado);
 
     Band& dados = corpo.addChild(28);
     dados.addShape(0, 4, L, 11, ShapeType::Rectangle);

@@ -409,7 +409,8 @@ void TDiagnosticoEnf::MontaFicha(report::Report& r, const QString& atendimento, 
         .align = Align::Center;
 
     // The patient in detail.
-    Band& dados = tit.addChild(36);
+    // The responsible person's name is as long as the patient's: it takes a line of its own.
+    Band& dados = tit.addChild(41);
     const QString apelido = DadosUsuarios() && DadosUsuarios()->Vendedor ? regra::tx(DadosUsuarios()->Vendedor, "APELIDO").trimmed() : QString();
     dados.addLabel(0, 0, 18, 4, QStringLiteral("USUÁRIO:"), t);
     dados.addLabel(18, 0, 80, 4, apelido, f);
@@ -433,7 +434,6 @@ void TDiagnosticoEnf::MontaFicha(report::Report& r, const QString& atendimento, 
         {"Nome da Mãe:", p("MAE"), 0, 14.5, L / 2},
         {"Pai:", p("PAI"), L / 2, 14.5, L / 2},
         {"Endereço...:", Endereco(p("ENDERECO"), p("NUMERO"), p("COMPLEMENTO"), p("BAIRRO"), p("CIDADE")), 0, 19, L},
-        // The responsible person's name takes the rest of its line.
         {"Telefone:", p("TELEFONE"), 0, 27.5, 40},
         {"Celular:", p("CELULAR"), 40, 27.5, 40},
         {"Identidade.:", p("IDENTIDADE"), 80, 27.5, 46},
@@ -442,7 +442,7 @@ void TDiagnosticoEnf::MontaFicha(report::Report& r, const QString& atendimento, 
         {"Nasc:", nasc.isValid() ? nasc.toString(QStringLiteral("dd/MM/yyyy")) : QString(), 0, 32, 34},
         {"Idade:", idade, 34, 32, 34},
         {"CNS:", p("MATRICULA"), 68, 32, 40},
-        {"Responsável:", p("SEGURADO"), 108, 32, L - 108},
+        {"Responsável:", p("SEGURADO"), 0, 36.5, L},
     };
     for (const auto& c : campos) {
         const QString rot = QString::fromUtf8(c.rotulo);

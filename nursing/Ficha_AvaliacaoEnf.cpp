@@ -341,8 +341,8 @@ FichaAvaliacao::FichaAvaliacao(bool verso, QObject* parent)
     cab.addExpression(0, 25, L, 7, [this] { return w_Titulo; }).setFont(Font(QStringLiteral("Arial"), 13, true)).align = Align::Center;
 
     // The patient, framed.
-    Band& pac = r.addBand(BandType::Title, 22);
-    pac.addShape(0, 1, L, 20.5, ShapeType::Rectangle);
+    Band& pac = r.addBand(BandType::Title, 26.5);
+    pac.addShape(0, 1, L, 25, ShapeType::Rectangle);
     pac.addLabel(3, 0, 16, 3, QStringLiteral(" Paciente "), rotulo).background = QColor(Qt::white);
     pac.addLabel(2, 3, 10, 4, QStringLiteral("Nome:"), rotulo);
     pac.addExpression(12, 3, 18, 4, d("CODIGOPAC")).font = valor;
@@ -360,7 +360,8 @@ FichaAvaliacao::FichaAvaliacao(bool verso, QObject* parent)
     pac.addLabel(96, 12, 11, 4, QStringLiteral("Idade:"), rotulo);
     pac.addExpression(107, 12, 45, 4, [this] { return w_Idade; }).font = valor;
     pac.addLabel(2, 16.5, 17, 4, QStringLiteral("Ala/Leito:"), rotulo);
-    pac.addExpression(19, 16.5, 90, 4, [this] { return w_Leito; }).font = valor;
+    // Ward and bed names at full length take a second line.
+    pac.addExpression(19, 16.5, 93, 8, [this] { return w_Leito; }).font = valor;
     if (!verso) {
         pac.addLabel(114, 16.5, 10, 4, QStringLiteral("Peso"), rotulo);
         pac.addExpression(124, 16.5, 20, 4, d("PESO")).font = valor;

@@ -3,8 +3,11 @@
 #include <QtCore/QVariantMap>
 
 #include "nursing/Crtl_Enfermagem.h"
+#include "nursing/Ficha_AvaliacaoEnf.h"
 #include "nursing/Ficha_SinaisVitaes.h"
+#include "nursing/RelConsultaEnf.h"
 #include "nursing/RelHistoriaEnfer.h"
+#include "platform/db/Query.h"
 #include "platform/report/Document.h"
 #include "platform/report/FormRegistry.h"
 
@@ -30,6 +33,33 @@ void registerForms(report::FormRegistry& registro)
         TFicha_admissao_verso verso;
         doc.append(verso.Documento(k.value(QStringLiteral("CODIGOCPS")).toLongLong()));
         return doc;
+    });
+    // The nursing assessment, front then back.
+    registro.add(QStringLiteral("Ficha_AvaliacaoEnf"), [](const QVariantMap& k) {
+        report::Document doc;
+        TFicha_AvaliacaoEnf frente;
+        frente.Evol->setParam(QStringLiteral("INDICE"), k.value(QStringLiteral("AVALIACAOENF")));
+        doc.append(frente.Documento());
+        TFicha_AvaliacaoEnf1 verso;
+        verso.Evol->setParam(QStringLiteral("INDICE"), k.value(QStringLiteral("AVALIACAOENF")));
+        doc.append(verso.Documento());
+        return doc;
+    });
+    // The nursing history, front then back.
+    registro.add(QStringLiteral("RelHistoriaEnfer"), [](const QVariantMap& k) {
+        report::Document doc;
+        TRelHistoriaEnfer frente;
+        frente.Abre(k.value(QStringLiteral("HISTORIAENF")).toInt());
+        doc.append(frente.Documento());
+        TRelHistoriaEnferVerso verso;
+        verso.Abre(k.value(QStringLiteral("HISTORIAENF")).toInt());
+        doc.append(verso.Documento());
+        return doc;
+    });
+    // The attendance's nursing consultations.
+    registro.add(QStringLiteral("RelConsultaEnf"), [](const QVariantMap& k) {
+        TRelConsultaEnf r;
+        return r.Documento(k.value(QStringLiteral("CODIGOCPS")).toDouble());
     });
 }
 

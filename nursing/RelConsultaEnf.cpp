@@ -111,8 +111,9 @@ report::Document TRelConsultaEnf::Documento(double codigocps)
     rod.addSystemData(45, 1, 30, 4, SystemData::Date, QStringLiteral("'Data: 'dd/MM/yyyy")).font = pequena;
     rod.addSystemData(77, 1, 28, 4, SystemData::Time, QStringLiteral("'Horário: 'hh:mm")).font = pequena;
     rod.addSystemData(107, 1, 25, 4, SystemData::PageNumber, QStringLiteral("Página: %1")).font = pequena;
-    rod.addLabel(134, 1, L - 164, 4, NomeUsuarioLogado(), pequena);
-    rod.addLabel(L - 30, 4, 30, 3, QStringLiteral("RelConsultaEnf"), Font(QStringLiteral("Arial"), 5)).align = Align::Right;
+    // The user takes the rest of the line: the form's name goes under it.
+    rod.addLabel(134, 1, L - 134, 4, NomeUsuarioLogado(), pequena);
+    rod.addLabel(L - 30, 5, 30, 3, QStringLiteral("RelConsultaEnf"), Font(QStringLiteral("Arial"), 5)).align = Align::Right;
 
     Document doc = r.layout();
     // Closing the print closes its query.

@@ -137,7 +137,7 @@ protected:
             "^(A_NOME|NOME|NOMEPAC|MAE|PAI|ENDERECO|BAIRRO|CIDADE|RAZAOSOCIAL|FANTASIA|DESCR|DESCRICAO|SEGURADO|NATURALIDADE|"
             "RESPONSAVEL|COMPLEMENTO|PACIENTE|PROFISSAO|EMAIL|HTML1|OBSERVACAO|PROCEDIMENTO|ESPECIALIDADE)$"));
         for (const char* t : {"PACIENTE", "EMPRESAS", "MEDICOS", "CONVENIO", "ALAS", "LEITOS", "ESPECIALIDADE", "CID", "SERVICOS",
-                              "MEDICOSOLICITANTE", "MATMED", "MARCACAO", "SOLICITAGUIA2"}) {
+                              "MEDICOSOLICITANTE", "MATMED", "MARCACAO", "SOLICITAGUIA2", "CPS1"}) {
             const QString tabela = QLatin1String(t);
             // The company's name is its key, referred to by no other table.
             for (const Coluna& c : colunas(tabela, tabela == QLatin1String("EMPRESAS"))) {
@@ -208,6 +208,20 @@ protected:
                         {QDateTime(hoje.addDays(-1), QTime(0, 0)).addSecs(i * 7200), formTexto(50, QStringLiteral("CONTROLE %1").arg(tipo)),
                          36.5 + (i % 7) * 0.3 + tipo * 20, formTexto(200)});
         enche(QStringLiteral("MARCACAO"), QStringLiteral("NUMERO = 52"), {QStringLiteral("TELEFONE"), QStringLiteral("TELEFONEAUX")});
+        // The demo nursing diagnoses' answers at full length.
+        executa("UPDATE PRONTUARIO SET PRONT_RESPOSTA = :P0 WHERE PRONT_CPS IN (SELECT INDICE FROM PRESC_ENF_NOVA WHERE CODIGOCPS = 72) "
+                "AND PRONT_RESPOSTA IS NOT NULL",
+                {formTexto(tamanho("PRONTUARIO", "PRONT_RESPOSTA", 2000))});
+        // Two nursing consultations of the inpatient, twenty long answers each.
+        for (int c = 0; c < 2; ++c) {
+            const int consulta = valor("SELECT GEN_ID(GEN_CONSULTAENF, 1) FROM RDB$DATABASE").toInt();
+            executa("INSERT INTO CONSULTAENF (INDICE, COD_CPS, COD_PAC, DATA, OBS, USER1) VALUES (:P0, 72, 52, CURRENT_TIMESTAMP, :P1, 1)",
+                    {consulta, formTexto(1500)});
+            for (int i = 0; i < 20; ++i)
+                executa("INSERT INTO CONSULTAENF2 (IND_CONSENF, PERGUNTA, RESPOSTA, OBSERV, USER1) VALUES (:P0, :P1, :P2, :P3, 1)",
+                        {consulta, formTexto(200, QStringLiteral("PERGUNTA %1 %2").arg(c).arg(i)),
+                         formTexto(200, QStringLiteral("RESPOSTA %1 %2").arg(c).arg(i)), formTexto(1000)});
+        }
         // The demo wound-care record with every box of its regions filled.
         enche(QStringLiteral("PELEGRUPO_INFO"), QStringLiteral("INDICE = 9971"));
         enche(QStringLiteral("PELEGRUPO"), QStringLiteral("PELE = 9971"));
@@ -227,7 +241,8 @@ protected:
         return {{QStringLiteral("CODIGOCPS"), 72},  {QStringLiteral("CODIGOPAC"), 52},    {QStringLiteral("DATA"), QDate::currentDate()},
                 {QStringLiteral("MEDICO"), 51},     {QStringLiteral("MARCACAO"), 52},     {QStringLiteral("BOLETIM"), 951},
                 {QStringLiteral("SOLICITACAO"), 951}, {QStringLiteral("PELE"), pele},
-                {QStringLiteral("CURATIVO"), 9971}};
+                {QStringLiteral("CURATIVO"), 9971}, {QStringLiteral("AVALIACAOENF"), 1},
+                {QStringLiteral("HISTORIAENF"), 9901}};
     }
 
     report::Document formulario(const QString& nome)
