@@ -1,8 +1,12 @@
 #include "lookups/BuscaDigitada.h"
 
 #include <QtCore/QTimer>
+#include <QtGui/QKeyEvent>
+#include <QtWidgets/QDialog>
 
+#include "platform/db/DataSource.h"
 #include "platform/db/Like.h"
+#include "platform/db/Query.h"
 #include "platform/ui/ErrorHandler.h"
 
 namespace busca {
@@ -34,6 +38,21 @@ QString condicao(const QString& expressao, const Padrao& p, int tamanho)
     const QString valor = QStringLiteral("CAST(:BUSCA AS VARCHAR(%1))").arg(tamanho);
     return p.contem ? expressao + QStringLiteral(" LIKE ") + valor + QStringLiteral(" ESCAPE '\\'")
                     : expressao + QStringLiteral(" >= ") + valor;
+}
+
+void reabre(db::Query& lista, db::DataSource& fonte)
+{
+    lista.disableControls();
+    try {
+        lista.close();
+        lista.open();
+    } catch (...) {
+        lista.enableControls();
+        fonte.emitLayoutChanged();
+        throw;
+    }
+    lista.enableControls();
+    fonte.emitLayoutChanged();
 }
 
 Digitacao::Digitacao(QObject* parent, int intervaloMs, bool periodica, std::function<QString()> texto,
@@ -89,6 +108,19 @@ void Digitacao::tique()
     // change instead of failing again at every tick.
     feita();
     m_busca();
+}
+
+bool Digitacao::tecla(QEvent* e, QDialog& dialogo, const std::function<void(int)>& move)
+{
+    if (e->type() != QEvent::KeyPress) return false;
+    switch (static_cast<QKeyEvent*>(e)->key()) {
+    case Qt::Key_Escape: dialogo.reject(); return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: enter(); return true;
+    case Qt::Key_Down: ui::runGuarded([&] { move(1); }); return true;
+    case Qt::Key_Up: ui::runGuarded([&] { move(-1); }); return true;
+    default: return false;
+    }
 }
 
 }  // namespace busca

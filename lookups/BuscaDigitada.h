@@ -7,7 +7,14 @@
 #include <QtCore/QString>
 #include <functional>
 
+class QDialog;
+class QEvent;
 class QTimer;
+
+namespace db {
+class DataSource;
+class Query;
+}
 
 namespace busca {
 
@@ -29,6 +36,10 @@ QString condicao(const QString& expressao, const Padrao& p, int tamanho);
 // The text without its trailing blanks.
 QString semBrancosAoFim(const QString& s);
 
+// Reopens a lookup's list; the grid takes in the new rows once, not at the
+// close and again at the open.
+void reabre(db::Query& lista, db::DataSource& fonte);
+
 // Tick counter and changed flag of one dialog.
 class Digitacao : public QObject {
 public:
@@ -45,6 +56,10 @@ public:
     void forcaMudou();      // counter 1000 and flag on
     void feita();           // after a search: counter 0, flag off
     void tique();           // one tick of the timer
+    // The keys of the search edit: Esc closes the dialog, Enter searches at
+    // the next tick, Down and Up call `move` with 1 or -1 (which puts the
+    // row's name into the search). True when the key was taken.
+    bool tecla(QEvent* e, QDialog& dialogo, const std::function<void(int)>& move);
 
     int tiques() const { return m_tiques; }
     bool pendente() const { return m_pendente; }

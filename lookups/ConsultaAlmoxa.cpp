@@ -2,7 +2,6 @@
 
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
-#include <QtGui/QKeyEvent>
 #include <QtGui/QPalette>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QFrame>
@@ -234,20 +233,7 @@ void TConsultaAlmoxa::ativa()
     reabre();
 }
 
-void TConsultaAlmoxa::reabre()
-{
-    Query1->disableControls();
-    try {
-        Query1->close();
-        Query1->open();
-    } catch (...) {
-        Query1->enableControls();
-        m_fonte->emitLayoutChanged();
-        throw;
-    }
-    Query1->enableControls();
-    m_fonte->emitLayoutChanged();
-}
+void TConsultaAlmoxa::reabre() { busca::reabre(*Query1, *m_fonte); }
 
 // A search always lists from the first name at or after the typed text.
 void TConsultaAlmoxa::Busca()
@@ -285,21 +271,7 @@ void TConsultaAlmoxa::moveLista(int passo)
 
 bool TConsultaAlmoxa::eventFilter(QObject* o, QEvent* e)
 {
-    if (o == w_Busca && e->type() == QEvent::KeyPress) {
-        auto* k = static_cast<QKeyEvent*>(e);
-        switch (k->key()) {
-        case Qt::Key_Escape: reject(); return true;
-        case Qt::Key_Return:
-        case Qt::Key_Enter: m_digitacao->enter(); return true;
-        case Qt::Key_Down:
-        case Qt::Key_Up: {
-            const int passo = k->key() == Qt::Key_Down ? 1 : -1;
-            ui::runGuarded([&] { moveLista(passo); });
-            return true;
-        }
-        default: break;
-        }
-    }
+    if (o == w_Busca && m_digitacao->tecla(e, *this, [this](int passo) { moveLista(passo); })) return true;
     return QDialog::eventFilter(o, e);
 }
 

@@ -3,7 +3,7 @@
 #include <QtCore/QPointer>
 #include <QtCore/QSignalBlocker>
 #include <QtCore/QTimer>
-#include <QtGui/QKeyEvent>
+#include <QtGui/QColor>
 #include <QtGui/QPalette>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QButtonGroup>
@@ -259,20 +259,7 @@ void TConsultaKits::ativa()
     if (Query1->database()) reabre();
 }
 
-void TConsultaKits::reabre()
-{
-    Query1->disableControls();
-    try {
-        Query1->close();
-        Query1->open();
-    } catch (...) {
-        Query1->enableControls();
-        m_fonte->emitLayoutChanged();
-        throw;
-    }
-    Query1->enableControls();
-    m_fonte->emitLayoutChanged();
-}
+void TConsultaKits::reabre() { busca::reabre(*Query1, *m_fonte); }
 
 // The search is always by containment.
 void TConsultaKits::Busca()
@@ -338,21 +325,8 @@ void TConsultaKits::moveLista(int passo)
 
 bool TConsultaKits::eventFilter(QObject* o, QEvent* e)
 {
-    if (o == w_Busca && e->type() == QEvent::KeyPress) {
-        auto* k = static_cast<QKeyEvent*>(e);
-        switch (k->key()) {
-        case Qt::Key_Escape: reject(); return true;
-        case Qt::Key_Return:
-        case Qt::Key_Enter: m_digitacao->enter(); return true;
-        case Qt::Key_Down:
-        case Qt::Key_Up: {
-            const int passo = k->key() == Qt::Key_Down ? 1 : -1;
-            ui::runGuarded([&] { moveLista(passo); });
-            return true;
-        }
-        default: break;
-        }
-    } else if (o == DBGrid1 && (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut)) {
+    if (o == w_Busca && m_digitacao->tecla(e, *this, [this](int passo) { moveLista(passo); })) return true;
+    if (o == DBGrid1 && (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut)) {
         // The titles turn dark blue while the list has the focus.
         DBGrid1->setTitleColor(e->type() == QEvent::FocusIn ? QColor(0, 0, 64) : QColor(Qt::gray));
     }

@@ -7,7 +7,6 @@
 #include <QtGui/QClipboard>
 #include <QtGui/QColor>
 #include <QtGui/QGuiApplication>
-#include <QtGui/QKeyEvent>
 #include <QtGui/QPalette>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
@@ -449,19 +448,7 @@ db::Query* TConsultaMatMed::listaAtiva() const
 
 void TConsultaMatMed::reabre(db::Query* q)
 {
-    db::DataSource* f = q == Query1 ? m_fonte1 : q == Query2 ? m_fonte2 : m_fonte3;
-    // The grid takes in the new list once, not at the close and again at the open.
-    q->disableControls();
-    try {
-        q->close();
-        q->open();
-    } catch (...) {
-        q->enableControls();
-        f->emitLayoutChanged();
-        throw;
-    }
-    q->enableControls();
-    f->emitLayoutChanged();
+    busca::reabre(*q, *(q == Query1 ? m_fonte1 : q == Query2 ? m_fonte2 : m_fonte3));
 }
 
 void TConsultaMatMed::Busca()
@@ -480,7 +467,7 @@ void TConsultaMatMed::Busca()
                                                              QStringLiteral(" AND ") + ativo);
             Query1->setSqlLine(3, QStringLiteral("ASC"));
         } else if (pagina == 1) {
-            Query2->setSqlLine(2, restringeTipos(true) ? QStringLiteral("WHERE ") + QString(condicaoTipos()).replace(QLatin1String(" in "), QLatin1String(" IN ")) +
+            Query2->setSqlLine(2, restringeTipos(true) ? QStringLiteral("WHERE ") + condicaoTipos() +
                                                              QStringLiteral(" AND ") +
                                                              busca::condicao(QStringLiteral("UPPER(Substancias.SUB_DESC)"), p, 60) +
                                                              QStringLiteral(" AND ") + ativo
@@ -560,22 +547,10 @@ void TConsultaMatMed::moveLista(int passo)
 bool TConsultaMatMed::eventFilter(QObject* o, QEvent* e)
 {
     if (o == w_Busca) {
-        if (e->type() == QEvent::KeyPress) {
-            auto* k = static_cast<QKeyEvent*>(e);
-            switch (k->key()) {
-            case Qt::Key_Escape: reject(); return true;
-            case Qt::Key_Return:
-            case Qt::Key_Enter: m_digitacao->enter(); return true;
-            case Qt::Key_Down:
-            case Qt::Key_Up: {
-                const int passo = k->key() == Qt::Key_Down ? 1 : -1;
-                ui::runGuarded([&] { moveLista(passo); });
-                m_digitacao->mudou();
-                return true;
-            }
-            default: m_digitacao->mudou(); break;
-            }
-        } else if (e->type() == QEvent::MouseButtonDblClick) {
+        if (m_digitacao->tecla(e, *this, [this](int passo) { moveLista(passo); })) return true;
+        // Any other key arms the search again.
+        if (e->type() == QEvent::KeyPress) m_digitacao->mudou();
+        if (e->type() == QEvent::MouseButtonDblClick) {
             w_Busca->clear();
             return true;
         }

@@ -2,7 +2,6 @@
 
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
-#include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QHeaderView>
@@ -131,20 +130,7 @@ void TConsultaMatMed2::ativa()
     reabre();
 }
 
-void TConsultaMatMed2::reabre()
-{
-    Query1->disableControls();
-    try {
-        Query1->close();
-        Query1->open();
-    } catch (...) {
-        Query1->enableControls();
-        m_fonte->emitLayoutChanged();
-        throw;
-    }
-    Query1->enableControls();
-    m_fonte->emitLayoutChanged();
-}
+void TConsultaMatMed2::reabre() { busca::reabre(*Query1, *m_fonte); }
 
 void TConsultaMatMed2::Busca()
 {
@@ -183,21 +169,8 @@ void TConsultaMatMed2::moveLista(int passo)
 bool TConsultaMatMed2::eventFilter(QObject* o, QEvent* e)
 {
     if (o == w_Busca) {
-        if (e->type() == QEvent::KeyPress) {
-            auto* k = static_cast<QKeyEvent*>(e);
-            switch (k->key()) {
-            case Qt::Key_Escape: reject(); return true;
-            case Qt::Key_Return:
-            case Qt::Key_Enter: m_digitacao->enter(); return true;
-            case Qt::Key_Down:
-            case Qt::Key_Up: {
-                const int passo = k->key() == Qt::Key_Down ? 1 : -1;
-                ui::runGuarded([&] { moveLista(passo); });
-                return true;
-            }
-            default: break;
-            }
-        } else if (e->type() == QEvent::MouseButtonDblClick) {
+        if (m_digitacao->tecla(e, *this, [this](int passo) { moveLista(passo); })) return true;
+        if (e->type() == QEvent::MouseButtonDblClick) {
             w_Busca->clear();
             return true;
         }

@@ -2,7 +2,6 @@
 
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
-#include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLineEdit>
@@ -143,25 +142,14 @@ void TConsultaMatMedCC::Busca()
 
 bool TConsultaMatMedCC::eventFilter(QObject* o, QEvent* e)
 {
-    if (o == w_Busca && e->type() == QEvent::KeyPress) {
-        auto* k = static_cast<QKeyEvent*>(e);
-        switch (k->key()) {
-        case Qt::Key_Escape: reject(); return true;
-        case Qt::Key_Return:
-        case Qt::Key_Enter: m_digitacao->enter(); return true;
-        case Qt::Key_Down:
-        case Qt::Key_Up:
-            // The product list moves; the grid's selection stays until the
-            // next search starts it at that product.
-            ui::runGuarded([&] {
-                if (!Query1->active()) return;
-                k->key() == Qt::Key_Down ? Query1->next() : Query1->prior();
-                if (!Query1->isEmpty()) w_Busca->setText(Query1->fieldByName(QStringLiteral("A_NOME"))->asString());
-            });
-            return true;
-        default: break;
-        }
-    }
+    // Up and Down move the product list; the grid's selection stays until
+    // the next search starts it at that product.
+    if (o == w_Busca && m_digitacao->tecla(e, *this, [this](int passo) {
+            if (!Query1->active()) return;
+            passo > 0 ? Query1->next() : Query1->prior();
+            if (!Query1->isEmpty()) w_Busca->setText(Query1->fieldByName(QStringLiteral("A_NOME"))->asString());
+        }))
+        return true;
     return QDialog::eventFilter(o, e);
 }
 
