@@ -74,6 +74,7 @@ TEST(CorridasMarcacao, UmPacientePorHorarioDoProfissional)
     const auto dia = [](int rodada) { return QDate(2031, 1, 1).addDays(rodada); };
     const auto numero = [](int rodada, int estacao) { return 800000 + rodada * 10 + estacao; };
     int vistas = 0;
+    int semVencedor = 0;
     tav::test::race(
         arquivo, 3, kCorridaRodadas,
         [&](tav::test::RaceTurn& r) {
@@ -103,11 +104,23 @@ TEST(CorridasMarcacao, UmPacientePorHorarioDoProfissional)
         [&](tav::test::RaceTurn& r, const std::vector<tav::test::RaceOutcome>& o) {
             ++vistas;
             SCOPED_TRACE(r.round);
-            ASSERT_EQ(tav::test::raceWinners(o), 1);
+            // Never two patients. Two stations writing the slot's key at the
+            // same instant may both be refused: then the slot stays free.
+            ASSERT_LE(tav::test::raceWinners(o), 1);
             const QVariant quem = corridaValor(r,
                                                QStringLiteral("SELECT LIST(TRIM(PACIENTE)) FROM MARCACAO WHERE A_MEDICOS = 9401 AND DATA = :P0 "
                                                               "AND HORA = '13:00' AND COALESCE(TRIM(PACIENTE), '') <> ''"),
                                                {dia(r.round)});
+            if (tav::test::raceWinners(o) == 0) {
+                ++semVencedor;
+                EXPECT_TRUE(quem.isNull() || quem.toString().isEmpty()) << s(quem.toString());
+                EXPECT_EQ(s(corridaValor(r, QStringLiteral("SELECT TRIM(PACIENTE) || ' ' || HORA FROM MARCACAO WHERE NUMERO = :P0"),
+                                         {numero(r.round, 0)})
+                                .toString()),
+                          "MARIA 12:00:00.0000");
+                for (const tav::test::RaceOutcome& perdeu : o) EXPECT_FALSE(perdeu.text.isEmpty());
+                return;
+            }
             size_t vencedor = 0;
             while (!o[vencedor].ok) ++vencedor;
             EXPECT_EQ(s(quem.toString()), s(nomes.at(static_cast<int>(vencedor))));
@@ -122,6 +135,8 @@ TEST(CorridasMarcacao, UmPacientePorHorarioDoProfissional)
                       vencedor == 0 ? "MARIA 13:00:00.0000" : "MARIA 12:00:00.0000");
         });
     EXPECT_EQ(vistas, kCorridaRodadas);
+    // Most rounds have their winner.
+    EXPECT_LT(semVencedor, kCorridaRodadas / 2);
 }
 
 // Two clerks register the attendance of one appointment at the same moment,
