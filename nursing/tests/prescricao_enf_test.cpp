@@ -43,6 +43,7 @@
 #include "platform/ui/CheckDBGrid.h"
 #include "platform/ui/DBControls.h"
 #include "platform/ui/DBRichEdit.h"
+#include "tests/support/Conduz.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/StdString.h"
 
@@ -366,6 +367,74 @@ TEST_F(PrescricaoEnf, TheWholeCareTextIsReadForTheItemShownOnly)
     EXPECT_EQ(s(gravado("APR04", c)), "S");
     EXPECT_EQ(s(gravado("DESCRICAO", c)), "Mudança de decúbito");
     EXPECT_EQ(s(gravado("DESCRICAO", a)), "Aferir sinais vitais e dor");
+}
+
+// The nurse's road, by mouse and keyboard on the real widgets: an item
+// chosen in the grid, "Incluir", the care text typed into the box below the
+// grid, "Gravar"; three times. Each new item is a row of its own, and the
+// items there before keep their texts. Then an item chosen and changed the
+// same way: the box shows its text before it is changed.
+TEST_F(PrescricaoEnf, IncluirThenTypingInTheTextBoxAddsANewItemAndLeavesTheOthersAsTheyWere)
+{
+    using namespace tav::test;
+    TCad_PrescricaoEnf& j = janela();
+    novaPrescricao();
+    const int a = novoItem(QStringLiteral("Aferir sinais vitais"));
+    const int b = novoItem(QStringLiteral("Hidratar a pele com creme de barreira"));
+    // As the window opens on it: the items listed without their whole texts.
+    j.VaiPara(j.chaveAtual());
+    ASSERT_TRUE(mostraAtiva(&j));
+    ASSERT_EQ(j.Frases->recordCount(), 2);
+
+    const QStringList novos{QStringLiteral("Mudança de decúbito de 2/2 h"), QStringLiteral("Elevar cabeceira a 30 graus"),
+                            QStringLiteral("Observar sinais flogísticos")};
+    for (int n = 0; n < novos.size(); ++n) {
+        SCOPED_TRACE(novos[n].toStdString());
+        // The last item chosen in the grid, as the nurse did.
+        clicaCelula(j.GridAprazar, j.Frases->recordCount() - 1, 1);
+        ASSERT_TRUE(j.GridAprazar->hasFocus()) << s(caminhoDoFoco());
+        clica(j.Incluir1);
+        ASSERT_EQ(j.Frases->state(), db::State::Insert) << s(mensagens->transcript());
+        EXPECT_EQ(j.GridAprazar->model()->rowCount(), 3 + n);
+        EXPECT_TRUE(j.Confirmar1->isEnabled());
+        ASSERT_TRUE(j.MemoItem->hasFocus()) << s(caminhoDoFoco());
+        EXPECT_EQ(s(j.MemoItem->toPlainText()), "");
+        digita(j.MemoItem, novos[n]);
+        EXPECT_EQ(j.Frases->state(), db::State::Insert);
+        clica(j.Confirmar1);
+        ASSERT_EQ(j.Frases->state(), db::State::Browse) << s(mensagens->transcript());
+        mensagens->verifyDone();
+    }
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM PRESCRICAOENF1").toInt(), 5);
+    EXPECT_EQ(s(gravado("DESCRICAO", a)), "Aferir sinais vitais");
+    EXPECT_EQ(s(gravado("DESCRICAO", b)), "Hidratar a pele com creme de barreira");
+    for (const QString& t : novos)
+        EXPECT_EQ(valor("SELECT COUNT(*) FROM PRESCRICAOENF1 WHERE DESCRICAO = :P0", {t}).toInt(), 1) << s(t);
+
+    // The second item chosen: its text in the box before "Alterar"; typed
+    // after it, saved with it.
+    clicaCelula(j.GridAprazar, 1, 1);
+    ASSERT_EQ(regra::inteiro(j.Frases, "INDICE"), b);
+    EXPECT_EQ(s(j.MemoItem->toPlainText()), "Hidratar a pele com creme de barreira");
+    clica(j.Alterar1);
+    ASSERT_EQ(j.Frases->state(), db::State::Edit) << s(mensagens->transcript());
+    ASSERT_TRUE(j.MemoItem->hasFocus()) << s(caminhoDoFoco());
+    tecla(Qt::Key_End, Qt::ControlModifier);
+    digita(j.MemoItem, QStringLiteral(" 3x ao dia"));
+    clica(j.Confirmar1);
+    mensagens->verifyDone();
+    EXPECT_EQ(s(gravado("DESCRICAO", b)), "Hidratar a pele com creme de barreira 3x ao dia");
+    EXPECT_EQ(s(gravado("DESCRICAO", a)), "Aferir sinais vitais");
+
+    // "Incluir" and then "Cancelar": nothing stored, the items as they were.
+    clica(j.Incluir1);
+    ASSERT_EQ(j.Frases->state(), db::State::Insert);
+    digita(j.MemoItem, QStringLiteral("rascunho"));
+    clica(j.NaoConfirmar1);
+    EXPECT_EQ(j.Frases->state(), db::State::Browse);
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM PRESCRICAOENF1").toInt(), 5);
+    EXPECT_EQ(j.GridAprazar->model()->rowCount(), 5);
+    mensagens->verifyDone();
 }
 
 // Moving between prescriptions of two patients, each move shows the header's

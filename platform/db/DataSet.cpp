@@ -55,6 +55,17 @@ bool dataSetSameRaw(const QByteArray& a, const QByteArray& b, const QVariant& va
 // no longer holds what the edit read (the quantity it showed, say).
 const char* const kDataSetRowChanged = "E_LINHA_ALTERADA";
 
+// Whether the select gives `name` as an empty placeholder: "NULL AS name"
+// or "CAST(NULL AS type) AS name".
+bool dataSetPlaceholder(const QString& select, const QString& name)
+{
+    const QRegularExpression re(QStringLiteral("(?:\\bCAST\\s*\\(\\s*NULL\\s+AS\\s+[A-Za-z0-9_ ]+(?:\\(\\s*\\d+(?:\\s*,\\s*\\d+)?\\s*\\))?"
+                                               "[A-Za-z0-9_ ]*\\)|\\bNULL)\\s+AS\\s+\"?%1\"?(?![A-Za-z0-9_$])")
+                                    .arg(QRegularExpression::escape(name)),
+                                QRegularExpression::CaseInsensitiveOption);
+    return re.match(select).hasMatch();
+}
+
 // The savepoint a post of an edit writes under: a refused or failed write
 // gives back the row lock it took.
 const char* const kDataSetSavepoint = "TAV_GRAVA_LINHA";
@@ -330,6 +341,20 @@ std::vector<std::pair<int, QString>> DataSet::tableColumns(const UpdateText& u) 
         for (int i = 0; i < columns; ++i) {
             const ColumnOrigin& o = m_origins[static_cast<size_t>(i)];
             if (!o.column.isEmpty() && o.relation == u.tableName) out.emplace_back(i, o.column);
+        }
+        // A column the select leaves empty on purpose ("CAST(NULL AS ...) AS X",
+        // read apart when needed) that the update writes: what the row holds
+        // there is not what is stored, so it is read with the row like the
+        // others, and an edit typed over a value never read is caught.
+        const QString text = selectText();
+        for (const UpdateText::Assignment& a : u.sets) {
+            if (a.param.isEmpty() || a.param.startsWith(QLatin1String("OLD_"), Qt::CaseInsensitive)) continue;
+            const Field* f = findField(a.param);
+            if (!f || f->isCalculated() || f->index() < 0 || f->index() >= columns) continue;
+            if (!m_origins[static_cast<size_t>(f->index())].column.isEmpty()) continue;
+            if (std::any_of(out.begin(), out.end(), [f](const auto& c) { return c.first == f->index(); })) continue;
+            if (!dataSetPlaceholder(text, f->fieldName())) continue;
+            out.emplace_back(f->index(), a.column);
         }
         // One column shown twice stays, as long as it is one column of one row.
         return out;

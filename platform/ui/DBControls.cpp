@@ -832,7 +832,10 @@ void DBGrid::setDataSource(db::DataSource* source)
         // Connected after the model, so the model has taken in the rows first.
         connect(source, &db::DataSource::recordChanged, this, [this] { followDataSet(); });
         // A line begins or ends: nothing typed in it yet.
-        connect(source, &db::DataSource::stateChanged, this, [this] { m_lineTyped = false; });
+        connect(source, &db::DataSource::stateChanged, this, [this] {
+            m_lineTyped = false;
+            m_lineBegun = false;
+        });
         connect(source, &db::DataSource::fieldChanged, this, [this] {
             if (m_userWriting)
                 m_lineTyped = true;

@@ -313,6 +313,10 @@ private:
     // the line being typed got something that way since it began.
     bool m_userWriting = false;
     bool m_lineTyped = false;
+    // The grid began the line being edited itself (Ins, typing into an empty
+    // grid, a cell's editor); a line begun elsewhere (a button's "Incluir"
+    // with its text typed in another box) is not the grid's to drop.
+    bool m_lineBegun = false;
     // The font changed since the columns were sized: the next reading of
     // the dataset sizes them again, even on the same columns.
     bool m_columnsStale = false;

@@ -238,13 +238,17 @@ void DBGrid::postLeftLine()
     auto* ds = dynamic_cast<db::DataSet*>(m_model->query());
     if (!ds || !ds->active() || (ds->state() != db::State::Edit && ds->state() != db::State::Insert))
         return;
-    // A line left untouched is dropped, a changed one is saved as leaving it
-    // for another line would. A new line that holds only what rules put in
-    // it (the user typed nothing into it here) waits as it is: it may be
-    // typed in another box of the window, and is neither saved half empty
-    // nor thrown away.
+    // A line the grid began and left untouched is dropped, a changed one is
+    // saved as leaving it for another line would. A new line that holds only
+    // what rules put in it (the user typed nothing into it here) waits as it
+    // is: it may be typed in another box of the window, and is neither saved
+    // half empty nor thrown away. So does any line begun elsewhere (a
+    // button's "Incluir" or "Alterar" that sends the user to another box):
+    // it stays until the user saves or cancels it.
     const bool nova = ds->state() == db::State::Insert;
     if (!ds->modified()) {
+        if (!m_lineBegun)
+            return;
         runGuarded([ds] { ds->cancel(); });
         m_model->reload();
     } else if (!nova || m_lineTyped) {
@@ -264,8 +268,10 @@ bool DBGrid::writeCell(const QModelIndex& index, const QVariant& value)
     if (ds->state() == db::State::Browse && texto == f->text())
         return true;
     return runGuarded([&] {
-        if (ds->state() == db::State::Browse)
+        if (ds->state() == db::State::Browse) {
             ds->edit();
+            m_lineBegun = true;
+        }
         const QScopedValueRollback<bool> usuario(m_userWriting, true);
         f->setAsString(texto);
     });
@@ -365,6 +371,7 @@ void DBGrid::keyPressEvent(QKeyEvent* e)
     if (key == Qt::Key_Insert && mods == Qt::NoModifier) {
         const int col = currentIndex().isValid() ? currentIndex().column() : 0;
         if (runGuarded([ds] { ds->append(); })) {
+            m_lineBegun = true;
             followDataSet();
             int c = col;
             for (int i = 0; i < m_model->columnCount(); ++i)
@@ -394,6 +401,7 @@ void DBGrid::keyPressEvent(QKeyEvent* e)
         !(mods & (Qt::ControlModifier | Qt::AltModifier)) && ds->allows(db::Change::Insert, this)) {
         if (!runGuarded([ds] { ds->append(); }))
             return;
+        m_lineBegun = true;
         followDataSet();
         if (!currentIndex().isValid() && ds->recNo() >= 0)
             setCurrentIndex(m_model->index(ds->recNo(), 0));

@@ -1600,6 +1600,44 @@ TEST_F(DbTest, AnEditStartedBeforeAnotherStationSavedIsRefusedNamingWhatChangedA
     EXPECT_EQ(s(dbTestGravado(*outra, "SELECT NOME || '/' || OBS || '/' || VALOR FROM PAC WHERE CODIGO = 1").toString()), "Ana/outra nota/7.50");
 }
 
+// A long text left out of the rows as an empty placeholder (read apart for
+// the row shown): an edit stands on the text as stored, a save that does not
+// change it leaves it alone, and a text typed over one another station
+// changed since the edit began is refused like any stale column.
+TEST_F(DbTest, AColumnSelectedAsAnEmptyPlaceholderIsReadAtTheEditAndComparedAtTheSave)
+{
+    d->executeImmediate("UPDATE PAC SET OBS = 'texto guardado', NOME = 'Ana' WHERE CODIGO = 1");
+    d->defaultTransaction()->commit();
+    DataSet ds(d.get(), d->defaultTransaction());
+    ds.setSql(QStringLiteral("SELECT P.CODIGO, P.NOME, CAST(NULL AS BLOB SUB_TYPE 1) AS OBS FROM PAC P WHERE P.CODIGO = 1"));
+    ds.setModifySql("UPDATE PAC SET NOME = :NOME, OBS = :OBS WHERE CODIGO = :OLD_CODIGO");
+    ds.keyFields = "CODIGO";
+    ds.open();
+    ASSERT_TRUE(ds.fieldByName("OBS")->isNull());
+    // The edit shows the text as stored before anything is typed.
+    ds.edit();
+    EXPECT_EQ(s(ds.fieldByName("OBS")->asString()), "texto guardado");
+    ds.fieldByName("NOME")->setValue(QStringLiteral("Ana Maria"));
+    ds.post();
+    d->defaultTransaction()->commitRetaining();
+    EXPECT_EQ(s(dbTestGravado(*d, "SELECT NOME || '/' || OBS FROM PAC WHERE CODIGO = 1").toString()), "Ana Maria/texto guardado");
+
+    // Another station changes the text after this edit began: typed over, refused.
+    auto outra = dbTestOutraEstacao(*d);
+    ds.edit();
+    outra->executeImmediate("UPDATE PAC SET OBS = 'texto da outra' WHERE CODIGO = 1");
+    outra->defaultTransaction()->commit();
+    ds.fieldByName("OBS")->setValue(QStringLiteral("texto desta estação"));
+    EXPECT_THROW(ds.post(), StaleRowError);
+    EXPECT_EQ(s(dbTestGravado(*outra, "SELECT OBS FROM PAC WHERE CODIGO = 1").toString()), "texto da outra");
+    EXPECT_EQ(s(ds.fieldByName("OBS")->asString()), "texto desta estação");
+    EXPECT_EQ(s(ds.fieldByName("OBS")->oldValue().toString()), "texto da outra");
+    // Saved again, told: the text typed.
+    ds.post();
+    d->defaultTransaction()->commitRetaining();
+    EXPECT_EQ(s(dbTestGravado(*outra, "SELECT OBS FROM PAC WHERE CODIGO = 1").toString()), "texto desta estação");
+}
+
 TEST_F(DbTest, AnEditWritesOnlyTheColumnsItChanged)
 {
     d->defaultTransaction()->commit();
