@@ -1162,6 +1162,15 @@ void TCad_Enfermagem::reabreEvolucao()
 void TCad_Enfermagem::PageControl1Change()
 {
     if (m_ui->w_Paciente->text().trimmed().isEmpty()) {
+        if (m_ui->PageControl1->currentWidget() == m_ui->TabMedica && m_ui->PageControl4->currentWidget() == Medicos->TabDrogasContinuas) {
+            // The continuous drugs are listed for an attendance: without one
+            // the sub-page goes back to "Evolução Médica".
+            ui::showMessage(ui::MsgKind::Information, QStringLiteral("Necessário informar o número do prontuário"));
+            const QSignalBlocker b(m_ui->PageControl4);
+            m_ui->PageControl4->setCurrentWidget(m_ui->TabSheet4);
+            Medicos->DestacaAbaMedica();
+            return;
+        }
         ui::showMessage(ui::MsgKind::Information, QStringLiteral("Primeiro Selecione um Paciente"));
         m_ui->w_Paciente->setFocus();
         return;
@@ -1375,6 +1384,7 @@ void TCad_Enfermagem::gravaEvolucao()
         throw;
     }
     if (cobranca.semProfissional) ui::warning(QStringLiteral("Usuário sem vinculo profissional."));
+    if (const QString aviso = visita::MensagemSemParteAberta(cobranca); !aviso.isEmpty()) ui::warning(aviso);
     const db::Bookmark marca = Evolucao->bookmark();
     Evolucao->close();
     Evolucao->open();

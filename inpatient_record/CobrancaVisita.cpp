@@ -1,6 +1,8 @@
 #include "inpatient_record/CobrancaVisita.h"
 
 #include <QtCore/QDateTime>
+#include <QtCore/QHash>
+#include <QtCore/QStringList>
 #include <QtCore/QTime>
 #include <QtCore/QVariant>
 
@@ -80,49 +82,76 @@ int proximo(db::Database* b, db::Transaction* tr, const char* gerador)
     return q.fieldByName(QLatin1String("N"))->asInteger();
 }
 
-// Drops the holds of the evolution, then the claims nobody holds with the items they wrote.
-void soltaVisitas(db::Database* b, db::Transaction* tr, int evolucao)
+QString chaveVisita(double cps, int profissional, const QDate& dia, const QString& conta, const QString& codigo)
+{
+    return QStringLiteral("%1|%2|%3|%4|%5")
+        .arg(static_cast<qint64>(cps))
+        .arg(profissional)
+        .arg(dia.toString(Qt::ISODate), conta.trimmed(), codigo.trimmed());
+}
+
+// The claims the evolution holds, by the key of each (attendance,
+// professional, day, account, procedure).
+QHash<QString, int> presasDaEvolucao(db::Database* b, db::Transaction* tr, int evolucao)
 {
     db::Query presas(b, tr);
-    presas.setSql(QStringLiteral("SELECT VISITA FROM VISITA_EVOLUCAO WHERE EVOLUCAO = :E"));
+    presas.setSql(QStringLiteral("SELECT V.INDICE, V.CODIGOCPS, V.PROFISSIONAL, V.DIA, V.CONTA, V.CODIGOAMB FROM VISITA_EVOLUCAO E "
+                                 "INNER JOIN VISITA_COBRADA V ON (V.INDICE = E.VISITA) WHERE E.EVOLUCAO = :E"));
     presas.setParam(QStringLiteral("E"), evolucao);
     presas.open();
-    QList<int> visitas;
-    for (; !presas.eof(); presas.next()) visitas.append(presas.fieldByName(QLatin1String("VISITA"))->asInteger());
-    presas.close();
+    QHash<QString, int> out;
+    for (; !presas.eof(); presas.next())
+        out.insert(chaveVisita(presas.fieldByName(QLatin1String("CODIGOCPS"))->asFloat(), presas.fieldByName(QLatin1String("PROFISSIONAL"))->asInteger(),
+                               presas.fieldByName(QLatin1String("DIA"))->asDateTime().date(), presas.fieldByName(QLatin1String("CONTA"))->asString(),
+                               presas.fieldByName(QLatin1String("CODIGOAMB"))->asString()),
+                   presas.fieldByName(QLatin1String("INDICE"))->asInteger());
+    return out;
+}
+
+// Drops the evolution's hold of a claim; a claim nobody holds any more
+// leaves the account with the item it wrote. A line of an account part
+// already closed, sent or billed stays, and its claim with it: the closed
+// part is not changed behind its back, and the visit it bills is still
+// that day's.
+void soltaVisita(db::Database* b, db::Transaction* tr, int evolucao, int v)
+{
     db::Query apaga(b, tr);
-    apaga.setSql(QStringLiteral("DELETE FROM VISITA_EVOLUCAO WHERE EVOLUCAO = :E"));
+    apaga.setSql(QStringLiteral("DELETE FROM VISITA_EVOLUCAO WHERE EVOLUCAO = :E AND VISITA = :V"));
     apaga.setParam(QStringLiteral("E"), evolucao);
+    apaga.setParam(QStringLiteral("V"), v);
     apaga.execSQL();
-    for (int v : visitas) {
-        db::Query resta(b, tr);
-        resta.setSql(QStringLiteral("SELECT COUNT(*) AS N FROM VISITA_EVOLUCAO WHERE VISITA = :V"));
-        resta.setParam(QStringLiteral("V"), v);
-        resta.open();
-        if (resta.fieldByName(QLatin1String("N"))->asInteger() > 0) continue;
-        db::Query claim(b, tr);
-        claim.setSql(QStringLiteral("SELECT CONTA, ITEM FROM VISITA_COBRADA WHERE INDICE = :V"));
-        claim.setParam(QStringLiteral("V"), v);
-        claim.open();
-        if (claim.isEmpty()) continue;
-        const QString conta = claim.fieldByName(QLatin1String("CONTA"))->asString();
-        const db::Field* item = claim.fieldByName(QLatin1String("ITEM"));
-        if (!item->isNull()) {
-            db::Query tira(b, tr);
-            // A line of an account part already sent stays: the sent account is not changed behind its back.
-            tira.setSql(conta == QLatin1String("I")
-                            ? QStringLiteral("DELETE FROM INTER3 L WHERE L.INTER3NO = :I AND NOT EXISTS (SELECT 1 FROM INTER2 P "
-                                             "WHERE P.CODIGOINT = L.CODIGOINT AND P.TRATAMENTO = L.TRATAMENTO "
-                                             "AND (P.A_ENVIO IS NOT NULL OR P.A_DATADIA IS NOT NULL))")
-                            : QStringLiteral("DELETE FROM CPS2 WHERE INDICE = :I"));
-            tira.setParam(QStringLiteral("I"), item->asInteger());
-            tira.execSQL();
+    db::Query resta(b, tr);
+    resta.setSql(QStringLiteral("SELECT COUNT(*) AS N FROM VISITA_EVOLUCAO WHERE VISITA = :V"));
+    resta.setParam(QStringLiteral("V"), v);
+    resta.open();
+    if (resta.fieldByName(QLatin1String("N"))->asInteger() > 0) return;
+    db::Query claim(b, tr);
+    claim.setSql(QStringLiteral("SELECT CONTA, ITEM FROM VISITA_COBRADA WHERE INDICE = :V"));
+    claim.setParam(QStringLiteral("V"), v);
+    claim.open();
+    if (claim.isEmpty()) return;
+    const QString conta = claim.fieldByName(QLatin1String("CONTA"))->asString();
+    const db::Field* item = claim.fieldByName(QLatin1String("ITEM"));
+    if (!item->isNull()) {
+        if (conta == QLatin1String("I")) {
+            db::Query fechada(b, tr);
+            fechada.setSql(QStringLiteral("SELECT COUNT(*) AS N FROM INTER3 L INNER JOIN INTER2 P ON (P.CODIGOINT = L.CODIGOINT "
+                                          "AND P.TRATAMENTO = L.TRATAMENTO) WHERE L.INTER3NO = :I "
+                                          "AND (P.A_DATAFIM IS NOT NULL OR P.A_ENVIO IS NOT NULL OR P.A_DATADIA IS NOT NULL)"));
+            fechada.setParam(QStringLiteral("I"), item->asInteger());
+            fechada.open();
+            if (fechada.fieldByName(QLatin1String("N"))->asInteger() > 0) return;
         }
-        db::Query fim(b, tr);
-        fim.setSql(QStringLiteral("DELETE FROM VISITA_COBRADA WHERE INDICE = :V"));
-        fim.setParam(QStringLiteral("V"), v);
-        fim.execSQL();
+        db::Query tira(b, tr);
+        tira.setSql(conta == QLatin1String("I") ? QStringLiteral("DELETE FROM INTER3 WHERE INTER3NO = :I")
+                                                : QStringLiteral("DELETE FROM CPS2 WHERE INDICE = :I"));
+        tira.setParam(QStringLiteral("I"), item->asInteger());
+        tira.execSQL();
     }
+    db::Query fim(b, tr);
+    fim.setSql(QStringLiteral("DELETE FROM VISITA_COBRADA WHERE INDICE = :V"));
+    fim.setParam(QStringLiteral("V"), v);
+    fim.execSQL();
 }
 
 // The account item already there (made by hand or before the claims existed).
@@ -223,22 +252,41 @@ int lancaItem(db::Database* b, db::Transaction* tr, const vis::Caso& c, double c
 Resultado AtualizaVisitas(db::Database* b, db::Transaction* tr, int evolucao, bool existe, int profissional, const Precificador& preco)
 {
     Resultado r;
-    soltaVisitas(b, tr, evolucao);
-    if (!existe) return r;
+    // What the evolution holds now; whatever it still causes is kept as it
+    // is (a price or quantity changed by hand on its line stays), the rest
+    // is let go at the end.
+    QHash<QString, int> presas = presasDaEvolucao(b, tr, evolucao);
+    const auto soltaResto = [&] {
+        for (auto it = presas.cbegin(); it != presas.cend(); ++it) soltaVisita(b, tr, evolucao, it.value());
+    };
+    if (!existe) {
+        soltaResto();
+        return r;
+    }
 
     Evolucao e;
+    int autor = profissional;
     {
         db::Query q(b, tr);
-        q.setSql(QStringLiteral("SELECT CODIGOCPS, TIPO, TIPOMED, DATAHORA FROM EVOLUCAOENF WHERE EVOLUCAO = :E"));
+        q.setSql(QStringLiteral("SELECT E.CODIGOCPS, E.TIPO, E.TIPOMED, E.DATAHORA, E.USER1, U.MEDICO FROM EVOLUCAOENF E "
+                                "LEFT JOIN USUARIOS U ON (U.CODIGO = E.USER1) WHERE E.EVOLUCAO = :E"));
         q.setParam(QStringLiteral("E"), evolucao);
         q.open();
-        if (q.isEmpty()) return r;
+        if (q.isEmpty()) {
+            soltaResto();
+            return r;
+        }
         e.cps = q.fieldByName(QLatin1String("CODIGOCPS"))->asFloat();
         e.tipo = q.fieldByName(QLatin1String("TIPO"))->asString().trimmed();
         e.tipoMed = q.fieldByName(QLatin1String("TIPOMED"))->asString();
         e.quando = q.fieldByName(QLatin1String("DATAHORA"))->asDateTime();
+        // The visit is the author's, whoever saves the evolution afterwards.
+        if (!q.fieldByName(QLatin1String("USER1"))->isNull()) autor = q.fieldByName(QLatin1String("MEDICO"))->asInteger();
     }
-    if (!e.quando.isValid()) return r;
+    if (!e.quando.isValid()) {
+        soltaResto();
+        return r;
+    }
     Atendimento a;
     QString tipoEmpresa;
     {
@@ -247,7 +295,10 @@ Resultado AtualizaVisitas(db::Database* b, db::Transaction* tr, int evolucao, bo
                                 "WHERE C.CODIGOCPS = :C"));
         q.setParam(QStringLiteral("C"), static_cast<qint64>(e.cps));
         q.open();
-        if (q.isEmpty()) return r;
+        if (q.isEmpty()) {
+            soltaResto();
+            return r;
+        }
         a.tipo = q.fieldByName(QLatin1String("CODIGOPLA"))->asString();
         a.convenio = q.fieldByName(QLatin1String("CONVENIO"))->asInteger();
         tipoEmpresa = q.fieldByName(QLatin1String("TIPOEMPRESA"))->asString();
@@ -256,12 +307,15 @@ Resultado AtualizaVisitas(db::Database* b, db::Transaction* tr, int evolucao, bo
     for (const Caso& c : CasosDaEvolucao(e.tipo, e.tipoMed, a.tipo, tipoEmpresa)) {
         const QString valor = LeParametroSistema(sistema, c.parametro).trimmed();
         if (valor.isEmpty()) continue;
-        if (profissional <= 0) {
+        if (autor <= 0) {
             r.semProfissional = true;
             continue;
         }
         const QDate dia = e.quando.date();
+        const QString conta = c.internacao ? QStringLiteral("I") : QStringLiteral("A");
         const QString chave = c.internacao ? valor : PartesCodigo(valor).grupoSus + PartesCodigo(valor).codigoAmb;
+        // Held already: nothing to write again.
+        if (presas.remove(chaveVisita(e.cps, autor, dia, conta, chave)) > 0) continue;
         try {
             // The claim of the day: held when it exists, made otherwise. The
             // unique key makes a second workstation wait for, then see, the first.
@@ -269,18 +323,22 @@ Resultado AtualizaVisitas(db::Database* b, db::Transaction* tr, int evolucao, bo
             achou.setSql(QStringLiteral("SELECT INDICE FROM VISITA_COBRADA WHERE CODIGOCPS = :C AND PROFISSIONAL = :P "
                                         "AND DIA = :D AND CONTA = :K AND CODIGOAMB = :A"));
             achou.setParam(QStringLiteral("C"), static_cast<qint64>(e.cps));
-            achou.setParam(QStringLiteral("P"), profissional);
+            achou.setParam(QStringLiteral("P"), autor);
             achou.setParam(QStringLiteral("D"), dia);
-            achou.setParam(QStringLiteral("K"), c.internacao ? QStringLiteral("I") : QStringLiteral("A"));
+            achou.setParam(QStringLiteral("K"), conta);
             achou.setParam(QStringLiteral("A"), chave);
             achou.open();
             int visita = achou.isEmpty() ? 0 : achou.fieldByName(QLatin1String("INDICE"))->asInteger();
             achou.close();
             if (visita == 0) {
                 int item = 0;
-                if (!itemNaConta(b, tr, c, e.cps, profissional, dia, valor)) {
-                    item = lancaItem(b, tr, c, e.cps, profissional, e.quando, valor, preco);
-                    if (item == 0) continue;   // no open account part: nothing to charge
+                if (!itemNaConta(b, tr, c, e.cps, autor, dia, valor)) {
+                    item = lancaItem(b, tr, c, e.cps, autor, e.quando, valor, preco);
+                    if (item == 0) {
+                        // No open account part: the user is told the visit is not in the account.
+                        r.semParteAberta << dia;
+                        continue;
+                    }
                     ++r.lancados;
                 }
                 visita = proximo(b, tr, "GEN_VISITA_COBRADA");
@@ -289,9 +347,9 @@ Resultado AtualizaVisitas(db::Database* b, db::Transaction* tr, int evolucao, bo
                                           "VALUES (:V, :C, :P, :D, :K, :A, :I)"));
                 ins.setParam(QStringLiteral("V"), visita);
                 ins.setParam(QStringLiteral("C"), static_cast<qint64>(e.cps));
-                ins.setParam(QStringLiteral("P"), profissional);
+                ins.setParam(QStringLiteral("P"), autor);
                 ins.setParam(QStringLiteral("D"), dia);
-                ins.setParam(QStringLiteral("K"), c.internacao ? QStringLiteral("I") : QStringLiteral("A"));
+                ins.setParam(QStringLiteral("K"), conta);
                 ins.setParam(QStringLiteral("A"), chave);
                 ins.setParam(QStringLiteral("I"), item ? QVariant(item) : QVariant());
                 ins.execSQL();
@@ -307,7 +365,18 @@ Resultado AtualizaVisitas(db::Database* b, db::Transaction* tr, int evolucao, bo
             throw db::Error(texto + QStringLiteral("\r\n") + erro.message());
         }
     }
+    // What the evolution no longer causes (another day, another case).
+    soltaResto();
     return r;
+}
+
+QString MensagemSemParteAberta(const Resultado& r)
+{
+    if (r.semParteAberta.isEmpty()) return {};
+    QStringList dias;
+    for (const QDate& d : r.semParteAberta) dias << d.toString(QStringLiteral("dd/MM/yyyy"));
+    dias.removeDuplicates();
+    return QStringLiteral("A visita de %1 não foi lançada: a conta de internação não tem parte aberta.").arg(dias.join(QStringLiteral(", ")));
 }
 
 }  // namespace visita

@@ -46,8 +46,12 @@ CodigoConta PartesCodigo(const QString& valor);
 
 struct Resultado {
     int lancados = 0;         // items written now
-    bool semProfissional = false;  // a case applied but the user has no linked professional
+    bool semProfissional = false;  // a case applied but the author has no linked professional
+    QList<QDate> semParteAberta;   // days of inpatient visits due with no open account part to take them
 };
+
+// The warning that tells the user a visit could not be placed; empty when none.
+QString MensagemSemParteAberta(const Resultado& r);
 
 // The priced columns of a new visit line by the account's own rules
 // (`inter2no`: the inpatient part the line goes to). Without one, the line
@@ -59,11 +63,16 @@ using Precificador = std::function<QVariantMap(const Caso& caso, double cps, int
 QVariantMap PrecoPelaConta(const Caso& caso, double cps, int inter2no, int profissional, const QDateTime& quando, const QString& valor);
 
 // Brings the charges of evolution `evolucao` up to date after it was saved
-// (`existe` true: its attendance, type and day are read from the table) or
-// deleted (`existe` false): its old holds go, the charge of its day is
-// claimed (or held) again, and items no evolution holds leave the account.
-// `profissional` is the logged-in user's professional (0: none). Errors
-// throw (the caller's unit rolls the evolution back with them).
+// (`existe` true: its attendance, type, day and author are read from the
+// table) or deleted (`existe` false). A charge it still causes is left as
+// it is (its line, priced or changed by hand, is not written again); one
+// it no longer causes is let go, and an item no evolution holds leaves the
+// account, unless its account part is closed, sent or billed; a new one is
+// claimed (or held when another evolution made it). The visit is the
+// professional's of the evolution's author (USER1), whoever saves it;
+// `profissional`, the logged-in user's (0: none), stands in for an
+// evolution without author. Errors throw (the caller's unit rolls the
+// evolution back with them).
 Resultado AtualizaVisitas(db::Database* banco, db::Transaction* tr, int evolucao, bool existe, int profissional,
                           const Precificador& preco = {});
 

@@ -160,6 +160,19 @@ protected:
         mensagens->expect(ui::MsgKind::Confirmation, QStringLiteral("Excluir Registro?"), ui::Answer::Yes);
         faz(&TCad_Enfermagem::ExcluirClick);
     }
+    // Changes the text of the evolution of that key through the window and saves it.
+    void edita(int evolucao, const QString& texto, const QDateTime& quando = QDateTime())
+    {
+        janela->Evolucao->first();
+        while (!janela->Evolucao->eof() && regra::inteiro(janela->Evolucao, "EVOLUCAO") != evolucao) janela->Evolucao->next();
+        ASSERT_EQ(regra::inteiro(janela->Evolucao, "EVOLUCAO"), evolucao) << "not in the list";
+        faz(&TCad_Enfermagem::ActEditarExecute);
+        ASSERT_EQ(janela->Evolucao->state(), db::State::Edit) << s(mensagens->transcript());
+        regra::poe(janela->Evolucao, "CONTEUDO", texto);
+        if (quando.isValid()) regra::poe(janela->Evolucao, "DATAHORA", quando);
+        faz(&TCad_Enfermagem::ActGravarExecute);
+        ASSERT_EQ(janela->Evolucao->state(), db::State::Browse) << s(mensagens->transcript());
+    }
     int itensCps2(const QDate& d) { return valor("SELECT COUNT(*) FROM CPS2 WHERE CODIGOCPS2 = 1 AND CAST(DATA AS DATE) = :P0", {d}).toInt(); }
     int ultima() { return valor("SELECT MAX(EVOLUCAO) FROM EVOLUCAOENF").toInt(); }
     int evolucoes() { return valor("SELECT COUNT(*) FROM EVOLUCAOENF WHERE CODIGOCPS = 1").toInt(); }
@@ -249,7 +262,9 @@ TEST_F(CobrancaVisita, VisitaHospitalarNaParteAbertaDaContaDeInternacao)
     executa("INSERT INTO INTER2 (INTER2NO, CODIGOINT, TRATAMENTO, CONVENIO, A_DATA, A_HORA, A_DATAFIM) VALUES (1, 1, 1, 10, :P0, '08:00', :P1)",
             {hoje.addDays(-2), hoje.addDays(-1)});
     abre("TabMedica", "TabSheet4");
-    // The only part is closed: nothing.
+    // The only part is closed: nothing, and the user is told.
+    mensagens->expect(ui::MsgKind::Warning, QStringLiteral("A visita de %1 não foi lançada: a conta de internação não tem parte aberta.")
+                                                .arg(hoje.toString(QStringLiteral("dd/MM/yyyy"))));
     escreve();
     EXPECT_EQ(valor("SELECT COUNT(*) FROM INTER3 WHERE CODIGOINT = 1").toInt(), 0);
     executa("INSERT INTO INTER2 (INTER2NO, CODIGOINT, TRATAMENTO, CONVENIO, A_DATA, A_HORA) VALUES (2, 1, 1, 10, :P0, '08:00')", {hoje.addDays(-1)});
@@ -280,6 +295,65 @@ TEST_F(CobrancaVisita, VisitaHospitalarNaParteAbertaDaContaDeInternacao)
     loga(8);
     escreve();
     EXPECT_EQ(valor("SELECT COUNT(*) FROM INTER3 WHERE CODIGOINT = 1").toInt(), 1);
+}
+
+// An evolution edited after its account part was closed keeps the visit
+// the part holds: a closed part keeps its lines. Moved to a day no open part
+// can take, the user is told, and the closed part's line still stays.
+TEST_F(CobrancaVisita, AVisitaDaParteFechadaFicaQuandoAEvolucaoEEditada)
+{
+    parametroConvenio("VisitaHospitalar", "10101039");
+    executa("INSERT INTO SERVICOS (A_CODAMB, TABELA, A_TIPO, CH, CO, ATIVO, A_NOME, DHE) "
+            "VALUES ('10101039', 1, 'H', 100, 0, 'S', 'VISITA HOSPITALAR', 'N')");
+    executa("UPDATE CPS1 SET CODIGOPLA = 4 WHERE CODIGOCPS = 1");
+    executa("INSERT INTO TRATAMENTO (TRATAMENTO, NOME) VALUES (1, 'CLINICO')");
+    executa("INSERT INTO INTER2 (INTER2NO, CODIGOINT, TRATAMENTO, CONVENIO, A_DATA, A_HORA) VALUES (1, 1, 1, 10, :P0, '08:00')",
+            {hoje.addDays(-2)});
+    abre("TabMedica", "TabSheet4");
+    escreve();
+    const int evolucao = ultima();
+    ASSERT_EQ(valor("SELECT COUNT(*) FROM INTER3 WHERE CODIGOINT = 1").toInt(), 1);
+    const int linha = valor("SELECT INTER3NO FROM INTER3 WHERE CODIGOINT = 1").toInt();
+    // The part closed (an end date, not sent): the evolution corrected.
+    executa("UPDATE INTER2 SET A_DATAFIM = :P0 WHERE INTER2NO = 1", {hoje});
+    edita(evolucao, QStringLiteral("evolucao corrigida"));
+    mensagens->verifyDone();
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM INTER3 WHERE CODIGOINT = 1").toInt(), 1);
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM INTER3 WHERE INTER3NO = :P0", {linha}).toInt(), 1);
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM VISITA_EVOLUCAO WHERE EVOLUCAO = :P0", {evolucao}).toInt(), 1);
+    // Moved to yesterday: no open part takes that day's visit; the user is
+    // told, and today's line stays in the closed part.
+    mensagens->expect(ui::MsgKind::Warning, QStringLiteral("A visita de %1 não foi lançada: a conta de internação não tem parte aberta.")
+                                                .arg(hoje.addDays(-1).toString(QStringLiteral("dd/MM/yyyy"))));
+    edita(evolucao, QStringLiteral("evolucao de ontem"), QDateTime(hoje.addDays(-1), QTime(10, 0)));
+    mensagens->verifyDone();
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM INTER3 WHERE INTER3NO = :P0", {linha}).toInt(), 1);
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM INTER3 WHERE CODIGOINT = 1").toInt(), 1);
+}
+
+// The visit is its author's: another professional allowed to change the
+// evolution saves it, and the line stays the author's, under its key, with
+// the price and quantity changed by hand. Saved again by the author, the same.
+TEST_F(CobrancaVisita, AVisitaFicaDoAutorENaoEReescritaQuandoNadaMudou)
+{
+    parametroConvenio("Codvisitaenf", "0301060029");
+    abre("TabEnfermagem", "TabEvolucaoEnf");
+    escreve();
+    const int evolucao = ultima();
+    ASSERT_EQ(itensCps2(hoje), 1);
+    const int linha = valor("SELECT INDICE FROM CPS2 WHERE CODIGOCPS2 = 1").toInt();
+    executa("UPDATE CPS2 SET VALOR = 35, QUANTIDADE = 2 WHERE INDICE = :P0", {linha});
+    edita(evolucao, QStringLiteral("revista pela autora"));
+    mensagens->verifyDone();
+    loga(8);
+    janela->EvolucaoEletro = QStringLiteral("S");
+    mensagens->allowAny();
+    edita(evolucao, QStringLiteral("revista por outro profissional"));
+    EXPECT_EQ(s(valor("SELECT CONTEUDO FROM EVOLUCAOENF WHERE EVOLUCAO = :P0", {evolucao}).toString()), "revista por outro profissional");
+    EXPECT_EQ(itensCps2(hoje), 1);
+    EXPECT_EQ(s(valor("SELECT INDICE || '/' || A_MEDICOS || '/' || VALOR || '/' || QUANTIDADE FROM CPS2 WHERE CODIGOCPS2 = 1").toString()),
+              s(QStringLiteral("%1/1/35.00/2").arg(linha)));
+    EXPECT_EQ(valor("SELECT PROFISSIONAL FROM VISITA_COBRADA").toInt(), 1);
 }
 
 TEST_F(CobrancaVisita, ConsultaDoMedicoNaContaDoAtendimentoComOPrecoDaConta)
