@@ -14,6 +14,8 @@
 // The scripts compiled in (data/EsquemaBuscaPaciente.cpp.in).
 const char* esquemaBuscaFonetica();
 const char* esquemaBuscaParcial();
+// The bed occupation's script compiled in (data/EsquemaOcupacaoLeitos.cpp.in).
+const char* esquemaOcupacaoLeitos();
 
 namespace core {
 
@@ -114,6 +116,46 @@ void atualizaIndiceBusca(db::Database& banco, const AtualizaIndiceBusca& indice,
             r.falhas << QStringLiteral("%1: %2").arg(inicio.size() > 60 ? inicio.left(57) + QStringLiteral("...") : inicio,
                                                      atualizaMotivo(e));
             // The rest of the script stands on what failed.
+            return;
+        }
+    }
+}
+
+// The bed occupation of a database made when an admission with no bed
+// period counted from the start of its day (so a stay admitted at 14:00
+// was listed at 09:00): the function of the moment it came in, and the two
+// procedures that use it, taken from the schema's own script. Nothing runs
+// once the function is there.
+void atualizaOcupacaoLeitos(db::Database& banco, ResultadoAtualizacao& r)
+{
+    if (atualizaTemObjeto(banco, "SELECT COUNT(*) FROM RDB$FUNCTIONS WHERE RDB$FUNCTION_NAME = :NOME", "MOMENTO_ENTRADA")) return;
+    QStringList comandos;
+    static const QRegularExpression procedimento(QStringLiteral("^\\s*CREATE\\s+PROCEDURE\\s+(OCUPLEITO4|OCUPLEITO2025)\\b"),
+                                                 QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression funcao(QStringLiteral("^\\s*CREATE\\s+FUNCTION\\s+MOMENTO_ENTRADA\\b"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    for (QString comando : db::Script::split(QString::fromUtf8(esquemaOcupacaoLeitos()))) {
+        if (funcao.match(comando).hasMatch()) {
+            comandos << comando;
+        } else if (const QRegularExpressionMatch m = procedimento.match(comando); m.hasMatch()) {
+            comando.replace(m.capturedStart(0), m.capturedLength(0), QStringLiteral("CREATE OR ALTER PROCEDURE ") + m.captured(1));
+            comandos << comando;
+        }
+    }
+    if (atualizaTemObjeto(banco, "SELECT COUNT(*) FROM RDB$ROLES WHERE RDB$ROLE_NAME = :NOME", "RELATORIO_LEITURA"))
+        comandos << QStringLiteral("GRANT EXECUTE ON FUNCTION MOMENTO_ENTRADA TO ROLE RELATORIO_LEITURA");
+    for (const QString& comando : comandos) {
+        db::Transaction tr(&banco);
+        try {
+            banco.executeImmediate(comando, &tr);
+            tr.commit();
+            ++r.aplicados;
+        } catch (const db::Error& e) {
+            if (tr.inTransaction()) tr.rollback();
+            const QString inicio = comando.simplified();
+            r.falhas << QStringLiteral("%1: %2").arg(inicio.size() > 60 ? inicio.left(57) + QStringLiteral("...") : inicio,
+                                                     atualizaMotivo(e));
+            // The procedures stand on the function.
             return;
         }
     }
@@ -785,6 +827,7 @@ ResultadoAtualizacao AtualizaBanco(db::Database& banco, bool completa)
     }
     if (completa)
         for (const AtualizaIndiceBusca& indice : kAtualizaIndicesBusca) atualizaIndiceBusca(banco, indice, r);
+    atualizaOcupacaoLeitos(banco, r);
     return r;
 }
 

@@ -141,6 +141,59 @@ TEST(AtualizaBanco, BuildsTheSearchIndexesOfAnOlderDatabase)
     EXPECT_EQ(s(trigramas(1)), "ANA ARA CLA LAR");
 }
 
+// A database whose bed occupation took a stay without a bed period in from
+// the start of its admission day (listed at 09:00 though admitted at 14:00):
+// the upgrade brings the procedures of the schema's script, once.
+TEST(AtualizaBanco, BedOccupationOfAnOlderDatabaseCountsFromTheAdmissionHour)
+{
+    std::unique_ptr<db::Database> banco = tav::test::freshDatabase();
+    const auto executa = [&banco](const QString& sql) {
+        banco->executeImmediate(sql);
+        banco->defaultTransaction()->commit();
+    };
+    // The procedure as it was: the admission's day only.
+    executa(QStringLiteral(
+        "CREATE OR ALTER PROCEDURE OCUPLEITO4 (DATA DATE, SOOCUPADOS CHAR(1), HORA VARCHAR(8) = '23:59:59') "
+        "RETURNS (CODLEITO INTEGER, CODIGOCPS INTEGER) AS DECLARE VARIABLE MOMENTO TIMESTAMP; BEGIN "
+        "MOMENTO = DATA + CAST(COALESCE(NULLIF(TRIM(HORA), ''), '23:59:59') AS TIME); "
+        "FOR SELECT L.LEITO, (SELECT FIRST 1 C.CODIGOCPS FROM CPS1 C WHERE C.A_LEITO = L.LEITO AND C.A_DATAFAT < :DATA + 1 "
+        "AND (C.DATASAIDA IS NULL OR MOMENTO_ALTA(C.DATASAIDA, C.HORASAIDA) > :MOMENTO) ORDER BY C.CODIGOCPS DESC) FROM LEITOS L "
+        "INTO :CODLEITO, :CODIGOCPS DO IF (CODIGOCPS IS NOT NULL OR SOOCUPADOS IS DISTINCT FROM 'S') THEN SUSPEND; END"));
+    executa(QStringLiteral("CREATE OR ALTER PROCEDURE OCUPLEITO2025 (DIA DATE, SOOCUPADOS CHAR(1), HORA VARCHAR(8)) "
+                           "RETURNS (CODLEITO INTEGER, LEITO VARCHAR(40), A_ALA INTEGER, CODIGOCPS INTEGER, CODIGOPAC INTEGER, "
+                           "CORONAVIRUS CHAR(1), CODCONVENIO INTEGER, DATA TIMESTAMP, CODMEDICO INTEGER, A_TIPO VARCHAR(2), "
+                           "GRUPOSUS VARCHAR(2), PRINCIPAL VARCHAR(8), A_CID VARCHAR(4), PRORROGA SMALLINT, DIASSOL SMALLINT, "
+                           "MATRICULA VARCHAR(30), TIPOATEND1 CHAR(1)) AS BEGIN END"));
+    executa(QStringLiteral("REVOKE EXECUTE ON FUNCTION MOMENTO_ENTRADA FROM ROLE RELATORIO_LEITURA"));
+    executa(QStringLiteral("DROP FUNCTION MOMENTO_ENTRADA"));
+    executa(QStringLiteral("INSERT INTO LEITOS (LEITO, A_NOME, A_ATIVO) VALUES (901, 'LEITO 901', 'S')"));
+    executa(QStringLiteral("INSERT INTO CPS1 (CODIGOCPS, A_DATAFAT, A_HORA, A_LEITO) VALUES (9001, '2026-05-04 00:00', '2026-05-04 14:00', 901)"));
+    const auto ocupa = [&banco](const char* hora) {
+        return atualizaValor(*banco, QStringLiteral("SELECT COUNT(*) FROM OCUPLEITO4('2026-05-04', 'S', '%1') WHERE CODIGOCPS = 9001")
+                                         .arg(QLatin1String(hora)))
+            .toInt();
+    };
+    ASSERT_EQ(ocupa("09:00"), 1);   // the fault the upgrade mends
+
+    const QString arquivo = banco->databaseName();
+    banco->disconnect();
+    banco = std::make_unique<db::Database>();
+    banco->setDatabaseName(arquivo);
+    banco->setUserName(QStringLiteral("SYSDBA"));
+    const core::ResultadoAtualizacao r = core::AtualizaBanco(*banco, false);
+    EXPECT_TRUE(r.falhas.isEmpty()) << s(r.falhas.join('\n'));
+    EXPECT_EQ(ocupa("09:00"), 0);
+    EXPECT_EQ(ocupa("13:59"), 0);
+    EXPECT_EQ(ocupa("14:00"), 1);
+    EXPECT_EQ(ocupa("23:00"), 1);
+    EXPECT_EQ(atualizaValor(*banco, "SELECT COUNT(*) FROM OCUPLEITO2025('2026-05-04', 'N', '15:00') WHERE CODIGOCPS = 9001").toInt(), 1);
+    EXPECT_EQ(atualizaValor(*banco, "SELECT COUNT(*) FROM OCUPLEITO2025('2026-05-04', 'N', '10:00') WHERE CODIGOCPS = 9001").toInt(), 0);
+    // Once there, nothing of it runs again.
+    const core::ResultadoAtualizacao outra = core::AtualizaBanco(*banco, false);
+    EXPECT_EQ(outra.aplicados, 0);
+    EXPECT_TRUE(outra.falhas.isEmpty()) << s(outra.falhas.join('\n'));
+}
+
 TEST(AtualizaBanco, OtherFailuresAreToldInOneMessage)
 {
     core::ResultadoAtualizacao r;

@@ -181,9 +181,10 @@ TEST_F(ListasInternados, NoDiaDaAltaOPacienteContaAteAHoraEmQueSaiu)
     // apart, as the discharge writes them); 966 in bed 817 from D 08:00 to
     // D 12:30 (in and out the same day); 967 in bed 818 by its header only
     // (no bed period), since D-1 10:00, discharged D 09:30 written in the
-    // day itself. Wards ordered by code, beds by number.
+    // day itself; 968 in bed 819 by its header only, from D 14:00 to D 15:00
+    // (not in before the hour it came). Wards ordered by code, beds by number.
     const QDate d = hoje.addDays(-10);
-    for (int leito : {817, 818})
+    for (int leito : {817, 818, 819})
         executa("INSERT INTO LEITOS (LEITO, A_GRUPO, A_NOME, A_ATIVO, CODIGOINT, ESTADO, CONTAR) VALUES (:P0, 801, :P1, 'S', 0, '1', 'S')",
                 {leito, QStringLiteral("LEITO %1").arg(leito)});
     const struct {
@@ -192,7 +193,8 @@ TEST_F(ListasInternados, NoDiaDaAltaOPacienteContaAteAHoraEmQueSaiu)
         bool periodo;
     } estadas[] = {{965, 814, QDateTime(d.addDays(-2), QTime(7, 0)), true},
                    {966, 817, QDateTime(d, QTime(8, 0)), true},
-                   {967, 818, QDateTime(d.addDays(-1), QTime(10, 0)), false}};
+                   {967, 818, QDateTime(d.addDays(-1), QTime(10, 0)), false},
+                   {968, 819, QDateTime(d, QTime(14, 0)), false}};
     for (const auto& e : estadas) {
         executa("INSERT INTO PACIENTE (CODIGOPAC, A_NOME, SEXO, NASC) VALUES (:P0, 'ESTADA', 'F', '1970-01-01')", {e.cps});
         executa("INSERT INTO CPS1 (CODIGOCPS, CODIGOPAC, CONVENIO, CODIGOPLA, MEDRESP, A_DATAFAT, A_HORA, A_DATA, CODIGO, A_CODIGO1, "
@@ -211,6 +213,7 @@ TEST_F(ListasInternados, NoDiaDaAltaOPacienteContaAteAHoraEmQueSaiu)
     executa("UPDATE CPS1 SET DATASAIDA = :P0, HORASAIDA = :P1 WHERE CODIGOCPS = 965", {QDateTime(d, QTime(0, 0)), QDateTime(d, QTime(11, 0))});
     executa("UPDATE CPS1 SET DATASAIDA = :P0, HORASAIDA = :P1 WHERE CODIGOCPS = 966", {QDateTime(d, QTime(0, 0)), QDateTime(d, QTime(12, 30))});
     executa("UPDATE CPS1 SET DATASAIDA = :P0 WHERE CODIGOCPS = 967", {QDateTime(d, QTime(9, 30))});
+    executa("UPDATE CPS1 SET DATASAIDA = :P0, HORASAIDA = :P1 WHERE CODIGOCPS = 968", {QDateTime(d, QTime(0, 0)), QDateTime(d, QTime(15, 0))});
 
     const struct {
         QTime hora;
@@ -224,6 +227,10 @@ TEST_F(ListasInternados, NoDiaDaAltaOPacienteContaAteAHoraEmQueSaiu)
         {QTime(11, 0), {966, 963}},
         {QTime(12, 29), {966, 963}},
         {QTime(12, 30), {963}},
+        {QTime(13, 59), {963}},
+        {QTime(14, 0), {968, 963}},
+        {QTime(14, 59), {968, 963}},
+        {QTime(15, 0), {963}},
         {QTime(23, 59, 59), {963}},
     };
     for (const auto& c : casos) {
@@ -232,8 +239,7 @@ TEST_F(ListasInternados, NoDiaDaAltaOPacienteContaAteAHoraEmQueSaiu)
         f.hora = c.hora;
         EXPECT_EQ(linhas(listasint::preparaLista, f), c.esperado) << c.hora.toString().toStdString();
         // The map of emergency beds reads every stay by its header's bed
-        // (D'AVILA has none there); from 08:00 the same stays are in.
-        if (c.hora < QTime(8, 0)) continue;
+        // (D'AVILA has none there): the same stays, each from its hour.
         f.leitoEmergencia = true;
         QList<int> semCabecalho = c.esperado;
         semCabecalho.removeAll(963);

@@ -1,7 +1,8 @@
 -- Who occupies which bed on a day. In OCUPLEITO4 an attendance occupies the
--- bed of its header from its date until the moment of its discharge: on its
--- discharge day it is still in the bed until the hour it left. Without an
--- hour the day-based procedures look at the end of the day. With SOOCUPADOS
+-- bed of its header from the moment it came in until the moment of its
+-- discharge: on its admission day it is in the bed from the hour it came,
+-- on its discharge day until the hour it left. Without an hour the
+-- day-based procedures look at the end of the day. With SOOCUPADOS
 -- 'S' only occupied beds are listed, otherwise every bed, CODIGOCPS null
 -- where it is free.
 -- OCUPLEITO4 counts every kind, emergency observation beds included;
@@ -20,6 +21,22 @@ BEGIN
 END^
 SET TERM ; ^
 
+-- The moment an attendance came in: its day at the hour of its header
+-- (A_HORA), or at the time the day itself carries when no hour was written,
+-- to the minute (the hour of the lists is given in minutes: one admitted at
+-- 10:30:59 is in at 10:30, as the printed lists count it).
+SET TERM ^ ;
+CREATE FUNCTION MOMENTO_ENTRADA (A_DATAFAT TIMESTAMP, A_HORA TIMESTAMP) RETURNS TIMESTAMP
+AS
+DECLARE VARIABLE HORA TIME;
+BEGIN
+  IF (A_DATAFAT IS NULL) THEN
+    RETURN NULL;
+  HORA = COALESCE(CAST(A_HORA AS TIME), CAST(A_DATAFAT AS TIME));
+  RETURN CAST(A_DATAFAT AS DATE) + CAST(EXTRACT(HOUR FROM HORA) || ':' || EXTRACT(MINUTE FROM HORA) || ':00' AS TIME);
+END^
+SET TERM ; ^
+
 SET TERM ^ ;
 CREATE PROCEDURE OCUPLEITO4 (DATA DATE, SOOCUPADOS CHAR(1), HORA VARCHAR(8) = '23:59:59')
 RETURNS (CODLEITO INTEGER, CODIGOCPS INTEGER)
@@ -30,7 +47,8 @@ BEGIN
   FOR SELECT L.LEITO,
              (SELECT FIRST 1 C.CODIGOCPS FROM CPS1 C
                WHERE C.A_LEITO = L.LEITO
-                 AND C.A_DATAFAT < :DATA + 1 AND (C.DATASAIDA IS NULL OR MOMENTO_ALTA(C.DATASAIDA, C.HORASAIDA) > :MOMENTO)
+                 AND C.A_DATAFAT < :DATA + 1 AND MOMENTO_ENTRADA(C.A_DATAFAT, C.A_HORA) <= :MOMENTO
+                 AND (C.DATASAIDA IS NULL OR MOMENTO_ALTA(C.DATASAIDA, C.HORASAIDA) > :MOMENTO)
                ORDER BY C.CODIGOCPS DESC)
         FROM LEITOS L
         INTO :CODLEITO, :CODIGOCPS
@@ -42,8 +60,8 @@ SET TERM ; ^
 
 -- Who is in each bed at a moment. An admission is in the bed of its bed
 -- period (INTER4) that began by then and had not ended; one that has no
--- period at all is in the bed of its header (A_LEITO) from its date until
--- its discharge, as in OCUPLEITO4. Neither counts once the moment of the
+-- period at all is in the bed of its header (A_LEITO) from the moment it
+-- came in until its discharge, as in OCUPLEITO4. Neither counts once the moment of the
 -- discharge has come.
 -- OCUPLEITO2025 lists every bed: SOOCUPADOS 'N' only the occupied ones, any
 -- other value the free ones too, CODIGOCPS null (the ward view of the bed map
@@ -76,7 +94,8 @@ BEGIN
     IF (CODIGOCPS IS NULL) THEN
       SELECT FIRST 1 C.CODIGOCPS FROM CPS1 C
        WHERE C.A_LEITO = :CODLEITO
-         AND C.A_DATAFAT < :DIA + 1 AND (C.DATASAIDA IS NULL OR MOMENTO_ALTA(C.DATASAIDA, C.HORASAIDA) > :MOMENTO)
+         AND C.A_DATAFAT < :DIA + 1 AND MOMENTO_ENTRADA(C.A_DATAFAT, C.A_HORA) <= :MOMENTO
+         AND (C.DATASAIDA IS NULL OR MOMENTO_ALTA(C.DATASAIDA, C.HORASAIDA) > :MOMENTO)
          AND NOT EXISTS (SELECT 1 FROM INTER4 I WHERE I.CODIGOINT = C.CODIGOCPS)
        ORDER BY C.CODIGOCPS DESC
         INTO :CODIGOCPS;
