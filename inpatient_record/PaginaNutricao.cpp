@@ -3,6 +3,7 @@
 #include <QtCore/QDate>
 #include <QtCore/QDateTime>
 #include <QtCore/QHash>
+#include <QtCore/QLocale>
 #include <QtCore/QStringList>
 #include <QtCore/QVariant>
 #include <QtGui/QFont>
@@ -21,6 +22,7 @@
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QVBoxLayout>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 #include "core/Datas.h"
@@ -282,6 +284,14 @@ void TNutricaoProntuario::criaPrescricao()
         m->addWidget(edita(par.first), 2 + n / 2, (n % 2) * 2 + 1);
         ++n;
     }
+    PesoAlvo = new QLabel(medidas);
+    PesoAlvo->setObjectName(QStringLiteral("w_PesoAlvo"));
+    PesoAlvo->setToolTip(QStringLiteral("Peso alvo do estado nutricional pela altura estimada"));
+    m->addWidget(new QLabel(QStringLiteral("Peso alvo (kg)"), medidas), 2 + n / 2, 0);
+    m->addWidget(PesoAlvo, 2 + n / 2, 1);
+    connect(xNutricao, &db::DataSource::recordChanged, PesoAlvo, [this] { mostraPesoAlvo(); });
+    connect(xNutricao, &db::DataSource::fieldChanged, PesoAlvo, [this] { mostraPesoAlvo(); });
+    connect(xNutricao, &db::DataSource::stateChanged, PesoAlvo, [this] { mostraPesoAlvo(); });
     int linha = 0;
     grade->addWidget(medidas, 0, 0, 2, 1);
 
@@ -557,11 +567,26 @@ void TNutricaoProntuario::spCalcFormulaPacienteClick()
         regra::poe(Pnutricao, "ALTURA_EST", *altura);
     const double altura = regra::num(Pnutricao, "ALTURA_EST");
     if (altura <= 0) return;
-    // The index of the weight measured, then the weight the state aims at.
+    // The index of the weight measured. The weight the state aims at is
+    // shown beside it (mostraPesoAlvo), never written over the weight
+    // measured: the formula run again gives the same values.
     const double peso = regra::num(Pnutricao, "PESO");
     if (peso > 0) regra::poe(Pnutricao, "IMC", std::round(nutricao::Imc(peso, altura) * 100) / 100);
-    if (const std::optional<double> fator = nutricao::FatorPeso(estadoNutri, idade))
-        regra::poe(Pnutricao, "PESO", std::round(nutricao::PesoAlvo(*fator, altura) * 1000) / 1000);
+    mostraPesoAlvo();
+}
+
+void TNutricaoProntuario::mostraPesoAlvo()
+{
+    if (!PesoAlvo) return;
+    QString texto;
+    if (Pnutricao->active() && !Pnutricao->isEmpty()) {
+        const double altura = regra::num(Pnutricao, "ALTURA_EST");
+        const std::optional<double> fator =
+            nutricao::FatorPeso(regra::tx(Pnutricao, "ESTADO_NUTRICIONAL").trimmed(), regra::inteiro(Pnutricao, "Idade"));
+        if (fator && altura > 0)
+            texto = QLocale(QLocale::Portuguese, QLocale::Brazil).toString(std::round(nutricao::PesoAlvo(*fator, altura) * 1000) / 1000, 'f', 3);
+    }
+    PesoAlvo->setText(texto);
 }
 
 void TNutricaoProntuario::CopiarPrescNutriClick()

@@ -64,6 +64,9 @@ public:
     db::DataSet* Pnutricao = nullptr;
     db::DataSource* xNutricao = nullptr;
     QLabel* Estado = nullptr;
+    // The weight the nutritional state aims at for the estimated height:
+    // shown, never written over the weight measured.
+    QLabel* PesoAlvo = nullptr;
 
     // The window's page loader: the prescription of the current evolution
     // while "Prescrição" is shown, closed otherwise.
@@ -87,6 +90,7 @@ public:
 
 private:
     void criaPrescricao();
+    void mostraPesoAlvo();
     void criaPlano();
     void reabre();
     void aposInserir();

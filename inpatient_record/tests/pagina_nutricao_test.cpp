@@ -12,6 +12,7 @@
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QString>
 #include <QtCore/QTime>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QWidget>
@@ -155,14 +156,20 @@ TEST_F(PaginaNutricao, IncluidaNaEvolucaoEscolhidaComFormulaEUmaPorEvolucao)
     regra::poe(n->Pnutricao, "ESTADO_NUTRICIONAL", QStringLiteral("E"));
     regra::poe(n->Pnutricao, "KH", 50);
     regra::poe(n->Pnutricao, "PESO", 60);
-    faz([&] { n->spCalcFormulaPacienteClick(); });
-    // 84.88 - 0.24 × 70 + 1.83 × 50 = 159.58 cm; 60 kg / 1.5958² = 23.56; target 24 × 1.5958² = 61.118 kg.
-    EXPECT_NEAR(regra::num(n->Pnutricao, "ALTURA_EST"), 159.58, 1e-9);
-    EXPECT_NEAR(regra::num(n->Pnutricao, "IMC"), 23.56, 1e-9);
-    EXPECT_NEAR(regra::num(n->Pnutricao, "PESO"), 61.118, 1e-9);
+    // 84.88 - 0.24 × 70 + 1.83 × 50 = 159.58 cm; 60 kg / 1.5958² = 23.56; target 24 × 1.5958² = 61.118 kg,
+    // shown beside the weight measured, which stays. Run again: the same.
+    for (int vez = 1; vez <= 2; ++vez) {
+        SCOPED_TRACE(vez);
+        faz([&] { n->spCalcFormulaPacienteClick(); });
+        EXPECT_NEAR(regra::num(n->Pnutricao, "ALTURA_EST"), 159.58, 1e-9);
+        EXPECT_NEAR(regra::num(n->Pnutricao, "IMC"), 23.56, 1e-9);
+        EXPECT_NEAR(regra::num(n->Pnutricao, "PESO"), 60, 1e-9);
+        EXPECT_EQ(s(n->PesoAlvo->text()), "61,118");
+    }
     faz([&] { n->Gravar3Click(); });
     ASSERT_EQ(n->Pnutricao->state(), db::State::Browse) << s(mensagens->transcript());
     EXPECT_EQ(prescricoes(antiga), 1);
+    EXPECT_DOUBLE_EQ(valorGravado(QStringLiteral("SELECT PESO FROM NUTRICAO WHERE EVOLUCAO = %1").arg(antiga)).toDouble(), 60.0);
     EXPECT_EQ(prescricoes(nova), 0);
     // A second one on the same evolution is refused.
     mensagens->expect(ui::MsgKind::Information, QStringLiteral("Já existe prescrição para esta evolução"));
