@@ -163,7 +163,7 @@ TPrescricoesProntuario::TPrescricoesProntuario(TCad_Enfermagem* janela, QTabWidg
     titulo->setFont(negrito);
     faixa->addWidget(titulo);
     faixa->addStretch(1);
-    CheckBox17 = new QCheckBox(QStringLiteral("Somente Intecorrência"), TabListaPrescricao);
+    CheckBox17 = new QCheckBox(QStringLiteral("Somente Intercorrências"), TabListaPrescricao);
     CheckBox17->setObjectName(QStringLiteral("CheckBox17"));
     connect(CheckBox17, &QCheckBox::clicked, this, ui::guarded([this] { CheckBox17Click(); }));
     faixa->addWidget(CheckBox17);

@@ -45,7 +45,7 @@ public:
 
     // The window's page loader: the lists opened on their page, closed elsewhere.
     void carrega(QWidget* pagina, const QString& atendimento);
-    // "Somente Intecorrência": the list read again with or without the filter.
+    // "Somente Intercorrências": the list read again with or without the filter.
     void CheckBox17Click();
     // Titles the slot columns by the selected prescription's start hour.
     void AjustaTitulosHorarios();

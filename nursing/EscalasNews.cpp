@@ -3,7 +3,9 @@
 #include <QtCore/QEvent>
 #include <QtCore/QTimer>
 #include <QtCore/QVariant>
+#include <QtGui/QFont>
 #include <QtGui/QIntValidator>
+#include <QtGui/QPalette>
 #include <QtGui/QDoubleValidator>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QGroupBox>
@@ -121,6 +123,81 @@ QWidget* tabelaFaixas(QWidget* pai, bool adulto)
     return w;
 }
 
+// The legend of the list tab: panels of text in the colours of the classes,
+// a panel spanning the rows it stands for.
+QWidget* legendaNews(QWidget* pai, bool adulto)
+{
+    auto* w = new QWidget(pai);
+    w->setObjectName(QStringLiteral("LegendaNews"));
+    auto* v = new QVBoxLayout(w);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(2);
+    auto* titulo = new QLabel(QStringLiteral("Análise de Resultados e Conduta Score de News "), w);
+    QFont negrito = titulo->font();
+    negrito.setBold(true);
+    titulo->setFont(negrito);
+    v->addWidget(titulo);
+    auto* g = new QGridLayout;
+    g->setSpacing(1);
+    const int vermelho = 0x0000FF, laranja = 4760831, verde = 6285718, azul = 16764260;
+    struct Painel {
+        int linha, coluna, linhas;
+        const char* texto;
+        int cor;
+    };
+    const auto poe = [&](const Painel& p) {
+        QLabel* l = celula(w, QString::fromUtf8(p.texto), p.cor);
+        l->setWordWrap(true);
+        l->setMargin(2);
+        if (p.cor == vermelho) {
+            QPalette pal = l->palette();
+            pal.setColor(QPalette::WindowText, Qt::white);
+            l->setPalette(pal);
+        }
+        g->addWidget(l, p.linha, p.coluna, p.linhas, 1);
+    };
+    if (adulto) {
+        const Painel paineis[] = {
+            {0, 0, 1, "Resultado do NEWS", -1},
+            {0, 1, 1, "Risco Clínico", -1},
+            {0, 2, 1, "Conduta ", -1},
+            {0, 3, 1, "Tempo Resposta Médico ", -1},
+            {1, 0, 1, "0", azul},
+            {1, 1, 2, "Baixo", verde},
+            {1, 2, 1, "Manter monitorização a cada 06 horas e seguir plano de cuidados", azul},
+            {1, 3, 1, "", azul},
+            {2, 0, 1, "Agregado 1-4", verde},
+            {2, 2, 1, "Avaliação do Enfermeiro", verde},
+            {2, 3, 1, "", verde},
+            {3, 0, 1, "Código Vermelho * (Parâmetro individual com score 3)", laranja},
+            {3, 1, 2, "Médio", laranja},
+            {3, 2, 2, "Avaliação do médico emergencista em até 15 minutos. Revisar plano de cuidados.", laranja},
+            {3, 3, 2, "10 MINUTOS", laranja},
+            {4, 0, 1, "Agregado 5-6", laranja},
+            {5, 0, 1, "Agregado 7 ou mais", vermelho},
+            {5, 1, 1, "Alto", vermelho},
+            {5, 2, 1, "Acionar em caráter de Urgência o médico emergencista (Resposta imediata)", vermelho},
+            {5, 3, 1, "IMEDIATAMENTE", vermelho},
+        };
+        for (const Painel& p : paineis) poe(p);
+        g->setColumnStretch(2, 3);
+        g->setColumnStretch(0, 2);
+    } else {
+        const Painel paineis[] = {
+            {0, 0, 1, "Resultado do PEWS", -1},  {0, 1, 1, "Risco Clínico", -1},
+            {1, 0, 1, "0", azul},                {1, 1, 1, "Baixo", verde},
+            {2, 0, 1, "1-2", verde},             {2, 1, 1, "Médio", laranja},
+            {3, 0, 1, "3 ou\n3 em mescla", laranja}, {3, 1, 1, "Alto", vermelho},
+            {4, 0, 1, "4-6", laranja},           {4, 1, 1, "Repetir o pews a cada 20 minutos", vermelho},
+            {5, 0, 1, " 7 ou mais", vermelho},   {5, 1, 1, "Fluxo de PCR", vermelho},
+        };
+        for (const Painel& p : paineis) poe(p);
+    }
+    v->addLayout(g);
+    v->addWidget(new QLabel(QStringLiteral("Incompleto: falta alguma medida; a avaliação só é gravada com todas."), w));
+    return w;
+}
+
 // Leaving a measurement with a value outside its range says so and keeps
 // the cursor there; an empty edit passes.
 class FaixaNews : public QObject {
@@ -218,23 +295,7 @@ TJanelaNews::TJanelaNews(ConfigEscala config, bool adulto, QWidget* parent) : TJ
     itens()->addWidget(LabelTotal);
     itens()->addStretch(1);
 
-    auto* legenda = new QLabel(form->PainelListaRodape);
-    legenda->setObjectName(QStringLiteral("LegendaNews"));
-    legenda->setText(adulto ? QStringLiteral("Análise de Resultados e Conduta Score de News \n"
-                                             "Resultado do NEWS - Risco Clínico: Conduta (Tempo Resposta Médico)\n"
-                                             "0 - Baixo: Manter monitorização a cada 06 horas e seguir plano de cuidados\n"
-                                             "Agregado 1-4 - Baixo: Avaliação do Enfermeiro\n"
-                                             "Código Vermelho * (Parâmetro individual com score 3) / Agregado 5-6 - Médio: Avaliação do médico "
-                                             "emergencista em até 15 minutos. Revisar plano de cuidados. (10 MINUTOS)\n"
-                                             "Agregado 7 ou mais - Alto: Acionar em caráter de Urgência o médico emergencista (Resposta imediata) "
-                                             "(IMEDIATAMENTE)\n"
-                                             "Incompleto: falta alguma medida; a avaliação só é gravada com todas.")
-                            : QStringLiteral("Análise de Resultados e Conduta Score de News \n"
-                                             "Resultado do PEWS - Risco Clínico\n"
-                                             "0 - Baixo\n1-2 - Médio\n3 ou 3 em mescla - Alto\n4-6 - Repetir o pews a cada 20 minutos\n"
-                                             " 7 ou mais - Fluxo de PCR\n"
-                                             "Incompleto: falta alguma medida; a avaliação só é gravada com todas."));
-    legenda->setWordWrap(true);
+    auto* legenda = legendaNews(form->PainelListaRodape, adulto);
     rodapeLista()->addWidget(legenda);
     monta();
 }

@@ -1,5 +1,6 @@
 #include "wound_care/ControlesRegistro.h"
 
+#include <QtCore/QObject>
 #include <QtCore/QStringList>
 #include <QtCore/QVariant>
 #include <QtWidgets/QCheckBox>
@@ -23,6 +24,7 @@
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DBControls.h"
+#include "platform/ui/ErrorHandler.h"
 #include "platform/ui/Messages.h"
 #include "wound_care/MapaCorporal.h"
 
@@ -177,6 +179,16 @@ void ligaRegioes(db::DataSet* regioes, db::DataSet* registro, db::DataSource* fo
     };
     regioes->setMasterSource(fonte);
     regioes->onNewRecord = [registro](db::DataSet& ds) { regra::poe(&ds, "PELE", registro->fieldByName(QStringLiteral("INDICE"))->value()); };
+    // A record being added has no regions yet: the previous record's leave
+    // the screen (their list, the map, the type of the region shown) until
+    // it is saved or given up, when the list is read for the record shown.
+    QObject::connect(fonte, &db::DataSource::stateChanged, regioes, [regioes, registro] {
+        if (registro->state() == db::State::Insert) {
+            if (regioes->active() && !registro::editando(regioes)) regioes->close();
+        } else if (!regioes->active() && registro->active()) {
+            ui::runGuarded([regioes] { regioes->open(); });
+        }
+    });
 }
 
 int regiaoAtual(db::Query* regioes)

@@ -302,6 +302,19 @@ TEST_F(PaginasClinicas, ListasEInclusoesFicamNoAtendimentoDoCabecalho)
     EXPECT_EQ(m->Drogas->recordCount(), 1);
 }
 
+// "Drogas Contínuas" with no attendance in the header: the user is told,
+// and the sub-page falls back to "Evolução Médica" with nothing listed.
+TEST_F(PaginasClinicas, DrogasContinuasSemAtendimentoVoltaAEvolucaoMedica)
+{
+    TPaginaMedicos* m = janela->Medicos;
+    escolhe(QString());
+    mensagens->expect(ui::MsgKind::Information, QStringLiteral("Necessário informar o número do prontuário"));
+    mostra("TabMedica", m->TabDrogasContinuas, "PageControl4");
+    mensagens->verifyDone();
+    EXPECT_EQ(janela->pagina("PageControl4")->currentWidget(), janela->controle<QWidget>("TabSheet4"));
+    EXPECT_FALSE(m->Drogas->active());
+}
+
 TEST_F(PaginasClinicas, MapaDeAntibioticosECulturaComLaudo)
 {
     const QDate hoje = QDate::currentDate();

@@ -16,6 +16,7 @@
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QRadioButton>
 #include <memory>
 #include <vector>
 
@@ -136,6 +137,26 @@ TEST_F(CurativosTest, RegionsChosenOnTheMapGetOneRowEachAndShowTheirState)
     w->LimpaEscolha(w->controle<QGroupBox>("g_TIPOLESAO"));
     EXPECT_EQ(w->Pelegrupo->state(), db::State::Browse);
     EXPECT_TRUE(valorGravado(QStringLiteral("SELECT TIPOLESAO FROM PELEGRUPO WHERE PELE = %1 AND PARTEDOCORPO = 34").arg(r)).isNull());
+}
+
+// A record being added shows none of the previous record's regions (their
+// list, their marks on the map, the type of the region shown); given up,
+// the previous record's come back.
+TEST_F(CurativosTest, ANewRecordShowsNoneOfThePreviousRecordsRegions)
+{
+    novoRegistro();
+    regiao(34, {{"TIPOLESAO", "2"}});
+    ASSERT_EQ(w->Pelegrupo->recordCount(), 1);
+    ASSERT_EQ(w->Mapa->estado(Lado::Frente, 34), Estado::Destacada);
+    w->IncluirClick();
+    ASSERT_EQ(w->Registro->state(), db::State::Insert);
+    EXPECT_TRUE(!w->Pelegrupo->active() || w->Pelegrupo->isEmpty());
+    EXPECT_EQ(w->Mapa->estado(Lado::Frente, 34), Estado::Livre);
+    EXPECT_FALSE(w->controle<QRadioButton>("r_TIPOLESAO_2")->isChecked());
+    w->Registro->cancel();
+    ASSERT_TRUE(w->Pelegrupo->active());
+    EXPECT_EQ(w->Pelegrupo->recordCount(), 1);
+    EXPECT_EQ(regra::inteiro(w->Pelegrupo, "PARTEDOCORPO"), 34);
 }
 
 TEST_F(CurativosTest, ARegionClickedWhileTheRecordIsNewSavesTheRecordFirst)
