@@ -427,10 +427,19 @@ void TSGBD::TrataErroBanco(const db::Error& e)
         break;
     case 335544334: texto = QStringLiteral("Alguns dos valores informados estão nulos ou incorretos. Favor verificar os dados."); break;
     case 335544344:
+        // The file is there but another program holds it open in its own
+        // engine (an embedded database opened twice): nothing is wrong with
+        // the configuration, and the user is told what is.
         if (ui::showMessage(MsgKind::Error,
-                            QStringLiteral("Erro tentando encontrar/abrir o arquivo de Banco de Dados\rProvavelmente o arquivo config.ini "
-                                           "não está configurado corretamete\rO arquivo de banco de dados foi removido\r\rO sistema não "
-                                           "pode ser iniciado\rDeseja Encerrar o sistema?\rEntre em contato com o T.I. (CPD)"),
+                            e.hasCode(335545107)
+                                ? QStringLiteral("O arquivo de Banco de Dados está em uso por outro programa neste computador\r") +
+                                      Fatura->databaseName() +
+                                      QStringLiteral("\r\rFeche o outro programa (ou outra cópia do sistema) que o abriu, ou use o "
+                                                     "banco de dados pelo servidor\rO sistema não pode ser iniciado\rDeseja Encerrar o "
+                                                     "sistema?")
+                                : QStringLiteral("Erro tentando encontrar/abrir o arquivo de Banco de Dados\rProvavelmente o arquivo config.ini "
+                                                 "não está configurado corretamete\rO arquivo de banco de dados foi removido\r\rO sistema não "
+                                                 "pode ser iniciado\rDeseja Encerrar o sistema?\rEntre em contato com o T.I. (CPD)"),
                             Buttons::YesNo) == Answer::Yes) {
             ErroFinal = true;
             encerra();

@@ -42,6 +42,7 @@
 #include "platform/ui/DBControls.h"
 #include "platform/ui/Messages.h"
 #include "tests/support/QuandoModal.h"
+#include "tests/support/Conduz.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/StdString.h"
 
@@ -469,6 +470,37 @@ TEST_F(ContaAmbFerramentas, IncludeAndDeleteItemFromTheShortcutBar)
         msgs.verifyDone();
     }
     EXPECT_EQ(valor("SELECT COUNT(*) FROM CPS2 WHERE CODIGOCPS2 = 1").toInt(), 0);
+}
+
+// The clerk's road by mouse and keyboard: "Incluir Item", the code typed,
+// Enter to the end of the line (saved, priced); "Incluir Item" again and a
+// click on a box of the header without typing: the new line begun by the
+// button waits for the clerk (it is not dropped behind her back), and Esc
+// back in the grid drops it.
+TEST_F(ContaAmbFerramentas, ALineIncludedByTheButtonAsTheClerkDoes)
+{
+    namespace t = tav::test;
+    ASSERT_TRUE(t::mostraAtiva(janela.get()));
+    db::DataSet* linhas = DadosConta()->CPS2;
+    t::clica(c<QPushButton>("SpeedButton29"));
+    ASSERT_EQ(linhas->state(), db::State::Insert);
+    ASSERT_TRUE(grade->hasFocus()) << s(t::caminhoDoFoco());
+    t::digita(grade, QStringLiteral("31000010"));
+    for (int i = 0; i < 20 && linhas->state() != db::State::Browse; ++i) t::tecla(Qt::Key_Return);
+    ASSERT_EQ(linhas->state(), db::State::Browse) << s(geral->transcript());
+    EXPECT_EQ(s(valor("SELECT QUANTIDADE || '/' || VALOR FROM CPS2 WHERE CODIGOCPS2 = 1").toString()), "1/6.00");
+
+    t::clica(c<QPushButton>("SpeedButton29"));
+    ASSERT_EQ(linhas->state(), db::State::Insert);
+    t::clica(c<QWidget>("w_Rat"));
+    EXPECT_EQ(linhas->state(), db::State::Insert);
+    EXPECT_EQ(grade->dataModel()->rowCount(), 2);
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM CPS2 WHERE CODIGOCPS2 = 1").toInt(), 1);
+    t::clica(grade);
+    t::tecla(Qt::Key_Escape);
+    EXPECT_EQ(linhas->state(), db::State::Browse);
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM CPS2 WHERE CODIGOCPS2 = 1").toInt(), 1);
+    EXPECT_EQ(grade->dataModel()->rowCount(), 1);
 }
 
 TEST_F(ContaAmbFerramentas, TwoDigitsInTheGroupCellMoveOn)

@@ -271,6 +271,21 @@ TEST_F(ErrosTest, MissingDatabaseFileAsksToEndTheProgram)
     EXPECT_EQ(encerramentos, 1);
 }
 
+// An embedded database another program holds open is in use, not missing:
+// the user is told so, with the file, and may still end the program.
+TEST_F(ErrosTest, ADatabaseOpenInAnotherProgramIsToldInUse)
+{
+    ScriptedMessages msgs;
+    msgs.expect(MsgKind::Error, QStringLiteral("O arquivo de Banco de Dados está em uso por outro programa neste computador\r") +
+                                    sgbd->Fatura->databaseName(),
+                Answer::Yes);
+    trata(db::Error(-902, {335544344, 335545107},
+                    {"I/O error during \"lock\" operation for file \"x.fdb\"", "Database already opened with engine instance, incompatible with current"}));
+    msgs.verifyDone();
+    EXPECT_TRUE(sgbd->ErroFinal);
+    EXPECT_EQ(encerramentos, 1);
+}
+
 TEST_F(ErrosTest, RowHeldByAnotherWorkstationNamesItsTransaction)
 {
     db::Database outra;

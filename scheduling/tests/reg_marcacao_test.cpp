@@ -46,6 +46,7 @@
 #include "scheduling/AgendaDia.h"
 #include "scheduling/GradeMarcacao.h"
 #include "scheduling/RegMarcacao.h"
+#include "tests/support/Conduz.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/StdString.h"
 
@@ -429,6 +430,48 @@ TEST_F(RegMarcacaoTest, APatientIsBookedIntoAFreeSlotAndReadBack)
     // The day's count of booked slots follows.
     janela->w_DataClick();
     EXPECT_EQ(s(janela->w_Qtde->text()), "2");
+    msgs.verifyDone();
+}
+
+// The receptionist's road by mouse and keyboard: a free slot chosen in the
+// day, the patient's code typed in the box beside the grid and left, the
+// telephone typed, "Gravar"; the same slot chosen again, the telephone
+// changed and saved. The slot chosen is the one stored, no other.
+TEST_F(RegMarcacaoTest, ASlotBookedAndChangedAsTheReceptionistDoes)
+{
+    using namespace tav::test;
+    ScriptedMessages msgs;
+    ASSERT_TRUE(mostraAtiva(janela.get()));
+    escolhe(900, hoje);
+    db::DataSet* m = DadosAgenda()->Marcacao;
+    const auto linhaDe = [m](int numero) {
+        for (int i = 0, n = m->recordCount(); i < n; ++i)
+            if (m->valueAt(i, m->fieldByName("NUMERO")->index()).toInt() == numero) return i;
+        return -1;
+    };
+    const int linha = linhaDe(9002);
+    ASSERT_GE(linha, 0);
+    for (int vez = 0; vez < 2; ++vez) {
+        SCOPED_TRACE(vez);
+        clicaCelula(janela->DBGrid1, linhaDe(9002), 1);
+        ASSERT_EQ(campo("NUMERO")->asInteger(), 9002);
+        if (vez == 0) {
+            clica(janela->r_CodigoPac);
+            digita(janela->r_CodigoPac, QStringLiteral("2"));
+            tecla(Qt::Key_Tab);
+            EXPECT_EQ(s(campo("PACIENTE")->asString()), "JOSE") << s(msgs.transcript());
+        }
+        clica(janela->r_Telefone);
+        tecla(Qt::Key_A, Qt::ControlModifier);
+        digita(janela->r_Telefone, vez == 0 ? QStringLiteral("31999998888") : QStringLiteral("31977776666"));
+        clica(janela->w_Post);
+        EXPECT_EQ(m->state(), db::State::Browse) << s(msgs.transcript());
+        const QString onde = QStringLiteral(" FROM MARCACAO WHERE NUMERO = 9002");
+        EXPECT_EQ(valorGravado("SELECT CODIGOPAC" + onde).toInt(), 2);
+        EXPECT_EQ(s(valorGravado("SELECT TELEFONE" + onde).toString()), vez == 0 ? "31999998888" : "31977776666");
+    }
+    // Only that slot holds the patient.
+    EXPECT_EQ(valorGravado(QStringLiteral("SELECT COUNT(*) FROM MARCACAO WHERE CODIGOPAC = 2")).toInt(), 1);
     msgs.verifyDone();
 }
 

@@ -12,7 +12,12 @@
 #include <QtCore/QStringList>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QUrl>
+#include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QAbstractItemView>
+#include <QtWidgets/QTextEdit>
+#include <QtWidgets/QTabBar>
+#include <QtWidgets/QTabWidget>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
@@ -22,6 +27,7 @@
 
 #include "clinical_documents/tests/ImpressosFixture.h"
 #include "clinical_documents/AssinaturaNuvem.h"
+#include "data/Acessos.h"
 #include "data/Arquivos.h"
 #include "data/Programas.h"
 #include "data/CamposRegra.h"
@@ -31,6 +37,7 @@
 #include "platform/db/Error.h"
 #include "platform/db/Field.h"
 #include "platform/ui/Messages.h"
+#include "tests/support/Conduz.h"
 #include "tests/support/StdString.h"
 #include "wound_care/Curativos.h"
 #include "wound_care/FichaCurativo.h"
@@ -157,6 +164,76 @@ TEST_F(CurativosTest, ANewRecordShowsNoneOfThePreviousRecordsRegions)
     ASSERT_TRUE(w->Pelegrupo->active());
     EXPECT_EQ(w->Pelegrupo->recordCount(), 1);
     EXPECT_EQ(regra::inteiro(w->Pelegrupo, "PARTEDOCORPO"), 34);
+}
+
+// The nurse's road by mouse and keyboard: "Incluir", the attendance and the
+// professional typed, "Gravar"; a region clicked on the body map, its note
+// typed in the box of the page "Observação", the region saved; the region
+// chosen again in its list and its note changed and saved.
+TEST_F(CurativosTest, IncludeAndChangeARegionAsTheNurseDoes)
+{
+    using namespace tav::test;
+    // The nurse holds the window's rights, so its buttons are enabled for her.
+    executa("INSERT INTO ACESSOSM (ACESSO, OPERADOR, PROGRAMA, INCLUIR, ALTERAR, EXCLUIR, IMPRIMIR) VALUES (9901, 7, :P0, 'S', 'S', 'S', 'S')",
+            {QString::fromUtf8("Tratamento da Lesão de Pele (Curativo)")});
+    CarregaAcessos(7);
+    ASSERT_TRUE(mostraAtiva(w.get()));
+    clica(w->controle<QPushButton>("Incluir"));
+    ASSERT_EQ(w->Registro->state(), db::State::Insert) << s(mensagens->transcript());
+    auto* atendimento = w->controle<QWidget>("w_CodigoCPS");
+    ASSERT_TRUE(atendimento->hasFocus()) << s(caminhoDoFoco());
+    digita(atendimento, QStringLiteral("1"));
+    clica(w->controle<QWidget>("w_Medico"));
+    digita(w->controle<QWidget>("w_Medico"), QStringLiteral("1"));
+    clica(w->controle<QPushButton>("Confirmar"));
+    ASSERT_EQ(w->Registro->state(), db::State::Browse) << s(mensagens->transcript());
+    const int r = static_cast<int>(w->chaveAtual());
+    ASSERT_GT(r, 0);
+
+    // Region 34 clicked on the front drawing.
+    TDesenhoCorpo* frente = w->Mapa->Image1;
+    const QRectF area = mapacorporal::regiao(Lado::Frente, 34).boundingRect();
+    QPointF dentro;
+    for (double y = area.top(); y <= area.bottom() && dentro.isNull(); y += 1)
+        for (double x = area.left(); x <= area.right(); x += 1)
+            if (mapacorporal::regiaoEm(Lado::Frente, QPointF(x, y)) == 34) {
+                dentro = QPointF(x, y);
+                break;
+            }
+    ASSERT_FALSE(dentro.isNull());
+    QTest::mouseClick(frente, Qt::LeftButton, Qt::NoModifier, frente->paraWidget(dentro).toPoint());
+    processa();
+    ASSERT_EQ(w->Pelegrupo->state(), db::State::Insert) << s(mensagens->transcript());
+    EXPECT_EQ(regra::inteiro(w->Pelegrupo, "PARTEDOCORPO"), 34);
+
+    // The note typed in the box of its page, then "Salvar".
+    auto* paginas = w->controle<QTabWidget>("PageControl2");
+    auto* pagina = w->controle<QWidget>("TabObservacao");
+    const int aba = paginas->indexOf(pagina);
+    ASSERT_GE(aba, 0);
+    QTest::mouseClick(paginas->tabBar(), Qt::LeftButton, Qt::NoModifier, paginas->tabBar()->tabRect(aba).center());
+    processa();
+    auto* nota = w->controle<QWidget>("w_OBSERVACAO");
+    clica(nota);
+    digita(nota, QStringLiteral("Ferida limpa, bordas regulares"));
+    EXPECT_EQ(w->Pelegrupo->state(), db::State::Insert);
+    clica(w->controle<QPushButton>("BitBtn2"));
+    ASSERT_EQ(w->Pelegrupo->state(), db::State::Browse) << s(mensagens->transcript());
+    EXPECT_EQ(s(valorGravado(QStringLiteral("SELECT OBSERVACAO FROM PELEGRUPO WHERE PELE = %1 AND PARTEDOCORPO = 34").arg(r)).toString()),
+              "Ferida limpa, bordas regulares");
+
+    // Chosen in the region list, its note shown; changed there and saved.
+    clicaCelula(w->controle<QAbstractItemView>("DBGrid1"), 0, 0);
+    clica(nota);
+    EXPECT_EQ(s(static_cast<QTextEdit*>(nota)->toPlainText()), "Ferida limpa, bordas regulares");
+    tecla(Qt::Key_End, Qt::ControlModifier);
+    digita(nota, QStringLiteral("; sem secreção"));
+    clica(w->controle<QPushButton>("BitBtn2"));
+    EXPECT_EQ(w->Pelegrupo->state(), db::State::Browse) << s(mensagens->transcript());
+    EXPECT_EQ(s(valorGravado(QStringLiteral("SELECT OBSERVACAO FROM PELEGRUPO WHERE PELE = %1 AND PARTEDOCORPO = 34").arg(r)).toString()),
+              "Ferida limpa, bordas regulares; sem secreção");
+    EXPECT_EQ(total(QStringLiteral("SELECT COUNT(*) FROM PELEGRUPO WHERE PELE = %1").arg(r)), 1);
+    mensagens->verifyDone();
 }
 
 TEST_F(CurativosTest, ARegionClickedWhileTheRecordIsNewSavesTheRecordFirst)
