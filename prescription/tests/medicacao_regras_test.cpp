@@ -15,6 +15,8 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
+#include <QtTest/QTest>
+#include <QtWidgets/QTabBar>
 #include <QtWidgets/QTabWidget>
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QApplication>
@@ -48,6 +50,7 @@
 #include "prescription/CCIH.h"
 #include <QtCore/QStringList>
 #include "tests/support/QuandoModal.h"
+#include "tests/support/Conduz.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/StdString.h"
 #include "tests/support/TestDatabase.h"
@@ -682,6 +685,51 @@ TEST_F(MedicacaoJanela, DiluentListWritesTheChosenDiluentIntoTheRow)
 // F1 in the grid chooses a kit; the route box hides the kit's "N" routes
 // (never "Sonda orogastrica"); a route button saves the row; "4/4 h" saves,
 // the other posologies do not; the pop-up clears without saving.
+// The physician's road by mouse and keyboard on "Medicações/Dieta": Ins in
+// the grid, F1 for the kit, the posology cell chosen and "8/8 h" clicked in
+// the buttons beside the grid, Enter to the end of the line; the saved line
+// chosen again and "6/6 h" clicked, Enter: the same line changed, no other.
+TEST_F(MedicacaoJanela, AMedicineIncludedAndChangedAsThePhysicianDoes)
+{
+    namespace t = tav::test;
+    janela->ConsultaKits = [] { return 46; };
+    ASSERT_TRUE(t::mostraAtiva(janela.get()));
+    auto* paginas = janela->findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+    const int aba = paginas->indexOf(janela->findChild<QWidget*>(QStringLiteral("Tela5")));
+    ASSERT_GE(aba, 0);
+    QTest::mouseClick(paginas->tabBar(), Qt::LeftButton, Qt::NoModifier, paginas->tabBar()->tabRect(aba).center());
+    t::processa();
+    auto* g = janela->findChild<ui::DBGrid*>(QStringLiteral("DBGrid2"));
+    db::DataSet* itens = janela->NotaMed2;
+    t::clica(g);
+    ASSERT_TRUE(g->hasFocus()) << s(t::caminhoDoFoco());
+    t::tecla(Qt::Key_Insert);
+    ASSERT_EQ(itens->state(), db::State::Insert) << s(mensagens->transcript());
+    t::tecla(Qt::Key_F1);
+    EXPECT_EQ(s(itens->fieldByName(QStringLiteral("MEDICAMENT"))->asString()), "CEFALEXINA");
+    const int posologia = g->dataModel()->columnOfField(QStringLiteral("POSOLOGIA"));
+    const auto botao = [this](const char* texto) -> QPushButton* {
+        for (QPushButton* b : janela->findChildren<QPushButton*>())
+            if (b->objectName().startsWith(QLatin1String("Posologia")) && b->text() == QLatin1String(texto)) return b;
+        return nullptr;
+    };
+    for (const char* p : {"8/8 h", "6/6 h"}) {
+        SCOPED_TRACE(p);
+        t::clicaCelula(g, itens->recNo(), posologia);
+        QPushButton* b = botao(p);
+        ASSERT_TRUE(b && b->isVisible());
+        t::clica(b);
+        EXPECT_EQ(s(itens->fieldByName(QStringLiteral("POSOLOGIA"))->asString()), p);
+        ASSERT_TRUE(g->hasFocus()) << s(t::caminhoDoFoco());
+        for (int i = 0; i < 20 && itens->state() != db::State::Browse; ++i) t::tecla(Qt::Key_Return);
+        ASSERT_EQ(itens->state(), db::State::Browse) << s(mensagens->transcript());
+        EXPECT_EQ(s(valorGravado(QStringLiteral("SELECT A_KITS || '/' || POSOLOGIA FROM NOTAMED2 WHERE A_NOTAMED = 700")).toString()),
+                  std::string("46/") + p);
+    }
+    EXPECT_EQ(valorGravado(QStringLiteral("SELECT COUNT(*) FROM NOTAMED2 WHERE A_NOTAMED = 700")).toInt(), 1);
+    mensagens->verifyDone();
+}
+
 TEST_F(MedicacaoJanela, GridLookupRouteAndPosologyButtonsAndPopup)
 {
     janela->ConsultaKits = [] { return 46; };
