@@ -198,6 +198,8 @@ void TGuiaResumoInternacao::monta()
 
     // One line per row, its fields by its section.
     Band& det = r.addBand(BandType::Detail, 4);
+    // A long procedure or material description takes more lines.
+    det.autoStretch = true;
     const Font linha(QStringLiteral("Arial"), 7);
     enum Secao { Proc, Equipe, Opm };
     const auto coluna = [&](Secao s, double x, double w, std::function<QString()> f, bool direita = false) {

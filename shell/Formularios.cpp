@@ -1,6 +1,7 @@
 #include "shell/Formularios.h"
 
 #include "authorizations/Formularios.h"
+#include "billing_reports/Formularios.h"
 #include "inpatient/Formularios.h"
 #include "inpatient_record/Formularios.h"
 #include "nursing/Formularios.h"
@@ -18,4 +19,5 @@ void RegistraFormularios(report::FormRegistry& registro)
     scheduling::registerForms(registro);
     authorizations::registerForms(registro);
     surgery::registerForms(registro);
+    billing_reports::registerForms(registro);
 }

@@ -242,7 +242,7 @@ protected:
                 {QStringLiteral("MEDICO"), 51},     {QStringLiteral("MARCACAO"), 52},     {QStringLiteral("BOLETIM"), 951},
                 {QStringLiteral("SOLICITACAO"), 951}, {QStringLiteral("PELE"), pele},
                 {QStringLiteral("CURATIVO"), 9971}, {QStringLiteral("AVALIACAOENF"), 1},
-                {QStringLiteral("HISTORIAENF"), 9901}};
+                {QStringLiteral("HISTORIAENF"), 9901}, {QStringLiteral("CONTA"), 51}};
     }
 
     report::Document formulario(const QString& nome)
