@@ -59,7 +59,9 @@ protected:
             // A combo's own list taking the focus is no exit of the combo.
             if (m_tipo == QEvent::FocusOut && cadCpsListaPropria(o, static_cast<QFocusEvent*>(e))) return false;
             if (m_tipo == QEvent::FocusOut)
-                if (auto* edit = qobject_cast<ui::DBEdit*>(o)) edit->commit();
+                if (auto* edit = qobject_cast<ui::DBEdit*>(o);
+                    edit && (edit->refusalKeepsFocus() || static_cast<QFocusEvent*>(e)->reason() != Qt::ActiveWindowFocusReason))
+                    edit->commit();
             // A message box or another window taking the window's focus is no
             // move out of the field, nor its return a move in: the field's
             // rules wait until the user leaves it.

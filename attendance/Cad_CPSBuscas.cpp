@@ -163,6 +163,13 @@ void TCad_CPS::ligaBuscas()
         ConsultaProfissional(false);
         return true;
     });
+    // An unknown code is told once as the clerk leaves the box; the text stays
+    // there for correction, the look-up buttons still work (they take no
+    // focus, so pressing one is no leaving), and the save asks again.
+    for (ui::DBEdit* cid : {m_ui->w_Cid10, m_ui->w_CidObito}) cid->setRefusalKeepsFocus(false);
+    for (QWidget* b : {static_cast<QWidget*>(m_ui->BotaoCID10), static_cast<QWidget*>(m_ui->SB_PesqCidProc),
+                       static_cast<QWidget*>(m_ui->SpeedButton48), static_cast<QWidget*>(m_ui->SpeedButton49)})
+        b->setFocusPolicy(Qt::NoFocus);
     for (ui::DBEdit* cid : {m_ui->w_Cid10, m_ui->w_CidObito})
         new CadCpsBuscasTeclas(cid, [this, cid](QKeyEvent* e) {
             if (e->key() != Qt::Key_F1) return false;

@@ -297,7 +297,14 @@ void TCad_CPS::ActGravarExecute()
     ExigeDireito(inserindo() ? Direito::Incluir : Direito::Alterar);
     // The edits write what is still being typed before the save reads the row.
     for (ui::DBEdit* e : findChildren<ui::DBEdit*>())
-        if (e->hasFocus()) e->commit();
+        if (e->hasFocus()) {
+            e->commit();
+        } else if (e->hasPendingText() && !e->commit() && e->hasPendingText()) {
+            // A text refused when it was left (an unknown code) is not saved
+            // as if the box were empty: the rule has spoken again.
+            ui::focusLater(e);
+            db::abort();
+        }
     // A new attendance of a kind its insurer does not take is not stored,
     // whatever was done after the refusal on leaving the type.
     if (inserindo())

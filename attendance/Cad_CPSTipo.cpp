@@ -327,6 +327,10 @@ void TCad_CPS::w_Cid10MouseDown()
 void TCad_CPS::w_Cid10Exit()
 {
     if (!cps1()->active() || !inserindo() || cps("CONVENIO").isEmpty()) return;
+    // A code refused as the box was left waits for its correction: the
+    // procedures grid (which stores the header) is not entered meanwhile.
+    for (ui::DBEdit* e : {m_ui->w_Cid10, m_ui->w_CidObito})
+        if (e->hasPendingText()) return;
     const QString paciente = cps("CODIGOPAC");
     if (paciente.isEmpty() || paciente == QLatin1String("0")) return;
     if (m_ui->PageControl1->currentWidget() != m_ui->Tela1 || m_ui->PageControl4->currentWidget() != m_ui->TabSheet4) return;

@@ -27,6 +27,7 @@
 #include "data/DadosInternacao.h"
 #include "data/DadosPacientes.h"
 #include "data/DadosUsuarios.h"
+#include "data/InternacaoAberta.h"
 #include "data/OcupacaoLeito.h"
 #include "inpatient/PeriodosLeito.h"
 #include "data/Parametros.h"
@@ -327,6 +328,7 @@ void TGravaCPS::ActGravarExecute()
     const bool editando = inserindo || c->state() == db::State::Edit;
     m_desativaPaciente = false;
     m_tratamentoManual = false;
+    m_internado.reset();
 
     if (!passosAntesDoPost()) return;
     // Every check that can still refuse runs now, while nothing is stored:
@@ -380,6 +382,19 @@ void TGravaCPS::ActGravarExecute()
         }
         if (c->active() && c->state() == db::State::Insert && !previsto.isNull() && regra::nulo(c, "CODIGOCPS"))
             regra::poe(c, "CODIGOCPS", previsto);
+        // The open admission is offered once nothing is held any more.
+        if (m_internado) {
+            const internacoes::Aberta aberta = *std::exchange(m_internado, std::nullopt);
+            if (aberta.emGravacao) {
+                ui::showMessage(ui::MsgKind::Error, internacoes::textoInternado(aberta));
+            } else if (ui::showMessage(ui::MsgKind::Confirmation, internacoes::textoInternado(aberta), ui::Buttons::YesNo) ==
+                       ui::Answer::Yes) {
+                c->cancel();
+                c->close();
+                c->setSqlLine(4, QStringLiteral("WHERE CPS1.CODIGOCPS=0%1").arg(aberta.atendimento));
+                c->open();
+            }
+        }
         throw;
     }
     // A message about the save goes out once the save is stored.
@@ -413,6 +428,16 @@ void TGravaCPS::gravaUnidade(bool inserindo, bool editando)
                        !gravaLinha({QStringLiteral("SELECT DATASAIDA FROM CPS1 WHERE CODIGOCPS = :CODIGOCPS AND DATASAIDA IS NOT NULL")},
                                    {{QStringLiteral("CODIGOCPS"), regra::inteiro(c, "CODIGOCPS")}})
                             .isEmpty();
+        // A patient is in one admission at a time, whatever order the boxes
+        // were filled in: the patient is claimed here, in the save's
+        // transaction, so a second station admitting him meanwhile is refused.
+        if (novaInternacao(inserindo, tipo, tipoConvenio))
+            if (const std::optional<internacoes::Aberta> aberta =
+                    internacoes::reservaPaciente(SGBD()->TransFatura, regra::inteiro(c, "CODIGOPAC"),
+                                                 inserindo ? 0 : regra::inteiro(c, "CODIGOCPS"))) {
+                m_internado = *aberta;
+                db::abort();
+            }
         c->post();
     }
     const int codigo = regra::inteiro(c, "CODIGOCPS");
@@ -454,6 +479,21 @@ void TGravaCPS::gravaUnidade(bool inserindo, bool editando)
     }
     // 20. The card number goes to the patient record.
     if (m_estado == Estado::Inserindo) matriculaDoPaciente();
+}
+
+// Whether this save makes an admission: a new one, or a stored attendance
+// turned into one or moved to another patient. An insurer of kind 3 may
+// admit again where the installation allows it.
+bool TGravaCPS::novaInternacao(bool inserindo, int tipo, int tipoConvenio)
+{
+    db::DataSet* c = DadosAtendimento()->CPS1;
+    if (!internacoes::tipoInternacao(tipo)) return false;
+    if (tipoConvenio == 3 && ChaveInstalacao(QStringLiteral("PermiteReinternarModelo3"))) return false;
+    if (inserindo) return true;
+    const QVariantMap gravado = gravaLinha({QStringLiteral("SELECT CODIGOPLA, CODIGOPAC FROM CPS1 WHERE CODIGOCPS = :CODIGOCPS")},
+                                           {{QStringLiteral("CODIGOCPS"), regra::inteiro(c, "CODIGOCPS")}});
+    return !internacoes::tipoInternacao(gravado.value(QStringLiteral("CODIGOPLA")).toInt()) ||
+           gravado.value(QStringLiteral("CODIGOPAC")).toLongLong() != regra::inteiro(c, "CODIGOPAC");
 }
 
 // Steps 1 to 11; false when the save ends there without error.
@@ -546,26 +586,6 @@ bool TGravaCPS::passosAntesDoPost()
             }
             dlg->FormShow();
             exibeModal(*dlg);
-        }
-        if (tipo == QLatin1String("3") &&
-            !(tipoConvenio == QLatin1String("3") && ChaveInstalacao(QStringLiteral("PermiteReinternarModelo3")))) {
-            const QVariantMap aberto =
-                gravaLinha({QStringLiteral("SELECT FIRST 1 CODIGOCPS FROM CPS1 WHERE CODIGOPAC = :CODIGOPAC"),
-                            QStringLiteral("AND (CODIGOPLA = '3' OR CODIGOPLA = '7') AND DATASAIDA IS NULL")},
-                           {{QStringLiteral("CODIGOPAC"), regra::inteiro(c, "CODIGOPAC")}});
-            if (!aberto.isEmpty()) {
-                const qlonglong outro = aberto.value(QStringLiteral("CODIGOCPS")).toLongLong();
-                if (ui::showMessage(ui::MsgKind::Confirmation,
-                                    QStringLiteral("Paciente já está Internado\rCPS: ") + QString::number(outro) +
-                                        QStringLiteral("\r") + QStringLiteral("Deseja ir para a CPS "),
-                                    ui::Buttons::YesNo) == ui::Answer::Yes) {
-                    c->cancel();
-                    c->close();
-                    c->setSqlLine(4, QStringLiteral("WHERE CPS1.CODIGOCPS=0%1").arg(outro));
-                    c->open();
-                }
-                db::abort();
-            }
         }
     }
 

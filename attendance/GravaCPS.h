@@ -9,6 +9,8 @@
 #include <functional>
 #include <optional>
 
+#include "data/InternacaoAberta.h"
+
 namespace db {
 class DataSet;
 }
@@ -86,6 +88,7 @@ private:
     void historicoSolicitacao();
     void matriculaDoPaciente();
     bool recusaIdentidade();
+    bool novaInternacao(bool inserindo, int tipo, int tipoConvenio);
     void pesquisaSatisfacao();
     void enviaWhatsapp();
 
@@ -113,4 +116,7 @@ private:
     bool m_enviaWhatsapp = false;
     // This save clears a discharge that was stored.
     bool m_desfazAlta = false;
+    // The patient's open admission that refused this save; offered once the
+    // save's transaction has ended.
+    std::optional<internacoes::Aberta> m_internado;
 };

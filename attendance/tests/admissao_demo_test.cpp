@@ -17,6 +17,7 @@
 #include "attendance/Cad_CPS.h"
 #include "attendance/tests/CadCpsJanelaFixture.h"
 #include "data/Arquivos.h"
+#include "lookups/ConsultaCID.h"
 #include "data/DadosAtendimento.h"
 #include "data/DadosEmpresa.h"
 #include "data/U_SGBD.h"
@@ -27,6 +28,7 @@
 #include "platform/ui/ErrorHandler.h"
 #include "platform/ui/MainFrame.h"
 #include "platform/ui/Messages.h"
+#include "tests/support/QuandoModal.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/StdString.h"
 
@@ -302,6 +304,130 @@ TEST_F(AdmissaoDemoTest, TheMissingOriginIsAskedInTheBoxOfThatName)
     ASSERT_EQ(origens->count(), 2);
     EXPECT_EQ(s(origens->itemData(0).toString()), "1");
     EXPECT_EQ(s(origens->itemText(1)), "2-ENCAMINHADO");
+    DadosAtendimento()->CPS1->cancel();
+    EXPECT_TRUE(geral->seen().empty()) << s(geral->transcript());
+}
+
+// Demo patient 53 lies in bed 103 (admission 73). Another admission of any
+// inpatient type is refused at the save, whether the patient or the type was
+// typed first: the refusal names the open admission and its bed, and nothing
+// is stored, the bed chosen stays free.
+TEST_F(AdmissaoDemoTest, APatientInABedIsNotAdmittedAgainWhateverTheOrderOfTheBoxes)
+{
+    abre();
+    QApplication::setActiveWindow(janela.get());
+    janela->mostraRevisao = [](QWidget*) {};
+    const struct {
+        int convenio;
+        int tipo;
+        int ala;
+        int leito;
+        const char* origem;
+    } casos[] = {{2, 3, 10, 105, nullptr}, {3, 7, 20, 204, "2"}, {1, 9, 10, 102, nullptr}};
+    const int antes = total(QStringLiteral("SELECT COUNT(*) FROM CPS1"));
+    for (const auto& k : casos)
+        for (const bool pacientePrimeiro : {true, false}) {
+            SCOPED_TRACE(testing::Message() << "type " << k.tipo << (pacientePrimeiro ? ", patient first" : ", type first"));
+            clica("Incluir");
+            ASSERT_EQ(DadosAtendimento()->CPS1->state(), db::State::Insert);
+            {
+                // The header offers the open admission once both boxes are
+                // filled; the clerk goes on with the new one.
+                ScriptedMessages oferta;
+                oferta.expect(ui::MsgKind::Confirmation, QStringLiteral("Paciente Já Está Internado \rCPS: 73"), ui::Answer::No);
+                sai("w_Convenio", QString::number(k.convenio));
+                if (pacientePrimeiro) sai("w_Paciente", QStringLiteral("53"));
+                tipo(k.tipo);
+                if (!pacientePrimeiro) sai("w_Paciente", QStringLiteral("53"));
+                sai("w_Medico", QStringLiteral("51"));
+                oferta.verifyDone();
+            }
+            sai("w_CodAtend", QStringLiteral("31309000"));
+            sai("w_Cid10", QStringLiteral("I10"));
+            escolhe("w_Ala", k.ala);
+            if (k.tipo != 9) escolhe("w_Leito", k.leito);
+            if (k.origem) escolhe("w_Origem", QString::fromLatin1(k.origem));
+            {
+                ScriptedMessages recusa;
+                recusa.expect(ui::MsgKind::Confirmation,
+                              QStringLiteral("Paciente já está Internado\rCPS: 73\rLeito: LEITO 103\rDeseja ir para a CPS "),
+                              ui::Answer::No);
+                clica("Confirmar");
+                recusa.verifyDone();
+            }
+            EXPECT_EQ(DadosAtendimento()->CPS1->state(), db::State::Insert) << s(geral->transcript());
+            EXPECT_EQ(total(QStringLiteral("SELECT COUNT(*) FROM CPS1")), antes);
+            EXPECT_EQ(total(QStringLiteral("SELECT CODIGOINT FROM LEITOS WHERE LEITO = %1").arg(k.leito)), 0);
+            EXPECT_EQ(total(QStringLiteral("SELECT CODIGOINT FROM LEITOS WHERE LEITO = 103")), 73);
+            DadosAtendimento()->CPS1->cancel();
+            EXPECT_TRUE(geral->seen().empty()) << s(geral->transcript());
+            geral->clear();
+        }
+}
+
+// An unknown CID typed into the header: the clerk is told once as he leaves
+// the box and goes on; the text stays for correction; moving about says
+// nothing more; the save asks again and stores nothing; the "..." look-up
+// opens and its choice replaces the text.
+TEST_F(AdmissaoDemoTest, AnUnknownCidIsToldOnceAndTheLookupStillOpens)
+{
+    abre();
+    QApplication::setActiveWindow(janela.get());
+    janela->mostraRevisao = [](QWidget*) {};
+    paciente(901, 1);
+    clica("Incluir");
+    sai("w_Convenio", QStringLiteral("1"));
+    tipo(1);
+    sai("w_Paciente", QStringLiteral("901"));
+    sai("w_Medico", QStringLiteral("51"));
+    sai("w_CodAtend", QStringLiteral("10101012"));
+    auto* cid = c<ui::DBEdit>("w_Cid10");
+    ASSERT_EQ(DadosAtendimento()->CPS1->state(), db::State::Insert) << s(geral->transcript());
+    {
+        ScriptedMessages aviso;
+        aviso.expect(ui::MsgKind::Error, QStringLiteral("Cid-10 não cadastrado."));
+        sai("w_Cid10", QStringLiteral("K999"));
+        aviso.verifyDone();
+    }
+    EXPECT_NE(QApplication::focusWidget(), cid);
+    EXPECT_EQ(s(cid->text()), "K999");
+    {
+        // Elsewhere and back, by the mouse and by keys: nothing more is said.
+        ScriptedMessages nada;
+        QTest::mouseClick(c<QWidget>("w_Medico"), Qt::LeftButton);
+        c<QWidget>("w_Medico")->setFocus();
+        QApplication::processEvents();
+        QTest::keyClick(c<QWidget>("w_Medico"), Qt::Key_Tab);
+        QApplication::processEvents();
+        EXPECT_TRUE(nada.seen().empty()) << s(nada.transcript());
+    }
+    EXPECT_EQ(s(cid->text()), "K999");
+    {
+        ScriptedMessages aviso;
+        aviso.expect(ui::MsgKind::Error, QStringLiteral("Cid-10 não cadastrado."));
+        clica("Confirmar");
+        aviso.verifyDone();
+    }
+    EXPECT_EQ(DadosAtendimento()->CPS1->state(), db::State::Insert);
+    EXPECT_EQ(s(cid->text()), "K999");
+    QApplication::processEvents();
+    // The look-up, with the box holding the refused text and the focus.
+    bool visto = false;
+    tav::test::quandoModal<TConsultaCID>(visto, [](TConsultaCID* d) {
+        // The demo list is searched by a word of the name.
+        d->w_Busca->setText(QStringLiteral("HIPERTENSAO"));
+        d->Busca();
+        EXPECT_TRUE(d->CID->locate(QStringLiteral("CID10"), {QStringLiteral("I10")}));
+        QTest::mouseClick(d->BitBtn1, Qt::LeftButton);
+    });
+    {
+        ScriptedMessages nada;
+        clica("BotaoCID10");
+        EXPECT_TRUE(nada.seen().empty()) << s(nada.transcript());
+    }
+    EXPECT_TRUE(visto);
+    EXPECT_EQ(s(DadosAtendimento()->CPS1->fieldByName("A_CID")->asString()), "I10");
+    EXPECT_EQ(s(cid->text()), "I10");
     DadosAtendimento()->CPS1->cancel();
     EXPECT_TRUE(geral->seen().empty()) << s(geral->transcript());
 }

@@ -380,7 +380,8 @@ TEST_F(GravaCPS, AnOpenAdmissionOfThePatientIsOfferedInsteadOfASecondOne)
     ScriptedMessages msgs;
     internado();
     novo(3, QStringLiteral("40301010"), 913);
-    msgs.expect(ui::MsgKind::Confirmation, "Paciente já está Internado\rCPS: 950\rDeseja ir para a CPS ", ui::Answer::No);
+    msgs.expect(ui::MsgKind::Confirmation, "Paciente já está Internado\rCPS: 950\rLeito: LEITO 12\rDeseja ir para a CPS ",
+                ui::Answer::No);
     EXPECT_THROW(grava->ActGravarExecute(), db::Abort);
     EXPECT_EQ(cab()->state(), db::State::Insert);
     msgs.expect(ui::MsgKind::Confirmation, "Paciente já está Internado", ui::Answer::Yes);
@@ -389,6 +390,63 @@ TEST_F(GravaCPS, AnOpenAdmissionOfThePatientIsOfferedInsteadOfASecondOne)
     EXPECT_EQ(codigo(), 950);
     EXPECT_EQ(total(QStringLiteral("SELECT COUNT(*) FROM CPS1")), 2);
     msgs.verifyDone();
+}
+
+// Whatever inpatient type the open admission and the new one are, the
+// patient gets no second one: nothing is stored, the bed chosen stays free.
+// An open outpatient attendance or a discharged admission is no obstacle.
+TEST_F(GravaCPS, APatientWithAnOpenAdmissionOfAnyInpatientTypeGetsNoOther)
+{
+    for (const int aberto : {3, 7, 9})
+        for (const int novoTipo : {3, 7, 9}) {
+            SCOPED_TRACE(testing::Message() << "open " << aberto << ", new " << novoTipo);
+            TearDown();
+            SetUp();
+            ScriptedMessages msgs;
+            internado();
+            executa("UPDATE CPS1 SET CODIGOPLA = :P0 WHERE CODIGOCPS = 950", {aberto});
+            novo(novoTipo, QStringLiteral("40301010"), 913);
+            if (novoTipo == 7) poe("ORIGEM", "1");
+            msgs.expect(ui::MsgKind::Confirmation, "Paciente já está Internado\rCPS: 950\rLeito: LEITO 12\r", ui::Answer::No);
+            EXPECT_THROW(grava->ActGravarExecute(), db::Abort);
+            msgs.verifyDone();
+            EXPECT_EQ(cab()->state(), db::State::Insert);
+            EXPECT_EQ(total(QStringLiteral("SELECT COUNT(*) FROM CPS1")), 2);
+            EXPECT_EQ(total(QStringLiteral("SELECT CODIGOINT FROM LEITOS WHERE LEITO = 913")), 0);
+            cab()->cancel();
+        }
+    // A stored outpatient attendance turned into an admission is a new admission too.
+    {
+        TearDown();
+        SetUp();
+        ScriptedMessages msgs;
+        internado();
+        novo(1, QStringLiteral("31000010"));
+        grava->ActGravarExecute();
+        const int ambulatorial = codigo();
+        cab()->edit();
+        poe("CODIGOPLA", 9);
+        msgs.expect(ui::MsgKind::Confirmation, "Paciente já está Internado\rCPS: 950\r", ui::Answer::No);
+        EXPECT_THROW(grava->ActGravarExecute(), db::Abort);
+        msgs.verifyDone();
+        EXPECT_EQ(total(QStringLiteral("SELECT CODIGOPLA FROM CPS1 WHERE CODIGOCPS = %1").arg(ambulatorial)), 1);
+        cab()->cancel();
+    }
+    for (const bool alta : {false, true}) {
+        SCOPED_TRACE(alta ? "discharged admission" : "open outpatient attendance");
+        TearDown();
+        SetUp();
+        ScriptedMessages msgs;
+        internado();
+        if (alta) executa("UPDATE CPS1 SET DATASAIDA = :P0 WHERE CODIGOCPS = 950", {QDateTime(dia, QTime(0, 0))});
+        else executa("UPDATE CPS1 SET CODIGOPLA = 1 WHERE CODIGOCPS = 950");
+        executa("UPDATE LEITOS SET CODIGOINT = 0 WHERE LEITO = 912");
+        novo(3, QStringLiteral("40301010"), 913);
+        msgs.allowAny();
+        grava->ActGravarExecute();
+        EXPECT_EQ(cab()->state(), db::State::Browse);
+        EXPECT_EQ(total(QStringLiteral("SELECT CODIGOINT FROM LEITOS WHERE LEITO = 913")), codigo());
+    }
 }
 
 TEST_F(GravaCPS, AnEmergencyAsksThePriorityGroupPreselectedByAge)

@@ -301,8 +301,16 @@ void DBEdit::focusInEvent(QFocusEvent* e)
 void DBEdit::focusOutEvent(QFocusEvent* e)
 {
     QLineEdit::focusOutEvent(e);
+    if (!m_refusalKeepsFocus && (e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason))
+        return;
     if (commit() || !m_modified)
         return;
+    if (!m_refusalKeepsFocus) {
+        // Told once on this leaving (the window and the control both wrote);
+        // whoever writes it next, a save, hears the rule again.
+        m_refusedFocus = -1;
+        return;
+    }
     // Refused on leaving: the focus comes back here once the message is
     // gone. Leaving the window (another window, a pop-up) does not pull it back.
     if (dbEditDevolvendoFoco || e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason)

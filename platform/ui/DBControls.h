@@ -64,6 +64,13 @@ public:
     // A mask chosen by the value shown (a landline and a mobile number of one
     // phone field); it replaces the fixed mask above while set.
     void setEditMaskFor(std::function<QString(const QString& value)> chooser);
+    // A text the field's rule refuses on leaving takes the focus back until
+    // it is corrected (the default). Off, the user moves on: told once per
+    // leaving, the text stays in the control for correction, still not
+    // written, and the next commit (a save) puts it to the rule again. A
+    // dialog or another window taking the focus is no leaving then.
+    void setRefusalKeepsFocus(bool on) { m_refusalKeepsFocus = on; }
+    bool refusalKeepsFocus() const { return m_refusalKeepsFocus; }
     // Read-only by the window's choice, on top of the dataset's own rules.
     // (Hides QLineEdit::setReadOnly on purpose.)
     void setReadOnly(bool on);
@@ -116,6 +123,7 @@ private:
     int m_focusIns = 0;
     int m_refusedFocus = -1;
     QString m_refusedValue;
+    bool m_refusalKeepsFocus = true;
     QList<QMetaObject::Connection> m_connections;
 };
 
