@@ -372,4 +372,24 @@ QString MascaraTelefone(const QString& digitos)
     return n == 10 ? QStringLiteral("!\\(99\\) 9999-9999;0;_") : QStringLiteral("!\\(99\\) 99999-9999;0;_");
 }
 
+QString TelefoneFormatado(const QString& numero)
+{
+    QString digitos;
+    for (const QChar c : numero)
+        if (c.isDigit()) digitos += c;
+    if (digitos.size() != 10 && digitos.size() != 11) return numero.trimmed();
+    // The mask's own positions: one routine decides landline or mobile.
+    const QString mascara = MascaraTelefone(digitos);
+    QString r;
+    qsizetype d = 0;
+    for (qsizetype i = 0; i < mascara.size() && mascara.at(i) != QLatin1Char(';'); ++i) {
+        const QChar m = mascara.at(i);
+        if (m == QLatin1Char('!')) continue;
+        if (m == QLatin1Char('\\') && i + 1 < mascara.size()) r += mascara.at(++i);
+        else if (m == QLatin1Char('9') || m == QLatin1Char('0')) r += d < digitos.size() ? digitos.at(d++) : QLatin1Char(' ');
+        else r += m;
+    }
+    return r;
+}
+
 }  // namespace core

@@ -58,6 +58,10 @@ QString AbreviaNome(const QString& nomeCompleto);
 // a blank after the area code) shows as (99) 9999-9999, anything else with
 // the mobile's (99) 99999-9999.
 QString MascaraTelefone(const QString& digitos);
+// The number as the phone mask above shows it, for texts and prints:
+// "3132221234" -> "(31) 3222-1234", "31999998888" -> "(31) 99999-8888".
+// Empty stays empty; a number of another length keeps its digits as stored.
+QString TelefoneFormatado(const QString& numero);
 // Plain text of a rich or plain text. Lines are joined by CR (a line with a
 // double quote is quoted CSV-style; one empty line gives ""); with `umaLinha`
 // they are joined by blanks, without double quotes, double blanks halved.

@@ -13,6 +13,7 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabWidget>
 
+#include "core/Formatacao.h"
 #include "data/Arquivos.h"
 #include "data/Dados.h"
 #include "data/DadosAgenda.h"
@@ -24,6 +25,7 @@
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/net/Http.h"
+#include "platform/ui/EditMask.h"
 #include "platform/ui/ErrorHandler.h"
 #include "platform/ui/Messages.h"
 
@@ -158,7 +160,8 @@ TSMS::TSMS(QWidget* parent) : QDialog(parent)
     form->addRow(QStringLiteral("Enviado por"), enviadopor);
     telefone = new QLineEdit(pagina);
     telefone->setObjectName(QStringLiteral("telefone"));
-    telefone->setInputMask(QStringLiteral("(99) 99999-9999;_"));
+    // Messages go to mobiles only: the phone mask of an eleven-digit number.
+    telefone->setInputMask(ui::EditMask::parse(core::MascaraTelefone(QString())).inputMask);
     form->addRow(QStringLiteral("Telefone"), telefone);
     mensagem = new QPlainTextEdit(pagina);
     mensagem->setObjectName(QStringLiteral("mensagem"));

@@ -314,8 +314,7 @@ QString telefoneMascara(const QString& numero)
 
 QString telefoneBloco(const QString& numero)
 {
-    if (numero.trimmed().isEmpty()) return {};
-    return QLatin1Char('(') + numero.mid(0, 2) + QStringLiteral(") ") + numero.mid(2, 5) + QLatin1Char('-') + numero.mid(7, 4);
+    return core::TelefoneFormatado(numero);
 }
 
 QString janelaChegada(const QTime& hora)

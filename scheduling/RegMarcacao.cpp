@@ -42,6 +42,7 @@
 #include <optional>
 #include <utility>
 
+#include "core/Formatacao.h"
 #include "data/Acessos.h"
 #include "data/Arquivos.h"
 #include "data/ArquivosValores.h"
@@ -249,8 +250,7 @@ TRegMarcacao::TRegMarcacao(QWidget* parent) : QWidget(parent), m_ui(std::make_un
     liga(m_ui->DBMedicoSol, "SOLCREMEB");
     m_ui->r_NomeConvenio->setReadOnly(true);
     m_ui->r_NomeCP->setReadOnly(true);
-    r_Telefone->setEditMask(QStringLiteral("!\\(99\\) 99999-9999;0;_"));
-    DBEdit1->setEditMask(QStringLiteral("!\\(99\\) 99999-9999;0;_"));
+    for (ui::DBEdit* e : {r_Telefone, DBEdit1}) e->setEditMaskFor(core::MascaraTelefone);
     r_CodigoProc->setEditMask(QStringLiteral("99\\.99\\.999\\-9;0;_"));
     for (const char* o : regMarcacaoPainelObservacoes) r_Obs->addItem(QString::fromUtf8(o));
     r_Obs->setCurrentIndex(-1);

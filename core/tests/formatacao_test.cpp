@@ -434,3 +434,32 @@ TEST(Formatacao, DosesPorDia)
 }
 
 }  // namespace
+
+// One mask for every phone field: a landline of ten digits (area code and
+// eight digits) and a mobile of eleven, however the number was stored.
+TEST(Formatacao, MascaraTelefoneLandlinesAndMobiles)
+{
+    const char* fixo = "!\\(99\\) 9999-9999;0;_";
+    const char* celular = "!\\(99\\) 99999-9999;0;_";
+    const struct {
+        const char* numero;
+        const char* mascara;
+        const char* mostrado;
+    } casos[] = {
+        {"3132221234", fixo, "(31) 3222-1234"},
+        {"31 32221234", fixo, "(31) 3222-1234"},
+        {"(31) 3222-1234", fixo, "(31) 3222-1234"},
+        {"3132000000", fixo, "(31) 3200-0000"},
+        {"31999998888", celular, "(31) 99999-8888"},
+        {"31 999998888", celular, "(31) 99999-8888"},
+        {"(11) 98765-4321", celular, "(11) 98765-4321"},
+        {"", celular, ""},
+        {"32221234", celular, "32221234"},
+        {"319999988881", celular, "319999988881"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.numero);
+        EXPECT_EQ(s(MascaraTelefone(q(c.numero))), c.mascara);
+        EXPECT_EQ(s(TelefoneFormatado(q(c.numero))), c.mostrado);
+    }
+}
