@@ -29,6 +29,7 @@
 #include <utility>
 #include <vector>
 
+#include "data/Acessos.h"
 #include "data/Arquivos.h"
 #include "data/CamposRegra.h"
 #include "data/Programas.h"
@@ -962,6 +963,29 @@ TEST_F(AltaDemo, TheDemoInsurersAdmissionOffersTheReasonsOfItsTissVersion)
         if (!tiss->itemData(i).toString().isEmpty()) daAlta << tiss->itemData(i).toString();
     EXPECT_EQ(s(daAlta.join(QLatin1Char(' '))), "11 12 14 15 16 18 31 32 41 42 43 51");
     msgs.verifyDone();
+}
+
+// The demo staff walk the inpatient road on their own rights: the bed map for
+// the receptionist, the nurse and the physician; the discharge for the
+// physician only.
+class DireitosEquipeDemo : public AtendimentoFixture {};
+
+TEST_F(DireitosEquipeDemo, TheDemoStaffReachTheBedMapAndThePhysicianTheDischarge)
+{
+    carregaDemonstracao();
+    const struct {
+        int usuario;
+        bool alta;
+    } casos[] = {{51, true}, {52, false}, {53, false}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.usuario);
+        Sessao().UsuarioEmUso = QString::number(c.usuario);
+        logaUsuario(c.usuario);
+        CarregaAcessos(c.usuario);
+        EXPECT_TRUE(ChecaAcessoPrograma(QStringLiteral("Mapa de Ocupação"), 0, 0, -1, QStringLiteral("F")));
+        EXPECT_EQ(ChecaAcessoPrograma(QStringLiteral("Alta de Pacientes"), 1, 29, -1, QStringLiteral("F")), c.alta);
+    }
+    Sessao() = TSessao();
 }
 
 }  // namespace
