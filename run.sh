@@ -115,13 +115,36 @@ fi
 # program trusts through [rede] ca, and the triage service, which hands over
 # the classified emergency attendance of the demo (900001) once per start,
 # and the SMS gateway of the company's enderecosms (messages in sms.txt).
+# Each takes a free port of the machine (two users of one machine do not
+# collide); the ports it took go into the demo's settings: the triage address
+# into config.ini, the signing and SMS addresses into the company parameters.
 SERVICOS="$BUILD/demo/servicos"
-python3 "$RAIZ/scripts/servicos-demo.py" "$SERVICOS" --assinatura 18443 --triagem 18080 --sms 8111 \
+rm -f "$SERVICOS/portas"
+python3 "$RAIZ/scripts/servicos-demo.py" "$SERVICOS" --assinatura 0 --triagem 0 --sms 0 \
   --classificado "900001;ANA CAROLINA PEREIRA;2;Muito urgente;Dor abdominal intensa há 6 horas" &
 SERVICOS_PID=$!
 trap 'kill "$SERVICOS_PID" 2>/dev/null || true' EXIT
-for _ in $(seq 1 50); do [ -f "$SERVICOS/cert.pem" ] && break; sleep 0.2; done
-grep -qi '^\[rede\]' "$CONFIG" || printf '\n[rede]\nca=%s\n' "$SERVICOS/cert.pem" >> "$CONFIG"
-grep -qi '^\[triagem\]' "$CONFIG" || printf '\n[triagem]\ntolife=http://127.0.0.1:18080/api/access/connect\n' >> "$CONFIG"
+for _ in $(seq 1 100); do [ -f "$SERVICOS/portas" ] && break; sleep 0.2; done
+porta() { sed -n "s/^$1=//p" "$SERVICOS/portas" 2>/dev/null; }
+P_ASSINATURA="$(porta assinatura)"; P_TRIAGEM="$(porta triagem)"; P_SMS="$(porta sms)"
+if [ -n "$P_ASSINATURA" ] && [ -n "$P_TRIAGEM" ] && [ -n "$P_SMS" ]; then
+  grep -qi '^\[rede\]' "$CONFIG" || printf '\n[rede]\nca=%s\n' "$SERVICOS/cert.pem" >> "$CONFIG"
+  TRIAGEM="http://127.0.0.1:$P_TRIAGEM/api/access/connect"
+  if grep -qi '^\[triagem\]' "$CONFIG"; then
+    sed -i "s|^tolife=http://127\.0\.0\.1:[0-9]*/api/access/connect|tolife=$TRIAGEM|" "$CONFIG"
+  else
+    printf '\n[triagem]\ntolife=%s\n' "$TRIAGEM" >> "$CONFIG"
+  fi
+  # Only addresses that still point at a stand-in on this machine are moved.
+  isql-fb -q -user SYSDBA "$DEMO" >/dev/null <<SQL || echo "Aviso: endereços dos serviços de demonstração não gravados no banco." >&2
+UPDATE EMPRESACONFIG SET VALOR = 'https://127.0.0.1:$P_ASSINATURA'
+ WHERE SISTEMA = 'VANTELO' AND PARAMETRO = 'WEBSERVICEPD' AND VALOR STARTING WITH 'https://127.0.0.1:';
+UPDATE EMPRESACONFIG SET VALOR = 'https://127.0.0.1:$P_SMS'
+ WHERE SISTEMA = 'VANTELO' AND PARAMETRO = 'enderecosms' AND VALOR STARTING WITH 'https://127.0.0.1:';
+COMMIT;
+SQL
+else
+  echo "Aviso: os serviços de demonstração não iniciaram (assinatura, triagem e SMS ficam indisponíveis)." >&2
+fi
 
 "$BUILD/bin/tavrolin" "$@"

@@ -16,7 +16,11 @@
 
 Usage: servicos-demo.py STATE_DIR [--assinatura PORT] [--triagem PORT] [--sms PORT]
        [--classificado ATTENDANCE;NAME;PRIORITY_ID;PRIORITY;COMPLAINT]...
-The certificate goes to STATE_DIR/cert.pem. Stops on SIGTERM or Ctrl+C.
+A port of 0 is any free port of the machine (two users of one machine do not
+collide); the ports taken are written, once every service listens, to
+STATE_DIR/portas as "assinatura=N", "triagem=N" and "sms=N" lines. Without
+--sms there is no SMS gateway. The certificate goes to STATE_DIR/cert.pem.
+Stops on SIGTERM or Ctrl+C.
 """
 import argparse
 import base64
@@ -198,29 +202,42 @@ def main():
     p.add_argument("pasta")
     p.add_argument("--assinatura", type=int, default=18443)
     p.add_argument("--triagem", type=int, default=18080)
-    p.add_argument("--sms", type=int, default=0)
+    p.add_argument("--sms", type=int, default=None)
     p.add_argument("--classificado", type=classificado, action="append", default=[])
     a = p.parse_args()
     os.makedirs(a.pasta, exist_ok=True)
     cert, chave = certificado(a.pasta)
     Triagem.fila = list(a.classificado)
-    Assinatura.base = "https://127.0.0.1:%d" % a.assinatura
+    portas = os.path.join(a.pasta, "portas")
+    if os.path.exists(portas):
+        os.remove(portas)
 
     assina = http.server.ThreadingHTTPServer(("127.0.0.1", a.assinatura), Assinatura)
+    a.assinatura = assina.server_address[1]
+    Assinatura.base = "https://127.0.0.1:%d" % a.assinatura
     contexto = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
     contexto.minimum_version = ssl.TLSVersion.TLSv1_2
     contexto.load_cert_chain(cert, chave)
     assina.socket = contexto.wrap_socket(assina.socket, server_side=True)
     triagem = http.server.ThreadingHTTPServer(("127.0.0.1", a.triagem), Triagem)
+    a.triagem = triagem.server_address[1]
     threading.Thread(target=assina.serve_forever, daemon=True).start()
-    if a.sms:
+    if a.sms is not None:
         Sms.arquivo = os.path.join(a.pasta, "sms.txt")
         sms = http.server.ThreadingHTTPServer(("127.0.0.1", a.sms), Sms)
+        a.sms = sms.server_address[1]
         sms.socket = contexto.wrap_socket(sms.socket, server_side=True)
         threading.Thread(target=sms.serve_forever, daemon=True).start()
         print("servicos-demo: SMS https://127.0.0.1:%d (mensagens em %s)" % (a.sms, Sms.arquivo), flush=True)
     print("servicos-demo: assinatura https://127.0.0.1:%d, triagem http://127.0.0.1:%d/api/access/connect"
           % (a.assinatura, a.triagem), flush=True)
+    # Written whole under another name first: whoever waits for the file
+    # never reads half of it.
+    with open(portas + ".novo", "w") as f:
+        f.write("assinatura=%d\ntriagem=%d\n" % (a.assinatura, a.triagem))
+        if a.sms is not None:
+            f.write("sms=%d\n" % a.sms)
+    os.replace(portas + ".novo", portas)
     try:
         triagem.serve_forever()
     except KeyboardInterrupt:
