@@ -490,6 +490,9 @@ private:
     bool TipoComConvenio();
     // The pair of the row that TipoComConvenio last saw, and its outcome.
     QString m_tipoConvenioVisto;
+    // The patient, type, day and insurer whose second attendance of the day
+    // the user agreed to, while the new attendance is typed.
+    QString m_mesmoDiaAceito;
     bool m_tipoConvenioAceito = true;
     // The return-visit window of a new attendance, for the professional.
     void OfereceRevisao(int medico);

@@ -305,6 +305,9 @@ void TCad_CPS::ActGravarExecute()
             ui::focusLater(e);
             db::abort();
         }
+    // A second attendance of the day is asked about here too (once): the
+    // click on "Confirmar" that left the type box did not ask it there.
+    if (inserindo() && !ChecaMesmoDia()) db::abort();
     // A new attendance of a kind its insurer does not take is not stored,
     // whatever was done after the refusal on leaving the type.
     if (inserindo())

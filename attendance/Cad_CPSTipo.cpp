@@ -10,6 +10,7 @@
 #include <QtCore/QTime>
 #include <QtCore/QVariant>
 #include <QtGui/QKeyEvent>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QGroupBox>
@@ -81,7 +82,10 @@ void TCad_CPS::ligaTipo()
     m_ui->w_CodAtend->setToolTip(QStringLiteral("Barra de Espaço para Codigo de Consulta"));
     // Each insert or edit checks its own type and insurer.
     connect(DataSource, &db::DataSource::stateChanged, this, [this] {
-        if (cps1()->state() == db::State::Browse || cps1()->state() == db::State::Inactive) m_tipoConvenioVisto.clear();
+        if (cps1()->state() == db::State::Browse || cps1()->state() == db::State::Inactive) {
+            m_tipoConvenioVisto.clear();
+            m_mesmoDiaAceito.clear();
+        }
     });
 }
 
@@ -103,8 +107,9 @@ void TCad_CPS::w_TipoAtendeExit()
     m_ui->GrupoAlta->setVisible(!(inserindo() && internacao));
     // 3.
     if (!TipoComConvenio()) return;
-    // 4.
-    if (!internacao && !ChecaMesmoDia()) return;
+    // 4. Leaving for "Confirmar", the save asks it: a question here would
+    // take the click the user gave.
+    if (!internacao && QApplication::focusWidget() != m_ui->Confirmar && !ChecaMesmoDia()) return;
     // 5.
     marcaObrigatorio(m_ui->w_Origem, convenioCampo("KCPORIGEM") == QLatin1String("1") && internacao);
     if (t == 7) mostra("TelaInternamento", true);
@@ -205,12 +210,19 @@ bool TCad_CPS::ChecaMesmoDia()
         return true;
     }
     if (outro.isEmpty()) return true;
+    // Answered Yes for this patient, type and day: not asked again.
+    const QString chave = paciente + QLatin1Char('/') + QString::number(t) + QLatin1Char('/') + dia.toString(Qt::ISODate) +
+                          QLatin1Char('/') + cps("CONVENIO");
+    if (!soNoConvenio && chave == m_mesmoDiaAceito) return true;
     const ui::Answer resposta =
         ui::showMessage(ui::MsgKind::Warning,
                         QStringLiteral("Paciente já está com um atendimento nesse dia. CPS: ") + outro + QStringLiteral("\r") +
                             QStringLiteral("Deseja registrar outro atendimento?"),
                         ui::Buttons::YesNo);
-    if (!soNoConvenio && resposta == ui::Answer::Yes) return true;
+    if (!soNoConvenio && resposta == ui::Answer::Yes) {
+        m_mesmoDiaAceito = chave;
+        return true;
+    }
     c->cancel();
     return false;
 }

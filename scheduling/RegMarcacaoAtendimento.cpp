@@ -9,6 +9,7 @@
 #include <QtWidgets/QInputDialog>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QCalendarWidget>
 #include <QtWidgets/QApplication>
@@ -27,6 +28,7 @@
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/ui/ErrorHandler.h"
+#include "platform/ui/MainFrame.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/WindowRegistry.h"
 #include "scheduling/RegMarcacao.h"
@@ -148,12 +150,16 @@ void TRegMarcacao::RegistraroAtendimento1Click()
     if (!r.falhaIntegracao.isEmpty()) ui::error(r.falhaIntegracao);
     limpaRetornoPaciente();
     recarregaEm(numero);
+    // The pharmacy order opens behind the attendance: the attendance being
+    // included stays in front, with the focus, until the clerk saves it.
+    regAtendPedidoFarmacia();
     if (r.cps > 0 || DadosAtendimento()->CPS1->state() == db::State::Insert) {
         cad->show();
         cad->raise();
         cad->activateWindow();
+        if (ui::MainFrame* principal = ui::MainFrame::find())
+            if (QMdiSubWindow* sub = principal->subWindow(QStringLiteral("TCad_CPS"))) principal->showChild(sub);
     }
-    regAtendPedidoFarmacia();
 }
 
 void TRegMarcacao::SpeedButton2Click()

@@ -581,6 +581,37 @@ TEST_F(CadCPSCamposTest, ASecondAttendanceOfTheSameDayAsks)
     EXPECT_EQ(DadosAtendimento()->CPS1->state(), db::State::Browse);
 }
 
+// The clerk leaves the type box by pressing "Confirmar": the same-day
+// question comes once, from the save, and the one press saves after Yes.
+TEST_F(CadCPSCamposTest, TheSameDayQuestionDoesNotTakeTheConfirmClick)
+{
+    executa("INSERT INTO SERVICOS (A_CODAMB, TABELA, A_TIPO, CH, CO, ATIVO, A_NOME) VALUES ('31000010', 1, 'H', 10, 0, 'S', 'CONSULTA')");
+    abre();
+    janela->mostraRevisao = [](QWidget*) {};
+    const QString pergunta = QStringLiteral("Paciente já está com um atendimento nesse dia. CPS: 1\rDeseja registrar outro atendimento?");
+    const int antes = valorGravado("SELECT COUNT(*) FROM CPS1").toInt();
+    novo(1, 10, 1, dia);
+    f("MEDRESP")->setValue(1);
+    f("PRINCIPAL")->setValue(QStringLiteral("31000010"));
+    foca(c<QComboBox>("w_TipoAtende"));
+    {
+        // The press moves the focus to the button first: nothing is asked
+        // then (a box now would take the click).
+        ScriptedMessages nada;
+        c<QPushButton>("Confirmar")->setFocus(Qt::MouseFocusReason);
+        QApplication::processEvents();
+        EXPECT_TRUE(nada.seen().empty()) << s(nada.transcript());
+    }
+    {
+        ScriptedMessages msgs;
+        msgs.expect(ui::MsgKind::Warning, pergunta, ui::Answer::Yes);
+        clica("Confirmar");
+        msgs.verifyDone();
+    }
+    EXPECT_EQ(DadosAtendimento()->CPS1->state(), db::State::Browse) << s(geral->transcript());
+    EXPECT_EQ(valorGravado("SELECT COUNT(*) FROM CPS1").toInt(), antes + 1);
+}
+
 TEST_F(CadCPSCamposTest, TheStartDateOffersTheReturnVisitOnce)
 {
     executa("UPDATE CONVENIO SET REVISAO = 30 WHERE CONVENIO = 10");
