@@ -506,6 +506,19 @@ void TCad_PrescricaoEnf::montaTela()
     connect(xRegistro, &db::DataSource::fieldChanged, this, [this] { ui::runGuarded([this] { mostraPaciente(); }); });
     connect(w_Paciente, &QLineEdit::textChanged, this, [this] { ui::runGuarded([this] { moveAtendimentoCompartilhado(); }); });
     connect(xFrases, &db::DataSource::stateChanged, this, [this] { estadoMudou(); });
+    // A header being typed has no items yet: the previous prescription's
+    // (another patient's, maybe) are not shown under it. Stored or given up,
+    // the items of the header shown come back.
+    connect(xRegistro, &db::DataSource::stateChanged, this, [this] {
+        ui::runGuarded([this] {
+            if (!Frases || !Registro || !Registro->active()) return;
+            if (Registro->state() == db::State::Insert) {
+                if (Frases->active()) Frases->close();
+            } else if (Registro->state() == db::State::Browse && !Frases->active()) {
+                Frases->open();
+            }
+        });
+    });
     connect(w_Tratamento, &QLineEdit::editingFinished, this, [this] { mostraTratamento(); });
 }
 

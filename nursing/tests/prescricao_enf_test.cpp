@@ -474,6 +474,21 @@ TEST_F(PrescricaoEnf, EachMoveShowsItsPatientItemsChecksAndText)
         EXPECT_EQ(s(regra::tx(j.Frases, "CHK03")), "");
         EXPECT_EQ(s(j.MemoItem->toPlainText()), "Curativo da sonda");
     }
+    // A new prescription being typed shows none of the one shown before;
+    // given up, that one's items are back; saved, it shows its own (none).
+    const auto linhasNaGrade = [&j] { return j.GridAprazar->model()->rowCount(); };
+    ASSERT_EQ(linhasNaGrade(), 1);
+    j.IncluirClick();
+    ASSERT_EQ(j.Registro->state(), db::State::Insert);
+    EXPECT_EQ(linhasNaGrade(), 0);
+    EXPECT_EQ(s(j.MemoItem->toPlainText()), "");
+    mensagens->expect(ui::MsgKind::Confirmation, QStringLiteral("Cancelar Atualizações no Registro?"), ui::Answer::Yes);
+    j.CancelarClick();
+    EXPECT_EQ(j.Registro->state(), db::State::Browse);
+    EXPECT_EQ(linhasNaGrade(), 1);
+    EXPECT_EQ(s(j.MemoItem->toPlainText()), "Curativo da sonda");
+    novaPrescricao();
+    EXPECT_EQ(linhasNaGrade(), 0);
     mensagens->verifyDone();
 }
 
