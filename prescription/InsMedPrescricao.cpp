@@ -60,6 +60,7 @@ TInsMedPrescricao::TInsMedPrescricao(db::DataSet* itens, QWidget* parent)
     Incluir = m_ui->Incluir;
     Confirmar = m_ui->Confirmar;
     Cancelar = m_ui->Cancelar;
+    Fechar = m_ui->Fechar;
     BitBtn1 = m_ui->BitBtn1;
 
     const struct {
@@ -108,6 +109,7 @@ TInsMedPrescricao::TInsMedPrescricao(db::DataSet* itens, QWidget* parent)
     connect(Incluir, &QPushButton::clicked, this, ui::guarded([this] { IncluirClick(); }));
     connect(Confirmar, &QPushButton::clicked, this, ui::guarded([this] { ConfirmarClick(); }));
     connect(Cancelar, &QPushButton::clicked, this, ui::guarded([this] { CancelarClick(); }));
+    connect(Fechar, &QPushButton::clicked, this, &QDialog::reject);
     connect(DBGrid1, &QAbstractItemView::doubleClicked, this, ui::guarded([this] { DBGrid1DblClick(); }));
     connect(m_fonte, &db::DataSource::recordChanged, this, [this] { mostraItem(); });
     connect(m_fonte, &db::DataSource::stateChanged, this, [this] { mostraItem(); });

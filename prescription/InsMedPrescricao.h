@@ -36,6 +36,9 @@ public:
     QGroupBox *DBRadioGroup1 = nullptr, *DBRadioGroup2 = nullptr, *DBRadioGroup3 = nullptr;  // if needed, with patient, non-standard
     ui::DBGrid* DBGrid1 = nullptr;
     QPushButton *Incluir = nullptr, *Confirmar = nullptr, *Cancelar = nullptr, *BitBtn1 = nullptr;
+    // Always there, whatever the state of the others: closes the dialog (a
+    // pending item is discarded, as by the title bar's button).
+    QPushButton* Fechar = nullptr;
     db::Query* Diluente = nullptr;
 
     // The kit lookup (tests replace it): the chosen kit, 0 when none.

@@ -3,6 +3,8 @@
 // the patient's allergies by substance and the row's marks.
 #include <gtest/gtest.h>
 
+#include <QtTest/QTest>
+
 #include <QtCore/QDateTime>
 #include <QtCore/QHash>
 #include <QtGui/QColor>
@@ -598,12 +600,24 @@ TEST_F(MedicacaoJanela, DialogStoresTheKitWithTheChosenDiluentAndPosology)
               QString::fromUtf8("45|DIPIRONA|AMPOLAS AD|8/8 h|Sub-cutânea|N"));
     EXPECT_TRUE(dialogo.Incluir->isEnabled());
     EXPECT_FALSE(dialogo.Confirmar->isEnabled());
+    // "Cancelar" is off between items: "Fechar" stays there to close.
+    EXPECT_FALSE(dialogo.Cancelar->isEnabled());
+    EXPECT_TRUE(dialogo.Fechar->isVisible() && dialogo.Fechar->isEnabled());
 
     // The next item, left with the title bar's button, is dropped.
     dialogo.Incluir->click();
     EXPECT_EQ(itens->state(), db::State::Insert);
     itens->fieldByName(QStringLiteral("MEDICAMENT"))->setValue(QStringLiteral("CHA"));
     dialogo.close();
+    EXPECT_EQ(itens->state(), db::State::Browse);
+    EXPECT_EQ(valorGravado(QStringLiteral("SELECT COUNT(*) FROM NOTAMED2")).toInt(), 1);
+    // And with "Fechar".
+    dialogo.show();
+    dialogo.Incluir->click();
+    ASSERT_EQ(itens->state(), db::State::Insert);
+    itens->fieldByName(QStringLiteral("MEDICAMENT"))->setValue(QStringLiteral("CHA"));
+    QTest::mouseClick(dialogo.Fechar, Qt::LeftButton);
+    EXPECT_FALSE(dialogo.isVisible());
     EXPECT_EQ(itens->state(), db::State::Browse);
     EXPECT_EQ(valorGravado(QStringLiteral("SELECT COUNT(*) FROM NOTAMED2")).toInt(), 1);
 }
