@@ -242,6 +242,10 @@ void TSenha::FormShow()
 
     QString lembrado = ini.readString(QStringLiteral("usuario"), login);
     if (lembrado.isEmpty()) lembrado = ini.readString(QStringLiteral("main"), QStringLiteral("usuario"));
+    const bool fixo = UsuarioFixo > 0;
+    if (fixo) lembrado = QString::number(UsuarioFixo);
+    w_Codigo->setReadOnly(fixo);
+    DBLookupComboBox1->setEnabled(!fixo);
     if (lembrado.isEmpty()) {
         v->first();
         mostraNaLista(codigoAtual());
@@ -252,8 +256,9 @@ void TSenha::FormShow()
     v->locate(QStringLiteral("CODIGO"), {w_Codigo->text().toLongLong()});
     mostraNaLista(codigoAtual());
 
-    // A user who keeps the shortcut bar hidden: the menu item's action hides it.
-    if (texto("BARRAPROG") == QLatin1String("N")) {
+    // A user who keeps the shortcut bar hidden: the menu item's action hides it
+    // (at the login; asked again, the bar stays as he left it).
+    if (!fixo && texto("BARRAPROG") == QLatin1String("N")) {
         if (TPrincipal* p = Principal(); p && p->ExiberEsconderBarradeAtalho1) {
             p->ExiberEsconderBarradeAtalho1->setChecked(true);
             p->ExiberEsconderBarradeAtalho1->trigger();

@@ -48,6 +48,10 @@ public:
 
     // Wrong passwords typed in this window.
     int vezes = 0;
+    // Asking the logged-in user again (a lock, a signature): set before the
+    // window shows, it names that user, whose code and name cannot be
+    // changed there; only his password is asked. 0: a login.
+    int UsuarioFixo = 0;
 
     // Leaving the code field: finds the user and runs his account checks.
     void CodigoExit();

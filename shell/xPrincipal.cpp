@@ -141,8 +141,11 @@ TPrincipal::TPrincipal(QWidget* parent) : ui::MainFrame(parent), m_ui(std::make_
     // What the lower floors ask of the main window.
     Sessao().TituloPrincipal = [this] { return LabelTopo ? LabelTopo->text() : QString(); };
     Sessao().RastroCodigo = [this](const QString& passo) { MostraAuditoriaCodigo(passo); };
-    Sessao().Reautentica = [] {
+    // The logged-in user confirms with his own password: the login window
+    // names him and asks nothing else.
+    Sessao().Reautentica = [this] {
         TSenha senha;
+        senha.UsuarioFixo = UsuarioEmUso.trimmed().toInt();
         return senha.exec() != QDialog::Rejected;
     };
     // The signature confirmation proposes the logged-in user itself.

@@ -1938,20 +1938,38 @@ TEST_F(SessaoPrincipal, AJanelaPrincipalServeASessaoAosAndaresDeBaixo)
     Sessao().RastroCodigo(QStringLiteral("passo"));
     EXPECT_EQ(s(principal->w_Arquivos->text()), "passo");
 
-    // The dynamic login asks through the login window.
+    // The dynamic login asks through the login window, for the logged-in
+    // user only: his code and name shown and fixed, the password to type.
+    usuario(7, QStringLiteral("RUTE"));
+    usuario(8, QStringLiteral("ABEL"));
+    executa("UPDATE USUARIOS SET HORAINICIO = '00:00:00', HORAFIM = '23:59:59' WHERE CODIGO IN (7, 8)");
     int janelas = 0;
+    QString codigo, nome;
+    bool codigoFixo = false, nomeFixo = false;
     QTimer fecha;
     fecha.setInterval(0);
     QObject::connect(&fecha, &QTimer::timeout, [&] {
         if (auto* senha = qobject_cast<TSenha*>(QApplication::activeModalWidget())) {
             ++janelas;
+            codigo = senha->w_Codigo->text();
+            nome = senha->DBLookupComboBox1->currentText();
+            codigoFixo = senha->w_Codigo->isReadOnly();
+            nomeFixo = !senha->DBLookupComboBox1->isEnabled();
             senha->reject();
         }
     });
     fecha.start();
     ASSERT_TRUE(Sessao().Reautentica);
-    EXPECT_FALSE(Sessao().Reautentica());
+    {
+        tav::test::ScriptedMessages nada;
+        EXPECT_FALSE(Sessao().Reautentica());
+        EXPECT_TRUE(nada.seen().empty()) << s(nada.transcript());
+    }
     EXPECT_EQ(janelas, 1);
+    EXPECT_EQ(s(codigo), "7");
+    EXPECT_EQ(s(nome), "RUTE");
+    EXPECT_TRUE(codigoFixo);
+    EXPECT_TRUE(nomeFixo);
 
     // Gone with the main window.
     principal.reset();
