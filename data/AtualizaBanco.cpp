@@ -87,6 +87,26 @@ bool atualizaTemObjeto(db::Database& banco, const char* sql, const char* nome)
     return tem;
 }
 
+// Runs statements in order, each in a transaction of its own, and stops at
+// the first that fails (the ones after it stand on it), naming it.
+void atualizaEmOrdem(db::Database& banco, const QStringList& comandos, ResultadoAtualizacao& r)
+{
+    for (const QString& comando : comandos) {
+        db::Transaction tr(&banco);
+        try {
+            banco.executeImmediate(comando, &tr);
+            tr.commit();
+            ++r.aplicados;
+        } catch (const db::Error& e) {
+            if (tr.inTransaction()) tr.rollback();
+            const QString inicio = comando.simplified();
+            r.falhas << QStringLiteral("%1: %2").arg(inicio.size() > 60 ? inicio.left(57) + QStringLiteral("...") : inicio,
+                                                     atualizaMotivo(e));
+            return;
+        }
+    }
+}
+
 // The index of a patient search on a database made before it, or whose
 // earlier upgrade stopped half-way: what is there of it is taken away
 // (it only repeats the patients' names), then the script runs statement by
@@ -104,21 +124,8 @@ void atualizaIndiceBusca(db::Database& banco, const AtualizaIndiceBusca& indice,
     if (atualizaTemObjeto(banco, "SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = :NOME", indice.tabela))
         comandos << QStringLiteral("DROP TABLE %1").arg(QLatin1String(indice.tabela));
     comandos << db::Script::split(QString::fromUtf8(indice.script()));
-    for (const QString& comando : comandos) {
-        db::Transaction tr(&banco);
-        try {
-            banco.executeImmediate(comando, &tr);
-            tr.commit();
-            ++r.aplicados;
-        } catch (const db::Error& e) {
-            if (tr.inTransaction()) tr.rollback();
-            const QString inicio = comando.simplified();
-            r.falhas << QStringLiteral("%1: %2").arg(inicio.size() > 60 ? inicio.left(57) + QStringLiteral("...") : inicio,
-                                                     atualizaMotivo(e));
-            // The rest of the script stands on what failed.
-            return;
-        }
-    }
+    // The rest of the script stands on what failed.
+    atualizaEmOrdem(banco, comandos, r);
 }
 
 // The bed occupation of a database made when an admission with no bed
@@ -144,21 +151,8 @@ void atualizaOcupacaoLeitos(db::Database& banco, ResultadoAtualizacao& r)
     }
     if (atualizaTemObjeto(banco, "SELECT COUNT(*) FROM RDB$ROLES WHERE RDB$ROLE_NAME = :NOME", "RELATORIO_LEITURA"))
         comandos << QStringLiteral("GRANT EXECUTE ON FUNCTION MOMENTO_ENTRADA TO ROLE RELATORIO_LEITURA");
-    for (const QString& comando : comandos) {
-        db::Transaction tr(&banco);
-        try {
-            banco.executeImmediate(comando, &tr);
-            tr.commit();
-            ++r.aplicados;
-        } catch (const db::Error& e) {
-            if (tr.inTransaction()) tr.rollback();
-            const QString inicio = comando.simplified();
-            r.falhas << QStringLiteral("%1: %2").arg(inicio.size() > 60 ? inicio.left(57) + QStringLiteral("...") : inicio,
-                                                     atualizaMotivo(e));
-            // The procedures stand on the function.
-            return;
-        }
-    }
+    // The procedures stand on the function.
+    atualizaEmOrdem(banco, comandos, r);
 }
 
 }  // namespace

@@ -8,14 +8,6 @@
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 
-namespace {
-
-// Another transaction holds the patient's row: lock conflict, deadlock,
-// update conflict.
-bool internacaoAbertaConflito(const db::Error& e) { return e.hasCode(335544345) || e.hasCode(335544336) || e.hasCode(335544451); }
-
-}  // namespace
-
 namespace internacoes {
 
 bool tipoInternacao(int tipo) { return tipo == 3 || tipo == 7 || tipo == 9; }
@@ -30,7 +22,7 @@ std::optional<Aberta> reservaPaciente(db::Transaction* tr, qint64 paciente, qint
         trava.open();
         trava.close();
     } catch (const db::Error& e) {
-        if (!internacaoAbertaConflito(e)) throw;
+        if (!db::isLockConflict(e)) throw;
         Aberta a;
         a.emGravacao = true;
         return a;

@@ -9,14 +9,6 @@
 #include "platform/db/Query.h"
 #include "platform/ui/Messages.h"
 
-namespace {
-
-// Another transaction changed the bed row and has not ended (no wait), or
-// ended with it changed (wait).
-bool ocupacaoLeitoConflito(const db::Error& e) { return e.hasCode(335544345) || e.hasCode(335544336) || e.hasCode(335544451); }
-
-}  // namespace
-
 namespace leitos {
 
 std::optional<Ocupante> ocupa(db::Transaction* tr, int leito, qint64 atendimento)
@@ -31,7 +23,7 @@ std::optional<Ocupante> ocupa(db::Transaction* tr, int leito, qint64 atendimento
     try {
         if (q.execSQL() > 0) return std::nullopt;
     } catch (const db::Error& e) {
-        if (!ocupacaoLeitoConflito(e)) throw;
+        if (!db::isLockConflict(e)) throw;
         Ocupante o;
         o.emGravacao = true;
         return o;
