@@ -425,8 +425,10 @@ FichaAvaliacao::FichaAvaliacao(bool verso, QObject* parent)
             // The pulse table under the cardiovascular marks.
             const bool pulsos = QLatin1String(s.titulo) == QLatin1String("Avaliação Cardiovascular");
             if (pulsos) altura += 5 * linha;
+            // An answer too long for its cell wraps; the section and its frame grow.
             Band& b = anterior->addChild(altura);
-            b.addShape(0, 0.5, L, altura - 0.5, ShapeType::Rectangle);
+            b.autoStretch = true;
+            b.addShape(0, 0.5, L, altura - 0.5, ShapeType::Rectangle).followsStretch = true;
             b.addLabel(1, 0.8, L - 2, 3.9, QString::fromUtf8(s.titulo), Font(QStringLiteral("Arial"), 8, true)).background = QColor(0xD8, 0xD8, 0xD8);
             int pos = 0;
             for (const Celula& c : s.celulas) {

@@ -277,47 +277,48 @@ TRelHistoriaEnferBase::TRelHistoriaEnferBase(bool verso, QObject* parent)
     const Font rotulo(QStringLiteral("Arial"), 7, true);
     const Font valor(QStringLiteral("Arial"), 7);
     hisCabecalho(r.addBand(BandType::PageHeader, 27), L, &m_cab, verso ? QString() : QStringLiteral("HISTÓRICO DE ENFERMAGEM"), false);
-    // The one detail: line after line, each element at its width.
+    // Line after line, each element at its width, each line a band of its
+    // own: an answer too long for its box wraps and moves what follows down.
     const std::vector<HisLinha>& linhas = verso ? hisVerso() : hisFrente();
     const double alt = 4.3;
-    double altura = 0;
-    for (const HisLinha& l : linhas) altura += l.front().tipo == 'h' ? 6 : alt;
-    altura += verso ? 36 : 7;
-    Band& det = r.addBand(BandType::Title, altura);
-    double y = 0;
+    Band& det = r.addBand(BandType::Title, verso ? 0 : 6);
     // The front names the patient above the history.
     if (!verso) {
+        det.autoStretch = true;
         det.addLabel(0, 1, 16, 4, QStringLiteral("Paciente:"), rotulo);
         det.addExpression(16, 1, L - 16, 4, [this] { return NOMEPAC; }).font = Font(QStringLiteral("Arial"), 8, true);
-        y = 6;
     }
     det.beforePrint = [this](Band&) {
         respostas = historiaenf::Respostas([this](const char* c) { return campo(c); });
         marcados = historiaenf::Marcados([this](const char* c) { return campo(c); }, m_verso);
         return true;
     };
+    Band* anterior = &det;
     for (const HisLinha& l : linhas) {
         if (l.front().tipo == 'h') {
-            det.addLabel(0, y + 0.8, L, 4.5, QString::fromUtf8(l.front().texto), Font(QStringLiteral("Arial"), 8, true)).background =
+            Band& b = anterior->addChild(6);
+            b.addLabel(0, 0.8, L, 4.5, QString::fromUtf8(l.front().texto), Font(QStringLiteral("Arial"), 8, true)).background =
                 QColor(0xDB, 0xDB, 0xDB);
-            y += 6;
+            anterior = &b;
             continue;
         }
+        Band& b = anterior->addChild(alt);
+        b.autoStretch = true;
         double x = 0;
         for (const HisEl& e : l) {
             const double w = std::min(e.largura, L - x);
             switch (e.tipo) {
             case 'c':
-                det.addLabel(x, y, w, 4, QString::fromUtf8(e.texto), rotulo);
+                b.addLabel(x, 0, w, 4, QString::fromUtf8(e.texto), rotulo);
                 break;
             case 'f': {
                 const QByteArray c(e.coluna);
-                det.addExpression(x, y, w, 4, [this, c] { return campo(c.constData()); }).font = valor;
+                b.addExpression(x, 0, w, 4, [this, c] { return campo(c.constData()); }).font = valor;
                 break;
             }
             case 'd': {
                 const QByteArray c(e.coluna);
-                det.addExpression(x, y, w, 4, [this, c] {
+                b.addExpression(x, 0, w, 4, [this, c] {
                     const db::Field* f = m_query->active() && !m_query->isEmpty() ? m_query->findField(QLatin1String(c)) : nullptr;
                     return f && !f->isNull() ? f->asDateTime().toString(QStringLiteral("dd/MM/yyyy")) : QString();
                 }).font = valor;
@@ -325,16 +326,16 @@ TRelHistoriaEnferBase::TRelHistoriaEnferBase(bool verso, QObject* parent)
             }
             case 'm': {
                 const QString c = QLatin1String(e.coluna);
-                det.addExpression(x, y + 0.2, 3.6, 3.6, [this, c] { return marcados.contains(c) ? QStringLiteral("X") : QString(); })
+                b.addExpression(x, 0.2, 3.6, 3.6, [this, c] { return marcados.contains(c) ? QStringLiteral("X") : QString(); })
                     .setFont(rotulo)
                     .setAlign(Align::Center)
                     .setFrame(Frame::box(0.15));
-                det.addLabel(x + 4.4, y, w - 4.4, 4, QString::fromUtf8(e.texto), valor);
+                b.addLabel(x + 4.4, 0, w - 4.4, 4, QString::fromUtf8(e.texto), valor);
                 break;
             }
             case 'r': {
                 const QString k = QLatin1String(e.texto);
-                det.addExpression(x, y, w, 4, [this, k] { return respostas.value(k); }).font = rotulo;
+                b.addExpression(x, 0, w, 4, [this, k] { return respostas.value(k); }).font = rotulo;
                 break;
             }
             default:
@@ -342,15 +343,17 @@ TRelHistoriaEnferBase::TRelHistoriaEnferBase(bool verso, QObject* parent)
             }
             x += e.largura;
         }
-        y += alt;
+        anterior = &b;
     }
     if (verso) {
-        det.addLabel(0, y + 0.8, L, 4.5, QStringLiteral("OBSERVAÇÕES"), Font(QStringLiteral("Arial"), 8, true)).background = QColor(0xDB, 0xDB, 0xDB);
-        det.addMemo(0, y + 6, L, 18, [this] { return text::plainTextOf(campo("OBSER")); }).font = valor;
-        det.addLabel(0, y + 26, 34, 4, QStringLiteral("ENFERMEIRO\\COREN:"), rotulo);
-        det.addExpression(34, y + 26, 110, 4, [this] { return campo("ENFECOREM"); }).font = valor;
-        det.addLabel(146, y + 26, 10, 4, QStringLiteral("DATA"), rotulo);
-        det.addExpression(156, y + 26, L - 156, 4, [this] {
+        Band& b = anterior->addChild(31);
+        b.autoStretch = true;
+        b.addLabel(0, 0.8, L, 4.5, QStringLiteral("OBSERVAÇÕES"), Font(QStringLiteral("Arial"), 8, true)).background = QColor(0xDB, 0xDB, 0xDB);
+        b.addMemo(0, 6, L, 18, [this] { return text::plainTextOf(campo("OBSER")); }).font = valor;
+        b.addLabel(0, 26, 34, 4, QStringLiteral("ENFERMEIRO\\COREN:"), rotulo);
+        b.addExpression(34, 26, 110, 4, [this] { return campo("ENFECOREM"); }).font = valor;
+        b.addLabel(146, 26, 10, 4, QStringLiteral("DATA"), rotulo);
+        b.addExpression(156, 26, L - 156, 4, [this] {
             const db::Field* f = m_query->active() && !m_query->isEmpty() ? m_query->findField(QStringLiteral("DATAFIN")) : nullptr;
             return f && !f->isNull() ? f->asDateTime().toString(QStringLiteral("dd/MM/yyyy")) : QString();
         }).font = valor;

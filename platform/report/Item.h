@@ -118,6 +118,9 @@ public:
     ShapeItem(const QRectF& rect, ShapeType shape) : Item(ItemKind::Shape, rect), shape(shape) {}
     ShapeType shape;
     double penWidth = 0.2;       // mm
+    // In a band that stretches: a frame or a vertical rule grows with the
+    // band, a rule along its foot moves down with it.
+    bool followsStretch = false;
 };
 
 class SystemDataItem : public Item {

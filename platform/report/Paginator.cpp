@@ -206,6 +206,12 @@ Paginator::Block Paginator::render(Band& band, db::Query* ds)
     out.height = band.height + (band.autoStretch ? growth : 0);
     for (size_t i = 0; i < pieces.size(); ++i) {
         Piece& p = pieces[i];
+        if (band.autoStretch && growth > eps && p.item->kind() == ItemKind::Shape &&
+            static_cast<const ShapeItem*>(p.item)->followsStretch)
+            for (Element& e : p.block.elements) {
+                if (e.shape == ShapeType::HorizontalLine) e.rect.translate(0, growth - shift[i]);
+                else e.rect.setHeight(e.rect.height() + growth - shift[i]);
+            }
         for (size_t k = 0; k < p.block.elements.size(); ++k) {
             Element& e = p.block.elements[k];
             translate(e, 0, shift[i]);

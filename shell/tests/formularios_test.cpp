@@ -222,6 +222,9 @@ protected:
                         {consulta, formTexto(200, QStringLiteral("PERGUNTA %1 %2").arg(c).arg(i)),
                          formTexto(200, QStringLiteral("RESPOSTA %1 %2").arg(c).arg(i)), formTexto(1000)});
         }
+        // The demo nursing assessment and history with every answer at full length.
+        enche(QStringLiteral("AVALIACAOENF"), QStringLiteral("INDICE = 1"));
+        enche(QStringLiteral("HIS_ENFERMAGEM"), QStringLiteral("INDICE = 9901"));
         // The demo wound-care record with every box of its regions filled.
         enche(QStringLiteral("PELEGRUPO_INFO"), QStringLiteral("INDICE = 9971"));
         enche(QStringLiteral("PELEGRUPO"), QStringLiteral("PELE = 9971"));

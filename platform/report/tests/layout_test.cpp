@@ -580,3 +580,41 @@ TEST(ReportCapture, TextOverRichTextPicturesAndCodesAndItemsOutsideTheSheet)
 }
 
 }  // namespace
+
+namespace {
+
+// A frame marked to follow the band grows with it and a rule at its foot
+// moves down with it; an unmarked frame keeps its height.
+TEST(ReportLayout2, ShapesThatFollowAStretchedBand)
+{
+    Report r;
+    r.setPage(Paper::A4, Orientation::Portrait, {10, 10, 10, 10});
+    Band& b = r.addBand(BandType::Title, 10);
+    b.autoStretch = true;
+    const Font f(QStringLiteral("Arial"), 10);
+    QString longo;
+    for (int i = 0; i < 12; ++i) longo += QStringLiteral("palavra%1 ").arg(i);
+    b.addMemo(2, 1, 40, 5, longo.trimmed()).font = f;
+    ShapeItem& moldura = b.addShape(0, 0, 50, 10, ShapeType::Rectangle);
+    moldura.followsStretch = true;
+    ShapeItem& pe = b.addShape(0, 9.8, 50, 0.2, ShapeType::HorizontalLine);
+    pe.followsStretch = true;
+    b.addShape(60, 0, 20, 10, ShapeType::Rectangle);
+    const Document d = r.layout();
+    ASSERT_EQ(d.pageCount(), 1);
+    std::vector<QRectF> formas;
+    double fundoTexto = 0;
+    for (const Element& e : d.pages[0].elements) {
+        if (e.kind == ElementKind::Shape) formas.push_back(e.rect);
+        if (e.kind == ElementKind::Text) fundoTexto = std::max(fundoTexto, e.rect.bottom());
+    }
+    ASSERT_EQ(formas.size(), 3u);
+    // The memo takes more than 10 mm: the band grew by what it took beyond its own 5.
+    const double cresceu = fundoTexto - 10 - 6;
+    ASSERT_GT(cresceu, 1.0);
+    EXPECT_NEAR(formas[0].height(), 10 + cresceu, 0.01);
+    EXPECT_NEAR(formas[1].top(), 10 + 9.8 + cresceu, 0.01);
+    EXPECT_NEAR(formas[2].height(), 10, 0.01);
+}
+
+}  // namespace
