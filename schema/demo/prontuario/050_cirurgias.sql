@@ -1,8 +1,14 @@
 -- Surgery bookings of the demo physician (51) and of professional 52 for the
 -- day the demo set is made, and one for the next day, in the two rooms of
 -- the surgical centre; the record's tab "Marc. Cirurgia" lists them.
-INSERT INTO SALA (SALA, NOME) VALUES (52, 'Centro Cirúrgico - Sala 1');
-INSERT INTO SALA (SALA, NOME) VALUES (53, 'Centro Cirúrgico - Sala 2');
+INSERT INTO SALA (SALA, NOME, TIPO, ESTADO, ANDAR) VALUES (52, 'Centro Cirúrgico - Sala 1', 'S', '1', '2');
+INSERT INTO SALA (SALA, NOME, TIPO, ESTADO, ANDAR) VALUES (53, 'Centro Cirúrgico - Sala 2', 'S', '1', '2');
+INSERT INTO MOTIVOCANCELACIR (INDICE, NOME) VALUES (1, 'Paciente sem condições clínicas');
+INSERT INTO MOTIVOCANCELACIR (INDICE, NOME) VALUES (2, 'Falta de autorização do convênio');
+INSERT INTO MOTIVOCANCELACIR (INDICE, NOME) VALUES (3, 'Desistência do paciente');
+SET GENERATOR GEN_MOTIVOCANCELACIR TO 3;
+-- The demo surgeon operates on Monday, Wednesday and Friday mornings and on Tuesday afternoons.
+UPDATE MEDICOS SET SEGUNDA5 = '07:00', QUARTA5 = '07:00', SEXTA5 = '07:00', TERCA5T = '13:00', INTER = 'S' WHERE A_MEDICOS = 51;
 INSERT INTO SERVICOS (CODIGOSERV, A_CODAMB, TABELA, A_TIPO, ATIVO, A_NOME) VALUES (9611, '31005497', 21, 'H', 'S', 'COLECISTECTOMIA POR VIDEOLAPAROSCOPIA');
 INSERT INTO SERVICOS (CODIGOSERV, A_CODAMB, TABELA, A_TIPO, ATIVO, A_NOME) VALUES (9612, '30914086', 21, 'H', 'S', 'HERNIORRAFIA INGUINAL UNILATERAL');
 INSERT INTO SERVICOS (CODIGOSERV, A_CODAMB, TABELA, A_TIPO, ATIVO, A_NOME) VALUES (9613, '30101620', 21, 'H', 'S', 'EXERESE DE LESAO DE PELE');
