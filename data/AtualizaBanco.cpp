@@ -579,6 +579,15 @@ const QStringList& ComandosAtualizacaoSessao()
         // speciality's WhatsApp number.
         QStringLiteral("ALTER TABLE EXAMES2 ADD ESPECIALIDADE VARCHAR(4)"),
         QStringLiteral("ALTER TABLE EXAMES2 ADD USERCOLETA INTEGER"),
+        // Intercurrence exam orders: the item columns the order window
+        // carries, the newest-first index of its list, and the items that go
+        // with a deleted order.
+        QStringLiteral("ALTER TABLE EXAMES2 ADD A_DRENO CHAR(1)"),
+        QStringLiteral("ALTER TABLE EXAMES2 ADD RESULTADO CHAR(1)"),
+        QStringLiteral("ALTER TABLE EXAMES2 ADD CODIGOUSU INTEGER"),
+        QStringLiteral("ALTER TABLE EXAMES2 ADD SOLICITA INTEGER"),
+        QStringLiteral("CREATE DESCENDING INDEX EXAMES1_A_NOTAMED_DESC ON EXAMES1 (A_NOTAMED)"),
+        QStringLiteral("CREATE TRIGGER EXAMES1_AD FOR EXAMES1 ACTIVE AFTER DELETE POSITION 0 AS BEGIN DELETE FROM EXAMES2 WHERE A_NOTAMED = OLD.A_NOTAMED; END"),
         QStringLiteral("ALTER TABLE ESPECIALIDADE ADD WHATSAPP VARCHAR(11)"),
         // Authorship of a prescription's intravenous solutions.
         QStringLiteral("ALTER TABLE NOTAMED12 ADD USER1 INTEGER"),

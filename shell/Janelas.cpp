@@ -9,6 +9,7 @@
 #include "billing_reports/Janelas.h"
 #include "clinical_documents/Janelas.h"
 #include "clinical_documents/xImpFormulario.h"
+#include "exams/Janelas.h"
 #include "shell/JanelasCore.h"
 #include "lookups/Janelas.h"
 #include "nursing/Janelas.h"
@@ -57,6 +58,7 @@ void RegistraJanelas(ui::WindowRegistry& registro)
     scheduling::registerWindows(registro);
     authorizations::registerWindows(registro);
     surgery::registerWindows(registro);
+    exams::registerWindows(registro);
     wound_care::registerWindows(registro);
     clinical_documents::registerWindows(registro);
     administration::registerWindows(registro);

@@ -1,0 +1,131 @@
+#pragma once
+// "Exames de Intercorrência": the exam orders of an attendance or an
+// inpatient stay (EXAMES1) and their items (EXAMES2). The window works on
+// the attendance of the order it shows, never on the shared one; the
+// number of a new order is drawn from its generator by the save; what
+// refuses a change (printed, taken into the account, collected) is read as
+// stored when the change starts; every item passes one procedure check
+// however it is added (exams/RegrasNotaExame).
+#include <QtCore/QString>
+#include <QtWidgets/QWidget>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "exams/RegrasNotaExame.h"
+
+namespace Ui {
+class TCad_NotaExame;
+}
+namespace db {
+class DataSet;
+class DataSource;
+class Field;
+class Query;
+}
+namespace ui {
+class RecordWindow;
+}
+
+class TCad_NotaExame : public QWidget {
+    Q_OBJECT
+public:
+    explicit TCad_NotaExame(QWidget* parent = nullptr);
+    ~TCad_NotaExame() override;
+
+    // The form's controls, by the names the window gives them.
+    Ui::TCad_NotaExame* form() const { return m_ui.get(); }
+
+    db::DataSet* Exames1 = nullptr;
+    db::DataSet* Exames2 = nullptr;
+    db::Query* Inter2 = nullptr;
+    db::Query* Especialidade = nullptr;
+    db::Query* Lista = nullptr;
+    db::Query* LAUDOSLAB = nullptr;
+    db::DataSource* DataSource = nullptr;
+    db::DataSource* DataSource1 = nullptr;
+    db::DataSource *xInter2 = nullptr, *xLista = nullptr, *xLaudos = nullptr;
+    ui::RecordWindow* estado = nullptr;
+
+    // The actions of the window.
+    void ActIncluirExecute();
+    void ActGravarExecute();
+    void ActCancelarExecute();
+    void ExcluirClick();
+    void Button1Click();
+    void Button2Click();
+    void Button3Click();
+    void Button4Click();
+    void BotaoCodigoClick();
+    // Shows order `numero`; "Registro não Encontrado!" and the last order when there is none.
+    bool VaiPara(qint64 numero);
+    void DBGrid5DblClick();
+    void SpeedButton1Click();
+    void PesquisaCIDClick();
+    void SpeedButton6Click();
+    void SpeedButton8Click();
+    void SpeedButton14Click();
+    void Edit1Exit();
+    void wPesqExameChange(const QString& texto);
+    void SpeedButton19Click();
+    void BotaoAuditoriaClick();
+    void DBGrid3Lookup(db::Field* campo, int tecla, const QString& inicial);
+    void DBGrid3TitleClick(int coluna);
+    // Include and delete by the user's rights (each action asks again).
+    void AplicaDireitos();
+
+    // The order shown (0 when none) and its attendance.
+    qint64 numeroAtual() const;
+    qint64 atendimento() const;
+
+    // The pickers, replaced by tests; by default the system's lookups.
+    std::function<int()> escolheProfissional;
+    std::function<QString()> escolheCID;
+    std::function<qint64()> escolheAtendimento;
+    std::function<double()> escolheNoMapa;
+    struct ProcedimentoEscolhido {
+        int codigoServ = 0;
+        QString codigoAMB, grupoSus;
+    };
+    std::function<std::optional<ProcedimentoEscolhido>(const QString& inicial)> escolheProcedimento;
+    std::function<int()> escolheMaterial;
+    std::function<QString(const QString& codigo)> escolheMnemonico;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    bool event(QEvent* e) override;
+
+private:
+    void criaDados();
+    void ligaRegrasCabecalho();
+    void ligaRegrasItens();
+    void ligaControles();
+    void montaGrades();
+    void mostra(const QString& where, const QVariant& chave = QVariant());
+    void mostraUltimo();
+    void cabecalhoMudou();
+    void estadoMudou();
+    void mostraPaciente(qint64 cps);
+    void reabreInter2(qint64 cps);
+    void reabreItens();
+    // The consultation item of a specialist evaluation of a public-system
+    // insurer (or company), when the order has no item.
+    void garanteConsulta();
+    void agendaConsulta();
+    void poeNoCabecalho(const char* coluna, const QVariant& valor);
+    bool editandoCabecalho() const;
+    bool incluindoCabecalho() const;
+    void travasCabecalho(bool apagando);
+
+    std::unique_ptr<Ui::TCad_NotaExame> m_ui;
+    notaexame::PacienteExame m_paciente;
+    qint64 m_pacienteDe = -1;
+    int m_grupoConvenio = 0;
+    QString m_enderecoWebLaudos;
+    QString m_ordemItens = QStringLiteral("CODIGOAMB");
+    bool m_ordemDesc = false;
+    bool m_consultaAgendada = false;
+    bool m_preenchendo = false;
+    qint64 m_incluido = -1;   // the order this window made last
+};
