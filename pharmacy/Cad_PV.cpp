@@ -28,7 +28,13 @@
 #include "data/Parametros.h"
 #include "data/U_SGBD.h"
 #include "inpatient/RegistroInternacao.h"
+#include "data/Sessao.h"
+#include "pharmacy/MostraPedido.h"
 #include "pharmacy/PedidoProdutos.h"
+#include "pharmacy/RelPV.h"
+#include "platform/report/Document.h"
+#include "platform/report/Preview.h"
+#include "platform/report/Render.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Database.h"
@@ -68,6 +74,31 @@ void cadPvAuditaLinha(db::DataSet& ds)
     regra::poe(&ds, novo ? "VERSAO" : "VERSAO1", registro::versao());
 }
 
+// The item grid; the maximum-balance columns only for transfers checked against it.
+QList<ui::GridColumn> cadPvColunasItens(bool saldos)
+{
+    return {{QStringLiteral("CODIGO"), QStringLiteral("Cod. Prod."), 80},
+            {QStringLiteral("A_NOME"), QStringLiteral("Descrição do Produto"), 350},
+            {QStringLiteral("NOME"), QStringLiteral("Unidade"), 90},
+            {QStringLiteral("QUANTIDADE"), QStringLiteral("Quantidade"), 90},
+            {QStringLiteral("SaldoLiberado"), QStringLiteral("Qtde. Permitido"), 90, saldos},
+            {QStringLiteral("SaldoProdStok"), QStringLiteral("Saldo Atual"), 80, saldos},
+            {QStringLiteral("SaldoMax"), QStringLiteral("Saldo Max."), 80, saldos},
+            {QStringLiteral("CONTROLADO"), QStringLiteral("CT"), 30},
+            {QStringLiteral("ALTAVIGILANCIA"), QStringLiteral("AV"), 30},
+            {QStringLiteral("ANTIBIOTICO"), QStringLiteral("AT"), 30},
+            {QStringLiteral("CONSIGNADO"), QStringLiteral("CG"), 30}};
+}
+
+// Shows the rules' messages in their order; a refusal stops the change.
+void cadPvMostra(const QList<pedido::Aviso>& avisos)
+{
+    for (const pedido::Aviso& a : avisos) {
+        ui::showMessage(a.tipo, a.texto);
+        if (a.recusa) db::abort();
+    }
+}
+
 const char* const cadPvTipos[] = {"1-Solicitado", "2-Cancelado", "4-Transferência"};
 
 }  // namespace
@@ -78,50 +109,19 @@ TCad_PV::TCad_PV(QWidget* parent) : QWidget(parent)
     setWindowTitle(QStringLiteral("Pedido de Produtos"));
     TSGBD& s = *SGBD();
     PV1 = new db::DataSet(s.Almoxa, s.TransAlmoxa, this);
-    // Navigation finds the table by the dataset's name.
-    PV1->setObjectName(QStringLiteral("PV1"));
-    PV1->setSql(QStringList{QStringLiteral("SELECT PV1.* FROM PV1"), QStringLiteral("WHERE NUMERO = (SELECT MAX(NUMERO) FROM PV1)"), QString(),
-                            QString(), QStringLiteral("ORDER BY NUMERO")});
-    registro::comandos(PV1, QStringLiteral("PV1"), QStringLiteral("NUMERO"),
-                       {QStringLiteral("NUMERO"), QStringLiteral("CCUSTO"), QStringLiteral("DATA"), QStringLiteral("HORA"), QStringLiteral("CODIGO"),
-                        QStringLiteral("A_CODIGO1"), QStringLiteral("OBSERVACAO"), QStringLiteral("CODIGOINT"), QStringLiteral("IMPRESSO"),
-                        QStringLiteral("NOTASAIDA"), QStringLiteral("TRATAMENTO"), QStringLiteral("DATA1"), QStringLiteral("DATA2"),
-                        QStringLiteral("ESTOQUE"), QStringLiteral("URGENCIA"), QStringLiteral("TIPOSOLPROD"), QStringLiteral("IP"),
-                        QStringLiteral("VERSAO"), QStringLiteral("IP1"), QStringLiteral("VERSAO1")});
-    PV1->keyFields = QStringLiteral("NUMERO");
-    // The number is drawn by the save, inside its transaction: two stations
-    // saving at once get two numbers, and the window then shows its own.
-    PV1->generatorField = {QStringLiteral("NUMERO"), QStringLiteral("GEN_PV1"), 1, db::DataSet::GeneratorField::Apply::OnPost};
-    PV1->insertedRowLine = {1, QStringLiteral("WHERE NUMERO = :NOVOPV1"), QStringLiteral("NOVOPV1")};
+    pedido::defineCabecalho(*PV1);
     // The hour is kept as a moment of 30/12/1899; only its time is shown.
     PV1->addField(QStringLiteral("HORA"))->onGetText = [](const db::Field& f, bool) {
         return f.isNull() ? QString() : f.asDateTime().time().toString(QStringLiteral("hh:mm"));
     };
     PV1->addField(QStringLiteral("DATA"))->displayFormat = QStringLiteral("dd/MM/yyyy");
     xPV1 = new db::DataSource(PV1, this);
-
     PV2 = new db::DataSet(s.Almoxa, s.TransAlmoxa, this);
-    PV2->setObjectName(QStringLiteral("PV2"));
-    PV2->setSql(QStringList{QStringLiteral("SELECT PV2.*, P.A_NOME FROM PV2 LEFT JOIN PRODUTOS P ON (P.NUMERO = PV2.CODIGO)"),
-                            QStringLiteral("WHERE PV2.NUMERO = :NUMERO"), QStringLiteral("ORDER BY PV2.SEQUENCIA")});
-    registro::comandos(PV2, QStringLiteral("PV2"), QStringLiteral("SEQUENCIA"),
-                       {QStringLiteral("SEQUENCIA"), QStringLiteral("NUMERO"), QStringLiteral("CODIGO"), QStringLiteral("QUANTIDADE"),
-                        QStringLiteral("FATOR"), QStringLiteral("USER1"), QStringLiteral("DATAUSER1"), QStringLiteral("IP"), QStringLiteral("VERSAO"),
-                        QStringLiteral("USER2"), QStringLiteral("DATAUSER2"), QStringLiteral("IP1"), QStringLiteral("VERSAO1")});
-    PV2->keyFields = QStringLiteral("SEQUENCIA");
-    PV2->generatorField = {QStringLiteral("SEQUENCIA"), QStringLiteral("GEN_PV2"), 1, db::DataSet::GeneratorField::Apply::OnPost};
+    pedido::defineItens(*PV2);
     PV2->setMasterSource(xPV1);
     xPV2 = new db::DataSource(PV2, this);
-
     PV3 = new db::DataSet(s.Almoxa, s.TransAlmoxa, this);
-    PV3->setObjectName(QStringLiteral("PV3"));
-    PV3->setSql(QStringList{QStringLiteral("SELECT PV3.* FROM PV3"), QStringLiteral("WHERE PV3.NUMERO = :NUMERO"), QStringLiteral("ORDER BY PV3.SEQUENCIA")});
-    registro::comandos(PV3, QStringLiteral("PV3"), QStringLiteral("SEQUENCIA"),
-                       {QStringLiteral("SEQUENCIA"), QStringLiteral("NUMERO"), QStringLiteral("KIT"), QStringLiteral("QUANTIDADE"),
-                        QStringLiteral("NOMEKIT"), QStringLiteral("USER1"), QStringLiteral("DATAUSER1"), QStringLiteral("IP"), QStringLiteral("VERSAO"),
-                        QStringLiteral("USER2"), QStringLiteral("DATAUSER2"), QStringLiteral("IP1"), QStringLiteral("VERSAO1")});
-    PV3->keyFields = QStringLiteral("SEQUENCIA");
-    PV3->generatorField = {QStringLiteral("SEQUENCIA"), QStringLiteral("GEN_PV3"), 1, db::DataSet::GeneratorField::Apply::OnPost};
+    pedido::defineKits(*PV3);
     PV3->setMasterSource(xPV1);
     xPV3 = new db::DataSource(PV3, this);
 
@@ -282,10 +282,9 @@ void TCad_PV::montaPedido(QWidget* pagina)
     DbGrid1->setObjectName(QStringLiteral("DbGrid1"));
     DbGrid1->setDataSource(xPV2);
     DbGrid1->setEditable(true);
-    DbGrid1->setColumns({{QStringLiteral("CODIGO"), QStringLiteral("Cod. Prod."), 90},
-                         {QStringLiteral("A_NOME"), QStringLiteral("Descrição do Produto"), 420},
-                         {QStringLiteral("QUANTIDADE"), QStringLiteral("Quantidade"), 100}});
-    DbGrid1->setFieldReadOnly(QStringLiteral("A_NOME"), true);
+    DbGrid1->setColumns(cadPvColunasItens(false));
+    for (const char* c : {"A_NOME", "NOME", "CONTROLADO", "ALTAVIGILANCIA", "ANTIBIOTICO", "CONSIGNADO", "SaldoLiberado", "SaldoProdStok", "SaldoMax"})
+        DbGrid1->setFieldReadOnly(QLatin1String(c), true);
     li->addWidget(DbGrid1);
     auto* bi = new QHBoxLayout;
     IncluirItem = botao("IncluirItem", QStringLiteral("Incluir Item (INS)"));
@@ -346,6 +345,18 @@ void TCad_PV::montaPedido(QWidget* pagina)
     }
     barra->addSpacing(12);
     for (QPushButton* b : {Incluir, Alterar, Excluir, Confirmar, NaoConfirmar}) barra->addWidget(b);
+    barra->addSpacing(12);
+    Printer = botao("Printer", QStringLiteral("Imprimir"));
+    Printer->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
+    Printer->setToolTip(QStringLiteral("Imprimir"));
+    barra->addWidget(Printer);
+    CheckBox1 = new QCheckBox(QStringLiteral("Direto p/ Impressora"), pagina);
+    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+    w_Condensar = new QCheckBox(QStringLiteral("Condensar Itens"), pagina);
+    w_Condensar->setObjectName(QStringLiteral("w_Condensar"));
+    w_Condensar->setChecked(true);
+    barra->addWidget(CheckBox1);
+    barra->addWidget(w_Condensar);
     barra->addStretch();
     auto* rotulo = new QLabel(QStringLiteral("Navegando..."), pagina);
     rotulo->setObjectName(QStringLiteral("Estado"));
@@ -356,6 +367,7 @@ void TCad_PV::montaPedido(QWidget* pagina)
     connect(Anterior, &QPushButton::clicked, this, ui::guarded([this] { Navega(2); }));
     connect(Proximo, &QPushButton::clicked, this, ui::guarded([this] { Navega(3); }));
     connect(Ultimo, &QPushButton::clicked, this, ui::guarded([this] { Navega(4); }));
+    connect(Printer, &QPushButton::clicked, this, ui::guarded([this] { ActImprimir(); }));
     connect(BuscaCodigo, &QPushButton::clicked, this, ui::guarded([this] { BuscaPorCodigo(); }));
     connect(Auditoria, &QPushButton::clicked, this, ui::guarded([this] { MostraAuditoria(); }));
     connect(SB2, &QPushButton::clicked, this, ui::guarded([this] { BuscaPaciente(); }));
@@ -450,6 +462,18 @@ void TCad_PV::montaAnteriores(QWidget* pagina)
     BitBtn3 = new QPushButton(QStringLiteral("Atualizar"), pagina);
     BitBtn3->setObjectName(QStringLiteral("BitBtn3"));
     filtros->addWidget(BitBtn3);
+    bitbtnAssinatura = new QPushButton(QStringLiteral("Autorizar Solicitação"), pagina);
+    bitbtnAssinatura->setObjectName(QStringLiteral("bitbtnAssinatura"));
+    // Only where the user signs orders.
+    const bool assina = LeParametroUsuario(QStringLiteral("AssinarSolicitacao"), QStringLiteral("NADA")).trimmed() == QLatin1String("S");
+    bitbtnAssinatura->setVisible(assina);
+    bitbtnAssinatura->setEnabled(assina);
+    if (assina) {
+        w_Status->setCurrentIndex(1);
+        w_Confirmado->setCurrentIndex(0);
+    }
+    filtros->addWidget(bitbtnAssinatura);
+    connect(bitbtnAssinatura, &QPushButton::clicked, this, ui::guarded([this] { AutorizarSolicitacao(); }));
     filtros->addStretch();
     l->addLayout(filtros);
     l->addWidget(new QLabel(QStringLiteral("Lista de Pedidos"), pagina));
@@ -480,6 +504,29 @@ bool TCad_PV::internacao(double atendimento) const
     return cadPvFatura(QStringLiteral("SELECT CODIGOPLA FROM CPS1 WHERE CODIGOCPS = :P"), atendimento).toInt() == 3;
 }
 
+pedido::Contexto TCad_PV::contexto() const
+{
+    pedido::Contexto c;
+    if (!PV1->active() || (PV1->isEmpty() && PV1->state() != db::State::Insert)) return c;
+    c.estoque = PV1->fieldByName(QStringLiteral("ESTOQUE"))->asInteger();
+    c.ccusto = PV1->fieldByName(QStringLiteral("CCUSTO"))->asInteger();
+    c.tipoSolProd = PV1->fieldByName(QStringLiteral("TIPOSOLPROD"))->asInteger();
+    c.atendimento = PV1->fieldByName(QStringLiteral("CODIGOINT"))->asFloat();
+    c.tratamento = PV1->fieldByName(QStringLiteral("TRATAMENTO"))->asInteger();
+    return c;
+}
+
+bool TCad_PV::liberaSaldoMax() const { return LeParametro(QStringLiteral("LiberaSaldoMaxporEst")).trimmed() == QLatin1String("S"); }
+
+double TCad_PV::ChecaQuantSaldoMax(int CCusto, int produto, const QString& aviso, double quantidade)
+{
+    std::optional<pedido::Aviso> recusa;
+    const double r = pedido::checaQuantSaldoMax(*SGBD()->Almoxa, *SGBD()->TransAlmoxa, CCusto, produto, aviso == QLatin1String("S"), quantidade, nullptr,
+                                                &recusa);
+    if (recusa) cadPvMostra({*recusa});
+    return r;
+}
+
 qint64 TCad_PV::numeroAtual() const
 {
     if (!PV1->active() || PV1->isEmpty() || PV1->state() == db::State::Insert) return 0;
@@ -488,7 +535,8 @@ qint64 TCad_PV::numeroAtual() const
 
 void TCad_PV::exigeLiberado(const char* coluna)
 {
-    Q_UNUSED(coluna);
+    // A new line leaves a signed order to recusaNovoItem.
+    const bool novaLinha = qstrcmp(coluna, "NOVALINHA") == 0;
     const qint64 numero = numeroAtual();
     if (!numero) return;
     const pedido::Situacao sit = pedido::situacao(*SGBD()->Almoxa, *SGBD()->TransAlmoxa, numero);
@@ -501,7 +549,7 @@ void TCad_PV::exigeLiberado(const char* coluna)
     const QString autor = cadPvFatura(QStringLiteral("SELECT A_NOME FROM USUARIOS WHERE CODIGO = :P"), sit.autor).toString();
     const QString recusa = pedido::recusaAlteracao(sit, cadPvUsuario(), apelido, autor, internacao(sit.atendimento),
                                                    LeParametro(QStringLiteral("SaidaComTratamento")).trimmed() != QLatin1String("N"),
-                                                   naoModificaImpresso());
+                                                   naoModificaImpresso(), !novaLinha);
     if (recusa.isEmpty()) return;
     sit.autor == cadPvUsuario() || sit.assinado > 0 ? ui::warning(recusa) : ui::information(recusa);
     db::abort();
@@ -539,7 +587,10 @@ void TCad_PV::ligaRegras()
         regra::poe(&ds, "DATA1", c.data1);
         regra::poe(&ds, "URGENCIA", c.urgencia);
         regra::poe(&ds, "ESTOQUE", c.estoque);
-        regra::poe(&ds, "TIPOSOLPROD", 1);
+        regra::poe(&ds, "TIPOSOLPROD",
+                   LeParametro(QStringLiteral("ChecarTipoSolcitacaoTrans")).trimmed() == QLatin1String("S")
+                       ? pedido::tipoPorEstoque(*SGBD()->Almoxa, *SGBD()->TransAlmoxa, c.estoque)
+                       : 1);
         QString cc = LeParametroUsuario(QStringLiteral("centroDeCusto"), QString()).trimmed();
         if (cc.isEmpty() && Arquivos::IniUsuario)
             cc = Arquivos::IniUsuario->readString(QStringLiteral("main"), QStringLiteral("ccusto"), QString()).trimmed();
@@ -592,22 +643,21 @@ void TCad_PV::ligaRegras()
     PV1->addField(QStringLiteral("CODIGOINT"))->onValidate = [this](db::Field& f) {
         const double cps = f.asFloat();
         if (cps == 0) return;
-        db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
-        q.setSql(QStringLiteral("SELECT DATASAIDA FROM CPS1 WHERE CODIGOCPS = :C"));
-        q.setParam(QStringLiteral("C"), cps);
-        q.open();
-        if (q.isEmpty()) {
-            ui::information(QStringLiteral("Prontuário não Encontrado"));
-            db::abort();
+        TSGBD& s = *SGBD();
+        cadPvMostra(pedido::regrasAtendimento(*s.Fatura, *s.TransFatura, *s.Almoxa, *s.TransAlmoxa, cps,
+                                              PV1->state() == db::State::Edit ? numeroAtual() : 0));
+        // The cost centre of the bed the patient is in at the order's moment.
+        if (LeParametro(QStringLiteral("TravaCCustoLeito")).trimmed() == QLatin1String("S")) {
+            const int cc = pedido::ccustoDoLeito(*s.Fatura, *s.TransFatura, cps, PV1->fieldByName(QStringLiteral("DATA"))->asDateTime().date(),
+                                                 PV1->fieldByName(QStringLiteral("HORA"))->asDateTime().time());
+            if (cc > 0) regra::poe(PV1, "CCUSTO", cc);
         }
-        if (!q.field(0)->isNull()) {
-            ui::information(QStringLiteral("Paciente se Encontra de Alta!"));
-            db::abort();
-        }
-        // With one treatment only (parameter "lancatratamento"), that one.
-        if (LeParametro(QStringLiteral("lancatratamento")).trimmed() == QLatin1String("S") &&
-            cadPvFatura(QStringLiteral("SELECT COUNT(*) FROM INTER2 WHERE CODIGOINT = :P"), cps).toInt() == 1)
-            regra::poe(PV1, "TRATAMENTO", cadPvFatura(QStringLiteral("SELECT FIRST 1 TRATAMENTO FROM INTER2 WHERE CODIGOINT = :P"), cps));
+        // With one treatment only, that one.
+        const bool lanca = LeParametro(QStringLiteral("lancatratamento")).trimmed() == QLatin1String("S") ||
+                           (Arquivos::IniConfig &&
+                            Arquivos::IniConfig->readString(QStringLiteral("main"), QStringLiteral("lancatratamento"), QString()).trimmed() == QLatin1String("1"));
+        if (lanca)
+            if (const int t = pedido::tratamentoUnico(*s.Fatura, *s.TransFatura, cps)) regra::poe(PV1, "TRATAMENTO", t);
     };
     PV1->addField(QStringLiteral("CCUSTO"))->onValidate = [](db::Field& f) {
         const int cc = f.asInteger();
@@ -635,7 +685,7 @@ void TCad_PV::ligaRegras()
     const auto antesDeLinha = [this](db::DataSet&) {
         exigeDireitoItens();
         salvaCabecalhoPendente();
-        exigeLiberado("ALTERAR");
+        exigeLiberado("NOVALINHA");
     };
     PV2->beforeInsert = [this, antesDeLinha](db::DataSet& ds) {
         antesDeLinha(ds);
@@ -666,39 +716,64 @@ void TCad_PV::ligaRegras()
             ui::information(recusa);
             db::abort();
         }
+        if (LeParametro(QStringLiteral("BloqueiaMedicacaoTecEnfermagem")).trimmed() == QLatin1String("S")) {
+            TSGBD& s = *SGBD();
+            if (const auto r = pedido::recusaMedicacaoTecnico(*s.Fatura, *s.TransFatura, *s.Almoxa, *s.TransAlmoxa,
+                                                              PV1->fieldByName(QStringLiteral("A_CODIGO1"))->asInteger(),
+                                                              ds.fieldByName(QStringLiteral("CODIGO"))->asInteger()))
+                cadPvMostra({*r});
+        }
         cadPvAuditaLinha(ds);
     };
     PV2->afterPost = [](db::DataSet& ds) { ds.transaction()->commitRetaining(); };
     PV2->afterDelete = PV2->afterPost;
     PV2->addField(QStringLiteral("CODIGO"))->onValidate = [this](db::Field& f) {
         if (f.isNull()) return;
-        db::Query q(SGBD()->Almoxa, SGBD()->TransAlmoxa);
-        q.setSql(QStringLiteral("SELECT A_NOME, ATIVO FROM PRODUTOS WHERE NUMERO = :N"));
-        q.setParam(QStringLiteral("N"), f.asInteger());
-        q.open();
-        if (q.isEmpty()) {
-            ui::information(QStringLiteral("Produto não Cadastrado!"));
-            db::abort();
+        TSGBD& s = *SGBD();
+        const int codigo = f.asInteger();
+        const pedido::Contexto c = contexto();
+        const pedido::Atendimento a = pedido::leAtendimento(*s.Fatura, *s.TransFatura, c.atendimento);
+        const pedido::Produto p = pedido::leProduto(*s.Almoxa, *s.TransAlmoxa, codigo, c.estoque);
+        cadPvMostra(pedido::regrasProduto(p, c, a));
+        if (c.paciente() && a.achado)
+            if (const auto r = pedido::restricaoConvenio(*s.Fatura, *s.TransFatura, codigo, pedido::convenioDoPedido(*s.Fatura, *s.TransFatura, c, a), a))
+                cadPvMostra({*r});
+        regra::poe(PV2, "A_NOME", p.nome);
+        regra::poe(PV2, "NOME", p.unidade);
+        const double qtd = PV2->fieldByName(QStringLiteral("QUANTIDADE"))->asFloat();
+        if (liberaSaldoMax() && c.transferencia() && qtd > 0) ChecaQuantSaldoMax(c.ccusto, codigo, QStringLiteral("S"), qtd);
+        if (const auto r = pedido::saldoNegativo(LeParametro(QStringLiteral("SaldoNegPedido")).trimmed(),
+                                                 pedido::saldoProduto(*s.Almoxa, *s.TransAlmoxa, codigo, c.estoque), codigo, p.nome)) {
+            if (r->recusa) regra::poe(PV2, "A_NOME", QVariant());
+            cadPvMostra({*r});
         }
-        if (q.field(1)->asString().trimmed() != QLatin1String("S")) {
-            ui::information(QStringLiteral("Produto encontra-se desativado.\rDúvidas, entre em contato com o setor\rdo Estoque"));
-            db::abort();
-        }
-        regra::poe(PV2, "A_NOME", q.field(0)->value());
     };
-    PV2->addField(QStringLiteral("QUANTIDADE"))->onValidate = [](db::Field& f) {
-        const QString recusa = pedido::recusaQuantidade(f.asFloat());
-        if (recusa.isEmpty()) return;
-        ui::information(recusa);
-        db::abort();
+    PV2->addField(QStringLiteral("QUANTIDADE"))->onValidate = [this](db::Field& f) {
+        TSGBD& s = *SGBD();
+        const pedido::Contexto c = contexto();
+        const int codigo = PV2->fieldByName(QStringLiteral("CODIGO"))->asInteger();
+        if (const auto r = pedido::recusaQuantidade(*s.Almoxa, *s.TransAlmoxa, codigo, c.estoque, f.asFloat())) cadPvMostra({*r});
+        if (liberaSaldoMax() && c.transferencia() && codigo > 0 && f.asFloat() > 1)
+            ChecaQuantSaldoMax(c.ccusto, codigo, QStringLiteral("S"), f.asFloat());
+    };
+    // The maximum-balance columns of a transfer, only to be seen.
+    PV2->onCalcFields = [this](db::Query& ds) {
+        const int codigo = ds.fieldByName(QStringLiteral("CODIGO"))->asInteger();
+        const double qtd = ds.fieldByName(QStringLiteral("QUANTIDADE"))->asFloat();
+        pedido::SaldoMaximo m;
+        if (liberaSaldoMax() && PV1->active() && !PV1->isEmpty() && PV1->fieldByName(QStringLiteral("TIPOSOLPROD"))->asInteger() == 4 && codigo > 0 &&
+            qtd > 0)
+            pedido::checaQuantSaldoMax(*SGBD()->Almoxa, *SGBD()->TransAlmoxa, PV1->fieldByName(QStringLiteral("CCUSTO"))->asInteger(), codigo, false, qtd, &m);
+        ds.fieldByName(QStringLiteral("SaldoMax"))->setValue(m.lido ? QVariant(m.maximo) : QVariant());
+        ds.fieldByName(QStringLiteral("SaldoProdStok"))->setValue(m.lido ? QVariant(m.saldo) : QVariant());
+        ds.fieldByName(QStringLiteral("SaldoLiberado"))->setValue(m.lido ? QVariant(m.liberado) : QVariant());
     };
 
     // Kits.
     PV3->beforeInsert = [this, antesDeLinha](db::DataSet& ds) {
         antesDeLinha(ds);
-        pedido::Cabecalho c;
-        c.impresso = pedido::situacao(*SGBD()->Almoxa, *SGBD()->TransAlmoxa, numeroAtual()).impresso;
-        const QString recusa = pedido::recusaKit(c, naoModificaImpresso());
+        // A signed order takes no kit either: it can no longer change here.
+        const QString recusa = pedido::recusaNovoItem(pedido::situacao(*SGBD()->Almoxa, *SGBD()->TransAlmoxa, numeroAtual()), naoModificaImpresso());
         if (!recusa.isEmpty()) {
             ui::warning(recusa);
             db::abort();
@@ -767,6 +842,11 @@ void TCad_PV::registroMudou()
     escolhe(w_CCusto, campo("CCUSTO"));
     escolhe(DBLEstoque, campo("ESTOQUE"));
     const int tipo = campo("TIPOSOLPROD").toInt();
+    const bool saldos = tipo == 4 && liberaSaldoMax();
+    if (m_saldosVisiveis != saldos) {
+        m_saldosVisiveis = saldos;
+        DbGrid1->setColumns(cadPvColunasItens(saldos));
+    }
     w_TipoSolProd->setCurrentIndex(tipo == 2 ? 1 : tipo == 4 ? 2 : tipo == 1 ? 0 : -1);
     w_Impresso->setChecked(campo("IMPRESSO").toString() == QLatin1String("S"));
     w_Urgencia->setChecked(campo("URGENCIA").toString() == QLatin1String("S"));
@@ -776,7 +856,7 @@ void TCad_PV::registroMudou()
     if (w_Observacao->toPlainText() != obs) w_Observacao->setPlainText(obs);
     for (QWidget* w : std::initializer_list<QWidget*>{w_CCusto, DBLEstoque, w_TipoSolProd, w_Urgencia, SB2}) w->setEnabled(escrevendo);
     w_Observacao->setReadOnly(!escrevendo);
-    for (QWidget* w : std::initializer_list<QWidget*>{BuscaCodigo, Auditoria, SpeedButton3, Primeiro, Anterior, Proximo, Ultimo})
+    for (QWidget* w : std::initializer_list<QWidget*>{BuscaCodigo, Auditoria, SpeedButton3, Primeiro, Anterior, Proximo, Ultimo, Printer, CheckBox1, w_Condensar})
         w->setEnabled(!escrevendo);
     const double cps = campo("CODIGOINT").toDouble();
     QString texto;
@@ -1026,4 +1106,94 @@ void TCad_PV::DBGrid4DblClick()
     if (!MostraPedido(Pedidos->fieldByName(QStringLiteral("NUMERO"))->asLargeInt())) return;
     PageControl2->setCurrentIndex(0);
     PageControl1->setCurrentIndex(0);
+}
+
+void TCad_PV::ActImprimir()
+{
+    ExigeDireito(this, "INCLUIR");
+    if (!SGBD()->Almoxa) return;
+    TSGBD& s = *SGBD();
+    // A line being typed goes in first (one without a product is dropped).
+    for (db::DataSet* ds : {PV2, PV3})
+        if (registro::editando(ds)) {
+            const char* chave = ds == PV2 ? "CODIGO" : "KIT";
+            if (ds->fieldByName(QLatin1String(chave))->asInteger() > 0)
+                ds->post();
+            else
+                ds->cancel();
+        }
+    if (registro::editando(PV1)) ActGravar();
+    const qint64 numero = numeroAtual();
+    if (!numero) return;
+    const auto conta = [&s, numero](const char* tabela) {
+        db::Query q(s.Almoxa, s.TransAlmoxa);
+        q.setSql(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE NUMERO = :N").arg(QLatin1String(tabela)));
+        q.setParam(QStringLiteral("N"), numero);
+        q.open();
+        return q.field(0)->asInteger();
+    };
+    if (conta("PV2") + conta("PV3") == 0) {
+        ui::warning(QStringLiteral("Pedido sem nenhum Item de Material/Medicamento ou \rKit de Mat/Med. Impossível Imprimir"));
+        return;
+    }
+    // The print confirms the order, once; the lock of the order decides whether it may.
+    if (pedido::situacao(*s.Almoxa, *s.TransAlmoxa, numero).impresso != QLatin1String("S")) {
+        exigeLiberado("ALTERAR");
+        pedido::marcaImpresso(*s.Almoxa, *s.TransAlmoxa, numero);
+        s.TransAlmoxa->commitRetaining();
+        MostraPedido(numero);
+    }
+    if (!RelPV) RelPV = new TRelPV(this);
+    RelPV->w_Titulo = QStringLiteral("Solicitação de Produtos");
+    RelPV->Prepara(numero, w_Condensar->isChecked());
+    const report::Document doc = RelPV->Documento();
+    if (doc.pages.empty()) return;
+    const bool direto = CheckBox1->isChecked();
+    if (saida)
+        saida(doc, direto);
+    else if (direto)
+        report::print(doc, report::PrintOptions());
+    else
+        report::preview(doc, this);
+}
+
+void TCad_PV::AutorizarSolicitacao()
+{
+    ExigeDireito(this, "ALTERAR");
+    if (!SGBD()->Almoxa) return;
+    if (LeParametroUsuario(QStringLiteral("AssinarSolicitacao"), QStringLiteral("NADA")).trimmed() != QLatin1String("S")) {
+        ui::warning(QStringLiteral("Você não tem permissão para Autorizar Solicitação"));
+        return;
+    }
+    if (!Pedidos->active() || Pedidos->isEmpty()) return;
+    TSGBD& s = *SGBD();
+    const qint64 numero = Pedidos->fieldByName(QStringLiteral("NUMERO"))->asLargeInt();
+    const pedido::Situacao sit = pedido::situacao(*s.Almoxa, *s.TransAlmoxa, numero);
+    if (sit.impresso != QLatin1String("S")) {
+        ui::information(QStringLiteral("Solicitação ainda concluída ou impressa em tela!"));
+        Atualizar();
+        return;
+    }
+    if (!MostraPedido(numero)) return;
+    if (PV2->isEmpty() && PV3->isEmpty()) {
+        ui::warning(QStringLiteral("Solicitação de produtos sem produtos listados. Impossível Autorizar!"));
+        return;
+    }
+    const QString jaAutorizada = QStringLiteral("Solicitação de Produtos já autorizada digitalmente. Impossível modificar!");
+    if (sit.assinado > 0) {
+        ui::information(jaAutorizada);
+        return;
+    }
+    if (!MostraPedidoJanela) MostraPedidoJanela = new TMostraPedido(this);
+    MostraPedidoJanela->AutorizaSolicitacao();
+    MostraPedidoJanela->Mostra(numero);
+    MostraPedidoJanela->exec();
+    const int assinou = Sessao().ConfirmaAssinatura ? Sessao().ConfirmaAssinatura(cadPvUsuario()) : 0;
+    if (assinou <= 0) return;
+    // Signed once: another station may have signed it meanwhile.
+    const bool assinado = pedido::assina(*s.Almoxa, *s.TransAlmoxa, numero, assinou);
+    s.TransAlmoxa->commitRetaining();
+    if (!assinado) ui::information(jaAutorizada);
+    Atualizar();
+    MostraPedido(numero);
 }

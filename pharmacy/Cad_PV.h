@@ -6,6 +6,7 @@
 // order as stored (pharmacy/PedidoProdutos), never on the row the window
 // shows. The number of a new order is drawn from its generator by the save.
 #include <QtWidgets/QWidget>
+#include <functional>
 
 class QCheckBox;
 class QComboBox;
@@ -15,7 +16,15 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
+class TMostraPedido;
+class TRelPV;
 
+namespace pedido {
+struct Contexto;
+}
+namespace report {
+struct Document;
+}
 namespace db {
 class DataSet;
 class DataSource;
@@ -59,6 +68,13 @@ public:
     QLineEdit* w_CodigoCPS = nullptr;
     QComboBox *w_Status = nullptr, *w_Confirmado = nullptr;
     QPushButton* BitBtn3 = nullptr;
+    QPushButton* Printer = nullptr;               // "Imprimir" ("Confirmar" for a company of type 4)
+    QCheckBox *CheckBox1 = nullptr, *w_Condensar = nullptr;  // "Direto p/ Impressora", "Condensar Itens"
+    QPushButton* bitbtnAssinatura = nullptr;      // "Autorizar Solicitação"
+    TRelPV* RelPV = nullptr;                      // made at the first print
+    TMostraPedido* MostraPedidoJanela = nullptr;  // made at the first authorisation
+    // Where a print goes (tests capture it); unset: the printer or the preview.
+    std::function<void(const report::Document&, bool direto)> saida;
 
     // The actions of the bottom bar and of the pages.
     void ActIncluir();
@@ -80,6 +96,14 @@ public:
     // Shows order `numero` on the "Pedido" page; false when there is none.
     bool MostraPedido(qint64 numero);
     void DBGrid4DblClick();
+    // "Imprimir": confirms the order by its print (once) and prints it.
+    void ActImprimir();
+    // "Autorizar Solicitação": the manager's signature of the order
+    // selected in the previous orders, once, only when printed.
+    void AutorizarSolicitacao();
+    // The quantity of `produto` the stock rooms of cost centre `CCusto` may
+    // still take up to their maximum; with `aviso` "S" a larger one is refused.
+    double ChecaQuantSaldoMax(int CCusto, int produto, const QString& aviso, double quantidade);
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -99,7 +123,11 @@ private:
     bool naoModificaImpresso() const;
     bool internacao(double atendimento) const;
     qint64 numeroAtual() const;
+    // The order shown, as the rules of its lines see it.
+    pedido::Contexto contexto() const;
+    bool liberaSaldoMax() const;
 
     qint64 m_incluido = 0;
     bool m_preenchendo = false;
+    bool m_saldosVisiveis = false;
 };

@@ -5,6 +5,7 @@
 #include "inpatient/Formularios.h"
 #include "inpatient_record/Formularios.h"
 #include "nursing/Formularios.h"
+#include "pharmacy/Formularios.h"
 #include "platform/report/FormRegistry.h"
 #include "scheduling/Formularios.h"
 #include "surgery/Formularios.h"
@@ -20,4 +21,5 @@ void RegistraFormularios(report::FormRegistry& registro)
     authorizations::registerForms(registro);
     surgery::registerForms(registro);
     billing_reports::registerForms(registro);
+    pharmacy::registerForms(registro);
 }

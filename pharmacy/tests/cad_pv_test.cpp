@@ -8,20 +8,32 @@
 #include <QtCore/QString>
 #include <QtCore/QTime>
 #include <QtCore/QVariant>
+#include <QtTest/QTest>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QTabWidget>
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 
 #include "data/Acessos.h"
+#include "data/ArquivosValores.h"
 #include "data/Sessao.h"
 #include "data/U_SGBD.h"
 #include "data/tests/AtendimentoFixture.h"
 #include "pharmacy/Cad_PV.h"
+#include "pharmacy/MostraPedido.h"
 #include "pharmacy/PedidoProdutos.h"
+#include "pharmacy/RelPV.h"
+#include "platform/report/Capture.h"
+#include "platform/report/Document.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/ui/ErrorHandler.h"
+#include "tests/support/QuandoModal.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/StdString.h"
 #include "tests/support/TestDatabase.h"
@@ -78,6 +90,7 @@ protected:
     }
     void loga(int u)
     {
+        logaUsuario(u);
         Sessao().UsuarioEmUso = QString::number(u);
         CarregaAcessos(u);
     }
@@ -282,6 +295,415 @@ TEST_F(CadPV, AUserWhoMayOnlyLookChangesNothing)
     EXPECT_EQ(janela->PV1->state(), db::State::Browse);
     EXPECT_EQ(doEstoque("SELECT COUNT(*) FROM PV1").toInt(), 2);
     EXPECT_EQ(doEstoque("SELECT COUNT(*) FROM PV2").toInt() + doEstoque("SELECT COUNT(*) FROM PV3").toInt(), 0);
+}
+
+// Products for the line rules, the orders they go to: 500 MARIA's
+// cost-centre order, 502 her transfer, 503 her order for an emergency
+// attendance (3), 504 for the outpatient (1), 505 for an inpatient (4,
+// treatment 10).
+class CadPVItens : public CadPV {
+protected:
+    void SetUp() override
+    {
+        CadPV::SetUp();
+        executa("INSERT INTO CPS1 (CODIGOCPS, CODIGOPAC, CONVENIO, CODIGOPLA, MEDRESP, A_DATAFAT, A_DATA, CODIGO, A_CODIGO1, FATURA, EMPRESA) "
+                "VALUES (3, 1, 10, 2, 1, CURRENT_DATE, CURRENT_DATE, 1, 1, 0, 1)");
+        executa("INSERT INTO CPS1 (CODIGOCPS, CODIGOPAC, CONVENIO, CODIGOPLA, MEDRESP, A_DATAFAT, A_DATA, CODIGO, A_CODIGO1, FATURA, EMPRESA) "
+                "VALUES (4, 1, 10, 3, 1, CURRENT_DATE, CURRENT_DATE, 1, 1, 0, 1)");
+        const char* produtos[] = {
+            "10, 'SORO FISIOLOGICO', 'S', NULL, NULL, NULL, 0", "11, 'LUVA ESTERIL', 'S', 'P', NULL, NULL, 0",
+            "12, 'ALCOOL 70', 'S', NULL, 'N', NULL, 0",        "13, 'GAZE', 'S', NULL, NULL, NULL, 0",
+            "14, 'DETERGENTE', 'S', 'N', NULL, NULL, 0",       "15, 'MORFINA', 'S', NULL, NULL, 'N', 0",
+            "16, 'CEFTRIAXONA', 'S', NULL, NULL, NULL, 3",     "17, 'CATETER', 'S', NULL, NULL, NULL, 0",
+            "18, 'SONDA', 'S', NULL, NULL, NULL, 0"};
+        for (const char* p : produtos)
+            estoque(QStringLiteral("INSERT INTO PRODUTOS (NUMERO, A_NOME, ATIVO, PODEPACIENTE, PODESOLICITAR, EMERGENCIA, TEMPO) VALUES (%1)")
+                        .arg(QLatin1String(p)));
+        estoque("INSERT INTO PRODSTOK (PRODUTO, STOK, SALDO, MOVIMENTO) VALUES (10, 1, 50, 'N')");
+        estoque("INSERT INTO PRODSTOK (PRODUTO, STOK, SALDO, ATIVO) VALUES (13, 1, 50, 'N')");
+        for (const char* pv : {"502, 0, 4, NULL", "503, 3, 1, NULL", "504, 1, 1, NULL", "505, 4, 1, 10"})
+            estoque(QStringLiteral("INSERT INTO PV1 (NUMERO, CODIGOINT, TIPOSOLPROD, TRATAMENTO, CCUSTO, DATA, CODIGO, A_CODIGO1, IMPRESSO, NOTASAIDA, "
+                                   "ESTOQUE) VALUES (%1, 2, CURRENT_DATE, 7, 7, 'N', 0, 1)")
+                        .arg(QLatin1String(pv)));
+        estoque("SET GENERATOR GEN_PV1 TO 505");
+    }
+    // Types product `codigo` into a new line of order `numero`; the line's name after it.
+    QString digita(qint64 numero, int codigo)
+    {
+        mostra(numero);
+        faz([&] { janela->IncluirItemClick(); });
+        EXPECT_EQ(janela->PV2->state(), db::State::Insert);
+        faz([&] { campo(janela->PV2, "CODIGO")->setValue(codigo); });
+        const QString nome = campo(janela->PV2, "A_NOME")->asString();
+        const bool aceito = campo(janela->PV2, "CODIGO")->asInteger() == codigo;
+        janela->PV2->cancel();
+        return aceito ? nome : QString();
+    }
+};
+
+TEST_F(CadPVItens, TheProductRulesOfALineRefuseOrWarnInTheirOrder)
+{
+    const QString duvidas = QStringLiteral("\rDúvidas, entre em contato com o setor\rdo Estoque");
+    const struct {
+        qint64 pedido;
+        int produto;
+        ui::MsgKind tipo;
+        QString texto;  // empty: no message
+        const char* nome;  // empty: refused
+    } casos[] = {
+        {500, 9, ui::MsgKind::Information, QStringLiteral("Produto encontra-se desativado.") + duvidas, ""},
+        {500, 10, ui::MsgKind::Information, QStringLiteral("Não é permitida movimentação deste produtos\rSORO FISIOLOGICO\rpara o estoque 1"), ""},
+        {502, 10, ui::MsgKind::Information, QString(), "SORO FISIOLOGICO"},
+        {500, 11, ui::MsgKind::Information, QStringLiteral("Produto só pode ser dispensado para Paciente") + duvidas, ""},
+        {502, 11, ui::MsgKind::Information, QString(), "LUVA ESTERIL"},
+        {504, 11, ui::MsgKind::Information, QString(), "LUVA ESTERIL"},
+        {500, 12, ui::MsgKind::Information, QStringLiteral("Produto Bloqueado para ser Solicitado.") + duvidas, ""},
+        {500, 13, ui::MsgKind::Information, QStringLiteral("Produto encontra-se desativado.\rPara o Estoque 1"), ""},
+        {504, 14, ui::MsgKind::Information, QStringLiteral("Produto não pode ser solicitado para Paciente") + duvidas, ""},
+        {500, 14, ui::MsgKind::Information, QString(), "DETERGENTE"},
+        {503, 15, ui::MsgKind::Information,
+         QStringLiteral("Atenção!\rMORFINA\rEsse Item Não Pode ser dispensado para o Setor de Emergência\rImcompátivel com tipo de Atendimento"), ""},
+        {504, 15, ui::MsgKind::Information, QString(), "MORFINA"},
+        {504, 16, ui::MsgKind::Warning, QStringLiteral("Atenção esse produto só pode ser dispensados a cada 3 dias"), "CEFTRIAXONA"},
+        {500, 16, ui::MsgKind::Warning, QString(), "CEFTRIAXONA"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(QStringLiteral("order %1, product %2").arg(c.pedido).arg(c.produto).toStdString());
+        if (!c.texto.isEmpty()) msgs->expect(c.tipo, c.texto);
+        EXPECT_EQ(s(digita(c.pedido, c.produto)), c.nome);
+        msgs->verifyDone();
+    }
+}
+
+TEST_F(CadPVItens, TheInsurersRestrictionByKindOfAttendance)
+{
+    for (const char* r : {"1, 'N', 'N', 'N', 'SO COM AUTORIZACAO'", "17, 'M', 'M', 'M', 'VER CONTRATO'", "18, 'X', 'S', 'S', 'PACOTE'"})
+        executa(QStringLiteral("INSERT INTO MATMEDCONVREST (CODIGOMM, INTER, AMBUL, EMERG, OBSERVACAO, CONVENIO) VALUES (%1, 10)").arg(QLatin1String(r)));
+    const QString naoCobrar = QStringLiteral("Item de Mat/Med. não deve ser cobrado para o Convênio!\r");
+    const QString restricao = QStringLiteral("Item de Mat/Med. com restrição para o Convênio!\r");
+    const struct {
+        qint64 pedido;
+        int produto;
+        QString texto;
+        const char* nome;
+    } casos[] = {
+        // The outpatient: "N" refuses, "M" warns, any other letter says it is not charged.
+        {504, 1, naoCobrar + QStringLiteral("SO COM AUTORIZACAO"), ""},
+        {504, 17, restricao + QStringLiteral("VER CONTRATO"), "CATETER"},
+        {504, 18, naoCobrar + QStringLiteral("PACOTE"), "SONDA"},
+        // The inpatient: "N" refuses, "M" warns, "X" says it is not charged.
+        {505, 1, naoCobrar + QStringLiteral("SO COM AUTORIZACAO"), ""},
+        {505, 17, restricao + QStringLiteral("VER CONTRATO"), "CATETER"},
+        {505, 18, naoCobrar + QStringLiteral("PACOTE"), "SONDA"},
+        // A cost-centre order has no insurer.
+        {500, 1, QString(), "DIPIRONA 500MG CP"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(QStringLiteral("order %1, product %2").arg(c.pedido).arg(c.produto).toStdString());
+        if (!c.texto.isEmpty()) msgs->expect(ui::MsgKind::Warning, c.texto);
+        EXPECT_EQ(s(digita(c.pedido, c.produto)), c.nome);
+        msgs->verifyDone();
+    }
+}
+
+TEST_F(CadPVItens, QuantityLimitsAndTheMaximumBalanceOfATransfer)
+{
+    estoque("INSERT INTO PRODSTOK (PRODUTO, STOK, SALDO, QTDSOLMAX) VALUES (1, 1, 100, 5)");
+    mostra(500);
+    faz([&] { janela->IncluirItemClick(); });
+    campo(janela->PV2, "CODIGO")->setValue(1);
+    const struct {
+        double quantidade;
+        const char* texto;
+    } quantidades[] = {{0.0005, "Valores validos > 0"},
+                       {5, nullptr},
+                       {6, "Quantidade máxima solicitada permitida p/ este produto neste estoque é de 5"}};
+    for (const auto& q : quantidades) {
+        SCOPED_TRACE(q.quantidade);
+        if (q.texto) msgs->expect(q.texto[0] == 'V' ? ui::MsgKind::Information : ui::MsgKind::Warning, QString::fromUtf8(q.texto));
+        faz([&] { campo(janela->PV2, "QUANTIDADE")->setValue(q.quantidade); });
+        msgs->verifyDone();
+        EXPECT_EQ(campo(janela->PV2, "QUANTIDADE")->asFloat(), 5.0 * (q.quantidade >= 5) + 1.0 * (q.quantidade < 5)) << "kept";
+    }
+    janela->PV2->cancel();
+
+    // The cost centre 2 owns stock room 3; the transfer 502 tests the default quantity 1 at once.
+    poeParametro(QStringLiteral("LiberaSaldoMaxporEst"), QStringLiteral("S"));
+    estoque("INSERT INTO ESTOQUE (ESTOQUE, A_NOME, ATIVO, CCUSTO) VALUES (3, 'POSTO 1', 'S', 2)");
+    estoque("INSERT INTO PRODSTOK (PRODUTO, STOK, SALDO, MAXSALDO) VALUES (17, 3, 9.5, 10)");
+    estoque("INSERT INTO PRODSTOK (PRODUTO, STOK, SALDO, MAXSALDO) VALUES (18, 3, 12, 10)");
+    msgs->expect(ui::MsgKind::Warning, QStringLiteral("Quantidade Solicitada está maior que a permitida.\rSolicitado: 1 Permitida: 0,5"));
+    EXPECT_EQ(s(digita(502, 17)), "");
+    msgs->verifyDone();
+    // Above its maximum already: nothing is held against it.
+    EXPECT_EQ(s(digita(502, 18)), "SONDA");
+    msgs->verifyDone();
+    // Not a transfer: no maximum.
+    EXPECT_EQ(s(digita(500, 17)), "CATETER");
+    msgs->verifyDone();
+    // The columns of a transfer's saved line show the balances.
+    estoque("INSERT INTO PV2 (SEQUENCIA, NUMERO, CODIGO, QUANTIDADE) VALUES (1, 502, 18, 2)");
+    mostra(502);
+    EXPECT_EQ(campo(janela->PV2, "SaldoMax")->asFloat(), 10.0);
+    EXPECT_EQ(campo(janela->PV2, "SaldoProdStok")->asFloat(), 12.0);
+    EXPECT_EQ(campo(janela->PV2, "SaldoLiberado")->asFloat(), -2.0);
+    EXPECT_DOUBLE_EQ(janela->ChecaQuantSaldoMax(2, 17, QStringLiteral("N"), 3), 0.5);
+}
+
+TEST_F(CadPVItens, ANegativeBalanceByTheParameter)
+{
+    estoque("INSERT INTO PRODSTOK (PRODUTO, STOK, SALDO) VALUES (17, 1, 0.5)");
+    const QString item = QStringLiteral("O item 17 - CATETER\r");
+    const struct {
+        const char* valor;
+        ui::MsgKind tipo;
+        QString texto;
+        const char* nome;
+    } casos[] = {
+        {"A", ui::MsgKind::Warning, item + QStringLiteral("não deve ser solicitado ao estoque, pois deixará o saldo negativo.\rIsto somente é uma Aviso."),
+         "CATETER"},
+        {"S", ui::MsgKind::Error,
+         item + QStringLiteral("não pode ser solicitado ao estoque, pois deixará\ro saldo negativo.\rO sistema no momento está configurado para não\r"
+                               "permitir deixar os saldos do estoque negativos.\rParametro = SaldoNegPedido"),
+         ""},
+        {"N", ui::MsgKind::Warning, QString(), "CATETER"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.valor);
+        poeParametro(QStringLiteral("SaldoNegPedido"), QLatin1String(c.valor));
+        if (!c.texto.isEmpty()) msgs->expect(c.tipo, c.texto);
+        EXPECT_EQ(s(digita(500, 17)), c.nome);
+        msgs->verifyDone();
+    }
+}
+
+// The order print, read back by the text capture. Order 500 holds three
+// products, a product whose two lines cancel out and a product typed twice,
+// and two kits; 505 is the inpatient's.
+class RelPVTeste : public CadPVItens {
+protected:
+    void SetUp() override
+    {
+        CadPVItens::SetUp();
+        for (const char* l : {"1, 500, 1, 2", "2, 500, 10, 1", "3, 500, 11, 3", "4, 500, 12, 2", "5, 500, 12, -2", "6, 500, 1, 1", "7, 505, 1, 4"})
+            estoque(QStringLiteral("INSERT INTO PV2 (SEQUENCIA, NUMERO, CODIGO, QUANTIDADE) VALUES (%1)").arg(QLatin1String(l)));
+        for (const char* k : {"1, 500, 45, 1, 'KIT CURATIVO'", "2, 500, 46, 2, 'KIT SONDAGEM'"})
+            estoque(QStringLiteral("INSERT INTO PV3 (SEQUENCIA, NUMERO, KIT, QUANTIDADE, NOMEKIT) VALUES (%1)").arg(QLatin1String(k)));
+    }
+    report::TextCapture imprime(qint64 numero, bool condensar = true)
+    {
+        TRelPV r;
+        r.Prepara(numero, condensar);
+        return report::captureText(r.Documento());
+    }
+    // The texts of the column whose box starts `x` mm from the sheet's left, top to bottom.
+    static QStringList coluna(const report::TextCapture& c, double x, double largura)
+    {
+        QStringList out;
+        for (const report::CapturedItem& i : c.items)
+            if (std::abs(i.x - x) < 0.3 && std::abs(i.width - largura) < 0.3) out << i.text;
+        return out;
+    }
+};
+
+TEST_F(RelPVTeste, ProductsAndKitsNumberedInOneRunSummedOrAsTyped)
+{
+    const report::TextCapture somados = imprime(500);
+    ASSERT_EQ(somados.pageCount, 1);
+    // The lines of product 12 cancel out: no row, no number.
+    EXPECT_EQ(s(coluna(somados, 10, 10).join(QLatin1Char('|'))), "Nº|1|2|3|4|5");
+    EXPECT_FALSE(somados.contains(QStringLiteral("ALCOOL 70")));
+    EXPECT_EQ(s(coluna(somados, 39, 94).join(QLatin1Char('|'))), "DIPIRONA 500MG CP|LUVA ESTERIL|SORO FISIOLOGICO");
+    EXPECT_EQ(s(coluna(somados, 191, 15).join(QLatin1Char('|'))), "Solic.|3|3|1|1|2");
+    EXPECT_TRUE(somados.contains(QStringLiteral("KIT SONDAGEM")));
+    // As typed: every line, the cancelling ones too.
+    const report::TextCapture digitados = imprime(500, false);
+    EXPECT_EQ(s(coluna(digitados, 10, 10).join(QLatin1Char('|'))), "Nº|1|2|3|4|5|6|7|8");
+    QStringList quantidades = coluna(digitados, 191, 15);
+    std::sort(quantidades.begin(), quantidades.end());
+    EXPECT_EQ(s(quantidades.join(QLatin1Char('|'))), "-2|1|1|1|2|2|2|3|Solic.");
+}
+
+TEST_F(RelPVTeste, HeaderBarcodeBalancesAndTheAttendanceBand)
+{
+    report::TextCapture c = imprime(500);
+    // The number as text and in the Code 128 barcode.
+    EXPECT_EQ(coluna(c, 10 + 196 - 55, 55), QStringList{QStringLiteral("500")});
+    EXPECT_TRUE(c.contains(QStringLiteral("Solicitação de Produtos")));
+    EXPECT_TRUE(c.contains(QStringLiteral("1 - FARMACIA")));
+    EXPECT_TRUE(c.contains(QStringLiteral("2 - POSTO DE ENFERMAGEM 1")));
+    // No attendance: the short band.
+    EXPECT_FALSE(c.contains(QStringLiteral("Atendimento........:")));
+    EXPECT_FALSE(c.contains(QStringLiteral("Ala/Leito..........:")));
+    // The cost centre has no stock room of its own: "-" as origin balance; the stock's balance 0.
+    EXPECT_EQ(s(coluna(c, 155, 17).join(QLatin1Char('|'))), "Sd Orig|-|-|-");
+    EXPECT_EQ(s(coluna(c, 173, 17).join(QLatin1Char('|'))), "Saldo|0|0|50");
+    // With a stock room of its own, its balances.
+    estoque("INSERT INTO ESTOQUE (ESTOQUE, A_NOME, ATIVO, CCUSTO) VALUES (3, 'POSTO 1', 'S', 2)");
+    estoque("INSERT INTO PRODSTOK (PRODUTO, STOK, SALDO) VALUES (1, 3, 7.25)");
+    c = imprime(500);
+    EXPECT_EQ(s(coluna(c, 155, 17).join(QLatin1Char('|'))), "Sd Orig|7,25|0|0");
+    // No balance at all by the parameter.
+    poeParametro(QStringLiteral("NaoExibirSaldoSolicitacao"), QStringLiteral("S"));
+    c = imprime(500);
+    EXPECT_EQ(s(coluna(c, 155, 17).join(QLatin1Char('|'))), "");
+    EXPECT_EQ(s(coluna(c, 173, 17).join(QLatin1Char('|'))), "");
+    EXPECT_TRUE(c.contains(QStringLiteral("Unidade")));
+
+    // The inpatient's order: patient, treatment and bed lines; no bed period yet.
+    c = imprime(505);
+    EXPECT_TRUE(c.contains(QStringLiteral("4 - MARIA")));
+    EXPECT_TRUE(c.contains(QStringLiteral("Leito de Observação")));
+    executa("INSERT INTO ALAS (A_ALA, A_NOME) VALUES (1, 'ALA A')");
+    executa("INSERT INTO LEITOS (LEITO, A_NOME) VALUES (7, '101-A')");
+    executa("INSERT INTO INTER4 (INTER4NO, CODIGOINT, DATA, LEITO, A_ALA) VALUES (1, 4, CURRENT_DATE - 1, 7, 1)");
+    c = imprime(505);
+    EXPECT_TRUE(c.contains(QStringLiteral("ALA A,101-A")));
+    // A number no order has prints nothing.
+    EXPECT_EQ(imprime(999).pageCount, 0);
+}
+
+TEST_F(RelPVTeste, PrintConfirmsOnceAndPrintsEveryTime)
+{
+    int impressos = 0;
+    janela->saida = [&](const report::Document& d, bool) { impressos += d.pageCount() > 0; };
+    mostra(500);
+    faz([&] { janela->ActImprimir(); });
+    faz([&] { janela->ActImprimir(); });
+    msgs->verifyDone();
+    EXPECT_EQ(impressos, 2);
+    EXPECT_EQ(doEstoque("SELECT IMPRESSO FROM PV1 WHERE NUMERO = 500").toString(), QStringLiteral("S"));
+    EXPECT_EQ(s(campo(janela->PV1, "IMPRESSO")->asString()), "S");
+    // Another user reprints a printed order; an order not printed stays its author's.
+    loga(8);
+    faz([&] { janela->ActImprimir(); });
+    EXPECT_EQ(impressos, 3);
+    mostra(505);
+    msgs->expect(ui::MsgKind::Information, QStringLiteral("Atenção! Esse pedido não foi feito por você JOAO"));
+    faz([&] { janela->ActImprimir(); });
+    msgs->verifyDone();
+    EXPECT_EQ(impressos, 3);
+    EXPECT_EQ(doEstoque("SELECT IMPRESSO FROM PV1 WHERE NUMERO = 505").toString(), QStringLiteral("N"));
+    // An order without products or kits does not print.
+    loga(7);
+    mostra(502);
+    msgs->expect(ui::MsgKind::Warning, QStringLiteral("Pedido sem nenhum Item de Material/Medicamento ou \rKit de Mat/Med. Impossível Imprimir"));
+    faz([&] { janela->ActImprimir(); });
+    msgs->verifyDone();
+    EXPECT_EQ(impressos, 3);
+}
+
+// The pharmacy's JOAO signs orders (AssinarSolicitacao "S"); his window
+// lists every order of the period.
+class AutorizaPV : public RelPVTeste {
+protected:
+    void SetUp() override
+    {
+        RelPVTeste::SetUp();
+        sistema = Arquivos::NomeSistema;
+        Arquivos::NomeSistema = QStringLiteral("Vantelo");
+        executa("INSERT INTO USUARIOCONFIG (USUARIO, SISTEMA, PARAMETRO, VALOR) VALUES (8, 'VANTELO', 'AssinarSolicitacao', 'S')");
+        loga(8);
+        janela = std::make_unique<TCad_PV>();
+        janela->setProperty("programa", QString::fromLatin1(kProgramaPedido));
+        janela->resize(1366, 700);
+        janela->show();
+    }
+    void TearDown() override
+    {
+        Sessao().ConfirmaAssinatura = nullptr;
+        Arquivos::NomeSistema = sistema;
+        RelPVTeste::TearDown();
+    }
+    QString sistema;
+    // Presses "Autorizar Solicitação" on order `numero` of the list; the
+    // viewer is closed when it shows and the password dialog answers `assina`.
+    bool autoriza(qint64 numero, int assina, bool viewer = true)
+    {
+        janela->PageControl2->setCurrentIndex(1);
+        janela->w_Confirmado->setCurrentIndex(2);
+        janela->w_Status->setCurrentIndex(2);
+        faz([&] { janela->Atualizar(); });
+        if (!janela->Pedidos->locate(QStringLiteral("NUMERO"), {numero})) { ADD_FAILURE() << "not listed " << janela->Pedidos->active() << janela->Pedidos->isEmpty(); return false; }
+        int pedidos = 0;
+        Sessao().ConfirmaAssinatura = [&](int proposto) {
+            EXPECT_EQ(proposto, 8);
+            ++pedidos;
+            return assina;
+        };
+        bool visto = false;
+        if (viewer) tav::test::quandoModal<TMostraPedido>(visto, [](TMostraPedido* w) { w->reject(); });
+        QTest::mouseClick(janela->bitbtnAssinatura, Qt::LeftButton);
+        EXPECT_EQ(visto, viewer);
+        return pedidos > 0;
+    }
+    QString assinatura(qint64 numero)
+    {
+        return doEstoque(QStringLiteral("SELECT COALESCE(ASS_GERENTE, 0) || '|' || TRIM(IIF(ASS_DT_GERENTE IS NULL, '-', 'data')) FROM PV1 WHERE NUMERO = %1")
+                             .arg(numero))
+            .toString();
+    }
+};
+
+TEST_F(AutorizaPV, OnlyAPrintedOrderIsSignedOnceByTheConfirmedUser)
+{
+    ASSERT_FALSE(janela->bitbtnAssinatura->isHidden());
+    // Not printed: the information, no password asked, unsigned.
+    msgs->expect(ui::MsgKind::Information, QStringLiteral("Solicitação ainda concluída ou impressa em tela!"));
+    EXPECT_FALSE(autoriza(500, 8, false));
+    msgs->verifyDone();
+    EXPECT_EQ(s(assinatura(500)), "0|-");
+    // Printed; the password dialog cancelled: unsigned.
+    estoque("UPDATE PV1 SET IMPRESSO = 'S' WHERE NUMERO IN (500, 502)");
+    EXPECT_TRUE(autoriza(500, 0));
+    msgs->verifyDone();
+    EXPECT_EQ(s(assinatura(500)), "0|-");
+    // Confirmed: the signer and the moment are stored.
+    EXPECT_TRUE(autoriza(500, 8));
+    msgs->verifyDone();
+    EXPECT_EQ(s(assinatura(500)), "8|data");
+    // Once signed it says so and asks nothing.
+    msgs->expect(ui::MsgKind::Information, QStringLiteral("Solicitação de Produtos já autorizada digitalmente. Impossível modificar!"));
+    EXPECT_FALSE(autoriza(500, 9, false));
+    msgs->verifyDone();
+    EXPECT_EQ(s(assinatura(500)), "8|data");
+    // An order without products or kits cannot be authorised.
+    msgs->expect(ui::MsgKind::Warning, QStringLiteral("Solicitação de produtos sem produtos listados. Impossível Autorizar!"));
+    EXPECT_FALSE(autoriza(502, 8, false));
+    msgs->verifyDone();
+
+    // The signed order refuses every change, to its author too.
+    loga(7);
+    mostra(500);
+    msgs->expect(ui::MsgKind::Warning, QStringLiteral("Pedido já Autorizado, não é permitido Alterar. Se necessário realizar outro pedido"));
+    faz([&] { janela->IncluirItemClick(); });
+    msgs->expect(ui::MsgKind::Warning, QStringLiteral("Pedido já Autorizado, não é permitido Alterar. Se necessário realizar outro pedido"));
+    faz([&] { janela->IncluirKitClick(); });
+    msgs->expect(ui::MsgKind::Confirmation, QStringLiteral("Deseja apagar o Registro?"), ui::Answer::Yes);
+    msgs->expect(ui::MsgKind::Warning, QStringLiteral("Pedido já Assinado Digitalmente Impossível Editar. Se necessário realizar outro pedido"));
+    faz([&] { janela->ActExcluir(); });
+    msgs->verifyDone();
+    loga(8);
+    msgs->expect(ui::MsgKind::Warning, QStringLiteral("Pedido já Assinado Digitalmente Impossível Editar. Se necessário realizar outro pedido"));
+    faz([&] { janela->IncluirItemClick(); });
+    msgs->verifyDone();
+    EXPECT_EQ(doEstoque("SELECT COUNT(*) FROM PV2 WHERE NUMERO = 500").toInt(), 6);
+    EXPECT_EQ(doEstoque("SELECT COUNT(*) FROM PV3 WHERE NUMERO = 500").toInt(), 2);
+}
+
+TEST_F(AutorizaPV, AUserWhoMayOnlyLookNeitherPrintsNorAuthorises)
+{
+    executa("INSERT INTO USUARIOCONFIG (USUARIO, SISTEMA, PARAMETRO, VALOR) VALUES (9, 'VANTELO', 'AssinarSolicitacao', 'S')");
+    estoque("UPDATE PV1 SET IMPRESSO = 'S' WHERE NUMERO = 500");
+    faz([&] { janela->Atualizar(); });
+    loga(9);
+    msgs->expect(ui::MsgKind::Warning, QStringLiteral("Você não tem permissão para Incluir"));
+    faz([&] { janela->ActImprimir(); });
+    msgs->expect(ui::MsgKind::Warning, QStringLiteral("Você não tem permissão para Alterar"));
+    janela->Pedidos->locate(QStringLiteral("NUMERO"), {500});
+    faz([&] { janela->AutorizarSolicitacao(); });
+    msgs->verifyDone();
+    EXPECT_EQ(s(assinatura(500)), "0|-");
 }
 
 }  // namespace

@@ -29,6 +29,7 @@
 #include "platform/report/Render.h"
 #include "shell/Formularios.h"
 #include "tests/support/StdString.h"
+#include "tests/support/TestDatabase.h"
 
 namespace {
 
@@ -103,7 +104,42 @@ protected:
         DadosUsuarios()->Vendedor->close();
         DadosUsuarios()->Vendedor->setSqlLine(1, QStringLiteral("WHERE CODIGO = 1"));
         DadosUsuarios()->Vendedor->open();
+        pedidoDeProdutos();
         RegistraFormularios(registro);
+    }
+
+    // The stock database with a product order of an inpatient: names at
+    // full length, many products and kits.
+    QString outrosBancos() const override
+    {
+        return QStringLiteral("almoxa=") + tav::test::freshDatabaseFile(QStringLiteral("stock")) + QStringLiteral("\n");
+    }
+    void pedidoDeProdutos()
+    {
+        const auto estoque = [](const QString& sql, const QVariantList& p = {}) {
+            db::Query q(SGBD()->Almoxa, SGBD()->TransAlmoxa);
+            q.setSql(sql);
+            for (int i = 0; i < p.size(); ++i) q.setParam(QStringLiteral("P%1").arg(i), p[i]);
+            q.execSQL();
+        };
+        estoque(QStringLiteral("INSERT INTO CCUSTO (CCUSTO, A_NOME, ATIVO) VALUES (2, :P0, 'S')"), {formTexto(300)});
+        estoque(QStringLiteral("INSERT INTO ESTOQUE (ESTOQUE, A_NOME, ATIVO, CCUSTO) VALUES (1, :P0, 'S', NULL)"), {formTexto(40)});
+        estoque(QStringLiteral("INSERT INTO ESTOQUE (ESTOQUE, A_NOME, ATIVO, CCUSTO) VALUES (3, :P0, 'S', 2)"), {formTexto(40, QStringLiteral("POSTO"))});
+        estoque(QStringLiteral("INSERT INTO MEDIDAS (UNIDADE, NOME) VALUES (1, :P0)"), {formTexto(30)});
+        estoque(QStringLiteral("INSERT INTO PV1 (NUMERO, CCUSTO, DATA, HORA, CODIGO, A_CODIGO1, CODIGOINT, TRATAMENTO, IMPRESSO, NOTASAIDA, ESTOQUE, "
+                               "TIPOSOLPROD, OBSERVACAO) VALUES (951, 2, CURRENT_DATE, '1899-12-30 10:30:00', 1, 1, 72, :P1, 'S', 0, 1, 1, :P0)"),
+                {formTexto(300), valor("SELECT FIRST 1 TRATAMENTO FROM INTER2 WHERE CODIGOINT = 72 ORDER BY TRATAMENTO")});
+        for (int i = 1; i <= 60; ++i) {
+            estoque(QStringLiteral("INSERT INTO PRODUTOS (NUMERO, A_NOME, ATIVO, COD_EMBALAGEM) VALUES (:P0, :P1, 'S', 1)"),
+                    {100000 + i, formTexto(200, QStringLiteral("PRODUTO %1").arg(i))});
+            estoque(QStringLiteral("INSERT INTO PRODSTOK (PRODUTO, STOK, SALDO) VALUES (:P0, 1, 12345.125)"), {100000 + i});
+            estoque(QStringLiteral("INSERT INTO PRODSTOK (PRODUTO, STOK, SALDO) VALUES (:P0, 3, 99.5)"), {100000 + i});
+            estoque(QStringLiteral("INSERT INTO PV2 (SEQUENCIA, NUMERO, CODIGO, QUANTIDADE) VALUES (:P0, 951, :P1, 1250.5)"), {i, 100000 + i});
+        }
+        for (int i = 1; i <= 12; ++i)
+            estoque(QStringLiteral("INSERT INTO PV3 (SEQUENCIA, NUMERO, KIT, QUANTIDADE, NOMEKIT) VALUES (:P0, 951, :P1, 99, :P2)"),
+                    {i, 90000 + i, formTexto(60, QStringLiteral("KIT %1").arg(i))});
+        SGBD()->TransAlmoxa->commit();
     }
 
     // Columns of a table (name, kind, characters) that are no part of a unique key.
@@ -245,7 +281,8 @@ protected:
                 {QStringLiteral("MEDICO"), 51},     {QStringLiteral("MARCACAO"), 52},     {QStringLiteral("BOLETIM"), 951},
                 {QStringLiteral("SOLICITACAO"), 951}, {QStringLiteral("PELE"), pele},
                 {QStringLiteral("CURATIVO"), 9971}, {QStringLiteral("AVALIACAOENF"), 1},
-                {QStringLiteral("HISTORIAENF"), 9901}, {QStringLiteral("CONTA"), 51}};
+                {QStringLiteral("HISTORIAENF"), 9901}, {QStringLiteral("CONTA"), 51},
+                {QStringLiteral("PEDIDO"), 951}};
     }
 
     report::Document formulario(const QString& nome)
