@@ -7,7 +7,11 @@
 #include <QtCore/QVariant>
 #include <QtGui/QKeySequence>
 #include <QtGui/QShortcut>
-#include <QtWidgets/QBoxLayout>
+#include <QtGui/QCursor>
+#include <QtGui/QKeyEvent>
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QSpinBox>
+#include <QtWidgets/QToolTip>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDateEdit>
@@ -18,7 +22,9 @@
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabWidget>
+#include <algorithm>
 #include <initializer_list>
+#include <utility>
 #include <optional>
 
 #include "data/Acessos.h"
@@ -29,6 +35,15 @@
 #include "data/U_SGBD.h"
 #include "inpatient/RegistroInternacao.h"
 #include "data/Sessao.h"
+#include "data/DadosEmpresa.h"
+#include "core/Datas.h"
+#include "data/UtilJanelas.h"
+#include "inpatient/OcupLeito.h"
+#include "lookups/ConsultaAlmoxa.h"
+#include "lookups/ConsultaKits.h"
+#include "lookups/ConsultaMatMed.h"
+#include "lookups/ConsultaMatMedCC.h"
+#include "lookups/Generico.h"
 #include "pharmacy/MostraPedido.h"
 #include "pharmacy/PedidoProdutos.h"
 #include "pharmacy/RelPV.h"
@@ -46,6 +61,7 @@
 #include "platform/ui/ErrorHandler.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/RecordWindow.h"
+#include "ui_Cad_PV.h"
 
 namespace {
 
@@ -103,10 +119,10 @@ const char* const cadPvTipos[] = {"1-Solicitado", "2-Cancelado", "4-Transferênc
 
 }  // namespace
 
-TCad_PV::TCad_PV(QWidget* parent) : QWidget(parent)
+TCad_PV::TCad_PV(QWidget* parent) : QWidget(parent), m_ui(std::make_unique<Ui::TCad_PV>())
 {
+    m_ui->setupUi(this);
     setObjectName(QStringLiteral("Cad_PV"));
-    setWindowTitle(QStringLiteral("Pedido de Produtos"));
     TSGBD& s = *SGBD();
     PV1 = new db::DataSet(s.Almoxa, s.TransAlmoxa, this);
     pedido::defineCabecalho(*PV1);
@@ -124,6 +140,19 @@ TCad_PV::TCad_PV(QWidget* parent) : QWidget(parent)
     pedido::defineKits(*PV3);
     PV3->setMasterSource(xPV1);
     xPV3 = new db::DataSource(PV3, this);
+    // The contents of the kit selected (main database), open while the page "Kits" shows.
+    PV31 = new db::Query(s.Fatura, s.TransFatura, this);
+    PV31->setObjectName(QStringLiteral("PV31"));
+    PV31->setSql(QStringList{QStringLiteral("SELECT PACOTE2.CODIGO, MATMED.A_NOME, PACOTE2.QUANTIDADE, PACOTE2.DISPENSAR"),
+                             QStringLiteral("FROM PACOTE2 INNER JOIN MATMED ON (MATMED.CODIGOMM = PACOTE2.CODIGO)"),
+                             QStringLiteral("WHERE PACOTE2.PACOTE = :KIT"), QStringLiteral("ORDER BY MATMED.A_NOME")});
+    PV31->addCalculatedField(QStringLiteral("TOTAL"), db::FieldType::Float);
+    PV31->onCalcFields = [this](db::Query& q) {
+        const double kits = registro::temLinha(PV3) ? PV3->fieldByName(QStringLiteral("QUANTIDADE"))->asFloat() : 0;
+        q.fieldByName(QStringLiteral("TOTAL"))->setValue(q.fieldByName(QStringLiteral("QUANTIDADE"))->asFloat() * kits);
+    };
+    PV31->setMasterSource(xPV3);
+    xPV31 = new db::DataSource(PV31, this);
 
     Pedidos = new db::Query(s.Almoxa, s.TransAlmoxa, this);
     Pedidos->setObjectName(QStringLiteral("Pedidos"));
@@ -132,22 +161,61 @@ TCad_PV::TCad_PV(QWidget* parent) : QWidget(parent)
     };
     xPedidos = new db::DataSource(Pedidos, this);
 
-    auto* raiz = new QVBoxLayout(this);
-    raiz->setContentsMargins(4, 4, 4, 4);
-    PageControl2 = new QTabWidget(this);
-    PageControl2->setObjectName(QStringLiteral("PageControl2"));
-    PageControl2->setTabPosition(QTabWidget::South);
-    auto* pedido = new QWidget(PageControl2);
-    auto* anteriores = new QWidget(PageControl2);
-    PageControl2->addTab(pedido, QStringLiteral("Pedido"));
-    PageControl2->addTab(anteriores, QStringLiteral("Pedidos Anteriores"));
-    raiz->addWidget(PageControl2);
-    montaPedido(pedido);
-    montaAnteriores(anteriores);
+    Ui::TCad_PV& u = *m_ui;
+    PageControl2 = u.PageControl2;
+    PageControl1 = u.PageControl1;
+    EditCodigo = u.EditCodigo;
+    w_Data = u.w_Data;
+    w_Hora = u.w_Hora;
+    DBEdit9 = u.DBEdit9;
+    w_Paciente = u.w_Paciente;
+    w_Tratamento = u.w_Tratamento;
+    w_CCusto = u.w_CCusto;
+    DBLEstoque = u.DBLEstoque;
+    w_TipoSolProd = u.w_TipoSolProd;
+    w_Impresso = u.w_Impresso;
+    w_Dispensado = u.w_Dispensado;
+    w_Urgencia = u.w_Urgencia;
+    w_DadosPaciente = u.w_DadosPaciente;
+    w_Observacao = u.w_Observacao;
+    DbGrid1 = u.DbGrid1;
+    DBGrid2 = u.DBGrid2;
+    DBGrid4 = u.DBGrid4;
+    Incluir = u.Incluir;
+    Alterar = u.Alterar;
+    Excluir = u.Excluir;
+    Confirmar = u.Confirmar;
+    NaoConfirmar = u.NaoConfirmar;
+    Primeiro = u.Primeiro;
+    Anterior = u.Anterior;
+    Proximo = u.Proximo;
+    Ultimo = u.Ultimo;
+    BuscaCodigo = u.BuscaCodigo;
+    Auditoria = u.Auditoria;
+    SB2 = u.SB2;
+    IncluirItem = u.IncluirItem;
+    IncluirKit = u.IncluirKit;
+    ExcluirItem = u.ExcluirItem;
+    ExcluirKit = u.ExcluirKit;
+    SpeedButton3 = u.SpeedButton3;
+    cbCCusto = u.cbCCusto;
+    Edit1 = u.Edit1;
+    DBLCCusto = u.DBLCCusto;
+    DataInicio = u.DataInicio;
+    DataFinal = u.DataFinal;
+    w_CodigoCPS = u.w_CodigoCPS;
+    w_Status = u.w_Status;
+    w_Confirmado = u.w_Confirmado;
+    BitBtn3 = u.BitBtn3;
+    Printer = u.Printer;
+    CheckBox1 = u.CheckBox1;
+    w_Condensar = u.w_Condensar;
+    bitbtnAssinatura = u.bitbtnAssinatura;
+    ligaControles();
     ligaRegras();
 
     estado = new ui::RecordWindow(this, xPV1);
-    estado->setStatusLabel(findChild<QLabel*>(QStringLiteral("Estado")));
+    estado->setStatusLabel(u.Estado);
     estado->bind(ui::RecordWindow::Include, Incluir);
     estado->bind(ui::RecordWindow::Change, Alterar);
     estado->bind(ui::RecordWindow::Delete, Excluir);
@@ -166,6 +234,8 @@ TCad_PV::TCad_PV(QWidget* parent) : QWidget(parent)
 
     auto* f6 = new QShortcut(QKeySequence(Qt::Key_F6), this);
     connect(f6, &QShortcut::activated, this, ui::guarded([this] { BuscaPorCodigo(); }));
+    auto* f12 = new QShortcut(QKeySequence(Qt::Key_F12), this);
+    connect(f12, &QShortcut::activated, this, ui::guarded([this] { MostraAuditoria(); }));
     // A workstation without the stock database shows the window empty.
     if (s.Almoxa) {
         PV1->open();
@@ -176,192 +246,72 @@ TCad_PV::TCad_PV(QWidget* parent) : QWidget(parent)
     estado->update();
 }
 
-TCad_PV::~TCad_PV() = default;
-
-void TCad_PV::montaPedido(QWidget* pagina)
+TCad_PV::~TCad_PV()
 {
-    auto* l = new QVBoxLayout(pagina);
-    l->setContentsMargins(2, 2, 2, 2);
-    const auto botao = [pagina](const char* nome, const QString& texto) {
-        auto* b = new QPushButton(texto, pagina);
-        b->setObjectName(QLatin1String(nome));
-        b->setAutoDefault(false);
-        return b;
-    };
-    const auto edita = [pagina, this](const char* nome, const char* campo, int largura) {
-        auto* e = new ui::DBEdit(pagina);
-        e->setObjectName(QLatin1String(nome));
-        e->setDataSource(xPV1);
-        e->setDataField(QLatin1String(campo));
-        if (largura) e->setMaximumWidth(largura);
-        return e;
-    };
+    // The form's controls go before the datasets: nothing may reach them then.
+    for (db::DataSource* f : {xPV1, xPV2, xPV3, xPV31, xPedidos})
+        if (f) f->disconnect(this);
+}
 
-    auto* topo = new QHBoxLayout;
-    topo->addWidget(new QLabel(QStringLiteral("Número"), pagina));
-    EditCodigo = edita("EditCodigo", "NUMERO", 110);
-    EditCodigo->setReadOnly(true);
-    topo->addWidget(EditCodigo);
-    BuscaCodigo = botao("BuscaCodigo", QStringLiteral("Busca por Codigo - F6"));
-    Auditoria = botao("Auditoria", QStringLiteral("Auditória - F12"));
-    topo->addWidget(BuscaCodigo);
-    topo->addWidget(Auditoria);
-    w_Impresso = new QCheckBox(QStringLiteral("Pedido já Impresso"), pagina);
-    w_Impresso->setObjectName(QStringLiteral("w_Impresso"));
-    w_Impresso->setEnabled(false);
-    topo->addWidget(w_Impresso);
-    topo->addStretch();
-    l->addLayout(topo);
+void TCad_PV::ligaControles()
+{
+    Ui::TCad_PV& u = *m_ui;
+    // No help address of this installation is known: the help stays hidden.
+    u.Ajuda->hide();
+    Printer->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
+    Incluir->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    Alterar->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+    Confirmar->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
+    for (QPushButton* b : {Primeiro, Anterior, Proximo, Ultimo}) b->setMaximumWidth(40);
+    if (db::Query* emp = DadosEmpresa()->Empresas; emp && emp->active() && !emp->isEmpty() && emp->findField(QStringLiteral("TIPOEMPRESA")) &&
+                                                   emp->fieldByName(QStringLiteral("TIPOEMPRESA"))->asString().trimmed() == QLatin1String("4")) {
+        Printer->setText(QStringLiteral("Confirmar"));
+        Printer->setToolTip(QStringLiteral("Confirmar"));
+    }
+    for (ui::DBEdit* e : {EditCodigo, w_Data, w_Hora, DBEdit9, w_Paciente, w_Tratamento, u.DBEditEstoque, u.w_Prescricao}) e->setDataSource(xPV1);
+    EditCodigo->setDataField(QStringLiteral("NUMERO"));
+    w_Data->setDataField(QStringLiteral("DATA"));
+    w_Hora->setDataField(QStringLiteral("HORA"));
+    DBEdit9->setDataField(QStringLiteral("CCUSTO"));
+    w_Paciente->setDataField(QStringLiteral("CODIGOINT"));
+    w_Tratamento->setDataField(QStringLiteral("TRATAMENTO"));
+    u.DBEditEstoque->setDataField(QStringLiteral("ESTOQUE"));
+    u.w_Prescricao->setDataField(QStringLiteral("PRESCRICAO"));
 
-    auto* dados = new QGroupBox(QStringLiteral(" DADOS DO PEDIDO"), pagina);
-    auto* g = new QGridLayout(dados);
-    g->addWidget(new QLabel(QStringLiteral("Data"), dados), 0, 0);
-    w_Data = edita("w_Data", "DATA", 110);
-    g->addWidget(w_Data, 0, 1);
-    auto* linha0 = new QHBoxLayout;
-    linha0->addWidget(new QLabel(QStringLiteral("Hora"), dados));
-    w_Hora = edita("w_Hora", "HORA", 70);
-    w_Hora->setReadOnly(true);
-    linha0->addWidget(w_Hora);
-    linha0->addSpacing(16);
-    linha0->addWidget(new QLabel(QStringLiteral("Tipo"), dados));
-    w_TipoSolProd = new QComboBox(dados);
-    w_TipoSolProd->setObjectName(QStringLiteral("w_TipoSolProd"));
-    for (const char* t : cadPvTipos) w_TipoSolProd->addItem(QString::fromUtf8(t));
-    linha0->addWidget(w_TipoSolProd);
-    linha0->addSpacing(16);
-    w_Urgencia = new QCheckBox(QStringLiteral("Urgência"), dados);
-    w_Urgencia->setObjectName(QStringLiteral("w_Urgencia"));
-    linha0->addWidget(w_Urgencia);
-    linha0->addStretch();
-    g->addLayout(linha0, 0, 2, 1, 5);
-    g->addWidget(new QLabel(QStringLiteral("Centro de Custo"), dados), 1, 0);
-    DBEdit9 = edita("DBEdit9", "CCUSTO", 110);
-    g->addWidget(DBEdit9, 1, 1);
-    w_CCusto = new QComboBox(dados);
-    w_CCusto->setObjectName(QStringLiteral("w_CCusto"));
-    w_CCusto->setMaxVisibleItems(15);
-    g->addWidget(w_CCusto, 1, 2, 1, 3);
-    g->addWidget(new QLabel(QStringLiteral("Pedido para Estoque"), dados), 1, 5);
-    DBLEstoque = new QComboBox(dados);
-    DBLEstoque->setObjectName(QStringLiteral("DBLEstoque"));
-    DBLEstoque->setMaxVisibleItems(14);
-    g->addWidget(DBLEstoque, 1, 6);
-    w_CCusto->setMinimumWidth(380);
-    g->setColumnStretch(7, 1);
-    l->addWidget(dados);
-
-    auto* atend = new QGroupBox(QStringLiteral(" ATENDIMENTO"), pagina);
-    atend->setObjectName(QStringLiteral("GroupBox1"));
-    auto* a = new QGridLayout(atend);
-    a->addWidget(new QLabel(QStringLiteral("Número"), atend), 0, 0);
-    w_Paciente = edita("w_Paciente", "CODIGOINT", 110);
-    a->addWidget(w_Paciente, 0, 1);
-    SB2 = botao("SB2", QStringLiteral("Busca pelo nome do Paciente"));
-    a->addWidget(SB2, 0, 2);
-    SpeedButton3 = botao("SpeedButton3", QStringLiteral("Busca pela Prescrição"));
-    a->addWidget(SpeedButton3, 1, 5);
-    a->addWidget(new QLabel(QStringLiteral("Tratamento"), atend), 0, 3);
-    w_Tratamento = edita("w_Tratamento", "TRATAMENTO", 80);
-    a->addWidget(w_Tratamento, 0, 4);
-    w_Dispensado = new QCheckBox(QStringLiteral("Pedido Dispensado"), atend);
-    w_Dispensado->setObjectName(QStringLiteral("w_Dispensado"));
-    w_Dispensado->setEnabled(false);
-    a->addWidget(w_Dispensado, 0, 5);
-    w_DadosPaciente = new QLabel(atend);
-    w_DadosPaciente->setObjectName(QStringLiteral("w_DadosPaciente"));
-    a->addWidget(w_DadosPaciente, 1, 0, 1, 5);
-    a->setColumnStretch(5, 1);
-    l->addWidget(atend);
-
-    PageControl1 = new QTabWidget(pagina);
-    PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    auto* itens = new QWidget(PageControl1);
-    auto* li = new QVBoxLayout(itens);
-    DbGrid1 = new ui::DBGrid(itens);
-    DbGrid1->setObjectName(QStringLiteral("DbGrid1"));
     DbGrid1->setDataSource(xPV2);
     DbGrid1->setEditable(true);
     DbGrid1->setColumns(cadPvColunasItens(false));
     for (const char* c : {"A_NOME", "NOME", "CONTROLADO", "ALTAVIGILANCIA", "ANTIBIOTICO", "CONSIGNADO", "SaldoLiberado", "SaldoProdStok", "SaldoMax"})
         DbGrid1->setFieldReadOnly(QLatin1String(c), true);
-    li->addWidget(DbGrid1);
-    auto* bi = new QHBoxLayout;
-    IncluirItem = botao("IncluirItem", QStringLiteral("Incluir Item (INS)"));
-    ExcluirItem = botao("ExcluirItem", QStringLiteral("Excluir Item"));
-    bi->addWidget(IncluirItem);
-    bi->addWidget(ExcluirItem);
-    bi->addStretch();
-    li->addLayout(bi);
-    PageControl1->addTab(itens, QStringLiteral("Itens Individuais"));
-    auto* kits = new QWidget(PageControl1);
-    auto* lk = new QVBoxLayout(kits);
-    DBGrid2 = new ui::DBGrid(kits);
-    DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
+    ui::GridEditor busca;
+    busca.lookup = true;
+    DbGrid1->setFieldEditor(QStringLiteral("CODIGO"), busca);
+    DbGrid1->onLookup = [this](db::Field*, int tecla, const QString& primeira) { ui::runGuarded([&] { buscaProduto(tecla, primeira); }); };
+    DbGrid1->onKeyDown = [this](QKeyEvent* e) {
+        bool tomada = false;
+        ui::runGuarded([&] { tomada = teclaItens(e); });
+        return tomada;
+    };
     DBGrid2->setDataSource(xPV3);
     DBGrid2->setEditable(true);
     DBGrid2->setColumns({{QStringLiteral("KIT"), QStringLiteral("Kit"), 90},
                          {QStringLiteral("NOMEKIT"), QStringLiteral("Descrição do Kit"), 420},
                          {QStringLiteral("QUANTIDADE"), QStringLiteral("Quant."), 100}});
     DBGrid2->setFieldReadOnly(QStringLiteral("NOMEKIT"), true);
-    lk->addWidget(DBGrid2);
-    auto* bk = new QHBoxLayout;
-    IncluirKit = botao("IncluirKit", QStringLiteral("Incluir Kit"));
-    ExcluirKit = botao("ExcluirKit", QStringLiteral("Excluir Kit"));
-    bk->addWidget(IncluirKit);
-    bk->addWidget(ExcluirKit);
-    bk->addStretch();
-    lk->addLayout(bk);
-    PageControl1->addTab(kits, QStringLiteral("Kits"));
-    auto* obs = new QWidget(PageControl1);
-    auto* lo = new QVBoxLayout(obs);
-    lo->addWidget(new QLabel(QStringLiteral("Observações sobre o Pedido"), obs));
-    w_Observacao = new QPlainTextEdit(obs);
-    w_Observacao->setObjectName(QStringLiteral("w_Observacao"));
-    lo->addWidget(w_Observacao);
-    PageControl1->addTab(obs, QStringLiteral("Observação"));
-    l->addWidget(PageControl1, 1);
-
-    auto* barra = new QHBoxLayout;
-    Primeiro = botao("Primeiro", QStringLiteral("|<"));
-    Primeiro->setToolTip(QStringLiteral("Primeiro Registro"));
-    Anterior = botao("Anterior", QStringLiteral("<"));
-    Anterior->setToolTip(QStringLiteral("Registro Anterior"));
-    Proximo = botao("Proximo", QStringLiteral(">"));
-    Proximo->setToolTip(QStringLiteral("Próximo Registro"));
-    Ultimo = botao("Ultimo", QStringLiteral(">|"));
-    Ultimo->setToolTip(QStringLiteral("Ultimo Registro"));
-    Incluir = botao("Incluir", QStringLiteral("Incluir"));
-    Alterar = botao("Alterar", QStringLiteral("Alterar"));
-    Excluir = botao("Excluir", QStringLiteral("Excluir"));
-    Confirmar = botao("Confirmar", QStringLiteral("Gravar"));
-    NaoConfirmar = botao("NaoConfirmar", QStringLiteral("Cancelar"));
-    Incluir->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
-    Alterar->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
-    Confirmar->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
-    for (QPushButton* b : {Primeiro, Anterior, Proximo, Ultimo}) {
-        b->setMaximumWidth(40);
-        barra->addWidget(b);
-    }
-    barra->addSpacing(12);
-    for (QPushButton* b : {Incluir, Alterar, Excluir, Confirmar, NaoConfirmar}) barra->addWidget(b);
-    barra->addSpacing(12);
-    Printer = botao("Printer", QStringLiteral("Imprimir"));
-    Printer->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
-    Printer->setToolTip(QStringLiteral("Imprimir"));
-    barra->addWidget(Printer);
-    CheckBox1 = new QCheckBox(QStringLiteral("Direto p/ Impressora"), pagina);
-    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
-    w_Condensar = new QCheckBox(QStringLiteral("Condensar Itens"), pagina);
-    w_Condensar->setObjectName(QStringLiteral("w_Condensar"));
-    w_Condensar->setChecked(true);
-    barra->addWidget(CheckBox1);
-    barra->addWidget(w_Condensar);
-    barra->addStretch();
-    auto* rotulo = new QLabel(QStringLiteral("Navegando..."), pagina);
-    rotulo->setObjectName(QStringLiteral("Estado"));
-    barra->addWidget(rotulo);
-    l->addLayout(barra);
+    DBGrid2->setFieldEditor(QStringLiteral("KIT"), busca);
+    DBGrid2->onLookup = [this](db::Field*, int tecla, const QString& primeira) { ui::runGuarded([&] { buscaKit(tecla, primeira); }); };
+    u.DBGrid3->setDataSource(xPV31);
+    u.DBGrid3->setColumns({{QStringLiteral("CODIGO"), QStringLiteral("Codigo"), 80},
+                           {QStringLiteral("A_NOME"), QStringLiteral("Descrição"), 380},
+                           {QStringLiteral("QUANTIDADE"), QStringLiteral("Quant."), 70},
+                           {QStringLiteral("DISPENSAR"), QStringLiteral("Dispensar?"), 80},
+                           {QStringLiteral("TOTAL"), QStringLiteral("Total"), 70}});
+    // A header being written is saved when its lines are reached.
+    for (QWidget* g : {static_cast<QWidget*>(DbGrid1), static_cast<QWidget*>(DBGrid2)}) g->installEventFilter(this);
+    DBEdit9->installEventFilter(this);
+    w_Paciente->installEventFilter(this);
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this](int) { ui::runGuarded([this] { abreConteudoKit(); }); });
+    connect(xPV3, &db::DataSource::recordChanged, this, ui::guarded([this] { abreConteudoKit(); }));
 
     connect(Primeiro, &QPushButton::clicked, this, ui::guarded([this] { Navega(1); }));
     connect(Anterior, &QPushButton::clicked, this, ui::guarded([this] { Navega(2); }));
@@ -370,18 +320,24 @@ void TCad_PV::montaPedido(QWidget* pagina)
     connect(Printer, &QPushButton::clicked, this, ui::guarded([this] { ActImprimir(); }));
     connect(BuscaCodigo, &QPushButton::clicked, this, ui::guarded([this] { BuscaPorCodigo(); }));
     connect(Auditoria, &QPushButton::clicked, this, ui::guarded([this] { MostraAuditoria(); }));
+    connect(u.AuditoriaItem, &QPushButton::clicked, this, ui::guarded([this] { auditoriaLinha(PV2); }));
+    connect(u.AuditoriaKit, &QPushButton::clicked, this, ui::guarded([this] { auditoriaLinha(PV3); }));
     connect(SB2, &QPushButton::clicked, this, ui::guarded([this] { BuscaPaciente(); }));
+    connect(u.SpeedButton1, &QPushButton::clicked, this, ui::guarded([this] { BuscaMapa(); }));
     connect(SpeedButton3, &QPushButton::clicked, this, ui::guarded([this] { BuscaPrescricao(); }));
     connect(IncluirItem, &QPushButton::clicked, this, ui::guarded([this] { IncluirItemClick(); }));
     connect(IncluirKit, &QPushButton::clicked, this, ui::guarded([this] { IncluirKitClick(); }));
     connect(ExcluirItem, &QPushButton::clicked, this, ui::guarded([this] { ExcluirItemClick(); }));
     connect(ExcluirKit, &QPushButton::clicked, this, ui::guarded([this] { ExcluirKitClick(); }));
+    connect(u.Genericos, &QPushButton::clicked, this, ui::guarded([this] { GenericosClick(); }));
+    connect(u.Reposicao, &QPushButton::clicked, this, ui::guarded([this] { ReposicaoClick(); }));
     // The choices write the row only while it is being written.
     connect(w_TipoSolProd, &QComboBox::activated, this, [this](int i) {
         ui::runGuarded([this, i] {
             if (registro::editando(PV1) && i >= 0)
                 PV1->fieldByName(QStringLiteral("TIPOSOLPROD"))->setValue(QString::fromUtf8(cadPvTipos[i]).left(1).toInt());
         });
+        registroMudou();
     });
     connect(w_CCusto, &QComboBox::activated, this, [this](int i) {
         ui::runGuarded([this, i] {
@@ -395,61 +351,34 @@ void TCad_PV::montaPedido(QWidget* pagina)
         });
         registroMudou();
     });
+    connect(u.w_TratamentoLista, &QComboBox::activated, this, [this](int i) {
+        ui::runGuarded([this, i] {
+            if (registro::editando(PV1)) PV1->fieldByName(QStringLiteral("TRATAMENTO"))->setValue(m_ui->w_TratamentoLista->itemData(i));
+        });
+        registroMudou();
+    });
     connect(w_Urgencia, &QCheckBox::clicked, this, [this](bool on) {
         ui::runGuarded([this, on] {
             if (registro::editando(PV1)) PV1->fieldByName(QStringLiteral("URGENCIA"))->setValue(on ? QStringLiteral("S") : QStringLiteral("N"));
         });
+        registroMudou();
     });
     connect(w_Observacao, &QPlainTextEdit::textChanged, this, ui::guarded([this] {
         if (m_preenchendo || !registro::editando(PV1)) return;
         PV1->fieldByName(QStringLiteral("OBSERVACAO"))->setValue(w_Observacao->toPlainText().left(300));
     }));
-}
+    connect(w_Dispensado, &QCheckBox::clicked, this, [this] { QToolTip::showText(QCursor::pos(), w_Dispensado->toolTip(), w_Dispensado); });
 
-void TCad_PV::montaAnteriores(QWidget* pagina)
-{
-    auto* l = new QVBoxLayout(pagina);
-    auto* filtros = new QHBoxLayout;
-    filtros->addWidget(new QLabel(QStringLiteral("De"), pagina));
-    DataInicio = new QDateEdit(QDate::currentDate().addDays(-1), pagina);
-    DataInicio->setObjectName(QStringLiteral("DataInicio"));
-    DataInicio->setCalendarPopup(true);
-    filtros->addWidget(DataInicio);
-    filtros->addWidget(new QLabel(QStringLiteral("Ate"), pagina));
-    DataFinal = new QDateEdit(QDate::currentDate(), pagina);
-    DataFinal->setObjectName(QStringLiteral("DataFinal"));
-    DataFinal->setCalendarPopup(true);
-    filtros->addWidget(DataFinal);
-    filtros->addWidget(new QLabel(QStringLiteral("Atendimento"), pagina));
-    w_CodigoCPS = new QLineEdit(pagina);
-    w_CodigoCPS->setObjectName(QStringLiteral("w_CodigoCPS"));
-    w_CodigoCPS->setMaximumWidth(110);
-    filtros->addWidget(w_CodigoCPS);
-    filtros->addWidget(new QLabel(QStringLiteral("Status"), pagina));
-    w_Status = new QComboBox(pagina);
-    w_Status->setObjectName(QStringLiteral("w_Status"));
-    w_Status->addItems({QStringLiteral("Autorizado"), QStringLiteral("Não Autorizado"), QStringLiteral("Todos")});
+    // The previous orders.
+    DataInicio->setDate(QDate::currentDate().addDays(-1));
+    DataFinal->setDate(QDate::currentDate());
     w_Status->setCurrentIndex(2);
-    filtros->addWidget(w_Status);
-    filtros->addWidget(new QLabel(QStringLiteral("Confirmado"), pagina));
-    w_Confirmado = new QComboBox(pagina);
-    w_Confirmado->setObjectName(QStringLiteral("w_Confirmado"));
-    w_Confirmado->addItems({QStringLiteral("Confirmado"), QStringLiteral("Não Confirmado"), QStringLiteral("Todos")});
     w_Confirmado->setCurrentIndex(2);
-    filtros->addWidget(w_Confirmado);
-    cbCCusto = new QCheckBox(QStringLiteral("Centro Custo"), pagina);
-    cbCCusto->setObjectName(QStringLiteral("cbCCusto"));
-    filtros->addWidget(cbCCusto);
-    Edit1 = new QLineEdit(pagina);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    Edit1->setMaximumWidth(60);
-    Edit1->setEnabled(false);
-    filtros->addWidget(Edit1);
-    DBLCCusto = new QComboBox(pagina);
-    DBLCCusto->setObjectName(QStringLiteral("DBLCCusto"));
-    DBLCCusto->setMinimumWidth(200);
-    DBLCCusto->setEnabled(false);
-    filtros->addWidget(DBLCCusto);
+    u.w_Intervalo->setCurrentIndex(-1);
+    connect(u.w_Intervalo, &QComboBox::activated, this, [this](int i) {
+        DataInicio->setDate(core::DataInicialPeriodo(i));
+        DataFinal->setDate(core::DataFinalPeriodo(i));
+    });
     connect(cbCCusto, &QCheckBox::toggled, this, [this](bool on) {
         Edit1->setEnabled(on);
         DBLCCusto->setEnabled(on);
@@ -459,11 +388,6 @@ void TCad_PV::montaAnteriores(QWidget* pagina)
         const int i = DBLCCusto->findData(Edit1->text().trimmed().toInt());
         if (i >= 0) DBLCCusto->setCurrentIndex(i);
     });
-    BitBtn3 = new QPushButton(QStringLiteral("Atualizar"), pagina);
-    BitBtn3->setObjectName(QStringLiteral("BitBtn3"));
-    filtros->addWidget(BitBtn3);
-    bitbtnAssinatura = new QPushButton(QStringLiteral("Autorizar Solicitação"), pagina);
-    bitbtnAssinatura->setObjectName(QStringLiteral("bitbtnAssinatura"));
     // Only where the user signs orders.
     const bool assina = LeParametroUsuario(QStringLiteral("AssinarSolicitacao"), QStringLiteral("NADA")).trimmed() == QLatin1String("S");
     bitbtnAssinatura->setVisible(assina);
@@ -472,28 +396,43 @@ void TCad_PV::montaAnteriores(QWidget* pagina)
         w_Status->setCurrentIndex(1);
         w_Confirmado->setCurrentIndex(0);
     }
-    filtros->addWidget(bitbtnAssinatura);
     connect(bitbtnAssinatura, &QPushButton::clicked, this, ui::guarded([this] { AutorizarSolicitacao(); }));
-    filtros->addStretch();
-    l->addLayout(filtros);
-    l->addWidget(new QLabel(QStringLiteral("Lista de Pedidos"), pagina));
-    DBGrid4 = new ui::DBGrid(pagina);
-    DBGrid4->setObjectName(QStringLiteral("DBGrid4"));
     DBGrid4->setDataSource(xPedidos);
-    DBGrid4->setColumns({{QStringLiteral("NUMERO"), QStringLiteral("Código"), 80},
+    QList<ui::GridColumn> colunas{{QStringLiteral("NUMERO"), QStringLiteral("Código"), 80},
                          {QStringLiteral("DATA"), QStringLiteral("Data"), 90},
-                         {QStringLiteral("HORA"), QStringLiteral("Hora"), 60},
+                         {QStringLiteral("DATAENTREGA"), QStringLiteral("Data Entrega"), 90},
                          {QStringLiteral("CODIGOINT"), QStringLiteral("Atendimento"), 90},
+                         {QStringLiteral("HORA"), QStringLiteral("Hora"), 60},
                          {QStringLiteral("IMPRESSO"), QStringLiteral("Confirmado"), 80},
                          {QStringLiteral("NOTASAIDA"), QStringLiteral("Número da Saída"), 110},
                          {QStringLiteral("TRATAMENTO"), QStringLiteral("Tratamento"), 80},
                          {QStringLiteral("ESTOQUE"), QStringLiteral("Estoque"), 60},
-                         {QStringLiteral("CCUSTO"), QStringLiteral("CCusto"), 60},
+                         {QStringLiteral("PRESCRICAO"), QStringLiteral("Prescrição"), 80},
+                         {QStringLiteral("CCUSTO"), QStringLiteral("CCUSTO"), 60},
                          {QStringLiteral("NOMECCUSTO"), QStringLiteral("Descrição do Centro de Custo"), 260},
-                         {QStringLiteral("ASS_GERENTE"), QStringLiteral("Autorizador"), 80}});
-    l->addWidget(DBGrid4, 1);
+                         {QStringLiteral("ASS_GERENTE"), QStringLiteral("Autorizador"), 80}};
+    // Where the installation keeps no patient records, no attendance at all.
+    const auto semProntuario = [](const std::unique_ptr<os::IniFile>& ini) {
+        return ini && ini->readString(QStringLiteral("main"), QStringLiteral("semprontuario"), QStringLiteral("0")).trimmed() != QLatin1String("0");
+    };
+    const bool semGeral = semProntuario(Arquivos::IniConfig);
+    m_semAtendimento = semGeral || semProntuario(Arquivos::IniUsuario);
+    u.GroupBox1->setVisible(!m_semAtendimento);
+    u.lbAtendimento->setVisible(!semGeral);
+    w_CodigoCPS->setVisible(!semGeral);
+    for (const char* c : {"CODIGOINT", "TRATAMENTO", "PRESCRICAO"})
+        if (semGeral) colunas.removeIf([c](const ui::GridColumn& g) { return g.fieldName == QLatin1String(c); });
+    for (const ui::GridColumn& g : colunas) m_colunasPedidos << g.fieldName;
+    DBGrid4->setColumns(colunas);
     connect(BitBtn3, &QPushButton::clicked, this, ui::guarded([this] { Atualizar(); }));
     connect(DBGrid4, &QAbstractItemView::doubleClicked, this, ui::guarded([this] { DBGrid4DblClick(); }));
+    // A click on a title sorts the list by that column, the direction alternating.
+    DBGrid4->horizontalHeader()->setSectionsClickable(true);
+    connect(DBGrid4->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int coluna) { ui::runGuarded([this, coluna] { ordenaPedidos(coluna); }); });
+    connect(PageControl2, &QTabWidget::currentChanged, this, [this](int i) {
+        // Leaving the list closes it.
+        if (i != 1 && Pedidos->active()) Pedidos->close();
+    });
 }
 
 bool TCad_PV::naoModificaImpresso() const { return LeParametro(QStringLiteral("NaoModificaPedImpresso")).trimmed() == QLatin1String("S"); }
@@ -734,6 +673,12 @@ void TCad_PV::ligaRegras()
         const pedido::Contexto c = contexto();
         const pedido::Atendimento a = pedido::leAtendimento(*s.Fatura, *s.TransFatura, c.atendimento);
         const pedido::Produto p = pedido::leProduto(*s.Almoxa, *s.TransAlmoxa, codigo, c.estoque);
+        if (!m_regraProduto) {
+            // The replenishment's products are the stock room's own.
+            regra::poe(PV2, "A_NOME", p.nome);
+            regra::poe(PV2, "NOME", p.unidade);
+            return;
+        }
         cadPvMostra(pedido::regrasProduto(p, c, a));
         if (c.paciente() && a.achado)
             if (const auto r = pedido::restricaoConvenio(*s.Fatura, *s.TransFatura, codigo, pedido::convenioDoPedido(*s.Fatura, *s.TransFatura, c, a), a))
@@ -858,22 +803,47 @@ void TCad_PV::registroMudou()
     w_Observacao->setReadOnly(!escrevendo);
     for (QWidget* w : std::initializer_list<QWidget*>{BuscaCodigo, Auditoria, SpeedButton3, Primeiro, Anterior, Proximo, Ultimo, Printer, CheckBox1, w_Condensar})
         w->setEnabled(!escrevendo);
+    m_ui->Reposicao->setEnabled(!escrevendo && tipo == 4);
     const double cps = campo("CODIGOINT").toDouble();
+    const int tratamento = campo("TRATAMENTO").toInt();
+    const bool paciente = cps > 0;
+    m_ui->w_TratamentoLista->setEnabled(escrevendo && paciente);
+    w_Tratamento->setEnabled(paciente);
+    if (cps == m_atendimentoMostrado && tratamento == m_tratamentoMostrado && temLinha == m_linhaMostrada) return;
+    m_atendimentoMostrado = cps;
+    m_tratamentoMostrado = tratamento;
+    m_linhaMostrada = temLinha;
     QString texto;
-    if (cps > 0) {
-        db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
-        q.setSql(QStringLiteral("SELECT P.A_NOME, C.CODIGOPLA, C.A_DATAFAT, CV.A_NOME AS CONVENIO FROM CPS1 C "
-                                "LEFT JOIN PACIENTE P ON (P.CODIGOPAC = C.CODIGOPAC) LEFT JOIN CONVENIO CV ON (CV.CONVENIO = C.CONVENIO) "
-                                "WHERE C.CODIGOCPS = :C"));
+    QComboBox* lista = m_ui->w_TratamentoLista;
+    lista->clear();
+    if (paciente) {
+        TSGBD& s = *SGBD();
+        db::Query q(s.Fatura, s.TransFatura);
+        q.setSql(QStringLiteral("SELECT P.A_NOME, C.CODIGOPLA, C.A_DATAFAT, C.A_HORA, CV.A_NOME AS CONVENIO, M.A_NOME AS MEDICO, C.PRINCIPAL, C.A_CID "
+                                "FROM CPS1 C LEFT JOIN PACIENTE P ON (P.CODIGOPAC = C.CODIGOPAC) LEFT JOIN CONVENIO CV ON (CV.CONVENIO = C.CONVENIO) "
+                                "LEFT JOIN MEDICOS M ON (M.A_MEDICOS = C.MEDRESP) WHERE C.CODIGOCPS = :C"));
         q.setParam(QStringLiteral("C"), cps);
         q.open();
         if (!q.isEmpty()) {
-            const int pla = q.field(1)->asInteger();
-            texto = q.field(0)->asString().trimmed() + QStringLiteral("   —   ") +
-                    (pla == 1 ? QStringLiteral("Ambulatório") : pla == 2 ? QStringLiteral("Emergência") : QStringLiteral("Internamento")) +
-                    QStringLiteral("   Admissão: ") + q.field(2)->asDateTime().toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral("   Convênio: ") +
-                    q.field(3)->asString().trimmed();
+            const auto tx = [&q](const char* c) { return q.fieldByName(QLatin1String(c))->asString().trimmed(); };
+            texto = tx("A_NOME") + QStringLiteral("   —   ") + pedido::tipoAtendimento(q.fieldByName(QStringLiteral("CODIGOPLA"))->asInteger()) +
+                    QStringLiteral("   Admissão: ") + q.fieldByName(QStringLiteral("A_DATAFAT"))->asDateTime().toString(QStringLiteral("dd/MM/yyyy")) +
+                    QLatin1Char(' ') + q.fieldByName(QStringLiteral("A_HORA"))->asDateTime().toString(QStringLiteral("hh:mm")) +
+                    QStringLiteral("   Convênio: ") + tx("CONVENIO") + QStringLiteral("\nProfissional: ") + tx("MEDICO") +
+                    QStringLiteral("   Cód. Principal: ") + tx("PRINCIPAL") + QStringLiteral("   CID: ") + tx("A_CID");
         }
+        // The open treatments and the one already chosen.
+        db::Query t(s.Fatura, s.TransFatura);
+        t.setSql(QStringLiteral("SELECT I.TRATAMENTO, T.NOME, I.A_DATA FROM INTER2 I LEFT JOIN TRATAMENTO T ON (T.TRATAMENTO = I.TRATAMENTO) "
+                                "WHERE I.CODIGOINT = :C AND ((I.A_DATAFIM IS NULL) OR I.TRATAMENTO = :T) ORDER BY I.A_DATA, I.TRATAMENTO"));
+        t.setParam(QStringLiteral("C"), cps);
+        t.setParam(QStringLiteral("T"), tratamento);
+        lista->addItem(QString(), QVariant());
+        for (t.open(); !t.eof(); t.next())
+            lista->addItem(t.field(1)->asString().trimmed() + QStringLiteral(" - ") + t.field(2)->asDateTime().toString(QStringLiteral("dd/MM/yyyy")),
+                           t.field(0)->asInteger());
+        const int i = lista->findData(tratamento);
+        lista->setCurrentIndex(i < 0 ? 0 : i);
     } else if (temLinha) {
         texto = QStringLiteral("Pedido do centro de custos (sem atendimento)");
     }
@@ -1091,7 +1061,7 @@ void TCad_PV::Atualizar()
                        "PV1.PRESCRICAO, PV1.TIPOSOLPROD, PV1.TRATAMENTO, PV1.URGENCIA, CCUSTO.A_NOME NOMECCUSTO, PV1.ASS_GERENTE"),
         QStringLiteral("FROM PV1"), QStringLiteral("INNER JOIN CCUSTO ON ( CCUSTO.CCUSTO=PV1.CCUSTO)"),
         QStringLiteral("WHERE PV1.DATA BETWEEN :DE AND :ATE"), filtros, porCCusto ? QStringLiteral(" AND  PV1.CCUSTO = :CC") : QString(),
-        QStringLiteral("ORDER BY PV1.NUMERO "), QStringLiteral("DESC")});
+        m_ordemPedidos.isEmpty() ? QStringLiteral("ORDER BY PV1.NUMERO ") : m_ordemPedidos, m_ordemAsc ? QStringLiteral("ASC") : QStringLiteral("DESC")});
     Pedidos->setParam(QStringLiteral("DE"), QDateTime(DataInicio->date(), QTime(0, 0)));
     Pedidos->setParam(QStringLiteral("ATE"), QDateTime(DataFinal->date(), QTime(23, 59, 59)));
     if (ok && cps > 0) Pedidos->setParam(QStringLiteral("CPS"), cps);
@@ -1196,4 +1166,209 @@ void TCad_PV::AutorizarSolicitacao()
     if (!assinado) ui::information(jaAutorizada);
     Atualizar();
     MostraPedido(numero);
+}
+
+bool TCad_PV::eventFilter(QObject* o, QEvent* e)
+{
+    if (e->type() == QEvent::FocusIn && (o == DbGrid1 || o == DBGrid2) && registro::editando(PV1)) {
+        // Reaching the lines saves the header being written.
+        ui::runGuarded([this] { ActGravar(); });
+    } else if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F1) {
+        if (o == DBEdit9 && registro::editando(PV1)) {
+            ui::runGuarded([this] { buscaCentroCusto(); });
+            return true;
+        }
+        if (o == w_Paciente && SB2->isEnabled()) {
+            ui::runGuarded([this] { BuscaPaciente(); });
+            return true;
+        }
+    }
+    return QWidget::eventFilter(o, e);
+}
+
+void TCad_PV::buscaCentroCusto()
+{
+    if (!m_consultaAlmoxa) m_consultaAlmoxa = new TConsultaAlmoxa(this);
+    m_consultaAlmoxa->Label3->setText(QStringLiteral("CCUSTO"));
+    if (m_consultaAlmoxa->ShowModalParts() == 1 && m_consultaAlmoxa->CCUSTO() > 0)
+        PV1->fieldByName(QStringLiteral("CCUSTO"))->setValue(m_consultaAlmoxa->CCUSTO());
+}
+
+void TCad_PV::buscaProduto(int tecla, const QString& primeira)
+{
+    int codigo = 0;
+    const QString tipo = Arquivos::IniConfig ? Arquivos::IniConfig->readString(QStringLiteral("main"), QStringLiteral("tipof1estoque"), QString()).trimmed()
+                                             : QString();
+    if (tipo.compare(QLatin1String("CCUSTO"), Qt::CaseInsensitive) == 0) {
+        if (!m_consultaMatMedCC) m_consultaMatMedCC = new TConsultaMatMedCC(this);
+        m_consultaMatMedCC->TeclaInicial = tecla == Qt::Key_F1 || tecla == 0 ? QString() : primeira;
+        if (m_consultaMatMedCC->ShowModal() == 1) codigo = m_consultaMatMedCC->Numero();
+    } else {
+        if (!m_consultaMatMed) m_consultaMatMed = new TConsultaMatMed(this);
+        m_consultaMatMed->TeclaInicial = tecla == Qt::Key_F1 || tecla == 0 ? QString() : primeira;
+        if (m_consultaMatMed->ShowModalParts() == 1) codigo = m_consultaMatMed->CodigoMM();
+    }
+    if (codigo <= 0) return;
+    if (!registro::editando(PV2)) {
+        if (registro::temLinha(PV2))
+            PV2->edit();
+        else
+            PV2->append();
+    }
+    PV2->fieldByName(QStringLiteral("CODIGO"))->setValue(codigo);
+    // From the lookup button the line goes in at once.
+    if (tecla == 0) PV2->post();
+}
+
+bool TCad_PV::teclaItens(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Insert && !registro::editando(PV2)) {
+        // Insert while browsing the lines: a kit's whole content as lines.
+        KitComoItens();
+        return true;
+    }
+    if (e->key() == Qt::Key_F4) {
+        const std::optional<QString> codigo = ui::inputBox(QStringLiteral("Cód Público"), QStringLiteral("Código"), QString());
+        if (!codigo || codigo->trimmed().isEmpty()) return true;
+        db::Query q(SGBD()->Almoxa, SGBD()->TransAlmoxa);
+        q.setSql(QStringLiteral("SELECT NUMERO FROM PRODUTOS WHERE CODPUBLICO = :C"));
+        q.setParam(QStringLiteral("C"), codigo->trimmed());
+        q.open();
+        if (q.isEmpty()) return true;
+        if (!registro::editando(PV2)) PV2->append();
+        PV2->fieldByName(QStringLiteral("CODIGO"))->setValue(q.field(0)->asInteger());
+        return true;
+    }
+    return false;
+}
+
+void TCad_PV::KitComoItens()
+{
+    exigeDireitoItens();
+    if (!SGBD()->Almoxa) return;
+    if (!m_consultaKits) m_consultaKits = new TConsultaKits(this);
+    m_consultaKits->Label3->setText(QStringLiteral("Kits"));
+    if (m_consultaKits->ShowKits() != 1 || m_consultaKits->Pacote() <= 0) return;
+    const int vezes = std::min(255, std::max(1, m_consultaKits->edKit->value()));
+    db::Query conteudo(SGBD()->Fatura, SGBD()->TransFatura);
+    conteudo.setSql(QStringLiteral("SELECT CODIGO, QUANTIDADE FROM PACOTE2 WHERE PACOTE = :PACOTE ORDER BY CODIGO"));
+    conteudo.setParam(QStringLiteral("PACOTE"), m_consultaKits->Pacote());
+    conteudo.open();
+    for (int i = 0; i < vezes; ++i)
+        for (conteudo.first(); !conteudo.eof(); conteudo.next()) {
+            PV2->append();
+            PV2->fieldByName(QStringLiteral("CODIGO"))->setValue(conteudo.field(0)->asInteger());
+            PV2->fieldByName(QStringLiteral("QUANTIDADE"))->setValue(conteudo.field(1)->asFloat());
+            PV2->post();
+        }
+}
+
+void TCad_PV::buscaKit(int tecla, const QString& primeira)
+{
+    if (!m_consultaKits) m_consultaKits = new TConsultaKits(this);
+    m_consultaKits->Label3->setText(QStringLiteral("Kits"));
+    m_consultaKits->TeclaInicial = tecla == Qt::Key_F1 || tecla == 0 ? QString() : primeira;
+    if (m_consultaKits->ShowModalParts() != 1 || m_consultaKits->Pacote() <= 0) return;
+    if (!registro::editando(PV3)) {
+        if (registro::temLinha(PV3))
+            PV3->edit();
+        else
+            PV3->append();
+    }
+    PV3->fieldByName(QStringLiteral("KIT"))->setValue(m_consultaKits->Pacote());
+    PV3->fieldByName(QStringLiteral("QUANTIDADE"))->setValue(std::max(1, m_consultaKits->edKit->value()));
+}
+
+void TCad_PV::abreConteudoKit()
+{
+    // The contents only while the page "Kits" shows.
+    PV31->close();
+    if (PageControl1->currentWidget() == m_ui->TabKits && registro::temLinha(PV3)) PV31->open();
+}
+
+void TCad_PV::auditoriaLinha(db::DataSet* ds)
+{
+    if (!registro::temLinha(ds)) return;
+    const auto t = [ds](const char* c) { return ds->fieldByName(QLatin1String(c))->asString(); };
+    ::MostraAuditoria(t("USER1"), t("USER2"), t("DATAUSER1"), t("DATAUSER2"), t("IP"), t("VERSAO"), t("IP1"), t("VERSAO1"));
+}
+
+void TCad_PV::BuscaMapa()
+{
+    ExigeDireito(this, PV1->state() == db::State::Insert ? "INCLUIR" : "ALTERAR");
+    if (!SGBD()->Almoxa) return;
+    if (!m_ocupLeito) m_ocupLeito = new TOcupLeito(this);
+    m_ocupLeito->Codigocps = 0;
+    m_ocupLeito->exec();
+    if (m_ocupLeito->Codigocps > 0 && registro::editando(PV1)) PV1->fieldByName(QStringLiteral("CODIGOINT"))->setValue(m_ocupLeito->Codigocps);
+}
+
+void TCad_PV::GenericosClick()
+{
+    if (!registro::temLinha(PV2)) return;
+    if (!m_generico) m_generico = new TGenerico(this);
+    m_generico->setProduto(PV2->fieldByName(QStringLiteral("CODIGO"))->asInteger());
+    m_generico->exec();
+}
+
+void TCad_PV::ReposicaoClick()
+{
+    exigeDireitoItens();
+    if (!SGBD()->Almoxa) return;
+    TSGBD& s = *SGBD();
+    if (registro::editando(PV1)) ActGravar();
+    const qint64 numero = numeroAtual();
+    if (!numero) return;
+    if (!ui::confirm(QStringLiteral("Incluir Itens para Reposição do Estoque?"))) return;
+    // The stock rooms of the order's requesting cost centre are the ones replenished.
+    db::Query salas(s.Almoxa, s.TransAlmoxa);
+    salas.setSql(QStringLiteral("SELECT ESTOQUE FROM ESTOQUE WHERE CCUSTO = :C ORDER BY ESTOQUE"));
+    salas.setParam(QStringLiteral("C"), PV1->fieldByName(QStringLiteral("CCUSTO"))->value());
+    salas.open();
+    if (salas.isEmpty()) {
+        ui::information(QStringLiteral("O centro de custo do pedido não tem estoque próprio para repor."));
+        return;
+    }
+    // The product rule is off for the run and back on whatever happens.
+    auto regra = std::exchange(m_regraProduto, false);
+    struct Volta {
+        bool& r;
+        bool v;
+        ~Volta() { r = v; }
+    } volta{m_regraProduto, regra};
+    for (; !salas.eof(); salas.next()) {
+        db::Query q(s.Almoxa, s.TransAlmoxa);
+        q.setSql(QStringLiteral("SELECT PRODUTO, CAST((COALESCE(SALDOANTERIOR, 0) + COALESCE(ENTRADA, 0) + COALESCE(DEVOLUCAO, 0) - COALESCE(SAIDA, 0)) "
+                                "AS INTEGER) AS KSALDO, QTDSOLMAX, MAXSALDO FROM PRODSTOK WHERE STOK = :S AND (MAXSALDO > 0) AND (ATIVO = 'S') "
+                                "ORDER BY PRODUTO"));
+        q.setParam(QStringLiteral("S"), salas.field(0)->value());
+        for (q.open(); !q.eof(); q.next()) {
+            const double falta = q.fieldByName(QStringLiteral("MAXSALDO"))->asFloat() - q.fieldByName(QStringLiteral("KSALDO"))->asFloat();
+            if (falta <= 0) continue;
+            db::Query ja(s.Almoxa, s.TransAlmoxa);
+            ja.setSql(QStringLiteral("SELECT 1 FROM PV2 WHERE NUMERO = :N AND CODIGO = :P"));
+            ja.setParam(QStringLiteral("N"), numero);
+            ja.setParam(QStringLiteral("P"), q.field(0)->value());
+            ja.open();
+            if (!ja.isEmpty()) continue;
+            PV2->append();
+            PV2->fieldByName(QStringLiteral("CODIGO"))->setValue(q.field(0)->asInteger());
+            PV2->fieldByName(QStringLiteral("QUANTIDADE"))->setValue(falta);
+            PV2->post();
+        }
+    }
+}
+
+void TCad_PV::ordenaPedidos(int coluna)
+{
+    if (!Pedidos->active()) return;
+    // The column names come from the grid's own list, never from typing.
+    if (coluna < 0 || coluna >= m_colunasPedidos.size()) return;
+    const QString c = m_colunasPedidos.at(coluna);
+    m_ordemAsc = !m_ordemAsc;
+    Pedidos->close();
+    m_ordemPedidos = c == QLatin1String("NOMECCUSTO") ? QStringLiteral("ORDER BY CCUSTO.A_NOME") : QStringLiteral("ORDER BY PV1.") + c;
+    Pedidos->setSqlLine(6, m_ordemPedidos);
+    Pedidos->setSqlLine(7, m_ordemAsc ? QStringLiteral("ASC") : QStringLiteral("DESC"));
+    Pedidos->open();
 }

@@ -6,7 +6,9 @@
 // order as stored (pharmacy/PedidoProdutos), never on the row the window
 // shows. The number of a new order is drawn from its generator by the save.
 #include <QtWidgets/QWidget>
+#include <QtCore/QStringList>
 #include <functional>
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
@@ -16,11 +18,21 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
+class QKeyEvent;
+class TConsultaAlmoxa;
+class TConsultaKits;
+class TConsultaMatMed;
+class TConsultaMatMedCC;
+class TGenerico;
 class TMostraPedido;
+class TOcupLeito;
 class TRelPV;
 
 namespace pedido {
 struct Contexto;
+}
+namespace Ui {
+class TCad_PV;
 }
 namespace report {
 struct Document;
@@ -46,7 +58,8 @@ public:
     db::DataSet* PV2 = nullptr;
     db::DataSet* PV3 = nullptr;
     db::Query* Pedidos = nullptr;
-    db::DataSource *xPV1 = nullptr, *xPV2 = nullptr, *xPV3 = nullptr, *xPedidos = nullptr;
+    db::Query* PV31 = nullptr;   // the contents of the kit selected (main database)
+    db::DataSource *xPV1 = nullptr, *xPV2 = nullptr, *xPV3 = nullptr, *xPedidos = nullptr, *xPV31 = nullptr;
     ui::RecordWindow* estado = nullptr;
 
     QTabWidget* PageControl2 = nullptr;
@@ -98,6 +111,15 @@ public:
     void DBGrid4DblClick();
     // "Imprimir": confirms the order by its print (once) and prints it.
     void ActImprimir();
+    // "Busca pelo Mapa de Ocupação": the attendance of a bed picked on the map.
+    void BuscaMapa();
+    // "Lista de Genericos/Similar" of the line's product.
+    void GenericosClick();
+    // "Incluir itens para reposição do estoque": the products the requesting
+    // cost centre's stock rooms lack up to their maximum, as lines.
+    void ReposicaoClick();
+    // Insert on the lines: a kit's whole content as lines, as many times as asked.
+    void KitComoItens();
     // "Autorizar Solicitação": the manager's signature of the order
     // selected in the previous orders, once, only when printed.
     void AutorizarSolicitacao();
@@ -107,10 +129,17 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
-    void montaPedido(QWidget* pagina);
-    void montaAnteriores(QWidget* pagina);
+    void ligaControles();
+    void buscaCentroCusto();
+    void buscaProduto(int tecla, const QString& primeira);
+    void buscaKit(int tecla, const QString& primeira);
+    bool teclaItens(QKeyEvent* e);
+    void abreConteudoKit();
+    void auditoriaLinha(db::DataSet* ds);
+    void ordenaPedidos(int coluna);
     void ligaRegras();
     void registroMudou();
     void preencheListas();
@@ -130,4 +159,20 @@ private:
     qint64 m_incluido = 0;
     bool m_preenchendo = false;
     bool m_saldosVisiveis = false;
+    bool m_regraProduto = true;
+    // What the attendance panel shows, read again only when it changes.
+    double m_atendimentoMostrado = -1;
+    int m_tratamentoMostrado = -1;
+    bool m_linhaMostrada = false;     // off while the replenishment adds lines
+    bool m_semAtendimento = false;  // semprontuario: no attendance panel
+    bool m_ordemAsc = false;
+    QString m_ordemPedidos;
+    QStringList m_colunasPedidos;
+    std::unique_ptr<Ui::TCad_PV> m_ui;
+    TConsultaAlmoxa* m_consultaAlmoxa = nullptr;
+    TConsultaMatMed* m_consultaMatMed = nullptr;
+    TConsultaMatMedCC* m_consultaMatMedCC = nullptr;
+    TConsultaKits* m_consultaKits = nullptr;
+    TGenerico* m_generico = nullptr;
+    TOcupLeito* m_ocupLeito = nullptr;
 };

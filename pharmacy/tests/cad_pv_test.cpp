@@ -10,6 +10,9 @@
 #include <QtCore/QVariant>
 #include <QtTest/QTest>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QSpinBox>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabWidget>
 #include <algorithm>
@@ -23,6 +26,7 @@
 #include "data/U_SGBD.h"
 #include "data/tests/AtendimentoFixture.h"
 #include "pharmacy/Cad_PV.h"
+#include "lookups/ConsultaKits.h"
 #include "pharmacy/MostraPedido.h"
 #include "pharmacy/PedidoProdutos.h"
 #include "pharmacy/RelPV.h"
@@ -32,6 +36,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
+#include "platform/ui/DBControls.h"
 #include "platform/ui/ErrorHandler.h"
 #include "tests/support/QuandoModal.h"
 #include "tests/support/ScriptedMessages.h"
@@ -489,6 +494,8 @@ protected:
             estoque(QStringLiteral("INSERT INTO PV2 (SEQUENCIA, NUMERO, CODIGO, QUANTIDADE) VALUES (%1)").arg(QLatin1String(l)));
         for (const char* k : {"1, 500, 45, 1, 'KIT CURATIVO'", "2, 500, 46, 2, 'KIT SONDAGEM'"})
             estoque(QStringLiteral("INSERT INTO PV3 (SEQUENCIA, NUMERO, KIT, QUANTIDADE, NOMEKIT) VALUES (%1)").arg(QLatin1String(k)));
+        estoque("SET GENERATOR GEN_PV2 TO 100");
+        estoque("SET GENERATOR GEN_PV3 TO 100");
     }
     report::TextCapture imprime(qint64 numero, bool condensar = true)
     {
@@ -704,6 +711,138 @@ TEST_F(AutorizaPV, AUserWhoMayOnlyLookNeitherPrintsNorAuthorises)
     faz([&] { janela->AutorizarSolicitacao(); });
     msgs->verifyDone();
     EXPECT_EQ(s(assinatura(500)), "0|-");
+}
+
+// What the stock application writes when it dispenses an order: its issue
+// note (SAIDA1) with the items (SAIDA2), and the note's number on the order.
+void cadPvDispensa(const std::function<void(const QString&)>& estoque, qint64 pedido, int nota)
+{
+    estoque(QStringLiteral("INSERT INTO SAIDA1 (CODSAIDA, CCUSTO, DATA, HORA, CODIGOINT, STOK, PEDIDO, IMPRESSO, CODIGO) "
+                           "SELECT %2, CCUSTO, CURRENT_DATE, CURRENT_TIME, CODIGOINT, ESTOQUE, NUMERO, 'S', 99 FROM PV1 WHERE NUMERO = %1")
+                .arg(pedido)
+                .arg(nota));
+    estoque(QStringLiteral("INSERT INTO SAIDA2 (CODSAIDA, CODIGOMM, DATA, QUANTIDADE, MOVSTOK, USER1) "
+                           "SELECT %2, PV2.CODIGO, CURRENT_DATE, PV2.QUANTIDADE, PV1.ESTOQUE, 99 FROM PV2 INNER JOIN PV1 ON (PV1.NUMERO = PV2.NUMERO) "
+                           "WHERE PV2.NUMERO = %1")
+                .arg(pedido)
+                .arg(nota));
+    estoque(QStringLiteral("UPDATE PV1 SET NOTASAIDA = %2 WHERE NUMERO = %1").arg(pedido).arg(nota));
+}
+
+TEST_F(RelPVTeste, TwoStationsOnOneOrderAndTheStockDispensingMeanwhile)
+{
+    // A second station shows MARIA's order 500 too, and both change its note.
+    TCad_PV outra;
+    outra.setProperty("programa", QString::fromLatin1(kProgramaPedido));
+    mostra(500);
+    ASSERT_TRUE(outra.MostraPedido(500));
+    faz([&] { janela->ActEditar(); });
+    faz([&] { outra.ActEditar(); });
+    ASSERT_EQ(janela->PV1->state(), db::State::Edit);
+    ASSERT_EQ(outra.PV1->state(), db::State::Edit);
+    campo(janela->PV1, "OBSERVACAO")->setValue(QStringLiteral("URGENTE PARA O POSTO 1"));
+    faz([&] { janela->ActGravar(); });
+    msgs->verifyDone();
+    campo(outra.PV1, "OBSERVACAO")->setValue(QStringLiteral("LEVAR AO FIM DA TARDE"));
+    msgs->expect(ui::MsgKind::Warning, QStringLiteral("alterado"));
+    faz([&] { outra.ActGravar(); });
+    msgs->verifyDone();
+    // The first change stays; the second station reads the order again.
+    EXPECT_EQ(doEstoque("SELECT OBSERVACAO FROM PV1 WHERE NUMERO = 500").toString(), QStringLiteral("URGENTE PARA O POSTO 1"));
+    outra.ActCancelar();
+    ASSERT_TRUE(outra.MostraPedido(500));
+    EXPECT_EQ(s(campo(outra.PV1, "OBSERVACAO")->asString()), "URGENTE PARA O POSTO 1");
+
+    // The stock application dispenses the order while the window shows it.
+    cadPvDispensa([&](const QString& sql) { estoque(sql); }, 500, 7001);
+    EXPECT_EQ(doEstoque("SELECT COUNT(*) FROM SAIDA2 WHERE CODSAIDA = 7001").toInt(), 6);
+    const QString dispensado = QStringLiteral("Pedido já Dispensado conf. nota de Saida do Estoque\rnúmero: 7001 . Não pode ser Alterado/Excluido");
+    msgs->expect(ui::MsgKind::Warning, dispensado);
+    faz([&] { janela->IncluirItemClick(); });
+    msgs->expect(ui::MsgKind::Warning, dispensado);
+    faz([&] { janela->PV2->edit(); });
+    msgs->verifyDone();
+    EXPECT_EQ(doEstoque("SELECT COUNT(*) FROM PV2 WHERE NUMERO = 500").toInt(), 6);
+    // Shown again, it says so.
+    mostra(500);
+    EXPECT_TRUE(janela->w_Dispensado->isChecked());
+    EXPECT_EQ(s(janela->w_Dispensado->toolTip()), "Nota de Saida: 7001");
+}
+
+TEST_F(RelPVTeste, AKitAsLinesReplenishmentAndTheListSortedByItsTitles)
+{
+    executa("INSERT INTO MATMED (CODIGOMM, A_NOME) VALUES (1, 'DIPIRONA 500MG CP')");
+    executa("INSERT INTO MATMED (CODIGOMM, A_NOME) VALUES (17, 'CATETER')");
+    executa("INSERT INTO PACOTE2 (INDICE, PACOTE, CODIGO, QUANTIDADE) VALUES (1, 45, 1, 2)");
+    executa("INSERT INTO PACOTE2 (INDICE, PACOTE, CODIGO, QUANTIDADE) VALUES (2, 45, 17, 1)");
+    janela->resize(1366, 700);
+    janela->show();
+    mostra(504);
+    // Insert on the lines: kit 45 three times, each content with its own quantity.
+    bool visto = false;
+    tav::test::quandoModal<TConsultaKits>(visto, [](TConsultaKits* k) {
+        k->w_Busca->setText(QStringLiteral("KIT CURATIVO"));
+        k->Busca();
+        k->Query1->locate(QStringLiteral("PACOTE"), {45});
+        k->edKit->setValue(3);
+        k->done(1);
+    });
+    janela->DbGrid1->setFocus();
+    QTest::keyClick(janela->DbGrid1, Qt::Key_Insert);
+    EXPECT_TRUE(visto);
+    msgs->verifyDone();
+    EXPECT_EQ(doEstoque("SELECT LIST(CODIGO || 'x' || CAST(QUANTIDADE AS INTEGER), ',') FROM (SELECT CODIGO, QUANTIDADE FROM PV2 WHERE NUMERO = 504 "
+                        "ORDER BY SEQUENCIA)")
+                  .toString(),
+              QStringLiteral("1x2,17x1,1x2,17x1,1x2,17x1"));
+
+    // Replenishment of the transfer 502: what the cost centre's stock room 3 lacks up to its maximum.
+    auto* repoe = janela->findChild<QPushButton*>(QStringLiteral("Reposicao"));
+    mostra(502);
+    ASSERT_TRUE(repoe->isEnabled());
+    msgs->expect(ui::MsgKind::Confirmation, QStringLiteral("Incluir Itens para Reposição do Estoque?"), ui::Answer::Yes);
+    msgs->expect(ui::MsgKind::Information, QStringLiteral("não tem estoque próprio"));
+    QTest::mouseClick(repoe, Qt::LeftButton);
+    msgs->verifyDone();
+    estoque("INSERT INTO ESTOQUE (ESTOQUE, A_NOME, ATIVO, CCUSTO) VALUES (3, 'POSTO 1', 'S', 2)");
+    estoque("INSERT INTO PRODSTOK (PRODUTO, STOK, SALDOANTERIOR, ENTRADA, DEVOLUCAO, SAIDA, MAXSALDO, ATIVO) VALUES (17, 3, 2, 5, 1, 6, 10, 'S')");
+    estoque("INSERT INTO PRODSTOK (PRODUTO, STOK, SALDOANTERIOR, ENTRADA, DEVOLUCAO, SAIDA, MAXSALDO, ATIVO) VALUES (18, 3, 10, 0, 0, 0, 10, 'S')");
+    estoque("INSERT INTO PRODSTOK (PRODUTO, STOK, SALDOANTERIOR, ENTRADA, DEVOLUCAO, SAIDA, MAXSALDO, ATIVO) VALUES (16, 3, 0, 0, 0, 0, 4, 'S')");
+    estoque("INSERT INTO PRODSTOK (PRODUTO, STOK, SALDOANTERIOR, ENTRADA, DEVOLUCAO, SAIDA, MAXSALDO, ATIVO) VALUES (14, 3, 0, 0, 0, 0, 4, 'N')");
+    estoque("INSERT INTO PV2 (SEQUENCIA, NUMERO, CODIGO, QUANTIDADE) VALUES (99, 502, 16, 1)");
+    mostra(502);
+    msgs->expect(ui::MsgKind::Confirmation, QStringLiteral("Incluir Itens para Reposição do Estoque?"), ui::Answer::Yes);
+    QTest::mouseClick(repoe, Qt::LeftButton);
+    msgs->verifyDone();
+    // 17 lacks 10 - 2: added; 18 is full; 16 is already ordered; 14 inactive.
+    EXPECT_EQ(doEstoque("SELECT LIST(CODIGO || 'x' || CAST(QUANTIDADE AS INTEGER), ',') FROM (SELECT CODIGO, QUANTIDADE FROM PV2 WHERE NUMERO = 502 "
+                        "ORDER BY SEQUENCIA)")
+                  .toString(),
+              QStringLiteral("16x1,17x8"));
+    // The product rules are back after the run: product 9 is refused again.
+    faz([&] { janela->IncluirItemClick(); });
+    msgs->expect(ui::MsgKind::Information, QStringLiteral("Produto encontra-se desativado."));
+    faz([&] { campo(janela->PV2, "CODIGO")->setValue(9); });
+    msgs->verifyDone();
+    janela->PV2->cancel();
+
+    // The previous orders sorted by a title, then the other way.
+    janela->PageControl2->setCurrentIndex(1);
+    QTest::mouseClick(janela->BitBtn3, Qt::LeftButton);
+    const auto numeros = [&] {
+        QStringList n;
+        for (janela->Pedidos->first(); !janela->Pedidos->eof(); janela->Pedidos->next()) n << janela->Pedidos->fieldByName(QStringLiteral("NUMERO"))->asString();
+        return n.join(QLatin1Char(','));
+    };
+    EXPECT_EQ(s(numeros()), "505,504,503,502,501,500");
+    auto* titulos = janela->DBGrid4->horizontalHeader();
+    const int atendimento = 3;
+    QTest::mouseClick(titulos->viewport(), Qt::LeftButton, {}, QPoint(titulos->sectionViewportPosition(atendimento) + 5, 5));
+    EXPECT_EQ(s(numeros()).substr(0, 11), "500,501,502");
+    EXPECT_EQ(s(janela->Pedidos->sql().at(6) + QLatin1Char(' ') + janela->Pedidos->sql().at(7)), "ORDER BY PV1.CODIGOINT ASC");
+    QTest::mouseClick(titulos->viewport(), Qt::LeftButton, {}, QPoint(titulos->sectionViewportPosition(atendimento) + 5, 5));
+    EXPECT_EQ(s(janela->Pedidos->sql().at(7)), "DESC");
+    EXPECT_EQ(s(numeros()).substr(0, 3), "505");
 }
 
 }  // namespace
