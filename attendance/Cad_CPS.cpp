@@ -52,6 +52,7 @@
 #include <QtWidgets/QTabBar>
 #include <QtWidgets/QLayout>
 #include <QtWidgets/QLayoutItem>
+#include <QtWidgets/QSpacerItem>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QWidget>
 #include <algorithm>
@@ -107,9 +108,23 @@
 #include "platform/ui/PageScroll.h"
 #include "platform/ui/Messages.h"
 #include "attendance/Cad_CPSForm.h"
+#include "sus/FrLancaAIH.h"
 #include "ui_Cad_CPS.h"
 
 namespace {
+
+// The AIH frame on the page "SUS - AIH": it loads the attendance's AIHs
+// each time the page shows.
+void cadCpsPoeFrameAIH(Ui::TCad_CPS& f)
+{
+    auto* frame = new TFrLancaAIH(f.tsAIH);
+    f.lay_tsAIH->insertWidget(0, frame, 1);
+    f.LabelAIH->hide();
+    f.sp5->changeSize(0, 0);
+    QObject::connect(f.PageControl2, &QTabWidget::currentChanged, frame, [&f, frame](int) {
+        if (f.PageControl2->currentWidget() == f.tsAIH) ui::runGuarded([frame] { frame->CarregaAIH(0); });
+    });
+}
 
 // What QLayout::activate forgets first: the sizes every item of the layout
 // and of the boxes nested in it keeps. A control shown or hidden drops only
@@ -383,6 +398,7 @@ TCad_CPS* AbreCadCPS()
 TCad_CPS::TCad_CPS(QWidget* parent) : QWidget(parent), Gravacao(this), m_ui(std::make_unique<Ui::TCad_CPS>())
 {
     cadCpsMontaForm(*m_ui, this);
+    cadCpsPoeFrameAIH(*m_ui);
     cadCpsArrumaParaTelaBaixa(*m_ui);
     cadCpsInstancia = this;
     DataSource = new db::DataSource(DadosAtendimento()->CPS1, this);

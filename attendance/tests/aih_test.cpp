@@ -1,0 +1,516 @@
+// The AIH of a public-system admission on the attendance window's page
+// "SUS - AIH": the new AIH filled from the attendance, the field rules and
+// the before-save checks, the number held by the database between two
+// stations, the rights, the presentation stamps and the import.
+#include <gtest/gtest.h>
+
+#include <QtCore/QDate>
+#include <QtCore/QDateTime>
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+#include <QtCore/QVariant>
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QTabWidget>
+#include <memory>
+#include <thread>
+
+#include "attendance/Cad_CPS.h"
+#include "attendance/tests/CadCpsJanelaFixture.h"
+#include "data/DadosAtendimento.h"
+#include "data/DadosConta.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Database.h"
+#include "platform/db/Error.h"
+#include "platform/db/Field.h"
+#include "platform/db/Query.h"
+#include "platform/ui/DBControls.h"
+#include "platform/ui/ErrorHandler.h"
+#include "platform/ui/Messages.h"
+#include "sus/FrLancaAIH.h"
+#include "sus/RegrasAIH.h"
+#include "tests/support/ScriptedMessages.h"
+#include "tests/support/StdString.h"
+
+using tav::test::s;
+using tav::test::ScriptedMessages;
+
+namespace {
+
+// A SUS insurer (kind 10), patient 8 born 17 years before the admission
+// (mother known, address on an avenue, colour "B", a valid CPF as card),
+// and admission 57 (type 7) of a delivery "04 11010034".
+class AihJanela : public CadCpsJanelaFixture {
+protected:
+    void SetUp() override
+    {
+        AtendimentoFixture::SetUp();
+        executa("INSERT INTO CONVENIO (CONVENIO, A_NOME, TABHON, TABTAXA, FROMCONVENIO, EMPRESA) VALUES (20, 'SUS', 1, 2, 10, 1)");
+        executa("UPDATE OR INSERT INTO NACIONALIDADE (CODIGO, NOME) VALUES (10, 'BRASILEIRO') MATCHING (CODIGO)");
+        executa("UPDATE OR INSERT INTO CID (CID10, DESCR, RESTRSEXO) VALUES ('N40', 'HIPERPLASIA DA PROSTATA', '1') MATCHING (CID10)");
+        executa("UPDATE OR INSERT INTO CID (CID10, DESCR, RESTRSEXO) VALUES ('O80', 'PARTO UNICO ESPONTANEO', '3') MATCHING (CID10)");
+        executa("UPDATE OR INSERT INTO CID (CID10, DESCR, RESTRSEXO) VALUES ('A09', 'DIARREIA', '5') MATCHING (CID10)");
+        executa("INSERT INTO PACIENTE (CODIGOPAC, A_NOME, SEXO, NASC, MAE, ENDERECO, COR, MATRICULA, IDENTIDADE, CIDADE, UF, CEP) "
+                "VALUES (8, 'JOANA', 'F', :P0, 'MARIA DA SILVA', '  av. Brasil, 10', 'B', '52998224725', 'RG123', 'Salvador', 'BA', "
+                "'40000000')",
+                {QDate(dia.year() - 17, dia.month(), dia.day()).addDays(1)});
+        executa("INSERT INTO CPS1 (CODIGOCPS, CODIGOPAC, CONVENIO, CODIGOPLA, MEDRESP, A_DATAFAT, A_HORA, A_DATA, CODIGO, A_CODIGO1, "
+                "FATURA, EMPRESA, GRUPOSUS, PRINCIPAL, TIPOATEND1, ORIGEM, RESPONSAVEL) "
+                "VALUES (57, 8, 20, 7, 1, :P0, :P1, :P0, 1, 1, 0, 1, '04', '11010034', '8', '2', 'JOSE')",
+                {QDateTime(dia, QTime(0, 0)), QDateTime(dia, QTime(9, 0))});
+        executa("UPDATE MEDICOS SET A_CPF = '11144477735' WHERE A_MEDICOS = 1");
+        executa("UPDATE OR INSERT INTO CADUF (UFCOD, UFSIGLA, UFNOME) VALUES ('29', 'BA', 'BAHIA') MATCHING (UFCOD)");
+        executa("UPDATE OR INSERT INTO CADMUN (MUNCOD, UFCOD, MUNNOMEX) VALUES ('2927408', '29', 'SALVADOR') MATCHING (MUNCOD)");
+        sessao(1);
+        geral = std::make_unique<ScriptedMessages>();
+        abre();
+        vaiPara(57);
+        paginaAIH();
+    }
+
+    void paginaAIH()
+    {
+        auto* pc = c<QTabWidget>("PageControl1");
+        pc->setCurrentWidget(c<QWidget>("Tela1"));
+        c<QTabWidget>("PageControl2")->setCurrentWidget(c<QWidget>("tsAIH"));
+        QApplication::processEvents();
+    }
+    TFrLancaAIH* frame() const { return janela->findChild<TFrLancaAIH*>(QStringLiteral("FrLancaAIH1")); }
+    db::DataSet* aih() const { return frame()->CPSSUSAIH; }
+    QString campo(const char* nome) const
+    {
+        db::Field* f = aih()->fieldByName(QLatin1String(nome));
+        return f->isNull() ? QString() : f->asString().trimmed();
+    }
+    void clicaFrame(const char* nome)
+    {
+        auto* b = frame()->controle<QPushButton>(nome);
+        ASSERT_NE(b, nullptr) << nome;
+        ASSERT_TRUE(b->isEnabled()) << nome;
+        QTest::mouseClick(b, Qt::LeftButton);
+        QApplication::processEvents();
+    }
+    // A new AIH through the page's button: the delivery reminder shows.
+    void inclui()
+    {
+        geral->expect(ui::MsgKind::Information, QStringLiteral("Informe os dados referente ao parto."));
+        clicaFrame("BotaoIncluir");
+        geral->verifyDone();
+        ASSERT_EQ(aih()->state(), db::State::Insert);
+    }
+    // What the before-save checks ask for, so a save can pass them.
+    void completa()
+    {
+        aih()->fieldByName("AIH_APRES")->setValue(QStringLiteral("032026"));
+        aih()->fieldByName("AIH_CID_PRI")->setValue(QStringLiteral("O80"));
+        aih()->fieldByName("AIH_DOC_MED_SOLIC")->setValue(QStringLiteral("12345678909"));
+        aih()->fieldByName("AIH_PAC_MUNICIPIO")->setValue(QStringLiteral("292740"));
+        aih()->fieldByName("AIH_PAC_CEP")->setValue(QStringLiteral("40000000"));
+        aih()->fieldByName("AIH_DT_SAI")->setValue(dia.addDays(3));
+        aih()->fieldByName("AIH_PAC_UF")->setValue(QStringLiteral("BA"));
+    }
+};
+
+TEST_F(AihJanela, NewAihIsFilledFromTheAdmissionAndSavedOnce)
+{
+    inclui();
+    // Worked by hand: number of 13 from the attendance 57, record of 15 from patient 8.
+    EXPECT_EQ(campo("AIH_NUM_AIH"), QStringLiteral("0000000000057"));
+    EXPECT_EQ(campo("AIH_PRONT"), QStringLiteral("000000000000008"));
+    EXPECT_EQ(campo("AIH_PAC_COD_LOGR"), QStringLiteral("008"));
+    EXPECT_EQ(campo("AIH_PAC_RACA_COR"), QStringLiteral("01"));
+    EXPECT_EQ(campo("AIH_NOME_RESP"), QStringLiteral("MARIA DA SILVA"));   // 17 years old
+    EXPECT_EQ(campo("AIH_MOT_COB"), QStringLiteral("61"));                 // a delivery
+    EXPECT_EQ(campo("AIH_N_VIVOS"), QStringLiteral("1"));
+    EXPECT_EQ(campo("AIH_QT_SAI_ALTA"), QStringLiteral("1"));
+    EXPECT_EQ(campo("AIH_CLINICA"), QStringLiteral("02"));                 // internment type 8
+    EXPECT_EQ(campo("AIH_CAR_INT"), QStringLiteral("02"));                 // origin 2
+    EXPECT_EQ(campo("AIH_PROC_SOLIC"), QStringLiteral("0411010034"));
+    EXPECT_EQ(campo("AIH_PAC_CNS"), QStringLiteral("52998224725"));
+    EXPECT_EQ(campo("AIH_DOC_MED_RESP"), QStringLiteral("11144477735"));   // the attendance physician
+    EXPECT_EQ(campo("AIH_PAC_NACIO"), QStringLiteral("010"));
+    EXPECT_EQ(campo("AIH_PAC_TIPO_DOC"), QStringLiteral("2"));
+    // The combos show the stored codes' texts.
+    EXPECT_EQ(frame()->controle<QComboBox>("cb_AIH_MOT_COB")->currentText(), QStringLiteral("61 - ALTA DA MAE PUERPURA E DO RECEM-NASCIDO"));
+    EXPECT_EQ(frame()->controle<QComboBox>("cb_AIH_PAC_RACA_COR")->currentText(), QStringLiteral("01 - Branca"));
+    completa();
+    clicaFrame("BotaoSalvar");
+    geral->verifyDone();
+    EXPECT_EQ(aih()->state(), db::State::Browse);
+    EXPECT_EQ(valorGravado("SELECT COUNT(*) FROM CPSSUSAIH WHERE CODIGOCPS = 57").toInt(), 1);
+    EXPECT_EQ(valorGravado("SELECT AIH_PAC_MUNICIPIO || AIH_CLINICA FROM CPSSUSAIH").toString(), QStringLiteral("29274002"));
+    EXPECT_EQ(frame()->controle<QLabel>("xAIH")->text(), QStringLiteral("1"));
+}
+
+TEST_F(AihJanela, ResponsibleByAgeAndStreetAndRaceTables)
+{
+    // 18 years old: the attendance's responsible, then the policyholder, then "NAO INFORMADO".
+    const QDate nasc17 = QDate(dia.year() - 17, dia.month(), dia.day()).addDays(1);
+    const QDate nasc18 = QDate(dia.year() - 18, dia.month(), dia.day());
+    EXPECT_EQ(aih::Responsavel(nasc17, dia, QStringLiteral("MAE"), QStringLiteral("RESP"), QStringLiteral("SEG")), QStringLiteral("MAE"));
+    EXPECT_EQ(aih::Responsavel(nasc18, dia, QStringLiteral("MAE"), QStringLiteral("RESP"), QStringLiteral("SEG")), QStringLiteral("RESP"));
+    EXPECT_EQ(aih::Responsavel(nasc18, dia, QStringLiteral("MAE"), QString(), QStringLiteral("SEG")), QStringLiteral("SEG"));
+    EXPECT_EQ(aih::Responsavel(nasc18, dia, QStringLiteral("MAE"), QString(), QString()), QStringLiteral("NAO INFORMADO"));
+    const std::pair<const char*, const char*> ruas[] = {{"AV. SETE", "008"}, {" avenida x", "008"}, {"RUA A", "081"},
+                                                        {"TRAVESSA B", "100"}, {"TV C", "100"},      {"SITIO D", "092"}};
+    for (auto [rua, codigo] : ruas) EXPECT_EQ(aih::TipoLogradouro(QLatin1String(rua)), QLatin1String(codigo)) << rua;
+    const std::pair<const char*, const char*> cores[] = {{"B", "01"}, {"", "99"}, {"9", "99"}, {"N", "02"}, {"X", ""}};
+    for (auto [cor, raca] : cores) EXPECT_EQ(aih::RacaCor(QLatin1String(cor)), QLatin1String(raca)) << cor;
+    // Shown again from the code: 95 and 80 as the tables say, "1" of the risk.
+    EXPECT_EQ(aih::Tabela(QLatin1String("AIH_CLINICA"))->mostrado(QStringLiteral("95")), QStringLiteral("95 - UCI ADULTO"));
+    EXPECT_EQ(aih::Tabela(QLatin1String("AIH_CLINICA"))->mostrado(QStringLiteral("80")), QString());
+    EXPECT_TRUE(aih::Tabela(QLatin1String("AIH_CLINICA"))->escolhas().contains(QStringLiteral("80 - UTI NEONATAL I")));
+    const aih::TabelaCodigos* risco = aih::Tabela(QLatin1String("AIH_LQ_GESTANTE_ALTO_RISCO"));
+    EXPECT_EQ(risco->codigoDe(QStringLiteral("1-Não")), QStringLiteral("1"));
+    EXPECT_EQ(risco->mostrado(QStringLiteral("1")), QStringLiteral("1-Não"));
+    EXPECT_EQ(aih::Tabela(QLatin1String("AIH_LQ_METODO1"))->codigoDe(QStringLiteral("10-Hormônio Oral")), QStringLiteral("10"));
+}
+
+TEST_F(AihJanela, ComboChoiceStoresTheLeadingCodeOnlyWhileEditing)
+{
+    inclui();
+    auto* cb = frame()->controle<QComboBox>("cb_AIH_CLINICA");
+    const int i = cb->findText(QStringLiteral("95 - UCI ADULTO"));
+    ASSERT_GE(i, 0);
+    cb->setCurrentIndex(i);
+    Q_EMIT cb->activated(i);
+    EXPECT_EQ(campo("AIH_CLINICA"), QStringLiteral("95"));
+    EXPECT_EQ(cb->currentText(), QStringLiteral("95 - UCI ADULTO"));
+}
+
+// Each rule with the value that passes and the one refused, the text, and
+// the value kept after a refusal.
+TEST_F(AihJanela, FieldRulesRefuseWithTheirTextsAndKeepThePreviousValue)
+{
+    inclui();
+    struct Caso {
+        const char* campo;
+        QVariant valor;
+        const char* mensagem;   // null: passes
+    };
+    const Caso casos[] = {
+        {"AIH_APRES", QStringLiteral("002026"), "Permitido para o mês apenas de 01 até 12"},
+        {"AIH_APRES", QStringLiteral("132026"), "Permitido para o mês apenas de 01 até 12"},
+        {"AIH_APRES", QStringLiteral("012011"), "Permitido para o ano de 2012 até 2050"},
+        {"AIH_APRES", QStringLiteral("122050"), nullptr},
+        {"AIH_NEO_PESO", 100, "Valor deve ser > 100 e < 10000 gr"},
+        {"AIH_NEO_PESO", 10000, "Valor deve ser > 100 e < 10000 gr"},
+        {"AIH_NEO_PESO", 101, nullptr},
+        {"AIH_NEO_PESO", 9999, nullptr},
+        {"AIH_NEO_MESES", QStringLiteral("3"), "Valor deve ser > 3 e <= 9"},
+        {"AIH_NEO_MESES", QStringLiteral("4"), nullptr},
+        {"AIH_PAC_CNS", QStringLiteral("52998224724"), "Número do C.P.F. Invalido"},
+        {"AIH_PAC_CNS", QStringLiteral("12345678901234"), "Tamanho da Matricula deve ser igual a 15 ou 11 digitos."},
+        {"AIH_PAC_CNS", QString(), "FAVOR ATUALIZAR A FICHA DO PACIENTE ANTES DE PROSSEGUIR"},
+        {"AIH_PAC_CNS", QStringLiteral("100000000000000"), "Número do Cartão de Saúde Invalido"},
+        {"AIH_PAC_CNS", QStringLiteral("52998224725"), nullptr},
+        {"AIH_NUM_AIH", QStringLiteral("123"), "Número de digitos da AIH deve ser=13 digitos"},
+        {"AIH_IDENT", QStringLiteral("03"), "Só é permitido 01 ou 05"},
+        {"AIH_CID_PRI", QStringLiteral("N40"), "CID-10 Exclusivo para Paciente do Sexo Masculino"},   // patient "F", restriction "1"
+        {"AIH_CID_PRI", QStringLiteral("Z99"), "Cid-10 não cadastrado."},
+        {"AIH_CID_PRI", QStringLiteral("A09"), nullptr},                                             // restriction "5" never refuses
+        {"AIH_CID_PRI", QStringLiteral("O80"), nullptr},                                             // "3" for a woman
+        {"AIH_DT_SAI", dia.addDays(-1), "Data da Alta da AIH não pode ser superior data da Internação da AIH"},
+        {"AIH_PAC_NACIO", QStringLiteral("999"), "Nacionalidade não encontrada!"},
+        {"AIH_DOC_MED_RESP", QStringLiteral("11111111111"), "Número de C.P.F. Invalido."},
+    };
+    geral->allowAny();
+    for (const Caso& c : casos) {
+        db::Field* f = aih()->fieldByName(QLatin1String(c.campo));
+        const QVariant antes = f->value();
+        bool recusado = false;
+        geral->clear();
+        try {
+            f->setValue(c.valor);
+        } catch (const db::Abort&) {
+            recusado = true;
+        }
+        EXPECT_EQ(recusado, c.mensagem != nullptr) << c.campo << " " << s(c.valor.toString());
+        if (c.mensagem) {
+            EXPECT_TRUE(geral->transcript().contains(QString::fromUtf8(c.mensagem))) << c.campo << ": " << s(geral->transcript());
+            EXPECT_EQ(f->value(), antes) << c.campo;
+        }
+        EXPECT_EQ(aih()->state(), db::State::Insert);
+    }
+}
+
+// A man: the female-only CID is refused.
+TEST_F(AihJanela, FemaleOnlyCidIsRefusedForAMan)
+{
+    executa("UPDATE PACIENTE SET SEXO = 'M' WHERE CODIGOPAC = 8");
+    executa("UPDATE CPS1 SET GRUPOSUS = '03', PRINCIPAL = '03010012' WHERE CODIGOCPS = 57");
+    vaiPara(57);
+    paginaAIH();
+    clicaFrame("BotaoIncluir");
+    geral->allowAny();
+    bool recusado = false;
+    try {
+        aih()->fieldByName("AIH_CID_PRI")->setValue(QStringLiteral("O80"));
+    } catch (const db::Abort&) {
+        recusado = true;
+    }
+    EXPECT_TRUE(recusado);
+    EXPECT_TRUE(geral->transcript().contains(QStringLiteral("CID-10 Exclusivo para Paciente do Sexo Feminino"))) << s(geral->transcript());
+}
+
+TEST_F(AihJanela, SterilisationSavesAskForTheirFields)
+{
+    executa("UPDATE CPS1 SET GRUPOSUS = '04', PRINCIPAL = '09040240' WHERE CODIGOCPS = 57");
+    vaiPara(57);
+    paginaAIH();
+    geral->expect(ui::MsgKind::Information, QStringLiteral("Preencha o campo \"MET. CONTRACEPTIVO\"."));
+    clicaFrame("BotaoIncluir");
+    geral->verifyDone();
+    completa();
+    geral->expect(ui::MsgKind::Information, QStringLiteral("Para VASECTOMIA é obrigatório o preenchimento do campo \"MET. CONTRACEPTIVO\"."));
+    clicaFrame("BotaoSalvar");
+    geral->verifyDone();
+    EXPECT_EQ(aih()->state(), db::State::Insert);
+    aih()->fieldByName("AIH_LQ_METODO1")->setValue(3);
+    geral->expect(ui::MsgKind::Information, QStringLiteral("Para VASECTOMIA é obrigatório o preenchimento do campo \"Quant. de Filhos\"."));
+    clicaFrame("BotaoSalvar");
+    geral->verifyDone();
+    EXPECT_EQ(aih()->state(), db::State::Insert);
+    EXPECT_EQ(valorGravado("SELECT COUNT(*) FROM CPSSUSAIH").toInt(), 0);
+
+    // Tubal ligation: the CID of the ligation first.
+    geral->expect(ui::MsgKind::Information, QStringLiteral("Preencha o(s) campo(s) \"CID Laqueadura\""));
+    aih()->fieldByName("AIH_PROC_SOLIC")->setValue(QStringLiteral("0409060186"));
+    geral->expect(ui::MsgKind::Information, QStringLiteral("Para LAQUEADURA TUBARIA é obrigatório o preenchimento do campo CID Laqueadura"));
+    clicaFrame("BotaoSalvar");
+    geral->verifyDone();
+    EXPECT_EQ(aih()->state(), db::State::Insert);
+}
+
+TEST_F(AihJanela, EmptyCardIsAcceptedAtTheSaveWhenTheCnsReleaseIsTicked)
+{
+    executa("UPDATE PACIENTE SET MATRICULA = NULL WHERE CODIGOPAC = 8");
+    vaiPara(57);
+    paginaAIH();
+    // The filling stops at the card with the check's warning.
+    geral->expect(ui::MsgKind::Information, QStringLiteral("Informe os dados referente ao parto."));
+    geral->expect(ui::MsgKind::Warning, QStringLiteral("FAVOR ATUALIZAR A FICHA"));
+    clicaFrame("BotaoIncluir");
+    geral->verifyDone();
+    EXPECT_TRUE(campo("AIH_NOME_RESP").isEmpty());
+    EXPECT_TRUE(campo("AIH_PAC_NACIO").isEmpty());
+    completa();
+    aih()->fieldByName("AIH_NOME_RESP")->setValue(QStringLiteral("MARIA"));
+    aih()->fieldByName("AIH_PAC_NACIO")->setValue(QStringLiteral("010"));
+    aih()->fieldByName("AIH_DOC_MED_RESP")->setValue(QStringLiteral("12345678909"));
+    geral->expect(ui::MsgKind::Warning, QStringLiteral("Favor Informar o Cartão Nacional de Saúde ou CPF!"));
+    clicaFrame("BotaoSalvar");
+    geral->verifyDone();
+    // Ticking the release through its check box.
+    frame()->controle<QTabWidget>("PageControlIAH")->setCurrentWidget(frame()->controle<QWidget>("tsIdentInternacao"));
+    QApplication::processEvents();
+    auto* ck = frame()->findChild<QCheckBox*>(QStringLiteral("ck_AIH_COD_AUT2"));
+    ASSERT_NE(ck, nullptr);
+    ASSERT_TRUE(ck->isEnabled());
+    QTest::mouseClick(ck, Qt::LeftButton);
+    EXPECT_EQ(campo("AIH_COD_AUT2"), QStringLiteral("002"));
+    clicaFrame("BotaoSalvar");
+    geral->verifyDone();
+    EXPECT_EQ(valorGravado("SELECT COUNT(*) FROM CPSSUSAIH WHERE CODIGOCPS = 57").toInt(), 1);
+}
+
+// The number is the database's key: another station that stored it first
+// (committed, or still in its transaction) names its attendance; never two rows.
+TEST_F(AihJanela, TheSameNumberFromTwoStationsIsStoredOnce)
+{
+    insereCPS(99, 1, 20, 7, dia);
+    for (bool comitada : {true, false}) {
+        executa("DELETE FROM CPSSUSAIH");
+        inclui();
+        completa();
+        db::Database outra;
+        ligaOutraEstacao(outra);
+        db::Transaction tr(&outra);
+        tr.setWait(false);
+        db::Query q(&outra, &tr);
+        q.setSql(QStringLiteral("INSERT INTO CPSSUSAIH (AIH_NUM_AIH, CODIGOCPS) VALUES ('0000000000057', 99)"));
+        q.execSQL();
+        std::thread depois;
+        if (comitada) tr.commit();
+        else depois = std::thread([&tr] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                tr.commit();
+            });
+        geral->expect(ui::MsgKind::Information, QStringLiteral("Número AIH já existente, Código de Atendimento: 99"));
+        clicaFrame("BotaoSalvar");
+        if (depois.joinable()) depois.join();
+        geral->verifyDone();
+        EXPECT_EQ(aih()->state(), db::State::Insert) << comitada;
+        EXPECT_EQ(valorGravado("SELECT COUNT(*) FROM CPSSUSAIH").toInt(), 1) << comitada;
+        EXPECT_EQ(valorGravado("SELECT CODIGOCPS FROM CPSSUSAIH").toInt(), 99) << comitada;
+        geral->expect(ui::MsgKind::Confirmation, QStringLiteral("abortar as alterações"), ui::Answer::Yes);
+        clicaFrame("BotaoCancelar");
+        geral->verifyDone();
+    }
+    // With the parameter on, the number is looked up first, bound.
+    parametro(QStringLiteral("ValidaNumAIH"), QStringLiteral("S"));
+    frame()->CarregaAIH(0);
+    EXPECT_TRUE(frame()->ValidaAIH);
+    inclui();
+    completa();
+    geral->expect(ui::MsgKind::Information, QStringLiteral("Número AIH já existente, Código de Atendimento: 99"));
+    clicaFrame("BotaoSalvar");
+    geral->verifyDone();
+    EXPECT_EQ(valorGravado("SELECT COUNT(*) FROM CPSSUSAIH").toInt(), 1);
+}
+
+// The shared attendance moved by another window while the AIH is typed:
+// the AIH is stored on its own attendance.
+TEST_F(AihJanela, AnotherWindowMovingTheAttendanceDoesNotMoveTheAih)
+{
+    insereCPS(58, 1, 20, 7, dia);
+    inclui();
+    completa();
+    vaiPara(58);
+    EXPECT_EQ(aih()->state(), db::State::Insert);
+    clicaFrame("BotaoSalvar");
+    geral->verifyDone();
+    EXPECT_EQ(valorGravado("SELECT CODIGOCPS FROM CPSSUSAIH").toInt(), 57);
+}
+
+TEST_F(AihJanela, ViewOnlyUserCannotIncludeChangeOrDelete)
+{
+    executa("INSERT INTO CPSSUSAIH (AIH_NUM_AIH, CODIGOCPS, AIH_IDENT) VALUES ('0000000000057', 57, '01')");
+    executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, ATIVO) VALUES (7, 'VER', 'VER', 'S')");
+    janela->setProperty("programa", QStringLiteral("Atendimentos Convênios"));
+    executa("INSERT INTO ACESSOSM (ACESSO, OPERADOR, PROGRAMA, INCLUIR, ALTERAR, EXCLUIR) VALUES (907, 7, 'Atendimentos Convênios', 'N', 'N', 'N')");
+    sessao(7);
+    frame()->CarregaAIH(0);
+    ASSERT_FALSE(aih()->isEmpty());
+    for (auto [acao, direito] : {std::pair{&TFrLancaAIH::BotaoIncluirClick, "Incluir"}, std::pair{&TFrLancaAIH::BotaoAlterarClick, "Alterar"},
+                                 std::pair{&TFrLancaAIH::BotaoExcluirClick, "Excluir"}}) {
+        geral->expect(ui::MsgKind::Warning, QStringLiteral("Você não tem permissão para ") + QLatin1String(direito));
+        const auto fn = acao;
+        ui::runGuarded([this, fn] { (frame()->*fn)(); });
+        geral->verifyDone();
+        EXPECT_EQ(aih()->state(), db::State::Browse) << direito;
+    }
+    EXPECT_EQ(valorGravado("SELECT COUNT(*) FROM CPSSUSAIH").toInt(), 1);
+}
+
+TEST_F(AihJanela, StampingThePresentationTakesTheChosenTreatmentsLinesOrNone)
+{
+    executa("INSERT INTO CPSSUSAIH (AIH_NUM_AIH, CODIGOCPS, AIH_IDENT, AIH_APRES) VALUES ('0000000000057', 57, '01', '042026')");
+    for (auto [indice, tratamento] : {std::pair{901, 3}, std::pair{902, 3}, std::pair{903, 5}})
+        executa("INSERT INTO CPS2 (INDICE, CODIGOCPS2, GRUPOSUS, CODIGOAMB, QUANTIDADE, TRATAMENTO, APRESENTACAO, A_MEDICOS, DATA, HORA, A_CODMOE) "
+                "VALUES (:P0, 57, '04', '11010034', 1, :P1, '012026', 1, :P2, :P3, 5)",
+                {indice, tratamento, QDateTime(dia, QTime(0, 0)), QDateTime(dia, QTime(10, 0))});
+    frame()->CarregaAIH(0);
+    frame()->controle<ui::DBEdit>("w_Tratamento")->setText(QStringLiteral("3"));
+    geral->expect(ui::MsgKind::Confirmation, QStringLiteral("Você tem certeza?"), ui::Answer::Yes);
+    geral->expect(ui::MsgKind::Information, QStringLiteral("Processo Concluido"));
+    clicaFrame("BotaoMudarApresentacao");
+    geral->verifyDone();
+    EXPECT_EQ(valorGravado("SELECT LIST(INDICE || ':' || APRESENTACAO, ' ') FROM (SELECT INDICE, APRESENTACAO FROM CPS2 "
+                           "WHERE CODIGOCPS2 = 57 ORDER BY INDICE)")
+                  .toString(),
+              QStringLiteral("901:042026 902:042026 903:012026"));
+    // The account shows all its lines again.
+    EXPECT_EQ(DadosConta()->CPS2->recordCount(), 3);
+
+    // A line its rules refuse: none changes, the line is named.
+    executa("UPDATE CPSSUSAIH SET AIH_APRES = '052026'");
+    frame()->CarregaAIH(0);
+    frame()->controle<ui::DBEdit>("w_Tratamento")->setText(QString());
+    db::DataSet* linhas = DadosConta()->CPS2;
+    auto anterior = linhas->beforePost.replace([](db::DataSet& ds) {
+        if (ds.fieldByName(QStringLiteral("INDICE"))->asInteger() == 902) {
+            ui::warning(QStringLiteral("Linha travada"));
+            throw db::Abort();
+        }
+    });
+    geral->expect(ui::MsgKind::Confirmation, QStringLiteral("Você tem certeza?"), ui::Answer::Yes);
+    geral->expect(ui::MsgKind::Warning, QStringLiteral("Linha travada"));
+    geral->expect(ui::MsgKind::Warning, QStringLiteral("A linha 2 (0411010034) foi recusada"));
+    clicaFrame("BotaoMudarApresentacao");
+    geral->verifyDone();
+    (void)linhas->beforePost.replace(anterior);
+    EXPECT_EQ(valorGravado("SELECT COUNT(*) FROM CPS2 WHERE CODIGOCPS2 = 57 AND APRESENTACAO = '052026'").toInt(), 0);
+}
+
+// The authorising software's file: one AIH per patient on the latest
+// admission of type 7 without one; a second run creates none; a bad date
+// stores nothing and names the line.
+TEST_F(AihJanela, ImportCreatesTheRowsOnceAndABadLineStoresNothing)
+{
+    executa("INSERT INTO PACIENTE (CODIGOPAC, A_NOME, SEXO, ENDERECO, CIDADE, UF) VALUES (9, 'PEDRO', 'M', 'RUA B', 'SALVADOR', 'BA')");
+    executa("INSERT INTO CPS1 (CODIGOCPS, CODIGOPAC, CONVENIO, CODIGOPLA, MEDRESP, A_DATAFAT, A_HORA, A_DATA, CODIGO, A_CODIGO1, FATURA, EMPRESA) "
+            "VALUES (70, 9, 20, 7, 1, '2026-01-05', '2026-01-05 09:00', '2026-01-05', 1, 1, 0, 1)");
+    executa("INSERT INTO CPS1 (CODIGOCPS, CODIGOPAC, CONVENIO, CODIGOPLA, MEDRESP, A_DATAFAT, A_HORA, A_DATA, CODIGO, A_CODIGO1, FATURA, EMPRESA) "
+            "VALUES (71, 9, 20, 7, 1, '2026-02-05', '2026-02-05 09:00', '2026-02-05', 1, 1, 0, 1)");
+    const auto linha = [](const QString& cns, const QString& nome, const QString& sexo, const QString& nasc, const QString& paciente,
+                          const QString& internacao, const QString& numero) {
+        QString l(456, QLatin1Char(' '));
+        const auto poe = [&l](int de, const QString& v) { l.replace(de - 1, v.size(), v); };
+        poe(1, cns);
+        poe(27, nome);
+        poe(87, sexo);
+        poe(88, nasc);
+        poe(156, QStringLiteral("RUA DAS FLORES"));
+        poe(262, QStringLiteral("40000000"));
+        poe(277, QStringLiteral("RESPONSAVEL"));
+        poe(337, QStringLiteral("03"));
+        poe(339, paciente);
+        poe(354, internacao);
+        poe(366, QStringLiteral("0303010010"));
+        poe(376, QStringLiteral("0303010010"));
+        poe(411, QStringLiteral("01"));
+        poe(413, QStringLiteral("03"));
+        poe(415, numero);
+        poe(428, QStringLiteral("M292740001"));
+        poe(438, QStringLiteral("20260205"));
+        return l;
+    };
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(QStringLiteral("aih.txt"));
+    const auto grava = [&arquivo](const QStringList& linhas) {
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(linhas.join(QStringLiteral("\r\n")).toLatin1());
+    };
+    grava({linha(QStringLiteral("52998224725"), QStringLiteral("PEDRO"), QStringLiteral("3"), QStringLiteral("19800215"),
+                 QStringLiteral("9"), QStringLiteral("20260205"), QStringLiteral("2926100000011")),
+           linha(QStringLiteral("52998224725"), QStringLiteral("SEM CODIGO"), QStringLiteral("1"), QStringLiteral("19800215"), QString(),
+                 QStringLiteral("20260205"), QStringLiteral("2926100000029")),
+           linha(QStringLiteral("52998224725"), QStringLiteral("JOANA"), QStringLiteral("2"), QStringLiteral("19900101"),
+                 QStringLiteral("8"), QStringLiteral("20260310"), QStringLiteral("2926100000037"))});
+    geral->allowAny();
+    frame()->importa(arquivo, QStringLiteral("032026"));
+    EXPECT_TRUE(geral->transcript().contains(QStringLiteral("Importação Concluída\n2 registros"))) << s(geral->transcript());
+    EXPECT_EQ(valorGravado("SELECT LIST(AIH_NUM_AIH || ':' || CODIGOCPS || ':' || AIH_PAC_SEXO || ':' || AIH_APRES || ':' || "
+                           "AIH_PAC_DT_NASC, ' ') FROM (SELECT * FROM CPSSUSAIH ORDER BY AIH_NUM_AIH)")
+                  .toString(),
+              QStringLiteral("2926100000011:71:F:032026:1980-02-15 2926100000037:57:F:032026:1990-01-01"));
+    // Filled from its own attendance: patient 9's record number, not the window's.
+    EXPECT_EQ(valorGravado("SELECT AIH_PRONT FROM CPSSUSAIH WHERE CODIGOCPS = 71").toString(), QStringLiteral("000000000000009"));
+    geral->clear();
+    frame()->importa(arquivo, QStringLiteral("032026"));
+    EXPECT_TRUE(geral->transcript().contains(QStringLiteral("0 registros"))) << s(geral->transcript());
+    EXPECT_EQ(valorGravado("SELECT COUNT(*) FROM CPSSUSAIH").toInt(), 2);
+
+    // A bad date on the second line: nothing of the file is stored.
+    executa("DELETE FROM CPSSUSAIH");
+    grava({linha(QStringLiteral("52998224725"), QStringLiteral("PEDRO"), QStringLiteral("1"), QStringLiteral("19800215"),
+                 QStringLiteral("9"), QStringLiteral("20260205"), QStringLiteral("2926100000011")),
+           linha(QStringLiteral("52998224725"), QStringLiteral("JOANA"), QStringLiteral("2"), QStringLiteral("19901301"),
+                 QStringLiteral("8"), QStringLiteral("20260310"), QStringLiteral("2926100000037"))});
+    geral->clear();
+    frame()->importa(arquivo, QStringLiteral("032026"));
+    EXPECT_TRUE(geral->transcript().contains(QStringLiteral("linha 2, campo AIH_PAC_DT_NASC"))) << s(geral->transcript());
+    EXPECT_EQ(valorGravado("SELECT COUNT(*) FROM CPSSUSAIH").toInt(), 0);
+    // The screen is back on the attendance, with its checks.
+    EXPECT_EQ(frame()->atendimento(), 57);
+    EXPECT_TRUE(frame()->controle<QPushButton>("BotaoImportarAutorizador")->isEnabled());
+    EXPECT_TRUE(aih()->fieldByName("AIH_MOT_COB")->required);
+}
+
+}  // namespace
