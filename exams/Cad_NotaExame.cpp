@@ -150,6 +150,7 @@ TCad_NotaExame::TCad_NotaExame(QWidget* parent) : QWidget(parent), m_ui(std::mak
         if (Dados()->CorTitulo.isValid()) {
             QPalette p = m_ui->LabelLista->palette();
             p.setColor(QPalette::Window, Dados()->CorTitulo);
+            p.setColor(QPalette::WindowText, Qt::white);
             m_ui->LabelLista->setPalette(p);
         }
         if (Dados()->CorDBGrid.isValid()) {
@@ -565,7 +566,7 @@ void TCad_NotaExame::montaGrades()
                    {QStringLiteral("MNM"), QStringLiteral("MNM"), 60},
                    {QStringLiteral("A_MEDICOS"), QStringLiteral("Prof."), 50},
                    {QStringLiteral("NOMEMEDICO"), QStringLiteral("Nome Profissional"), 160},
-                   {QStringLiteral("QTD"), QStringLiteral("Quantidade"), 70},
+                   {QStringLiteral("QTD"), QStringLiteral("Quantidade"), 80},
                    {QStringLiteral("MATERIAL"), QStringLiteral("Material"), 60},
                    {QStringLiteral("NOME"), QStringLiteral("Descrição Mat. Coleta"), 140},
                    {QStringLiteral("PROGRAMADO"), QStringLiteral("Programado p/"), 110},
@@ -584,6 +585,7 @@ void TCad_NotaExame::montaGrades()
     g->setFieldEditor(QStringLiteral("URGENTE"), urgente);
     g->onLookup = [this](db::Field* f, int tecla, const QString& inicial) { DBGrid3Lookup(f, tecla, inicial); };
     LigaPintaLinhasGrade(*g);
+    connect(g->dataModel(), &ui::DataSetModel::columnsReset, this, [this] { mostraColunaGrupo(); });
     g->horizontalHeader()->setSectionsClickable(true);
     connect(g->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) { ui::runGuarded([this, c] { DBGrid3TitleClick(c); }); });
 
@@ -593,10 +595,10 @@ void TCad_NotaExame::montaGrades()
                                {QStringLiteral("CODIGOCPS"), QStringLiteral("Atendimento"), 90},
                                {QStringLiteral("NOMEPACIENTE"), QStringLiteral("Nome do Paciente"), 260},
                                {QStringLiteral("DATAHORA"), QStringLiteral("Data/Hora"), 120},
-                               {QStringLiteral("IMPRESSO"), QStringLiteral("Impresso"), 60},
+                               {QStringLiteral("IMPRESSO"), QStringLiteral("Impresso"), 75},
                                {QStringLiteral("CODIGO"), QStringLiteral("Usuário"), 60},
                                {QStringLiteral("A_NOME"), QStringLiteral("Profissional"), 220},
-                               {QStringLiteral("IMPORTADO"), QStringLiteral("Importado"), 60},
+                               {QStringLiteral("IMPORTADO"), QStringLiteral("Importado"), 80},
                                {QStringLiteral("URGENTE"), QStringLiteral("Urg."), 40}});
     LigaPintaLinhasGrade(*m_ui->DBGrid5);
 
@@ -649,6 +651,11 @@ void TCad_NotaExame::mostraPaciente(qint64 cps)
     QPalette p = m_ui->w_NomeSocial->palette();
     p.setColor(QPalette::Window, social ? QColor(Qt::magenta) : QColor(Qt::white));
     m_ui->w_NomeSocial->setPalette(p);
+    mostraColunaGrupo();
+}
+
+void TCad_NotaExame::mostraColunaGrupo()
+{
     // The public-system group column only for a public-system insurer.
     const int coluna = m_ui->DBGrid3->dataModel()->columnOfField(QStringLiteral("GRUPOSUS"));
     if (coluna >= 0) m_ui->DBGrid3->setColumnHidden(coluna, m_grupoConvenio != 10);
@@ -870,6 +877,8 @@ void TCad_NotaExame::ActIncluirExecute()
     m_ui->PageControl1->setCurrentWidget(m_ui->TabExames);
     if (!Exames1->active()) Exames1->open();
     estado->include();
+    // A new order has no items yet.
+    reabreItens();
     m_ui->DBEdit2->setFocus();
 }
 

@@ -108,6 +108,7 @@ private:
     void estadoMudou();
     void mostraPaciente(qint64 cps);
     void reabreInter2(qint64 cps);
+    void mostraColunaGrupo();
     void reabreItens();
     // The consultation item of a specialist evaluation of a public-system
     // insurer (or company), when the order has no item.

@@ -757,3 +757,41 @@ TEST_F(NotaExame, ListsReportPageAndAudit)
 }
 
 }  // namespace
+
+namespace {
+
+// A new order starts without the items of the order shown before it; the
+// public-system group column shows only for a public-system insurer, also
+// after the items are read again.
+TEST_F(NotaExame, ANewOrderStartsEmptyAndTheGroupColumnFollowsTheInsurer)
+{
+    const qint64 nota = pedido(1);
+    item(nota, QStringLiteral("40304361"), 101);
+    item(nota, QStringLiteral("40302040"), 102);
+    ASSERT_TRUE(janela->VaiPara(nota));
+    ui::DBGrid* g = f().DBGrid3;
+    ASSERT_EQ(g->dataModel()->rowCount(), 2);
+    const auto grupoVisivel = [&] { return !g->isColumnHidden(g->dataModel()->columnOfField(QStringLiteral("GRUPOSUS"))); };
+    EXPECT_FALSE(grupoVisivel());
+    faz([&] { janela->DBGrid3TitleClick(g->dataModel()->columnOfField(QStringLiteral("A_NOME"))); });
+    EXPECT_FALSE(grupoVisivel());
+    EXPECT_EQ(s(janela->Exames2->fieldByName(QStringLiteral("A_NOME"))->asString()), "GLICOSE");
+    faz([&] { janela->DBGrid3TitleClick(g->dataModel()->columnOfField(QStringLiteral("A_NOME"))); });
+    EXPECT_EQ(s(janela->Exames2->fieldByName(QStringLiteral("A_NOME"))->asString()), "HEMOGRAMA COMPLETO");
+
+    faz([&] { janela->ActIncluirExecute(); });
+    ASSERT_EQ(janela->Exames1->state(), db::State::Insert);
+    EXPECT_EQ(g->dataModel()->rowCount(), 0);
+    msgs->expect(ui::MsgKind::Confirmation, QStringLiteral("Cancelar Atualizações no Registro?"), ui::Answer::Yes);
+    faz([&] { janela->ActCancelarExecute(); });
+    msgs->verifyDone();
+    EXPECT_EQ(janela->numeroAtual(), nota);
+    EXPECT_EQ(g->dataModel()->rowCount(), 2);
+
+    executa("UPDATE CONVENIO SET FROMCONVENIO = 10 WHERE CONVENIO = 10");
+    const qint64 sus = pedido(2);
+    ASSERT_TRUE(janela->VaiPara(sus));
+    EXPECT_TRUE(grupoVisivel());
+}
+
+}  // namespace
