@@ -192,6 +192,8 @@ void TFicha_Interna2::monta()
 
     // Procedures.
     Band& proc = r.addSubDetail(4.5, Inter3);
+    // A long description takes more lines; the row grows under it.
+    proc.autoStretch = true;
     proc.beforePrint = [this](Band&) {
         const double v = numero(Inter3, "VALOR");
         m_totalProc += v;
@@ -242,6 +244,7 @@ void TFicha_Interna2::monta()
 
     // Materials and medicines.
     Band& SubDetMatMed = r.addSubDetail(4.5, Inter32);
+    SubDetMatMed.autoStretch = true;
     SubDetMatMed.beforePrint = [this](Band&) {
         if (!matMed) return false;
         m_totalMat += numero(Inter32, "TOTAL");

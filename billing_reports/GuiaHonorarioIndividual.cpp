@@ -308,6 +308,8 @@ void TFicha_TISS_HonoIndividualInt::monta()
     grupo.forceNewPage = true;
 
     Band& det = r.addBand(BandType::Detail, 4.5);
+    // A long description takes more lines; the row grows under it.
+    det.autoStretch = true;
     det.beforePrint = [this](Band&) {
         m_ultimoMedico = campo(Inter3, "A_MEDICOS").toInt();
         m_total[m_ultimoMedico] += core::Arredonda(numero(Inter3, "VALOR"), 2);

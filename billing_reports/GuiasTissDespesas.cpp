@@ -110,7 +110,11 @@ void TGuiaTissInternacao::despesasLinhas(report::Report& r, report::Band& parte)
         const char* anexo;
         bool direita;
     };
-    const double wDesc = anexo ? 92 : 110;
+    // The later layout's unit and factor captions fit their columns at the
+    // caption's size; its description takes what is left and wraps.
+    const double wDesc = anexo ? 86 : 110;
+    const double xUnid = anexo ? 170 : 176, wUnid = anexo ? 21 : 18;
+    const double xFator = anexo ? 191 : 194, wFator = anexo ? 24 : 21;
     const Coluna col[] = {{0, 8, "6-CD ", "6-CD ", false},
                           {8, 15, "7-Data", "7-Data", false},
                           {23, 14, "8-Hora Inicial", "8-Hora Inicial", false},
@@ -118,11 +122,11 @@ void TGuiaTissInternacao::despesasLinhas(report::Report& r, report::Band& parte)
                           {51, 11, "10-Tabela", "10-Tabela", false},
                           {62, 22, "11-Codigo do Item", "11-Codigo do Item", false},
                           {84, wDesc, "16-Descrição", "Descrição", false},
-                          {176, 18, "", "13- Unid. de Medida", false},
+                          {xUnid, wUnid, "", "13- Unid. de Medida", false},
                           {L - 66, 14, "12-Qtde", "12-Qtde", true},
                           {L - 50, 24, "14-Valor Unitário", "15-Valor Unitário R$", true},
                           {L - 24, 24, "15-Valor Total", "16-Valor Total R$", true},
-                          {194, 21, "13-%Red./Acresc.", "14-Fator Red./Acresc.", false}};
+                          {xFator, wFator, "13-%Red./Acresc.", "14-Fator Red./Acresc.", false}};
     const auto cabecalho = [&](Band& b) {
         for (const Coluna& c : col) {
             const char* t = anexo ? c.anexo : c.anterior;
@@ -139,6 +143,8 @@ void TGuiaTissInternacao::despesasLinhas(report::Report& r, report::Band& parte)
 
     // Services: daily rates, rates, rentals and gases.
     Band& proc = r.addSubDetail(4.5, Inter3);
+    // A long description takes more lines; the row grows under it.
+    proc.autoStretch = true;
     proc.beforePrint = [this, anexo](Band&) {
         const double v = numero(Inter3, "VALOR");
         m_totalProc += v;
@@ -166,6 +172,7 @@ void TGuiaTissInternacao::despesasLinhas(report::Report& r, report::Band& parte)
 
     // Materials and medicines: a merged run prints once, on its last row.
     Band& mat = r.addSubDetail(4.5, Inter32);
+    mat.autoStretch = true;
     mat.beforePrint = [this, anexo](Band&) {
         double total = numero(Inter32, "TOTAL");
         if (!m_matNaChave.empty()) {
@@ -244,7 +251,7 @@ void TGuiaTissInternacao::filmeDespesas(report::Band& parte, const std::function
     celula(37, 14, [cps] { return impresso::data(cps, "A_HORA", "hh:mm"); });
     celula(51, 11, [this] { return m_convenio.tabMat.isEmpty() ? QStringLiteral("12") : m_convenio.tabMat; });
     celula(62, 22, [this] { return m_filmeMediservice; });
-    celula(84, 92, [] { return QStringLiteral("Filme Radiológico"); });
+    celula(84, anexo ? 86 : 92, [] { return QStringLiteral("Filme Radiológico"); });
     // Without a value for the film unit there is no quantity to show.
     celula(L - 66, 14, [this] {
         return m_convenio.filme > 0 ? QLocale(QLocale::Portuguese, QLocale::Brazil).toString(m_filmeParte / m_convenio.filme, 'f', 4)
@@ -252,7 +259,7 @@ void TGuiaTissInternacao::filmeDespesas(report::Band& parte, const std::function
     }, true);
     celula(L - 50, 24, [this] { return moeda(m_convenio.filme); }, true);
     celula(L - 24, 24, [this] { return moeda(m_filmeParte); }, true);
-    celula(194, 21, [anexo] { return anexo ? QStringLiteral("1.0") : QString(); });
+    celula(anexo ? 191 : 194, anexo ? 24 : 21, [anexo] { return anexo ? QStringLiteral("1.0") : QString(); });
 }
 
 void TGuiaTissInternacao::logoDespesas(report::Band& cab)

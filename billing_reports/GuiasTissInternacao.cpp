@@ -382,6 +382,8 @@ void TGuiaTissInternacao::monta()
         r.setDataSet(nullptr);
         r.addBand(BandType::Detail, 0);
         Band& proc = r.addSubDetail(4.5, Inter3);
+        // A long description takes more lines; the row grows under it.
+        proc.autoStretch = true;
         proc.beforePrint = [this](Band&) {
             const auto it = m_linhaNaChave.find(campo(Inter3, "INTER3NO").toInt());
             if (it == m_linhaNaChave.end() || !it->second.first.visivel) return false;
@@ -393,10 +395,12 @@ void TGuiaTissInternacao::monta()
             const char* titulo;
             bool direita;
         };
-        const Coluna col[] = {{0, 16, "Data", false},          {17, 13, "Hora Inicial", false}, {31, 13, "Hora Final", false},
-                              {45, 11, "Tabela", false},       {57, 24, "Codigo do Procedimento", false},
-                              {82, 98, "Descrição", false},    {181, 11, "Qtde", true},         {193, 8, "Via", false},
-                              {202, 8, "Tec.", false},         {211, 17, "% Red./Acresc.", false},
+        // Each caption fits its column at the caption's size; the description
+        // takes what is left and wraps.
+        const Coluna col[] = {{0, 16, "Data", false},          {17, 15, "Hora Inicial", false}, {33, 15, "Hora Final", false},
+                              {49, 11, "Tabela", false},       {61, 29, "Codigo do Procedimento", false},
+                              {91, 87, "Descrição", false},    {179, 11, "Qtde", true},         {191, 8, "Via", false},
+                              {200, 8, "Tec.", false},         {209, 19, "% Red./Acresc.", false},
                               {229, 22, "Valor Unitário", true}, {252, L - 252, "Valor Total", true}};
         Band& cabProc = r.addSubDetailHeader(proc, 9);
         cabProc.addLabel(0, 0, L, 4.5, QStringLiteral("Procedimentos e Exames Realizados"), Font(QStringLiteral("Arial"), 9, true));

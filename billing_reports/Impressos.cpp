@@ -63,7 +63,8 @@ report::Band& cabecalho(report::Report& r, const QString& titulo)
            const QString cnpj = campo(DadosEmpresa()->Empresas, "CNPJ");
            return cnpj.isEmpty() ? QString() : QStringLiteral("CNPJ: ") + cnpj;
        }).font = normal;
-    cab.addExpression(0, 9, largura, 4, [] {
+    // Five millimetres: an address line too long for one line takes two at the smallest font.
+    cab.addExpression(0, 9, largura, 5, [] {
            QStringList partes;
            for (const char* c : {"ENDERECO", "CIDADE", "TELEFONE", "EMAIL"})
                if (const QString v = campo(DadosEmpresa()->Empresas, c); !v.isEmpty()) partes << v;

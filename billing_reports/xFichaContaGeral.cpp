@@ -132,7 +132,8 @@ void TFicha_ContaGeral::monta()
     Band& cab = impresso::cabecalho(r, QStringLiteral("CONTA DE SERVIÇOS MÉDICOS / HOSPITALARES - AUDITORIA"));
     cab.height = 44;
     const auto caixa = [&cab, normal](double x, double y, double w, std::function<QString()> f) {
-        cab.addExpression(x, y, w, 4.5, std::move(f)).font = normal;
+        // Five millimetres: a line too long for its box takes two at the smallest font.
+        cab.addExpression(x, y, w, 5, std::move(f)).font = normal;
     };
     caixa(0, 24, 95, [] {
         return QStringLiteral("Convênio: ") + campo(DadosConvenios()->Convenio, "CONVENIO") + QStringLiteral(" - ") + campo(DadosConvenios()->Convenio, "A_NOME");
@@ -195,6 +196,8 @@ void TFicha_ContaGeral::monta()
     classe.addExpression(4, 0.5, 120, 4.5, [tipo] { return tipo().toString(); }).font = negrito;
 
     Band& det = r.addBand(BandType::Detail, 4.5);
+    // A long description takes more lines; the row grows under it.
+    det.autoStretch = true;
     det.beforePrint = [this](Band&) {
         const double v = numero(CPS, "VALOR"), q = numero(CPS, "QTDE");
         m_classe += v;

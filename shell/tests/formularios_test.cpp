@@ -28,6 +28,7 @@
 #include "platform/report/FormRegistry.h"
 #include "platform/report/Render.h"
 #include "shell/Formularios.h"
+#include "tests/support/ScriptedMessages.h"
 #include "tests/support/StdString.h"
 #include "tests/support/TestDatabase.h"
 
@@ -87,6 +88,7 @@ protected:
     void SetUp() override
     {
         DadosFixture::SetUp();
+        mensagens.allowAny();
         // The demo installation as ./run.sh lays it out: the template holds
         // schema/main and schema/demo; the admissions and records come here.
         db::Script script(*SGBD()->Fatura);
@@ -297,6 +299,9 @@ protected:
 
     report::FormRegistry registro;
     int pele = 0;
+    // A form that says something while it lays out (a specialty without its
+    // occupation code, say) is answered, never left waiting.
+    tav::test::ScriptedMessages mensagens;
 };
 
 class FormulariosCompletos : public FormulariosCompletosBase, public ::testing::WithParamInterface<std::string> {};
