@@ -14,6 +14,7 @@
 #include <QtWidgets/QTabWidget>
 
 #include "attendance/Cad_CPS.h"
+#include "attendance/Cad_CPSMenusImpressao.h"
 #include "data/Acessos.h"
 #include "data/Arquivos.h"
 #include "data/CamposRegra.h"
@@ -108,11 +109,7 @@ void TCad_CPS::ligaAtivacao()
 {
     PopupMenu2 = new QMenu(this);
     PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
-    // The prints of the attendance: its sheets and its terms.
-    PopAtendimento->setTitle(QStringLiteral("Ficha de Atendimento"));
-    PopTermo->setTitle(QStringLiteral("Termos"));
-    PopupMenu2->addMenu(PopAtendimento);
-    PopupMenu2->addMenu(PopTermo);
+    // Its items come with the print menus (Cad_CPSMenusImpressao.cpp).
     connect(m_ui->SpeedButton18, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { SpeedButton18Click(); }); });
 }
 
@@ -253,4 +250,4 @@ void TCad_CPS::Action5Execute()
     c->post();
 }
 
-void TCad_CPS::ActImprimirExecute() { PopupMenu2->popup(mapToGlobal(QPoint(400, 300))); }
+void TCad_CPS::ActImprimirExecute() { menusimpcps::PopupMenu2Popup(this); }

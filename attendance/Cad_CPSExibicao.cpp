@@ -23,6 +23,7 @@
 #include <initializer_list>
 
 #include "attendance/Cad_CPS.h"
+#include "attendance/Cad_CPSMenusImpressao.h"
 #include "attendance/FrCPR.h"
 #include "attendance/InfoInternaMulher.h"
 #include "attendance/Cad_CPSInterno.h"
@@ -113,7 +114,7 @@ void TCad_CPS::DataSourceDataChange()
         cadcps::poeItens(m_ui->w_TPAtend, cadCpsRegimes(tipoLista));
         m_regimesDoTipo = tipoLista;
     }
-    if (QAction* beiraLeito = acaoDoMenu(m_acaoBeiraLeito, PopAtendimento, "MFichaBeiraLeito1")) beiraLeito->setVisible(t != 1);
+    if (QAction* beiraLeito = acaoDoMenu(m_acaoBeiraLeito, PopAtendimento, "MFichaBeiraLeito1")) menusimpcps::mostraSe(beiraLeito, t != 1);
     // 4. Insurer fields.
     // The rules' controls are the form's own: no look-up by name per move.
     const Ui::TCad_CPS& f = *m_ui;

@@ -89,12 +89,12 @@ void Liga(TCad_CPS* janela)
                          &SolicitaodeDiriadeAcompanhante1Click);
     papeisInternacaoItem(janela, "FichadeAmbulatrioCirurgico1", QStringLiteral("Ficha de Ambulatório Cirurgico"),
                          &FichadeAmbulatrioCirurgico1Click);
-    papeisInternacaoItem(janela, "N4TermodeResponsabilidade1", QStringLiteral("&4 - Termo de Responsabilidade"), &BitBtn5Click);
+    papeisInternacaoItem(janela, "N5TermodeResponsabilidade1", QStringLiteral("&4 - Termo de Responsabilidade"), &BitBtn5Click);
     papeisInternacaoItem(janela, "NFichaAtendimentoSUS1", QStringLiteral("&Ficha Atendimento SUS"), &NFichaAtendimentoSUS1Click);
     papeisInternacaoItem(janela, "LCapadePronturio1", QStringLiteral("&L - Capa de Prontuário"), &LCapadePronturio1Click);
-    papeisInternacaoItem(janela, "N8GuiadeAutorizaoparaInternao1", QStringLiteral("&8 - Guia de Autorização para Internação"),
+    papeisInternacaoItem(janela, "N9GuiadeAutorizaoparaInternao1", QStringLiteral("&8 - Guia de Autorização para Internação"),
                          &GuiaAutorizacaoInternacaoClick);
-    papeisInternacaoItem(janela, "N5GuiadeAutorizaopInternao1", QStringLiteral("&5 - Guia de Autorização p/ Internação"),
+    papeisInternacaoItem(janela, "N5GuiadeAutorizaodeInternao1", QStringLiteral("&5 - Guia de Autorização p/ Internação"),
                          &GuiaAutorizacaoInternacaoClick);
     papeisInternacaoItem(janela, "EAvisodeAlta1", QStringLiteral("&B - Aviso de Alta"), &EAvisodeAlta1Click);
 }

@@ -128,7 +128,7 @@ void TCad_CPS::ligaRecibo()
     clique(m_ui->SpeedButton20, &TCad_CPS::SpeedButton20Click);
     if (PopAtendimento) {
         QAction* recibo = PopAtendimento->addAction(QStringLiteral("&6 - Recibo"));
-        recibo->setObjectName(QStringLiteral("N6Recibo1"));
+        recibo->setObjectName(QStringLiteral("N7Recibo1"));
         connect(recibo, &QAction::triggered, this, [this] { ui::runGuarded([this] { w_ReciboClick(); }); });
     }
     PopupRecibo = new QMenu(this);

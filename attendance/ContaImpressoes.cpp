@@ -11,6 +11,7 @@
 #include <QtWidgets/QWidget>
 
 #include "attendance/Cad_CPS.h"
+#include "attendance/Cad_CPSMenusImpressao.h"
 #include "attendance/FichaGasto.h"
 #include "attendance/xFormQuestao.h"
 #include "data/Arquivos.h"
@@ -182,14 +183,15 @@ void Liga(TCad_CPS* janela)
     // patient's pending opinion surveys; a survey cancelled keeps it closed.
     // The window's own button: the audit frame inside it repeats the name.
     if (auto* conta = janela->controle<QAbstractButton>("BitBtn3"); conta && janela->PopAtendimento) {
+        // Its items and checks: Cad_CPSMenusImpressao.cpp.
         auto* pop = new QMenu(janela);
         pop->setObjectName(QStringLiteral("PopConta2"));
         for (const char* nome : {"N3ContaMdicaRX1", "N10ContaMedicaII1"})
             if (QAction* a = janela->PopAtendimento->findChild<QAction*>(QLatin1String(nome))) pop->addAction(a);
-        QObject::connect(conta, &QAbstractButton::clicked, janela, [janela, conta, pop] {
-            ui::runGuarded([janela, conta, pop] {
+        QObject::connect(conta, &QAbstractButton::clicked, janela, [janela] {
+            ui::runGuarded([janela] {
                 if (!AbreContaMedica(janela)) return;
-                pop->popup(conta->mapToGlobal(QPoint(0, 0)));
+                menusimpcps::BitBtn3Click(janela);
             });
         });
     }

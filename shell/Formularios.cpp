@@ -7,6 +7,7 @@
 #include "nursing/Formularios.h"
 #include "pharmacy/Formularios.h"
 #include "platform/report/FormRegistry.h"
+#include "prints/Formularios.h"
 #include "scheduling/Formularios.h"
 #include "surgery/Formularios.h"
 #include "wound_care/Formularios.h"
@@ -22,4 +23,5 @@ void RegistraFormularios(report::FormRegistry& registro)
     surgery::registerForms(registro);
     billing_reports::registerForms(registro);
     pharmacy::registerForms(registro);
+    prints::registerForms(registro);
 }

@@ -253,10 +253,11 @@ TEST_F(CadCPSTeclasTest, RecordKeysChangeCancelIncludeSaveReviewAndPrint)
     EXPECT_EQ(s(valorGravado(QStringLiteral("SELECT CONFERIDO FROM CPS1 WHERE CODIGOCPS = 901")).toString()), "1");
     EXPECT_TRUE(c<QCheckBox>("DBCheckBox1")->isChecked());
 
-    // Ctrl+I: the print menu, with the attendance sheets of the installation.
+    // Ctrl+I: the print menu, whose first item opens the attendance sheets of the installation.
     tecla(Qt::Key_I, Qt::ControlModifier);
     EXPECT_TRUE(janela->PopupMenu2->isVisible());
-    EXPECT_EQ(janela->PopupMenu2->actions().value(0), janela->PopAtendimento->menuAction());
+    ASSERT_NE(janela->PopupMenu2->actions().value(0), nullptr);
+    EXPECT_EQ(s(janela->PopupMenu2->actions().value(0)->text()), "&1 - Ficha de Atendimento");
     bool impressa = false;
     janela->mostraImpressao = [&impressa](const report::Document&) { impressa = true; };
     janela->N6Personalizado1->menu()->actions().value(0)->trigger();

@@ -43,6 +43,7 @@
 #include <utility>
 
 #include "attendance/Cad_CPS.h"
+#include "attendance/Cad_CPSMenusImpressao.h"
 #include "attendance/EscRevisao.h"
 #include "attendance/EstadoCPS.h"
 #include "attendance/xClasseRisco.h"
@@ -312,6 +313,8 @@ TEST_F(CadCPSTest, TheRegimeListIsThatOfTheRowTypeWhicheverCameBefore)
 TEST_F(CadCPSTest, TheMenusItemsFollowTheInsurerKindAndTheType)
 {
     abre();
+    // The bedside sheet's rule, as it stands once its print exists.
+    menusimpcps::marcaSemImpressao(janela->findChild<QAction*>(QStringLiteral("MFichaBeiraLeito1")), false);
     QMenu* conta = janela->MenuConta;
     const auto acao = [](QMenu* m, const char* nome) {
         for (QAction* a : m->actions())

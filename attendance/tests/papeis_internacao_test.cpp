@@ -128,22 +128,22 @@ TEST_F(PapeisInternacao, MenuPrintsThePublicSystemSheetAndTheRecordCover)
 
 TEST_F(PapeisInternacao, RequestGuideDialogRunsUnderTheInsurersCompany)
 {
-    ASSERT_NE(item("N8GuiadeAutorizaoparaInternao1"), nullptr);
-    ASSERT_NE(item("N5GuiadeAutorizaopInternao1"), nullptr);
+    ASSERT_NE(item("N9GuiadeAutorizaoparaInternao1"), nullptr);
+    ASSERT_NE(item("N5GuiadeAutorizaodeInternao1"), nullptr);
     bool visto = false;
     QString durante;
     tav::test::quandoModal<TCad_SolInterna>(visto, [this, &durante](TCad_SolInterna* d) {
         durante = empresaAtual();
         d->reject();
     });
-    item("N8GuiadeAutorizaoparaInternao1")->trigger();
+    item("N9GuiadeAutorizaoparaInternao1")->trigger();
     EXPECT_TRUE(visto);
     EXPECT_EQ(s(durante), "2");
     EXPECT_EQ(s(empresaAtual()), "1");
     // The dialog is made once.
     visto = false;
     tav::test::quandoModal<TCad_SolInterna>(visto, [](TCad_SolInterna* d) { d->reject(); });
-    item("N5GuiadeAutorizaopInternao1")->trigger();
+    item("N5GuiadeAutorizaodeInternao1")->trigger();
     EXPECT_TRUE(visto);
     EXPECT_EQ(janela->findChildren<TCad_SolInterna*>().size(), 1);
 }

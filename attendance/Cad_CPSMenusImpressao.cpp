@@ -1,0 +1,638 @@
+#include "attendance/Cad_CPSMenusImpressao.h"
+
+#include <QtCore/QDate>
+#include <QtCore/QPoint>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <QtCore/QTimer>
+#include <QtCore/QVariant>
+#include <QtGui/QAction>
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QTabWidget>
+#include <QtWidgets/QWidget>
+#include <utility>
+#include <vector>
+
+#include "attendance/Cad_CPS.h"
+#include "attendance/FrCPR.h"
+#include "clinical_documents/FichaCPSMedUPA.h"
+#include "data/Arquivos.h"
+#include "data/ArquivosValores.h"
+#include "data/CamposRegra.h"
+#include "data/DadosAtendimento.h"
+#include "data/DadosConta.h"
+#include "data/DadosConvenios.h"
+#include "data/DadosEmpresa.h"
+#include "data/DadosPacientes.h"
+#include "data/EmpresaConvenio.h"
+#include "data/Parametros.h"
+#include "data/RegrasCadastro.h"
+#include "data/U_SGBD.h"
+#include "platform/db/ColumnText.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Error.h"
+#include "platform/db/Field.h"
+#include "platform/db/Query.h"
+#include "platform/os/IniFile.h"
+#include "platform/report/Document.h"
+#include "platform/report/Preview.h"
+#include "platform/report/Render.h"
+#include "platform/ui/ErrorHandler.h"
+#include "platform/ui/Messages.h"
+#include "prints/FichaAtendimento.h"
+#include "prints/FichasAtendimentoAvulsas.h"
+
+namespace menusimpcps {
+
+namespace {
+
+std::function<void(const report::Document&, bool)>& menusImpSaida()
+{
+    static std::function<void(const report::Document&, bool)> s;
+    return s;
+}
+
+const char* const kMenusImpSemImpressao = "semImpressao";
+
+QString menusImpC(const char* nome) { return regra::txAberto(DadosAtendimento()->CPS1, nome).trimmed(); }
+
+bool menusImpPar(const char* nome) { return LeParametro(QLatin1String(nome)).trimmed() == QLatin1String("S"); }
+
+bool menusImpAtendimento()
+{
+    db::DataSet* c = DadosAtendimento()->CPS1;
+    return c->active() && !c->isEmpty();
+}
+
+// What the menus read of the attendance's insurer, from the database.
+struct ConvenioMenus {
+    int grupo = 0;       // FROMCONVENIO
+    int empresa = 0;     // EMPRESA
+    bool particular = false;
+    QString kcans, tipoAtendTiss;
+};
+
+ConvenioMenus menusImpConvenio()
+{
+    // The shared insurer list stands on the attendance's insurer, as the prints read it there.
+    db::Query* lista = DadosConvenios()->Convenio;
+    const QString codigo = menusImpC("CONVENIO");
+    if (!lista->active()) lista->open();
+    if (!codigo.isEmpty() && regra::txAberto(lista, "CONVENIO").trimmed() != codigo)
+        lista->locate(QStringLiteral("CONVENIO"), {codigo.toInt()});
+    db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
+    q.setSql(QStringLiteral("SELECT FROMCONVENIO, EMPRESA, PARTICULAR, KCANS, KCTPATENDTISS FROM CONVENIO WHERE CONVENIO = :C"));
+    q.setParam(QStringLiteral("C"), codigo.toInt());
+    q.open();
+    ConvenioMenus c;
+    if (q.isEmpty()) return c;
+    c.grupo = regra::inteiro(&q, "FROMCONVENIO");
+    c.empresa = regra::inteiro(&q, "EMPRESA");
+    c.particular = regra::tx(&q, "PARTICULAR").trimmed() == QLatin1String("S");
+    c.kcans = regra::tx(&q, "KCANS").trimmed();
+    c.tipoAtendTiss = regra::tx(&q, "KCTPATENDTISS").trimmed();
+    return c;
+}
+
+QAction* menusImpItem(TCad_CPS* j, const char* nome)
+{
+    return j->findChild<QAction*>(QLatin1String(nome));
+}
+
+// Shown when its rule says so and its print exists.
+void menusImpMostra(QAction* a, bool regra)
+{
+    if (a) a->setVisible(regra && !a->property(kMenusImpSemImpressao).toBool());
+}
+
+void menusImpRecusa(const QString& texto)
+{
+    ui::error(texto);
+    db::abort();
+}
+
+bool menusImpDireto(TCad_CPS* j)
+{
+    auto* b = j->controle<QCheckBox>("CheckBox1");
+    return b && b->isChecked();
+}
+
+void menusImpMostraDoc(TCad_CPS* j, const report::Document& doc, bool direto)
+{
+    if (menusImpSaida()) {
+        menusImpSaida()(doc, direto);
+        return;
+    }
+    if (j->mostraImpressao) {
+        j->mostraImpressao(doc);
+        return;
+    }
+    if (direto) {
+        QString erro;
+        if (!report::print(doc, report::PrintOptions{}, &erro)) ui::error(QStringLiteral("Não foi possível imprimir.\r") + erro);
+        return;
+    }
+    report::preview(doc, j);
+}
+
+// A print form of the window, made on first use and kept for the run.
+template <class T>
+T* menusImpForm(TCad_CPS* j)
+{
+    if (auto* f = j->findChild<T*>(QString(), Qt::FindDirectChildrenOnly)) return f;
+    return new T(j);
+}
+
+// The item of that name (made when no module made it), on `menu` in order.
+QAction* menusImpPoe(TCad_CPS* j, QMenu* menu, const char* nome, const QString& texto, bool semImpressao = false)
+{
+    QAction* a = menusImpItem(j, nome);
+    if (!a) {
+        a = new QAction(texto, menu);
+        a->setObjectName(QLatin1String(nome));
+        if (semImpressao) {
+            marcaSemImpressao(a);
+            a->setVisible(false);
+        }
+    }
+    a->setText(texto);
+    // Off whichever menu showed it, onto this one.
+    for (QObject* o : a->associatedObjects())
+        if (auto* w = qobject_cast<QWidget*>(o)) w->removeAction(a);
+    menu->addAction(a);
+    return a;
+}
+
+QMenu* menusImpSubmenu(TCad_CPS* j, QMenu* menu, const char* nome, const QString& texto)
+{
+    QAction* a = menusImpItem(j, nome);
+    QMenu* sub = a ? a->menu() : nullptr;
+    if (!sub) {
+        sub = new QMenu(texto, menu);
+        sub->menuAction()->setObjectName(QLatin1String(nome));
+    }
+    menusImpPoe(j, menu, nome, texto);
+    return sub;
+}
+
+void menusImpSeparador(QMenu* menu, const char* nome)
+{
+    QAction* s = menu->addSeparator();
+    s->setObjectName(QLatin1String(nome));
+}
+
+void menusImpLiga(TCad_CPS* j, QAction* a, void (*acao)(TCad_CPS*))
+{
+    if (a) QObject::connect(a, &QAction::triggered, j, ui::guarded([j, acao] { acao(j); }));
+}
+
+// A submenu shows while one of its items does.
+void menusImpSubmenuVisivel(QAction* a)
+{
+    if (!a || !a->menu()) return;
+    bool algum = false;
+    for (QAction* i : a->menu()->actions()) algum = algum || (i->isVisible() && !i->isSeparator());
+    a->setVisible(algum);
+}
+
+QPoint menusImpPonto(TCad_CPS* j, const char* botao)
+{
+    QWidget* b = j->controle<QWidget>(botao);
+    QWidget* painel = j->controle<QWidget>("PanelBottom");
+    if (!b) return j->mapToGlobal(QPoint(0, 0));
+    const int y = painel ? painel->mapToGlobal(QPoint(0, 0)).y() : b->mapToGlobal(QPoint(0, 0)).y();
+    return QPoint(b->mapToGlobal(QPoint(0, 0)).x(), y);
+}
+
+// Items still being typed on the account: asked, posted on Yes.
+void menusImpItensPendentes()
+{
+    const std::pair<db::DataSet*, QString> linhas[] = {
+        {DadosConta()->CPS2, QStringLiteral("Existe(m) item de Procedimento(s) em Edição.\r%1\rDeseja Gravar?")},
+        {DadosConta()->CPS3, QStringLiteral("Existe item de Material/Medicamento em Edição.\r%1\rDeseja Gravar?")}};
+    for (const auto& [ds, texto] : linhas) {
+        if (!ds || (ds->state() != db::State::Edit && ds->state() != db::State::Insert)) continue;
+        const char* nome = ds == DadosConta()->CPS2 ? "NOMEPROCEDIMENTO" : "A_NOME";
+        if (ui::showMessage(ui::MsgKind::Confirmation, texto.arg(regra::txAberto(ds, nome).trimmed()), ui::Buttons::YesNo) == ui::Answer::Yes)
+            ds->post();
+    }
+}
+
+// Company 1 heads the prints again.
+void menusImpEmpresa1()
+{
+    ui::runGuarded([] { DadosEmpresa()->Empresas->locate(QStringLiteral("CODIGO"), {1}); });
+}
+
+void menusImpPagina(TCad_CPS* j, const char* controle, const char* pagina)
+{
+    auto* pc = j->controle<QTabWidget>(controle);
+    QWidget* p = j->controle<QWidget>(pagina);
+    if (pc && p && pc->indexOf(p) >= 0) pc->setCurrentWidget(p);
+}
+
+}  // namespace
+
+void setSaida(std::function<void(const report::Document&, bool)> saida) { menusImpSaida() = std::move(saida); }
+
+void mostraSe(QAction* item, bool regra) { menusImpMostra(item, regra); }
+
+void marcaSemImpressao(QAction* item, bool semImpressao)
+{
+    if (!item) return;
+    item->setProperty(kMenusImpSemImpressao, semImpressao);
+    if (semImpressao) item->setVisible(false);
+}
+
+// ---------------------------------------------------------------- checks
+
+void ChecaFinanceiroObrigatorio(TCad_CPS* j)
+{
+    if (!menusImpAtendimento() || !menusImpPar("ObrigPreencherFinanceiro")) return;
+    if (!menusImpConvenio().particular) return;
+    auto* frame = j->controle<TFrCPR>("FrCPR1");
+    db::DataSet* cpr2 = frame ? frame->CPR2 : nullptr;
+    if (!cpr2 || !cpr2->active()) {
+        j->TabSheet10Show();
+        cpr2 = frame ? frame->CPR2 : nullptr;
+    }
+    const QString parametro = QStringLiteral("Definido nos Parametros do Sistema \"ObrigPreencherFinanceiro\"");
+    if (!cpr2 || !cpr2->active() || cpr2->isEmpty())
+        menusImpRecusa(QStringLiteral("Necessário preencher as informações financeiras para atendimentos particulares.\r"
+                                      "Aba \"Outras Informações\" >> Financeiro\r") +
+                       parametro);
+    const db::Bookmark marca = cpr2->bookmark();
+    bool semForma = false;
+    for (cpr2->first(); !cpr2->eof() && !semForma; cpr2->next()) semForma = regra::tx(cpr2, "FORMAPAG").trimmed().isEmpty();
+    cpr2->gotoBookmark(marca);
+    if (semForma) menusImpRecusa(QStringLiteral("Necessário Preencher a Forma de Pagamento\r") + parametro);
+}
+
+bool PopConta2Popup(TCad_CPS* j)
+{
+    if (!menusImpAtendimento()) return false;
+    bool recusou = true;
+    ui::runGuarded([&] {
+        // 1. The insurer; its own company heads what the menu prints (company 1
+        // is current again once the menu has gone, printed or not).
+        const ConvenioMenus conv = menusImpConvenio();
+        if (conv.empresa > 0) Dados()->MudaEmpresa(conv.empresa);
+        // 2.
+        ChecaFinanceiroObrigatorio(j);
+        // 3. Guides by attendance type.
+        const int tipo = menusImpC("CODIGOPLA").toInt();
+        const bool semGuias = tipo == 3 || tipo == 9;
+        for (const char* nome : {"N7ContaSomenteCobranaPrpria1", "GuiaConsulta1", "GuiaProcedimento1", "AGuiaProcedimentoSADTFrenteTISS1",
+                                 "N7GuiaProcedimentoSADTVersoTISS1", "GuiadeOutrasDespesas1", "GuiadeHonorrioIndividual1"})
+            if (QAction* a = menusImpItem(j, nome)) a->setEnabled(!semGuias);
+        if (!semGuias && tipo == 2)
+            if (QAction* a = menusImpItem(j, "GuiaConsulta1")) a->setEnabled(menusImpPar("habfichaconsulta"));
+        // 4-6. Hospital charges, and the authorisation an item's code requires.
+        const QString cps = menusImpC("CODIGOCPS");
+        bool hospital = false;
+        if (conv.grupo != 10 && conv.grupo != 13) {
+            db::Query itens(SGBD()->Fatura, SGBD()->TransFatura);
+            itens.setSql(QStringLiteral("SELECT COBRAR, CODIGOAMB FROM CPS2 WHERE CODIGOCPS2 = :CPS ORDER BY INDICE"));
+            itens.setParam(QStringLiteral("CPS"), cps.toLongLong());
+            itens.open();
+            const bool semAutorizacao = menusImpC("AUTORIZA").isEmpty();
+            for (; !itens.eof(); itens.next()) {
+                if (regra::tx(&itens, "COBRAR").trimmed() != QLatin1String("N")) hospital = true;
+                if (!semAutorizacao) continue;
+                db::Query regraAut(SGBD()->Fatura, SGBD()->TransFatura);
+                regraAut.setSql(QStringLiteral("select first 1 empresa from servconvenio where convenio = :CONVENIO and codigoamb1 <= :CODIGO "
+                                               "and codigoamb2 >= :CODIGO and autoriza = 'O'"));
+                regraAut.setParam(QStringLiteral("CONVENIO"), menusImpC("CONVENIO").toInt());
+                regraAut.setParam(QStringLiteral("CODIGO"), regra::tx(&itens, "CODIGOAMB").trimmed());
+                regraAut.open();
+                if (regraAut.isEmpty()) continue;
+                auto* pc = j->controle<QTabWidget>("PageControl1");
+                if (pc && pc->count() > 1) pc->setCurrentIndex(1);
+                if (QWidget* w = j->controle<QWidget>("w_Autorizacao"); w && w->isVisible()) w->setFocus();
+                menusImpRecusa(QStringLiteral("É obrigatório o preenchimento do campo Autorização na aba \"Outras Informações\""));
+            }
+        }
+        {
+            db::Query mat(SGBD()->Fatura, SGBD()->TransFatura);
+            mat.setSql(QStringLiteral("SELECT FIRST 1 1 FROM CPS3 WHERE CODIGOCPS = :CPS"));
+            mat.setParam(QStringLiteral("CPS"), cps.toLongLong());
+            mat.open();
+            if (!mat.isEmpty()) hospital = true;
+        }
+        // 7-8. Who charges the account, decided now, corrected after every check passed.
+        const bool aberta = menusImpC("FATURA").toInt() == 0 && menusImpC("CONFERIDO") != QLatin1String("S");
+        const QString situacao = menusImpC("A_SITUACAO");
+        const bool tipo4 = regra::txAberto(DadosEmpresa()->Empresas, "TIPOEMPRESA").trimmed() == QLatin1String("4");
+        QString novaSituacao, pergunta;
+        if (!tipo4 && conv.grupo != 10 && aberta && !hospital && situacao != QLatin1String("4")) {
+            novaSituacao = QStringLiteral("4");
+            pergunta = QStringLiteral("CPS contem somente cobranças do próprio profissional. Coloca como Cobrança do CREDENCIADO?");
+        } else if (conv.grupo != 10 && aberta && hospital && situacao == QLatin1String("4")) {
+            novaSituacao = QStringLiteral("0");
+            pergunta = QStringLiteral("CPS contem tambem cobranças do Hospital. Coloca como Cobrança do Hospital?");
+        }
+        // 9. Items by insurer group.
+        menusImpMostra(menusImpItem(j, "N12RascunhoAIH1"), conv.grupo == 10);
+        for (const char* nome : {"GuiaConsulta1", "GuiaProcedimento1", "AGuiaProcedimentoSADTFrenteTISS1", "N7GuiaProcedimentoSADTVersoTISS1",
+                                 "GuiadeOutrasDespesas1", "GuiadeHonorrioIndividual1", "N9GuiasTISSGeral1"})
+            menusImpMostra(menusImpItem(j, nome), conv.grupo != 10);
+        // 11. Business units of the account lines.
+        const QString unidade =
+            Arquivos::IniUsuario ? Arquivos::IniUsuario->readString(QStringLiteral("main"), QStringLiteral("unidadenegocio")).trimmed() : QString();
+        if (!unidade.isEmpty() && (menusImpPar("unidadenegocioamb") || menusImpPar("unidadenegocioeme"))) {
+            db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
+            q.setSql(QStringLiteral("SELECT FIRST 1 1 FROM CPS2 WHERE CODIGOCPS2 = :CPS AND UNIDADENEGOCIO IS NULL UNION ALL "
+                                    "SELECT FIRST 1 1 FROM CPS3 WHERE CODIGOCPS = :CPS AND UNIDADENEGOCIO IS NULL"));
+            q.setParam(QStringLiteral("CPS"), cps.toLongLong());
+            q.open();
+            if (!q.isEmpty())
+                menusImpRecusa(QStringLiteral("Existem itens lançados na conta sem determinar a unidade de negócio. Favor informar a unidade "
+                                              "de negócio"));
+        }
+        // 12. The TISS disease fields the insurer demands.
+        if (conv.kcans == QLatin1String("1")) {
+            const std::pair<const char*, const char*> campos[] = {{"TIPODOENCA", "Tipo de Doença (Tiss)"},
+                                                                  {"TEMPODOENCA", "Tempo da Doença (Tiss)"},
+                                                                  {"TEMPODOENCAUND", "Unid. Tempo (Tiss)"},
+                                                                  {"TIPOATENDIMENTOTISS", "Tipo Atendimento Tiss"}};
+            for (const auto& [coluna, nome] : campos)
+                if (menusImpC(coluna).isEmpty())
+                    menusImpRecusa(QStringLiteral("Você tem que preencher o campo ") + QString::fromUtf8(nome) +
+                                   QStringLiteral(" para esse convênio.\rFoi definido no Cadastro de Convênio->Aba->Observação->Campo ANS "
+                                                  "como obrigatório.\rO Preenchimento desse campo é Obrigatório conf. definição de "
+                                                  "faturamento."));
+        }
+        // The correction of 7-8, once every check passed; a user who may
+        // only look at attendances prints without it.
+        if (!novaSituacao.isEmpty() && j->DireitoCPS(TCad_CPS::Direito::Alterar) &&
+            (menusImpPar("AlteraTipoCPSAuto") ||
+             ui::showMessage(ui::MsgKind::Information, pergunta, ui::Buttons::YesNo) == ui::Answer::Yes)) {
+            db::DataSet* c = DadosAtendimento()->CPS1;
+            const bool navegando = c->state() == db::State::Browse;
+            if (navegando) c->edit();
+            regra::poe(c, "A_SITUACAO", novaSituacao);
+            if (navegando) c->post();
+        }
+        // 13. What was requested for the patient today.
+        if (db::columnDateTime(DadosAtendimento()->CPS1, "A_DATAFAT").date() == QDate::currentDate()) {
+            db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
+            q.setSql(QStringLiteral("select distinct servicos.a_nome from solicitaguia inner join solicitaguia2 on "
+                                    "(solicitaguia.numero=solicitaguia2.codigocps2) inner join servicos on "
+                                    "(solicitaguia2.codigoserv=servicos.codigoserv) where solicitaguia.a_data=cast('now' as date) and "
+                                    "solicitaguia.codigopac = :PACIENTE order by 1"));
+            q.setParam(QStringLiteral("PACIENTE"), menusImpC("CODIGOPAC").toLongLong());
+            q.open();
+            QString nomes;
+            for (; !q.eof(); q.next()) nomes += QStringLiteral("\r") + q.field(0)->asString().trimmed();
+            if (!nomes.isEmpty()) ui::warning(QStringLiteral("Os seguintes procedimentos foram solicitados para o paciente:\r") + nomes);
+        }
+        recusou = false;
+    });
+    if (recusou) menusImpEmpresa1();
+    return !recusou;
+}
+
+void PopAtendimentoPopup(TCad_CPS* j)
+{
+    const ConvenioMenus conv = menusImpConvenio();
+    menusImpMostra(menusImpItem(j, "JGuiadeEncaminhamentoPlanserv"), conv.grupo == 1);
+    const bool feminino = regra::txAberto(DadosPacientes()->Paciente, "SEXO").trimmed() == QLatin1String("F");
+    for (const char* nome : {"PrNatal1", "PrNatalVerso1", "FichaObsttrica1"}) menusImpMostra(menusImpItem(j, nome), feminino);
+    if (QAction* i1 = menusImpItem(j, "I1"))
+        i1->setText(menusImpPar("FichaEmergZOKR") ? QStringLiteral("I - Ficha de Emergencia") : QStringLiteral("I - Evolução Médica"));
+    menusImpMostra(menusImpItem(j, "BSolicitacaodeInternaaoTISS1"), conv.grupo != 10);
+    for (const char* nome : {"N7personalizado1", "LFichasEnfermagem1", "HOutrosFormulrios1"}) menusImpSubmenuVisivel(menusImpItem(j, nome));
+}
+
+// ---------------------------------------------------------------- buttons and menus
+
+void BitBtn1Click(TCad_CPS* j)
+{
+    if (!menusImpAtendimento()) return;
+    menusImpItensPendentes();
+    ChecaFinanceiroObrigatorio(j);
+    const ConvenioMenus conv = menusImpConvenio();
+    if (QAction* sus = menusImpItem(j, "N8LaudoAIH1")) {
+        sus->setEnabled(conv.grupo == 10);
+        sus->setText(conv.grupo == 10 ? QStringLiteral("&8 - Laudos SUS") : QStringLiteral("-"));
+    }
+    Dados()->FixaPaciente(menusImpC("CODIGOPAC"));
+    PopAtendimentoPopup(j);
+    j->PopAtendimento->popup(menusImpPonto(j, "BitBtn1"));
+}
+
+void BitBtn3Click(TCad_CPS* j)
+{
+    if (!menusImpAtendimento()) return;
+    const ConvenioMenus conv = menusImpConvenio();
+    if (conv.tipoAtendTiss == QLatin1String("1") && menusImpC("A_SITUACAO") != QLatin1String("5") && menusImpC("TIPOATENDIMENTOTISS").isEmpty()) {
+        menusImpPagina(j, "PageControl1", "Tela2");
+        menusImpPagina(j, "PageControl3", "tsGeral");
+        if (QWidget* w = j->controle<QWidget>("DBLookupComboBox3")) w->setFocus();
+        menusImpRecusa(QStringLiteral("É obrigatório o Prenchimento do Campo \"Tipo Atendimento TISS\"!"));
+    }
+    // Company type "4" prints its account straight from here; until that
+    // print exists every installation gets the menu.
+    auto* pop = j->findChild<QMenu*>(QStringLiteral("PopConta2"));
+    if (!pop || !PopConta2Popup(j)) return;
+    pop->popup(menusImpPonto(j, "BitBtn3"));
+}
+
+void PopupMenu2Popup(TCad_CPS* j)
+{
+    ChecaFinanceiroObrigatorio(j);
+    j->PopupMenu2->popup(j->mapToGlobal(QPoint(400, 300)));
+}
+
+// ---------------------------------------------------------------- the attendance sheet
+
+void N1FichadeAtendimento2Click(TCad_CPS* j)
+{
+    if (!menusImpAtendimento()) return;
+    db::DataSet* c = DadosAtendimento()->CPS1;
+    Dados()->FixaPaciente(menusImpC("CODIGOPAC"));
+    if (menusImpC("ESPECIALIDADE").isEmpty()) {
+        ui::error(QStringLiteral("Não é possivel a Impressão sem a Especialidade\rFavor Preencher o Campo Especialidade"));
+        return;
+    }
+    // The insurer's company heads the sheet; company 1 again on every way out.
+    const EmpresaConvenio empresa;
+    // The first print stamps the attendance with the user who printed it;
+    // the condition keeps the first stamp when two stations print at once.
+    {
+        db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
+        q.setSql(QStringLiteral("UPDATE CPS1 SET IMPRESSO = :USUARIO WHERE CODIGOCPS = :CPS AND IMPRESSO = 'N'"));
+        q.setParam(QStringLiteral("USUARIO"), QString::number(regrascadastro::usuarioLogado(*Dados())));
+        q.setParam(QStringLiteral("CPS"), menusImpC("CODIGOCPS").toLongLong());
+        q.execSQL();
+        SGBD()->TransFatura->commitRetaining();
+    }
+    c->disableControls();
+    struct Reabilita {
+        db::DataSet* c;
+        ~Reabilita() { c->enableControls(); }
+    } reabilita{c};
+    const bool direto = menusImpDireto(j);
+    const int tipo = menusImpC("CODIGOPLA").toInt();
+    switch (fichaatend::Escolhe(fichaatend::LeParametros(), tipo)) {
+    case fichaatend::Ficha::EmergenciaRisco: {
+        auto* f = menusImpForm<TFicha_CPSMed_UPAa>(j);
+        menusImpMostraDoc(j, f->Documento(), direto);
+        return;
+    }
+    default:
+        // The health-post and customer layouts are not part of this
+        // installation's program: their parameters print the plain sheet,
+        // as do parameters that select no layout at all.
+        break;
+    }
+    auto* ficha = menusImpForm<TFicha_CPS>(j);
+    ficha->w_Titulo = QStringLiteral("Ficha de Atendimento");
+    menusImpMostraDoc(j, ficha->Documento(), direto);
+}
+
+void FichadeProntoAtendimentoParte11Click(TCad_CPS* j)
+{
+    if (!menusImpAtendimento()) return;
+    auto* f = menusImpForm<TFicha_ZJT_UPA_V11>(j);
+    menusImpMostraDoc(j, f->Documento(), false);
+}
+
+void AtestadodeCompra1Click(TCad_CPS* j)
+{
+    if (!menusImpAtendimento()) return;
+    auto* f = menusImpForm<TFicha_AtestadoComparecimento>(j);
+    menusImpMostraDoc(j, f->Documento(), false);
+}
+
+void FichadeSultura1Click(TCad_CPS* j)
+{
+    if (!menusImpAtendimento()) return;
+    // Made for this print and released after it.
+    TFicha_Sutura f;
+    menusImpMostraDoc(j, f.Documento(), false);
+}
+
+// ---------------------------------------------------------------- the menus
+
+void Liga(TCad_CPS* j)
+{
+    QMenu* pa = j->PopAtendimento;
+    if (!pa) return;
+    // PopAtendimento in the order of its items; each module made its own
+    // items, the ones whose prints are not built yet stay hidden.
+    const QList<QAction*> antes = pa->actions();
+    for (QAction* a : antes) pa->removeAction(a);
+    auto* ficha = menusImpPoe(j, pa, "N1FichadeAtendimento2", QStringLiteral("&1 - Ficha de Atendimento"));
+    menusImpLiga(j, ficha, &N1FichadeAtendimento2Click);
+    menusImpPoe(j, pa, "N2FichadeAcompanhamento1", QStringLiteral("&2 - Ficha de Acompanhamento"), true);
+    menusImpPoe(j, pa, "N3PronturioMdico1", QStringLiteral("&3 - Prontuário Profissional "));
+    menusImpPoe(j, pa, "N4ControledaFisioterapia1", QStringLiteral("&4 - Controle de Terapia"), true);
+    menusImpPoe(j, pa, "N5GuiadeAutorizaodeInternao1", QStringLiteral("&5 - Guia de Autorização p/ Internação"));
+    menusImpPoe(j, pa, "N6Personalizado1", QStringLiteral("&6 - Personalizado"));
+    QMenu* exames = menusImpSubmenu(j, pa, "N7personalizado1", QStringLiteral("&7 - Requisição de Exames"));
+    menusImpPoe(j, exames, "FichaApac", QStringLiteral("Ficha da Apac SUS"), true);
+    menusImpPoe(j, exames, "PrNatal1", QStringLiteral("Avaliação Obstétrica"), true);
+    menusImpPoe(j, exames, "PrNatalVerso1", QStringLiteral("Avaliação Obstétrica Verso"), true);
+    menusImpLiga(j, menusImpPoe(j, exames, "FichadeSultura1", QStringLiteral("Ficha de Sutura/Curativo")), &FichadeSultura1Click);
+    QMenu* sus = menusImpSubmenu(j, pa, "N8LaudoAIH1", QStringLiteral("&8 - Formulários do SUS"));
+    for (const auto& [nome, texto] : {std::pair{"NFichaAtendimentoSUS1", "&Ficha Atendimento SUS"},
+                                      std::pair{"SolicitaodeDiria1", "Solicitação de Diária de UTI"},
+                                      std::pair{"SolicitaodeDiriadeAcompanhante1", "Solicitação de Diária de Acompanhante"}})
+        if (menusImpItem(j, nome)) menusImpPoe(j, sus, nome, QString::fromUtf8(texto));
+    menusImpPoe(j, pa, "N9ImpressosMdicos1", QStringLiteral("&9 - Impressos do Atendimento Profissional"));
+    menusImpPoe(j, pa, "BSolicitacaodeInternaaoTISS1", QStringLiteral("&A - Solicitacao de Internaçao (TISS)"), true);
+    menusImpPoe(j, pa, "EAvisodeAlta1", QStringLiteral("&B - Aviso de Alta"));
+    menusImpPoe(j, pa, "JGuiadeEncaminhamentoPlanserv", QStringLiteral("C - Guia de Encaminhamento e Solicitação - Planserv"), true);
+    QMenu* enfermagem = menusImpSubmenu(j, pa, "LFichasEnfermagem1", QStringLiteral("&D - Fichas Enfermagem"));
+    menusImpPoe(j, enfermagem, "FichaPrAtendimento1", QStringLiteral("Ficha Pré-Atendimento"), true);
+    for (const auto& [nome, texto] : {std::pair{"FichaAdminissoFrente1", "Ficha Adminissão Frente"},
+                                      std::pair{"FichaAdmissoVerso1", "Ficha Admissão Verso"}, std::pair{"FichaObsttrica1", "Ficha Obstétrica"}})
+        if (menusImpItem(j, nome)) menusImpPoe(j, enfermagem, nome, QString::fromUtf8(texto));
+    menusImpPoe(j, pa, "Etiquetas1", QStringLiteral("&E - Etiquetas"), true);
+    QMenu* outros = menusImpSubmenu(j, pa, "HOutrosFormulrios1", QStringLiteral("F - Outros Formulários"));
+    for (const char* nome : {"FichadeInternao1", "FichadeInfecoHospitalar1", "Folhade1", "FichadeAmbulatrioCirurgico1"})
+        if (QAction* a = menusImpItem(j, nome)) menusImpPoe(j, outros, nome, a->text());
+    menusImpPoe(j, pa, "I1", QStringLiteral("G - Evolução Médica"), true);
+    QAction* parte1 = menusImpPoe(j, pa, "FichadeProntoAtendimentoParte11", QStringLiteral("&H - Ficha de Pronto Atendimento (Parte 1)"));
+    menusImpLiga(j, parte1, &FichadeProntoAtendimentoParte11Click);
+    marcaSemImpressao(menusImpPoe(j, pa, "FichaPerscrio1", QStringLiteral("&I - Ficha de Pronto Atendimento (Parte 2)")));
+    menusImpLiga(j, menusImpPoe(j, pa, "AtestadodeCompra1", QStringLiteral("&J - Atestado de Comparecimento")), &AtestadodeCompra1Click);
+    // The death notice is enabled by the row's discharge reason; its print is not built yet.
+    marcaSemImpressao(menusImpPoe(j, pa, "KFichadeObito1", QStringLiteral("&K-Ficha de Óbito")));
+    menusImpPoe(j, pa, "LCapadePronturio1", QStringLiteral("&L - Capa de Prontuário"));
+    // The bedside sheet's print is not built yet: hidden, whatever the row's type says.
+    marcaSemImpressao(menusImpPoe(j, pa, "MFichaBeiraLeito1", QStringLiteral("M - Ficha Beira Leito")));
+    menusImpPoe(j, pa, "NFICHAAUTPRONT", QStringLiteral("N - Ficha de Autorização de Prontuário"), true);
+
+    // PopConta2, the account and TISS menu of "Conta Médica".
+    if (QMenu* conta = j->findChild<QMenu*>(QStringLiteral("PopConta2"))) {
+        for (QAction* a : conta->actions()) conta->removeAction(a);
+        menusImpPoe(j, conta, "N1ContaPadro1", QStringLiteral("&1 - Conta Padrão"), true);
+        menusImpPoe(j, conta, "N7ContaSomenteCobranaPrpria1", QStringLiteral("&2 - Somente Cobrança Própria"), true);
+        menusImpPoe(j, conta, "GuiaConsulta1", QStringLiteral("&3 - Guia Consulta (TISS)"), true);
+        menusImpPoe(j, conta, "GuiaProcedimento1", QStringLiteral("&4 - Guia Procedimento, SADT, Frente  (TISS)"), true);
+        menusImpPoe(j, conta, "N7GuiaProcedimentoSADTVersoTISS1", QStringLiteral("&5 - Guia Procedimento, SADT, Verso (TISS)"), true);
+        menusImpPoe(j, conta, "GuiadeOutrasDespesas1", QStringLiteral("&6 - Guia de Outras Despesas (TISS)"), true);
+        menusImpPoe(j, conta, "GuiadeHonorrioIndividual1", QStringLiteral("&7 - Guia de Honorário Individual (TISS)"), true);
+        menusImpPoe(j, conta, "N9GuiasTISSGeral1", QStringLiteral("&8- Guias TISS Geral"), true);
+        menusImpPoe(j, conta, "N10ContaMedicaII1", QStringLiteral("&9 - Laudo de Autor.  p/ Diagnose"));
+        menusImpPoe(j, conta, "N11ContaOdonto1", QStringLiteral("1&0 -  Conta Odonto"), true);
+        menusImpSeparador(conta, "N3");
+        menusImpPoe(j, conta, "N12RascunhoAIH1", QStringLiteral("11 - Espelho AIH"), true);
+        menusImpPoe(j, conta, "AGuiaProcedimentoSADTFrenteTISS1", QStringLiteral("&A - Guia Procedimento, SADT + Outras Despesas"), true);
+        for (const char* nome : {"Pronturio1", "PronturioPravel1"})
+            if (QAction* a = menusImpItem(j, nome)) menusImpPoe(j, conta, nome, a->text());
+        QObject::connect(conta, &QMenu::aboutToHide, j, [] {
+            // After the item's print has run (or the menu was left).
+            QTimer::singleShot(0, [] { menusImpEmpresa1(); });
+        });
+    }
+
+    // PopupMenu2, the general print menu of Ctrl+I.
+    QMenu* geral = j->PopupMenu2;
+    if (geral) {
+        geral->clear();
+        auto* f = new QAction(QStringLiteral("&1 - Ficha de Atendimento"), geral);
+        f->setObjectName(QStringLiteral("N1FichadeAtendimento1"));
+        geral->addAction(f);
+        menusImpLiga(j, f, &BitBtn1Click);
+        auto* c2 = new QAction(QStringLiteral("&2 - Conta Médica II"), geral);
+        c2->setObjectName(QStringLiteral("N3ContaMdicaII1"));
+        geral->addAction(c2);
+        // The button, so that the patient's pending surveys come first as they do there.
+        QObject::connect(c2, &QAction::triggered, j, ui::guarded([j] {
+                             if (auto* b = j->controle<QAbstractButton>("BitBtn3")) b->click();
+                         }));
+        if (menusImpItem(j, "N3ContaMdicaRX1")) menusImpPoe(j, geral, "N3ContaMdicaRX1", QStringLiteral("&3 - Conta Médica RX"));
+        if (menusImpItem(j, "N5TermodeResponsabilidade1"))
+            menusImpPoe(j, geral, "N5TermodeResponsabilidade1", QStringLiteral("&4 - Termo de Responsabilidade"));
+        auto* lab = new QAction(QStringLiteral("&5 - Laboratório"), geral);
+        lab->setObjectName(QStringLiteral("N6Laboratrio1"));
+        geral->addAction(lab);
+        QObject::connect(lab, &QAction::triggered, j, ui::guarded([j] {
+                             if (auto* m = j->findChild<QMenu*>(QStringLiteral("MenuSolExame"))) m->popup(menusImpPonto(j, "w_FichaExame"));
+                         }));
+        lab->setVisible(j->findChild<QMenu*>(QStringLiteral("MenuSolExame")) != nullptr);
+        if (menusImpItem(j, "N7Recibo1")) menusImpPoe(j, geral, "N7Recibo1", QStringLiteral("&6 - Recibo"));
+        menusImpPoe(j, geral, "N8Etiqueta1", QStringLiteral("&7 - Etiqueta"), true);
+        if (menusImpItem(j, "N9GuiadeAutorizaoparaInternao1"))
+            menusImpPoe(j, geral, "N9GuiadeAutorizaoparaInternao1", QStringLiteral("&8 - Guia de Autorização para Internação"));
+        menusImpPoe(j, geral, "N10Etiqueta2", QStringLiteral("9 - &Etiqueta Simples"), true);
+        // Items the menu has always offered without a print behind them.
+        menusImpPoe(j, geral, "Diversos1", QStringLiteral("10 - &Diversos"), true);
+        menusImpPoe(j, geral, "Etiqueta1Coluna", QStringLiteral("11 - Etiqueta 1 Coluna"), true);
+        menusImpPoe(j, geral, "N14EtiquetaCompleta1", QStringLiteral("12 - Etiqueta Completa"), true);
+    }
+
+    // The buttons: their handlers, not a menu of their own.
+    if (auto* b = j->controle<QAbstractButton>("BitBtn1")) {
+        if (auto* pb = qobject_cast<QPushButton*>(b)) pb->setMenu(nullptr);
+        QObject::connect(b, &QAbstractButton::clicked, j, ui::guarded([j] { BitBtn1Click(j); }));
+    }
+}
+
+}  // namespace menusimpcps

@@ -1,0 +1,55 @@
+#pragma once
+// The print menus of the attendance window: the attendance prints
+// (PopAtendimento, under the button "Ficha de Atendimento"), the account and
+// TISS menu (PopConta2, under "Conta Médica") and the general print menu
+// (PopupMenu2, Ctrl+I); what each checks and corrects before it opens, and
+// the attendance sheet in the layout the installation chose.
+#include <functional>
+
+class QAction;
+class TCad_CPS;
+
+namespace report {
+struct Document;
+}
+
+namespace menusimpcps {
+
+// Lays the menus out (after every module has added its items) and hooks the buttons.
+void Liga(TCad_CPS* janela);
+
+// "Ficha de Atendimento": items still being typed offered for saving, the
+// financial check, then PopAtendimento under the button.
+void BitBtn1Click(TCad_CPS* janela);
+// What PopAtendimento shows for the attendance's insurer and patient.
+void PopAtendimentoPopup(TCad_CPS* janela);
+// "Conta Médica": the TISS attendance type required by the insurer, then
+// PopConta2 (its checks first).
+void BitBtn3Click(TCad_CPS* janela);
+// The checks and corrections of PopConta2; false when one refused (after its message).
+bool PopConta2Popup(TCad_CPS* janela);
+// Ctrl+I: the financial check, then PopupMenu2.
+void PopupMenu2Popup(TCad_CPS* janela);
+// Private attendances need their financial rows with a payment form
+// (parameter ObrigPreencherFinanceiro); refuses with a message and the
+// silent abort otherwise.
+void ChecaFinanceiroObrigatorio(TCad_CPS* janela);
+// "&1 - Ficha de Atendimento": the specialty, the header company, the
+// first-print stamp and the sheet of the installation.
+void N1FichadeAtendimento2Click(TCad_CPS* janela);
+// "&H - Ficha de Pronto Atendimento (Parte 1)": the emergency-unit sheet, previewed.
+void FichadeProntoAtendimentoParte11Click(TCad_CPS* janela);
+// "&J - Atestado de Comparecimento" and "Ficha de Sutura/Curativo", previewed.
+void AtestadodeCompra1Click(TCad_CPS* janela);
+void FichadeSultura1Click(TCad_CPS* janela);
+
+// Where the prints go (`direto`: "Enviar para Impressora" ticked); tests put
+// their own. Unset: the window's mostraImpressao, else printer or preview.
+void setSaida(std::function<void(const report::Document&, bool direto)> saida);
+// Marks an item whose print is not built yet: it stays hidden whatever the
+// menu's rules say, until whoever builds it connects it and unmarks it.
+void marcaSemImpressao(QAction* item, bool semImpressao = true);
+// Shows the item when its rule says so and its print exists.
+void mostraSe(QAction* item, bool regra);
+
+}  // namespace menusimpcps

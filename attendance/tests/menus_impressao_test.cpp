@@ -1,0 +1,599 @@
+// The print menus of the attendance window, driven by clicks on its buttons
+// and menus, and the attendance sheet they print: the layout the parameters
+// choose, the plain sheet's fields, the first-print stamp, the header
+// company, and the checks and corrections before the account menu opens.
+#include <gtest/gtest.h>
+
+#include <QtCore/QDate>
+#include <QtCore/QDateTime>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <QtGui/QAction>
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QPushButton>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "attendance/Cad_CPS.h"
+#include "attendance/Cad_CPSMenusImpressao.h"
+#include "attendance/tests/CadCpsJanelaFixture.h"
+#include "data/DadosConvenios.h"
+#include "data/DadosEmpresa.h"
+#include "data/DadosPacientes.h"
+#include "data/Parametros.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Query.h"
+#include "platform/report/Capture.h"
+#include "platform/report/Document.h"
+#include "platform/ui/ErrorHandler.h"
+#include "prints/CamposImpressao.h"
+#include "prints/FichaAtendimento.h"
+#include "prints/FichasAtendimentoAvulsas.h"
+#include "tests/support/ScriptedMessages.h"
+#include "tests/support/StdString.h"
+
+using tav::test::s;
+
+namespace {
+
+// ---------------------------------------------------------------- the rule
+
+TEST(FichaAtendimentoEscolha, OneLayoutPerParameterSet)
+{
+    using fichaatend::Ficha;
+    using P = fichaatend::Parametros;
+    const auto p = [](std::initializer_list<const char*> ligados) {
+        P r;
+        for (const char* n : ligados) {
+            const std::string k = n;
+            if (k == "FICHAKVTR") r.fichaKVTR = true;
+            if (k == "FichaPostoSaude2") r.postoSaude2 = true;
+            if (k == "FichaPostoSaude2FV") r.postoSaude2FV = true;
+            if (k == "FichaPostoSaude") r.postoSaude = true;
+            if (k == "FichaPostoSaude3") r.postoSaude3 = true;
+            if (k == "FichaZJT") r.zjt = true;
+            if (k == "FichaMedII") r.medII = true;
+        }
+        return r;
+    };
+    struct Caso {
+        P par;
+        int tipo;
+        Ficha esperada;
+        const char* nome;
+    };
+    const Caso casos[] = {
+        {p({}), 1, Ficha::Simples, "nothing on"},
+        {p({"FICHAKVTR"}), 1, Ficha::Composta, "FICHAKVTR alone"},
+        {p({"FICHAKVTR", "FichaPostoSaude2", "FichaZJT"}), 2, Ficha::Composta, "FICHAKVTR first"},
+        {p({"FichaPostoSaude2", "FichaPostoSaude2FV"}), 1, Ficha::DervickFrenteVerso, "health post 2 front and back"},
+        {p({"FichaPostoSaude2", "FichaPostoSaude"}), 1, Ficha::Dervick, "health post 2 before health post"},
+        {p({"FichaPostoSaude", "FichaPostoSaude2FV"}), 1, Ficha::Tolv1Tipo1, "health post, FV, outpatient"},
+        {p({"FichaPostoSaude", "FichaPostoSaude2FV"}), 2, Ficha::EmergenciaRisco, "health post, FV, emergency"},
+        {p({"FichaPostoSaude"}), 2, Ficha::Tolv1FrenteVerso, "health post alone"},
+        {p({"FichaPostoSaude2FV"}), 1, Ficha::Simples, "FV alone selects nothing"},
+        {p({"FichaPostoSaude3", "FichaZJT"}), 1, Ficha::XVD, "layout 3 before ZJT"},
+        {p({"FichaZJT", "FichaMedII"}), 2, Ficha::ZJT, "ZJT before FichaMedII"},
+        {p({"FichaMedII"}), 2, Ficha::ZARNEL, "FichaMedII emergency"},
+        {p({"FichaMedII"}), 1, Ficha::Simples, "FichaMedII outpatient: the plain sheet"},
+        {p({"FichaMedII"}), 3, Ficha::Simples, "FichaMedII admission"},
+    };
+    for (const Caso& c : casos) EXPECT_EQ(fichaatend::Escolhe(c.par, c.tipo), c.esperada) << c.nome;
+}
+
+TEST(FichaAtendimentoEscolha, NoticeRegistrationAgeAndBiometrics)
+{
+    EXPECT_TRUE(fichaatend::AvisoEmergencias({}).isEmpty());
+    const QStringList aviso = fichaatend::AvisoEmergencias(
+        {{QStringLiteral("CARDIOLOGIA"), QDate(2026, 3, 9), 2}, {QStringLiteral("PEDIATRIA"), QDate(2026, 3, 1), 0}});
+    EXPECT_EQ(aviso, (QStringList{QStringLiteral("Atenção paciente possui atend. de emerg nos últ 30 dias"), QStringLiteral("CAR-09/03/2026")}));
+    EXPECT_EQ(s(fichaatend::Matricula(QStringLiteral("  "), QStringLiteral("M1"), QStringLiteral("C1"))), "M1");
+    EXPECT_EQ(s(fichaatend::Matricula(QStringLiteral("A1"), QStringLiteral("M1"), QStringLiteral("C1"))), "A1");
+    EXPECT_EQ(s(fichaatend::Matricula(QString(), QStringLiteral(" "), QStringLiteral("C1"))), "C1");
+    // Born 14 months before the attendance, printed a year later.
+    EXPECT_EQ(s(fichaatend::Idade(QDate(2025, 1, 10), QDate(2026, 3, 10), true)), "1 Ano 2 Meses");
+    EXPECT_EQ(s(fichaatend::Idade(QDate(2025, 1, 10), QDate(2026, 3, 10), false)), "1");
+    const QString titulo = QStringLiteral("Ficha de Atendimento");
+    EXPECT_FALSE(fichaatend::MostraBiometria(true, titulo, QStringLiteral("100555")));
+    EXPECT_FALSE(fichaatend::MostraBiometria(true, titulo, QStringLiteral("200555")));
+    EXPECT_TRUE(fichaatend::MostraBiometria(true, titulo, QStringLiteral("300555")));
+    EXPECT_FALSE(fichaatend::MostraBiometria(false, titulo, QStringLiteral("300555")));
+    EXPECT_FALSE(fichaatend::MostraBiometria(true, QStringLiteral("Ficha de Acompanhamento"), QStringLiteral("300555")));
+}
+
+// ---------------------------------------------------------------- the window
+
+// Handlers connected to an item's triggered signal.
+struct AcaoEspiada : QAction {
+    static int n(QAction* a) { return static_cast<AcaoEspiada*>(a)->receivers(SIGNAL(triggered(bool))); }
+};
+int ligacoes(QAction* a) { return AcaoEspiada::n(a); }
+
+// Attendance 1 (outpatient, 10/03/2026, speciality CARDIOLOGIA, insurer 10
+// of group 1) of MARIA, born 14 months before it; printed by user 1.
+class MenusImpressao : public CadCpsJanelaFixture {
+protected:
+    void SetUp() override
+    {
+        AtendimentoFixture::SetUp();
+        executa("UPDATE EMPRESAS SET RAZAOSOCIAL = 'HOSPITAL CENTRAL' WHERE CODIGO = 1");
+        executa("INSERT INTO EMPRESAS (CODIGO, RAZAOSOCIAL, CIDADE) VALUES (2, 'CLINICA DO PLANO', 'FEIRA')");
+        executa("UPDATE USUARIOS SET A_NOME = 'JOANA RECEPCAO', APELIDO = NULL WHERE CODIGO = 1");
+        executa("UPDATE PACIENTE SET NASC = '2025-01-10', MAE = 'ANA DA SILVA', MATRICULA = 'PAC-MAT', CARTAO = '898001' WHERE CODIGOPAC = 1");
+        executa("UPDATE CPS1 SET ESPECIALIDADE = '01', IMPRESSO = 'N', A_GUIA = '300777', AUTORIZA = 'AUT9' WHERE CODIGOCPS = 1");
+        executa("UPDATE MEDICOS SET TIPOCONSELHO = 'CRM', A_CREMEB = '4455', UFCREMEB = 'BA' WHERE A_MEDICOS = 1");
+        DadosEmpresa()->Empresas->close();
+        DadosEmpresa()->Empresas->open();
+        sessao(1);
+        geral = std::make_unique<tav::test::ScriptedMessages>();
+        abre();
+        vaiPara(1);
+        menusimpcps::setSaida([this](const report::Document& doc, bool direto) {
+            empresas.push_back(impressao::texto(DadosEmpresa()->Empresas, "CODIGO"));
+            vistos.push_back(report::captureText(doc));
+            diretos.push_back(direto);
+            if (falha) throw std::runtime_error("impressora");
+        });
+    }
+    void TearDown() override
+    {
+        menusimpcps::setSaida({});
+        CadCpsJanelaFixture::TearDown();
+    }
+    QAction* item(const char* nome) const { return janela->findChild<QAction*>(QLatin1String(nome)); }
+    // The user's click on a shown item of a shown menu.
+    void clicaMenu(QMenu* menu, const char* nome)
+    {
+        ASSERT_NE(menu, nullptr);
+        ASSERT_TRUE(menu->isVisible()) << nome;
+        QAction* a = item(nome);
+        ASSERT_NE(a, nullptr) << nome;
+        ASSERT_TRUE(a->isVisible() && a->isEnabled()) << nome;
+        const QRect r = menu->actionGeometry(a);
+        ASSERT_TRUE(r.isValid()) << nome << " is not on the menu";
+        QTest::mouseClick(menu, Qt::LeftButton, {}, r.center());
+        QApplication::processEvents();
+    }
+    // Ficha de Atendimento -> "&1 - Ficha de Atendimento".
+    void imprimeFicha()
+    {
+        clica("BitBtn1");
+        clicaMenu(janela->PopAtendimento, "N1FichadeAtendimento2");
+    }
+    QString lido(const char* sql) { return valor(QString::fromUtf8(sql)).toString().trimmed(); }
+    void sistema(const QString& sis, const QString& nome, const QString& v)
+    {
+        executa("INSERT INTO EMPRESACONFIG (INDICE, PARAMETRO, SISTEMA, VALOR) VALUES ((SELECT COALESCE(MAX(INDICE), 0) + 1 FROM "
+                "EMPRESACONFIG), :P0, :P1, :P2)",
+                {nome, sis, v});
+        EsqueceParametrosSessao();
+    }
+
+    std::vector<report::TextCapture> vistos;
+    std::vector<QString> empresas;
+    std::vector<bool> diretos;
+    bool falha = false;
+};
+
+TEST_F(MenusImpressao, ThePlainSheetOfTheAttendanceFieldByField)
+{
+    parametro(QStringLiteral("idadecompleta"), QStringLiteral("S"));
+    sistema(QStringLiteral("CONVENIO10"), QStringLiteral("ExibirInfoBiometria"), QStringLiteral("S"));
+    // Five emergency attendances of the patient on five days of the last 30.
+    const QDate hoje = QDate::currentDate();
+    for (int i = 0; i < 5; ++i) {
+        insereCPS(20 + i, 1, 10, 2, hoje.addDays(-2 * i - 1));
+        executa("UPDATE CPS1 SET ESPECIALIDADE = '02' WHERE CODIGOCPS = :P0", {20 + i});
+    }
+    imprimeFicha();
+    geral->verifyDone();
+    ASSERT_EQ(vistos.size(), 1u);
+    const report::TextCapture& f = vistos[0];
+    for (const QString& t : {QStringLiteral("Ficha de Atendimento"), QStringLiteral("HOSPITAL CENTRAL"), QStringLiteral("MARIA"),
+                             QStringLiteral("1 Ano 2 Meses"), QStringLiteral("ANA DA SILVA"), QStringLiteral("PLANO SAUDE"),
+                             QStringLiteral("Sem Biometria"), QStringLiteral("300777"), QStringLiteral("AUT9"), QStringLiteral("PAC-MAT"),
+                             QStringLiteral("___/___/___"), QStringLiteral("DR. TESTE"), QStringLiteral("CRM:4455 / BA"),
+                             QStringLiteral("Atendente: JOANA RECEPCAO"), QStringLiteral("Ficha_CPS"),
+                             QStringLiteral("Atenção paciente possui atend. de emerg nos últ 30 dias"),
+                             QStringLiteral("Assinatura do Paciente/Responsável")})
+        EXPECT_TRUE(f.contains(t)) << s(t) << "\n" << s(f.toString());
+    // Three pairs of the five, the newest first.
+    auto* ficha = janela->findChild<TFicha_CPS*>();
+    ASSERT_NE(ficha, nullptr);
+    ASSERT_EQ(ficha->QRMemo1.size(), 4) << s(ficha->QRMemo1.join(QLatin1Char('|')));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(s(ficha->QRMemo1[i + 1]), s(QStringLiteral("CLÍ-") + hoje.addDays(-2 * i - 1).toString(QStringLiteral("dd/MM/yyyy"))));
+    EXPECT_FALSE(f.contains(QStringLiteral("Diretor Médico")));
+    EXPECT_FALSE(diretos[0]) << "previewed without Enviar para Impressora";
+
+    // A guide of the 100 series: no box; whole years without idadecompleta; straight to the printer.
+    executa("UPDATE CPS1 SET A_GUIA = '100777' WHERE CODIGOCPS = 1");
+    parametro(QStringLiteral("idadecompleta"), QStringLiteral("N"));
+    vaiPara(1);
+    c<QCheckBox>("CheckBox1")->setChecked(true);
+    imprimeFicha();
+    ASSERT_EQ(vistos.size(), 2u);
+    EXPECT_FALSE(vistos[1].contains(QStringLiteral("Sem Biometria")));
+    EXPECT_EQ(s(ficha->w_Idade), "1");
+    EXPECT_TRUE(diretos[1]);
+}
+
+TEST_F(MenusImpressao, TheFirstPrintStampsTheUserAndALaterOneKeepsIt)
+{
+    imprimeFicha();
+    ASSERT_EQ(vistos.size(), 1u);
+    EXPECT_EQ(s(lido("SELECT IMPRESSO FROM CPS1 WHERE CODIGOCPS = 1")), "1");
+    // Another user prints it again.
+    sessao(5);
+    imprimeFicha();
+    ASSERT_EQ(vistos.size(), 2u);
+    EXPECT_EQ(s(lido("SELECT IMPRESSO FROM CPS1 WHERE CODIGOCPS = 1")), "1");
+}
+
+TEST_F(MenusImpressao, NoSpecialtyRefusesAndStampsNothing)
+{
+    executa("UPDATE CPS1 SET ESPECIALIDADE = NULL WHERE CODIGOCPS = 1");
+    vaiPara(1);
+    geral->expect(ui::MsgKind::Error, QStringLiteral("Não é possivel a Impressão sem a Especialidade\rFavor Preencher o Campo Especialidade"));
+    imprimeFicha();
+    geral->verifyDone();
+    EXPECT_TRUE(vistos.empty());
+    EXPECT_EQ(s(lido("SELECT IMPRESSO FROM CPS1 WHERE CODIGOCPS = 1")), "N");
+}
+
+TEST_F(MenusImpressao, TheInsurersCompanyHeadsTheSheetAndCompanyOneComesBackEvenWhenThePrintFails)
+{
+    executa("UPDATE CONVENIO SET EMPRESA = 2 WHERE CONVENIO = 10");
+    vaiPara(1);
+    imprimeFicha();
+    ASSERT_EQ(vistos.size(), 1u);
+    EXPECT_EQ(s(empresas[0]), "2");
+    EXPECT_TRUE(vistos[0].contains(QStringLiteral("CLINICA DO PLANO")));
+    EXPECT_EQ(s(impressao::texto(DadosEmpresa()->Empresas, "CODIGO")), "1");
+    falha = true;
+    geral->allowAny();
+    imprimeFicha();
+    ASSERT_EQ(vistos.size(), 2u);
+    EXPECT_EQ(s(impressao::texto(DadosEmpresa()->Empresas, "CODIGO")), "1");
+}
+
+TEST_F(MenusImpressao, TwoAttendancesNeverMixAndAMissingProfessionalPrintsEmpty)
+{
+    executa("INSERT INTO PACIENTE (CODIGOPAC, A_NOME, SEXO, MAE) VALUES (2, 'JOSE PEREIRA', 'M', 'RITA PEREIRA')");
+    insereCPS(2, 2, 10, 1, dia);
+    executa("UPDATE CPS1 SET ESPECIALIDADE = '01', MEDRESP = 99, IMPRESSO = 'N' WHERE CODIGOCPS = 2");
+    imprimeFicha();
+    // The professional's row goes while the attendance is on the screen.
+    executa("INSERT INTO MEDICOS (A_MEDICOS, A_NOME, ATIVO) VALUES (99, 'DR. QUE SAIU', 'S')");
+    vaiPara(2);
+    ASSERT_EQ(atual(), 2);
+    executa("DELETE FROM MEDICOS WHERE A_MEDICOS = 99");
+    imprimeFicha();
+    ASSERT_EQ(vistos.size(), 2u) << s(geral->transcript());
+    EXPECT_TRUE(vistos[0].contains(QStringLiteral("DR. TESTE")));
+    EXPECT_TRUE(vistos[1].contains(QStringLiteral("JOSE PEREIRA")));
+    EXPECT_TRUE(vistos[1].contains(QStringLiteral("RITA PEREIRA")));
+    for (const char* t : {"MARIA", "ANA DA SILVA", "DR. TESTE", "CRM:4455", "300777"})
+        EXPECT_FALSE(vistos[1].contains(QString::fromUtf8(t))) << t << "\n" << s(vistos[1].toString());
+}
+
+// ---------------------------------------------------------------- the menus
+
+TEST_F(MenusImpressao, AttendanceMenuItemsByPatientInsurerAndParameter)
+{
+    // Items whose prints are not built stay hidden, whatever the rules say.
+    for (const char* nome : {"N2FichadeAcompanhamento1", "N4ControledaFisioterapia1", "BSolicitacaodeInternaaoTISS1", "Etiquetas1",
+                             "FichaPerscrio1", "KFichadeObito1", "NFICHAAUTPRONT", "JGuiadeEncaminhamentoPlanserv"}) {
+        ASSERT_NE(item(nome), nullptr) << nome;
+        EXPECT_FALSE(item(nome)->isVisible()) << nome;
+    }
+    EXPECT_EQ(janela->PopAtendimento->actions().value(0), item("N1FichadeAtendimento2"));
+    EXPECT_EQ(s(item("N9ImpressosMdicos1")->text()), "&9 - Impressos do Atendimento Profissional");
+    // Every visible item of the menu runs something: a handler or a submenu.
+    for (QAction* a : janela->PopAtendimento->actions())
+        if (a->isVisible() && !a->isSeparator() && !a->menu())
+            EXPECT_GT(ligacoes(a), 0) << s(a->objectName());
+
+    struct Caso {
+        const char* sexo;
+        int grupo;
+        const char* zokr;
+        bool obstetrica;
+        bool planserv;
+        bool tiss;
+        const char* evolucao;
+        const char* laudos;
+    };
+    const Caso casos[] = {{"F", 1, "S", true, true, true, "I - Ficha de Emergencia", "-"},
+                          {"M", 10, "N", false, false, false, "I - Evolução Médica", "&8 - Laudos SUS"},
+                          {"X", 13, "", false, false, true, "I - Evolução Médica", "-"}};
+    // The rules as they stand once those prints exist.
+    for (const char* nome : {"JGuiadeEncaminhamentoPlanserv", "BSolicitacaodeInternaaoTISS1"}) menusimpcps::marcaSemImpressao(item(nome), false);
+    for (const Caso& k : casos) {
+        executa("UPDATE PACIENTE SET SEXO = :P0 WHERE CODIGOPAC = 1", {QString::fromLatin1(k.sexo)});
+        executa("UPDATE CONVENIO SET FROMCONVENIO = :P0 WHERE CONVENIO = 10", {k.grupo});
+        parametro(QStringLiteral("FichaEmergZOKR"), QString::fromLatin1(k.zokr));
+        vaiPara(1);
+        DadosPacientes()->Paciente->close();
+        clica("BitBtn1");
+        ASSERT_TRUE(janela->PopAtendimento->isVisible()) << k.sexo;
+        EXPECT_EQ(item("FichaObsttrica1")->isVisible(), k.obstetrica) << k.sexo;
+        EXPECT_EQ(item("JGuiadeEncaminhamentoPlanserv")->isVisible(), k.planserv) << k.grupo;
+        EXPECT_EQ(item("BSolicitacaodeInternaaoTISS1")->isVisible(), k.tiss) << k.grupo;
+        EXPECT_EQ(s(item("I1")->text()), k.evolucao);
+        EXPECT_EQ(s(item("N8LaudoAIH1")->text()), k.laudos);
+        EXPECT_EQ(item("N8LaudoAIH1")->isEnabled(), k.grupo == 10);
+        janela->PopAtendimento->close();
+    }
+}
+
+TEST_F(MenusImpressao, CtrlIOffersTheGeneralPrintMenuAndItsFirstItemTheAttendanceMenu)
+{
+    janela->ActImprimirExecute();
+    ASSERT_TRUE(janela->PopupMenu2->isVisible());
+    EXPECT_EQ(janela->PopupMenu2->actions().value(0), item("N1FichadeAtendimento1"));
+    for (const char* nome : {"N8Etiqueta1", "N10Etiqueta2", "Diversos1", "Etiqueta1Coluna", "N14EtiquetaCompleta1"})
+        EXPECT_FALSE(item(nome)->isVisible()) << nome;
+    clicaMenu(janela->PopupMenu2, "N1FichadeAtendimento1");
+    EXPECT_TRUE(janela->PopAtendimento->isVisible());
+    clicaMenu(janela->PopAtendimento, "N1FichadeAtendimento2");
+    EXPECT_EQ(vistos.size(), 1u);
+}
+
+// A private insurer of a company that demands the financial rows.
+TEST_F(MenusImpressao, PrivateAttendancesWithoutFinancialRowsPrintNothing)
+{
+    executa("UPDATE CONVENIO SET PARTICULAR = 'S' WHERE CONVENIO = 10");
+    parametro(QStringLiteral("ObrigPreencherFinanceiro"), QStringLiteral("S"));
+    vaiPara(1);
+    const QString texto = QStringLiteral(
+        "Necessário preencher as informações financeiras para atendimentos particulares.\rAba \"Outras Informações\" >> Financeiro\r"
+        "Definido nos Parametros do Sistema \"ObrigPreencherFinanceiro\"");
+    geral->expect(ui::MsgKind::Error, texto);
+    clica("BitBtn1");
+    EXPECT_FALSE(janela->PopAtendimento->isVisible());
+    geral->expect(ui::MsgKind::Error, texto);
+    ui::runGuarded([this] { janela->ActImprimirExecute(); });
+    EXPECT_FALSE(janela->PopupMenu2->isVisible());
+    geral->verifyDone();
+    // Not private: no check.
+    executa("UPDATE CONVENIO SET PARTICULAR = 'N' WHERE CONVENIO = 10");
+    clica("BitBtn1");
+    EXPECT_TRUE(janela->PopAtendimento->isVisible());
+}
+
+// ---------------------------------------------------------------- the account menu
+
+class MenuConta : public MenusImpressao {
+protected:
+    void SetUp() override
+    {
+        MenusImpressao::SetUp();
+        // No opinion survey stands before the account menu here.
+        executa("DELETE FROM ENQUETE");
+        executa("INSERT INTO SERVICOS (CODIGOSERV, A_CODAMB, A_NOME, TABELA) VALUES (9001, '10101012', 'CONSULTA', 1)");
+        executa("UPDATE CPS1 SET A_SITUACAO = '0', AUTORIZA = NULL WHERE CODIGOCPS = 1");
+    }
+    void item2(const char* cobrar)
+    {
+        executa("INSERT INTO CPS2 (INDICE, CODIGOCPS2, CODIGOSERV, CODIGOAMB, COBRAR, QUANTIDADE) VALUES (GEN_ID(GEN_CPS2, 1), 1, 9001, "
+                "'10101012', :P0, 1)",
+                {QString::fromLatin1(cobrar)});
+    }
+    QMenu* conta() const { return janela->findChild<QMenu*>(QStringLiteral("PopConta2")); }
+    void abreConta()
+    {
+        vaiPara(1);
+        clica("BitBtn3");
+    }
+};
+
+TEST_F(MenuConta, OwnChargeQuestionCorrectionAndItsAutomaticForm)
+{
+    item2("N");
+    geral->expect(ui::MsgKind::Information,
+                  QStringLiteral("CPS contem somente cobranças do próprio profissional. Coloca como Cobrança do CREDENCIADO?"), ui::Answer::No);
+    abreConta();
+    geral->verifyDone();
+    EXPECT_TRUE(conta()->isVisible());
+    EXPECT_EQ(s(lido("SELECT A_SITUACAO FROM CPS1 WHERE CODIGOCPS = 1")), "0");
+    conta()->close();
+    geral->expect(ui::MsgKind::Information, QStringLiteral("Coloca como Cobrança do CREDENCIADO?"), ui::Answer::Yes);
+    abreConta();
+    geral->verifyDone();
+    EXPECT_EQ(s(lido("SELECT A_SITUACAO FROM CPS1 WHERE CODIGOCPS = 1")), "4");
+    conta()->close();
+    // A mat/med line is a hospital charge: back to the hospital, asked.
+    executa("INSERT INTO CPS3 (INDICE, CODIGOCPS, QUANTIDADE) VALUES (GEN_ID(GEN_CPS3, 1), 1, 1)");
+    parametro(QStringLiteral("AlteraTipoCPSAuto"), QStringLiteral("S"));
+    abreConta();
+    geral->verifyDone();
+    EXPECT_EQ(s(lido("SELECT A_SITUACAO FROM CPS1 WHERE CODIGOCPS = 1")), "0") << "AlteraTipoCPSAuto corrects without asking";
+}
+
+TEST_F(MenuConta, EdgeCasesOfTheAccountMenu)
+{
+    // The rules as they stand once the guides' prints exist.
+    for (const char* nome : {"GuiaConsulta1", "GuiaProcedimento1", "AGuiaProcedimentoSADTFrenteTISS1", "N7GuiaProcedimentoSADTVersoTISS1",
+                             "GuiadeOutrasDespesas1", "GuiadeHonorrioIndividual1", "N9GuiasTISSGeral1", "N12RascunhoAIH1"})
+        menusimpcps::marcaSemImpressao(item(nome), false);
+    // An authorisation rule of the insurer for the item's code.
+    executa("INSERT INTO SERVCONVENIO (INDICE, CONVENIO, CODIGOAMB1, CODIGOAMB2, AUTORIZA, EMPRESA) VALUES (GEN_ID(GEN_SERVCONVENIO, 1), 10, "
+            "'10000000', '19999999', 'O', 1)");
+    item2("N");
+    struct Caso {
+        int grupo, tipo;
+        const char* habConsulta;
+        const char* mensagem;   // the one message expected, or none
+        bool abre;
+        bool aih, tiss, consulta, sadt;
+    };
+    const char* autorizacao = "É obrigatório o preenchimento do campo Autorização na aba \"Outras Informações\"";
+    const Caso casos[] = {
+        // SUS: no authorisation walk, no own-charge question; the AIH mirror, no TISS guides.
+        {10, 1, "", nullptr, true, true, false, true, true},
+        // Group 1: the walk finds the rule and refuses before any correction.
+        {1, 1, "", autorizacao, false, false, true, true, true},
+        // Group 13: no walk, so the own-charge question (answered No).
+        {13, 1, "", "Coloca como Cobrança do CREDENCIADO?", true, false, true, true, true},
+        // Emergency without habfichaconsulta: the consultation guide off, the others on.
+        {13, 2, "N", "Coloca como Cobrança do CREDENCIADO?", true, false, true, false, true},
+        {13, 2, "S", "Coloca como Cobrança do CREDENCIADO?", true, false, true, true, true},
+        // Types 3 and 9: no guides.
+        {13, 9, "", "Coloca como Cobrança do CREDENCIADO?", true, false, true, false, false},
+    };
+    for (const Caso& k : casos) {
+        executa("UPDATE CONVENIO SET FROMCONVENIO = :P0 WHERE CONVENIO = 10", {k.grupo});
+        executa("UPDATE CPS1 SET CODIGOPLA = :P0 WHERE CODIGOCPS = 1", {k.tipo});
+        parametro(QStringLiteral("habfichaconsulta"), QString::fromLatin1(k.habConsulta));
+        if (k.mensagem)
+            geral->expect(k.mensagem == autorizacao ? ui::MsgKind::Error : ui::MsgKind::Information, QString::fromUtf8(k.mensagem),
+                          ui::Answer::No);
+        abreConta();
+        geral->verifyDone();
+        const std::string caso = std::to_string(k.grupo) + "/" + std::to_string(k.tipo) + "/" + k.habConsulta;
+        EXPECT_EQ(conta()->isVisible(), k.abre) << caso;
+        EXPECT_EQ(s(lido("SELECT A_SITUACAO FROM CPS1 WHERE CODIGOCPS = 1")), "0") << caso;
+        if (k.abre) {
+            EXPECT_EQ(item("N12RascunhoAIH1")->isVisible(), k.aih) << caso;
+            EXPECT_EQ(item("GuiaProcedimento1")->isVisible(), k.tiss) << caso;
+            // A hidden item is a disabled one too.
+            EXPECT_EQ(item("GuiaConsulta1")->isEnabled(), k.tiss && k.consulta) << caso;
+            EXPECT_EQ(item("GuiaProcedimento1")->isEnabled(), k.tiss && k.sadt) << caso;
+            EXPECT_EQ(item("GuiadeOutrasDespesas1")->isEnabled(), k.tiss && k.sadt) << caso;
+        }
+        conta()->close();
+    }
+}
+
+// A later check that refuses leaves the account as it was: no question, no correction.
+TEST_F(MenuConta, ARefusalAfterTheCorrectionsDecisionPostsNothing)
+{
+    item2("N");
+    executa("UPDATE CONVENIO SET KCANS = '1' WHERE CONVENIO = 10");
+    parametro(QStringLiteral("AlteraTipoCPSAuto"), QStringLiteral("S"));
+    geral->expect(ui::MsgKind::Error, QStringLiteral("Você tem que preencher o campo Tipo de Doença (Tiss) para esse convênio.\rFoi definido "
+                                                     "no Cadastro de Convênio->Aba->Observação->Campo ANS como obrigatório.\rO "
+                                                     "Preenchimento desse campo é Obrigatório conf. definição de faturamento."));
+    abreConta();
+    geral->verifyDone();
+    EXPECT_FALSE(conta()->isVisible());
+    EXPECT_EQ(s(lido("SELECT A_SITUACAO FROM CPS1 WHERE CODIGOCPS = 1")), "0");
+    // Filled in, the menu opens and the correction is made.
+    executa("UPDATE CPS1 SET TIPODOENCA = 'A', TEMPODOENCA = 2, TEMPODOENCAUND = 'D', TIPOATENDIMENTOTISS = '04' WHERE CODIGOCPS = 1");
+    abreConta();
+    geral->verifyDone();
+    EXPECT_TRUE(conta()->isVisible());
+    EXPECT_EQ(s(lido("SELECT A_SITUACAO FROM CPS1 WHERE CODIGOCPS = 1")), "4");
+}
+
+TEST_F(MenuConta, AViewOnlyUserPrintsButNoCorrectionIsPosted)
+{
+    item2("N");
+    executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, ATIVO) VALUES (7, 'VER', 'SO VER', 'S')");
+    sessao(7);
+    abreConta();
+    geral->verifyDone();
+    EXPECT_TRUE(conta()->isVisible());
+    EXPECT_EQ(s(lido("SELECT A_SITUACAO FROM CPS1 WHERE CODIGOCPS = 1")), "0");
+    conta()->close();
+    imprimeFicha();
+    EXPECT_EQ(vistos.size(), 1u);
+}
+
+TEST_F(MenuConta, TodaysRequestsAreListedAndYesterdaysAttendanceListsNone)
+{
+    item2("S");
+    executa("INSERT INTO SOLICITAGUIA (NUMERO, CODIGOPAC, A_DATA) VALUES (1, 1, CURRENT_DATE)");
+    executa("INSERT INTO SOLICITAGUIA2 (INDICE, CODIGOCPS2, CODIGOSERV) VALUES (1, 1, 9001)");
+    executa("UPDATE CPS1 SET A_DATAFAT = CURRENT_DATE - 1 WHERE CODIGOCPS = 1");
+    abreConta();
+    geral->verifyDone();
+    EXPECT_TRUE(conta()->isVisible());
+    conta()->close();
+    executa("UPDATE CPS1 SET A_DATAFAT = CURRENT_DATE WHERE CODIGOCPS = 1");
+    geral->expect(ui::MsgKind::Warning, QStringLiteral("Os seguintes procedimentos foram solicitados para o paciente:\r\rCONSULTA"));
+    abreConta();
+    geral->verifyDone();
+}
+
+}  // namespace
+
+namespace {
+
+// ---------------------------------------------------------------- single-page prints
+
+TEST(FichasAvulsas, DeclarationTextAndPlaceAndDate)
+{
+    EXPECT_EQ(s(fichasavulsas::LocalEData(QStringLiteral("Feira"), QDate(2026, 3, 5))), "Feira, 5 de Março de 2026");
+    EXPECT_EQ(s(fichasavulsas::LocalEData(QStringLiteral("Feira"), QDate(2026, 12, 31))), "Feira, 31 de Dezembro de 2026");
+    EXPECT_EQ(s(fichasavulsas::Declaracao(QStringLiteral("MARIA"), QStringLiteral("123"), QStringLiteral("SSP"), QDate(2026, 3, 4),
+                                          QStringLiteral("08:00"), QStringLiteral("09:15"), QStringLiteral("1"))),
+              s(QStringLiteral("Declaro que Sr(a) MARIA, Portador(a) do documento de identidade sob o nº 123 expedido por SSP compareceu a "
+                               "esta unidade de saúde em 04/03/2026, das 08:00 às 09:15 horas, conforme registro de atendimento nº:1\n\nObs.:") +
+                QString(60, QLatin1Char('_'))));
+    for (const auto& [numero, imprime] : {std::pair{"", false}, std::pair{"1", false}, std::pair{" 1 ", false}, std::pair{"12", true}})
+        EXPECT_EQ(fichasavulsas::ProntuarioImprime(QString::fromLatin1(numero)), imprime) << numero;
+}
+
+TEST_F(MenusImpressao, DeclarationAndSutureSheetFromTheMenu)
+{
+    executa("UPDATE PACIENTE SET RGORGAO = 'SSP', GAVETA = 1, GAVETA1 = 77, PRONTUARIO = 'A-12', COMPLEMENTO = 'AP 2', NUMERO = '10', "
+            "BAIRRO = 'CENTRO', CIDADE = 'FEIRA', UF = 'BA' WHERE CODIGOPAC = 1");
+    executa("UPDATE CPS1 SET A_DATAFAT = '2026-03-04', MATRICULA = 'CART-1' WHERE CODIGOCPS = 1");
+    executa("UPDATE EMPRESAS SET CIDADE = 'FEIRA' WHERE CODIGO = 1");
+    DadosPacientes()->Paciente->close();
+    DadosEmpresa()->Empresas->close();
+    DadosEmpresa()->Empresas->open();
+    vaiPara(1);
+    // Printed on 5 March at 10:40, with no exit time: the stay ends at the print.
+    auto* atestado = new TFicha_AtestadoComparecimento(janela.get());
+    atestado->Hoje = QDate(2026, 3, 5);
+    atestado->Agora = QTime(10, 40);
+    clica("BitBtn1");
+    clicaMenu(janela->PopAtendimento, "AtestadodeCompra1");
+    ASSERT_EQ(vistos.size(), 1u);
+    EXPECT_FALSE(diretos[0]);
+    EXPECT_TRUE(atestado->Texto.contains(QStringLiteral("compareceu a esta unidade de saúde em 04/03/2026, das 08:00 às 10:40 horas")))
+        << s(atestado->Texto);
+    EXPECT_TRUE(atestado->Texto.contains(QStringLiteral("sob o nº 123 expedido por SSP")));
+    EXPECT_TRUE(vistos[0].contains(QStringLiteral("FEIRA, 5 de Março de 2026")));
+    EXPECT_TRUE(vistos[0].contains(QStringLiteral("ATESTADO DE COMPARECIMENTO")));
+    EXPECT_TRUE(vistos[0].contains(QStringLiteral("Atendente: JOANA RECEPCAO")));
+    // With an exit time, that one.
+    executa("UPDATE CPS1 SET HORASAIDA = '2026-03-04 09:30:00' WHERE CODIGOCPS = 1");
+    vaiPara(1);
+    clica("BitBtn1");
+    clicaMenu(janela->PopAtendimento, "AtestadodeCompra1");
+    EXPECT_TRUE(atestado->Texto.contains(QStringLiteral("das 08:00 às 09:30 horas"))) << s(atestado->Texto);
+
+    // The suture sheet, under "&7 - Requisição de Exames".
+    clica("BitBtn1");
+    QMenu* exames = item("N7personalizado1")->menu();
+    ASSERT_NE(exames, nullptr);
+    janela->PopAtendimento->setActiveAction(item("N7personalizado1"));
+    exames->popup(janela->PopAtendimento->pos());
+    clicaMenu(exames, "FichadeSultura1");
+    ASSERT_EQ(vistos.size(), 3u);
+    const report::TextCapture& f = vistos[2];
+    for (const char* t : {"Ficha de Sutura/Curativos", "Matricula:", "CART-1", "Pront. Inter:77", "Prontuário Antigo:A-12",
+                          "RUA A, 10, CENTRO - FEIRA/BA Complemento:AP 2", "Evolução Médica:", "Assinatura/Carimbo (Médico)", "xFicha_Sutura",
+                          "04/03/2026", "08:00"})
+        EXPECT_TRUE(f.contains(QString::fromUtf8(t))) << t << "\n" << s(f.toString());
+    EXPECT_FALSE(f.contains(QStringLiteral("Pront. Amb:1"))) << "record number 1 prints nothing";
+    EXPECT_EQ(janela->findChild<TFicha_Sutura*>(), nullptr) << "released after the print";
+    // A public-system insurer: the card is the CNS.
+    executa("UPDATE CONVENIO SET FROMCONVENIO = 10 WHERE CONVENIO = 10");
+    DadosConvenios()->Convenio->close();
+    vaiPara(1);
+    menusimpcps::FichadeSultura1Click(janela.get());
+    ASSERT_EQ(vistos.size(), 4u);
+    EXPECT_TRUE(vistos[3].contains(QStringLiteral("CNS:")));
+    EXPECT_FALSE(vistos[3].contains(QStringLiteral("Matricula:")));
+}
+
+}  // namespace

@@ -1,0 +1,201 @@
+#include "prints/FichasAtendimentoAvulsas.h"
+
+#include <QtCore/QDateTime>
+
+#include "core/Datas.h"
+#include "data/DadosAtendimento.h"
+#include "data/DadosConvenios.h"
+#include "data/DadosEmpresa.h"
+#include "data/DadosPacientes.h"
+#include "platform/db/ColumnText.h"
+#include "platform/db/Query.h"
+#include "platform/report/Band.h"
+#include "platform/report/Document.h"
+#include "platform/report/Item.h"
+#include "platform/report/Report.h"
+#include "prints/CamposImpressao.h"
+#include "prints/FichasAtendimentoComum.h"
+
+namespace fichasavulsas {
+
+QString LocalEData(const QString& cidade, const QDate& dia)
+{
+    return cidade + QStringLiteral(", ") + QString::number(dia.day()) + QStringLiteral(" de ") + fichasatend::nomeMes(dia.month()) +
+           QStringLiteral(" de ") + QString::number(dia.year());
+}
+
+QString Declaracao(const QString& nome, const QString& identidade, const QString& orgao, const QDate& dia, const QString& inicio,
+                   const QString& fim, const QString& atendimento)
+{
+    return QStringLiteral("Declaro que Sr(a) ") + nome + QStringLiteral(", ") + QStringLiteral("Portador(a) do documento de identidade sob o nº ") +
+           identidade + QStringLiteral(" expedido por ") + orgao + QStringLiteral(" compareceu a esta unidade de saúde em ") +
+           dia.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(", das ") + inicio + QStringLiteral(" às ") + fim +
+           QStringLiteral(" horas, conforme registro de atendimento nº:") + atendimento + QStringLiteral("\n\nObs.:") + QString(60, QLatin1Char('_'));
+}
+
+bool ProntuarioImprime(const QString& numero)
+{
+    const QString n = numero.trimmed();
+    return !n.isEmpty() && n != QLatin1String("1");
+}
+
+}  // namespace fichasavulsas
+
+namespace {
+
+using namespace report;
+
+QString avulsasC(const char* nome) { return impressao::texto(DadosAtendimento()->CPS1, nome); }
+QString avulsasP(const char* nome) { return impressao::texto(DadosPacientes()->Paciente, nome); }
+QString avulsasHora(db::Query* q, const char* nome)
+{
+    const QDateTime t = db::columnDateTime(q, nome);
+    return t.isNull() ? QString() : t.toString(QStringLiteral("hh:mm"));
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- declaration
+
+TFicha_AtestadoComparecimento::TFicha_AtestadoComparecimento(QObject* parent) : QObject(parent) {}
+TFicha_AtestadoComparecimento::~TFicha_AtestadoComparecimento() = default;
+
+report::Document TFicha_AtestadoComparecimento::Documento()
+{
+    db::Query* cps = DadosAtendimento()->CPS1;
+    const QDate hoje = Hoje.isValid() ? Hoje : QDate::currentDate();
+    const QTime agora = Agora.isValid() ? Agora : QTime::currentTime();
+    // Without an exit time the stay ends at the print.
+    HoraFim = avulsasHora(cps, "HORASAIDA");
+    if (HoraFim.isEmpty()) HoraFim = agora.toString(QStringLiteral("hh:mm"));
+    fichasatend::posiciona();
+    Texto = fichasavulsas::Declaracao(avulsasP("A_NOME"), avulsasP("IDENTIDADE"), avulsasP("RGORGAO"),
+                                      db::columnDateTime(cps, "A_DATAFAT").date(), avulsasHora(cps, "A_HORA"), HoraFim,
+                                      avulsasC("CODIGOCPS"));
+    LocalData = fichasavulsas::LocalEData(impressao::texto(DadosEmpresa()->Empresas, "CIDADE"), hoje);
+    Atendente = fichasatend::nomeUsuario();
+
+    Report r;
+    r.title = QStringLiteral("Atestado de Comparecimento");
+    r.setPage(Paper::A4, Orientation::Portrait, {15, 12, 15, 10});
+    r.printDateTime = QDateTime(hoje, agora);
+    const double L = r.page().bodyWidth();
+    Band& cab = fichasatend::cabecalho(r, 36);
+    cab.addLabel(0, fichasatend::kAlturaEmpresa + 4, L, 8, QStringLiteral("ATESTADO DE COMPARECIMENTO"), Font(QStringLiteral("Arial"), 14, true))
+        .setAlign(Align::Center);
+    Band& corpo = r.addBand(BandType::Title, 80);
+    corpo.autoStretch = true;
+    Item& texto = corpo.addMemo(0, 10, L, 50, Texto);
+    texto.font = Font(QStringLiteral("Arial"), 12);
+    texto.align = Align::Justify;
+    Band& local = corpo.addChild(20);
+    local.addLabel(0, 6, L, 6, LocalData, Font(QStringLiteral("Arial"), 11)).setAlign(Align::Right);
+    Band& sum = r.addBand(BandType::Summary, 30);
+    sum.addShape(L / 4, 20, L / 2, 0.3, ShapeType::HorizontalLine);
+    sum.addLabel(L / 4, 21, L / 2, 5, QStringLiteral("Carimbo e Assinatura da Recepção"), Font(QStringLiteral("Arial"), 9)).setAlign(Align::Center);
+    fichasatend::rodape(r, QStringLiteral("Ficha_AtestadoComparecimento"), Atendente);
+    return r.layout();
+}
+
+// ---------------------------------------------------------------- suture sheet
+
+TFicha_Sutura::TFicha_Sutura(QObject* parent) : QObject(parent) {}
+TFicha_Sutura::~TFicha_Sutura() = default;
+
+report::Document TFicha_Sutura::Documento()
+{
+    db::Query* cps = DadosAtendimento()->CPS1;
+    db::Query* pac = DadosPacientes()->Paciente;
+    fichasatend::posiciona();
+    w_Endereco = avulsasP("ENDERECO") + QStringLiteral(", ") + avulsasP("NUMERO") + QStringLiteral(", ") + avulsasP("BAIRRO") +
+                 QStringLiteral(" - ") + avulsasP("CIDADE") + QStringLiteral("/") + impressao::texto(pac, "UF");
+    if (!avulsasP("COMPLEMENTO").isEmpty()) w_Endereco += QStringLiteral(" Complemento:") + avulsasP("COMPLEMENTO");
+    const QDate nasc = db::columnDateTime(pac, "NASC").date();
+    const QDate dataAtend = db::columnDateTime(cps, "A_DATAFAT").date();
+    w_Idade = nasc.isValid() ? QString::number(core::CalculaIdade(nasc, dataAtend)) : QString();
+    const bool sus = impressao::texto(DadosConvenios()->Convenio, "FROMCONVENIO").toInt() == 10;
+    w_Registro = sus ? QStringLiteral("CNS:") : QStringLiteral("Matricula:");
+    w_Data = impressao::data(cps, "A_DATAFAT");
+    w_Hora = avulsasHora(cps, "A_HORA");
+    w_ProntAmb = fichasavulsas::ProntuarioImprime(avulsasP("GAVETA")) ? QStringLiteral("Pront. Amb:") + avulsasP("GAVETA") : QString();
+    w_ProntInter = fichasavulsas::ProntuarioImprime(avulsasP("GAVETA1")) ? QStringLiteral("Pront. Inter:") + avulsasP("GAVETA1") : QString();
+    w_ProntAntigo = avulsasP("PRONTUARIO").isEmpty() ? QString() : QStringLiteral("Prontuário Antigo:") + avulsasP("PRONTUARIO");
+
+    Report r;
+    r.title = QStringLiteral("Ficha de Sutura/Curativos");
+    r.setPage(Paper::A4, Orientation::Portrait, {10, 10, 10, 10});
+    const double L = r.page().bodyWidth();
+    const Font rot(QStringLiteral("Arial"), 8, true);
+    const Font val(QStringLiteral("Arial"), 8);
+    const Font neg(QStringLiteral("Arial"), 9, true);
+    Band& cab = fichasatend::cabecalho(r, 38);
+    const double t = fichasatend::kAlturaEmpresa;
+    cab.addLabel(0, t, L, 7, QStringLiteral("Ficha de Sutura/Curativos"), Font(QStringLiteral("Arial"), 13, true)).setAlign(Align::Center);
+    cab.addLabel(0, t + 8, 22, 5, QStringLiteral("Atendimento:"), rot);
+    cab.addLabel(22, t + 8, 24, 5, avulsasC("CODIGOCPS"), neg);
+    cab.addLabel(48, t + 8, 10, 5, QStringLiteral("Data:"), rot);
+    cab.addLabel(58, t + 8, 20, 5, w_Data, val);
+    cab.addLabel(80, t + 8, 10, 5, QStringLiteral("Hora:"), rot);
+    cab.addLabel(90, t + 8, 12, 5, w_Hora, val);
+    cab.addLabel(104, t + 8, 42, 5, w_ProntAmb, val);
+    cab.addLabel(148, t + 8, L - 148, 5, w_ProntInter, val);
+    cab.addShape(0, 37, L, 0.3, ShapeType::HorizontalLine);
+
+    Band& corpo = r.addBand(BandType::Title, 70);
+    corpo.autoStretch = true;
+    double y = 0;
+    const auto linha = [&](double x, double w, const QString& rotulo, double wr, const QString& valor) {
+        corpo.addLabel(x, y, wr, 4.5, rotulo, rot);
+        corpo.addLabel(x + wr, y, w - wr, 4.5, valor, val);
+    };
+    corpo.addLabel(0, y, 40, 5, QStringLiteral("Paciente "), neg);
+    y += 5.5;
+    linha(0, 150, QStringLiteral("Nome:"), 22, avulsasC("A_NOME"));
+    linha(152, 38, QStringLiteral("Registro:"), 15, avulsasC("CODIGOPAC"));
+    y += 5;
+    linha(0, 150, QStringLiteral("Responsável:"), 22, avulsasP("SEGURADO"));
+    linha(152, 38, QStringLiteral("Sexo:"), 10, avulsasP("SEXO"));
+    y += 5;
+    linha(0, 40, QStringLiteral("Nasc:"), 10, impressao::data(pac, "NASC"));
+    linha(42, 26, QStringLiteral("Idade:"), 11, w_Idade);
+    linha(70, 70, QStringLiteral("Natural:"), 14, avulsasP("NATURALIDADE"));
+    linha(142, 48, QStringLiteral("Telefone:"), 16, avulsasP("TELEFONE"));
+    y += 5;
+    corpo.addLabel(0, y, 16, 4.5, QStringLiteral("Endereço:"), rot);
+    corpo.addMemo(16, y, L - 16, 4.5, w_Endereco).font = val;
+    y += 5;
+    linha(0, 40, QStringLiteral("CEP:"), 9, avulsasP("CEP"));
+    linha(42, 148, QStringLiteral("Trabalho:"), 16, avulsasP("TRABALHO1"));
+    y += 6;
+    corpo.addShape(0, y - 0.5, L, 0.2, ShapeType::HorizontalLine);
+    corpo.addLabel(0, y, 40, 5, QStringLiteral("Documento "), neg);
+    y += 5.5;
+    linha(0, 62, QStringLiteral("Doc. Identidade:"), 26, avulsasP("IDENTIDADE"));
+    linha(64, 126, w_Registro, 17, avulsasC("MATRICULA"));
+    y += 5;
+    linha(0, 62, QStringLiteral("Guia:"), 10, avulsasC("A_GUIA"));
+    linha(64, 126, QStringLiteral("Autorização:"), 20, avulsasC("AUTORIZA"));
+    y += 5;
+    linha(0, 62, QStringLiteral("Data de Expedição:"), 30, impressao::data(cps, "A_VALIDADE"));
+    linha(64, 60, QStringLiteral("Ult. Pagto:"), 18, impressao::data(cps, "A_ULTPAGTO"));
+    y += 5;
+    if (!w_ProntAntigo.isEmpty()) {
+        corpo.addLabel(0, y, 100, 4.5, w_ProntAntigo, val);
+        y += 5;
+    }
+    corpo.height = y + 1;
+    // The areas the professionals and the nursing fill in.
+    Band& areas = corpo.addChild(150);
+    for (const auto& [titulo, topo] : {std::pair{QStringLiteral("Evolução Médica:"), 1.0}, std::pair{QStringLiteral("Evolução de Enfermagem"), 76.0}}) {
+        areas.addShape(0, topo, L, 72, ShapeType::Rectangle);
+        areas.addLabel(1, topo + 0.5, 80, 5, titulo, neg);
+        for (double l = topo + 12; l < topo + 70; l += 8) areas.addShape(2, l, L - 4, 0.1, ShapeType::HorizontalLine);
+    }
+    Band& sum = r.addBand(BandType::Summary, 18);
+    sum.addShape(4, 10, 80, 0.3, ShapeType::HorizontalLine);
+    sum.addLabel(4, 11, 80, 4.5, QStringLiteral("Assinatura/Carimbo (Enfermagem)"), val).setAlign(Align::Center);
+    sum.addShape(L - 84, 10, 80, 0.3, ShapeType::HorizontalLine);
+    sum.addLabel(L - 84, 11, 80, 4.5, QStringLiteral("Assinatura/Carimbo (Médico)"), val).setAlign(Align::Center);
+    fichasatend::rodape(r, QStringLiteral("xFicha_Sutura"), fichasatend::nomeUsuario());
+    return r.layout();
+}

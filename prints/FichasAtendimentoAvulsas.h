@@ -1,0 +1,52 @@
+#pragma once
+// Single-page prints of the current attendance (the shared CPS1, its
+// patient and insurer): the attendance declaration and the suture and
+// dressing sheet.
+#include <QtCore/QDate>
+#include <QtCore/QObject>
+#include <QtCore/QString>
+#include <QtCore/QTime>
+
+namespace report {
+struct Document;
+}
+
+namespace fichasavulsas {
+
+// "Feira, 5 de Março de 2026".
+QString LocalEData(const QString& cidade, const QDate& dia);
+// The declaration's text for the patient, document, issuer, attendance day,
+// start and end times (hh:mm) and attendance number.
+QString Declaracao(const QString& nome, const QString& identidade, const QString& orgao, const QDate& dia, const QString& inicio,
+                   const QString& fim, const QString& atendimento);
+// A record number that prints: filled and other than "1".
+bool ProntuarioImprime(const QString& numero);
+
+}  // namespace fichasavulsas
+
+// "ATESTADO DE COMPARECIMENTO".
+class TFicha_AtestadoComparecimento : public QObject {
+    Q_OBJECT
+public:
+    explicit TFicha_AtestadoComparecimento(QObject* parent = nullptr);
+    ~TFicha_AtestadoComparecimento() override;
+    report::Document Documento();
+
+    // The moment of the print (tests set their own); null: now.
+    QDate Hoje;
+    QTime Agora;
+    // What the last print computed (read by tests).
+    QString Texto, LocalData, HoraFim, Atendente;
+};
+
+// "Ficha de Sutura/Curativos".
+class TFicha_Sutura : public QObject {
+    Q_OBJECT
+public:
+    explicit TFicha_Sutura(QObject* parent = nullptr);
+    ~TFicha_Sutura() override;
+    report::Document Documento();
+
+    // What the last print computed (read by tests).
+    QString w_Endereco, w_Idade, w_Registro, w_ProntAmb, w_ProntInter, w_ProntAntigo, w_Data, w_Hora;
+};

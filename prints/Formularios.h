@@ -1,0 +1,9 @@
+#pragma once
+// The print forms of prints/ in the program's registry of forms.
+namespace report {
+class FormRegistry;
+}
+
+namespace prints {
+void registerForms(report::FormRegistry& registro);
+}
