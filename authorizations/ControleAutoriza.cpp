@@ -603,11 +603,17 @@ void TControleAutoriza::RealizarMarcacao()
         }
         Marcacao->show();
         Marcacao->raise();
+        // The booking saved there for this request hands its number back.
+        Marcacao->setProperty("Autorizacao", 0);
+        m_indiceVigiado = indice;
+        m_vigiaCirurgia = true;
+        Vigia->start();
         return;
     }
     if (!abreLivro()) return;
     Marcacao->setProperty("Autorizacao", 0);
     m_indiceVigiado = indice;
+    m_vigiaCirurgia = false;
     Vigia->start();
 }
 
@@ -657,7 +663,7 @@ void TControleAutoriza::VigiaMarcacao()
     if (numero <= 0) return;
     Vigia->stop();
     const QString obs = ui::inputBox(QStringLiteral("Informar observação da Marcação"), QStringLiteral("Observação")).value_or(QString());
-    if (!ca::VinculaMarcacao(*SGBD()->Fatura, m_indiceVigiado, numero, usuarioAtual(), obs)) {
+    if (!ca::VinculaMarcacao(*SGBD()->Fatura, m_indiceVigiado, numero, usuarioAtual(), obs, m_vigiaCirurgia)) {
         // Another patient's booking: not this item's; keep waiting for the right one.
         ui::warning(QStringLiteral("A marcação feita não é do paciente da solicitação e não foi associada ao item."));
         Marcacao->setProperty("Autorizacao", 0);

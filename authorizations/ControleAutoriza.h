@@ -241,6 +241,8 @@ private:
     void releMesmaLinha();
     void mudaPeriodo();
     int m_indiceVigiado = 0;
+    // The watched booking is a surgery booking.
+    bool m_vigiaCirurgia = false;
     QString m_classeMarcacao;
     QString m_ordem = QStringLiteral("ORDER BY SOLICITAGUIA.NUMERO, SOLICITAGUIA.A_DATA");
     bool m_descendente = false;

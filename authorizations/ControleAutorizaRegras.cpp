@@ -274,7 +274,7 @@ bool ConfereMarcacao(db::Database& banco, int indice, int usuario)
     });
 }
 
-bool VinculaMarcacao(db::Database& banco, int indice, int marcacao, int usuario, const QString& observacao)
+bool VinculaMarcacao(db::Database& banco, int indice, int marcacao, int usuario, const QString& observacao, bool cirurgia)
 {
     return comEspera([&] {
         Mudanca m(banco);
@@ -283,13 +283,16 @@ bool VinculaMarcacao(db::Database& banco, int indice, int marcacao, int usuario,
             m.tr.rollback();
             return false;
         }
-        const Agendamento a = leAgendamento(banco, m.tr, false, marcacao);
+        const Agendamento a = leAgendamento(banco, m.tr, cirurgia, marcacao);
         if (!a.existe || a.paciente != it.paciente) {
             m.tr.rollback();
             return false;
         }
         if (!observacao.isEmpty())
-            roda(banco, m.tr, QStringLiteral("UPDATE MARCACAO SET OBSERVACAO = :CA_P0 WHERE NUMERO = :CA_P1"), {observacao, marcacao});
+            roda(banco, m.tr,
+                 cirurgia ? QStringLiteral("UPDATE MARCACIRURGIA SET OBSERVACAO = :CA_P0 WHERE NUMERO = :CA_P1")
+                          : QStringLiteral("UPDATE MARCACAO SET OBSERVACAO = :CA_P0 WHERE NUMERO = :CA_P1"),
+                 {observacao.left(100), marcacao});
         roda(banco, m.tr,
              QStringLiteral("UPDATE SOLICITAGUIA2 SET MARCACAO = :CA_P0, STATUS = :CA_P1, DATAMARCACAO = :CA_P2, "
                             "USERMARCADO = :CA_P3, DATAMARC = CURRENT_DATE WHERE INDICE = :CA_P4"),

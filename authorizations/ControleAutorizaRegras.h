@@ -86,7 +86,8 @@ bool ConfereMarcacao(db::Database& banco, int indice, int usuario);
 // appointment is the request's patient's, with status "Marcado", the booked
 // date and the stamps; a non-empty observation goes to the appointment in the
 // same commit. Returns false (nothing written) for another patient's booking.
-bool VinculaMarcacao(db::Database& banco, int indice, int marcacao, int usuario, const QString& observacao);
+// With `cirurgia` the booking is a surgery booking (MARCACIRURGIA).
+bool VinculaMarcacao(db::Database& banco, int indice, int marcacao, int usuario, const QString& observacao, bool cirurgia = false);
 
 // Copies the item's link, status and booked date to its request's items
 // without booking; returns how many took it.

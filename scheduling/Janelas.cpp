@@ -1,6 +1,7 @@
 #include "scheduling/Janelas.h"
 
 #include "platform/ui/WindowRegistry.h"
+#include "scheduling/AgendaCirurgica.h"
 #include "scheduling/FiltroMarcacao.h"
 #include "scheduling/RegMarcacao.h"
 
@@ -14,6 +15,9 @@ void registerWindows(ui::WindowRegistry& registro)
     registro.add<TRegMarcacao>();
     // The selection of appointments and their lists ("Relatório de Marcação").
     registro.add<TFiltroMarcacao>();
+    // The surgical agenda frame, which the surgery booking window places on
+    // a page of its own by this name.
+    registro.add<TAgendaCirurgica>();
 }
 
 }  // namespace scheduling

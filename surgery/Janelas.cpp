@@ -1,13 +1,16 @@
 #include "surgery/Janelas.h"
 
 #include "platform/ui/WindowRegistry.h"
+#include "surgery/MarcacCirurgica.h"
 
 namespace surgery {
 
-void registerWindows(ui::WindowRegistry&)
+void registerWindows(ui::WindowRegistry& registro)
 {
-    // The subsystem has prints only so far (the surgeon's, the anaesthetist's
-    // and the OPME request), which their openers make themselves.
+    // The surgery booking, opened by the main menu and by the authorisation
+    // control. The prints (the surgeon's, the anaesthetist's and the OPME
+    // request) are made by their openers themselves.
+    registro.add<TMarcacCirurgica>();
 }
 
 }  // namespace surgery

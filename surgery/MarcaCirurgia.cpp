@@ -324,7 +324,6 @@ void TMarcaCirurgia::abreDia(int medico, const QDate& dia)
     MarcaCir->open();
     MarcaCir->last();
     MarcaCir->first();
-    abreMatMed();
 }
 
 void TMarcaCirurgia::abreMapa(const QDate& dia)

@@ -72,7 +72,8 @@ public:
     db::Query* Motivos = nullptr;
     db::Query* MapaSalas = nullptr;
 
-    // Reads the bookings of a surgeon and day (the day list).
+    // Reads the bookings of a surgeon and day (the day list); the OPME items
+    // are read when asked for (abreMatMed).
     void abreDia(int medico, const QDate& dia);
     // Reads the room map of a day: every booking with its room, procedure
     // and surgeon, ordered by room and time.

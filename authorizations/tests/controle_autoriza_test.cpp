@@ -228,6 +228,22 @@ TEST_F(ControleAutorizaTest, AStatusChangeOnARowAnotherStationHoldsGivesUpWithTh
     EXPECT_EQ(s(coluna("MOTIVO", 8001).toString()), "EM USO");
 }
 
+// A surgery booking saved for the watched request (its number handed back by
+// the surgery booking window) is read from the surgical bookings.
+TEST_F(ControleAutorizaTest, ASurgeryBookingLinksTheWatchedItem)
+{
+    executa("UPDATE SOLICITAGUIA2 SET DATA = CURRENT_DATE, STATUS = 2 WHERE INDICE = 8004");
+    executa("INSERT INTO MARCACIRURGIA (NUMERO, A_MEDICOS, DATA, HORA, CODIGOPAC, PACIENTE) VALUES (9601, 1, CURRENT_DATE + 4, '08:00', 9101, 'ANA')");
+    executa("INSERT INTO MARCACIRURGIA (NUMERO, A_MEDICOS, DATA, HORA, CODIGOPAC, PACIENTE) VALUES (9602, 1, CURRENT_DATE + 4, '09:00', 9102, 'BRUNO')");
+    EXPECT_FALSE(ca::VinculaMarcacao(banco(), 8004, 9602, 7, QString(), true));
+    EXPECT_TRUE(coluna("MARCACAO", 8004).isNull());
+    EXPECT_TRUE(ca::VinculaMarcacao(banco(), 8004, 9601, 7, QStringLiteral("jejum"), true));
+    EXPECT_EQ(status(8004), 3);
+    EXPECT_EQ(coluna("MARCACAO", 8004).toInt(), 9601);
+    EXPECT_EQ(coluna("DATAMARCACAO", 8004).toDate(), QDate::currentDate().addDays(4));
+    EXPECT_EQ(s(valorGravado("SELECT OBSERVACAO FROM MARCACIRURGIA WHERE NUMERO = 9601").toString()), "jejum");
+}
+
 TEST_F(ControleAutorizaTest, ABookingLinksBothWaysOnlyForTheRequestsPatient)
 {
     executa("UPDATE SOLICITAGUIA2 SET DATA = CURRENT_DATE, STATUS = 2 WHERE INDICE = 8001");

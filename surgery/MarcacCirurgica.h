@@ -1,0 +1,113 @@
+#pragma once
+// The surgery booking window ("Marcação de Cirúrgias"): the surgeon and day
+// chosen from a month calendar, the surgeon's bookings of the day, the room
+// map of the day, and the booking's detail with its OPME items. The record
+// and its rules are TMarcaCirurgia (surgery/MarcaCirurgia.h); the window
+// binds its controls to those datasets and runs the lookups.
+#include <QtCore/QDate>
+#include <QtCore/QSet>
+#include <QtCore/QString>
+#include <QtWidgets/QWidget>
+#include <memory>
+
+class QAbstractButton;
+class QAction;
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QKeyEvent;
+class TMarcaCirurgia;
+
+namespace Ui {
+class TMarcacCirurgica;
+}
+namespace db {
+class DataSource;
+class Query;
+class Transaction;
+}  // namespace db
+
+class TMarcacCirurgica : public QWidget {
+    Q_OBJECT
+    // Watched by the authorisation follow-up: -1 after creation, 0 after
+    // "Cancelar" or when it opens the window for a request, the booking's
+    // number once a booking for a request is saved from here.
+    Q_PROPERTY(int Autorizacao MEMBER Autorizacao)
+public:
+    explicit TMarcacCirurgica(QWidget* parent = nullptr);
+    ~TMarcacCirurgica() override;
+
+    int Autorizacao = -1;
+
+    TMarcaCirurgia& registro() const { return *m_reg; }
+    Ui::TMarcacCirurgica* form() const { return m_ui.get(); }
+    db::Query* Medicos = nullptr;      // professionals who operate (the lookup)
+    db::Query* Profissionais = nullptr;   // page "Seleção do Profissional"
+    db::Query* Horario = nullptr;      // the chosen professional's weekly hours
+    db::DataSource* DataSource = nullptr;
+
+    // The professional and day of the list shown.
+    int chaveMedico() const { return m_chaveMedico; }
+    QDate chaveData() const { return m_chaveData; }
+    // The days the calendar bolds (database marks and weekday marks).
+    QSet<int> diasMarcados() const { return m_marcas1 + m_marcas2; }
+
+    void w_CodigoExit();
+    void w_MedicosClick();
+    void w_DataClick();
+    void DBGrid2DblClick();
+    void ActIncluirExecute();
+    void ActGravarExecute();
+    void ActCancelarExecute();
+    void SpeedButton14Click();
+    void SpeedButton16Click();
+    void BotaoAuditoriaClick();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    void montaDados();
+    void ligaControles();
+    void ligaGrades();
+    void ligaStatus();
+    void carregaListas();
+    void mostraRegistro();
+    void estadoMudou();
+    void recarregaDia(int medico, const QDate& dia);
+    // Bolds the days of both mark lists in the month shown.
+    void w_DataGetMonthInfo();
+    int medicoEscolhido() const;
+    void escolheMedico(int codigo, bool clique);
+    // Puts the booking into editing when it is not (a lookup about to write).
+    bool editaSeNecessario();
+    void escreve(const char* campo, const QVariant& valor);
+    void procuraProcedimento(int par);
+    void procuraPaciente();
+    void procuraConvenio();
+    void procuraEspecialidade();
+    void procuraCid();
+    void procuraMatMed(int coluna);
+    bool teclaConsulta(QKeyEvent* k) const;
+
+    std::unique_ptr<Ui::TMarcacCirurgica> m_ui;
+    std::unique_ptr<db::Transaction> m_trans;
+    TMarcaCirurgia* m_reg = nullptr;
+    db::DataSource* m_dsMatMed = nullptr;
+    db::DataSource* m_dsMapa = nullptr;
+    db::DataSource* m_dsProfissionais = nullptr;
+    QButtonGroup* m_status = nullptr;
+    QButtonGroup* m_acomodacao = nullptr;
+    QButtonGroup* m_tipoCirurgia = nullptr;
+    QStringList m_valoresStatus;
+    int m_chaveMedico = 0;
+    QDate m_chaveData;
+    QSet<int> m_marcas1, m_marcas2;
+    bool m_mostrando = false;
+    bool m_gruposSus = false;
+    bool m_umConvenio = false;
+    QAction* m_actIncluir = nullptr;
+    QAction* m_actGravar = nullptr;
+    QAction* m_actCancelar = nullptr;
+};

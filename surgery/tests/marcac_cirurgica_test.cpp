@@ -1,0 +1,299 @@
+// The surgery booking window driven as its user drives it: the surgeon and
+// the day, a booking typed into the detail, the status group, the calendar
+// marks, holidays, and a user who may only look.
+#include <gtest/gtest.h>
+
+#include <QtCore/QDate>
+#include <QtCore/QString>
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QCalendarWidget>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QRadioButton>
+#include <QtWidgets/QTabWidget>
+#include <memory>
+
+#include "data/Acessos.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Field.h"
+#include "platform/db/Query.h"
+#include "platform/ui/DBControls.h"
+#include "surgery/MarcaCirurgia.h"
+#include "surgery/MarcacCirurgica.h"
+#include "surgery/tests/MarcaCirurgiaFixture.h"
+#include "tests/support/Conduz.h"
+#include "tests/support/ScriptedMessages.h"
+#include "tests/support/StdString.h"
+
+using tav::test::s;
+using tav::test::ScriptedMessages;
+
+namespace {
+
+class MarcacCirurgicaTest : public MarcaCirurgiaFixture {
+protected:
+    void TearDown() override
+    {
+        janela.reset();
+        MarcaCirurgiaFixture::TearDown();
+    }
+    TMarcacCirurgica& abre()
+    {
+        janela = std::make_unique<TMarcacCirurgica>();
+        janela->setProperty("programa", QString::fromUtf8(marcacir::Programa));
+        EXPECT_TRUE(tav::test::mostraAtiva(janela.get()));
+        return *janela;
+    }
+    template <class T>
+    T* c(const char* nome) const
+    {
+        T* w = janela->findChild<T*>(QLatin1String(nome));
+        EXPECT_NE(w, nullptr) << nome;
+        return w;
+    }
+    // Types into a field and leaves it with Tab, as the user does.
+    void digita(const char* nome, const QString& texto)
+    {
+        QWidget* w = c<QWidget>(nome);
+        tav::test::clica(w);
+        QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
+        tav::test::digita(w, texto);
+        tav::test::tecla(Qt::Key_Tab);
+    }
+    // The surgeon typed into the code edit and the booking day picked.
+    void escolhe(int medico, const QDate& dia)
+    {
+        digita("w_Codigo", QString::number(medico));
+        c<QCalendarWidget>("w_Data")->setSelectedDate(dia);
+        tav::test::processa();
+    }
+    db::DataSet& marca() const { return *janela->registro().MarcaCir; }
+    // A user with the window's rights ("S"/"N" for INCLUIR, ALTERAR, EXCLUIR).
+    void usuario(int codigo, const char* incluir, const char* alterar, const char* excluir)
+    {
+        executa("INSERT INTO USUARIOS (CODIGO, A_NOME, ATIVO) VALUES (:P0, 'USUARIO', 'S')", {codigo});
+        executa("INSERT INTO ACESSOSM (ACESSO, OPERADOR, PROGRAMA, INCLUIR, ALTERAR, EXCLUIR) VALUES (:P0, :P0, :P1, :P2, :P3, :P4)",
+                {codigo, QString::fromUtf8(marcacir::Programa), QString::fromLatin1(incluir), QString::fromLatin1(alterar),
+                 QString::fromLatin1(excluir)});
+    }
+    std::unique_ptr<TMarcacCirurgica> janela;
+};
+
+TEST_F(MarcacCirurgicaTest, TheReceptionBooksASurgeryFromTheWindow)
+{
+    executa("INSERT INTO MARCACIRURGIA (NUMERO, A_MEDICOS, DATA, HORA, HORA1, CODIGOPAC, PACIENTE, CONVENIO, FEITO, SALA, CODIGOPROC) "
+            "VALUES (5001, 1, '2031-03-10', '07:00', '07:00', 9503, 'BRUNO DEZOITO', 950, '0', '62', 95003)");
+    abre();
+    escolhe(950, diaCirurgia);
+    EXPECT_EQ(janela->chaveMedico(), 950);
+    EXPECT_EQ(janela->chaveData(), diaCirurgia);
+    EXPECT_EQ(marca().recordCount(), 0);
+    // The room map shows the other surgeon's booking of the day.
+    EXPECT_EQ(janela->registro().MapaSalas->recordCount(), 1);
+
+    tav::test::clica(c<QPushButton>("w_Incluir"));
+    ASSERT_EQ(marca().state(), db::State::Insert);
+    EXPECT_EQ(marca().fieldByName(QStringLiteral("A_MEDICOS"))->asInteger(), 950);
+    digita("w_HORA", QStringLiteral("0800"));
+    digita("w_CODIGOPAC", QStringLiteral("9501"));
+    EXPECT_EQ(s(c<QLineEdit>("w_PACIENTE")->text().trimmed()), "ANA CIRURGIA");
+    digita("w_CODIGOAMB", QStringLiteral("31300030"));
+    digita("w_CODIGOAMB1", QStringLiteral("31300050"));
+    EXPECT_EQ(s(c<QLineEdit>("w_SERV_2")->text().trimmed()), "COLECISTECTOMIA");
+    digita("w_SALA", QStringLiteral("61"));
+    digita("w_HORA1", QStringLiteral("0815"));
+    tav::test::clica(c<QCheckBox>("w_RESERVAUTI"));
+    tav::test::clica(c<QRadioButton>("DBRadioGroup2_1"));
+    tav::test::clica(c<QPushButton>("w_Post"));
+    ASSERT_EQ(marca().state(), db::State::Browse);
+    EXPECT_EQ(s(valorGravado("SELECT HORA || ' ' || HORA1 || ' ' || CODIGOPAC || ' ' || CODIGOPROC || ' ' || CODIGOPROC1 || ' ' || TRIM(SALA) || ' ' || "
+                             "RESERVAUTI || TIPOCIRURGIA || FEITO FROM MARCACIRURGIA WHERE A_MEDICOS = 950")
+                    .toString()),
+              "08:00:00.0000 08:15:00.0000 9501 95003 95005 61 S10");
+    EXPECT_EQ(janela->registro().MapaSalas->recordCount(), 2);
+
+    // An OPME item on its page.
+    c<QTabWidget>("PageControl2")->setCurrentWidget(c<QWidget>("TabSheet4"));
+    tav::test::processa();
+    janela->registro().matmed->append();
+    janela->registro().matmed->fieldByName(QStringLiteral("CODIGOMM"))->setValue(95102);
+    janela->registro().matmed->post();
+    EXPECT_EQ(s(valorGravado("SELECT TRIM(DESCRICAO) FROM MARCACIROPME WHERE MARCACAO = (SELECT NUMERO FROM MARCACIRURGIA WHERE A_MEDICOS = 950)")
+                    .toString()),
+              "PARAFUSO CORTICAL");
+}
+
+TEST_F(MarcacCirurgicaTest, TheStatusGroupAsksForTheReasonAtTheSave)
+{
+    executa("INSERT INTO MARCACIRURGIA (NUMERO, A_MEDICOS, DATA, HORA, CODIGOPAC, PACIENTE, CONVENIO, FEITO) "
+            "VALUES (5001, 950, '2031-03-10', '09:00', 9501, 'ANA CIRURGIA', 950, '0')");
+    executa("UPDATE SOLICITAGUIA2 SET MARCACAO = 5001, STATUS = 3 WHERE CODIGOCPS2 = 9601");
+    abre();
+    escolhe(950, diaCirurgia);
+    EXPECT_FALSE(c<QComboBox>("w_MotivoCancelamento")->isEnabled());
+    tav::test::clica(c<QRadioButton>("DBRadioGroup1_1"));   // "Suspensas"
+    EXPECT_EQ(marca().state(), db::State::Edit);
+    EXPECT_TRUE(c<QComboBox>("w_MotivoCancelamento")->isEnabled());
+    {
+        ScriptedMessages m;
+        m.expect(ui::MsgKind::Information, QStringLiteral("Favor indicar o motivo do cancelamento"));
+        tav::test::clica(c<QPushButton>("w_Post"));
+    }
+    EXPECT_EQ(marca().state(), db::State::Edit);
+    EXPECT_EQ(s(valorGravado("SELECT LIST(DISTINCT STATUS) FROM SOLICITAGUIA2 WHERE CODIGOCPS2 = 9601").toString()), "3");
+    tav::test::clica(c<QPushButton>("w_Cancelar"));
+    EXPECT_EQ(janela->Autorizacao, 0);
+    EXPECT_EQ(s(valorGravado("SELECT FEITO FROM MARCACIRURGIA WHERE NUMERO = 5001").toString()), "0");
+    EXPECT_EQ(s(valorGravado("SELECT LIST(DISTINCT STATUS) FROM SOLICITAGUIA2 WHERE CODIGOCPS2 = 9601").toString()), "3");
+}
+
+TEST_F(MarcacCirurgicaTest, TheCalendarBoldsTheSurgeonsDays)
+{
+    executa("INSERT INTO MARCACIRURGIA (NUMERO, A_MEDICOS, DATA, HORA, CODIGOPAC, PACIENTE, FEITO) VALUES (5001, 950, '2031-03-22', '09:00', 9501, "
+            "'ANA', '0')");
+    executa("INSERT INTO MARCACIRURGIA (NUMERO, A_MEDICOS, DATA, HORA, CODIGOPAC, PACIENTE, FEITO) VALUES (5002, 950, '2031-03-29', '09:00', 9501, "
+            "'ANA', '7')");
+    abre();
+    escolhe(950, diaCirurgia);
+    const auto dias = [&] {
+        QList<int> d = janela->diasMarcados().values();
+        std::sort(d.begin(), d.end());
+        QStringList t;
+        for (int x : d) t << QString::number(x);
+        return t.join(QLatin1Char(','));
+    };
+    // March 2031: Mondays 3,10,17,24,31 and Wednesdays 5,12,19,26 in the
+    // morning, Tuesdays 4,11,18,25 in the afternoon; the 22nd holds a booking
+    // (the cancelled one of the 29th does not count).
+    EXPECT_EQ(s(dias()), "3,4,5,10,11,12,17,18,19,22,24,25,26,31");
+    tav::test::clica(c<QCheckBox>("CheckBox4"));   // afternoons off
+    EXPECT_EQ(s(dias()), "3,5,10,12,17,19,22,24,26,31");
+    tav::test::clica(c<QCheckBox>("CheckBox3"));   // mornings off too
+    EXPECT_EQ(s(dias()), "22");
+    // February: only February's days.
+    tav::test::clica(c<QCheckBox>("CheckBox3"));
+    c<QCalendarWidget>("w_Data")->setSelectedDate(QDate(2031, 2, 10));
+    c<QCalendarWidget>("w_Data")->setCurrentPage(2031, 2);
+    tav::test::processa();
+    EXPECT_EQ(s(dias()), "3,5,10,12,17,19,24,26");
+}
+
+TEST_F(MarcacCirurgicaTest, AHolidayKeepsThePreviousDayWhenSoSet)
+{
+    executa("INSERT INTO FERIADO (A_DATA, A_NOME, MENSAGEM) VALUES ('2031-03-11', 'FERIADO MUNICIPAL', 'Centro cirúrgico fechado')");
+    parametro(QStringLiteral("MarcaCirFeriado"), QStringLiteral("N"));
+    abre();
+    escolhe(950, diaCirurgia);
+    {
+        ScriptedMessages m;
+        m.expect(ui::MsgKind::Information, QStringLiteral("ATENÇÃO\rFERIADO MUNICIPAL\rCentro cirúrgico fechado"));
+        c<QCalendarWidget>("w_Data")->setSelectedDate(QDate(2031, 3, 11));
+        tav::test::processa();
+    }
+    EXPECT_EQ(janela->chaveData(), diaCirurgia);
+    // Any other value takes the holiday without a word.
+    parametro(QStringLiteral("MarcaCirFeriado"), QStringLiteral("S"));
+    c<QCalendarWidget>("w_Data")->setSelectedDate(QDate(2031, 3, 12));
+    c<QCalendarWidget>("w_Data")->setSelectedDate(QDate(2031, 3, 11));
+    tav::test::processa();
+    EXPECT_EQ(janela->chaveData(), QDate(2031, 3, 11));
+}
+
+TEST_F(MarcacCirurgicaTest, NoBookingBeforeASurgeonAndADay)
+{
+    abre();
+    {
+        ScriptedMessages m;
+        m.expect(ui::MsgKind::Information, QStringLiteral("Primeiro Selecione o Profissional"));
+        tav::test::clica(c<QPushButton>("w_Incluir"));
+    }
+    EXPECT_FALSE(marca().active() && marca().state() == db::State::Insert);
+    {
+        ScriptedMessages m;
+        m.expect(ui::MsgKind::Information, QStringLiteral("Profissional não Cadastrado\rPara realizar Cirurgias!"));
+        digita("w_Codigo", QStringLiteral("4242"));
+    }
+    escolhe(950, QDate(2002, 12, 30));
+    {
+        ScriptedMessages m;
+        m.expect(ui::MsgKind::Information, QStringLiteral("Escolha primeiro uma data"));
+        tav::test::clica(c<QPushButton>("w_Incluir"));
+    }
+    EXPECT_NE(marca().state(), db::State::Insert);
+}
+
+// The installation that requires the surgery's type refuses a booking without it.
+TEST_F(MarcacCirurgicaTest, TheSurgeryTypeMayBeRequired)
+{
+    parametro(QStringLiteral("TIPCIRURGOOBRIGATORIO"), QStringLiteral("S"));
+    abre();
+    escolhe(950, diaCirurgia);
+    tav::test::clica(c<QPushButton>("w_Incluir"));
+    digita("w_HORA", QStringLiteral("0800"));
+    digita("w_CODIGOPAC", QStringLiteral("9501"));
+    {
+        ScriptedMessages m;
+        m.expect(ui::MsgKind::Warning, QStringLiteral("Campo 'Tipo Cirurgia' deve ter um valor"));
+        tav::test::clica(c<QPushButton>("w_Post"));
+    }
+    EXPECT_EQ(marca().state(), db::State::Insert);
+    tav::test::clica(c<QRadioButton>("DBRadioGroup2_2"));
+    tav::test::clica(c<QPushButton>("w_Post"));
+    EXPECT_EQ(s(valorGravado("SELECT TIPOCIRURGIA FROM MARCACIRURGIA WHERE A_MEDICOS = 950").toString()), "2");
+}
+
+// A user who may only look includes, changes and clears nothing, by button
+// or key.
+TEST_F(MarcacCirurgicaTest, AViewOnlyUserChangesNothing)
+{
+    executa("INSERT INTO MARCACIRURGIA (NUMERO, A_MEDICOS, DATA, HORA, CODIGOPAC, PACIENTE, CONVENIO, FEITO) "
+            "VALUES (5001, 950, '2031-03-10', '09:00', 9501, 'ANA CIRURGIA', 950, '0')");
+    usuario(970, "N", "N", "N");
+    sessao(970);
+    LigaDireitosDasJanelas();
+    abre();
+    escolhe(950, diaCirurgia);
+    {
+        ScriptedMessages m;
+        m.expect(ui::MsgKind::Warning, QStringLiteral("Você não tem permissão para Incluir!"));
+        tav::test::clica(c<QPushButton>("w_Incluir"));
+        m.expect(ui::MsgKind::Warning, QStringLiteral("Você não tem permissão para Incluir!"));
+        tav::test::clica(c<QLineEdit>("w_OBSERVACAO"));
+        tav::test::tecla(Qt::Key_N, Qt::ControlModifier);
+        // Typing into a field of the booking: the field stays read-only.
+        tav::test::clica(c<QLineEdit>("w_CODIGOPAC"));
+        QTest::keyClick(c<QLineEdit>("w_CODIGOPAC"), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(c<QLineEdit>("w_CODIGOPAC"), Qt::Key_Delete);
+        tav::test::tecla(Qt::Key_Tab);
+        tav::test::tecla(Qt::Key_G, Qt::ControlModifier);
+        m.expect(ui::MsgKind::Warning, QStringLiteral("Você não tem permissão para Alterar!"));
+        tav::test::clica(c<QRadioButton>("DBRadioGroup1_7"));
+        m.verifyDone();
+    }
+    EXPECT_NE(marca().state(), db::State::Edit);
+    EXPECT_EQ(s(valorGravado("SELECT CODIGOPAC || FEITO FROM MARCACIRURGIA WHERE NUMERO = 5001").toString()), "95010");
+    EXPECT_EQ(valorGravado("SELECT COUNT(*) FROM MARCACIRURGIA").toInt(), 1);
+}
+
+// Opened by the authorisation control for a request: the booking saved for
+// it hands its number back.
+TEST_F(MarcacCirurgicaTest, ABookingForARequestHandsItsNumberToTheControl)
+{
+    abre();
+    janela->setProperty("Autorizacao", 0);
+    escolhe(950, diaCirurgia);
+    tav::test::clica(c<QPushButton>("w_Incluir"));
+    digita("w_HORA", QStringLiteral("1000"));
+    digita("w_SOLICITAGUIA", QStringLiteral("9601"));
+    EXPECT_EQ(s(c<QLineEdit>("w_PACIENTE")->text().trimmed()), "ANA CIRURGIA");
+    tav::test::clica(c<QPushButton>("w_Post"));
+    const int numero = valorGravado("SELECT NUMERO FROM MARCACIRURGIA WHERE A_MEDICOS = 950").toInt();
+    EXPECT_GT(numero, 0);
+    EXPECT_EQ(janela->property("Autorizacao").toInt(), numero);
+    EXPECT_EQ(valorGravado(QStringLiteral("SELECT COUNT(*) FROM MARCACIROPME WHERE MARCACAO = %1").arg(numero)).toInt(), 2);
+}
+
+}  // namespace
