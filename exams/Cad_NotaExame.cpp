@@ -60,8 +60,6 @@
 
 namespace {
 
-const char* const kNotaExameCabecalho[] = {"A_NOTAMED", "CODIGOCPS", "A_MEDICOS",     "DATAHORA", "CODIGO",    "DATA1",       "A_CODIGO1", "DATA2",
-                                           "A_CID",     "TIPOVISITA", "ESPECIALIDADE", "URGENTE",  "TRATAMENTO", "JUSTIFICATIVA", "RESULTADO"};
 const char* const kNotaExameItens[] = {"SEQUENCIA",  "A_NOTAMED",     "GRUPOSUS", "CODIGOAMB", "CODIGOSERV", "QTD",      "A_MEDICOS", "MATERIAL", "MNM",
                                        "URGENTE",    "PROGRAMADO",    "A_DATA1",  "ESPECIALIDADE", "A_DRENO", "RESULTADO", "CODIGOUSU", "SOLICITA"};
 
@@ -166,6 +164,7 @@ TCad_NotaExame::TCad_NotaExame(QWidget* parent) : QWidget(parent), m_ui(std::mak
                            static_cast<QWidget*>(m_ui->DBEdit11)})
             w->hide();
 
+    xNumCopiaSolExames = LeParametro(QStringLiteral("NumCopiaSolExames"));
     m_ui->PageControl2->setCurrentWidget(m_ui->TabDados);
     m_ui->PageControl1->setCurrentWidget(m_ui->TabExames);
     mostraUltimo();
@@ -184,23 +183,7 @@ void TCad_NotaExame::criaDados()
     TSGBD& s = *SGBD();
     Exames1 = new db::DataSet(s.Fatura, s.TransFatura, this);
     Exames1->setObjectName(QStringLiteral("Exames1"));
-    // The fourth line is the key condition that navigation rewrites.
-    Exames1->setSql(QStringList{QStringLiteral("SELECT E1.*, M.A_NOME, M.A_CREMEB, M.UFCREMEB"), QStringLiteral("FROM EXAMES1 E1"),
-                                QStringLiteral("INNER JOIN MEDICOS M ON (M.A_MEDICOS = E1.A_MEDICOS)"),
-                                QStringLiteral("WHERE E1.A_NOTAMED = ( SELECT MAX( A_NOTAMED ) FROM EXAMES1 )"),
-                                QStringLiteral("ORDER BY E1.A_NOTAMED")});
-    registro::comandos(Exames1, QStringLiteral("EXAMES1"), QStringLiteral("A_NOTAMED"), notaExameColunas(kNotaExameCabecalho));
-    // The number is drawn by the save, inside its transaction: two stations
-    // saving at once get two numbers, and each window then shows its own.
-    Exames1->generatorField = {QStringLiteral("A_NOTAMED"), QStringLiteral("GEN_EXAMES1"), 1, db::DataSet::GeneratorField::Apply::OnPost};
-    Exames1->insertedRowLine = {3, QStringLiteral("WHERE E1.A_NOTAMED = :NOVAEXAMES1"), QStringLiteral("NOVAEXAMES1")};
-    for (const char* c : {"DATA1", "DATA2"}) Exames1->addField(QLatin1String(c))->displayFormat = QStringLiteral("dd/MM/yyyy");
-    Exames1->addField(QStringLiteral("DATAHORA"))->displayFormat = QStringLiteral("dd/MM/yyyy hh:mm");
-    for (const auto& [c, rotulo] : {std::pair{"CODIGOCPS", "Atendimento"}, std::pair{"A_MEDICOS", "Profissional"}, std::pair{"DATAHORA", "Data/Hora"}}) {
-        db::Field* f = Exames1->addField(QLatin1String(c));
-        f->required = true;
-        f->displayLabel = QLatin1String(rotulo);
-    }
+    notaexame::preparaPedidos(*Exames1);
     DataSource = new db::DataSource(Exames1, this);
     // Typing into the header does not start an edit: it is edited while
     // included and by the lookups that put it into editing.

@@ -46,6 +46,9 @@ public:
     db::DataSource* DataSource1 = nullptr;
     db::DataSource *xInter2 = nullptr, *xLista = nullptr, *xLaudos = nullptr;
     ui::RecordWindow* estado = nullptr;
+    // Copies of a printed order (company parameter NumCopiaSolExames), read
+    // when the window is made.
+    QString xNumCopiaSolExames;
 
     // The actions of the window.
     void ActIncluirExecute();

@@ -11,6 +11,8 @@
 #include "data/Arquivos.h"
 #include "data/CamposRegra.h"
 #include "data/U_SGBD.h"
+#include "inpatient/RegistroInternacao.h"
+#include "platform/db/DataSet.h"
 #include "platform/db/Error.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
@@ -39,7 +41,32 @@ QString notaExameTx(const QVariantMap& linha, const char* coluna) { return linha
 const char* const kNotaExameCamposServico =
     "CODIGOSERV, A_TIPO, TABELA, A_CODAMB, A_NOME, A_SEXO, A_MINIMO, A_MAXIMO, ATIVO, JUSTIFICATIVA";
 
+const char* const kNotaExameCabecalho[] = {"A_NOTAMED", "CODIGOCPS",  "A_MEDICOS",     "DATAHORA", "CODIGO",     "DATA1",         "A_CODIGO1", "DATA2",
+                                           "A_CID",     "TIPOVISITA", "ESPECIALIDADE", "URGENTE",  "TRATAMENTO", "JUSTIFICATIVA", "RESULTADO"};
+
 }  // namespace
+
+void preparaPedidos(db::DataSet& ds)
+{
+    ds.setObjectName(QStringLiteral("Exames1"));
+    ds.setSql(QStringList{QStringLiteral("SELECT E1.*, M.A_NOME, M.A_CREMEB, M.UFCREMEB"), QStringLiteral("FROM EXAMES1 E1"),
+                          QStringLiteral("INNER JOIN MEDICOS M ON (M.A_MEDICOS = E1.A_MEDICOS)"),
+                          QStringLiteral("WHERE E1.A_NOTAMED = ( SELECT MAX( A_NOTAMED ) FROM EXAMES1 )"), QStringLiteral("ORDER BY E1.A_NOTAMED")});
+    QStringList colunas;
+    for (const char* c : kNotaExameCabecalho) colunas << QLatin1String(c);
+    registro::comandos(&ds, QStringLiteral("EXAMES1"), QStringLiteral("A_NOTAMED"), colunas);
+    // The number is drawn by the save, inside its transaction: two stations
+    // saving at once get two numbers, and each window then shows its own.
+    ds.generatorField = {QStringLiteral("A_NOTAMED"), QStringLiteral("GEN_EXAMES1"), 1, db::DataSet::GeneratorField::Apply::OnPost};
+    ds.insertedRowLine = {3, QStringLiteral("WHERE E1.A_NOTAMED = :NOVAEXAMES1"), QStringLiteral("NOVAEXAMES1")};
+    for (const char* c : {"DATA1", "DATA2"}) ds.addField(QLatin1String(c))->displayFormat = QStringLiteral("dd/MM/yyyy");
+    ds.addField(QStringLiteral("DATAHORA"))->displayFormat = QStringLiteral("dd/MM/yyyy hh:mm");
+    for (const auto& [c, rotulo] : {std::pair{"CODIGOCPS", "Atendimento"}, std::pair{"A_MEDICOS", "Profissional"}, std::pair{"DATAHORA", "Data/Hora"}}) {
+        db::Field* f = ds.addField(QLatin1String(c));
+        f->required = true;
+        f->displayLabel = QLatin1String(rotulo);
+    }
+}
 
 Situacao situacao(qint64 nota)
 {

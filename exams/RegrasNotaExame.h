@@ -10,7 +10,17 @@
 #include <QtCore/QString>
 #include <QtCore/QVariant>
 
+namespace db {
+class DataSet;
+}
+
 namespace notaexame {
+
+// The statements of an order's header dataset: EXAMES1 with its
+// professional, the key condition on line 3 (navigation rewrites it), the
+// number drawn from GEN_EXAMES1 by the save and the row the insert made
+// shown after it.
+void preparaPedidos(db::DataSet& ds);
 
 // The order as stored now.
 struct Situacao {
