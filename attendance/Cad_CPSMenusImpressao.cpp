@@ -44,6 +44,7 @@
 #include "platform/ui/Messages.h"
 #include "prints/FichaAtendimento.h"
 #include "prints/FichasAtendimentoAvulsas.h"
+#include "prints/FichasEvolucao.h"
 
 namespace menusimpcps {
 
@@ -516,6 +517,26 @@ void FichadeSultura1Click(TCad_CPS* j)
     menusImpMostraDoc(j, f.Documento(), false);
 }
 
+void FichaEvolucao(TCad_CPS* j, const QString& tipo)
+{
+    if (!menusImpAtendimento()) return;
+    // The window keeps the kind of the last evolution asked for.
+    j->setProperty("tipoEvolucao", tipo);
+    report::Document doc;
+    if (menusImpPar("FichaEmergZOKR")) {
+        doc = menusImpForm<TFicha_EmergZOKR>(j)->Documento();
+        doc.append(menusImpForm<TFicha_EmergZOKR2>(j)->Documento());
+    } else {
+        auto* ficha = menusImpForm<TFicha_CPSZJT3>(j);
+        auto* continuacao = menusImpForm<TFicha_CPSZJT4>(j);
+        ficha->Tipo = continuacao->Tipo = tipo;
+        doc = ficha->Documento();
+        doc.append(continuacao->Documento());
+    }
+    // One job of two pages: previewed first.
+    menusImpMostraDoc(j, doc, false);
+}
+
 // ---------------------------------------------------------------- the menus
 
 void Liga(TCad_CPS* j)
@@ -552,11 +573,14 @@ void Liga(TCad_CPS* j)
     for (const auto& [nome, texto] : {std::pair{"FichaAdminissoFrente1", "Ficha Adminissão Frente"},
                                       std::pair{"FichaAdmissoVerso1", "Ficha Admissão Verso"}, std::pair{"FichaObsttrica1", "Ficha Obstétrica"}})
         if (menusImpItem(j, nome)) menusImpPoe(j, enfermagem, nome, QString::fromUtf8(texto));
+    QObject::connect(menusImpPoe(j, enfermagem, "EvolucaodeEnfermagem1", QStringLiteral("Evolução de Enfermagem")), &QAction::triggered, j,
+                     ui::guarded([j] { FichaEvolucao(j, QStringLiteral("E")); }));
     menusImpPoe(j, pa, "Etiquetas1", QStringLiteral("&E - Etiquetas"), true);
     QMenu* outros = menusImpSubmenu(j, pa, "HOutrosFormulrios1", QStringLiteral("F - Outros Formulários"));
     for (const char* nome : {"FichadeInternao1", "FichadeInfecoHospitalar1", "Folhade1", "FichadeAmbulatrioCirurgico1"})
         if (QAction* a = menusImpItem(j, nome)) menusImpPoe(j, outros, nome, a->text());
-    menusImpPoe(j, pa, "I1", QStringLiteral("G - Evolução Médica"), true);
+    QObject::connect(menusImpPoe(j, pa, "I1", QStringLiteral("G - Evolução Médica")), &QAction::triggered, j,
+                     ui::guarded([j] { FichaEvolucao(j, QStringLiteral("M")); }));
     QAction* parte1 = menusImpPoe(j, pa, "FichadeProntoAtendimentoParte11", QStringLiteral("&H - Ficha de Pronto Atendimento (Parte 1)"));
     menusImpLiga(j, parte1, &FichadeProntoAtendimentoParte11Click);
     marcaSemImpressao(menusImpPoe(j, pa, "FichaPerscrio1", QStringLiteral("&I - Ficha de Pronto Atendimento (Parte 2)")));

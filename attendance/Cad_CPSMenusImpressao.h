@@ -6,6 +6,8 @@
 // the attendance sheet in the layout the installation chose.
 #include <functional>
 
+#include <QtCore/QString>
+
 class QAction;
 class TCad_CPS;
 
@@ -42,6 +44,9 @@ void FichadeProntoAtendimentoParte11Click(TCad_CPS* janela);
 // "&J - Atestado de Comparecimento" and "Ficha de Sutura/Curativo", previewed.
 void AtestadodeCompra1Click(TCad_CPS* janela);
 void FichadeSultura1Click(TCad_CPS* janela);
+// The evolution sheet and its continuation ("M" physician, "E" nursing), or,
+// with FichaEmergZOKR, the emergency sheet and its evolution page; previewed.
+void FichaEvolucao(TCad_CPS* janela, const QString& tipo);
 
 // Where the prints go (`direto`: "Enviar para Impressora" ticked); tests put
 // their own. Unset: the window's mostraImpressao, else printer or preview.

@@ -8,6 +8,7 @@
 #include "data/DadosEmpresa.h"
 #include "data/DadosPacientes.h"
 #include "platform/db/ColumnText.h"
+#include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
 #include "platform/report/Band.h"
 #include "platform/report/Document.h"

@@ -7,6 +7,7 @@
 #include "platform/report/FormRegistry.h"
 #include "prints/FichaAtendimento.h"
 #include "prints/FichasAtendimentoAvulsas.h"
+#include "prints/FichasEvolucao.h"
 
 namespace prints {
 
@@ -22,6 +23,28 @@ void registerForms(report::FormRegistry& registro)
     registro.add(QStringLiteral("Ficha_AtestadoComparecimento"), [atual](const QVariantMap& k) {
         atual(k);
         TFicha_AtestadoComparecimento f;
+        return f.Documento();
+    });
+    registro.add(QStringLiteral("Ficha_CPSZJT3"), [atual](const QVariantMap& k) {
+        atual(k);
+        TFicha_CPSZJT3 f;
+        f.Tipo = QStringLiteral("M");
+        return f.Documento();
+    });
+    registro.add(QStringLiteral("Ficha_CPSZJT4"), [atual](const QVariantMap& k) {
+        atual(k);
+        TFicha_CPSZJT4 f;
+        f.Tipo = QStringLiteral("E");
+        return f.Documento();
+    });
+    registro.add(QStringLiteral("Ficha_EmergZOKR"), [atual](const QVariantMap& k) {
+        atual(k);
+        TFicha_EmergZOKR f;
+        return f.Documento();
+    });
+    registro.add(QStringLiteral("Ficha_EmergZOKR2"), [atual](const QVariantMap& k) {
+        atual(k);
+        TFicha_EmergZOKR2 f;
         return f.Documento();
     });
     registro.add(QStringLiteral("Ficha_Sutura"), [atual](const QVariantMap& k) {

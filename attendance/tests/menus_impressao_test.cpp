@@ -597,3 +597,46 @@ TEST_F(MenusImpressao, DeclarationAndSutureSheetFromTheMenu)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MenusImpressao, EvolutionSheetsByKindAndTheEmergencySheetsInstead)
+{
+    executa("UPDATE PACIENTE SET PRONTUARIO = '   ' WHERE CODIGOPAC = 1");
+    DadosPacientes()->Paciente->close();
+    vaiPara(1);
+    clica("BitBtn1");
+    clicaMenu(janela->PopAtendimento, "I1");
+    ASSERT_EQ(vistos.size(), 1u);
+    const report::TextCapture& m = vistos[0];
+    EXPECT_EQ(m.pageCount, 2);
+    for (const char* t : {"Ficha de Evolução Médica", "MEDICAÇÃO - TRATAMENTO - OBSERVAÇÃO", "RÚBRICA", "Ficha_CPSZJT3", "Ficha_CPSZJT2",
+                          "ANA DA SILVA", "PAC-MAT"})
+        EXPECT_TRUE(m.contains(QString::fromUtf8(t))) << t << "\n" << s(m.toString());
+    EXPECT_FALSE(m.contains(QStringLiteral("Prontuário Antigo:"))) << "a record number of spaces prints no row";
+    EXPECT_FALSE(diretos[0]);
+    // The nursing evolution, from the nursing sheets.
+    clica("BitBtn1");
+    QMenu* enfermagem = item("LFichasEnfermagem1")->menu();
+    ASSERT_NE(enfermagem, nullptr);
+    enfermagem->popup(janela->PopAtendimento->pos());
+    clicaMenu(enfermagem, "EvolucaodeEnfermagem1");
+    ASSERT_EQ(vistos.size(), 2u);
+    EXPECT_TRUE(vistos[1].contains(QStringLiteral("Ficha de Evolução da Enfermagem")));
+    EXPECT_FALSE(vistos[1].contains(QStringLiteral("Ficha de Evolução Médica")));
+    EXPECT_EQ(s(janela->property("tipoEvolucao").toString()), "E");
+    // The installation's emergency sheets take their place, whatever the kind.
+    parametro(QStringLiteral("FichaEmergZOKR"), QStringLiteral("S"));
+    clica("BitBtn1");
+    EXPECT_EQ(s(item("I1")->text()), "I - Ficha de Emergencia");
+    clicaMenu(janela->PopAtendimento, "I1");
+    ASSERT_EQ(vistos.size(), 3u);
+    const report::TextCapture& e = vistos[2];
+    EXPECT_EQ(e.pageCount, 2);
+    for (const char* t : {"Ficha de Emergência", "AVALIAÇÃO POR CLASSIFICAÇÃO DE RISCO", "Médico/CRM", "Ficha_EmergZOKR", "EVOLUÇÃO MÉDICA",
+                          "EVOLUÇÃO ENFERMAGEM", "Ficha_EmergZOKR2"})
+        EXPECT_TRUE(e.contains(QString::fromUtf8(t))) << t << "\n" << s(e.toString());
+    EXPECT_FALSE(e.contains(QStringLiteral("Ficha de Evolução")));
+}
+
+}  // namespace
