@@ -110,6 +110,8 @@ TMarcacCirurgica::TMarcacCirurgica(QWidget* parent) : QWidget(parent), m_ui(std:
                 t->setAutoFillBackground(true);
                 QPalette p = t->palette();
                 p.setColor(QPalette::Window, Dados()->CorTitulo);
+                // The title reads on its colour.
+                p.setColor(QPalette::WindowText, Dados()->CorTitulo.lightness() < 128 ? QColor(Qt::white) : QColor(Qt::black));
                 t->setPalette(p);
             }
     }
@@ -379,8 +381,8 @@ void TMarcacCirurgica::ligaGrades()
 {
     ui::DBGrid* g = m_ui->DBGrid1;
     g->setDataSource(DataSource);
-    g->setColumns({{QStringLiteral("FEITO"), QString(), 24},
-                   {QStringLiteral("TIPO"), QString(), 20},
+    g->setColumns({{QStringLiteral("FEITO"), QStringLiteral(" "), 24},
+                   {QStringLiteral("TIPO"), QStringLiteral(" "), 20},
                    {QStringLiteral("HORA"), QStringLiteral("Hora"), 48},
                    {QStringLiteral("HORA1"), QStringLiteral("Inicio"), 48},
                    {QStringLiteral("HORA2"), QStringLiteral("Fim"), 48},
@@ -490,7 +492,9 @@ void TMarcacCirurgica::ligaStatus()
     for (int i = 0; i < opcoes.size(); ++i) {
         auto* b = new QRadioButton(opcoes.at(i).legenda, m_ui->DBRadioGroup1);
         b->setObjectName(QStringLiteral("DBRadioGroup1_%1").arg(opcoes.at(i).valor));
-        grade->addWidget(b, i % 3, i / 3);
+        // As wide as its caption: a click beside it does not choose it.
+        b->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+        grade->addWidget(b, i % 6, i / 6);
         m_status->addButton(b, i);
         m_valoresStatus << opcoes.at(i).valor;
     }
