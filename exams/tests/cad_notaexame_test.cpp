@@ -795,3 +795,36 @@ TEST_F(NotaExame, ANewOrderStartsEmptyAndTheGroupColumnFollowsTheInsurer)
 }
 
 }  // namespace
+
+namespace {
+
+// The administrator gets past no lock: a printed order takes no new item
+// and no change from him either, nor does an order taken into the account.
+TEST_F(NotaExame, NoUserGetsPastTheLocks)
+{
+    const qint64 nota = pedido(1);
+    item(nota, QStringLiteral("40304361"), 101);
+    executa(QStringLiteral("UPDATE EXAMES1 SET IMPRESSO = 'S' WHERE A_NOTAMED = %1").arg(nota));
+    loga(1);
+    abreJanela();
+    ASSERT_EQ(janela->numeroAtual(), nota);
+    EXPECT_TRUE(f().Label8->isVisibleTo(janela.get()));
+    msgs->expect(ui::MsgKind::Warning, QStringLiteral("Solicitação de Exame já Impresso\rImpossivel Modificar"));
+    faz([&] { janela->Exames2->append(); });
+    msgs->verifyDone();
+    msgs->expect(ui::MsgKind::Error, QStringLiteral("Exame já Impresso. Crie um novo"));
+    faz([&] { janela->Exames2->edit(); });
+    msgs->verifyDone();
+    janela->escolheProfissional = [] { return 3; };
+    msgs->expect(ui::MsgKind::Error, QStringLiteral("Exame já Impresso. Crie um novo"));
+    QTest::keyClick(f().DBEdit2, Qt::Key_F1);
+    msgs->verifyDone();
+    msgs->expect(ui::MsgKind::Error, QStringLiteral("Exame já Impresso. Crie um novo"));
+    faz([&] { janela->Exames1->remove(); });
+    msgs->verifyDone();
+    EXPECT_EQ(janela->Exames2->state(), db::State::Browse);
+    EXPECT_EQ(contaGravado(QStringLiteral("SELECT COUNT(*) FROM EXAMES2 WHERE A_NOTAMED = %1").arg(nota)), 1);
+    EXPECT_EQ(contaGravado(QStringLiteral("SELECT A_MEDICOS FROM EXAMES1 WHERE A_NOTAMED = %1").arg(nota)), 1);
+}
+
+}  // namespace
