@@ -17,6 +17,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QProgressBar>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QScrollArea>
 #include <QtWidgets/QTabWidget>
 #include <utility>
 
@@ -324,6 +325,10 @@ void TFrLancaAIH::ligaControles()
         ExigeDireito(this, "INCLUIR");
         if (!REGCIVIL->active()) paginaMudou();
         REGCIVIL->append();
+        // The new newborn is typed in the grid from its first column.
+        ui::DBGrid* g = m_ui->GradeRegistroCivil;
+        g->setFocus();
+        if (g->model()) g->setCurrentIndex(g->model()->index(REGCIVIL->recNo(), 0));
     });
     clique("BotaoGravarRN", [this] {
         if (REGCIVIL->state() == db::State::Edit || REGCIVIL->state() == db::State::Insert) REGCIVIL->post();
@@ -333,6 +338,32 @@ void TFrLancaAIH::ligaControles()
         if (!REGCIVIL->active() || REGCIVIL->isEmpty() || REGCIVIL->state() != db::State::Browse) return;
         if (ui::showMessage(ui::MsgKind::Confirmation, QStringLiteral("Deseja realmente Excluir?"), ui::Buttons::YesNo) == ui::Answer::Yes)
             REGCIVIL->remove();
+    });
+
+    // The attendance's diagnoses.
+    clique("BotaoIncluirCid", [this] {
+        ExigeDireito(this, "INCLUIR");
+        db::DataSet* cids = DadosProntuario()->CPS5;
+        if (!cids->active()) cids->open();
+        cids->append();
+        ui::DBGrid* g = m_ui->GradeCidSecundario;
+        g->setFocus();
+        if (g->model()) g->setCurrentIndex(g->model()->index(cids->recNo(), 0));
+    });
+    clique("BotaoGravarCid", [] {
+        db::DataSet* cids = DadosProntuario()->CPS5;
+        if (cids->state() == db::State::Edit || cids->state() == db::State::Insert) {
+            cids->post();
+            SGBD()->TransFatura->commitRetaining();
+        }
+    });
+    clique("BotaoExcluirCid", [this] {
+        ExigeDireito(this, "EXCLUIR");
+        db::DataSet* cids = DadosProntuario()->CPS5;
+        if (!cids->active() || cids->isEmpty() || cids->state() != db::State::Browse) return;
+        if (ui::showMessage(ui::MsgKind::Confirmation, QStringLiteral("Deseja realmente Excluir?"), ui::Buttons::YesNo) != ui::Answer::Yes) return;
+        cids->remove();
+        SGBD()->TransFatura->commitRetaining();
     });
 
     // The municipality list of the state: choosing a town writes its code.
@@ -620,6 +651,11 @@ void TFrLancaAIH::mostraCampo(const QString& campo)
     if (!w) return;
     for (int i = 0; i < m_ui->PageControlIAH->count(); ++i)
         if (m_ui->PageControlIAH->widget(i)->isAncestorOf(w)) m_ui->PageControlIAH->setCurrentIndex(i);
+    for (QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+        if (auto* rolagem = qobject_cast<QScrollArea*>(p)) {
+            rolagem->ensureWidgetVisible(w);
+            break;
+        }
     w->setFocus();
 }
 
@@ -677,6 +713,11 @@ void TFrLancaAIH::paginaMudou()
     QWidget* pagina = m_ui->PageControlIAH->currentWidget();
     if (pagina == m_ui->tsProcRealizados) abreProcedimentos();
     else AIHPROC->close();
+    if (pagina == m_ui->TabCidSecundario) {
+        db::DataSet* cids = DadosProntuario() ? DadosProntuario()->CPS5 : nullptr;
+        if (cids && cids->state() == db::State::Browse) cids->close();
+        if (cids && !cids->active()) cids->open();
+    }
     if (pagina == m_ui->TabRegistroCivil) {
         if (REGCIVIL->state() == db::State::Browse || !REGCIVIL->active()) {
             REGCIVIL->close();

@@ -506,9 +506,14 @@ void Regras::checaAntesDeGravar()
             if (mostraCampo) mostraCampo(QLatin1String(e.campo));
             throw db::Abort();
         }
+    const auto pede = [this](const char* campo, const char* texto) {
+        ui::showMessage(ui::MsgKind::Warning, QString::fromUtf8(texto));
+        if (mostraCampo) mostraCampo(QLatin1String(campo));
+        throw db::Abort();
+    };
     if (vazio("AIH_PAC_CNS") && aihTexto(m_aih.fieldByName(QStringLiteral("AIH_COD_AUT2"))).trimmed() != QLatin1String("002"))
-        aihRecusa(MsgKind::Warning, QStringLiteral("Favor Informar o Cartão Nacional de Saúde ou CPF!"));
-    if (vazio("AIH_DOC_MED_SOLIC")) aihRecusa(MsgKind::Warning, QStringLiteral("Favor Informar o CPF do Prof. Solic.!"));
+        pede("AIH_PAC_CNS", "Favor Informar o Cartão Nacional de Saúde ou CPF!");
+    if (vazio("AIH_DOC_MED_SOLIC")) pede("AIH_DOC_MED_SOLIC", "Favor Informar o CPF do Prof. Solic.!");
 }
 
 void Regras::preencheNova()
