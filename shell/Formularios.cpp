@@ -10,6 +10,7 @@
 #include "prints/Formularios.h"
 #include "scheduling/Formularios.h"
 #include "surgery/Formularios.h"
+#include "tiss_guides/Formularios.h"
 #include "wound_care/Formularios.h"
 
 void RegistraFormularios(report::FormRegistry& registro)
@@ -24,4 +25,5 @@ void RegistraFormularios(report::FormRegistry& registro)
     billing_reports::registerForms(registro);
     pharmacy::registerForms(registro);
     prints::registerForms(registro);
+    tiss_guides::registerForms(registro);
 }
