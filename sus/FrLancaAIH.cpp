@@ -999,7 +999,9 @@ void TFrLancaAIH::MudarApresentacaoVaziaClick()
         linhas->open();
     }
     abreProcedimentos();
-    ui::information(conta > 0 ? QStringLiteral("Processo Concluido") : QStringLiteral("Nenhuma linha sem apresentação."));
+    // Told once the pass stored its lines (none may have lacked it); a failure
+    // reaches the error handler and nothing of the pass is kept.
+    ui::information(QStringLiteral("Processo Concluido"));
 }
 
 // ---------------------------------------------------------------- import

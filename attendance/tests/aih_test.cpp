@@ -435,6 +435,49 @@ TEST_F(AihJanela, StampingThePresentationTakesTheChosenTreatmentsLinesOrNone)
     geral->verifyDone();
     (void)linhas->beforePost.replace(anterior);
     EXPECT_EQ(valorGravado("SELECT COUNT(*) FROM CPS2 WHERE CODIGOCPS2 = 57 AND APRESENTACAO = '052026'").toInt(), 0);
+
+    // Only the lines without a presentation; No stamps nothing and says nothing.
+    executa("UPDATE CPS2 SET APRESENTACAO = NULL WHERE INDICE = 902");
+    geral->expect(ui::MsgKind::Confirmation, QStringLiteral("Você tem certeza?"), ui::Answer::No);
+    clicaFrame("BotaoMudarApresentacaoVazia");
+    geral->verifyDone();
+    EXPECT_TRUE(valorGravado("SELECT APRESENTACAO FROM CPS2 WHERE INDICE = 902").isNull());
+    geral->expect(ui::MsgKind::Confirmation, QStringLiteral("Você tem certeza?"), ui::Answer::Yes);
+    geral->expect(ui::MsgKind::Information, QStringLiteral("Processo Concluido"));
+    clicaFrame("BotaoMudarApresentacaoVazia");
+    geral->verifyDone();
+    EXPECT_EQ(valorGravado("SELECT LIST(INDICE || ':' || APRESENTACAO, ' ') FROM (SELECT INDICE, APRESENTACAO FROM CPS2 "
+                           "WHERE CODIGOCPS2 = 57 ORDER BY INDICE)")
+                  .toString(),
+              QStringLiteral("901:042026 902:052026 903:012026"));
+    EXPECT_EQ(frame()->controle<QLabel>("w_processo")->text(), QStringLiteral("Processo:1"));
+}
+
+// The newborns of the attendance are rows of their own: changing one leaves
+// its brother as it was.
+TEST_F(AihJanela, NewbornsAreKeptOnePerRow)
+{
+    auto* pc = frame()->controle<QTabWidget>("PageControlIAH");
+    pc->setCurrentWidget(frame()->controle<QWidget>("TabRegistroCivil"));
+    QApplication::processEvents();
+    db::DataSet* rn = frame()->REGCIVIL;
+    ASSERT_TRUE(rn->active());
+    for (const char* nome : {"JOAO", "PEDRO"}) {
+        clicaFrame("BotaoIncluirRN");
+        rn->fieldByName("NOME_RN")->setValue(QLatin1String(nome));
+        clicaFrame("BotaoGravarRN");
+    }
+    EXPECT_EQ(valorGravado("SELECT LIST(NOME_RN, ' ') FROM (SELECT NOME_RN FROM CPSSUSAIH_REGCIVIL WHERE CODIGOCPS = 57 ORDER BY INDICE)")
+                  .toString(),
+              QStringLiteral("JOAO PEDRO"));
+    ASSERT_TRUE(rn->locate(QStringLiteral("NOME_RN"), {QStringLiteral("JOAO")}));
+    rn->edit();
+    rn->fieldByName("LIVRO_RN")->setValue(QStringLiteral("A1"));
+    clicaFrame("BotaoGravarRN");
+    EXPECT_EQ(valorGravado("SELECT LIST(NOME_RN || ':' || COALESCE(LIVRO_RN, '-'), ' ') FROM (SELECT NOME_RN, LIVRO_RN FROM "
+                           "CPSSUSAIH_REGCIVIL ORDER BY INDICE)")
+                  .toString(),
+              QStringLiteral("JOAO:A1 PEDRO:-"));
 }
 
 // The authorising software's file: one AIH per patient on the latest
