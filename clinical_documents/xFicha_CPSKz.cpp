@@ -86,7 +86,8 @@ TFicha_CPSKz::TFicha_CPSKz(QObject* parent, bool oncologia) : QObject(parent), m
     titulo.addExpression(24, 6, 120, 4, [emp] { return QStringLiteral("Endereço: ") + fichacpsmed::fichaCpsMedCampo(emp, "ENDERECO"); }).font = normal;
     titulo.addExpression(24, 10, 120, 4, [emp] { return QStringLiteral("Cidade..: ") + fichacpsmed::fichaCpsMedCampo(emp, "CIDADE"); }).font = normal;
     // A pair whose company value is empty takes no room: the next one moves in.
-    titulo.addExpression(24, 14, 120, 4, [emp] {
+    // Six millimetres down to the title: a line too long takes two.
+    titulo.addExpression(24, 14, 120, 6, [emp] {
         QStringList pares;
         const auto par = [&](const char* rotulo, const char* coluna) {
             const QString v = fichacpsmed::fichaCpsMedCampo(emp, coluna);

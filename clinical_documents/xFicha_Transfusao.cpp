@@ -43,6 +43,8 @@ void transfusaoCabecalho(report::Report& r, const QString& titulo)
     const double largura = r.page().bodyWidth();
     db::Query* e = DadosEmpresa()->Empresas;
     Band& cab = r.addBand(BandType::PageHeader, 36);
+    // A company line too long for its box takes two; what is below moves down.
+    cab.autoStretch = true;
     cab.addDbImage(0, 0, 25, 20, QStringLiteral("LOGO"), e);
     cab.addExpression(28, 0, 110, 6, [e] { return campo(e, "RAZAOSOCIAL"); }).font = transfusaoFonte(11, true);
     const auto linha = [&cab](double y, const QString& rotulo, std::function<QString()> valor) {

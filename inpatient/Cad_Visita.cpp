@@ -215,6 +215,8 @@ report::Document TFicha_VisitaIntensiva::Documento(int indice)
     for (const Bloco& b : blocos) {
         const double linhas = (b.perguntas.size() + 1) / 2;
         Band& banda = anterior->addChild(6 + linhas * 4.5 + (QLatin1String(b.titulo) == QLatin1String("Controle glicêmico:") ? 9 : 0));
+        // An answer too long for its box (the insulin's route, a typed text) wraps; the block grows.
+        banda.autoStretch = true;
         banda.addShape(0, 0.5, L, 0.3, ShapeType::HorizontalLine);
         banda.addLabel(0, 1, L, 4, QString::fromUtf8(b.titulo), rotulo);
         for (qsizetype i = 0; i < b.perguntas.size(); ++i) {

@@ -8,6 +8,7 @@
 #include "data/Arquivos.h"
 #include "data/Dados.h"
 #include "data/U_SGBD.h"
+#include "inpatient/Cad_Visita.h"
 #include "inpatient/ListasInternados.h"
 #include "inpatient/RelEtiqueS4M.h"
 #include "inpatient/TermosResponsabilidade.h"
@@ -80,6 +81,11 @@ void registerForms(report::FormRegistry& registro)
         TFicha_BoletimInterna3 t;
         std::tie(t.w_Ala, t.w_Leito) = leito(k);
         return t.Documento();
+    });
+    // The intensivist's visit "VISITA".
+    registro.add(QStringLiteral("Ficha_VisitaIntensiva"), [](const QVariantMap& k) {
+        TFicha_VisitaIntensiva f;
+        return f.Documento(k.value(QStringLiteral("VISITA")).toInt());
     });
     registro.add(QStringLiteral("Termo_AcomDiferenciada"), [atual](const QVariantMap& k) {
         atual(k);

@@ -260,6 +260,8 @@ report::Document TFicha_CPSRX::Prepara()
     contaTitulo(*r, cps1, L);
 
     Band& det = r->addBand(BandType::Detail, 70);
+    // A long name or address takes more lines and moves what is below it down.
+    det.autoStretch = true;
     double y = contaPaciente(det, cps1, pac, endereco, idade, L);
     det.addLabel(120, 21, L - 120, 4, QStringLiteral("Empresa: ") + contaM(pac, "TRABALHO"), f);
     det.addLabel(0, y, L, 4, QStringLiteral("Convênio"), t);
@@ -293,6 +295,8 @@ report::Document TFicha_CPSRX::Prepara()
 
     // Procedure lines: numbered on one counter with the material lines.
     Band& serv = r->addSubDetail(4.5, cps2);
+    // A long description takes more lines; the row grows under it.
+    serv.autoStretch = true;
     serv.beforePrint = [this](Band&) {
         somaProcedimento();
         return true;
@@ -318,6 +322,7 @@ report::Document TFicha_CPSRX::Prepara()
         }).setAlign(Align::Right).font = f;
 
     Band& mat = r->addSubDetail(4.5, cps3);
+    mat.autoStretch = true;
     mat.beforePrint = [this](Band&) {
         somaMatMed();
         return true;
@@ -386,6 +391,7 @@ report::Document TFicha_CPS5::Prepara()
     const Font t(QStringLiteral("Arial"), 8, true);
     contaTitulo(*r, cps1, L);
     Band& det = r->addBand(BandType::Detail, 40);
+    det.autoStretch = true;
     const double y = contaPaciente(det, cps1, pac, endereco, idade, L);
     det.addLabel(120, 21, L - 120, 4, QStringLiteral("Sexo: ") + contaM(pac, "SEXO"), f);
     det.addLabel(0, y, 80, 4, QStringLiteral("Matricula/CNS: ") + contaM(pac, "CODIGOPAC"), f);
@@ -398,6 +404,7 @@ report::Document TFicha_CPS5::Prepara()
                                QStringLiteral("Nome do Profissional"), QStringLiteral("Profissional"), QStringLiteral("Resp/Paciente")};
     for (int i = 0; i < 6; ++i) colunas.addLabel(x[i], 0.5, w[i], 4, titulos[i], t);
     Band& serv = r->addSubDetail(5, cps2);
+    serv.autoStretch = true;
     serv.addExpression(x[0], 0, w[0], 4, [cps2] { return contaData(cps2, "HORA", "hh:mm"); }).font = f;
     serv.addExpression(x[1], 0, w[1], 4, [cps2] { return contaTx(cps2, "GRUPOSUS") + contaTx(cps2, "CODIGOAMB"); }).font = f;
     serv.addDbText(x[2], 0, w[2], 4, QStringLiteral("NOMEPROCEDIMENTO")).font = f;

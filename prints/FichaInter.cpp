@@ -237,6 +237,8 @@ report::Document TFicha_Inter::Documento()
 
     // Title: the company, the key and its barcode, the admission and the discharge to be written in.
     Band& titulo = r.addBand(BandType::Title, 46);
+    // A company address or e-mail too long for its line takes two; what is below moves down.
+    titulo.autoStretch = true;
     relsql::cabecalhoEmpresa(titulo, L - 52, impressao::empresaAtual(), QStringLiteral("E-mail..:"));
     titulo.addBarcode(L - 48, 0, 48, 13, BarcodeType::Code128, chave);
     titulo.addLabel(L - 48, 14, 48, 4, chave, negrito).setAlign(Align::Center);
@@ -270,7 +272,11 @@ report::Document TFicha_Inter::Documento()
     campo(115, 5, 9, 20, QStringLiteral("Nasc:"), impressao::data(pac, "NASC"));
     campo(146, 5, 11, 12, QStringLiteral("Idade:"), w_Idade);
     campo(170, 5, 9, L - 181, QStringLiteral("Sexo:"), impressao::texto(pac, "SEXO"));
-    if (!ocultaDados) campo(2, 10, 16, 110, QStringLiteral("Endereço:"), w_Endereco);
+    if (!ocultaDados) {
+        // The row's five millimetres: an address too long for one line takes two.
+        corpo.addLabel(2, 10, 16, 4, QStringLiteral("Endereço:"), negrito);
+        corpo.addLabel(18, 10, 110, 5, w_Endereco, normal);
+    }
     campo(130, 10, 14, L - 146, QStringLiteral("Natural:"), impressao::texto(pac, "NATURALIDADE"));
     if (!segurado4) corpo.addLabel(2, 15, 17, 4, QStringLiteral("Segurado:"), negrito);
     corpo.addLabel(19, 15, 90, 4, w_Segurado, normal);

@@ -1,5 +1,7 @@
 #include "prints/FichaRevisao.h"
 
+#include <algorithm>
+
 #include <QtCore/QDateTime>
 #include <QtCore/QLocale>
 #include <QtCore/QRegularExpression>
@@ -126,23 +128,35 @@ Document TFicha_Revisao::Prepara()
     // starts below it: a last line never runs into the next title.
     double proximo = 2;
     const auto bloco = [&](const QString& titulo, const std::vector<std::pair<QString, QString>>& linhas) {
+        // Two to a row; the address takes a row of its own, as wide as the block.
+        struct Lugar {
+            double x, y, w;
+        };
+        std::vector<Lugar> lugares;
+        int linha = 0;
+        bool direita = false;
+        for (const auto& l : linhas) {
+            const bool inteira = l.first == QStringLiteral("Endereço:");
+            if (inteira && direita) {
+                ++linha;
+                direita = false;
+            }
+            lugares.push_back({direita ? L / 2 : 3, linha * 4.5, inteira ? L - 6 : L / 2 - 5});
+            if (inteira || direita) {
+                ++linha;
+                direita = false;
+            } else {
+                direita = true;
+            }
+        }
+        const int linhasDoBloco = std::max(1, linha + (direita ? 1 : 0));
         const double y = proximo;
-        const int linhasDoBloco = static_cast<int>((linhas.size() + 1) / 2);
         const double h = 3 + (linhasDoBloco - 1) * 4.5 + 4 + 1.5;
         proximo = y + h + 4;
         corpo.addShape(0, y, L, h, ShapeType::Rectangle);
         corpo.addLabel(3, y - 2, 40, 4, titulo, n);
-        double yl = y + 3;
-        double x = 3;
-        for (const auto& [rotulo, valor] : linhas) {
-            corpo.addLabel(x, yl, L / 2 - 5, 4, rotulo + QStringLiteral(" ") + valor, f);
-            if (x > 3) {
-                x = 3;
-                yl += 4.5;
-            } else {
-                x = L / 2;
-            }
-        }
+        for (size_t i = 0; i < linhas.size(); ++i)
+            corpo.addLabel(lugares[i].x, y + 3 + lugares[i].y, lugares[i].w, 4, linhas[i].first + QStringLiteral(" ") + linhas[i].second, f);
     };
     const QString endereco = revisaoCampo(pac, "ENDERECO") + QStringLiteral(", ") + revisaoCampo(pac, "BAIRRO") + QStringLiteral(" - ") +
                              revisaoCampo(pac, "CIDADE") + QStringLiteral("/") + revisaoCampo(pac, "UF");

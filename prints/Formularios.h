@@ -6,4 +6,6 @@ class FormRegistry;
 
 namespace prints {
 void registerForms(report::FormRegistry& registro);
+// The admission sheets, the attendance's accounts, receipts and the return visit's sheet.
+void registerRecordForms(report::FormRegistry& registro);
 }

@@ -2,6 +2,7 @@
 
 #include "authorizations/Formularios.h"
 #include "billing_reports/Formularios.h"
+#include "clinical_documents/Formularios.h"
 #include "inpatient/Formularios.h"
 #include "inpatient_record/Formularios.h"
 #include "nursing/Formularios.h"
@@ -23,7 +24,9 @@ void RegistraFormularios(report::FormRegistry& registro)
     authorizations::registerForms(registro);
     surgery::registerForms(registro);
     billing_reports::registerForms(registro);
+    clinical_documents::registerForms(registro);
     pharmacy::registerForms(registro);
     prints::registerForms(registro);
     tiss_guides::registerForms(registro);
+    prints::registerRecordForms(registro);
 }

@@ -263,6 +263,11 @@ protected:
         // The demo nursing assessment and history with every answer at full length.
         enche(QStringLiteral("AVALIACAOENF"), QStringLiteral("INDICE = 1"));
         enche(QStringLiteral("HIS_ENFERMAGEM"), QStringLiteral("INDICE = 9901"));
+        // An intensivist's visit of the inpatient with every answer given, the insulin by vein.
+        visita = valor("SELECT GEN_ID(GEN_VISITA_INTENSIVISTA, 1) FROM RDB$DATABASE").toInt();
+        executa("INSERT INTO VISITA_INTENSIVISTA (INDICE, CODIGOCPS, DATA) VALUES (:P0, 72, CURRENT_TIMESTAMP)", {visita});
+        enche(QStringLiteral("VISITA_INTENSIVISTA"), QStringLiteral("INDICE = %1").arg(visita));
+        executa("UPDATE VISITA_INTENSIVISTA SET VIA_ADM_INSULINA = '2' WHERE INDICE = :P0", {visita});
         // The demo wound-care record with every box of its regions filled.
         enche(QStringLiteral("PELEGRUPO_INFO"), QStringLiteral("INDICE = 9971"));
         enche(QStringLiteral("PELEGRUPO"), QStringLiteral("PELE = 9971"));
@@ -284,7 +289,7 @@ protected:
                 {QStringLiteral("SOLICITACAO"), 951}, {QStringLiteral("PELE"), pele},
                 {QStringLiteral("CURATIVO"), 9971}, {QStringLiteral("AVALIACAOENF"), 1},
                 {QStringLiteral("HISTORIAENF"), 9901}, {QStringLiteral("CONTA"), 51},
-                {QStringLiteral("PEDIDO"), 951}};
+                {QStringLiteral("PEDIDO"), 951},    {QStringLiteral("VISITA"), visita}};
     }
 
     report::Document formulario(const QString& nome)
@@ -299,6 +304,7 @@ protected:
 
     report::FormRegistry registro;
     int pele = 0;
+    int visita = 0;
     // A form that says something while it lays out (a specialty without its
     // occupation code, say) is answered, never left waiting.
     tav::test::ScriptedMessages mensagens;

@@ -1,0 +1,126 @@
+#include "prints/Formularios.h"
+
+#include <QtCore/QDate>
+#include <QtCore/QTime>
+#include <QtCore/QVariantMap>
+#include <utility>
+
+#include "data/Arquivos.h"
+#include "data/DadosAtendimento.h"
+#include "data/DadosConta.h"
+#include "data/DadosConvenios.h"
+#include "data/U_SGBD.h"
+#include "platform/db/ColumnText.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Query.h"
+#include "platform/report/Document.h"
+#include "platform/report/FormRegistry.h"
+#include "prints/ContaAtendimento.h"
+#include "prints/EtiquetaPacPulseira1.h"
+#include "prints/FichaCapaInterna.h"
+#include "prints/FichaInter.h"
+#include "prints/FichaRevisao.h"
+#include "prints/ListaAtendimento2.h"
+#include "prints/ReciboParticular.h"
+
+namespace {
+
+// The attendance "CODIGOCPS" made the current one, with its patient, its
+// account items and its insurer, as the attendance window leaves them.
+void formPrAtual(const QVariantMap& k)
+{
+    Dados()->FixaCPS(k.value(QStringLiteral("CODIGOCPS")).toString());
+    db::Query* cps = DadosAtendimento()->CPS1;
+    Dados()->FixaPaciente(db::columnText(cps, "CODIGOPAC"));
+    DadosConta()->CPS2->close();
+    DadosConta()->CPS2->open();
+    db::Query* c = DadosConvenios()->Convenio;
+    if (!c->active()) c->open();
+    c->locate(QStringLiteral("CONVENIO"), {db::columnText(cps, "CONVENIO").toInt()});
+}
+
+// The ward and bed names of the attendance.
+std::pair<QString, QString> formPrLeito(const QVariantMap& k)
+{
+    db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
+    q.setSql(QStringLiteral("SELECT AL.A_NOME AS ALA, LE.A_NOME AS LEITO FROM CPS1 C LEFT JOIN ALAS AL ON (AL.A_ALA = C.A_ALA) "
+                            "LEFT JOIN LEITOS LE ON (LE.LEITO = C.A_LEITO) WHERE C.CODIGOCPS = :C"));
+    q.setParam(QStringLiteral("C"), k.value(QStringLiteral("CODIGOCPS")));
+    q.open();
+    return {db::columnText(&q, "ALA"), db::columnText(&q, "LEITO")};
+}
+
+}  // namespace
+
+namespace prints {
+
+void registerRecordForms(report::FormRegistry& registro)
+{
+    // The admission sheet, the admission's cover and the wristband of the inpatient attendance "CODIGOCPS".
+    registro.add(QStringLiteral("Ficha_Inter"), [](const QVariantMap& k) {
+        formPrAtual(k);
+        TFicha_Inter f;
+        std::tie(f.w_Ala, f.w_Leito) = formPrLeito(k);
+        f.w_CodPrincipal = db::columnText(DadosAtendimento()->CPS1, "PRINCIPAL");
+        f.QRLabel50 = QStringLiteral("PLANO NÃO REGULAMENTADO");
+        return f.Documento();
+    });
+    registro.add(QStringLiteral("Ficha_CapaInterna"), [](const QVariantMap& k) {
+        formPrAtual(k);
+        TFicha_CapaInterna f;
+        std::tie(f.w_Ala, f.w_Leito) = formPrLeito(k);
+        return f.Documento();
+    });
+    registro.add(QStringLiteral("EtiquetaPacPulseira1"), [](const QVariantMap& k) {
+        formPrAtual(k);
+        TEtiquetaPacPulseira1 f;
+        f.w_Leito = QStringLiteral("LEITO: ") + formPrLeito(k).second;
+        return f.Documento();
+    });
+    // The attendance's account with its amounts, and the blank account.
+    registro.add(QStringLiteral("Ficha_CPSRX"), [](const QVariantMap& k) {
+        formPrAtual(k);
+        TFicha_CPSRX f;
+        return f.Prepara();
+    });
+    registro.add(QStringLiteral("Ficha_CPS5"), [](const QVariantMap& k) {
+        formPrAtual(k);
+        TFicha_CPS5 f;
+        return f.Prepara();
+    });
+    // The attendances of the professional "MEDICO" on the day "DATA".
+    registro.add(QStringLiteral("ListaAtendimento2"), [](const QVariantMap& k) {
+        TListaAtendimento2 l;
+        l.Prepara(k.value(QStringLiteral("MEDICO")).toInt(), k.value(QStringLiteral("DATA")).toDate());
+        return l.Documento;
+    });
+    // The return visit's sheet, referring to the attendance itself.
+    registro.add(QStringLiteral("Ficha_Revisao"), [](const QVariantMap& k) {
+        formPrAtual(k);
+        db::Query* cps = DadosAtendimento()->CPS1;
+        TFicha_Revisao f;
+        f.w_Texto1 = revisao::Texto1(db::columnText(cps, "CODIGOCPS"), QDate::currentDate(), QTime(8, 0));
+        db::Query m(SGBD()->Fatura, SGBD()->TransFatura);
+        m.setSql(QStringLiteral("SELECT A_NOME FROM MEDICOS WHERE A_MEDICOS = :M"));
+        m.setParam(QStringLiteral("M"), k.value(QStringLiteral("MEDICO")));
+        m.open();
+        f.w_Texto2 = revisao::Texto2(db::columnText(cps, "A_CID"), db::columnText(&m, "A_NOME"));
+        return f.Prepara();
+    });
+    // The private attendance's receipt in three copies, and the health department's receipt.
+    registro.add(QStringLiteral("RelRecibo"), [](const QVariantMap& k) {
+        formPrAtual(k);
+        TRelRecibo r;
+        r.vias = 3;
+        r.importancia = QStringLiteral("12345,67");
+        r.referente = QStringLiteral("CONSULTA MEDICA, EXAMES LABORATORIAIS E PROCEDIMENTOS AMBULATORIAIS DO ATENDIMENTO DO PACIENTE");
+        return r.Prepara();
+    });
+    registro.add(QStringLiteral("ReciboSecretariaSaude"), [](const QVariantMap& k) {
+        formPrAtual(k);
+        TReciboSecretariaSaude r;
+        return r.Prepara();
+    });
+}
+
+}  // namespace prints
