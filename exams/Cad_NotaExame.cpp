@@ -26,6 +26,7 @@
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QToolButton>
 
+#include "clinical_documents/BancoImagens.h"
 #include "clinical_documents/ReceitaComum.h"
 #include "data/Acessos.h"
 #include "data/Arquivos.h"
@@ -89,6 +90,9 @@ QString notaExameOrdem(const QString& campo)
 TCad_NotaExame::TCad_NotaExame(QWidget* parent) : QWidget(parent), m_ui(std::make_unique<Ui::TCad_NotaExame>())
 {
     m_ui->setupUi(this);
+    BancoImagens1 = new TBancoImagens(m_ui->TabImagens);
+    BancoImagens1->setObjectName(QStringLiteral("BancoImagens1"));
+    m_ui->layImagens->addWidget(BancoImagens1);
     setObjectName(QStringLiteral("Cad_NotaExame"));
     criaDados();
     ligaRegrasCabecalho();
@@ -516,6 +520,11 @@ void TCad_NotaExame::ligaControles()
     });
     connect(m_ui->PageControl1, &QTabWidget::currentChanged, this, ui::guarded([this] {
                 // The reports of the order's patient only while their page shows.
+                if (m_ui->PageControl1->currentWidget() == m_ui->TabImagens) {
+                    const QString medico = registro::temLinha(Exames1) ? regra::tx(Exames1, "A_MEDICOS") : QString();
+                    BancoImagens1->AbreImagens(medico.isEmpty() ? QString() : QStringLiteral("medicos") + medico);
+                    BancoImagens1->setFocus();
+                }
                 if (m_ui->PageControl1->currentWidget() == m_ui->TabSheet2) {
                     if (!m_paciente.achado && atendimento() > 0) ui::warning(QStringLiteral("Prontuário não encontrado"));
                     wPesqExameChange(m_ui->wPesqExame->text());

@@ -14,6 +14,8 @@
 
 #include "exams/RegrasNotaExame.h"
 
+class TBancoImagens;
+
 namespace Ui {
 class TCad_NotaExame;
 }
@@ -123,6 +125,9 @@ private:
     void travasCabecalho(bool apagando);
 
     std::unique_ptr<Ui::TCad_NotaExame> m_ui;
+    // The image bank on the "Imagens" page: the order's professional's
+    // entries (his initials and signature), read when the page shows.
+    TBancoImagens* BancoImagens1 = nullptr;
     notaexame::PacienteExame m_paciente;
     qint64 m_pacienteDe = -1;
     int m_grupoConvenio = 0;

@@ -17,6 +17,7 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
+#include <QtWidgets/QTabBar>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QToolButton>
 #include <functional>
@@ -29,6 +30,7 @@
 #include "data/Sessao.h"
 #include "data/U_SGBD.h"
 #include "data/tests/AtendimentoFixture.h"
+#include "clinical_documents/BancoImagens.h"
 #include "exams/Cad_NotaExame.h"
 #include "exams/RegrasNotaExame.h"
 #include "platform/db/DataSet.h"
@@ -42,6 +44,7 @@
 #include "tests/support/Conduz.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/StdString.h"
+#include "tests/support/TestDatabase.h"
 #include "ui_Cad_NotaExame.h"
 
 using tav::test::s;
@@ -57,6 +60,10 @@ constexpr const char* kProgramaExames = "Exames de Intercorrencia";
 // linked to professional 1, every right) and 9 (VERA, who may only look).
 class NotaExame : public AtendimentoFixture {
 protected:
+    QString outrosBancos() const override
+    {
+        return QStringLiteral("imagens=") + tav::test::freshDatabaseFile(QStringLiteral("images")) + QStringLiteral("\n");
+    }
     void SetUp() override
     {
         AtendimentoFixture::SetUp();
@@ -825,6 +832,44 @@ TEST_F(NotaExame, NoUserGetsPastTheLocks)
     EXPECT_EQ(janela->Exames2->state(), db::State::Browse);
     EXPECT_EQ(contaGravado(QStringLiteral("SELECT COUNT(*) FROM EXAMES2 WHERE A_NOTAMED = %1").arg(nota)), 1);
     EXPECT_EQ(contaGravado(QStringLiteral("SELECT A_MEDICOS FROM EXAMES1 WHERE A_NOTAMED = %1").arg(nota)), 1);
+}
+
+// The "Imagens" page shows the image bank of the order's professional (his
+// initials and signature), read again for each order when the page shows.
+TEST_F(NotaExame, TheImagesPageShowsTheOrdersProfessionalsEntries)
+{
+    for (const char* v : {"'medicos1', 'RUBRICA'", "'medicos1', 'ASSINATURA'", "'medicos3', 'ASSINATURA'", "'paciente1', 'FOTO'"}) {
+        db::Query q(SGBD()->Imagens, SGBD()->TransImagens);
+        q.setSql(QStringLiteral("INSERT INTO IMAGENS (NUMERO, TIPO, NOME) VALUES (GEN_ID(GEN_IMAGENS, 1), %1)").arg(QLatin1String(v)));
+        q.execSQL();
+    }
+    SGBD()->TransImagens->commit();
+    const qint64 primeiro = pedido(1);
+    const qint64 segundo = pedido(2);
+    executa(QStringLiteral("UPDATE EXAMES1 SET A_MEDICOS = 3 WHERE A_NOTAMED = %1").arg(segundo));
+    abreJanela();
+    ASSERT_TRUE(tav::test::mostraAtiva(janela.get()));
+    ASSERT_EQ(janela->numeroAtual(), segundo);
+    auto* banco = janela->findChild<TBancoImagens*>(QStringLiteral("BancoImagens1"));
+    ASSERT_NE(banco, nullptr);
+    QTabBar* abas = f().PageControl1->tabBar();
+    const int aba = f().PageControl1->indexOf(f().TabImagens);
+    ASSERT_GE(aba, 0);
+    EXPECT_EQ(s(abas->tabText(aba)), "Imagens");
+    QTest::mouseClick(abas, Qt::LeftButton, {}, abas->tabRect(aba).center());
+    tav::test::processa();
+    EXPECT_EQ(s(banco->tipo()), "medicos3");
+    EXPECT_EQ(banco->Imag->recordCount(), 1);
+    EXPECT_TRUE(tav::test::focado() && banco->isAncestorOf(tav::test::focado())) << s(tav::test::caminhoDoFoco());
+
+    // Back to the items, to the first order, and the page again.
+    QTest::mouseClick(abas, Qt::LeftButton, {}, abas->tabRect(f().PageControl1->indexOf(f().TabExames)).center());
+    tav::test::clica(f().Button2);
+    ASSERT_EQ(janela->numeroAtual(), primeiro);
+    QTest::mouseClick(abas, Qt::LeftButton, {}, abas->tabRect(aba).center());
+    tav::test::processa();
+    EXPECT_EQ(s(banco->tipo()), "medicos1");
+    EXPECT_EQ(banco->Imag->recordCount(), 2);
 }
 
 }  // namespace
