@@ -18,6 +18,8 @@
 #include <QtWidgets/QProgressBar>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QScrollArea>
+#include <QtWidgets/QStyle>
+#include <QtWidgets/QStyleOptionViewItem>
 #include <QtWidgets/QTabWidget>
 #include <utility>
 
@@ -192,6 +194,10 @@ TFrLancaAIH::TFrLancaAIH(QWidget* parent) : QWidget(parent), m_ui(std::make_uniq
     AIHPROC->setSql(QStringList{QStringLiteral("SELECT * FROM AIHPROC(:NUMAIH, 1)"), QString(),
                                 QStringLiteral("ORDER BY XPRINCIPAL NULLS LAST, ORDEMSUS, LINHA")});
     m_fonteProc = new db::DataSource(AIHPROC, this);
+    AIHPROC->addField(QStringLiteral("LINHA"))->onGetText = [](const db::Field& f, bool) {
+        const QString texto = aih::Tabela(QLatin1String("LINHA"))->mostrado(f.isNull() ? QString() : f.asString());
+        return texto.isEmpty() && !f.isNull() ? f.asString() : texto;
+    };
 
     // The newborns' civil registration of the attendance.
     REGCIVIL = new db::DataSet(banco, tr, this);
@@ -251,9 +257,7 @@ void TFrLancaAIH::ligaControles()
     for (QComboBox* cb : findChildren<QComboBox*>()) {
         QString campo = cb->objectName();
         if (!campo.startsWith(QLatin1String("cb_"))) continue;
-        campo = campo.mid(3);
-        if (campo.endsWith(QLatin1Char('2'))) campo.chop(1);
-        ligaCombo(cb, campo);
+        ligaCombo(cb, campo.mid(3));
     }
     // The critique releases: ticked stores the code, cleared "000".
     for (const aih::Liberacao& l : aih::Liberacoes()) {
@@ -395,15 +399,16 @@ void TFrLancaAIH::ligaControles()
                                           {QStringLiteral("ORDEMSUS"), QStringLiteral("Ordem"), 45},
                                           {QStringLiteral("SUSCNPJ"), QStringLiteral("CNPJ Fornecedor"), 110},
                                           {QStringLiteral("SUSNOTA"), QStringLiteral("nº NF"), 70}});
-    m_ui->GradeProcedimentos->onDrawColumnCell = [this](QPainter*, const QStyleOptionViewItem& opcao, int linha, db::Field*) {
+    m_ui->GradeProcedimentos->onDrawColumnCell = [this](QPainter* pintor, const QStyleOptionViewItem& opcao, int linha, db::Field*) {
         // The principal line in bold italic.
-        const int i = AIHPROC->findField(QStringLiteral("XPRINCIPAL")) ? AIHPROC->findField(QStringLiteral("XPRINCIPAL"))->index() : -1;
-        if (i >= 0 && AIHPROC->valueAt(linha, i).toString() == QLatin1String("S")) {
-            auto& o = const_cast<QStyleOptionViewItem&>(opcao);
-            o.font.setBold(true);
-            o.font.setItalic(true);
-        }
-        return false;
+        const db::Field* marca = AIHPROC->findField(QStringLiteral("XPRINCIPAL"));
+        if (!marca || AIHPROC->valueAt(linha, marca->index()).toString() != QLatin1String("S")) return false;
+        QStyleOptionViewItem o = opcao;
+        o.font.setBold(true);
+        o.font.setItalic(true);
+        QStyle* estilo = o.widget ? o.widget->style() : QApplication::style();
+        estilo->drawControl(QStyle::CE_ItemViewItem, &o, pintor, o.widget);
+        return true;
     };
     if (TDadosProntuario* pr = DadosProntuario(); pr && pr->xCPS5) {
         m_ui->GradeCidSecundario->setDataSource(pr->xCPS5);
@@ -446,9 +451,13 @@ void TFrLancaAIH::ligaControles()
         });
 }
 
-void TFrLancaAIH::ligaCombo(QComboBox* cb, const QString& campo)
+void TFrLancaAIH::ligaCombo(QComboBox* cb, const QString& nome)
 {
-    const aih::TabelaCodigos* t = aih::Tabela(QLatin1String(campo.toLatin1()));
+    // A table named after the control (the procedures page's copy) has its own texts.
+    const aih::TabelaCodigos* t = aih::Tabela(QLatin1String(nome.toLatin1()));
+    QString campo = nome;
+    if (campo.endsWith(QLatin1Char('2'))) campo.chop(1);
+    if (!t) t = aih::Tabela(QLatin1String(campo.toLatin1()));
     if (!t) return;
     cb->clear();
     cb->addItems(t->escolhas());
@@ -569,8 +578,9 @@ void TFrLancaAIH::mostraRegistro()
     for (QComboBox* cb : findChildren<QComboBox*>()) {
         if (!cb->objectName().startsWith(QLatin1String("cb_"))) continue;
         QString campo = cb->objectName().mid(3);
-        if (campo.endsWith(QLatin1Char('2'))) campo.chop(1);
         const aih::TabelaCodigos* t = aih::Tabela(QLatin1String(campo.toLatin1()));
+        if (campo.endsWith(QLatin1Char('2'))) campo.chop(1);
+        if (!t) t = aih::Tabela(QLatin1String(campo.toLatin1()));
         if (!t) continue;
         const QString texto = t->mostrado(valor(campo.toLatin1().constData()));
         const QSignalBlocker b(cb);
@@ -604,10 +614,10 @@ void TFrLancaAIH::mostraRegistro()
         if (cid.isEmpty()) return QString();
         return aihFrValor(QStringLiteral("SELECT DESCR FROM CID WHERE CID10 = :C"), {{QStringLiteral("C"), cid}}).toString().trimmed().left(40);
     };
-    m_ui->LabelProcSolicitado->setText(nomeProc(valor("AIH_PROC_SOLIC")));
-    m_ui->LabelProcPrincipal->setText(nomeProc(valor("AIH_PROC_REA")));
-    m_ui->LabelCidPrincipal->setText(nomeCid(valor("AIH_CID_PRI")));
-    m_ui->LabelCidSecundario->setText(nomeCid(valor("AIH_CID_C_ASS")));
+    m_ui->NomeProcSolicitado->setText(nomeProc(valor("AIH_PROC_SOLIC")));
+    m_ui->NomeProcPrincipal->setText(nomeProc(valor("AIH_PROC_REA")));
+    m_ui->NomeCidPrincipal->setText(nomeCid(valor("AIH_CID_PRI")));
+    m_ui->NomeCidSecundario->setText(nomeCid(valor("AIH_CID_C_ASS")));
     const QString nacio = valor("AIH_PAC_NACIO");
     m_ui->LabelNacionalidade->setText(nacio.isEmpty() ? QString()
                                                       : aihFrValor(QStringLiteral("SELECT NOME FROM NACIONALIDADE WHERE CODIGO = :C"),

@@ -1,6 +1,7 @@
 #include "sus/RegrasAIH.h"
 
 #include <QtCore/QDate>
+#include <QtCore/QByteArray>
 #include <QtCore/QDateTime>
 #include <QtCore/QVariant>
 
@@ -129,6 +130,30 @@ std::vector<TabelaCodigos> aihMontaTabelas()
                   mesmo("68", "68 - OBTO DA MAE / PEURPERA E PERMANENCIA DO RECEM-NASCIDO")}});
     t.push_back({"AIH_NEO_SAIDA", 1, false,
                  {mesmo("0", "0 - Não aplicavel"), mesmo("1", "1 - Alta UTI"), mesmo("2", "2 - Óbito UTI"), mesmo("3", "3 - Transf. UTI")}});
+    // The same field in the procedures page's group, with its own texts.
+    t.push_back({"AIH_NEO_SAIDA2", 1, false,
+                 {mesmo("0", "0-Não Aplicavel"), mesmo("1", "1-Alta UTI"), mesmo("2", "2-Obito UTI"), mesmo("3", "3-Transf. UTI")}});
+    // Line types of the procedure lines (LINHA of AIHPROC).
+    {
+        TabelaCodigos linhas{"LINHA", 2, true,
+                             {mesmo("1", "01 - Fornecedor de OPM"), mesmo("2", "02 - Hemoterapia"),
+                              mesmo("3", "03 - SADT Próprios do Hospital"), mesmo("4", "04 - Atos Proprios do Hospital"),
+                              mesmo("5", "05 - Cooperativas de Médicos"), mesmo("6", "06 - Atendimento RN Pessoa Física"),
+                              mesmo("7", "07 - Profissional Autonômo"), mesmo("8", "08 - SADT Pessoa Júridica"),
+                              mesmo("13", "13 - Atos Transplantes Próprios Hospital")}};
+        static const std::vector<QByteArray> nus = [] {
+            std::vector<QByteArray> v;
+            for (int n = 14; n <= 48; ++n) v.push_back(QByteArray::number(n) + " - ");
+            return v;
+        }();
+        static const std::vector<QByteArray> codigosNus = [] {
+            std::vector<QByteArray> v;
+            for (int n = 14; n <= 48; ++n) v.push_back(QByteArray::number(n));
+            return v;
+        }();
+        for (size_t i = 0; i < nus.size(); ++i) linhas.codigos.push_back(mesmo(codigosNus[i].constData(), nus[i].constData()));
+        t.push_back(std::move(linhas));
+    }
     return t;
 }
 
@@ -474,11 +499,15 @@ void Regras::checaAntesDeGravar()
         }
     }
     if (solicitado == QLatin1String(kLaqueadura)) {
-        const QString base = QStringLiteral("Para LAQUEADURA TUBARIA é obrigatório o preenchimento do campo ");
-        if (nulo("AIH_LQ_CID_IND")) aihRecusa(MsgKind::Information, base + QStringLiteral("CID Laqueadura"));
-        if (nulo("AIH_LQ_METODO1")) aihRecusa(MsgKind::Information, base + QStringLiteral("Met. Contraceptivo"));
-        if (nulo("AIH_LQ_METODO2")) aihRecusa(MsgKind::Information, base + QStringLiteral("Met. Contraceptivo (Laq.)"));
-        if (nulo("AIH_LQ_QT_FILHOS")) aihRecusa(MsgKind::Information, base + QStringLiteral("Quantidade de Filhos"));
+        if (nulo("AIH_LQ_CID_IND"))
+            aihRecusa(MsgKind::Information, QStringLiteral("Para LAQUEADURA TUBARIA é obrigatório o preenchimento do campo CID Laqueadura"));
+        if (nulo("AIH_LQ_METODO1"))
+            aihRecusa(MsgKind::Information, QStringLiteral("Para LAQUEADURA TUBARIA é obrigatório o preenchimento do campo Met. Contraceptivo"));
+        if (nulo("AIH_LQ_METODO2"))
+            aihRecusa(MsgKind::Information,
+                      QStringLiteral("Para LAQUEADURA TUBARIA é obrigatório o preenchimento do campo Met. Contraceptivo (Laq.)"));
+        if (nulo("AIH_LQ_QT_FILHOS"))
+            aihRecusa(MsgKind::Information, QStringLiteral("Para LAQUEADURA TUBARIA é obrigatório o preenchimento do campo Quantidade de Filhos"));
     }
     struct Exigido {
         const char* campo;

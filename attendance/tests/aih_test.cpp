@@ -168,6 +168,10 @@ TEST_F(AihJanela, ResponsibleByAgeAndStreetAndRaceTables)
     EXPECT_EQ(risco->codigoDe(QStringLiteral("1-Não")), QStringLiteral("1"));
     EXPECT_EQ(risco->mostrado(QStringLiteral("1")), QStringLiteral("1-Não"));
     EXPECT_EQ(aih::Tabela(QLatin1String("AIH_LQ_METODO1"))->codigoDe(QStringLiteral("10-Hormônio Oral")), QStringLiteral("10"));
+    // The procedures page's own texts of the neonatal exit, and the line types.
+    EXPECT_EQ(aih::Tabela(QLatin1String("AIH_NEO_SAIDA2"))->mostrado(QStringLiteral("2")), QStringLiteral("2-Obito UTI"));
+    EXPECT_EQ(aih::Tabela(QLatin1String("LINHA"))->mostrado(QStringLiteral("4")), QStringLiteral("04 - Atos Proprios do Hospital"));
+    EXPECT_EQ(aih::Tabela(QLatin1String("LINHA"))->mostrado(QStringLiteral("48")), QStringLiteral("48 - "));
 }
 
 TEST_F(AihJanela, ComboChoiceStoresTheLeadingCodeOnlyWhileEditing)
