@@ -59,6 +59,8 @@ if [ ! -f "$DEMO" ]; then
   TAV_SENHA="${TAV_SENHA_ENFERMEIRA:-}" "$BUILD/bin/tavrolin-senha" "$DEMO" 52 || { rm -f "$DEMO"; exit 1; }
   # The demo receptionist (user 53): TAV_SENHA_RECEPCAO when given, else a random one printed here, once.
   TAV_SENHA="${TAV_SENHA_RECEPCAO:-}" "$BUILD/bin/tavrolin-senha" "$DEMO" 53 || { rm -f "$DEMO"; exit 1; }
+  # The demo pharmacist (user 54): TAV_SENHA_FARMACIA when given, else a random one printed here, once.
+  TAV_SENHA="${TAV_SENHA_FARMACIA:-}" "$BUILD/bin/tavrolin-senha" "$DEMO" 54 || { rm -f "$DEMO"; exit 1; }
 fi
 confirma_esquema "$DEMO"
 

@@ -397,6 +397,11 @@ void TCad_PV::ligaControles()
         w_Confirmado->setCurrentIndex(0);
     }
     connect(bitbtnAssinatura, &QPushButton::clicked, this, ui::guarded([this] { AutorizarSolicitacao(); }));
+    // Offered on an order not yet authorised.
+    connect(xPedidos, &db::DataSource::recordChanged, this, [this, assina] {
+        bitbtnAssinatura->setEnabled(assina && (!Pedidos->active() || Pedidos->isEmpty() ||
+                                                Pedidos->fieldByName(QStringLiteral("ASS_GERENTE"))->asInteger() < 1));
+    });
     DBGrid4->setDataSource(xPedidos);
     QList<ui::GridColumn> colunas{{QStringLiteral("NUMERO"), QStringLiteral("Código"), 80},
                          {QStringLiteral("DATA"), QStringLiteral("Data"), 90},
@@ -876,6 +881,9 @@ void TCad_PV::ActIncluir()
     if (!SGBD()->Almoxa) return;
     if (registro::editando(PV1)) return;
     PV1->append();
+    // A new order has no lines yet: the previous order's are not shown.
+    PV2->close();
+    PV3->close();
     PageControl2->setCurrentIndex(0);
     DBEdit9->setFocus();
 }
@@ -923,6 +931,8 @@ void TCad_PV::ActCancelar()
         if (registro::editando(ds)) ds->cancel();
     if (registro::editando(PV1)) PV1->cancel();
     if (!numeroAtual()) MostraPedido(0);
+    for (db::DataSet* ds : {PV2, PV3})
+        if (!ds->active()) ds->open();
 }
 
 void TCad_PV::Navega(int tipo)
@@ -941,6 +951,8 @@ bool TCad_PV::MostraPedido(qint64 numero)
     PV1->sql()[1] = numero > 0 ? QStringLiteral("WHERE NUMERO = ") + QString::number(numero)
                                : QStringLiteral("WHERE NUMERO = (SELECT MAX(NUMERO) FROM PV1)");
     PV1->open();
+    for (db::DataSet* ds : {PV2, PV3})
+        if (!ds->active()) ds->open();
     return !PV1->isEmpty();
 }
 

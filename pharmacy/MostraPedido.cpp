@@ -30,7 +30,7 @@ QString mostraPedidoTexto(db::Query& q, const char* c) { return q.fieldByName(QL
 QList<ui::GridColumn> mostraPedidoColunas(bool autoriza)
 {
     return {{QStringLiteral("CODIGO"), QStringLiteral("Codigo"), 70},
-            {QStringLiteral("A_NOME"), QStringLiteral("Descrição do Produto"), 360},
+            {QStringLiteral("A_NOME"), QStringLiteral("Descrição do Produto"), 330},
             {QStringLiteral("QUANTIDADE"), QStringLiteral("Quantidade"), 90},
             {QStringLiteral("AUTORIZADO"), QStringLiteral("Autorizado"), 90},
             {QStringLiteral("Saldo"), QStringLiteral("Saldo"), 80},

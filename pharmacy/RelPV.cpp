@@ -72,7 +72,7 @@ struct TRelPV::Estado {
     QString paciente, medico, convenio, admissao, principal, tratamento, leito;
     QString kits;   // the kit contents, one line each
     int numero = 0; // the running number of products and kits
-    bool cor = false;
+    bool cor = true;   // the first row takes the colour
     // The product row being printed.
     QString nomeProduto, saldo, saldoOrigem;
     int estoqueOrigem = 0;   // the requesting cost centre's own stock room, 0 none

@@ -570,6 +570,20 @@ TEST_F(RelPVTeste, HeaderBarcodeBalancesAndTheAttendanceBand)
     EXPECT_EQ(imprime(999).pageCount, 0);
 }
 
+TEST_F(RelPVTeste, ANewOrderShowsNoneOfThePreviousOrdersLines)
+{
+    mostra(500);
+    ASSERT_EQ(janela->PV2->recordCount(), 6);
+    faz([&] { janela->ActIncluir(); });
+    EXPECT_TRUE(!janela->PV2->active() || janela->PV2->isEmpty());
+    EXPECT_TRUE(!janela->PV3->active() || janela->PV3->isEmpty());
+    // Cancelled, the order shown before comes back with its lines.
+    faz([&] { janela->ActCancelar(); });
+    EXPECT_EQ(campo(janela->PV1, "NUMERO")->asInteger(), 500);
+    ASSERT_TRUE(janela->PV2->active());
+    EXPECT_EQ(janela->PV2->recordCount(), 6);
+}
+
 TEST_F(RelPVTeste, PrintConfirmsOnceAndPrintsEveryTime)
 {
     int impressos = 0;
@@ -669,9 +683,12 @@ TEST_F(AutorizaPV, OnlyAPrintedOrderIsSignedOnceByTheConfirmedUser)
     EXPECT_TRUE(autoriza(500, 8));
     msgs->verifyDone();
     EXPECT_EQ(s(assinatura(500)), "8|data");
-    // Once signed it says so and asks nothing.
-    msgs->expect(ui::MsgKind::Information, QStringLiteral("Solicitação de Produtos já autorizada digitalmente. Impossível modificar!"));
+    // Once signed the button is off on its row; pressed anyway (another
+    // station's list), it says so and asks nothing.
     EXPECT_FALSE(autoriza(500, 9, false));
+    EXPECT_FALSE(janela->bitbtnAssinatura->isEnabled());
+    msgs->expect(ui::MsgKind::Information, QStringLiteral("Solicitação de Produtos já autorizada digitalmente. Impossível modificar!"));
+    faz([&] { janela->AutorizarSolicitacao(); });
     msgs->verifyDone();
     EXPECT_EQ(s(assinatura(500)), "8|data");
     // An order without products or kits cannot be authorised.
@@ -696,6 +713,27 @@ TEST_F(AutorizaPV, OnlyAPrintedOrderIsSignedOnceByTheConfirmedUser)
     msgs->verifyDone();
     EXPECT_EQ(doEstoque("SELECT COUNT(*) FROM PV2 WHERE NUMERO = 500").toInt(), 6);
     EXPECT_EQ(doEstoque("SELECT COUNT(*) FROM PV3 WHERE NUMERO = 500").toInt(), 2);
+}
+
+TEST_F(AutorizaPV, AnotherStationSigningWhileThePasswordIsAskedKeepsItsSignature)
+{
+    estoque("UPDATE PV1 SET IMPRESSO = 'S' WHERE NUMERO = 500");
+    janela->PageControl2->setCurrentIndex(1);
+    janela->w_Confirmado->setCurrentIndex(2);
+    janela->w_Status->setCurrentIndex(2);
+    faz([&] { janela->Atualizar(); });
+    ASSERT_TRUE(janela->Pedidos->locate(QStringLiteral("NUMERO"), {500}));
+    Sessao().ConfirmaAssinatura = [&](int) {
+        // The other station signs first.
+        estoque("UPDATE PV1 SET ASS_GERENTE = 9, ASS_DT_GERENTE = CURRENT_TIMESTAMP WHERE NUMERO = 500");
+        return 8;
+    };
+    bool visto = false;
+    tav::test::quandoModal<TMostraPedido>(visto, [](TMostraPedido* w) { w->reject(); });
+    msgs->expect(ui::MsgKind::Information, QStringLiteral("Solicitação de Produtos já autorizada digitalmente. Impossível modificar!"));
+    QTest::mouseClick(janela->bitbtnAssinatura, Qt::LeftButton);
+    msgs->verifyDone();
+    EXPECT_EQ(s(assinatura(500)), "9|data");
 }
 
 TEST_F(AutorizaPV, AUserWhoMayOnlyLookNeitherPrintsNorAuthorises)
