@@ -934,6 +934,10 @@ END)"),
         // filter group and a kit's value for an insurer.
         QStringLiteral("ALTER TABLE MATMED ADD GENERICO CHAR(1)"),
         QStringLiteral("ALTER TABLE PACPLAN ADD GRUPO VARCHAR(15)"),
+        // What the prescription viewer of the pharmacy shows of a kit and a product.
+        QStringLiteral("ALTER TABLE PACOTE1 ADD PRESCRICAO CHAR(1)"),
+        QStringLiteral("ALTER TABLE PACOTE1 ADD UNITARIO CHAR(1)"),
+        QStringLiteral("ALTER TABLE MATMED ADD MULTIDOSE CHAR(1)"),
         QStringLiteral(R"(CREATE PROCEDURE PACOTECONVENIO (PACOTE INTEGER, CONVENIO INTEGER)
 RETURNS (CODIGO VARCHAR(10), QUANTIDADE INTEGER, VALOR NUMERIC(15,2))
 AS

@@ -4,6 +4,7 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QStringList>
 #include <QtCore/QTime>
+#include <QtCore/QTimer>
 #include <QtCore/QVariant>
 #include <QtGui/QKeySequence>
 #include <QtGui/QShortcut>
@@ -309,6 +310,7 @@ void TCad_PV::ligaControles()
     // A header being written is saved when its lines are reached.
     for (QWidget* g : {static_cast<QWidget*>(DbGrid1), static_cast<QWidget*>(DBGrid2)}) g->installEventFilter(this);
     DBEdit9->installEventFilter(this);
+    w_Data->installEventFilter(this);
     w_Paciente->installEventFilter(this);
     connect(PageControl1, &QTabWidget::currentChanged, this, [this](int) { ui::runGuarded([this] { abreConteudoKit(); }); });
     connect(xPV3, &db::DataSource::recordChanged, this, ui::guarded([this] { abreConteudoKit(); }));
@@ -389,7 +391,8 @@ void TCad_PV::ligaControles()
         if (i >= 0) DBLCCusto->setCurrentIndex(i);
     });
     // Only where the user signs orders.
-    const bool assina = LeParametroUsuario(QStringLiteral("AssinarSolicitacao"), QStringLiteral("NADA")).trimmed() == QLatin1String("S");
+    AssinaSolicitacao = LeParametroUsuario(QStringLiteral("AssinarSolicitacao"), QStringLiteral("NADA")).trimmed() == QLatin1String("S");
+    const bool assina = AssinaSolicitacao;
     bitbtnAssinatura->setVisible(assina);
     bitbtnAssinatura->setEnabled(assina);
     if (assina) {
@@ -515,14 +518,14 @@ void TCad_PV::salvaCabecalhoPendente()
 void TCad_PV::ligaRegras()
 {
     PV1->beforeInsert = [this](db::DataSet&) { ExigeDireito(this, "INCLUIR"); };
-    PV1->onNewRecord = [](db::DataSet& ds) {
+    PV1->onNewRecord = [this](db::DataSet& ds) {
         const int usuario = cadPvUsuario();
         int estoque = pedido::estoquePadrao();
         const QString padrao = LeParametroUsuario(QStringLiteral("estoquepadrao"), QString()).trimmed();
         if (padrao.toInt() > 0) estoque = padrao.toInt();
         const pedido::Cabecalho c = pedido::novo(usuario, QDateTime::currentDateTime(), estoque);
         regra::poe(&ds, "DATA", c.data);
-        regra::poe(&ds, "HORA", c.hora);
+        if (!xVemdoAprazamento) regra::poe(&ds, "HORA", c.hora);
         regra::poe(&ds, "NOTASAIDA", 0);
         regra::poe(&ds, "IMPRESSO", c.impresso);
         regra::poe(&ds, "CODIGO", usuario);
@@ -669,7 +672,11 @@ void TCad_PV::ligaRegras()
         }
         cadPvAuditaLinha(ds);
     };
-    PV2->afterPost = [](db::DataSet& ds) { ds.transaction()->commitRetaining(); };
+    // A line typed is saved by itself; the lines of one command (a kit's
+    // content, the replenishment) are committed together by the command.
+    PV2->afterPost = [this](db::DataSet& ds) {
+        if (!m_emLote) ds.transaction()->commitRetaining();
+    };
     PV2->afterDelete = PV2->afterPost;
     PV2->addField(QStringLiteral("CODIGO"))->onValidate = [this](db::Field& f) {
         if (f.isNull()) return;
@@ -769,7 +776,10 @@ void TCad_PV::preencheListas()
         q.setSql(sql);
         for (q.open(); !q.eof(); q.next()) c->addItem(q.field(1)->asString().trimmed(), q.field(0)->value());
     };
-    enche(w_CCusto, QStringLiteral("SELECT CCUSTO, A_NOME FROM CCUSTO WHERE (ATIVO = 'S') OR (ATIVO IS NULL) ORDER BY A_NOME"));
+    // A new order chooses among the active cost centres; a stored one shows its own, active or not.
+    m_centrosAtivos = PV1->state() == db::State::Insert;
+    enche(w_CCusto, m_centrosAtivos ? QStringLiteral("SELECT CCUSTO, A_NOME FROM CCUSTO WHERE (ATIVO = 'S') OR (ATIVO IS NULL) ORDER BY A_NOME")
+                                    : QStringLiteral("SELECT CCUSTO, A_NOME FROM CCUSTO ORDER BY A_NOME"));
     enche(DBLCCusto, QStringLiteral("SELECT CCUSTO, A_NOME FROM CCUSTO ORDER BY A_NOME"));
     enche(DBLEstoque, QStringLiteral("SELECT ESTOQUE, A_NOME FROM ESTOQUE WHERE ATIVO = 'S' ORDER BY A_NOME"));
 }
@@ -789,6 +799,7 @@ void TCad_PV::registroMudou()
         int i = v.isNull() ? 0 : c->findData(v.toInt());
         c->setCurrentIndex(i < 0 ? 0 : i);
     };
+    if (SGBD()->Almoxa && m_centrosAtivos != (PV1->state() == db::State::Insert)) preencheListas();
     escolhe(w_CCusto, campo("CCUSTO"));
     escolhe(DBLEstoque, campo("ESTOQUE"));
     const int tipo = campo("TIPOSOLPROD").toInt();
@@ -1182,7 +1193,18 @@ void TCad_PV::AutorizarSolicitacao()
 
 bool TCad_PV::eventFilter(QObject* o, QEvent* e)
 {
-    if (e->type() == QEvent::FocusIn && (o == DbGrid1 || o == DBGrid2) && registro::editando(PV1)) {
+    if (e->type() == QEvent::FocusOut && o == w_Data && registro::editando(PV1)) {
+        // A patient's order dated before the admission: said, and back to the date.
+        ui::runGuarded([this] {
+            const double cps = PV1->fieldByName(QStringLiteral("CODIGOINT"))->asFloat();
+            const QDate data = PV1->fieldByName(QStringLiteral("DATA"))->asDateTime().date();
+            if (cps == 0 || !data.isValid()) return;
+            const pedido::Atendimento a = pedido::leAtendimento(*SGBD()->Fatura, *SGBD()->TransFatura, cps);
+            if (!a.achado || !a.admissao.isValid() || data >= a.admissao.date()) return;
+            ui::error(QStringLiteral("Não é possivel solicitar produtos em data inferior a admissão do Paciente"));
+            QTimer::singleShot(0, w_Data, [this] { w_Data->setFocus(); });
+        });
+    } else if (e->type() == QEvent::FocusIn && (o == DbGrid1 || o == DBGrid2) && registro::editando(PV1)) {
         // Reaching the lines saves the header being written.
         ui::runGuarded([this] { ActGravar(); });
     } else if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F1) {
@@ -1266,13 +1288,33 @@ void TCad_PV::KitComoItens()
     conteudo.setSql(QStringLiteral("SELECT CODIGO, QUANTIDADE FROM PACOTE2 WHERE PACOTE = :PACOTE ORDER BY CODIGO"));
     conteudo.setParam(QStringLiteral("PACOTE"), m_consultaKits->Pacote());
     conteudo.open();
-    for (int i = 0; i < vezes; ++i)
-        for (conteudo.first(); !conteudo.eof(); conteudo.next()) {
-            PV2->append();
-            PV2->fieldByName(QStringLiteral("CODIGO"))->setValue(conteudo.field(0)->asInteger());
-            PV2->fieldByName(QStringLiteral("QUANTIDADE"))->setValue(conteudo.field(1)->asFloat());
-            PV2->post();
-        }
+    emLote([&] {
+        for (int i = 0; i < vezes; ++i)
+            for (conteudo.first(); !conteudo.eof(); conteudo.next()) {
+                PV2->append();
+                PV2->fieldByName(QStringLiteral("CODIGO"))->setValue(conteudo.field(0)->asInteger());
+                PV2->fieldByName(QStringLiteral("QUANTIDADE"))->setValue(conteudo.field(1)->asFloat());
+                PV2->post();
+            }
+    });
+}
+
+void TCad_PV::emLote(const std::function<void()>& linhas)
+{
+    // All the lines or none: one commit at the end, the work undone on a refusal or an error.
+    m_emLote = true;
+    try {
+        linhas();
+    } catch (...) {
+        m_emLote = false;
+        if (registro::editando(PV2)) PV2->cancel();
+        SGBD()->TransAlmoxa->rollbackRetaining();
+        PV2->close();
+        PV2->open();
+        throw;
+    }
+    m_emLote = false;
+    SGBD()->TransAlmoxa->commitRetaining();
 }
 
 void TCad_PV::buscaKit(int tecla, const QString& primeira)
@@ -1348,6 +1390,12 @@ void TCad_PV::ReposicaoClick()
         bool v;
         ~Volta() { r = v; }
     } volta{m_regraProduto, regra};
+    emLote([&] { repoe(salas, numero); });
+}
+
+void TCad_PV::repoe(db::Query& salas, qint64 numero)
+{
+    TSGBD& s = *SGBD();
     for (; !salas.eof(); salas.next()) {
         db::Query q(s.Almoxa, s.TransAlmoxa);
         q.setSql(QStringLiteral("SELECT PRODUTO, CAST((COALESCE(SALDOANTERIOR, 0) + COALESCE(ENTRADA, 0) + COALESCE(DEVOLUCAO, 0) - COALESCE(SAIDA, 0)) "

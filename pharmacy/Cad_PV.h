@@ -86,6 +86,13 @@ public:
     QPushButton* bitbtnAssinatura = nullptr;      // "Autorizar Solicitação"
     TRelPV* RelPV = nullptr;                      // made at the first print
     TMostraPedido* MostraPedidoJanela = nullptr;  // made at the first authorisation
+    // True while an order is raised from the administration schedule: the
+    // new order's hour is the caller's.
+    bool xVemdoAprazamento = false;
+    // The user signs orders (user parameter AssinarSolicitacao "S").
+    bool AssinaSolicitacao = false;
+    // The hours the schedule tab lists (set at creation).
+    QString horaapraza = QStringLiteral("00:00"), horaapraza1 = QStringLiteral("23:59");
     // Where a print goes (tests capture it); unset: the printer or the preview.
     std::function<void(const report::Document&, bool direto)> saida;
 
@@ -140,6 +147,8 @@ private:
     void abreConteudoKit();
     void auditoriaLinha(db::DataSet* ds);
     void ordenaPedidos(int coluna);
+    void emLote(const std::function<void()>& linhas);
+    void repoe(db::Query& salas, qint64 numero);
     void ligaRegras();
     void registroMudou();
     void preencheListas();
@@ -159,7 +168,9 @@ private:
     qint64 m_incluido = 0;
     bool m_preenchendo = false;
     bool m_saldosVisiveis = false;
+    bool m_centrosAtivos = false;   // w_CCusto lists only the active cost centres
     bool m_regraProduto = true;
+    bool m_emLote = false;   // lines of one command: committed once by it
     // What the attendance panel shows, read again only when it changes.
     double m_atendimentoMostrado = -1;
     int m_tratamentoMostrado = -1;

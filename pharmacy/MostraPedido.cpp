@@ -8,9 +8,13 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 
+#include "data/Acessos.h"
 #include "data/U_SGBD.h"
 #include "inpatient/RegistroInternacao.h"
+#include "pharmacy/PedidoProdutos.h"
 #include "pharmacy/RelPV.h"
+#include "platform/db/Error.h"
+#include "platform/ui/Messages.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Database.h"
@@ -68,6 +72,23 @@ TMostraPedido::TMostraPedido(QWidget* parent) : QDialog(parent), m_ui(std::make_
         q.open();
         ds.fieldByName(QStringLiteral("Saldo"))->setValue(q.isEmpty() ? 0.0 : q.field(0)->asFloat());
     };
+    // The authorised quantities change with the window's change right, and
+    // only while the order, as stored, is neither signed nor dispensed.
+    PV2->beforeEdit = [this](db::DataSet&) {
+        ExigeDireito(parentWidget() ? parentWidget() : this, "ALTERAR");
+        const pedido::Situacao sit = pedido::situacao(*SGBD()->Almoxa, *SGBD()->TransAlmoxa, m_numero);
+        if (sit.notaSaida != 0) {
+            ui::warning(QStringLiteral("Pedido já Dispensado conf. nota de Saida do Estoque\rnúmero: ") + QString::number(sit.notaSaida) +
+                        QStringLiteral(" . Não pode ser Alterado/Excluido"));
+            db::abort();
+        }
+        if (sit.assinado > 0) {
+            ui::warning(QStringLiteral("Pedido já Assinado Digitalmente Impossível Editar. Se necessário realizar outro pedido"));
+            db::abort();
+        }
+    };
+    PV2->beforeInsert = [](db::DataSet&) { db::abort(); };
+    PV2->beforeDelete = [](db::DataSet&) { db::abort(); };
     PV2->afterPost = [](db::DataSet& ds) { ds.transaction()->commitRetaining(); };
     PV3 = new db::Query(s.Almoxa, s.TransAlmoxa, this);
     PV3->setSql(QStringList{QStringLiteral("SELECT Pv3.KIT, Pv3.NOMEKIT AS NomeKIT, Pv3.QUANTIDADE "), QStringLiteral("FROM PV3 Pv3"),

@@ -67,14 +67,14 @@ constexpr double kRelPvLinha = 5.0;
 
 struct TRelPV::Estado {
     relsql::Empresa empresa;
-    QString tipoEmpresa, nomeEstoque, usuario;
+    QString tipoEmpresa, NomeEstoque, usuario;
     bool temAtendimento = false;
     QString paciente, medico, convenio, admissao, principal, tratamento, leito;
     QString kits;   // the kit contents, one line each
     int numero = 0; // the running number of products and kits
     bool cor = true;   // the first row takes the colour
     // The product row being printed.
-    QString nomeProduto, saldo, saldoOrigem;
+    QString NomeProduto, SALDO, SALDOORIGEM;
     int estoqueOrigem = 0;   // the requesting cost centre's own stock room, 0 none
 };
 
@@ -136,7 +136,7 @@ report::Document TRelPV::Documento()
         e.empresa = relsql::leEmpresa(*s.Fatura, *s.TransFatura);
         if (db::Query* emp = DadosEmpresa()->Empresas; emp && emp->active() && !emp->isEmpty()) e.tipoEmpresa = relPvTexto(emp, "TIPOEMPRESA");
         const QVariant estoque = PV1->fieldByName(QStringLiteral("ESTOQUE"))->value();
-        e.nomeEstoque = relPvValor(s.Almoxa, s.TransAlmoxa, QStringLiteral("SELECT A_NOME FROM ESTOQUE WHERE ESTOQUE = :E"), {{QStringLiteral("E"), estoque}})
+        e.NomeEstoque = relPvValor(s.Almoxa, s.TransAlmoxa, QStringLiteral("SELECT A_NOME FROM ESTOQUE WHERE ESTOQUE = :E"), {{QStringLiteral("E"), estoque}})
                             .toString()
                             .trimmed();
         e.usuario = relPvValor(s.Fatura, s.TransFatura, QStringLiteral("SELECT A_NOME FROM USUARIOS WHERE CODIGO = :U"),
@@ -191,9 +191,10 @@ void TRelPV::monta()
     topo.addLabel(0, y0 + 1, L - 100, 7, w_Titulo, Font(QStringLiteral("Arial"), 13, true));
     topo.addLabel(L - 98, y0 + 2, 8, 5, QStringLiteral("Nº"), Font(QStringLiteral("Arial"), 11, true));
     topo.addExpression(L - 90, y0 + 2, 30, 5, [campo1] { return campo1("NUMERO"); }).setFont(Font(QStringLiteral("Arial"), 11, true));
-    topo.addBarcode(L - 55, y0 + 1, 55, 11, BarcodeType::Code128, [campo1] { return campo1("NUMERO"); });
+    BarcodeItem& QRBarcode1 = topo.addBarcode(L - 55, y0 + 1, 55, 11, BarcodeType::Code128, [campo1] { return campo1("NUMERO"); });
+    Q_UNUSED(QRBarcode1);
     topo.addLabel(0, y0 + 9, 20, 5, QStringLiteral("Estoque:"), rotulo);
-    topo.addExpression(20, y0 + 9, L - 80, 5, [campo1, &e] { return campo1("ESTOQUE") + QStringLiteral(" - ") + e.nomeEstoque; }).setFont(fixa);
+    topo.addExpression(20, y0 + 9, L - 80, 5, [campo1, &e] { return campo1("ESTOQUE") + QStringLiteral(" - ") + e.NomeEstoque; }).setFont(fixa);
 
     // The order: cost centre, date, and the attendance when it has one.
     Band& det = r.addBand(BandType::Detail, 38);
@@ -296,10 +297,10 @@ void TRelPV::monta()
     produtos.addExpression(0, 0, 10, kRelPvLinha, [&e] { return QString::number(e.numero); }).setFont(fixa).setAlign(Align::Right);
     produtos.addDbText(11, 0, 16, kRelPvLinha, QStringLiteral("CODIGO")).setFont(fixa).setAlign(Align::Right);
     produtos.autoStretch = true;
-    produtos.addMemo(29, 0, 94, kRelPvLinha, [&e] { return e.nomeProduto; }).setFont(fixa);
+    produtos.addMemo(29, 0, 94, kRelPvLinha, [&e] { return e.NomeProduto; }).setFont(fixa);
     produtos.addDbMemo(124, 0, 20, kRelPvLinha, QStringLiteral("NOME")).setFont(fixa);
-    Item& sdOrig = produtos.addExpression(145, 0, 17, kRelPvLinha, [&e] { return e.saldoOrigem; }).setFont(fixa).setAlign(Align::Right);
-    Item& sd = produtos.addExpression(163, 0, 17, kRelPvLinha, [&e] { return e.saldo; }).setFont(fixa).setAlign(Align::Right);
+    Item& sdOrig = produtos.addExpression(145, 0, 17, kRelPvLinha, [&e] { return e.SALDOORIGEM; }).setFont(fixa).setAlign(Align::Right);
+    Item& sd = produtos.addExpression(163, 0, 17, kRelPvLinha, [&e] { return e.SALDO; }).setFont(fixa).setAlign(Align::Right);
     db::Query* pv2 = PV2;
     produtos.addExpression(L - 15, 0, 15, kRelPvLinha, [pv2] { return relPvNumero(pv2->fieldByName(QStringLiteral("QUANTIDADE"))->asFloat()); })
         .setFont(fixa)
@@ -312,15 +313,15 @@ void TRelPV::monta()
         fundo(*f);
         const int codigo = pv2->fieldByName(QStringLiteral("CODIGO"))->asInteger();
         const QString codPublico = relPvTexto(pv2, "CODPUBLICO");
-        e.nomeProduto = relPvTexto(pv2, "A_NOME");
-        if (e.tipoEmpresa == QLatin1String("4") && !codPublico.isEmpty()) e.nomeProduto = codPublico + QLatin1Char(' ') + e.nomeProduto;
+        e.NomeProduto = relPvTexto(pv2, "A_NOME");
+        if (e.tipoEmpresa == QLatin1String("4") && !codPublico.isEmpty()) e.NomeProduto = codPublico + QLatin1Char(' ') + e.NomeProduto;
         const auto saldoEm = [&s, codigo](const QVariant& estoque) {
             return relPvNumero(relPvValor(s.Almoxa, s.TransAlmoxa, QStringLiteral("SELECT SALDO FROM PRODSTOK WHERE PRODUTO = :P AND STOK = :S"),
                                           {{QStringLiteral("P"), codigo}, {QStringLiteral("S"), estoque}})
                                    .toDouble());
         };
-        e.saldo = saldoEm(pv1->fieldByName(QStringLiteral("ESTOQUE"))->value());
-        e.saldoOrigem = e.estoqueOrigem != 0 ? saldoEm(e.estoqueOrigem) : QStringLiteral("-");
+        e.SALDO = saldoEm(pv1->fieldByName(QStringLiteral("ESTOQUE"))->value());
+        e.SALDOORIGEM = e.estoqueOrigem != 0 ? saldoEm(e.estoqueOrigem) : QStringLiteral("-");
         return true;
     };
 
@@ -349,9 +350,9 @@ void TRelPV::monta()
     Item& obsRotulo = resumo.addLabel(0, 1, 26, 5, QStringLiteral("Observação:"), rotulo);
     Item& obs = resumo.addMemo(26, 1, L - 26, 5, [campo1] { return campo1("OBSERVACAO"); });
     obs.setFont(fixa);
-    Item& memoKits = resumo.addMemo(0, 7, L, 5, [&e] { return e.kits; });
-    memoKits.setFont(Font(QStringLiteral("Courier New"), 8));
-    resumo.beforePrint = [&e, &s, pv1, pv3, o = &obs, orot = &obsRotulo, m = &memoKits](Band&) {
+    Item& QRMemoItensKit = resumo.addMemo(0, 7, L, 5, [&e] { return e.kits; });
+    QRMemoItensKit.setFont(Font(QStringLiteral("Courier New"), 8));
+    resumo.beforePrint = [&e, &s, pv1, pv3, o = &obs, orot = &obsRotulo, m = &QRMemoItensKit](Band&) {
         o->visible = orot->visible = !relPvTexto(pv1, "OBSERVACAO").isEmpty();
         e.kits.clear();
         m->visible = LeParametro(QStringLiteral("MostrarItensKitnaSolict")).trimmed() == QLatin1String("S");
@@ -361,13 +362,14 @@ void TRelPV::monta()
         pv3->close();
         pv3->open();
         for (pv3->first(); !pv3->eof(); pv3->next()) {
-            db::Query i(s.Fatura, s.TransFatura);
-            i.setSql(QStringLiteral("SELECT P.CODIGO, M.A_NOME, P.QUANTIDADE FROM PACOTE2 P LEFT JOIN MATMED M ON (M.CODIGOMM = P.CODIGO) "
+            db::Query itensKit(s.Fatura, s.TransFatura);
+            itensKit.setSql(QStringLiteral("SELECT P.CODIGO, M.A_NOME, P.QUANTIDADE FROM PACOTE2 P LEFT JOIN MATMED M ON (M.CODIGOMM = P.CODIGO) "
                                     "WHERE P.PACOTE = :K ORDER BY M.A_NOME"));
-            i.setParam(QStringLiteral("K"), pv3->fieldByName(QStringLiteral("KIT"))->value());
-            for (i.open(); !i.eof(); i.next())
-                linhas << core::CompletaEspacos(relPvTexto(&i, "CODIGO"), 10) + QLatin1Char(' ') + core::CompletaEspacos(relPvTexto(&i, "A_NOME"), 30) +
-                              QLatin1Char(' ') + core::AlinhaDireita(relPvNumero(i.fieldByName(QStringLiteral("QUANTIDADE"))->asFloat()), 8) +
+            itensKit.setParam(QStringLiteral("K"), pv3->fieldByName(QStringLiteral("KIT"))->value());
+            for (itensKit.open(); !itensKit.eof(); itensKit.next())
+                linhas << core::CompletaEspacos(relPvTexto(&itensKit, "CODIGO"), 10) + QLatin1Char(' ') +
+                              core::CompletaEspacos(relPvTexto(&itensKit, "A_NOME"), 30) + QLatin1Char(' ') +
+                              core::AlinhaDireita(relPvNumero(itensKit.fieldByName(QStringLiteral("QUANTIDADE"))->asFloat()), 8) +
                               QLatin1Char(' ') + core::CompletaEspacos(relPvTexto(pv3, "NOMEKIT"), 30);
         }
         e.kits = linhas.join(QLatin1Char('\n'));

@@ -8,7 +8,10 @@
 #include <QtCore/QString>
 #include <QtCore/QTime>
 #include <QtCore/QVariant>
+#include <QtGui/QColor>
 #include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QDialog>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLineEdit>
@@ -28,6 +31,7 @@
 #include "pharmacy/Cad_PV.h"
 #include "lookups/ConsultaKits.h"
 #include "pharmacy/MostraPedido.h"
+#include "pharmacy/MostraPrescricao.h"
 #include "pharmacy/PedidoProdutos.h"
 #include "pharmacy/RelPV.h"
 #include "platform/report/Capture.h"
@@ -736,6 +740,32 @@ TEST_F(AutorizaPV, AnotherStationSigningWhileThePasswordIsAskedKeepsItsSignature
     EXPECT_EQ(s(assinatura(500)), "9|data");
 }
 
+TEST_F(AutorizaPV, TheViewerChangesAuthorisedQuantitiesOnlyBeforeTheSignature)
+{
+    TMostraPedido v(janela.get());
+    v.AutorizaSolicitacao();
+    v.Mostra(500);
+    ASSERT_TRUE(v.PV2->locate(QStringLiteral("SEQUENCIA"), {3}));
+    faz([&] { v.PV2->edit(); });
+    v.PV2->fieldByName(QStringLiteral("AUTORIZADO"))->setValue(1.5);
+    faz([&] { v.PV2->post(); });
+    msgs->verifyDone();
+    EXPECT_EQ(doEstoque("SELECT CAST(AUTORIZADO * 10 AS INTEGER) || '|' || CAST(QUANTIDADE AS INTEGER) FROM PV2 WHERE SEQUENCIA = 3").toString(),
+              QStringLiteral("15|3"));
+    // Signed meanwhile by another station: refused by the stored order.
+    estoque("UPDATE PV1 SET IMPRESSO = 'S', ASS_GERENTE = 9 WHERE NUMERO = 500");
+    msgs->expect(ui::MsgKind::Warning, QStringLiteral("Pedido já Assinado Digitalmente Impossível Editar."));
+    faz([&] { v.PV2->edit(); });
+    msgs->verifyDone();
+    EXPECT_EQ(v.PV2->state(), db::State::Browse);
+    // A user who may only look changes nothing.
+    estoque("UPDATE PV1 SET ASS_GERENTE = NULL WHERE NUMERO = 500");
+    loga(9);
+    msgs->expect(ui::MsgKind::Warning, QStringLiteral("Você não tem permissão para Alterar"));
+    faz([&] { v.PV2->edit(); });
+    msgs->verifyDone();
+}
+
 TEST_F(AutorizaPV, AUserWhoMayOnlyLookNeitherPrintsNorAuthorises)
 {
     executa("INSERT INTO USUARIOCONFIG (USUARIO, SISTEMA, PARAMETRO, VALOR) VALUES (9, 'VANTELO', 'AssinarSolicitacao', 'S')");
@@ -833,6 +863,24 @@ TEST_F(RelPVTeste, AKitAsLinesReplenishmentAndTheListSortedByItsTitles)
                         "ORDER BY SEQUENCIA)")
                   .toString(),
               QStringLiteral("1x2,17x1,1x2,17x1,1x2,17x1"));
+    // A kit whose content holds a deactivated product: refused, and none of its lines stays.
+    executa("INSERT INTO PACOTE1 (PACOTE, NOME, ATIVO) VALUES (46, 'KIT COM AGULHA ANTIGA', 'S')");
+    executa("INSERT INTO PACOTE2 (INDICE, PACOTE, CODIGO, QUANTIDADE) VALUES (3, 46, 1, 1)");
+    executa("INSERT INTO PACOTE2 (INDICE, PACOTE, CODIGO, QUANTIDADE) VALUES (4, 46, 9, 1)");
+    visto = false;
+    tav::test::quandoModal<TConsultaKits>(visto, [](TConsultaKits* k) {
+        k->w_Busca->setText(QStringLiteral("KIT COM"));
+        k->Busca();
+        k->Query1->locate(QStringLiteral("PACOTE"), {46});
+        k->edKit->setValue(1);
+        k->done(1);
+    });
+    msgs->expect(ui::MsgKind::Information, QStringLiteral("Produto encontra-se desativado."));
+    janela->DbGrid1->setFocus();
+    QTest::keyClick(janela->DbGrid1, Qt::Key_Insert);
+    EXPECT_TRUE(visto);
+    msgs->verifyDone();
+    EXPECT_EQ(doEstoque("SELECT COUNT(*) FROM PV2 WHERE NUMERO = 504").toInt(), 6);
 
     // Replenishment of the transfer 502: what the cost centre's stock room 3 lacks up to its maximum.
     auto* repoe = janela->findChild<QPushButton*>(QStringLiteral("Reposicao"));
@@ -881,6 +929,77 @@ TEST_F(RelPVTeste, AKitAsLinesReplenishmentAndTheListSortedByItsTitles)
     QTest::mouseClick(titulos->viewport(), Qt::LeftButton, {}, QPoint(titulos->sectionViewportPosition(atendimento) + 5, 5));
     EXPECT_EQ(s(janela->Pedidos->sql().at(7)), "DESC");
     EXPECT_EQ(s(numeros()).substr(0, 3), "505");
+}
+
+// The prescription viewer: prescription 10 of the inpatient (attendance 4,
+// bed 7 of cost centre 2) with a suspended kit, prescription 11 of the
+// outpatient (attendance 1).
+TEST_F(CadPVItens, ThePrescriptionViewerAsksTheCostCentreAndProposesTheBeds)
+{
+    executa("INSERT INTO PACOTE1 (PACOTE, NOME, ATIVO, PRESCRICAO) VALUES (47, 'KIT SORO', 'S', 'S')");
+    executa("INSERT INTO NOTAMED (A_NOTAMED, CODIGOCPS, DATAHORA, TRATAMENTO) VALUES (10, 4, CURRENT_TIMESTAMP, 0)");
+    executa("INSERT INTO NOTAMED (A_NOTAMED, CODIGOCPS, DATAHORA, TRATAMENTO) VALUES (11, 1, CURRENT_TIMESTAMP, 0)");
+    executa("INSERT INTO NOTAMED2 (A_NOTAMED, SEQUENCIA, MEDICAMENT, A_KITS, PARCELA, SUSPENSO) VALUES (10, 1, 'CURATIVO DIARIO', 45, 0, 'S')");
+    executa("INSERT INTO NOTAMED2 (A_NOTAMED, SEQUENCIA, MEDICAMENT, A_KITS, PARCELA, SUSPENSO) VALUES (10, 2, 'SORO 500ML', 47, 0, 'N')");
+    executa("INSERT INTO NOTAMED2 (A_NOTAMED, SEQUENCIA, MEDICAMENT, A_KITS, PARCELA) VALUES (10, 3, 'SORO DA PARTE 1', 47, 1)");
+    executa("INSERT INTO NOTAMED2 (A_NOTAMED, SEQUENCIA, MEDICAMENT, A_KITS, PARCELA) VALUES (11, 1, 'SORO 500ML', 47, 0)");
+    executa("INSERT INTO LEITOS (LEITO, A_NOME, CCUSTO) VALUES (7, '101-A', 2)");
+    executa("INSERT INTO INTER4 (INTER4NO, CODIGOINT, DATA, HORA, LEITO) VALUES (1, 4, CURRENT_DATE, '08:00', 7)");
+    estoque("INSERT INTO CCUSTO (CCUSTO, A_NOME, ATIVO) VALUES (5, 'AMBULATORIO', 'S')");
+    poeParametro(QStringLiteral("SaidaComTratamento"), QStringLiteral("N"));
+    TMostraPrescricao v;
+    v.resize(1100, 700);
+    // The outpatient's prescription proposes nothing; confirming without a cost centre says so and stays.
+    v.Mostra(11, 0);
+    v.show();
+    EXPECT_EQ(v.CCusto(), 0);
+    msgs->expect(ui::MsgKind::Warning, QStringLiteral("É necessário definir o centro de custo da saída."));
+    QTest::mouseClick(v.findChild<QPushButton*>(QStringLiteral("BitBtn1")), Qt::LeftButton);
+    msgs->verifyDone();
+    EXPECT_TRUE(v.isVisible());
+    EXPECT_NE(v.result(), QDialog::Accepted);
+    // Neither parameter "S": no treatment.
+    EXPECT_TRUE(v.findChild<QComboBox*>(QStringLiteral("w_tratamento1"))->isHidden());
+    // The inpatient's: its bed's cost centre, the part's kits only, the suspended one red.
+    v.Mostra(10, 0);
+    EXPECT_EQ(v.CCusto(), 2);
+    ASSERT_EQ(v.NotaMed2->recordCount(), 2);
+    EXPECT_EQ(v.corKit(0, false), QColor(Qt::red));
+    EXPECT_EQ(v.corKit(1, false), QColor(Qt::black));
+    // An outpatient's again keeps that choice; confirmed, the window closes.
+    v.Mostra(11, 0);
+    EXPECT_EQ(v.CCusto(), 2);
+    QTest::mouseClick(v.findChild<QPushButton*>(QStringLiteral("BitBtn1")), Qt::LeftButton);
+    msgs->verifyDone();
+    EXPECT_EQ(v.result(), QDialog::Accepted);
+}
+
+TEST_F(CadPVItens, ADateBeforeTheAdmissionAndTheInactiveCostCentres)
+{
+    estoque("INSERT INTO CCUSTO (CCUSTO, A_NOME, ATIVO) VALUES (8, 'SETOR ANTIGO', 'N')");
+    estoque("UPDATE PV1 SET CCUSTO = 8 WHERE NUMERO = 501");
+    janela->resize(1366, 700);
+    janela->show();
+    QApplication::setActiveWindow(janela.get());
+    // A stored order shows its cost centre, even one deactivated since; a new one chooses among the active.
+    mostra(501);
+    EXPECT_EQ(s(janela->w_CCusto->currentText()), "SETOR ANTIGO");
+    faz([&] { janela->ActIncluir(); });
+    EXPECT_EQ(janela->w_CCusto->findData(8), -1);
+    EXPECT_GE(janela->w_CCusto->findData(2), 0);
+    // The inpatient admitted today: an order of yesterday is refused on leaving the date.
+    campo(janela->PV1, "CCUSTO")->setValue(2);
+    campo(janela->PV1, "CODIGOINT")->setValue(4.0);
+    campo(janela->PV1, "DATA")->setValue(QDateTime(QDate::currentDate().addDays(-1), QTime(0, 0)));
+    janela->w_Data->setFocus();
+    QApplication::processEvents();
+    msgs->expect(ui::MsgKind::Error, QStringLiteral("Não é possivel solicitar produtos em data inferior a admissão do Paciente"));
+    janela->DBEdit9->setFocus();
+    QApplication::processEvents();
+    msgs->verifyDone();
+    EXPECT_EQ(QApplication::focusWidget(), janela->w_Data);
+    EXPECT_EQ(campo(janela->PV1, "DATA")->asDateTime().date(), QDate::currentDate().addDays(-1));
+    janela->ActCancelar();
 }
 
 }  // namespace

@@ -32,6 +32,8 @@ CREATE TABLE MATMED (
   DIVISOR         INTEGER,
   -- Health-surveillance registration of the product.
   ANVISA          VARCHAR(30),
+  -- "S": one package serves several doses (the pharmacy shows it).
+  MULTIDOSE       CHAR(1),
   CONSTRAINT PK_MATMED PRIMARY KEY (CODIGOMM)
 );
 CREATE INDEX MATMED_A_NOME ON MATMED (A_NOME);
