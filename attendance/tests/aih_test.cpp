@@ -17,6 +17,7 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabWidget>
 #include <memory>
+#include <barrier>
 #include <thread>
 
 #include "attendance/Cad_CPS.h"
@@ -365,6 +366,54 @@ TEST_F(AihJanela, TheSameNumberFromTwoStationsIsStoredOnce)
     clicaFrame("BotaoSalvar");
     geral->verifyDone();
     EXPECT_EQ(valorGravado("SELECT COUNT(*) FROM CPSSUSAIH").toInt(), 1);
+}
+
+// The window's save and another station's insert of the same number,
+// released together round after round: one row, and when the other station
+// won, its attendance is named.
+TEST_F(AihJanela, TheSameNumberRacedByAnotherStationIsStoredOnce)
+{
+    insereCPS(99, 1, 20, 7, dia);
+    db::Database outra;
+    ligaOutraEstacao(outra);
+    int ganhouJanela = 0, ganhouOutra = 0;
+    for (int rodada = 0; rodada < 12; ++rodada) {
+        executa("DELETE FROM CPSSUSAIH");
+        frame()->CarregaAIH(0);
+        inclui();
+        completa();
+        std::barrier largada(2);
+        std::thread estacao([&] {
+            db::Transaction tr(&outra);
+            tr.setWait(false);
+            largada.arrive_and_wait();
+            try {
+                db::Query q(&outra, &tr);
+                q.setSql(QStringLiteral("INSERT INTO CPSSUSAIH (AIH_NUM_AIH, CODIGOCPS) VALUES ('0000000000057', 99)"));
+                q.execSQL();
+                tr.commit();
+            } catch (const std::exception&) {
+                tr.rollback();
+            }
+        });
+        geral->clear();
+        geral->allowAny();
+        largada.arrive_and_wait();
+        QTest::mouseClick(frame()->controle<QPushButton>("BotaoSalvar"), Qt::LeftButton);
+        estacao.join();
+        ASSERT_EQ(valorGravado("SELECT COUNT(*) FROM CPSSUSAIH").toInt(), 1) << rodada;
+        if (aih()->state() == db::State::Browse) {
+            ++ganhouJanela;
+            EXPECT_EQ(valorGravado("SELECT CODIGOCPS FROM CPSSUSAIH").toInt(), 57) << rodada;
+        } else {
+            ++ganhouOutra;
+            EXPECT_EQ(valorGravado("SELECT CODIGOCPS FROM CPSSUSAIH").toInt(), 99) << rodada;
+            EXPECT_TRUE(geral->transcript().contains(QStringLiteral("Número AIH já existente, Código de Atendimento: 99")))
+                << rodada << ": " << s(geral->transcript());
+            aih()->cancel();
+        }
+    }
+    EXPECT_EQ(ganhouJanela + ganhouOutra, 12);
 }
 
 // The shared attendance moved by another window while the AIH is typed:
