@@ -110,11 +110,6 @@ bool TFichaTissSADT::modoPagina() const { return m_tipo == 29 && LeParametro(QSt
 
 int TFichaTissSADT::pagina() const { return std::max(1, m_relatorio->pageNumber()); }
 
-QString TFichaTissSADT::campo(int numero, const char* t) const
-{
-    return QString::number(numero) + QString::fromUtf8(t);
-}
-
 // ---------------------------------------------------------------------------
 // Reading
 
@@ -420,7 +415,19 @@ void TFichaTissSADT::cabecalhoPorGuia()
     m_nomeExec = guiastiss::campo(emp, "RAZAOSOCIAL");
     const bool credenciado = h("A_SITUACAO") == QLatin1String("4");
     const int medico = w_MedResp ? w_MedResp : m_cab.value(QStringLiteral("MEDRESP")).toInt();
-    if (bradesco() && !h("MAQUINETA").isEmpty()) m_cnpjExec = h("MAQUINETA");
+    if (bradesco()) {
+        // The rules' code stands only under ConvenioCodCredenciado (this
+        // installation has no accreditation code by range that could replace
+        // it); otherwise field 29 is the company's unless a card terminal is named.
+        std::vector<regrastiss::ItemBradesco> itens;
+        for (const ItemGuia& i : m_itens) itens.push_back({i.codigoAmb, i.tipo, i.cobrar});
+        const int k = regrastiss::itemBradesco(itens);
+        const QString codigo = k < 0 ? QString()
+                                     : regrastiss::codigoBradesco(itens[k], h("CODIGOPLA").toInt(), h("PRINCIPAL"), guiastiss::bradescoint(),
+                                                                  [](const QString& p) { return LeParametro(p); });
+        if (!codigo.isEmpty() && LeParametro(QStringLiteral("ConvenioCodCredenciado")) == QLatin1String("S")) m_cnpjExec = codigo;
+        if (!h("MAQUINETA").isEmpty()) m_cnpjExec = h("MAQUINETA");
+    }
     if (m_tipo == 19 && credenciado && LeParametro(QStringLiteral("ExibirDadosProfCredFichaTiss")) == QLatin1String("S")) {
         const QVariantMap m = guiastiss::linha(QStringLiteral("SELECT UNIMED, A_NOME FROM MEDICOS WHERE A_MEDICOS = :M"),
                                                {{QStringLiteral("M"), medico}});
@@ -806,7 +813,6 @@ void TFichaTissSADT::pedidosEExecutante(Report& r)
     const SadtMedidas m = sadtMedidas(m_layout);
     const double L = r.page().bodyWidth();
     const bool antigo = m_layout == Layout::Tiss2;
-    const int n0 = antigo ? 25 : 24;
     // Captions of the requested procedures (fields 24 to 28; 25 to 29 in the oldest layout).
     Band& col = r.addBand(BandType::ColumnHeader, m.colunas);
     const double xq = L - 36;
@@ -814,13 +820,12 @@ void TFichaTissSADT::pedidosEExecutante(Report& r)
         double x, w;
         const char* t4;
         const char* ta;
-    } cols[] = {{5, 13, "-Tabela", "-Tabela"},
-                {19, 24, "-Codigo do Procedimento", "-Codigo do Procedimento"},
-                {44, xq - 45, " - Descrição", " - Descrição"},
-                {xq, 17, "- Qtde.Solic.", " - Quant. Sol."},
-                {xq + 18, 18, " -Qtde. Aut.", " -Quant Autoriz"}};
-    for (int k = 0; k < 5; ++k)
-        col.addLabel(cols[k].x, 0.5, cols[k].w, 3, QString::number(n0 + k) + QString::fromUtf8(antigo ? cols[k].ta : cols[k].t4), kSadtRotulo);
+    } cols[] = {{5, 13, "24-Tabela", "25-Tabela"},
+                {19, 24, "25-Codigo do Procedimento", "26-Codigo do Procedimento"},
+                {44, xq - 45, "26 - Descrição", "27 - Descrição"},
+                {xq, 17, "27- Qtde.Solic.", "28 - Quant. Sol."},
+                {xq + 18, 18, "28 -Qtde. Aut.", "29 -Quant Autoriz"}};
+    for (int k = 0; k < 5; ++k) col.addLabel(cols[k].x, 0.5, cols[k].w, 3, QString::fromUtf8(antigo ? cols[k].ta : cols[k].t4), kSadtRotulo);
 
     // One detail a page: its requests, then the executing contractor.
     Band& ped = r.addBand(BandType::Detail, m.pedidos);
@@ -902,14 +907,13 @@ void TFichaTissSADT::pedidosEExecutante(Report& r)
     }
     sadtSecao(ex, y, L, QStringLiteral("Dados da Execução /Procedimentos e Exames realizados"));
     y += 3.4;
-    const int b0 = antigo ? 51 : 36;
-    const char* titulos4[] = {"-Data", "- Hora Inicial", "-Hora Final", "-Tabela", "-Código Procedimento", "-Descrição", "-Qtde.", "-Via",
-                              "-Tec.", "-Fator Red./Acresc.", "-Valor Unitário R$", "-Valor Total R$"};
-    const char* titulosA[] = {"-Data", "-Inicio", "-Final", "-Tabela", "-Código", "-Descrição do Procedimento", "-Qtde", "-Via",
-                              "-Tec.", "%-Red/Acresc", "-Valor Unitário R$", "-Valor Total R$"};
+    const char* titulos4[] = {"36-Data", "37- Hora Inicial", "38-Hora Final", "39-Tabela", "40-Código Procedimento", "41-Descrição",
+                              "42-Qtde.", "43-Via", "44-Tec.", "45-Fator Red./Acresc.", "46-Valor Unitário R$", "47-Valor Total R$"};
+    const char* titulosA[] = {"51-Data", "52-Inicio", "53-Final", "54-Tabela", "55-Código", "56-Descrição do Procedimento",
+                              "57-Qtde", "58-Via", "59-Tec.", "60%-Red/Acresc", "61-Valor Unitário R$", "62-Valor Total R$"};
     const std::vector<std::pair<double, double>> cx = colunasLinha(L);
     for (int k = 0; k < 12; ++k) {
-        Item& t = ex.addLabel(cx[k].first, y, cx[k].second, 3.2, QString::number(b0 + k) + QString::fromUtf8(antigo ? titulosA[k] : titulos4[k]),
+        Item& t = ex.addLabel(cx[k].first, y, cx[k].second, 3.2, QString::fromUtf8(antigo ? titulosA[k] : titulos4[k]),
                               kSadtRotulo);
         if (k == 6 || k >= 10) t.align = Align::Right;
     }

@@ -122,7 +122,6 @@ private:
     bool unimed() const { return m_tipo == 3 || m_tipo == 19 || m_tipo == 27; }
     bool modoPagina() const;
     int pagina() const;
-    QString campo(int numero, const char* texto) const;  // a caption with its number by the layout
 
     Layout m_layout;
     std::unique_ptr<report::Report> m_relatorio;

@@ -160,6 +160,11 @@ QString logradouro()
     return v.isEmpty() ? QStringLiteral("081") : v;
 }
 
+QString bradescoint()
+{
+    return Arquivos::IniConfig ? Arquivos::IniConfig->readString(QStringLiteral("cps"), QStringLiteral("bradescoint")).trimmed() : QString();
+}
+
 QString mascaraDocumento(const QString& d)
 {
     const QString c = d.trimmed();

@@ -55,6 +55,8 @@ QImage imagemBlob(const QVariant& bytes);
 // logradouro is the street-type code (default "081").
 bool ocultaLogo();
 QString logradouro();
+// config.ini: [cps] bradescoint, the executing contractor's code of a Bradesco emergency.
+QString bradescoint();
 
 // A CNPJ as 99.999.999/9999-99, an 11-digit document as a CPF.
 QString mascaraDocumento(const QString& documento);

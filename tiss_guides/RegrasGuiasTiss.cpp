@@ -221,6 +221,62 @@ PlanoPaginas planoPaginas(int linhas, int pedidos, int series, int linhasPorPagi
     return p;
 }
 
+int itemBradesco(const std::vector<ItemBradesco>& itens)
+{
+    if (itens.empty()) return -1;
+    if (itens.front().tipo != QLatin1String("T")) return 0;
+    for (const char* t : {"H", "E", "R", "Q", "U"})
+        for (size_t k = 0; k < itens.size(); ++k)
+            if (itens[k].tipo == QLatin1String(t)) return static_cast<int>(k);
+    return 0;
+}
+
+QString codigoBradesco(const ItemBradesco& item, int tipoAtendimento, const QString& principal, const QString& bradescoint,
+                       const std::function<QString(const QString&)>& parametro)
+{
+    if (tipoAtendimento == 2 && !bradescoint.isEmpty()) return bradescoint;
+    const QString c = item.codigo;
+    const auto em = [&c](std::initializer_list<const char*> l) {
+        return std::any_of(l.begin(), l.end(), [&c](const char* x) { return c == QLatin1String(x); });
+    };
+    const auto faixa = [&c](const char* de, const char* ate) { return c >= QLatin1String(de) && c <= QLatin1String(ate); };
+    const struct {
+        const char* parametro;
+        bool vale;
+    } regras[] = {
+        {"bradescosadt", principal == QLatin1String("10101012")},
+        {"bradescoemergencia", tipoAtendimento == 2},
+        {"bradescoexame", em({"20010010", "22010025"})},
+        {"bradescolitotripsia", c == QLatin1String("56030460") && tipoAtendimento == 1},
+        {"bradescopreventivo", em({"21010056", "21010145"})},
+        {"bradescocooperado", item.cobrar == QLatin1String("N")},
+        {"bradescofisioterapia", faixa("25000000", "25999999")},
+        {"bradescoendoscopia", faixa("24010014", "24050091") || faixa("23010010", "23020326")},
+        {"bradescolaboratorio", faixa("28000000", "28999999")},
+        {"bradescoacupuntura", faixa("25100157", "25100165") && tipoAtendimento == 1},
+        {"bradescoremocao", c == QLatin1String("00040037") && tipoAtendimento == 1},
+        {"bradescocardiologia", faixa("20010028", "20030053")},
+        {"bradescoanatomia", faixa("21010013", "21010340")},
+        {"bradescosadt", faixa("20010010", "22020012")},
+        {"bradescomamografia", em({"32080050", "32080131", "32110014", "32110030"})},
+        {"bradescousg", faixa("33010013", "33800014")},
+        {"bradescopuncao", c == QLatin1String("32130040")},
+        {"bradescoColposcopia", c == QLatin1String("45010021")},
+        {"bradescoGinecoObst", faixa("45010013", "45090012")},
+        {"bradescoGinecoObstNovo", faixa("40808033", "40901319")},
+        {"bradescoUrologia", faixa("56010010", "56130031")},
+        {"bradescoAngiologia", faixa("39010015", "39130177")},
+        {"bradescorx", faixa("32000000", "32999999")},
+        {"bradescoTomografia", faixa("34000000", "34010149")},
+    };
+    for (const auto& r : regras) {
+        if (!r.vale) continue;
+        const QString v = parametro(QLatin1String(r.parametro));
+        if (!v.isEmpty()) return v;
+    }
+    return QString();
+}
+
 QString moeda(double valor)
 {
     static const QLocale brasil(QLocale::Portuguese, QLocale::Brazil);

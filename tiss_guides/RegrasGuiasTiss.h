@@ -8,6 +8,8 @@
 #include <QtCore/QString>
 #include <QtCore/QTime>
 #include <QtCore/QVariant>
+#include <functional>
+#include <vector>
 
 namespace regrastiss {
 
@@ -94,6 +96,18 @@ struct PlanoPaginas {
     int paginas = 1;
 };
 PlanoPaginas planoPaginas(int linhas, int pedidos, int series, int linhasPorPagina);
+
+// Field 29 of a Bradesco guide (insurer types 2 and 18): the item the rules
+// look at (a tax item gives way to the first fee, exam, X-ray, tomography or
+// ultrasound item) and the first rule that applies to it; `parametro` reads
+// a company parameter, `bradescoint` is the config.ini key of that name.
+// Empty when no rule applies.
+struct ItemBradesco {
+    QString codigo, tipo, cobrar;
+};
+int itemBradesco(const std::vector<ItemBradesco>& itens);
+QString codigoBradesco(const ItemBradesco& item, int tipoAtendimento, const QString& principal, const QString& bradescoint,
+                       const std::function<QString(const QString&)>& parametro);
 
 // Values of a line: unit value ("#,##0.00"; empty without a positive
 // quantity) and line value ("0.00" with the decimal comma).

@@ -325,6 +325,22 @@ TEST_F(GuiaSADT, RequesterLookedUpWithBoundValues)
     EXPECT_EQ(s(abaixo(imprime(), QStringLiteral("13 -Código na Operadora "))), "U777");
 }
 
+TEST_F(GuiaSADT, BradescoExecutingContractorCode)
+{
+    executa("INSERT INTO SERVICOS (CODIGOSERV, A_CODAMB, A_TIPO, A_NOME, TABELA, ATIVO) VALUES (920, '20010010', 'E', 'ECG', 1, 'S')");
+    item(sTaxa, 10);
+    item(920, 30);
+    executa("UPDATE CONVENIO SET FROMCONVENIO = 2, CODCRED = 'CRED' WHERE CONVENIO = 10");
+    parametro(QStringLiteral("bradescoexame"), QStringLiteral("EXM1"));
+    const QString c29 = QStringLiteral("29 - Código na Operadora");
+    // Without an accreditation code by range the company's code stands.
+    EXPECT_EQ(s(abaixo(imprime(), c29)), "CRED");
+    parametro(QStringLiteral("ConvenioCodCredenciado"), QStringLiteral("S"));
+    EXPECT_EQ(s(abaixo(imprime(), c29)), "EXM1") << "the exam after the tax item";
+    executa("UPDATE CPS1 SET MAQUINETA = '778899' WHERE CODIGOCPS = 1");
+    EXPECT_EQ(s(abaixo(imprime(), c29)), "778899");
+}
+
 TEST_F(GuiaSADT, LayoutsByTheInsurersVersion)
 {
     EXPECT_EQ(TFichaTissSADT::layoutDaVersao(QStringLiteral("4.01.00")), TFichaTissSADT::Layout::v4_01_00);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QDate>
+#include <QtCore/QMap>
 #include <QtCore/QTime>
 
 #include "tests/support/StdString.h"
@@ -191,6 +192,36 @@ TEST(CaraterERegime, ByAttendanceKind)
     EXPECT_EQ(s(siglaConselho(QStringLiteral("09"), true)), "CRM");
     EXPECT_EQ(s(siglaConselho(QStringLiteral("21"))), "CFF");
     EXPECT_EQ(s(siglaConselho(QStringLiteral("99"))), "CRM");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CodigoBradesco, ItemAndFirstRuleWithItsParameter)
+{
+    using regrastiss::ItemBradesco;
+    // A tax first: the rules look at the first fee item, else the first exam.
+    EXPECT_EQ(regrastiss::itemBradesco({{"60000015", "T", "S"}, {"20010010", "E", "S"}, {"31309000", "H", "S"}}), 2);
+    EXPECT_EQ(regrastiss::itemBradesco({{"60000015", "T", "S"}, {"20010010", "E", "S"}}), 1);
+    EXPECT_EQ(regrastiss::itemBradesco({{"60000015", "T", "S"}, {"60000016", "A", "S"}}), 0);
+    EXPECT_EQ(regrastiss::itemBradesco({{"20010010", "E", "S"}, {"31309000", "H", "S"}}), 0);
+    EXPECT_EQ(regrastiss::itemBradesco({}), -1);
+
+    const QMap<QString, QString> p{{QStringLiteral("bradescoexame"), QStringLiteral("EXM")},
+                                   {QStringLiteral("bradescosadt"), QStringLiteral("SADT")},
+                                   {QStringLiteral("bradescorx"), QStringLiteral("RX")},
+                                   {QStringLiteral("bradescoemergencia"), QStringLiteral("EMG")}};
+    const auto par = [&p](const QString& n) { return p.value(n); };
+    const ItemBradesco exame{QStringLiteral("20010010"), QStringLiteral("E"), QStringLiteral("S")};
+    EXPECT_EQ(s(regrastiss::codigoBradesco(exame, 1, QString(), QString(), par)), "EXM");
+    // The consultation principal comes first, the emergency before the exam.
+    EXPECT_EQ(s(regrastiss::codigoBradesco(exame, 1, QStringLiteral("10101012"), QString(), par)), "SADT");
+    EXPECT_EQ(s(regrastiss::codigoBradesco(exame, 2, QString(), QString(), par)), "EMG");
+    EXPECT_EQ(s(regrastiss::codigoBradesco(exame, 2, QString(), QStringLiteral("INT9"), par)), "INT9");
+    // A rule without its parameter gives way to the next: 32080050 is a mammography, then an X-ray.
+    EXPECT_EQ(s(regrastiss::codigoBradesco({QStringLiteral("32080050"), QStringLiteral("R"), {}}, 1, QString(), QString(), par)), "RX");
+    EXPECT_EQ(s(regrastiss::codigoBradesco({QStringLiteral("99999999"), QStringLiteral("E"), {}}, 1, QString(), QString(), par)), "");
 }
 
 }  // namespace
