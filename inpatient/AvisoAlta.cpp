@@ -186,6 +186,8 @@ report::Document avisoAltaDocumento(qint64 cps, const QString& principal, bool i
         itensConta.open();
         total = avisoalta::totalConta(cps);
         Band& sub = r.addSubDetail(5, &itensConta);
+        // A long description takes more lines; the row grows under it.
+        sub.autoStretch = true;
         Band& cabItens = r.addSubDetailHeader(sub, 6);
         const struct {
             double x, w;

@@ -7,12 +7,16 @@
 
 #include "data/Arquivos.h"
 #include "data/Dados.h"
+#include "data/DadosAtendimento.h"
 #include "data/U_SGBD.h"
+#include "inpatient/AvisoAlta.h"
 #include "inpatient/Cad_Visita.h"
+#include "inpatient/FormulariosInternacao.h"
 #include "inpatient/ListasInternados.h"
 #include "inpatient/RelEtiqueS4M.h"
 #include "inpatient/TermosResponsabilidade.h"
 #include "platform/db/ColumnText.h"
+#include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
 #include "platform/report/Document.h"
 #include "platform/report/FormRegistry.h"
@@ -55,7 +59,10 @@ void registerForms(report::FormRegistry& registro)
         return e.Documento();
     });
     // The admission terms, over the attendance "CODIGOCPS" made the current one.
-    const auto atual = [](const QVariantMap& k) { Dados()->FixaCPS(k.value(QStringLiteral("CODIGOCPS")).toString()); };
+    const auto atual = [](const QVariantMap& k) {
+        Dados()->FixaCPS(k.value(QStringLiteral("CODIGOCPS")).toString());
+        Dados()->FixaPaciente(db::columnText(DadosAtendimento()->CPS1, "CODIGOPAC"));
+    };
     // The ward and bed names the opener hands the admission terms.
     const auto leito = [](const QVariantMap& k) {
         db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
@@ -81,6 +88,41 @@ void registerForms(report::FormRegistry& registro)
         TFicha_BoletimInterna3 t;
         std::tie(t.w_Ala, t.w_Leito) = leito(k);
         return t.Documento();
+    });
+    // The discharge notice and sheet of the inpatient attendance "CODIGOCPS".
+    registro.add(QStringLiteral("RelAvisoAlta"), [atual](const QVariantMap& k) {
+        atual(k);
+        TRelAvisoAlta f;
+        f.w_CodPrincipal = db::columnText(DadosAtendimento()->CPS1, "PRINCIPAL");
+        return f.Documento(k.value(QStringLiteral("CODIGOCPS")).toLongLong());
+    });
+    registro.add(QStringLiteral("Ficha_Alta"), [atual](const QVariantMap& k) {
+        atual(k);
+        TFicha_Alta f;
+        f.w_CodPrincipal = db::columnText(DadosAtendimento()->CPS1, "PRINCIPAL");
+        return f.Documento(k.value(QStringLiteral("CODIGOCPS")).toLongLong());
+    });
+    // The admission's forms of the current attendance: the infection notice,
+    // the FIAO, the daily-rate requests of the patient and of the companion.
+    registro.add(QStringLiteral("FichaInfeccao"), [atual](const QVariantMap& k) {
+        atual(k);
+        TFichaInfeccao f;
+        return f.Documento();
+    });
+    registro.add(QStringLiteral("FIAO"), [atual](const QVariantMap& k) {
+        atual(k);
+        TFIAO f;
+        return f.Documento();
+    });
+    registro.add(QStringLiteral("Ficha_SolicDiaria"), [atual](const QVariantMap& k) {
+        atual(k);
+        TFicha_SolicDiaria f;
+        return f.Documento();
+    });
+    registro.add(QStringLiteral("Ficha_SolicDiariaAcompanhante"), [atual](const QVariantMap& k) {
+        atual(k);
+        TFicha_SolicDiariaAcompanhante f;
+        return f.Documento();
     });
     // The intensivist's visit "VISITA".
     registro.add(QStringLiteral("Ficha_VisitaIntensiva"), [](const QVariantMap& k) {
