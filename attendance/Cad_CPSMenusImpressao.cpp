@@ -517,6 +517,12 @@ void FichadeSultura1Click(TCad_CPS* j)
     menusImpMostraDoc(j, f.Documento(), false);
 }
 
+void KFichadeObito1Click(TCad_CPS* j)
+{
+    if (!menusImpAtendimento()) return;
+    menusImpMostraDoc(j, menusImpForm<TFicha_Obito>(j)->Documento(), false);
+}
+
 void FichaEvolucao(TCad_CPS* j, const QString& tipo)
 {
     if (!menusImpAtendimento()) return;
@@ -586,7 +592,8 @@ void Liga(TCad_CPS* j)
     marcaSemImpressao(menusImpPoe(j, pa, "FichaPerscrio1", QStringLiteral("&I - Ficha de Pronto Atendimento (Parte 2)")));
     menusImpLiga(j, menusImpPoe(j, pa, "AtestadodeCompra1", QStringLiteral("&J - Atestado de Comparecimento")), &AtestadodeCompra1Click);
     // The death notice is enabled by the row's discharge reason; its print is not built yet.
-    marcaSemImpressao(menusImpPoe(j, pa, "KFichadeObito1", QStringLiteral("&K-Ficha de Óbito")));
+    // Enabled by the row's discharge reason (a death).
+    menusImpLiga(j, menusImpPoe(j, pa, "KFichadeObito1", QStringLiteral("&K-Ficha de Óbito")), &KFichadeObito1Click);
     menusImpPoe(j, pa, "LCapadePronturio1", QStringLiteral("&L - Capa de Prontuário"));
     // The bedside sheet's print is not built yet: hidden, whatever the row's type says.
     marcaSemImpressao(menusImpPoe(j, pa, "MFichaBeiraLeito1", QStringLiteral("M - Ficha Beira Leito")));

@@ -44,6 +44,8 @@ void FichadeProntoAtendimentoParte11Click(TCad_CPS* janela);
 // "&J - Atestado de Comparecimento" and "Ficha de Sutura/Curativo", previewed.
 void AtestadodeCompra1Click(TCad_CPS* janela);
 void FichadeSultura1Click(TCad_CPS* janela);
+// "&K-Ficha de Óbito": the death notice, previewed.
+void KFichadeObito1Click(TCad_CPS* janela);
 // The evolution sheet and its continuation ("M" physician, "E" nursing), or,
 // with FichaEmergZOKR, the emergency sheet and its evolution page; previewed.
 void FichaEvolucao(TCad_CPS* janela, const QString& tipo);

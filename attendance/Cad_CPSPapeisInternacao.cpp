@@ -31,6 +31,7 @@
 #include "platform/ui/ErrorHandler.h"
 #include "platform/ui/Messages.h"
 #include "prints/FichaCapaInterna.h"
+#include "prints/FichasAtendimentoAvulsas.h"
 
 namespace papeisinternacao {
 
@@ -154,6 +155,17 @@ void LCapadePronturio1Click(TCad_CPS* janela)
 void BitBtn5Click(TCad_CPS* janela)
 {
     if (!papeisInternacaoAtendimento()) return;
+    // "Ficha Urg/Emerg 2 páginas": the urgency authorisation instead of the term.
+    if (auto* urgencia = janela->controle<QCheckBox>("CheckBox2"); urgencia && urgencia->isChecked()) {
+        auto* f = ui::dialogoProprio<TRelUrgEmerg>(janela);
+        auto* direto = janela->controle<QCheckBox>("CheckBox6");
+        const report::Document doc = f->Documento();
+        if (direto && direto->isChecked())
+            receita::mostra(doc, true);
+        else
+            prontuariocps::Mostra(janela, doc);
+        return;
+    }
     auto* botao = janela->controle<QPushButton>("BitBtn5");
     if (botao && botao->menu()) {
         botao->showMenu();

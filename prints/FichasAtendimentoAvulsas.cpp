@@ -1,12 +1,17 @@
 #include "prints/FichasAtendimentoAvulsas.h"
 
 #include <QtCore/QDateTime>
+#include <QtCore/QStringList>
+#include <QtGui/QImage>
 
 #include "core/Datas.h"
 #include "data/DadosAtendimento.h"
 #include "data/DadosConvenios.h"
 #include "data/DadosEmpresa.h"
 #include "data/DadosPacientes.h"
+#include "data/U_SGBD.h"
+#include "platform/db/Database.h"
+#include "platform/db/Field.h"
 #include "platform/db/ColumnText.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
@@ -198,5 +203,138 @@ report::Document TFicha_Sutura::Documento()
     sum.addShape(L - 84, 10, 80, 0.3, ShapeType::HorizontalLine);
     sum.addLabel(L - 84, 11, 80, 4.5, QStringLiteral("Assinatura/Carimbo (Médico)"), val).setAlign(Align::Center);
     fichasatend::rodape(r, QStringLiteral("xFicha_Sutura"), fichasatend::nomeUsuario());
+    return r.layout();
+}
+
+// ---------------------------------------------------------------- urgency authorisation
+
+TRelUrgEmerg::TRelUrgEmerg(QObject* parent) : QObject(parent) {}
+TRelUrgEmerg::~TRelUrgEmerg() = default;
+
+report::Document TRelUrgEmerg::Documento()
+{
+    db::Query* cps = DadosAtendimento()->CPS1;
+    // The patient block from the layout's own query.
+    db::Query pac(SGBD()->Fatura, SGBD()->TransFatura);
+    pac.setSql(QStringList{QStringLiteral("select  segurado, identidade, a_cpf, telefone, endereco, cidade, bairro from paciente "),
+                           QStringLiteral("where codigopac = :codigopac")});
+    pac.setParam(QStringLiteral("codigopac"), avulsasC("CODIGOPAC").toLongLong());
+    pac.open();
+    const relsql::Empresa e = impressao::empresaAtual();
+    Report r;
+    r.title = QStringLiteral("Emergência/Urgência");
+    r.setPage(Paper::A4, Orientation::Portrait, {12, 10, 12, 10});
+    const double L = r.page().bodyWidth();
+    const Font rot(QStringLiteral("Arial"), 8, true);
+    const Font val(QStringLiteral("Arial"), 9);
+    Band& t = r.addBand(BandType::Title, 277);
+    // The same block twice, one above the other.
+    for (const double topo : {0.0, 140.0}) {
+        double y = topo;
+        t.addLabel(0, y, L, 6, e.razaoSocial, Font(QStringLiteral("Arial"), 12, true)).setAlign(Align::Center);
+        y += 7;
+        const double x = e.logo.isNull() ? 0 : 32;
+        if (!e.logo.isNull()) t.addImage(0, y, 30, 20, e.logo);
+        t.addLabel(x, y, L - x, 4.5, e.endereco + QStringLiteral(" - ") + e.cidade, val);
+        t.addLabel(x, y + 5, L - x, 4.5, e.email, val);
+        t.addLabel(x, y + 10, 90, 4.5, QStringLiteral("Telefone: ") + e.telefone, val);
+        t.addLabel(x + 92, y + 10, L - x - 92, 4.5, QStringLiteral("CNPJ: ") + e.cnpj, val);
+        y += 22;
+        t.addLabel(0, y, L - 40, 7, QStringLiteral("Emergência/Urgência"), Font(QStringLiteral("Arial"), 13, true)).setAlign(Align::Center);
+        t.addLabel(L - 38, y + 1, 8, 5, QStringLiteral("Nº"), rot);
+        t.addLabel(L - 30, y, 30, 6, avulsasC("CODIGOCPS"), Font(QStringLiteral("Arial"), 12, true)).setAlign(Align::Right);
+        y += 9;
+        const auto linha = [&](double xx, double w, const QString& rotulo, double wr, const QString& valor) {
+            t.addLabel(xx, y, wr, 4.5, rotulo, rot);
+            t.addLabel(xx + wr, y, w - wr, 4.5, valor, val);
+        };
+        linha(0, L, QStringLiteral("NOME"), 22, avulsasC("A_NOME"));
+        y += 5.5;
+        linha(0, 60, QStringLiteral("RG"), 22, impressao::texto(&pac, "IDENTIDADE"));
+        linha(62, 60, QStringLiteral("CPF"), 10, impressao::texto(&pac, "A_CPF"));
+        linha(124, L - 124, QStringLiteral("TELEFONE"), 18, impressao::texto(&pac, "TELEFONE"));
+        y += 5.5;
+        linha(0, L, QStringLiteral("RESPONSÁVEL"), 22, impressao::texto(&pac, "SEGURADO"));
+        y += 5.5;
+        linha(0, L, QStringLiteral("Endereço"), 22, impressao::texto(&pac, "ENDERECO"));
+        y += 5.5;
+        linha(0, 90, QStringLiteral("Bairro"), 22, impressao::texto(&pac, "BAIRRO"));
+        linha(92, L - 92, QStringLiteral("Cidade"), 14, impressao::texto(&pac, "CIDADE"));
+        y += 5.5;
+        linha(0, 60, QStringLiteral("CID:"), 22, avulsasC("A_CID"));
+        linha(62, 60, QStringLiteral("Data:"), 10, impressao::data(cps, "A_DATAFAT"));
+        linha(124, L - 124, QStringLiteral("Hora:"), 18, avulsasHora(cps, "A_HORA"));
+        y += 9;
+        Item& texto = t.addMemo(0, y, L, 12,
+                                QStringLiteral("Autorizo a cobrar da Assistência Médica a qual sou associado(a) as despesas com o atendimento\n"
+                                               "médico/hospitalar prestado na unidade de emergência/urgência do Hospital."));
+        texto.font = Font(QStringLiteral("Arial"), 10);
+        y += 26;
+        t.addShape(L / 4, y, L / 2, 0.3, ShapeType::HorizontalLine);
+        t.addLabel(L / 4, y + 1, L / 2, 5, QStringLiteral("Assinatura do Paciente/Responsável"), val).setAlign(Align::Center);
+        if (topo == 0.0) t.addShape(0, 136, L, 0.1, ShapeType::HorizontalLine);
+    }
+    return r.layout();
+}
+
+// ---------------------------------------------------------------- death notice
+
+TFicha_Obito::TFicha_Obito(QObject* parent) : QObject(parent) {}
+TFicha_Obito::~TFicha_Obito() = default;
+
+report::Document TFicha_Obito::Documento()
+{
+    db::Query* cps = DadosAtendimento()->CPS1;
+    db::Query* pac = DadosPacientes()->Paciente;
+    fichasatend::posiciona();
+    // The first of the patient's pictures in the image bank; none prints no photograph.
+    QImage foto;
+    if (SGBD()->Imagens && SGBD()->Imagens->connected()) {
+        db::Query imag(SGBD()->Imagens, SGBD()->TransImagens);
+        imag.setSql(QStringList{QStringLiteral("SELECT * FROM IMAGENS"), QStringLiteral("WHERE tipo = :tipo"), QStringLiteral("ORDER BY NUMERO"),
+                                QStringLiteral("ASC")});
+        imag.setParam(QStringLiteral("tipo"), QStringLiteral("paciente") + avulsasC("CODIGOPAC"));
+        imag.open();
+        if (!imag.isEmpty()) foto.loadFromData(imag.fieldByName(QStringLiteral("IMAGEM"))->asBytes());
+    }
+    TemFoto = !foto.isNull();
+    const QDate nasc = db::columnDateTime(pac, "NASC").date();
+    w_Idade = nasc.isValid() ? QString::number(core::CalculaIdade(nasc, db::columnDateTime(cps, "A_DATAFAT").date())) : QString();
+    w_Cidade = impressao::texto(DadosEmpresa()->Empresas, "CIDADE") + QStringLiteral("/") + impressao::texto(DadosEmpresa()->Empresas, "UF");
+
+    Report r;
+    r.title = QStringLiteral("Informe de Obito");
+    r.setPage(Paper::A4, Orientation::Portrait, {12, 10, 12, 10});
+    const double L = r.page().bodyWidth();
+    const Font rot(QStringLiteral("Arial"), 9, true);
+    const Font val(QStringLiteral("Arial"), 9);
+    Band& cab = fichasatend::cabecalho(r, 44);
+    const double t = fichasatend::kAlturaEmpresa;
+    cab.addLabel(0, t, L, 8, QStringLiteral("Informe de Obito"), Font(QStringLiteral("Arial"), 14, true)).setAlign(Align::Center);
+    cab.addLabel(0, t + 10, 24, 5, QStringLiteral("Atendimento"), rot);
+    cab.addLabel(24, t + 10, 24, 5, avulsasC("CODIGOCPS"), val);
+    cab.addLabel(50, t + 10, 10, 5, QStringLiteral("Data:"), rot);
+    cab.addLabel(60, t + 10, 22, 5, impressao::data(cps, "DATASAIDA"), val);
+    cab.addLabel(84, t + 10, 10, 5, QStringLiteral("Hora:"), rot);
+    cab.addLabel(94, t + 10, 14, 5, avulsasHora(cps, "HORASAIDA"), val);
+    cab.addLabel(110, t + 10, L - 110, 5, w_Cidade, val).setAlign(Align::Right);
+    cab.addShape(0, 43, L, 0.3, ShapeType::HorizontalLine);
+    Band& b = r.addBand(BandType::Title, 60);
+    double y = 2;
+    const double w = L - 44;
+    const auto linha = [&](const QString& rotulo, const QString& valor) {
+        b.addLabel(0, y, 32, 5, rotulo, rot);
+        b.addLabel(32, y, w - 32, 5, valor, val);
+        y += 6;
+    };
+    linha(QStringLiteral("Nome........:"), avulsasC("A_NOME"));
+    linha(QStringLiteral("Mae.........:"), avulsasP("MAE"));
+    linha(QStringLiteral("Doc. Identidade:"), avulsasP("IDENTIDADE"));
+    linha(QStringLiteral("CNS:"), avulsasC("MATRICULA"));
+    linha(QStringLiteral("Idade:"), w_Idade);
+    linha(QStringLiteral("Data de Nasc:"), impressao::data(pac, "NASC"));
+    linha(QStringLiteral("Naturalidade:"), avulsasP("NATURALIDADE"));
+    if (TemFoto) b.addImage(L - 40, 2, 40, 50, foto);
+    fichasatend::rodape(r, QStringLiteral("Ficha_Obito"), fichasatend::atendente());
     return r.layout();
 }

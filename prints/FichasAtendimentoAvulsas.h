@@ -39,6 +39,28 @@ public:
     QString Texto, LocalData, HoraFim, Atendente;
 };
 
+// The urgency and emergency authorisation: the patient's consent to bill
+// the insurer, two copies on one A4 page.
+class TRelUrgEmerg : public QObject {
+    Q_OBJECT
+public:
+    explicit TRelUrgEmerg(QObject* parent = nullptr);
+    ~TRelUrgEmerg() override;
+    report::Document Documento();
+};
+
+// The death notice "Informe de Obito", with the patient's photograph from the image bank.
+class TFicha_Obito : public QObject {
+    Q_OBJECT
+public:
+    explicit TFicha_Obito(QObject* parent = nullptr);
+    ~TFicha_Obito() override;
+    report::Document Documento();
+    // What the last print computed (read by tests).
+    QString w_Idade, w_Cidade;
+    bool TemFoto = false;
+};
+
 // "Ficha de Sutura/Curativos".
 class TFicha_Sutura : public QObject {
     Q_OBJECT

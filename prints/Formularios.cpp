@@ -47,6 +47,16 @@ void registerForms(report::FormRegistry& registro)
         TFicha_EmergZOKR2 f;
         return f.Documento();
     });
+    registro.add(QStringLiteral("RelUrgEmerg"), [atual](const QVariantMap& k) {
+        atual(k);
+        TRelUrgEmerg f;
+        return f.Documento();
+    });
+    registro.add(QStringLiteral("Ficha_Obito"), [atual](const QVariantMap& k) {
+        atual(k);
+        TFicha_Obito f;
+        return f.Documento();
+    });
     registro.add(QStringLiteral("Ficha_Sutura"), [atual](const QVariantMap& k) {
         atual(k);
         TFicha_Sutura f;

@@ -287,7 +287,7 @@ TEST_F(MenusImpressao, AttendanceMenuItemsByPatientInsurerAndParameter)
 {
     // Items whose prints are not built stay hidden, whatever the rules say.
     for (const char* nome : {"N2FichadeAcompanhamento1", "N4ControledaFisioterapia1", "BSolicitacaodeInternaaoTISS1", "Etiquetas1",
-                             "FichaPerscrio1", "KFichadeObito1", "NFICHAAUTPRONT", "JGuiadeEncaminhamentoPlanserv"}) {
+                             "FichaPerscrio1", "MFichaBeiraLeito1", "NFICHAAUTPRONT", "JGuiadeEncaminhamentoPlanserv"}) {
         ASSERT_NE(item(nome), nullptr) << nome;
         EXPECT_FALSE(item(nome)->isVisible()) << nome;
     }
@@ -637,6 +637,48 @@ TEST_F(MenusImpressao, EvolutionSheetsByKindAndTheEmergencySheetsInstead)
                           "EVOLUÇÃO ENFERMAGEM", "Ficha_EmergZOKR2"})
         EXPECT_TRUE(e.contains(QString::fromUtf8(t))) << t << "\n" << s(e.toString());
     EXPECT_FALSE(e.contains(QStringLiteral("Ficha de Evolução")));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MenusImpressao, DeathNoticeOnlyForADeathAndTheUrgencyAuthorisationTwice)
+{
+    // A discharge for another reason: the item is there but off.
+    clica("BitBtn1");
+    EXPECT_TRUE(item("KFichadeObito1")->isVisible());
+    EXPECT_FALSE(item("KFichadeObito1")->isEnabled());
+    janela->PopAtendimento->close();
+    executa("UPDATE CPS1 SET MOTIVO = '2', DATASAIDA = '2026-03-11', HORASAIDA = '2026-03-11 03:20:00' WHERE CODIGOCPS = 1");
+    executa("UPDATE EMPRESAS SET CIDADE = 'FEIRA', UF = 'BA' WHERE CODIGO = 1");
+    DadosEmpresa()->Empresas->close();
+    DadosEmpresa()->Empresas->open();
+    vaiPara(1);
+    clica("BitBtn1");
+    clicaMenu(janela->PopAtendimento, "KFichadeObito1");
+    ASSERT_EQ(vistos.size(), 1u);
+    for (const char* t : {"Informe de Obito", "MARIA", "ANA DA SILVA", "11/03/2026", "03:20", "FEIRA/BA", "Ficha_Obito"})
+        EXPECT_TRUE(vistos[0].contains(QString::fromUtf8(t))) << t << "\n" << s(vistos[0].toString());
+    auto* obito = janela->findChild<TFicha_Obito*>();
+    ASSERT_NE(obito, nullptr);
+    EXPECT_EQ(s(obito->w_Idade), "1");
+    EXPECT_FALSE(obito->TemFoto) << "no picture in the image bank: no photograph";
+
+    // "Termo" with "Ficha Urg/Emerg 2 páginas": the authorisation, two copies on one page.
+    bool visto = false;
+    janela->mostraImpressao = [&](const report::Document& doc) {
+        visto = true;
+        const report::TextCapture t = report::captureText(doc);
+        EXPECT_EQ(doc.pageCount(), 1);
+        EXPECT_EQ(t.find(QStringLiteral("Emergência/Urgência")).size(), 2u) << s(t.toString());
+        EXPECT_EQ(t.find(QStringLiteral("1")).size() >= 2u, true);
+        EXPECT_EQ(t.find(QStringLiteral("Assinatura do Paciente/Responsável")).size(), 2u);
+        EXPECT_TRUE(t.contains(QStringLiteral("médico/hospitalar prestado na unidade de emergência/urgência do Hospital.")));
+    };
+    c<QCheckBox>("CheckBox2")->setChecked(true);
+    c<QPushButton>("BitBtn5")->click();
+    EXPECT_TRUE(visto);
 }
 
 }  // namespace
