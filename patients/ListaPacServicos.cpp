@@ -96,6 +96,8 @@ TListaPacServicos::TListaPacServicos()
     };
     report::Band& titulos = r.addBand(report::BandType::ColumnHeader, 6);
     report::Band& detalhe = r.addBand(report::BandType::Detail, 5);
+    // A long description or insurer name takes more lines; the row grows under it.
+    detalhe.autoStretch = true;
     for (const Coluna& c : colunas) {
         titulos.addLabel(c.x, 0, c.w, 5, QString::fromUtf8(c.titulo), Font(QStringLiteral("Arial"), 8, true));
         detalhe.addExpression(c.x, 0, c.w, 5, c.valor).setFont(Font(QStringLiteral("Arial"), 8));

@@ -148,6 +148,8 @@ TListaPacServicosFin::TListaPacServicosFin()
     };
     report::Band& titulos = r.addBand(report::BandType::ColumnHeader, 6);
     report::Band& detalhe = r.addBand(report::BandType::Detail, 5);
+    // A long description or insurer name takes more lines; the row grows under it.
+    detalhe.autoStretch = true;
     std::vector<report::Item*> campos;
     std::vector<report::Item*> rotulos;
     for (const Coluna& c : colunas) {

@@ -6,6 +6,7 @@
 #include "inpatient/Formularios.h"
 #include "inpatient_record/Formularios.h"
 #include "nursing/Formularios.h"
+#include "patients/Formularios.h"
 #include "pharmacy/Formularios.h"
 #include "platform/report/FormRegistry.h"
 #include "prints/Formularios.h"
@@ -29,4 +30,5 @@ void RegistraFormularios(report::FormRegistry& registro)
     prints::registerForms(registro);
     tiss_guides::registerForms(registro);
     prints::registerRecordForms(registro);
+    patients::registerForms(registro);
 }
