@@ -34,6 +34,7 @@
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/report/Document.h"
+#include "platform/report/Report.h"
 #include "platform/ui/DBControls.h"
 #include "platform/ui/DBRichEdit.h"
 #include "platform/ui/ErrorHandler.h"

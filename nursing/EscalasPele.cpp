@@ -12,6 +12,7 @@
 #include "platform/db/Query.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/DBControls.h"
+#include "ui_JanelaEscala.h"
 
 namespace escalas {
 

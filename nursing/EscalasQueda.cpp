@@ -16,6 +16,7 @@
 #include "platform/ui/Colors.h"
 #include "platform/ui/DBControls.h"
 #include "platform/ui/ErrorHandler.h"
+#include "ui_JanelaEscala.h"
 
 namespace escalasqueda {
 namespace {

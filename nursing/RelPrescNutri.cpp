@@ -9,6 +9,7 @@
 #include "data/DadosEmpresa.h"
 #include "data/U_SGBD.h"
 #include "nursing/ImpressoEnf.h"
+#include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Database.h"
 #include "platform/db/Field.h"

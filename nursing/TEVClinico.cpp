@@ -17,6 +17,7 @@
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DBControls.h"
+#include "ui_JanelaEscala.h"
 
 namespace tevjanela {
 namespace {

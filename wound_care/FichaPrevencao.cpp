@@ -11,6 +11,7 @@
 #include "data/DadosUsuarios.h"
 #include "data/U_SGBD.h"
 #include "platform/db/ColumnText.h"
+#include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/report/Band.h"
