@@ -82,26 +82,31 @@ void BM_Agenda_Dias(benchmark::State& state)
     janela.FormActivate();
     janela.w_Medicos->setCurrentIndex(janela.w_Medicos->findData(900));
     db::DataSet* m = DadosAgenda()->Marcacao;
-    long long linhas = 0, executados = 0, preparados = 0, voltas = 0;
-    g_marcacao->sgbd->Fatura->setTrace(true);
-    for (auto _ : state) {
-        linhas = 0;
-        bench::Comandos::start();
+    const auto mes = [&] {
+        long long n = 0;
         for (const QDate& d : g_marcacao->dias) {
             janela.w_Data->setSelectedDate(d);
             janela.w_DataClick();
-            linhas += m->recordCount();
+            n += m->recordCount();
         }
-        bench::Comandos::stop();
-        executados += bench::Comandos::executados();
-        preparados += bench::Comandos::preparados();
-        ++voltas;
-    }
+        return n;
+    };
+    // The statements are counted over one month before the timed ones: the
+    // trace that counts them formats every statement's text, work the
+    // program does not do and the bare reads are not charged with.
+    mes();   // statements prepared once per session
+    g_marcacao->sgbd->Fatura->setTrace(true);
+    bench::Comandos::start();
+    mes();
+    bench::Comandos::stop();
     g_marcacao->sgbd->Fatura->setTrace(false);
+    const double executados = bench::Comandos::executados(), preparados = bench::Comandos::preparados();
+    long long linhas = 0;
+    for (auto _ : state) linhas = mes();
     state.counters["linhas"] = static_cast<double>(linhas);
     // Statements per day loaded.
-    state.counters["executados"] = static_cast<double>(executados) / static_cast<double>(voltas * kDias);
-    state.counters["preparados"] = static_cast<double>(preparados) / static_cast<double>(voltas * kDias);
+    state.counters["executados"] = executados / kDias;
+    state.counters["preparados"] = preparados / kDias;
 }
 
 void BM_Bare_Dias(benchmark::State& state)

@@ -86,7 +86,8 @@ struct PacSetup {
         database->setDatabaseName(path);
         database->setUserName(QStringLiteral("SYSDBA"));
         database->create();
-        database->executeImmediate(QStringLiteral("CREATE TABLE CONVENIO (CONVENIO INTEGER NOT NULL PRIMARY KEY, A_NOME VARCHAR(40))"));
+        database->executeImmediate(
+            QStringLiteral("CREATE TABLE CONVENIO (CONVENIO INTEGER NOT NULL, A_NOME VARCHAR(40), CONSTRAINT PK_CONVENIO PRIMARY KEY (CONVENIO))"));
         database->executeImmediate(QStringLiteral(
             "CREATE TABLE PACIENTE (CODIGOPAC INTEGER NOT NULL PRIMARY KEY, A_NOME VARCHAR(50), NOMEFONETICO VARCHAR(80), "
             "MAE VARCHAR(50), ATIVO CHAR(1), NASC DATE, IDENTIDADE VARCHAR(15), TELEFONE VARCHAR(11), CELULAR VARCHAR(11), "
@@ -205,12 +206,19 @@ pacbusca::Condicao pacCondicao(int tipo)
     // Two common words no name holds in that order: every name holding the
     // run looked up is read.
     case 8: return pacbusca::porNome(QStringLiteral("SILVA CLARA"), true, false, false);
-    case 9: {
+    // A first name and a surname, as most searches are typed: the names
+    // holding both start far into the name index (MARIA), or many names hold
+    // the first word (ANA, inside ADRIANA, JULIANA, SANTANA ...).
+    case 9: return pacbusca::porNome(QStringLiteral("MARIA SILVA"), true, false, false);
+    case 10: return pacbusca::porNome(QStringLiteral("ANA SILVA"), true, false, false);
+    case 11: {
         // The partial search as every patient's name read in turn.
         pacbusca::Condicao c = pacbusca::porNome(QStringLiteral("CLARA SILVA"), true, false, false);
         c.condicao = QStringLiteral("WHERE (P.A_NOME LIKE :BUSCA ESCAPE '\\')");
+        c.limite = QStringLiteral("SELECT FIRST 200");
         c.ordem = QStringLiteral("ORDER BY P.A_NOME");
-        c.parametros.remove(QStringLiteral("TRIGRAMA"));
+        c.teto = 0;
+        c.parametros = {{QStringLiteral("BUSCA"), c.parametros.value(QStringLiteral("BUSCA"))}};
         return c;
     }
     case 3: return pacbusca::porNome(pacCpf(pacSetup->rows / 2), false, false, false);
@@ -230,11 +238,9 @@ void pacJanela(benchmark::State& state, int tipo)
     banco.setUserName(QStringLiteral("SYSDBA"));
     db::Query q(&banco, banco.defaultTransaction());
     q.setSql(pacLinhas(c));
-    for (auto it = c.parametros.cbegin(); it != c.parametros.cend(); ++it) q.setParam(it.key(), it.value());
     int linhas = 0;
     for (auto _ : state) {
-        q.close();
-        q.open();
+        pacbusca::abreLista(&q, c);
         linhas = 0;
         for (int i = 0; i < q.fetchedCount(); ++i) {
             QString nome = q.valueAt(i, 0).toString();
@@ -246,45 +252,88 @@ void pacJanela(benchmark::State& state, int tipo)
     state.counters["tabela"] = pacSetup->rows;
 }
 
-// The same text (parameters as ?) and values, bare; reads as many rows as
-// the window's first fetch did.
-void pacBare(benchmark::State& state, int tipo)
-{
-    const pacbusca::Condicao c = pacCondicao(tipo);
-    QString sql = pacLinhas(c).join(QLatin1Char('\n'));
-    // Each :NAME becomes ?, its value taken in the order of the text.
+// A statement of the list, bare: the text with each :NAME as ?, its values
+// in the order of the text, prepared once as the window's statement is.
+struct PacNu {
     QList<QByteArray> valores;
-    static const QRegularExpression parametro(QStringLiteral(":([A-Z]+)"));
-    for (auto m = parametro.globalMatch(sql); m.hasNext();) valores << c.parametros.value(m.next().captured(1)).toString().toUtf8();
-    sql.replace(parametro, QStringLiteral("?"));
-    const QByteArray sqlUtf8 = sql.toUtf8();
-    ThrowStatusWrapper& w = pacSetup->bare->w;
-    int linhas = 0;
-    // Prepared once, as the window's statement is.
-    bench::ComandoNu nu(*pacSetup->bare, sqlUtf8);
-    const unsigned nomeOff = nu.out->getOffset(&w, 0);
-    const unsigned char* buf = nu.saida.data();
-    for (auto _ : state) {
-        for (int i = 0; i < valores.size(); ++i) nu.texto(static_cast<unsigned>(i), valores[i]);
-        IResultSet* rs = nu.abre();
+    std::unique_ptr<bench::ComandoNu> nu;
+    unsigned nomeOff = 0;
+    int qtdIndice = -1;   // the column QTDBUSCA, when the statement has it
+
+    PacNu(const pacbusca::Condicao& c, const QString& limite, const QString& ordem)
+    {
+        pacbusca::Condicao d = c;
+        d.limite = limite;
+        d.ordem = ordem;
+        QString sql = pacLinhas(d).join(QLatin1Char('\n'));
+        static const QRegularExpression parametro(QStringLiteral(":([A-Z0-9]+)"));
+        for (auto m = parametro.globalMatch(sql); m.hasNext();) valores << c.parametros.value(m.next().captured(1)).toString().toUtf8();
+        sql.replace(parametro, QStringLiteral("?"));
+        nu = std::make_unique<bench::ComandoNu>(*pacSetup->bare, sql.toUtf8());
+        ThrowStatusWrapper& w = pacSetup->bare->w;
+        nomeOff = nu->out->getOffset(&w, 0);
+        if (limite.contains(QLatin1String("QTDBUSCA"))) qtdIndice = static_cast<int>(nu->out->getCount(&w)) - 1;
+    }
+    // Reads as many rows as the window's first fetch did; the rows counted
+    // by QTDBUSCA, or -1.
+    int le(int& linhas)
+    {
+        ThrowStatusWrapper& w = pacSetup->bare->w;
+        for (int i = 0; i < valores.size(); ++i) nu->texto(static_cast<unsigned>(i), valores[i]);
+        IResultSet* rs = nu->abre();
+        const unsigned char* buf = nu->saida.data();
+        int qtd = -1;
         linhas = 0;
-        while (linhas < 64 && rs->fetchNext(&w, nu.saida.data()) == IStatus::RESULT_OK) {
+        while (linhas < 64 && rs->fetchNext(&w, nu->saida.data()) == IStatus::RESULT_OK) {
             unsigned short n;
             std::memcpy(&n, buf + nomeOff, sizeof n);
             QString nome = QString::fromUtf8(reinterpret_cast<const char*>(buf + nomeOff + sizeof n), n);
             benchmark::DoNotOptimize(nome);
+            if (linhas == 0 && qtdIndice >= 0) {
+                // COUNT(*) is a BIGINT.
+                qint64 v = 0;
+                std::memcpy(&v, buf + nu->out->getOffset(&w, static_cast<unsigned>(qtdIndice)), sizeof v);
+                qtd = static_cast<int>(v);
+            }
             ++linhas;
         }
         rs->close(&w);
+        return qtd;
+    }
+};
+
+// The same statements and values, bare, the second one only when the first
+// read more names than its ceiling, as the window does.
+void pacBare(benchmark::State& state, int tipo)
+{
+    const pacbusca::Condicao c = pacCondicao(tipo);
+    PacNu primeiro(c, c.limite, c.ordem);
+    std::unique_ptr<PacNu> segundo;
+    if (c.teto > 0) segundo = std::make_unique<PacNu>(c, c.limiteSeLotada, c.ordemSeLotada);
+    int linhas = 0;
+    for (auto _ : state) {
+        const int qtd = primeiro.le(linhas);
+        if (segundo && qtd > c.teto) segundo->le(linhas);
     }
     state.counters["linhas"] = linhas;
 }
 
+// The statement a search runs, with its values, printed beside its ratio.
+void pacImprimeComando(const pacbusca::Condicao& c)
+{
+    std::fprintf(stderr, "    %s\n", qPrintable(pacLinhas(c).join(QLatin1Char(' ')).simplified()));
+    for (auto it = c.parametros.cbegin(); it != c.parametros.cend(); ++it)
+        std::fprintf(stderr, "    :%s = '%s'\n", qPrintable(it.key()), qPrintable(it.value().toString()));
+}
+
 const char* const kPacTipos[] = {"Prefixo", "Fonetica", "Parcial", "CPF", "Identidade", "Matricula", "Mae", "ParcialUmaPalavra",
-                                 "ParcialNenhum"};
+                                 "ParcialNenhum", "ParcialNomeSobrenome", "ParcialPalavraComum"};
 constexpr int kPacNTipos = sizeof kPacTipos / sizeof *kPacTipos;
+// The phonetic and partial searches are timed in milliseconds, the rest in
+// microseconds.
+bool pacEmMilissegundos(int tipo) { return tipo == 1 || tipo == 2 || tipo >= 7; }
 // The scan the partial search made before its index, run bare.
-constexpr int kPacLeitura = 9;
+constexpr int kPacLeitura = 11;
 
 }  // namespace
 
@@ -297,8 +346,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "Índice fonético dos %d pacientes: %.1f s\n", s.rows, s.segundosFonetico);
         std::fprintf(stderr, "Índice dos trechos dos nomes dos %d pacientes: %.1f s\n", s.rows, s.segundosTrechos);
         for (int t = 0; t < kPacNTipos; ++t) {
-            if (pacSoParcial() && t != 2 && t != 7 && t != 8) continue;
-            const auto unidade = (t == 1 || t == 2 || t == 7 || t == 8) ? benchmark::kMillisecond : benchmark::kMicrosecond;
+            if (pacSoParcial() && t != 2 && t < 7) continue;
+            const auto unidade = pacEmMilissegundos(t) ? benchmark::kMillisecond : benchmark::kMicrosecond;
             benchmark::RegisterBenchmark((std::string("BM_Janela_") + kPacTipos[t]).c_str(), [t](benchmark::State& st) { pacJanela(st, t); })
                 ->Unit(unidade);
             benchmark::RegisterBenchmark((std::string("BM_Bare_") + kPacTipos[t]).c_str(), [t](benchmark::State& st) { pacBare(st, t); })
@@ -307,15 +356,24 @@ int main(int argc, char** argv)
         benchmark::RegisterBenchmark("BM_Bare_ParcialLeitura", [](benchmark::State& st) { pacBare(st, kPacLeitura); })
             ->Unit(benchmark::kMillisecond);
         benchmark::RunSpecifiedBenchmarks(&reporter);
-        for (const char* tipo : kPacTipos) {
+        for (int t = 0; t < kPacNTipos; ++t) {
+            const char* tipo = kPacTipos[t];
             const double j = reporter.median(std::string("BM_Janela_") + tipo);
             const double b = reporter.median(std::string("BM_Bare_") + tipo);
-            if (j > 0 && b > 0) std::fprintf(stderr, "Janela/Bare %s ratio: %.2fx (target <= 1.50x)\n", tipo, j / b);
+            if (j <= 0 || b <= 0) continue;
+            std::fprintf(stderr, "Janela/Bare %s ratio: %.2fx (target <= 1.50x); janela %.2f %s\n", tipo, j / b, j,
+                         pacEmMilissegundos(t) ? "ms" : "us");
+            pacImprimeComando(pacCondicao(t));
         }
+        std::fprintf(stderr, "ParcialLeitura (bare):\n");
+        pacImprimeComando(pacCondicao(kPacLeitura));
         const double parcial = reporter.median("BM_Janela_Parcial");
         const double leitura = reporter.median("BM_Bare_ParcialLeitura");
         if (parcial > 0 && leitura > 0)
             std::fprintf(stderr, "Busca parcial, primeira tela: %.2f ms (goal < 50 ms); a leitura de todos, bare: %.2f ms\n", parcial, leitura);
+        // The same words the other way round, which no name holds.
+        if (const double nenhum = reporter.median("BM_Janela_ParcialNenhum"); nenhum > 0)
+            std::fprintf(stderr, "Busca parcial fora de ordem, primeira tela: %.2f ms (goal < 50 ms)\n", nenhum);
         pacSetup = nullptr;
     });
 }

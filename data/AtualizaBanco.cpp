@@ -61,17 +61,22 @@ QString atualizaMotivo(const db::Error& e)
 
 // The scripts of the patient searches' indexes (data/EsquemaBuscaPaciente.cpp.in).
 struct AtualizaIndiceBusca {
+    // What an earlier form or an unfinished run left: taken away first.
     const char* tabela;
     const char* procedimento;
     const char* gatilho;
-    const char* ultimoIndice;   // the script's last object: the index is complete
+    const char* prefixoIndices;   // indexes of PACIENTE named so (or null)
+    const char* ultimoIndice;     // the script's last object: the index is complete
     const char* (*script)();
 };
 
 const AtualizaIndiceBusca kAtualizaIndicesBusca[] = {
-    {"PACIENTE_FONETICO", "PACIENTE_FONETICO_POE", "PACIENTE_FONETICO_AIUD", "PACIENTE_FONETICO_TRECHO", esquemaBuscaFonetica},
-    {"PACIENTE_NOME_TRIGRAMA", "PACIENTE_NOME_TRIGRAMA_POE", "PACIENTE_NOME_TRIGRAMA_AIUD", "PACIENTE_NOME_TRIGRAMA_NOME",
-     esquemaBuscaParcial},
+    {"PACIENTE_FONETICO", "PACIENTE_FONETICO_POE", "PACIENTE_FONETICO_AIUD", nullptr, "PACIENTE_FONETICO_TRECHO",
+     esquemaBuscaFonetica},
+    // The partial search's table of runs, kept by a trigger, gave way to the
+    // indexes of the places of the runs in the patient's own row.
+    {"PACIENTE_NOME_TRIGRAMA", "PACIENTE_NOME_TRIGRAMA_POE", "PACIENTE_NOME_TRIGRAMA_AIUD", "PACIENTE_NOME_G",
+     "PACIENTE_NOME_G48", esquemaBuscaParcial},
 };
 
 bool atualizaTemObjeto(db::Database& banco, const char* sql, const char* nome)
@@ -123,6 +128,16 @@ void atualizaIndiceBusca(db::Database& banco, const AtualizaIndiceBusca& indice,
         comandos << QStringLiteral("DROP PROCEDURE %1").arg(QLatin1String(indice.procedimento));
     if (atualizaTemObjeto(banco, "SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = :NOME", indice.tabela))
         comandos << QStringLiteral("DROP TABLE %1").arg(QLatin1String(indice.tabela));
+    if (indice.prefixoIndices) {
+        db::Transaction tr(&banco);
+        db::Query q(&banco, &tr);
+        q.setSql(QStringLiteral("SELECT TRIM(RDB$INDEX_NAME) FROM RDB$INDICES WHERE RDB$RELATION_NAME = 'PACIENTE' AND "
+                                "RDB$INDEX_NAME STARTING WITH :PREFIXO ORDER BY 1"));
+        q.setParam(QStringLiteral("PREFIXO"), QLatin1String(indice.prefixoIndices));
+        for (q.open(); !q.eof(); q.next()) comandos << QStringLiteral("DROP INDEX ") + q.field(0)->asString();
+        q.close();
+        tr.commit();
+    }
     comandos << db::Script::split(QString::fromUtf8(indice.script()));
     // The rest of the script stands on what failed.
     atualizaEmOrdem(banco, comandos, r);

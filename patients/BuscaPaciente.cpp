@@ -83,55 +83,86 @@ int buscaFrequencia(QChar c)
     return 1;
 }
 
-// The run of three characters of the pieces that the fewest names should
-// hold (the product of its letters' frequencies); empty when no piece holds
+// The run of three characters of a piece that the fewest names should hold
+// (the product of its letters' frequencies); empty when the piece holds no
 // three characters without a blank.
-QString buscaTrigrama(const QStringList& pecas)
+QString buscaTrigrama(const QString& p)
 {
     QString melhor;
     double menor = 0;
-    for (const QString& p : pecas)
-        for (qsizetype i = 0; i + 3 <= p.size(); ++i) {
-            const QString g = p.mid(i, 3);
-            if (g.contains(QLatin1Char(' '))) continue;
-            const double f = static_cast<double>(buscaFrequencia(g[0])) * buscaFrequencia(g[1]) * buscaFrequencia(g[2]);
-            if (melhor.isEmpty() || f < menor) {
-                melhor = g;
-                menor = f;
-            }
+    for (qsizetype i = 0; i + 3 <= p.size(); ++i) {
+        const QString g = p.mid(i, 3);
+        if (g.contains(QLatin1Char(' '))) continue;
+        const double f = static_cast<double>(buscaFrequencia(g[0])) * buscaFrequencia(g[1]) * buscaFrequencia(g[2]);
+        if (melhor.isEmpty() || f < menor) {
+            melhor = g;
+            menor = f;
         }
+    }
     return melhor;
 }
 
-// Only a text of several words goes to the index. The list shows the names
-// in order as the scan finds them, so a single word, which most often starts
-// many names' places, fills the first screen after a few rows. Several words
-// in order are held by few names: the scan walks far for them and the index
-// does not.
-bool buscaVariasPalavras(const QString& t) { return t.trimmed().contains(QLatin1Char(' ')); }
+// The places of a run in a name: A_NOME is VARCHAR(50). One index each
+// (PACIENTE_NOME_G01 .. G48, schema/main/988_paciente_nome_trigrama.sql).
+constexpr int kBuscaLugares = 48;
+
+QString buscaIndicesLugares(int palavras)
+{
+    QStringList l;
+    for (int n = 0; n < palavras; ++n)
+        for (int k = 1; k <= kBuscaLugares; ++k) l << QStringLiteral("PACIENTE_NOME_G%1").arg(k, 2, 10, QLatin1Char('0'));
+    return l.join(QStringLiteral(", "));
+}
+
+// The first screen of the names holding every word is read from the
+// indexes of the places, in one of two ways:
+//  - several words: the names holding a run of each, in the order of the
+//    rows, checked against the whole pattern and sorted, up to
+//    kBuscaTeto + 1 of them (QTDBUSCA counts them). Words no name holds in
+//    that order, or few names hold, end there, however many names hold
+//    each word alone;
+//  - one word, or more than kBuscaTeto names found: the name index walked in
+//    order, the rows that do not hold every word passed over without being
+//    read, until the screen is full.
+constexpr int kBuscaTeto = 2000;
 
 // The partial search: A_NOME LIKE :BUSCA (the pieces in order, anything
-// between) with :BUSCA already set. A name that holds a piece holds every
-// run of three characters of it, and PACIENTE_NOME_TRIGRAMA keeps each run
-// inside a word of a name once per patient with the name: the names holding
-// the rarest run are walked in the order of the name by the index of
-// (TRIGRAMA, NOME) and the whole pattern is checked on the name kept there,
-// so the list's first screen reads about as many rows as it takes to find
-// it, and the sort of every name found is not needed. The same names as the
-// scan. A single word, or pieces without three characters in a row, keep
-// the scan.
-void buscaParcial(Condicao& c, const QString& texto, const QStringList& pecas, bool indices)
+// between) with :BUSCA already set, and for each piece of three characters
+// or more the names holding its rarest run (:TRIGRAMA1 ...) at any place.
+// The statement's plan is given (the engine alone would take one word's
+// indexes only) and names the list's own join (CONVENIO C, PK_CONVENIO).
+// Pieces without three characters in a row keep the scan.
+void buscaParcial(Condicao& c, const QStringList& pecas, bool indices)
 {
-    const QString trigrama = indices && buscaVariasPalavras(texto) ? buscaTrigrama(pecas) : QString();
-    if (trigrama.isEmpty()) {
-        c.condicao = QStringLiteral("WHERE (P.A_NOME LIKE :BUSCA") + kEscape + QStringLiteral(")");
+    const QString like = QStringLiteral("(P.A_NOME LIKE :BUSCA") + kEscape + QStringLiteral(")");
+    QStringList trigramas;
+    if (indices)
+        for (const QString& p : pecas)
+            if (const QString g = buscaTrigrama(p); !g.isEmpty() && !trigramas.contains(g)) trigramas << g;
+    if (trigramas.isEmpty()) {
+        c.condicao = QStringLiteral("WHERE ") + like;
         return;
     }
-    c.condicao = QStringLiteral("INNER JOIN PACIENTE_NOME_TRIGRAMA PN ON PN.CODIGOPAC = P.CODIGOPAC "
-                                "WHERE PN.TRIGRAMA = :TRIGRAMA AND PN.NOME LIKE :BUSCA") +
-                 kEscape + QStringLiteral(" AND (P.A_NOME LIKE :BUSCA") + kEscape + QStringLiteral(")");
-    c.parametros[QStringLiteral("TRIGRAMA")] = trigrama;
-    c.ordem = QStringLiteral("ORDER BY PN.TRIGRAMA, PN.NOME");
+    c.condicao = QStringLiteral("WHERE ") + like;
+    for (qsizetype n = 0; n < trigramas.size(); ++n) {
+        const QString parametro = QStringLiteral("TRIGRAMA%1").arg(n + 1);
+        QStringList lugares;
+        for (int k = 1; k <= kBuscaLugares; ++k) lugares << QStringLiteral("SUBSTRING(P.A_NOME FROM %1 FOR 3) = :%2").arg(k).arg(parametro);
+        c.condicao += QStringLiteral(" AND (") + lugares.join(QStringLiteral(" OR ")) + QStringLiteral(")");
+        c.parametros[parametro] = trigramas.at(n);
+    }
+    const QString indicesLugares = buscaIndicesLugares(static_cast<int>(trigramas.size()));
+    const QString percorre = QStringLiteral("PLAN JOIN (P ORDER PACIENTE_A_NOME INDEX (") + indicesLugares +
+                             QStringLiteral("), C INDEX (PK_CONVENIO)) ORDER BY P.A_NOME");
+    if (trigramas.size() == 1) {
+        c.ordem = percorre;
+        return;
+    }
+    c.teto = kBuscaTeto;
+    c.limiteSeLotada = c.limite;
+    c.ordemSeLotada = percorre;
+    c.limite += QStringLiteral(" X.*, COUNT(*) OVER () AS QTDBUSCA FROM (SELECT FIRST %1").arg(kBuscaTeto + 1);
+    c.ordem = QStringLiteral("PLAN JOIN (P INDEX (") + indicesLugares + QStringLiteral("), C INDEX (PK_CONVENIO))) X ORDER BY X.A_NOME");
 }
 
 // The pieces of a partial search: the text cut at its first three blanks
@@ -179,7 +210,7 @@ Condicao porNome(const QString& texto, bool parcial, bool fonetica, bool militar
         } else if (like) {
             const QString u = SemAcentoPac(t).toUpper();
             c.parametros[QStringLiteral("BUSCA")] = QStringLiteral("%") + db::escapeLike(u) + QStringLiteral("%");
-            buscaParcial(c, u, u.isEmpty() ? QStringList() : QStringList{u}, indices);
+            buscaParcial(c, u.isEmpty() ? QStringList() : QStringList{u}, indices);
         } else {
             c.condicao = QStringLiteral("WHERE (P.A_NOME >= :BUSCA)");
             c.parametros[QStringLiteral("BUSCA")] = SemAcentoPac(t).toUpper();
@@ -212,7 +243,7 @@ Condicao porNome(const QString& texto, bool parcial, bool fonetica, bool militar
     } else if (like) {
         const QString u = SemAcentoPac(t).toUpper();
         c.parametros[QStringLiteral("BUSCA")] = QStringLiteral("%") + buscaPalavras(db::escapeLike(u)) + QStringLiteral("%");
-        buscaParcial(c, u, buscaPecas(u), indices);
+        buscaParcial(c, buscaPecas(u), indices);
     } else {
         c.condicao = QStringLiteral("WHERE (P.A_NOME >= :BUSCA)");
         c.parametros[QStringLiteral("BUSCA")] = SemAcentoPac(t).toUpper();
@@ -225,7 +256,7 @@ bool temIndicesBusca(db::Database* banco)
     db::Transaction tr(banco);
     db::Query q(banco, &tr);
     q.setSql(QStringLiteral("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME IN ('PACIENTE_FONETICO_TRECHO', "
-                            "'PACIENTE_NOME_TRIGRAMA_NOME')"));
+                            "'PACIENTE_NOME_G48')"));
     q.open();
     const bool tem = q.field(0)->asInteger() == 2;
     q.close();
@@ -248,6 +279,22 @@ Condicao buscaIgual(const char* condicao, const QString& texto)
 Condicao porIdentidade(const QString& texto) { return buscaIgual("WHERE P.IDENTIDADE = :BUSCA", texto); }
 Condicao porMatricula(const QString& texto) { return buscaIgual("WHERE (UPPER(P.MATRICULA) = :BUSCA)", texto.toUpper()); }
 Condicao porMae(const QString& texto) { return buscaIgual("WHERE (UPPER(P.MAE) = :BUSCA)", texto.toUpper()); }
+
+void abreLista(db::Query* lista, const Condicao& c)
+{
+    const auto abre = [&](const QString& limite, const QString& ordem) {
+        lista->close();
+        lista->clearParams();
+        lista->setSqlLine(0, limite);
+        lista->setSqlLine(4, c.condicao);
+        lista->setSqlLine(5, ordem);
+        for (auto it = c.parametros.cbegin(); it != c.parametros.cend(); ++it) lista->setParam(it.key(), it.value());
+        lista->open();
+    };
+    abre(c.limite, c.ordem);
+    if (c.teto > 0 && !lista->isEmpty() && lista->fieldByName(QStringLiteral("QTDBUSCA"))->asInteger() > c.teto)
+        abre(c.limiteSeLotada, c.ordemSeLotada);
+}
 
 void percorreLista(db::Query* lista, QLineEdit* busca, bool paraBaixo)
 {

@@ -17,20 +17,27 @@ struct Condicao {
     QString limite;        // line 0 of the list: "SELECT FIRST 100" ...
     // Line 4: the WHERE clause (the phonetic and the partial search join
     // their index first), with parameters (:BUSCA, :FONETICA, :MATRICULA,
-    // :TRIGRAMA).
+    // :TRIGRAMA1 ..).
     QString condicao;
     // Line 5. The searches for one document sort their few rows instead of
     // walking the name index, so that the document's own index finds them.
     QString ordem = QStringLiteral("ORDER BY P.A_NOME");
     QVariantMap parametros;
+    // A partial search of several words first reads at most `teto` + 1
+    // names holding every word, sorted, each row counting them (QTDBUSCA);
+    // when more came, the list is opened again with these lines 0 and 5.
+    int teto = 0;
+    QString limiteSeLotada, ordemSeLotada;
 };
 
 // The search as you type: `texto` is the search field as typed.
 //  - a text starting with "%" takes the user's own wildcards (no row limit
 //    outside a military installation);
 //  - "Busca Parcial" looks for the words in order anywhere in the name
-//    (the user's own % and _ are literal there), through the index of
-//    PACIENTE_NOME_TRIGRAMA for several words, one of three letters or more;
+//    (the user's own % and _ are literal there), through the indexes of the
+//    places of three-letter runs in the name (PACIENTE_NOME_G01 ..) for each
+//    word of three letters or more; the statement names the list's join
+//    (INNER JOIN CONVENIO C) in its plan;
 //  - the phonetic box finds the names whose NOMEFONETICO contains the key
 //    of the text, through the index of PACIENTE_FONETICO;
 //  - a text of digits only searches the CPF;
@@ -39,6 +46,11 @@ struct Condicao {
 // the phonetic and the partial search read every patient instead.
 Condicao porNome(const QString& texto, bool parcial, bool fonetica, bool militar, const QString& xMatricula = QString(),
                  bool indices = true);
+
+// Opens the patient list (lines 0 to 5: limit, columns, FROM PACIENTE P,
+// INNER JOIN CONVENIO C, condition, order) on `c`, and again on its second
+// form when the first read more than its ceiling.
+void abreLista(db::Query* lista, const Condicao& c);
 
 // True when the database has both search indexes complete (their last
 // index built).

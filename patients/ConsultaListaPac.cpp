@@ -316,14 +316,8 @@ bool TConsultaListaPac::eventFilter(QObject* o, QEvent* e)
 void TConsultaListaPac::aplica(const pacbusca::Condicao& c)
 {
     DBGrid1->setUpdatesEnabled(false);
-    Query1->close();
-    Query1->clearParams();
-    Query1->setSqlLine(0, c.limite);
-    Query1->setSqlLine(4, c.condicao);
-    Query1->setSqlLine(5, c.ordem);
-    for (auto it = c.parametros.cbegin(); it != c.parametros.cend(); ++it) Query1->setParam(it.key(), it.value());
     try {
-        Query1->open();
+        pacbusca::abreLista(Query1, c);
     } catch (...) {
         DBGrid1->setUpdatesEnabled(true);
         m_tiques = 0;

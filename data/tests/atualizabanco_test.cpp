@@ -81,9 +81,11 @@ TEST(AtualizaBanco, RunsTwiceOnTheDemoDatabaseWithoutHarm)
 }
 
 // The patient searches' indexes on a database made before them (the
-// partial search's) and on one whose earlier upgrade stopped before the
-// phonetic index was built (rows of one patient missing): the upgrade
-// builds both from the patients there, and the trigger keeps them after.
+// partial search's, kept then in a table of its own, and a few of its
+// indexes left by an upgrade stopped half-way) and on one whose earlier
+// upgrade stopped before the phonetic index was built (rows of one patient
+// missing): the upgrade builds both from the patients there, takes the old
+// table away, and the indexes follow the patients after.
 TEST(AtualizaBanco, BuildsTheSearchIndexesOfAnOlderDatabase)
 {
     std::unique_ptr<db::Database> banco = tav::test::freshDatabase();
@@ -91,10 +93,16 @@ TEST(AtualizaBanco, BuildsTheSearchIndexesOfAnOlderDatabase)
         banco->executeImmediate(QString::fromUtf8(sql));
         banco->defaultTransaction()->commit();
     };
-    // The partial search's objects go before any statement uses them.
-    executa("DROP TRIGGER PACIENTE_NOME_TRIGRAMA_AIUD");
-    executa("DROP PROCEDURE PACIENTE_NOME_TRIGRAMA_POE");
-    executa("DROP TABLE PACIENTE_NOME_TRIGRAMA");
+    // The partial search as an earlier program kept it (a table of runs
+    // filled by a trigger through a procedure), with a few of today's
+    // indexes left by an upgrade stopped half-way; they go before any
+    // statement uses them.
+    for (int k = 6; k <= 48; ++k) executa(QStringLiteral("DROP INDEX PACIENTE_NOME_G%1").arg(k, 2, 10, QLatin1Char('0')).toUtf8().constData());
+    executa("CREATE TABLE PACIENTE_NOME_TRIGRAMA (CODIGOPAC INTEGER NOT NULL, TRIGRAMA VARCHAR(3) NOT NULL, NOME VARCHAR(50) NOT NULL)");
+    executa("CREATE PROCEDURE PACIENTE_NOME_TRIGRAMA_POE (CODIGOPAC INTEGER, NOME VARCHAR(50)) AS BEGIN "
+            "INSERT INTO PACIENTE_NOME_TRIGRAMA VALUES (:CODIGOPAC, SUBSTRING(:NOME FROM 1 FOR 3), :NOME); END");
+    executa("CREATE TRIGGER PACIENTE_NOME_TRIGRAMA_AIUD FOR PACIENTE ACTIVE AFTER INSERT POSITION 11 AS BEGIN "
+            "EXECUTE PROCEDURE PACIENTE_NOME_TRIGRAMA_POE NEW.CODIGOPAC, NEW.A_NOME; END");
     executa("DROP INDEX PACIENTE_FONETICO_TRECHO");
     executa("DELETE FROM PACIENTE");
     executa("INSERT INTO PACIENTE (CODIGOPAC, A_NOME, NOMEFONETICO) VALUES (1, 'ANA CLARA', 'anaklara')");
@@ -106,24 +114,46 @@ TEST(AtualizaBanco, BuildsTheSearchIndexesOfAnOlderDatabase)
     banco = std::make_unique<db::Database>();
     banco->setDatabaseName(arquivo);
     banco->setUserName(QStringLiteral("SYSDBA"));
-    const auto trigramas = [&banco](int codigo) {
-        return atualizaValor(*banco, QStringLiteral("SELECT LIST(TRIGRAMA, ' ') FROM (SELECT TRIGRAMA FROM PACIENTE_NOME_TRIGRAMA "
-                                                    "WHERE CODIGOPAC = %1 ORDER BY TRIGRAMA)")
-                                         .arg(codigo))
+    // The patients whose name holds `run` at `place`, through that place's index.
+    const auto noLugar = [&banco](const char* run, int lugar) {
+        return atualizaValor(*banco, QStringLiteral("SELECT LIST(CODIGOPAC, ' ') FROM (SELECT P.CODIGOPAC FROM PACIENTE P WHERE "
+                                                    "SUBSTRING(P.A_NOME FROM %1 FOR 3) = '%2' PLAN (P INDEX (PACIENTE_NOME_G%3)) "
+                                                    "ORDER BY 1)")
+                                         .arg(lugar)
+                                         .arg(QLatin1String(run))
+                                         .arg(lugar, 2, 10, QLatin1Char('0')))
             .toString();
     };
     const auto indices = [&banco] {
         return atualizaValor(*banco, QStringLiteral("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME IN "
-                                                    "('PACIENTE_FONETICO_TRECHO', 'PACIENTE_NOME_TRIGRAMA_NOME')"))
+                                                    "('PACIENTE_FONETICO_TRECHO', 'PACIENTE_NOME_G48')"))
+            .toInt();
+    };
+    const auto antigos = [&banco] {
+        return atualizaValor(*banco, "SELECT (SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'PACIENTE_NOME_TRIGRAMA') + "
+                                     "(SELECT COUNT(*) FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME = 'PACIENTE_NOME_TRIGRAMA_POE') + "
+                                     "(SELECT COUNT(*) FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME = 'PACIENTE_NOME_TRIGRAMA_AIUD') "
+                                     "FROM RDB$DATABASE")
+            .toInt();
+    };
+    const auto lugares = [&banco] {
+        return atualizaValor(*banco, "SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$RELATION_NAME = 'PACIENTE' AND "
+                                     "RDB$INDEX_NAME STARTING WITH 'PACIENTE_NOME_G'")
             .toInt();
     };
     ASSERT_EQ(indices(), 0);
+    ASSERT_EQ(antigos(), 3);
+    ASSERT_EQ(lugares(), 5);
 
     const core::ResultadoAtualizacao r = core::AtualizaBanco(*banco, true);
     EXPECT_TRUE(r.falhas.isEmpty()) << s(r.falhas.join('\n'));
     EXPECT_EQ(indices(), 2);
-    EXPECT_EQ(s(trigramas(1)), "ANA ARA CLA LAR");
-    EXPECT_EQ(s(trigramas(2)), "JOS OSE");
+    EXPECT_EQ(antigos(), 0);
+    EXPECT_EQ(lugares(), 48);
+    // "ANA CLARA": CLA at the fifth place, LAR at the sixth; "JOSE": OSE at the second.
+    EXPECT_EQ(s(noLugar("CLA", 5)), "1");
+    EXPECT_EQ(s(noLugar("LAR", 6)), "1");
+    EXPECT_EQ(s(noLugar("OSE", 2)), "2");
     // One row per place of the key: "anaklara" 8, "jose" 4.
     EXPECT_EQ(atualizaValor(*banco, "SELECT COUNT(*) FROM PACIENTE_FONETICO WHERE CODIGOPAC = 1").toInt(), 8);
     EXPECT_EQ(atualizaValor(*banco, "SELECT TRECHO FROM PACIENTE_FONETICO WHERE CODIGOPAC = 1 AND POSICAO = 4").toString(),
@@ -131,14 +161,16 @@ TEST(AtualizaBanco, BuildsTheSearchIndexesOfAnOlderDatabase)
     EXPECT_EQ(atualizaValor(*banco, "SELECT COUNT(*) FROM PACIENTE_FONETICO WHERE CODIGOPAC = 2").toInt(), 4);
 
     executa("UPDATE PACIENTE SET A_NOME = 'ANA SOUZA', NOMEFONETICO = 'anasousa' WHERE CODIGOPAC = 2");
-    EXPECT_EQ(s(trigramas(2)), "ANA OUZ SOU UZA");
+    EXPECT_EQ(s(noLugar("SOU", 5)), "2");
+    EXPECT_EQ(s(noLugar("OSE", 2)), "");
     EXPECT_EQ(atualizaValor(*banco, "SELECT COUNT(*) FROM PACIENTE_FONETICO WHERE CODIGOPAC = 2").toInt(), 8);
 
     // Complete indexes are left as they are.
     const core::ResultadoAtualizacao outra = core::AtualizaBanco(*banco, true);
     EXPECT_EQ(outra.aplicados, 0);
     EXPECT_TRUE(outra.falhas.isEmpty()) << s(outra.falhas.join('\n'));
-    EXPECT_EQ(s(trigramas(1)), "ANA ARA CLA LAR");
+    EXPECT_EQ(lugares(), 48);
+    EXPECT_EQ(s(noLugar("CLA", 5)), "1");
 }
 
 // A database whose bed occupation took a stay without a bed period in from

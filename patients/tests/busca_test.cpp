@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <QtCore/QFile>
 #include <QtCore/QIODevice>
 #include <QtCore/QVariantMap>
@@ -36,13 +37,44 @@ struct BuscaCaso {
     "INNER JOIN (SELECT DISTINCT PF.CODIGOPAC FROM PACIENTE_FONETICO PF WHERE PF.TRECHO STARTING WITH :BUSCA) PF " \
      "ON PF.CODIGOPAC = P.CODIGOPAC WHERE P.NOMEFONETICO LIKE :FONETICA"
 
-#define BUSCA_PARCIAL \
-    "INNER JOIN PACIENTE_NOME_TRIGRAMA PN ON PN.CODIGOPAC = P.CODIGOPAC WHERE PN.TRIGRAMA = :TRIGRAMA " \
-    "AND PN.NOME LIKE :BUSCA ESCAPE '\\' AND (P.A_NOME LIKE :BUSCA ESCAPE '\\')"
+// The partial search through the indexes of the places of the runs: the
+// pattern, then for each word its run at any of the 48 places of a name of
+// 50 characters. Marked in the table below by the number of words.
+#define BUSCA_PARCIAL_1 "parcial:1"
+#define BUSCA_PARCIAL_2 "parcial:2"
+
+std::string buscaParcialEsperada(int palavras)
+{
+    std::string r = "WHERE (P.A_NOME LIKE :BUSCA ESCAPE '\\')";
+    for (int n = 1; n <= palavras; ++n) {
+        r += " AND (";
+        for (int k = 1; k <= 48; ++k)
+            r += (k > 1 ? " OR " : "") + std::string("SUBSTRING(P.A_NOME FROM ") + std::to_string(k) + " FOR 3) = :TRIGRAMA" +
+                 std::to_string(n);
+        r += ")";
+    }
+    return r;
+}
+
+std::string buscaIndicesEsperados(int palavras)
+{
+    std::string r;
+    for (int n = 0; n < palavras; ++n)
+        for (int k = 1; k <= 48; ++k) r += (r.empty() ? "" : ", ") + std::string(k < 10 ? "PACIENTE_NOME_G0" : "PACIENTE_NOME_G") + std::to_string(k);
+    return r;
+}
+
+std::string buscaCondicaoEsperada(const char* c)
+{
+    const std::string t = c;
+    if (t.starts_with("parcial:")) return buscaParcialEsperada(t.back() - '0');
+    return t;
+}
 
 const BuscaCaso kBuscaCasos[] = {
     {"MARIA", false, false, false, "", "SELECT FIRST 100", "WHERE (P.A_NOME >= :BUSCA)", "MARIA"},
-    {"JOSE DA SILVA  ", true, false, false, "", "SELECT FIRST 200", BUSCA_PARCIAL, "%JOSE%%DA%%SILVA%"},
+    {"JOSE DA SILVA  ", true, false, false, "", "SELECT FIRST 200 X.*, COUNT(*) OVER () AS QTDBUSCA FROM (SELECT FIRST 2001",
+     BUSCA_PARCIAL_2, "%JOSE%%DA%%SILVA%"},
     // Every word under three letters: the scan.
     {"JO DA SI", true, false, false, "", "SELECT FIRST 200", "WHERE (P.A_NOME LIKE :BUSCA ESCAPE '\\')", "%JO%%DA%%SI%"},
     // The phonetic key's first 16 characters go to the index, the whole key to LIKE.
@@ -56,8 +88,8 @@ const BuscaCaso kBuscaCasos[] = {
     {"529.982", false, false, false, "", "SELECT FIRST 100", "WHERE (P.A_NOME >= :BUSCA)", "529.982"},
     {"%SILVA", false, false, false, "", "SELECT", "WHERE P.A_NOME LIKE :BUSCA", "%SILVA"},
     {"O'BRIEN", false, false, false, "", "SELECT FIRST 100", "WHERE (P.A_NOME >= :BUSCA)", "O BRIEN"},
-    {"100%_A B C D E", true, false, false, "", "SELECT FIRST 200", BUSCA_PARCIAL, "%100\\%\\_A%%B%%C%%D E%"},
-    {"maria cla", true, false, true, "", "SELECT FIRST 100", BUSCA_PARCIAL, "%MARIA CLA%"},
+    {"100%_A B C D E", true, false, false, "", "SELECT FIRST 200", BUSCA_PARCIAL_1, "%100\\%\\_A%%B%%C%%D E%"},
+    {"maria cla", true, false, true, "", "SELECT FIRST 100", BUSCA_PARCIAL_1, "%MARIA CLA%"},
     {"MARIA", false, false, true, "123", "SELECT FIRST 100", "WHERE (P.A_NOME >= :BUSCA) AND P.MATRICULA >= :MATRICULA", "MARIA"},
     {"%SOUZA", false, true, true, "12", "SELECT FIRST 100", BUSCA_FONETICA " AND P.MATRICULA >= :MATRICULA", "sousa"},
     // Nothing left of the text to look up: the key (empty) is matched by LIKE alone.
@@ -70,7 +102,7 @@ TEST(BuscaPaciente, CondicoesDaBuscaPorNome)
     for (const auto& c : kBuscaCasos) {
         const auto r = pacbusca::porNome(QString::fromUtf8(c.texto), c.parcial, c.fonetica, c.militar, QString::fromUtf8(c.matricula));
         EXPECT_EQ(s(r.limite), c.limite) << c.texto;
-        EXPECT_EQ(s(r.condicao), c.condicao) << c.texto;
+        EXPECT_EQ(s(r.condicao), buscaCondicaoEsperada(c.condicao)) << c.texto;
         EXPECT_EQ(s(r.parametros.value("BUSCA").toString()), c.busca) << c.texto;
         if (c.fonetica) {
             const std::string chave = s(r.parametros.value("FONETICA").toString());
@@ -79,39 +111,66 @@ TEST(BuscaPaciente, CondicoesDaBuscaPorNome)
     }
 }
 
-// The partial search looks up the run of three letters of its words that
-// the fewest names should hold (the rarest letters in Portuguese) and walks
-// the names holding it in order. Worked out from the letters' frequencies
-// (tenths of a percent: A 146, C 39, I 62, J 4, L 28, O 107, S 78, V 17 ...).
-TEST(BuscaPaciente, BuscaParcialProcuraOTrigramaMaisRaro)
+// The partial search looks up, for each word, the run of three letters the
+// fewest names should hold (the rarest letters in Portuguese), and asks the
+// names holding every one of them from the indexes of their places. Worked
+// out from the letters' frequencies (tenths of a percent: A 146, C 39, D 50,
+// G 13, I 62, J 4, L 28, M 47, O 107, R 65, S 78, V 17 ...). Several words
+// read the names holding them all, sorted, up to 2001 of them, whatever
+// order the words are in; more than that, or a single word, walk the name
+// index from its start, passing over the rows that do not hold every word
+// unread. Either way the plan is given: the engine alone takes one word's
+// indexes only and reads every name holding it.
+TEST(BuscaPaciente, BuscaParcialProcuraOTrigramaMaisRaroDeCadaPalavra)
 {
     struct Caso {
         const char* texto;
         bool militar;
-        const char* trigrama;
+        std::vector<const char*> trigramas;
     };
     const Caso casos[] = {
-        {"JOSE DA SILVA", false, "ILV"},   // ILV 62*28*17 against JOS 4*107*78
-        {"CLARA SILVA", false, "ILV"},
-        {"jo  maria", false, "MAR"},
-        {"Gra\xc3\xa7" "a das dores", false, "GRA"},
-        {"100%_A B C D E", false, "100"},   // other signs than letters count as the rarest
-        {"maria cla", true, "CLA"},         // never a run across a blank
+        {"JOSE DA SILVA", false, {"JOS", "ILV"}},   // JOS 4*107*78, ILV 62*28*17; DA has no run
+        {"CLARA SILVA", false, {"CLA", "ILV"}},     // CLA 39*28*146 against LAR 28*146*65
+        {"SILVA CLARA", false, {"ILV", "CLA"}},     // the other way round: the same names asked
+        {"jo  maria", false, {"MAR"}},              // MAR 47*146*65 against ARI and RIA 146*65*62
+        {"Gra\xc3\xa7" "a das dores", false, {"GRA", "DAS", "DOR"}},
+        {"100%_A B C D E", false, {"100"}},   // other signs than letters count as the rarest
+        {"maria cla", true, {"CLA"}},         // never a run across a blank
+        {"SILVANA", false, {"ILV"}},
+        {" ARIA", false, {"ARI"}},            // a tie keeps the first
+        {"SILVA SILVA", false, {"ILV"}},      // one run asked once
     };
     for (const auto& c : casos) {
         const auto r = pacbusca::porNome(QString::fromUtf8(c.texto), true, false, c.militar);
-        EXPECT_EQ(s(r.condicao), BUSCA_PARCIAL) << c.texto;
-        EXPECT_EQ(s(r.parametros.value("TRIGRAMA").toString()), c.trigrama) << c.texto;
-        EXPECT_EQ(s(r.ordem), "ORDER BY PN.TRIGRAMA, PN.NOME") << c.texto;
+        const int n = static_cast<int>(c.trigramas.size());
+        EXPECT_EQ(s(r.condicao), buscaParcialEsperada(n)) << c.texto;
+        for (int i = 0; i < n; ++i)
+            EXPECT_EQ(s(r.parametros.value(QStringLiteral("TRIGRAMA%1").arg(i + 1)).toString()), c.trigramas[i]) << c.texto;
+        EXPECT_FALSE(r.parametros.contains(QStringLiteral("TRIGRAMA%1").arg(n + 1))) << c.texto;
+        const std::string limite = c.militar ? "SELECT FIRST 100" : "SELECT FIRST 200";
+        const std::string percorre =
+            "PLAN JOIN (P ORDER PACIENTE_A_NOME INDEX (" + buscaIndicesEsperados(n) + "), C INDEX (PK_CONVENIO)) ORDER BY P.A_NOME";
+        if (n == 1) {
+            EXPECT_EQ(s(r.limite), limite) << c.texto;
+            EXPECT_EQ(s(r.ordem), percorre) << c.texto;
+            EXPECT_EQ(r.teto, 0) << c.texto;
+        } else {
+            EXPECT_EQ(s(r.limite), limite + " X.*, COUNT(*) OVER () AS QTDBUSCA FROM (SELECT FIRST 2001") << c.texto;
+            EXPECT_EQ(s(r.ordem), "PLAN JOIN (P INDEX (" + buscaIndicesEsperados(n) + "), C INDEX (PK_CONVENIO))) X ORDER BY X.A_NOME")
+                << c.texto;
+            EXPECT_EQ(r.teto, 2000) << c.texto;
+            EXPECT_EQ(s(r.limiteSeLotada), limite) << c.texto;
+            EXPECT_EQ(s(r.ordemSeLotada), percorre) << c.texto;
+        }
     }
     EXPECT_EQ(s(pacbusca::porNome("jo  maria", true, false, false).parametros.value("BUSCA").toString()), "%JO%%%%MARIA%");
-    // Short words, and a single word, keep the scan in the order of the
-    // name index.
-    for (const auto& [texto, militar] : {std::pair{"MA SI", false}, {"SILVANA", false}, {"silvana  ", true}, {" ARIA", false}}) {
+    // Only short words: the scan in the order of the name index.
+    for (const auto& [texto, militar] : {std::pair{"MA SI", false}, {"ma si", true}, {"A", false}}) {
         const auto r = pacbusca::porNome(texto, true, false, militar);
         EXPECT_EQ(s(r.condicao), "WHERE (P.A_NOME LIKE :BUSCA ESCAPE '\\')") << texto;
-        EXPECT_FALSE(r.parametros.contains("TRIGRAMA")) << texto;
+        EXPECT_FALSE(r.parametros.contains("TRIGRAMA1")) << texto;
         EXPECT_EQ(s(r.ordem), "ORDER BY P.A_NOME") << texto;
+        EXPECT_EQ(r.teto, 0) << texto;
     }
 }
 
@@ -258,11 +317,31 @@ protected:
         executa(QStringLiteral("INSERT INTO PACIENTE (CODIGOPAC, A_NOME) VALUES (13, '')"));
         executa(QStringLiteral("INSERT INTO PACIENTE (CODIGOPAC) VALUES (14)"));
     }
+    // Every patient on the demo's first insurer: the list joins it.
+    void noConvenio() { executa(QStringLiteral("UPDATE PACIENTE SET CONVENIO = (SELECT MIN(CONVENIO) FROM CONVENIO)")); }
+    // The patient list's statement (its lines, as the window keeps them),
+    // opened as the list opens it; the rows in the order shown.
+    std::vector<int> naLista(const QString& texto, bool militar = false, bool* lotada = nullptr)
+    {
+        const pacbusca::Condicao c = pacbusca::porNome(texto, true, false, militar);
+        db::Query q(banco.get(), banco->defaultTransaction());
+        q.setSql(QStringList{QStringLiteral("SELECT FIRST 100 "),
+                             QStringLiteral("P.A_NOME, P.CODIGOPAC, P.CONVENIO|| ' - ' || C.A_NOME AS NOMECONVENIO, ' ' AS TEL"),
+                             QStringLiteral("FROM PACIENTE P"), QStringLiteral("INNER JOIN CONVENIO C ON (C.CONVENIO=P.CONVENIO)"),
+                             QStringLiteral("WHERE (1=1)"), QStringLiteral("ORDER BY P.A_NOME")});
+        pacbusca::abreLista(&q, c);
+        if (lotada) *lotada = c.teto > 0 && !q.findField(QStringLiteral("QTDBUSCA"));
+        std::vector<int> r;
+        for (; !q.eof(); q.next()) r.push_back(q.fieldByName(QStringLiteral("CODIGOPAC"))->asInteger());
+        return r;
+    }
     // The search as the list runs it, and the scan it replaces.
     std::vector<int> pelaBusca(const QString& texto, bool militar = false)
     {
-        const pacbusca::Condicao c = pacbusca::porNome(texto, true, false, militar);
-        return codigos(QStringLiteral("SELECT P.CODIGOPAC FROM PACIENTE P ") + c.condicao + QStringLiteral(" ORDER BY 1"), c.parametros);
+        noConvenio();
+        std::vector<int> r = naLista(texto, militar);
+        std::sort(r.begin(), r.end());
+        return r;
     }
     std::vector<int> pelaLeitura(const QString& texto, bool militar = false)
     {
@@ -307,9 +386,34 @@ TEST_F(BuscaParcialBanco, AchaOsMesmosPacientesQueALeituraDeTodos)
     EXPECT_EQ(pelaBusca(QStringLiteral("SILVA")), (std::vector<int>{3, 7, 14, 20}));
     EXPECT_EQ(pelaBusca(QStringLiteral("CLARA SILVA")), (std::vector<int>{20}));
     comparaTodas();
-    // "CLARA SOUZA": CLA LAR ARA SOU OUZ UZA.
-    EXPECT_EQ(codigos(QStringLiteral("SELECT COUNT(*) FROM PACIENTE_NOME_TRIGRAMA WHERE CODIGOPAC IN (1, 4, 9)"), {}),
-              (std::vector<int>{6}));
+    EXPECT_EQ(pelaBusca(QStringLiteral("CLARA SOUZA")), (std::vector<int>{4}));
+    EXPECT_EQ(pelaBusca(QStringLiteral("SILVANA")), (std::vector<int>{}));
+}
+
+// More names holding both words than the first read takes (2001): the list
+// walks the name index and shows the first names in order, as the scan
+// does; the words the other way round, which those names do not hold in
+// that order, find the few that do, from the first read alone.
+TEST_F(BuscaParcialBanco, MuitosNomesComAsPalavrasMostramOsPrimeirosEmOrdem)
+{
+    pacientes();
+    executa(QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < 2100) DO BEGIN "
+                           "INSERT INTO PACIENTE (CODIGOPAC, A_NOME) VALUES (1000 + :I, 'CLARA ' || LPAD(2100 - :I, 4, '0') || ' SILVA'); "
+                           "I = I + 1; END END"));
+    paciente(50, QStringLiteral("SILVA CLARA"));
+    paciente(51, QStringLiteral("ZULMIRA SILVA DA CLARA"));
+    noConvenio();
+    bool lotada = false;
+    const std::vector<int> lista = naLista(QStringLiteral("CLARA SILVA"), false, &lotada);
+    EXPECT_TRUE(lotada);
+    // Worked out by hand: "CLARA 0001 SILVA" (code 3099) to "CLARA 0200
+    // SILVA" (2900); the other holders, "CLARA SILVANA" and "MARIA CLARA
+    // SILVA", sort after them.
+    ASSERT_EQ(lista.size(), 200u);
+    for (int i = 0; i < 200; ++i) EXPECT_EQ(lista[static_cast<size_t>(i)], 3099 - i) << i;
+    EXPECT_EQ(naLista(QStringLiteral("SILVA CLARA"), false, &lotada), (std::vector<int>{50, 51}));
+    EXPECT_FALSE(lotada);
+    EXPECT_EQ(pelaBusca(QStringLiteral("SILVA CLARA")), pelaLeitura(QStringLiteral("SILVA CLARA")));
 }
 
 // The index changes with the patient's row, in its transaction: a rename
@@ -324,7 +428,9 @@ TEST_F(BuscaParcialBanco, OIndiceSegueATransacaoQueGravaOPaciente)
         q.setSql(QStringLiteral("UPDATE PACIENTE SET A_NOME = 'ROSA KLEIN' WHERE CODIGOPAC = 1"));
         q.execSQL();
         db::Query dentro(banco.get(), &tr);
-        dentro.setSql(QStringLiteral("SELECT COUNT(*) FROM PACIENTE_NOME_TRIGRAMA WHERE CODIGOPAC = 1 AND TRIGRAMA = 'KLE'"));
+        // "ROSA KLEIN": KLE at the sixth place.
+        dentro.setSql(QStringLiteral("SELECT COUNT(*) FROM PACIENTE P WHERE SUBSTRING(P.A_NOME FROM 6 FOR 3) = 'KLE' "
+                                     "PLAN (P INDEX (PACIENTE_NOME_G06))"));
         dentro.open();
         EXPECT_EQ(dentro.field(0)->asInteger(), 1);
         dentro.close();
@@ -353,17 +459,17 @@ TEST_F(BuscaParcialBanco, SemOsIndicesAListaLeOsNomes)
     banco = std::make_unique<db::Database>();
     banco->setDatabaseName(arquivo);
     banco->setUserName(QStringLiteral("SYSDBA"));
-    executa(QStringLiteral("DROP INDEX PACIENTE_NOME_TRIGRAMA_NOME"));
+    executa(QStringLiteral("DROP INDEX PACIENTE_NOME_G48"));
     banco->defaultTransaction()->commit();
     ASSERT_FALSE(pacbusca::temIndicesBusca(banco.get()));
-    executa(QStringLiteral("DROP TRIGGER PACIENTE_NOME_TRIGRAMA_AIUD"));
-    executa(QStringLiteral("DROP PROCEDURE PACIENTE_NOME_TRIGRAMA_POE"));
-    executa(QStringLiteral("DROP TABLE PACIENTE_NOME_TRIGRAMA"));
+    for (int k = 1; k < 48; ++k) executa(QStringLiteral("DROP INDEX PACIENTE_NOME_G%1").arg(k, 2, 10, QLatin1Char('0')));
     banco->defaultTransaction()->commit();
     for (const char* texto : {"CLARA SILVA", "SILVA", "JOSE DA SILVA"}) {
         for (bool fonetica : {false, true}) {
             const pacbusca::Condicao c = pacbusca::porNome(QLatin1String(texto), !fonetica, fonetica, false, QString(), false);
-            EXPECT_FALSE(c.condicao.contains(QLatin1String("INNER JOIN"))) << texto;
+            EXPECT_FALSE(c.condicao.contains(QLatin1String("INNER JOIN")) || c.condicao.contains(QLatin1String("SUBSTRING")) ||
+                         c.ordem.contains(QLatin1String("PLAN")))
+                << texto;
             EXPECT_EQ(codigos(QStringLiteral("SELECT P.CODIGOPAC FROM PACIENTE P ") + c.condicao + QStringLiteral(" ORDER BY 1"),
                               c.parametros),
                       fonetica ? BuscaFoneticaBanco::pelaLeitura(QLatin1String(texto)) : pelaLeitura(QLatin1String(texto)))
@@ -374,19 +480,23 @@ TEST_F(BuscaParcialBanco, SemOsIndicesAListaLeOsNomes)
     EXPECT_EQ(pelaLeitura(QStringLiteral("SILVA")), (std::vector<int>{1, 3, 4, 7, 9}));
 }
 
-TEST_F(BuscaParcialBanco, OScriptPreencheOsPacientesQueJaHavia)
+// The schema's script over patients already there (as the upgrade runs it
+// on an older database): the indexes are built from their names.
+TEST_F(BuscaParcialBanco, OScriptIndexaOsPacientesQueJaHavia)
 {
     pacientes();
-    executa(QStringLiteral("DELETE FROM PACIENTE_NOME_TRIGRAMA"));
-    QFile f(QStringLiteral(TAV_SOURCE_DIR "/schema/main/988_paciente_nome_trigrama.sql"));
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    int blocos = 0;
-    for (const QString& comando : db::Script::split(QString::fromUtf8(f.readAll())))
-        if (comando.contains(QLatin1String("INSERT INTO PACIENTE_NOME_TRIGRAMA")) && comando.contains(QLatin1String("WITH RECURSIVE"))) {
-            executa(comando);
-            ++blocos;
-        }
-    ASSERT_EQ(blocos, 1);
+    banco->defaultTransaction()->commit();
+    const QString arquivo = banco->databaseName();
+    banco->disconnect();
+    banco = std::make_unique<db::Database>();
+    banco->setDatabaseName(arquivo);
+    banco->setUserName(QStringLiteral("SYSDBA"));
+    for (int k = 1; k <= 48; ++k) executa(QStringLiteral("DROP INDEX PACIENTE_NOME_G%1").arg(k, 2, 10, QLatin1Char('0')));
+    banco->defaultTransaction()->commit();
+    ASSERT_FALSE(pacbusca::temIndicesBusca(banco.get()));
+    db::Script(*banco).runFile(QStringLiteral(TAV_SOURCE_DIR "/schema/main/988_paciente_nome_trigrama.sql"));
+    banco->defaultTransaction()->commit();
+    ASSERT_TRUE(pacbusca::temIndicesBusca(banco.get()));
     EXPECT_EQ(pelaBusca(QStringLiteral("CLARA SILVA")), (std::vector<int>{1, 4}));
     EXPECT_EQ(pelaBusca(QStringLiteral("KLEIN SANTOS ABC")), (std::vector<int>{11}));
     comparaTodas();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QList>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtCore/QVariant>
@@ -91,6 +92,30 @@ protected:
     {
         return valorGravado(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = %3").arg(tabela, coluna).arg(paciente)).toInt();
     }
+    // Of 900 and 901, the patients the partial search's indexes of the places
+    // of the runs find by the run "SIL" (in any case) of their name, at the
+    // place the name has it; 0 for one not found.
+    QList<int> codigosPeloIndice()
+    {
+        QList<int> r;
+        for (int codigo : {900, 901}) {
+            const QString nome = valorGravado(QStringLiteral("SELECT A_NOME FROM PACIENTE WHERE CODIGOPAC = %1").arg(codigo)).toString();
+            const qsizetype i = nome.indexOf(QLatin1String("SIL"), 0, Qt::CaseInsensitive);
+            if (i < 0) {
+                r << 0;
+                continue;
+            }
+            r << valorGravado(QStringLiteral("SELECT COUNT(*) FROM PACIENTE P WHERE SUBSTRING(P.A_NOME FROM %1 FOR 3) = '%2' AND "
+                                             "P.CODIGOPAC = %3 PLAN (P INDEX (PACIENTE_NOME_G%4))")
+                                  .arg(i + 1)
+                                  .arg(nome.mid(i, 3))
+                                  .arg(codigo)
+                                  .arg(i + 1, 2, 10, QLatin1Char('0')))
+                         .toInt() *
+                     codigo;
+        }
+        return r;
+    }
     // Rows of any referencing table whose patient is in no PACIENTE row.
     int orfaos()
     {
@@ -109,9 +134,10 @@ protected:
             EXPECT_EQ(linhas(tabela, coluna, 901), 1) << s(tabela + QLatin1Char('.') + coluna);
         EXPECT_EQ(linhas(QStringLiteral("PACIENTE"), QStringLiteral("CODIGOPAC"), 901), 1);
         EXPECT_EQ(linhas(QStringLiteral("CPS1"), QStringLiteral("CODIGOPAC"), 900), 2);
-        // The partial search's index of both names: "jos ose sil ilv lva" each.
-        EXPECT_EQ(linhas(QStringLiteral("PACIENTE_NOME_TRIGRAMA"), QStringLiteral("CODIGOPAC"), 900), 5);
-        EXPECT_EQ(linhas(QStringLiteral("PACIENTE_NOME_TRIGRAMA"), QStringLiteral("CODIGOPAC"), 901), 5);
+        // The partial search's index of the places of the runs holds both
+        // names ("JOSE" at the first place of 900's).
+        EXPECT_EQ(linhas(QStringLiteral("PACIENTE"), QStringLiteral("CODIGOPAC"), 900), 1);
+        EXPECT_EQ(codigosPeloIndice(), (QList<int>{900, 901}));
     }
 
     std::unique_ptr<ui::MainFrame> principal;
@@ -141,8 +167,7 @@ TEST_F(UnirPacientes, MoveTodaAHistoriaDoDuplicadoEApagaOSemOrfaos)
     EXPECT_EQ(orfaos(), 0);
     // The partial search finds the destination alone: the duplicate's name
     // left the index with it.
-    EXPECT_EQ(linhas(QStringLiteral("PACIENTE_NOME_TRIGRAMA"), QStringLiteral("CODIGOPAC"), 901), 0);
-    EXPECT_EQ(linhas(QStringLiteral("PACIENTE_NOME_TRIGRAMA"), QStringLiteral("CODIGOPAC"), 900), 5);
+    EXPECT_EQ(codigosPeloIndice(), (QList<int>{900, 0}));
 }
 
 // Refusals before anything is read or asked further: each leaves both
