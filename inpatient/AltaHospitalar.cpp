@@ -43,6 +43,8 @@
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/report/Document.h"
+#include "platform/ui/DBControls.h"
+#include "platform/ui/DBRichEdit.h"
 #include "platform/ui/ErrorHandler.h"
 #include "platform/ui/Messages.h"
 #include "ui_AltaHospitalar.h"
@@ -487,6 +489,14 @@ TAltaHospitalar::~TAltaHospitalar() = default;
 
 void TAltaHospitalar::estadoMudou()
 {
+    // The fields show the attendance this window loaded, and nothing of a
+    // row another window stands on (its admission date and CID beside an
+    // empty attendance box would pass for the one to discharge).
+    db::DataSource* fonte = altaHospDaJanela() ? DadosAtendimento()->xCPS1 : nullptr;
+    for (ui::DBEdit* e : findChildren<ui::DBEdit*>())
+        if (!e->property("campo").toString().isEmpty() && e->dataSource() != fonte) e->setDataSource(fonte);
+    for (ui::DBRichEdit* e : findChildren<ui::DBRichEdit*>())
+        if (!e->property("campo").toString().isEmpty() && e->dataSource() != fonte) e->setDataSource(fonte);
     const bool editando = altaHospDaJanela() && altaHospEditando();
     if (editando || !altaHospDaJanela()) m_estado->clear();
     m_ui->Confirmar->setEnabled(editando);

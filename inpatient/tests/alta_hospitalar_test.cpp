@@ -9,6 +9,7 @@
 #include <QtCore/QJsonObject>
 #include <QtCore/QDateTime>
 #include <QtCore/QDir>
+#include <QtCore/QRegularExpression>
 #include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QUrl>
@@ -16,6 +17,7 @@
 #include <QtCore/QStringList>
 #include <QtCore/QTime>
 #include <QtCore/QVariant>
+#include <QtTest/QTest>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
@@ -412,6 +414,42 @@ TEST_F(AltaHospitalar, TheWindowSavesOnlyTheAttendanceItsFieldNamesAndItLoaded)
     EXPECT_EQ(saida(950).toDateTime().date(), hoje);
     EXPECT_TRUE(saida(951).isNull());
     EXPECT_EQ(s(leitos()), "911:0 912:0 913:951");
+}
+
+// Opened while another window stands on an attendance, the window shows
+// none of that row's fields (an admission date and CID beside an empty
+// attendance box would pass for the one to discharge) until it loads its
+// own, typed in its box, and blanks them again when another window moves
+// the shared row away.
+TEST_F(AltaHospitalar, TheFieldsShowOnlyTheAttendanceTheWindowLoaded)
+{
+    ScriptedMessages msgs;
+    executa("UPDATE CPS1 SET A_CID = 'J18' WHERE CODIGOCPS = 951");
+    abreAtendimento(951);
+    TAltaHospitalar w;
+    w.resize(1366, 700);
+    w.show();
+    auto* campo = w.controle<QLineEdit>("Edit1");
+    auto* admissao = w.controle<ui::DBEdit>("w_A_DATAFAT");
+    auto* cid = w.controle<ui::DBEdit>("w_A_CID");
+    auto* paciente = w.controle<QLabel>("w_Paciente");
+    ASSERT_TRUE(campo && admissao && cid && paciente);
+    const auto semDigitos = [](const QString& t) { return !t.contains(QRegularExpression(QStringLiteral("\\d"))); };
+    EXPECT_TRUE(semDigitos(admissao->text())) << s(admissao->text());
+    EXPECT_TRUE(cid->text().trimmed().isEmpty()) << s(cid->text());
+    EXPECT_TRUE(paciente->text().isEmpty());
+
+    campo->setFocus();
+    QTest::keyClicks(campo, QStringLiteral("950"));
+    QTest::keyClick(campo, Qt::Key_Return);
+    msgs.verifyDone();
+    EXPECT_EQ(s(cid->text().trimmed()), "I10");
+    EXPECT_EQ(s(admissao->text()), s(entrada.toString(QStringLiteral("dd/MM/yyyy"))));
+    EXPECT_EQ(s(paciente->text()), "MARIA");
+
+    abreAtendimento(951);
+    EXPECT_TRUE(semDigitos(admissao->text())) << s(admissao->text());
+    EXPECT_TRUE(cid->text().trimmed().isEmpty()) << s(cid->text());
 }
 
 // A saved discharge is said beside the buttons (no box to close): which
