@@ -318,10 +318,28 @@ void pacBare(benchmark::State& state, int tipo)
     state.counters["linhas"] = linhas;
 }
 
-// The statement a search runs, with its values, printed beside its ratio.
+// A statement as printed: the 48 places of a run OR'd, and the list of
+// their indexes, each shown once as a range.
+QString pacResumo(QString sql)
+{
+    static const QRegularExpression lugares(
+        QStringLiteral("SUBSTRING\\(P\\.A_NOME FROM 1 FOR 3\\) = (:[A-Z0-9]+)( OR SUBSTRING\\(P\\.A_NOME FROM \\d+ FOR 3\\) = \\1)+"));
+    static const QRegularExpression indices(QStringLiteral("PACIENTE_NOME_G01(, PACIENTE_NOME_G\\d\\d)+"));
+    sql.replace(lugares, QStringLiteral("SUBSTRING(P.A_NOME FROM 1 FOR 3) = \\1 OR ... OR SUBSTRING(P.A_NOME FROM 48 FOR 3) = \\1"));
+    sql.replace(indices, QStringLiteral("PACIENTE_NOME_G01 .. PACIENTE_NOME_G48 (each word's)"));
+    return sql;
+}
+
+// The statements a search runs, with their values, printed beside its ratio.
 void pacImprimeComando(const pacbusca::Condicao& c)
 {
-    std::fprintf(stderr, "    %s\n", qPrintable(pacLinhas(c).join(QLatin1Char(' ')).simplified()));
+    std::fprintf(stderr, "    %s\n", qPrintable(pacResumo(pacLinhas(c).join(QLatin1Char(' ')).simplified())));
+    if (c.teto > 0) {
+        pacbusca::Condicao d = c;
+        d.limite = c.limiteSeLotada;
+        d.ordem = c.ordemSeLotada;
+        std::fprintf(stderr, "    then, past %d names: %s\n", c.teto, qPrintable(pacResumo(pacLinhas(d).join(QLatin1Char(' ')).simplified())));
+    }
     for (auto it = c.parametros.cbegin(); it != c.parametros.cend(); ++it)
         std::fprintf(stderr, "    :%s = '%s'\n", qPrintable(it.key()), qPrintable(it.value().toString()));
 }

@@ -124,7 +124,11 @@ QString buscaIndicesLugares(int palavras)
 //  - one word, or more than kBuscaTeto names found: the name index walked in
 //    order, the rows that do not hold every word passed over without being
 //    read, until the screen is full.
-constexpr int kBuscaTeto = 2000;
+// Each name found and sorted costs its row and the check of its runs
+// (about 25 us over a million patients); the walk costs about 0.1 us per
+// name it passes, so many names found are cheaper walked, unless they all
+// sort far into the index.
+constexpr int kBuscaTeto = 500;
 
 // The partial search: A_NOME LIKE :BUSCA (the pieces in order, anything
 // between) with :BUSCA already set, and for each piece of three characters
