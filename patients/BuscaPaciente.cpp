@@ -127,8 +127,9 @@ QString buscaIndicesLugares(int palavras)
 // Each name found and sorted costs its row and the check of its runs
 // (about 25 us over a million patients); the walk costs about 0.1 us per
 // name it passes, so many names found are cheaper walked, unless they all
-// sort far into the index.
-constexpr int kBuscaTeto = 500;
+// sort far into the index, as a first name and a surname do (MARIA
+// SILVA: 86 ms of CPU sorted, 246 ms walked with a ceiling of 500).
+constexpr int kBuscaTeto = 2000;
 
 // The partial search: A_NOME LIKE :BUSCA (the pieces in order, anything
 // between) with :BUSCA already set, and for each piece of three characters

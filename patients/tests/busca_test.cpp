@@ -73,7 +73,7 @@ std::string buscaCondicaoEsperada(const char* c)
 
 const BuscaCaso kBuscaCasos[] = {
     {"MARIA", false, false, false, "", "SELECT FIRST 100", "WHERE (P.A_NOME >= :BUSCA)", "MARIA"},
-    {"JOSE DA SILVA  ", true, false, false, "", "SELECT FIRST 200 X.*, COUNT(*) OVER () AS QTDBUSCA FROM (SELECT FIRST 501",
+    {"JOSE DA SILVA  ", true, false, false, "", "SELECT FIRST 200 X.*, COUNT(*) OVER () AS QTDBUSCA FROM (SELECT FIRST 2001",
      BUSCA_PARCIAL_2, "%JOSE%%DA%%SILVA%"},
     // Every word under three letters: the scan.
     {"JO DA SI", true, false, false, "", "SELECT FIRST 200", "WHERE (P.A_NOME LIKE :BUSCA ESCAPE '\\')", "%JO%%DA%%SI%"},
@@ -116,7 +116,7 @@ TEST(BuscaPaciente, CondicoesDaBuscaPorNome)
 // names holding every one of them from the indexes of their places. Worked
 // out from the letters' frequencies (tenths of a percent: A 146, C 39, D 50,
 // G 13, I 62, J 4, L 28, M 47, O 107, R 65, S 78, V 17 ...). Several words
-// read the names holding them all, sorted, up to 501 of them, whatever
+// read the names holding them all, sorted, up to 2001 of them, whatever
 // order the words are in; more than that, or a single word, walk the name
 // index from its start, passing over the rows that do not hold every word
 // unread. Either way the plan is given: the engine alone takes one word's
@@ -155,10 +155,10 @@ TEST(BuscaPaciente, BuscaParcialProcuraOTrigramaMaisRaroDeCadaPalavra)
             EXPECT_EQ(s(r.ordem), percorre) << c.texto;
             EXPECT_EQ(r.teto, 0) << c.texto;
         } else {
-            EXPECT_EQ(s(r.limite), limite + " X.*, COUNT(*) OVER () AS QTDBUSCA FROM (SELECT FIRST 501") << c.texto;
+            EXPECT_EQ(s(r.limite), limite + " X.*, COUNT(*) OVER () AS QTDBUSCA FROM (SELECT FIRST 2001") << c.texto;
             EXPECT_EQ(s(r.ordem), "PLAN JOIN (P INDEX (" + buscaIndicesEsperados(n) + "), C INDEX (PK_CONVENIO))) X ORDER BY X.A_NOME")
                 << c.texto;
-            EXPECT_EQ(r.teto, 500) << c.texto;
+            EXPECT_EQ(r.teto, 2000) << c.texto;
             EXPECT_EQ(s(r.limiteSeLotada), limite) << c.texto;
             EXPECT_EQ(s(r.ordemSeLotada), percorre) << c.texto;
         }
@@ -390,15 +390,15 @@ TEST_F(BuscaParcialBanco, AchaOsMesmosPacientesQueALeituraDeTodos)
     EXPECT_EQ(pelaBusca(QStringLiteral("SILVANA")), (std::vector<int>{}));
 }
 
-// More names holding both words than the first read takes (501): the list
+// More names holding both words than the first read takes (2001): the list
 // walks the name index and shows the first names in order, as the scan
 // does; the words the other way round, which those names do not hold in
 // that order, find the few that do, from the first read alone.
 TEST_F(BuscaParcialBanco, MuitosNomesComAsPalavrasMostramOsPrimeirosEmOrdem)
 {
     pacientes();
-    executa(QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < 600) DO BEGIN "
-                           "INSERT INTO PACIENTE (CODIGOPAC, A_NOME) VALUES (1000 + :I, 'CLARA ' || LPAD(600 - :I, 4, '0') || ' SILVA'); "
+    executa(QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < 2100) DO BEGIN "
+                           "INSERT INTO PACIENTE (CODIGOPAC, A_NOME) VALUES (1000 + :I, 'CLARA ' || LPAD(2100 - :I, 4, '0') || ' SILVA'); "
                            "I = I + 1; END END"));
     paciente(50, QStringLiteral("SILVA CLARA"));
     paciente(51, QStringLiteral("ZULMIRA SILVA DA CLARA"));
@@ -406,11 +406,11 @@ TEST_F(BuscaParcialBanco, MuitosNomesComAsPalavrasMostramOsPrimeirosEmOrdem)
     bool lotada = false;
     const std::vector<int> lista = naLista(QStringLiteral("CLARA SILVA"), false, &lotada);
     EXPECT_TRUE(lotada);
-    // Worked out by hand: "CLARA 0001 SILVA" (code 1599) to "CLARA 0200
-    // SILVA" (1400); the other holders, "CLARA SILVANA" and "MARIA CLARA
+    // Worked out by hand: "CLARA 0001 SILVA" (code 3099) to "CLARA 0200
+    // SILVA" (2900); the other holders, "CLARA SILVANA" and "MARIA CLARA
     // SILVA", sort after them.
     ASSERT_EQ(lista.size(), 200u);
-    for (int i = 0; i < 200; ++i) EXPECT_EQ(lista[static_cast<size_t>(i)], 1599 - i) << i;
+    for (int i = 0; i < 200; ++i) EXPECT_EQ(lista[static_cast<size_t>(i)], 3099 - i) << i;
     EXPECT_EQ(naLista(QStringLiteral("SILVA CLARA"), false, &lotada), (std::vector<int>{50, 51}));
     EXPECT_FALSE(lotada);
     EXPECT_EQ(pelaBusca(QStringLiteral("SILVA CLARA")), pelaLeitura(QStringLiteral("SILVA CLARA")));
