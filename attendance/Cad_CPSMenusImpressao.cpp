@@ -45,6 +45,8 @@
 #include "prints/FichaAtendimento.h"
 #include "prints/FichasAtendimentoAvulsas.h"
 #include "prints/FichasEvolucao.h"
+#include "tiss_guides/GuiaConsulta.h"
+#include "tiss_guides/GuiaSADT.h"
 
 namespace menusimpcps {
 
@@ -517,6 +519,36 @@ void FichadeSultura1Click(TCad_CPS* j)
     menusImpMostraDoc(j, f.Documento(), false);
 }
 
+namespace {
+
+// The insurer's TISS version, which chooses the guide's layout.
+QString menusImpVersaoTiss()
+{
+    db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
+    q.setSql(QStringLiteral("SELECT VERSAO_SCHEMA FROM CONVENIO WHERE CONVENIO = :C"));
+    q.setParam(QStringLiteral("C"), menusImpC("CONVENIO").toInt());
+    q.open();
+    return q.isEmpty() ? QString() : regra::tx(&q, "VERSAO_SCHEMA").trimmed();
+}
+
+}  // namespace
+
+void GuiaConsulta1Click(TCad_CPS* j)
+{
+    if (!menusImpAtendimento()) return;
+    TFichaTissConsulta guia(TFichaTissConsulta::layoutDaVersao(menusImpVersaoTiss()));
+    guia.atendimento = menusImpC("CODIGOCPS").toInt();
+    menusImpMostraDoc(j, guia.Documento(), menusImpDireto(j));
+}
+
+void GuiaProcedimento1Click(TCad_CPS* j)
+{
+    if (!menusImpAtendimento()) return;
+    TFichaTissSADT guia(TFichaTissSADT::layoutDaVersao(menusImpVersaoTiss()));
+    guia.atendimento = menusImpC("CODIGOCPS").toInt();
+    menusImpMostraDoc(j, guia.Documento(), menusImpDireto(j));
+}
+
 void KFichadeObito1Click(TCad_CPS* j)
 {
     if (!menusImpAtendimento()) return;
@@ -604,8 +636,9 @@ void Liga(TCad_CPS* j)
         for (QAction* a : conta->actions()) conta->removeAction(a);
         menusImpPoe(j, conta, "N1ContaPadro1", QStringLiteral("&1 - Conta Padrão"), true);
         menusImpPoe(j, conta, "N7ContaSomenteCobranaPrpria1", QStringLiteral("&2 - Somente Cobrança Própria"), true);
-        menusImpPoe(j, conta, "GuiaConsulta1", QStringLiteral("&3 - Guia Consulta (TISS)"), true);
-        menusImpPoe(j, conta, "GuiaProcedimento1", QStringLiteral("&4 - Guia Procedimento, SADT, Frente  (TISS)"), true);
+        menusImpLiga(j, menusImpPoe(j, conta, "GuiaConsulta1", QStringLiteral("&3 - Guia Consulta (TISS)")), &GuiaConsulta1Click);
+        menusImpLiga(j, menusImpPoe(j, conta, "GuiaProcedimento1", QStringLiteral("&4 - Guia Procedimento, SADT, Frente  (TISS)")),
+                     &GuiaProcedimento1Click);
         menusImpPoe(j, conta, "N7GuiaProcedimentoSADTVersoTISS1", QStringLiteral("&5 - Guia Procedimento, SADT, Verso (TISS)"), true);
         menusImpPoe(j, conta, "GuiadeOutrasDespesas1", QStringLiteral("&6 - Guia de Outras Despesas (TISS)"), true);
         menusImpPoe(j, conta, "GuiadeHonorrioIndividual1", QStringLiteral("&7 - Guia de Honorário Individual (TISS)"), true);

@@ -44,6 +44,10 @@ void FichadeProntoAtendimentoParte11Click(TCad_CPS* janela);
 // "&J - Atestado de Comparecimento" and "Ficha de Sutura/Curativo", previewed.
 void AtestadodeCompra1Click(TCad_CPS* janela);
 void FichadeSultura1Click(TCad_CPS* janela);
+// "&3 - Guia Consulta (TISS)" and "&4 - Guia Procedimento, SADT, Frente  (TISS)":
+// the attendance's guide in the layout of its insurer's TISS version.
+void GuiaConsulta1Click(TCad_CPS* janela);
+void GuiaProcedimento1Click(TCad_CPS* janela);
 // "&K-Ficha de Óbito": the death notice, previewed.
 void KFichadeObito1Click(TCad_CPS* janela);
 // The evolution sheet and its continuation ("M" physician, "E" nursing), or,

@@ -682,3 +682,23 @@ TEST_F(MenusImpressao, DeathNoticeOnlyForADeathAndTheUrgencyAuthorisationTwice)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MenuConta, TheConsultationAndSadtGuidesPrintFromTheAccountMenu)
+{
+    // The insurer's TISS version chooses the guides' layout.
+    executa("UPDATE CONVENIO SET VERSAO_SCHEMA = '4.01.00' WHERE CONVENIO = 10");
+    item2("S");
+    abreConta();
+    geral->verifyDone();
+    clicaMenu(conta(), "GuiaConsulta1");
+    ASSERT_EQ(vistos.size(), 1u) << s(geral->transcript());
+    EXPECT_TRUE(vistos[0].contains(QStringLiteral("GUIA CONSULTA"))) << s(vistos[0].toString());
+    abreConta();
+    clicaMenu(conta(), "GuiaProcedimento1");
+    ASSERT_EQ(vistos.size(), 2u) << s(geral->transcript());
+    EXPECT_TRUE(vistos[1].contains(QStringLiteral("DIAGNÓSTICO E TERAPIA - SP/SADT"))) << s(vistos[1].toString());
+}
+
+}  // namespace
