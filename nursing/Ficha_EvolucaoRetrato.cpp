@@ -128,6 +128,8 @@ TFicha_EvolucaoRetrato::TFicha_EvolucaoRetrato(QObject* parent, bool paisagem)
     tit.addExpression(0, 16, L, 7, [this] { return w_Titulo; }).setFont(Font(QStringLiteral("Arial"), 12, true)).align = Align::Center;
 
     Band& col = r.addBand(BandType::ColumnHeader, 10);
+    // Long ward, bed and insurer names take more lines; the band grows.
+    col.autoStretch = true;
     col.addShape(0, 0, L, 0.3, ShapeType::HorizontalLine);
     col.addLabel(0, 1, 20, 4, QStringLiteral("Atendimento"), negrito);
     col.addExpression(20, 1, 20, 4, [ev] { return impressoenf::campo(ev, "CODIGOCPS"); }).font = normal;

@@ -4,6 +4,7 @@
 
 #include "nursing/Crtl_Enfermagem.h"
 #include "nursing/Ficha_AvaliacaoEnf.h"
+#include "nursing/Ficha_EvolucaoRetrato.h"
 #include "nursing/Ficha_SinaisVitaes.h"
 #include "nursing/RelConsultaEnf.h"
 #include "nursing/RelHistoriaEnfer.h"
@@ -55,6 +56,12 @@ void registerForms(report::FormRegistry& registro)
         verso.Abre(k.value(QStringLiteral("HISTORIAENF")).toInt());
         doc.append(verso.Documento());
         return doc;
+    });
+    // Every evolution of the attendance.
+    registro.add(QStringLiteral("Ficha_EvolucaoRetrato"), [](const QVariantMap& k) {
+        TFicha_EvolucaoRetrato f;
+        f.AbreAtendimento(k.value(QStringLiteral("CODIGOCPS")).toInt());
+        return f.Documento();
     });
     // The attendance's nursing consultations.
     registro.add(QStringLiteral("RelConsultaEnf"), [](const QVariantMap& k) {
