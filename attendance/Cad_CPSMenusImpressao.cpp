@@ -549,6 +549,14 @@ void GuiaProcedimento1Click(TCad_CPS* j)
     menusImpMostraDoc(j, guia.Documento(), menusImpDireto(j));
 }
 
+void FichadeAtendimentoAmbulatrial1Click(TCad_CPS* j)
+{
+    if (!menusImpAtendimento()) return;
+    auto* f = menusImpForm<TFichaAtendPe>(j);
+    f->EmBranco = ui::confirm(QStringLiteral("Imprimir Formulário em Branco?"));
+    menusImpMostraDoc(j, f->Documento(), menusImpDireto(j));
+}
+
 void KFichadeObito1Click(TCad_CPS* j)
 {
     if (!menusImpAtendimento()) return;
@@ -617,6 +625,8 @@ void Liga(TCad_CPS* j)
     QMenu* outros = menusImpSubmenu(j, pa, "HOutrosFormulrios1", QStringLiteral("F - Outros Formulários"));
     for (const char* nome : {"FichadeInternao1", "FichadeInfecoHospitalar1", "Folhade1", "FichadeAmbulatrioCirurgico1"})
         if (QAction* a = menusImpItem(j, nome)) menusImpPoe(j, outros, nome, a->text());
+    menusImpLiga(j, menusImpPoe(j, outros, "FichadeAtendimentoAmbulatrial1", QStringLiteral("Ficha de Atendimento Ambulatórial")),
+                 &FichadeAtendimentoAmbulatrial1Click);
     QObject::connect(menusImpPoe(j, pa, "I1", QStringLiteral("G - Evolução Médica")), &QAction::triggered, j,
                      ui::guarded([j] { FichaEvolucao(j, QStringLiteral("M")); }));
     QAction* parte1 = menusImpPoe(j, pa, "FichadeProntoAtendimentoParte11", QStringLiteral("&H - Ficha de Pronto Atendimento (Parte 1)"));

@@ -48,6 +48,8 @@ void FichadeSultura1Click(TCad_CPS* janela);
 // the attendance's guide in the layout of its insurer's TISS version.
 void GuiaConsulta1Click(TCad_CPS* janela);
 void GuiaProcedimento1Click(TCad_CPS* janela);
+// "Ficha de Atendimento Ambulatórial": blank or filled, by the window's check box.
+void FichadeAtendimentoAmbulatrial1Click(TCad_CPS* janela);
 // "&K-Ficha de Óbito": the death notice, previewed.
 void KFichadeObito1Click(TCad_CPS* janela);
 // The evolution sheet and its continuation ("M" physician, "E" nursing), or,

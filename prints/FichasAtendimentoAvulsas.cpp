@@ -3,6 +3,7 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QStringList>
 #include <QtGui/QImage>
+#include <utility>
 
 #include "core/Datas.h"
 #include "data/DadosAtendimento.h"
@@ -43,6 +44,17 @@ bool ProntuarioImprime(const QString& numero)
 {
     const QString n = numero.trimmed();
     return !n.isEmpty() && n != QLatin1String("1");
+}
+
+QString CorPaciente(const QString& cor)
+{
+    static const std::pair<const char*, const char*> cores[] = {
+        {"P", "PARDO"},    {"B", "BRANCO"},   {"N", "NEGRO"},     {"A", "AMARELA"},    {"I", "INDIGINA"},  {"S", "SEM INFORMACAO"},
+        {"1", "1-BRANCA"}, {"2", "2-PRETA"},  {"3", "3-PARDA"},   {"4", "4-AMARELA"},  {"5", "5-INDIGENA"}, {"9", "9-SEM INFORMAÇÃO"}};
+    const QString c = cor.trimmed();
+    for (const auto& [codigo, texto] : cores)
+        if (c == QLatin1String(codigo)) return QString::fromUtf8(texto);
+    return {};
 }
 
 }  // namespace fichasavulsas
@@ -336,5 +348,117 @@ report::Document TFicha_Obito::Documento()
     linha(QStringLiteral("Naturalidade:"), avulsasP("NATURALIDADE"));
     if (TemFoto) b.addImage(L - 40, 2, 40, 50, foto);
     fichasatend::rodape(r, QStringLiteral("Ficha_Obito"), fichasatend::atendente());
+    return r.layout();
+}
+
+// ---------------------------------------------------------------- outpatient sheet
+
+TFichaAtendPe::TFichaAtendPe(QObject* parent) : QObject(parent) {}
+TFichaAtendPe::~TFichaAtendPe() = default;
+
+report::Document TFichaAtendPe::Documento()
+{
+    db::Query* cps = DadosAtendimento()->CPS1;
+    db::Query* pac = DadosPacientes()->Paciente;
+    fichasatend::posiciona();
+    const QDate nasc = db::columnDateTime(pac, "NASC").date();
+    w_Idade = nasc.isValid() ? QString::number(core::CalculaIdade(nasc, db::columnDateTime(cps, "A_DATAFAT").date())) : QString();
+    w_Cor = fichasavulsas::CorPaciente(avulsasP("COR"));
+    QString especialidade, medico;
+    {
+        db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
+        q.setSql(QStringLiteral("SELECT NOME FROM ESPECIALIDADE WHERE CODESP = :E"));
+        q.setParam(QStringLiteral("E"), avulsasC("ESPECIALIDADE"));
+        q.open();
+        especialidade = impressao::texto(&q, "NOME");
+        db::Query m(SGBD()->Fatura, SGBD()->TransFatura);
+        m.setSql(QStringLiteral("SELECT A_NOME, A_CREMEB FROM MEDICOS WHERE A_MEDICOS = :M"));
+        m.setParam(QStringLiteral("M"), avulsasC("MEDRESP").toLongLong());
+        m.open();
+        if (!m.isEmpty()) medico = impressao::texto(&m, "A_CREMEB") + QStringLiteral(" / ") + impressao::texto(&m, "A_NOME");
+    }
+    const auto dado = [this](const QString& v) { return EmBranco ? QString() : v; };
+    const relsql::Empresa e = impressao::empresaAtual();
+
+    Report r;
+    r.title = QStringLiteral("Ficha de Atendimento Ambulatórial");
+    r.setPage(Paper::A4, Orientation::Portrait, {10, 8, 10, 8});
+    const double L = r.page().bodyWidth();
+    const Font rot(QStringLiteral("Arial"), 7, true);
+    const Font val(QStringLiteral("Arial"), 9);
+    Band& cab = r.addBand(BandType::PageHeader, 30);
+    const double x0 = e.logo.isNull() ? 0 : 32;
+    if (!e.logo.isNull()) cab.addImage(0, 0, 30, 20, e.logo);
+    cab.addLabel(x0, 0, L - x0, 6, e.razaoSocial, Font(QStringLiteral("Arial"), 12, true));
+    cab.addLabel(x0, 7, L - x0, 4.5, e.endereco, val);
+    cab.addLabel(x0, 11.5, 100, 4.5, e.cidade, val);
+    cab.addLabel(x0 + 102, 11.5, L - x0 - 102, 4.5, e.telefone, val);
+    cab.addLabel(0, 22, L, 7, QStringLiteral("FICHA DE ATENDIMENTO AMBULATÓRIAL"), Font(QStringLiteral("Arial"), 13, true)).setAlign(Align::Center);
+    Band& b = r.addBand(BandType::Title, 80);
+    double y = 0;
+    // A box with its caption above and its value below.
+    const auto caixa = [&](double x, double w, const QString& rotulo, const QString& valor) {
+        b.addShape(x, y, w, 10, ShapeType::Rectangle);
+        b.addLabel(x + 1, y + 0.5, w - 2, 3.5, rotulo, rot);
+        b.addLabel(x + 1, y + 4.5, w - 2, 5, dado(valor), val);
+    };
+    caixa(0, L, QStringLiteral("PACIENTE "), avulsasP("A_NOME"));
+    y += 10;
+    caixa(0, 100, QStringLiteral("ENDEREÇO"), avulsasP("ENDERECO") + QStringLiteral(", ") + avulsasP("NUMERO"));
+    caixa(100, 45, QStringLiteral("BAIRRO"), avulsasP("BAIRRO"));
+    caixa(145, L - 145, QStringLiteral("CIDADE"), avulsasP("CIDADE"));
+    y += 10;
+    caixa(0, 40, QStringLiteral("TELEFONE"), avulsasP("TELEFONE"));
+    caixa(40, 75, QStringLiteral("NOME DO PAI"), avulsasP("PAI"));
+    caixa(115, L - 115, QStringLiteral("NOME DA MÃE"), avulsasP("MAE"));
+    y += 10;
+    caixa(0, 30, QStringLiteral("ESTADO CIVIL"), avulsasP("CIVIL"));
+    caixa(30, 32, QStringLiteral("DATA NASCIMENTO"), impressao::data(pac, "NASC"));
+    caixa(62, 16, QStringLiteral("IDADE"), w_Idade);
+    caixa(78, 14, QStringLiteral("SEXO"), avulsasP("SEXO"));
+    caixa(92, 36, QStringLiteral("COR"), w_Cor);
+    caixa(128, 30, QStringLiteral("CPF"), avulsasP("A_CPF"));
+    caixa(158, L - 158, QStringLiteral("RG"), avulsasP("IDENTIDADE"));
+    y += 10;
+    caixa(0, 70, QStringLiteral("PROFISSÃO"), avulsasP("TRABALHO"));
+    caixa(70, L - 70, QStringLiteral("RESPONSÁVEL"), avulsasP("SEGURADO"));
+    y += 10;
+    caixa(0, 90, QStringLiteral("DT ATEND./CONVÊNIO"),
+          impressao::data(cps, "A_DATAFAT") + QStringLiteral(" ") + impressao::texto(DadosConvenios()->Convenio, "A_NOME"));
+    caixa(90, L - 90, QStringLiteral("CRM/MÉDICO"), medico);
+    y += 10;
+    caixa(0, L, QStringLiteral("ESPECIALIDADE"), especialidade);
+    y += 12;
+    // The areas the professional fills in.
+    const auto area = [&](double x, double w, double h, const QString& titulo) {
+        b.addShape(x, y, w, h, ShapeType::Rectangle);
+        b.addLabel(x + 1, y + 0.5, w - 2, 4, titulo, rot);
+    };
+    area(0, 120, 14, QStringLiteral("QUEIXA PRINCIAL"));
+    area(120, L - 120, 14, QStringLiteral("TIPO ATEND."));
+    y += 14;
+    area(0, 100, 10, QStringLiteral("MOTIVO DE ATENDIMENTO"));
+    area(100, 30, 10, QStringLiteral("P.A"));
+    area(130, 30, 10, QStringLiteral("PULSO"));
+    area(160, L - 160, 10, QStringLiteral("TEMPERATURA"));
+    y += 10;
+    area(0, L - 40, 36, QStringLiteral("DESCRIÇÃO SUMÁRIA DO EXAME CLÍNICO "));
+    area(L - 40, 40, 36, QStringLiteral("CID:"));
+    y += 36;
+    area(0, L, 28, QStringLiteral("EXAMES COMPLEMENTARES"));
+    y += 28;
+    area(0, L, 40, QStringLiteral("PRESCRIÇÃO MÉDICA"));
+    y += 40;
+    b.height = y + 1;
+    Band& rod = r.addBand(BandType::Summary, 20);
+    rod.addShape(0, 10, 70, 0.3, ShapeType::HorizontalLine);
+    rod.addLabel(0, 11, 70, 4, QStringLiteral("ASSINATURA C/CARIMBO"), rot).setAlign(Align::Center);
+    double x = 74;
+    for (const char* d : {"( ) ALTA", "( ) INTERNAMENTO", "( ) TRANSFERÊNCIA"}) {
+        rod.addLabel(x, 4, 30, 4, QString::fromUtf8(d), rot);
+        x += 30;
+    }
+    rod.addShape(L - 60, 10, 60, 0.3, ShapeType::HorizontalLine);
+    rod.addLabel(L - 60, 11, 60, 4, QStringLiteral("ASSINATURA/RESPONSÁVEL"), rot).setAlign(Align::Center);
     return r.layout();
 }

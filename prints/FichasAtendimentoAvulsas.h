@@ -21,6 +21,8 @@ QString Declaracao(const QString& nome, const QString& identidade, const QString
                    const QString& fim, const QString& atendimento);
 // A record number that prints: filled and other than "1".
 bool ProntuarioImprime(const QString& numero);
+// The colour caption of the patient's COR on the outpatient sheet; empty for an unknown code.
+QString CorPaciente(const QString& cor);
 
 }  // namespace fichasavulsas
 
@@ -59,6 +61,19 @@ public:
     // What the last print computed (read by tests).
     QString w_Idade, w_Cidade;
     bool TemFoto = false;
+};
+
+// "FICHA DE ATENDIMENTO AMBULATÓRIAL" of the public health system layout.
+class TFichaAtendPe : public QObject {
+    Q_OBJECT
+public:
+    explicit TFichaAtendPe(QObject* parent = nullptr);
+    ~TFichaAtendPe() override;
+    // The opener's answer to "Imprimir Formulário em Branco?": the data fields print empty.
+    bool EmBranco = false;
+    report::Document Documento();
+    // What the last print computed (read by tests).
+    QString w_Idade, w_Cor;
 };
 
 // "Ficha de Sutura/Curativos".

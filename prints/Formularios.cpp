@@ -57,6 +57,11 @@ void registerForms(report::FormRegistry& registro)
         TFicha_Obito f;
         return f.Documento();
     });
+    registro.add(QStringLiteral("FichaAtendPe"), [atual](const QVariantMap& k) {
+        atual(k);
+        TFichaAtendPe f;
+        return f.Documento();
+    });
     registro.add(QStringLiteral("Ficha_Sutura"), [atual](const QVariantMap& k) {
         atual(k);
         TFicha_Sutura f;

@@ -702,3 +702,41 @@ TEST_F(MenuConta, TheConsultationAndSadtGuidesPrintFromTheAccountMenu)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FichasAvulsas, ColourCaptionsOfTheOutpatientSheet)
+{
+    const std::pair<const char*, const char*> casos[] = {{"P", "PARDO"},   {"B", "BRANCO"},   {"N", "NEGRO"},   {"A", "AMARELA"},
+                                                         {"I", "INDIGINA"}, {"S", "SEM INFORMACAO"}, {"1", "1-BRANCA"}, {"2", "2-PRETA"},
+                                                         {"3", "3-PARDA"}, {"4", "4-AMARELA"}, {"5", "5-INDIGENA"}, {"9", "9-SEM INFORMAÇÃO"},
+                                                         {"X", ""},        {"", ""}};
+    for (const auto& [cor, texto] : casos) EXPECT_EQ(s(fichasavulsas::CorPaciente(QString::fromLatin1(cor))), texto) << cor;
+}
+
+TEST_F(MenusImpressao, OutpatientSheetBlankOrFilled)
+{
+    executa("UPDATE PACIENTE SET COR = '9', PAI = 'JOAO DA SILVA' WHERE CODIGOPAC = 1");
+    DadosPacientes()->Paciente->close();
+    vaiPara(1);
+    const auto imprime = [&](ui::Answer branco) {
+        geral->expect(ui::MsgKind::Confirmation, QStringLiteral("Imprimir Formulário em Branco?"), branco);
+        clica("BitBtn1");
+        QMenu* outros = item("HOutrosFormulrios1")->menu();
+        ASSERT_NE(outros, nullptr);
+        outros->popup(janela->PopAtendimento->pos());
+        clicaMenu(outros, "FichadeAtendimentoAmbulatrial1");
+        geral->verifyDone();
+    };
+    imprime(ui::Answer::No);
+    ASSERT_EQ(vistos.size(), 1u);
+    for (const char* t : {"FICHA DE ATENDIMENTO AMBULATÓRIAL", "MARIA", "JOAO DA SILVA", "ANA DA SILVA", "9-SEM INFORMAÇÃO", "CARDIOLOGIA",
+                          "PRESCRIÇÃO MÉDICA", "ASSINATURA/RESPONSÁVEL"})
+        EXPECT_TRUE(vistos[0].contains(QString::fromUtf8(t))) << t << "\n" << s(vistos[0].toString());
+    imprime(ui::Answer::Yes);
+    ASSERT_EQ(vistos.size(), 2u);
+    EXPECT_TRUE(vistos[1].contains(QStringLiteral("NOME DA MÃE")));
+    for (const char* t : {"MARIA", "JOAO DA SILVA", "9-SEM INFORMAÇÃO"}) EXPECT_FALSE(vistos[1].contains(QString::fromUtf8(t))) << t;
+}
+
+}  // namespace
