@@ -4,6 +4,7 @@
 #include <QtCore/QList>
 #include <QtCore/QVariantMap>
 
+#include "billing_reports/Ficha_CPS3.h"
 #include "billing_reports/Ficha_Interna2.h"
 #include "billing_reports/Ficha_TissSolInternacao.h"
 #include "billing_reports/GuiaHonorarioIndividual.h"
@@ -138,6 +139,12 @@ void registerForms(report::FormRegistry& registro)
         g.nomecontratadosol = db::columnText(DadosEmpresa()->Empresas, "RAZAOSOCIAL");
         g.w_CNPJ = db::columnText(DadosEmpresa()->Empresas, "CNPJ");
         return g.Documento(k.value(QStringLiteral("SOLICITACAO")).toInt());
+    });
+    // The standard account of the attendance "CODIGOCPS", every line and product.
+    registro.add(QStringLiteral("Ficha_CPS3"), [](const QVariantMap& k) {
+        Dados()->FixaCPS(k.value(QStringLiteral("CODIGOCPS")).toString());
+        TFicha_CPS3 f;
+        return f.Prepara();
     });
 }
 
