@@ -557,6 +557,14 @@ void FichadeAtendimentoAmbulatrial1Click(TCad_CPS* j)
     menusImpMostraDoc(j, f->Documento(), menusImpDireto(j));
 }
 
+void FichaPrAtendimento1Click(TCad_CPS* j)
+{
+    if (!menusImpAtendimento()) return;
+    // The insurer's company heads the sheet; company 1 again on every way out.
+    const EmpresaConvenio empresa;
+    menusImpMostraDoc(j, menusImpForm<TFicha_preatendimento>(j)->Documento(), false);
+}
+
 void KFichadeObito1Click(TCad_CPS* j)
 {
     if (!menusImpAtendimento()) return;
@@ -615,7 +623,7 @@ void Liga(TCad_CPS* j)
     menusImpPoe(j, pa, "EAvisodeAlta1", QStringLiteral("&B - Aviso de Alta"));
     menusImpPoe(j, pa, "JGuiadeEncaminhamentoPlanserv", QStringLiteral("C - Guia de Encaminhamento e Solicitação - Planserv"), true);
     QMenu* enfermagem = menusImpSubmenu(j, pa, "LFichasEnfermagem1", QStringLiteral("&D - Fichas Enfermagem"));
-    menusImpPoe(j, enfermagem, "FichaPrAtendimento1", QStringLiteral("Ficha Pré-Atendimento"), true);
+    menusImpLiga(j, menusImpPoe(j, enfermagem, "FichaPrAtendimento1", QStringLiteral("Ficha Pré-Atendimento")), &FichaPrAtendimento1Click);
     for (const auto& [nome, texto] : {std::pair{"FichaAdminissoFrente1", "Ficha Adminissão Frente"},
                                       std::pair{"FichaAdmissoVerso1", "Ficha Admissão Verso"}, std::pair{"FichaObsttrica1", "Ficha Obstétrica"}})
         if (menusImpItem(j, nome)) menusImpPoe(j, enfermagem, nome, QString::fromUtf8(texto));

@@ -50,6 +50,8 @@ void GuiaConsulta1Click(TCad_CPS* janela);
 void GuiaProcedimento1Click(TCad_CPS* janela);
 // "Ficha de Atendimento Ambulatórial": blank or filled, by the window's check box.
 void FichadeAtendimentoAmbulatrial1Click(TCad_CPS* janela);
+// "Ficha Pré-Atendimento": the nursing reception sheet under the insurer's company, previewed.
+void FichaPrAtendimento1Click(TCad_CPS* janela);
 // "&K-Ficha de Óbito": the death notice, previewed.
 void KFichadeObito1Click(TCad_CPS* janela);
 // The evolution sheet and its continuation ("M" physician, "E" nursing), or,

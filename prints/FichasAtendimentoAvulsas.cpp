@@ -3,6 +3,8 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QStringList>
 #include <QtGui/QImage>
+#include <algorithm>
+#include <initializer_list>
 #include <utility>
 
 #include "core/Datas.h"
@@ -20,6 +22,8 @@
 #include "platform/report/Document.h"
 #include "platform/report/Item.h"
 #include "platform/report/Report.h"
+#include "data/Parametros.h"
+#include "prints/FichaAtendimento.h"
 #include "prints/CamposImpressao.h"
 #include "prints/FichasAtendimentoComum.h"
 
@@ -460,5 +464,104 @@ report::Document TFichaAtendPe::Documento()
     }
     rod.addShape(L - 60, 10, 60, 0.3, ShapeType::HorizontalLine);
     rod.addLabel(L - 60, 11, 60, 4, QStringLiteral("ASSINATURA/RESPONSÁVEL"), rot).setAlign(Align::Center);
+    return r.layout();
+}
+
+// ---------------------------------------------------------------- reception sheet
+
+TFicha_preatendimento::TFicha_preatendimento(QObject* parent) : QObject(parent) {}
+TFicha_preatendimento::~TFicha_preatendimento() = default;
+
+report::Document TFicha_preatendimento::Documento()
+{
+    db::Query* cps = DadosAtendimento()->CPS1;
+    db::Query* pac = DadosPacientes()->Paciente;
+    fichasatend::posiciona();
+    const QDate nasc = db::columnDateTime(pac, "NASC").date();
+    w_Idade = nasc.isValid() ? fichaatend::Idade(nasc, db::columnDateTime(cps, "A_DATAFAT").date(),
+                                                 LeParametro(QStringLiteral("idadecompleta")).trimmed() == QLatin1String("S"))
+                             : QString();
+    Report r;
+    r.title = QStringLiteral("Pré-Atendimento");
+    r.setPage(Paper::A4, Orientation::Portrait, {10, 8, 10, 8});
+    const double L = r.page().bodyWidth();
+    const Font rot(QStringLiteral("Arial"), 8, true);
+    const Font val(QStringLiteral("Arial"), 8);
+    const Font sec(QStringLiteral("Arial"), 9, true);
+    Band& cab = fichasatend::cabecalho(r, 34);
+    const double t = fichasatend::kAlturaEmpresa;
+    cab.addLabel(0, t, L, 6, QStringLiteral("Pré-Atendimento"), Font(QStringLiteral("Arial"), 13, true)).setAlign(Align::Center);
+    cab.addLabel(0, t + 6, L, 5, QStringLiteral("Acolhimento de Enfermagem"), Font(QStringLiteral("Arial"), 10)).setAlign(Align::Center);
+    Band& b = r.addBand(BandType::Title, 200);
+    double y = 0;
+    const auto linha = [&](double x, double w, const QString& rotulo, double wr, const QString& valor) {
+        b.addLabel(x, y, wr, 4.5, rotulo, rot);
+        b.addLabel(x + wr, y, w - wr, 4.5, valor, val);
+    };
+    linha(0, 44, QStringLiteral("Registro:"), 16, avulsasC("CODIGOCPS"));
+    linha(46, 40, QStringLiteral("Data:"), 10, impressao::data(cps, "A_DATAFAT"));
+    linha(88, 40, QStringLiteral("Horario:"), 14, avulsasHora(cps, "A_HORA"));
+    linha(130, 60, QStringLiteral(" Prontuário:  "), 22, avulsasC("CODIGOPAC"));
+    y += 5;
+    b.addLabel(0, y, 150, 4.5, avulsasP("A_NOME"), Font(QStringLiteral("Arial"), 9, true));
+    y += 5;
+    linha(0, 50, QStringLiteral("Nasc:"), 10, impressao::data(pac, "NASC"));
+    linha(52, 80, QStringLiteral("Idade:"), 12, w_Idade);
+    y += 6;
+    b.addLabel(0, y, 40, 4.5, QStringLiteral("Situação/ queixa:"), rot);
+    for (double l = y + 9; l < y + 22; l += 6) b.addShape(0, l, L, 0.1, ShapeType::HorizontalLine);
+    y += 23;
+    const auto secao = [&](const QString& titulo) {
+        b.addShape(0, y, L, 0.3, ShapeType::HorizontalLine);
+        b.addLabel(0, y + 0.5, L, 5, titulo, sec);
+        y += 6;
+    };
+    secao(QStringLiteral("Dados Vitais"));
+    double x = 0;
+    for (const char* c : {"Pressão:", "Frequência Cardíaca:", "Frequência Respiratória /SPO2:", "Temperatura Axilar:", "Glicemia:"}) {
+        const QString txt = QString::fromUtf8(c);
+        const double w = txt.size() > 22 ? 48 : txt.size() > 12 ? 38 : 28;
+        b.addLabel(x, y, w, 4.5, txt, val);
+        x += w + 2;
+    }
+    y += 7;
+    for (const char* c : {"Há Posto de PSFem sua localidade ?    ( ) Sim   ( ) Não", "Você ultiliza o PSF antes de procurar  o Hopsital ?    ( ) Sim   ( ) Não",
+                          "Qual a localidade_____________________________________________"}) {
+        b.addLabel(0, y, L, 4.5, QString::fromUtf8(c), val);
+        y += 5;
+    }
+    y += 1;
+    for (const char* c : {"Alergia ", "Medicação usual :", "Observações:"}) {
+        b.addLabel(0, y, 40, 4.5, QString::fromUtf8(c), rot);
+        b.addShape(40, y + 4.5, L - 40, 0.1, ShapeType::HorizontalLine);
+        y += 7;
+    }
+    secao(QStringLiteral("ENCAMINHAMENTO"));
+    struct Classe {
+        const char* nome;
+        std::initializer_list<const char*> itens;
+    };
+    const Classe classes[] = {
+        {"( ) Vermelho/Emergência", {"Politraumatizado grave", "Parada cardiorespiratória", "Choque", "Insuficiência respiratória grave"}},
+        {"( ) Amarelo/Urgência", {"Idade sup. 60 anos", "Dor torácica", "Crise convulsiva", "Sangramento ativo"}},
+        {"( ) Verde/Encaminhamento Rápido", {"Febre alta ( 39/40°c )", "Vômitos persistentes", "Dor moderada", "Ferimentos sem sangramento"}},
+        {"( ) Azul/Não Urgência", {"Queixas crônicas", "Troca de receitas", "Curativos", "Resultados de exames"}}};
+    const double coluna = L / 4;
+    double alto = y;
+    for (int i = 0; i < 4; ++i) {
+        double yy = y;
+        b.addLabel(i * coluna, yy, coluna - 2, 4.5, QString::fromUtf8(classes[i].nome), rot);
+        yy += 5;
+        for (const char* item : classes[i].itens) {
+            b.addLabel(i * coluna + 2, yy, coluna - 4, 4.5, QString::fromUtf8(item), val);
+            yy += 4.5;
+        }
+        alto = std::max(alto, yy);
+    }
+    y = alto + 12;
+    b.addShape(L / 4, y, L / 2, 0.3, ShapeType::HorizontalLine);
+    b.addLabel(L / 4, y + 1, L / 2, 4.5, QStringLiteral("Assinatura"), val).setAlign(Align::Center);
+    b.height = y + 7;
+    fichasatend::rodape(r, QStringLiteral("Ficha_PreAtendimento"), QString());
     return r.layout();
 }

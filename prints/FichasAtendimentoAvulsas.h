@@ -76,6 +76,16 @@ public:
     QString w_Idade, w_Cor;
 };
 
+// The nursing reception sheet "Pré-Atendimento" ("Acolhimento de Enfermagem").
+class TFicha_preatendimento : public QObject {
+    Q_OBJECT
+public:
+    explicit TFicha_preatendimento(QObject* parent = nullptr);
+    ~TFicha_preatendimento() override;
+    report::Document Documento();
+    QString w_Idade;
+};
+
 // "Ficha de Sutura/Curativos".
 class TFicha_Sutura : public QObject {
     Q_OBJECT

@@ -62,6 +62,11 @@ void registerForms(report::FormRegistry& registro)
         TFichaAtendPe f;
         return f.Documento();
     });
+    registro.add(QStringLiteral("Ficha_PreAtendimento"), [atual](const QVariantMap& k) {
+        atual(k);
+        TFicha_preatendimento f;
+        return f.Documento();
+    });
     registro.add(QStringLiteral("Ficha_Sutura"), [atual](const QVariantMap& k) {
         atual(k);
         TFicha_Sutura f;

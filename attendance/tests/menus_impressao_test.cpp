@@ -740,3 +740,24 @@ TEST_F(MenusImpressao, OutpatientSheetBlankOrFilled)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MenusImpressao, ReceptionSheetUnderTheInsurersCompany)
+{
+    executa("UPDATE CONVENIO SET EMPRESA = 2 WHERE CONVENIO = 10");
+    vaiPara(1);
+    clica("BitBtn1");
+    QMenu* enfermagem = item("LFichasEnfermagem1")->menu();
+    ASSERT_NE(enfermagem, nullptr);
+    enfermagem->popup(janela->PopAtendimento->pos());
+    clicaMenu(enfermagem, "FichaPrAtendimento1");
+    ASSERT_EQ(vistos.size(), 1u);
+    EXPECT_EQ(s(empresas[0]), "2");
+    EXPECT_EQ(s(impressao::texto(DadosEmpresa()->Empresas, "CODIGO")), "1");
+    for (const char* t : {"Pré-Atendimento", "Acolhimento de Enfermagem", "CLINICA DO PLANO", "MARIA", "Situação/ queixa:", "ENCAMINHAMENTO",
+                          "( ) Vermelho/Emergência", "Politraumatizado grave", "Febre alta ( 39/40°c )", "Ficha_PreAtendimento"})
+        EXPECT_TRUE(vistos[0].contains(QString::fromUtf8(t))) << t << "\n" << s(vistos[0].toString());
+}
+
+}  // namespace
