@@ -127,6 +127,9 @@ void TFichaTissSADT::reinicia()
     m_series.clear();
     m_plano = {};
     m_exec = {};
+    m_faturados.clear();
+    m_tabelasTiss = {};
+    m_alturas.clear();
     m_linha = nullptr;
     m_guia.clear();
     m_cnpjSol.clear();
@@ -497,15 +500,22 @@ void TFichaTissSADT::cabecalhoPorGuia()
                : QStringLiteral("Não");
 }
 
+QString TFichaTissSADT::faturado(const QString& codigo)
+{
+    auto it = m_faturados.find(codigo);
+    if (it == m_faturados.end()) it = m_faturados.emplace(codigo, codtiss::codigoFaturado(codigo)).first;
+    return it->second;
+}
+
 void TFichaTissSADT::preparaLinha(ItemGuia& i)
 {
     const QString camed = LeParametro(QStringLiteral("CAMEDConsultaTiss"));
     // C4: the code as the insurer bills it; an auxiliary code prints itself.
-    if (i.codigoAmb1.isEmpty()) i.codigo = codtiss::codigoFaturado(i.codigoAmb);
+    if (i.codigoAmb1.isEmpty()) i.codigo = faturado(i.codigoAmb);
     else if (!i.codigoAmb.startsWith(QLatin1String("1712"))) i.codigo = codtiss::mascara(i.codigoAmb1);
     else if (LeParametro(QStringLiteral("LancaAux&PortAMBEMG")) == QLatin1String("S")) i.codigo = codtiss::mascara(i.codigoAmb1);
-    else if (LeParametro(QStringLiteral("ImpAuxTiss")) == QLatin1String("S") && m_tipo == 30) i.codigo = codtiss::codigoFaturado(i.codigoAmb);
-    else i.codigo = codtiss::codigoFaturado(i.codigoAmb1);
+    else if (LeParametro(QStringLiteral("ImpAuxTiss")) == QLatin1String("S") && m_tipo == 30) i.codigo = faturado(i.codigoAmb);
+    else i.codigo = faturado(i.codigoAmb1);
     // C5: consultations billed by speciality name it.
     i.descricao = i.nome;
     if ((cv("ESPECIALIDADE") == QLatin1String("S") || cv("CODESPECIALIDADE") == QLatin1String("S")) && regrastiss::codigoConsulta(i.codigoAmb)) {
@@ -568,7 +578,7 @@ void TFichaTissSADT::preparaLinha(ItemGuia& i)
         if (camedRegra) i.tabela = camed;
         else if (!antigo && !i.tabPadraoTiss.isEmpty()) i.tabela = i.tabPadraoTiss;
         else if (!cv("TABPROCTISS").isEmpty()) i.tabela = cv("TABPROCTISS");
-        else i.tabela = guiastiss::tabelaDoServico(i.codigoServ);
+        else i.tabela = m_tabelasTiss.doServico(i.codigoServ);
     } else
         i.tabela = camedRegra ? camed : QStringLiteral("98");
     if (i.tipo == QLatin1String("X")) i.tabela = QStringLiteral("98");
@@ -576,8 +586,14 @@ void TFichaTissSADT::preparaLinha(ItemGuia& i)
     const bool daCps = LeParametro(QStringLiteral("SADTCampo5253HoraCPS")) == QLatin1String("S") || i.horaSaida.isNull();
     i.horaIni = (daCps ? m_cab.value(QStringLiteral("A_HORA")).toDateTime() : i.hora).toString(QStringLiteral("hh:mm"));
     i.horaFim = (daCps ? m_cab.value(QStringLiteral("HORASAIDA")).toDateTime() : i.horaSaida).toString(QStringLiteral("hh:mm"));
-    i.altura = guiastiss::alturaTexto(i.descricao, kSadtLinha, colunasLinha(m_relatorio->page().bodyWidth())[5].second,
-                                      sadtMedidas(m_layout).linha);
+    // Lines of one service share their height.
+    auto alt = m_alturas.find(i.descricao);
+    if (alt == m_alturas.end())
+        alt = m_alturas
+                  .emplace(i.descricao, guiastiss::alturaTexto(i.descricao, kSadtLinha, colunasLinha(m_relatorio->page().bodyWidth())[5].second,
+                                                                sadtMedidas(m_layout).linha))
+                  .first;
+    i.altura = alt->second;
 }
 
 // Every line, request and serial date gets its page: lines fill what the

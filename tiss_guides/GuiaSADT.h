@@ -13,10 +13,12 @@
 #include <QtCore/QVariant>
 #include <QtGui/QImage>
 #include <functional>
+#include <map>
 #include <memory>
 #include <utility>
 #include <vector>
 
+#include "billing_reports/CodigosTiss.h"
 #include "tiss_guides/RegrasGuiasTiss.h"
 
 namespace db {
@@ -142,6 +144,12 @@ private:
     QString m_guia, m_cnpjSol, m_razaoSol, m_medicoSol, m_conselhoSol, m_cboSol, m_cid, m_cnpjExec, m_nomeExec, m_rn;
     QImage m_carimbo, m_assinaturaSol, m_logoEmpresa, m_logoConvenio;
     bool m_ocultaLogo = false;
+    // Looked up once a print: the billed code of a procedure code, the TISS
+    // tables, the height of a description.
+    QString faturado(const QString& codigo);
+    std::map<QString, QString> m_faturados;
+    codtiss::TabelasTiss m_tabelasTiss;
+    std::map<QString, double> m_alturas;
     report::ImageItem *m_imLogoConv = nullptr, *m_imLogoEmp = nullptr, *m_imAssSol = nullptr, *m_imCarimbo = nullptr;
     const ItemGuia* m_linha = nullptr;   // the executed line being printed
     int paginaDoDetalhe() const;
