@@ -109,21 +109,26 @@
 #include "platform/ui/PageScroll.h"
 #include "platform/ui/Messages.h"
 #include "attendance/Cad_CPSForm.h"
-#include "sus/FrLancaAIH.h"
+#include "platform/ui/WindowRegistry.h"
 #include "ui_Cad_CPS.h"
 
 namespace {
 
-// The AIH frame on the page "SUS - AIH": it loads the attendance's AIHs
-// each time the page shows.
+// The AIH frame on the page "SUS - AIH" (sus/, built through the window
+// registry like the other public-system windows): it loads the attendance's
+// AIHs each time the page shows. Without it the page keeps its label.
 void cadCpsPoeFrameAIH(Ui::TCad_CPS& f)
 {
-    auto* frame = new TFrLancaAIH(f.tsAIH);
+    const ui::WindowRegistry::Factory cria = ui::windowRegistry().factory(QStringLiteral("TFrLancaAIH"));
+    if (!cria) return;
+    QWidget* frame = cria();
+    frame->setParent(f.tsAIH);
     f.lay_tsAIH->insertWidget(0, frame, 1);
     f.LabelAIH->hide();
     f.sp5->changeSize(0, 0);
     QObject::connect(f.PageControl2, &QTabWidget::currentChanged, frame, [&f, frame](int) {
-        if (f.PageControl2->currentWidget() == f.tsAIH) ui::runGuarded([frame] { frame->CarregaAIH(0); });
+        if (f.PageControl2->currentWidget() == f.tsAIH)
+            ui::runGuarded([frame] { QMetaObject::invokeMethod(frame, "CarregaAIH", Q_ARG(double, 0)); });
     });
 }
 

@@ -385,7 +385,7 @@ void TFrLancaAIH::ligaControles()
 
     // The grids.
     m_ui->GradeProcedimentos->setDataSource(m_fonteProc);
-    m_ui->GradeProcedimentos->setColumns({{QStringLiteral("LINHA"), QStringLiteral("Linha"), 45},
+    m_ui->GradeProcedimentos->setColumns({{QStringLiteral("LINHA"), QStringLiteral("Linha"), 170},
                                           {QStringLiteral("ATO_PROF"), QStringLiteral("Procedimento"), 110},
                                           {QStringLiteral("PROF_NOME"), QStringLiteral("Nome do Profissional"), 200},
                                           {QStringLiteral("QTD_ATO"), QStringLiteral("Qtd"), 40},
@@ -433,7 +433,7 @@ void TFrLancaAIH::ligaControles()
                                           {QStringLiteral("FOLHA_RN"), QStringLiteral("Folha"), 50},
                                           {QStringLiteral("TERMO_RN"), QStringLiteral("Termo"), 60},
                                           {QStringLiteral("DT_EMIS_RN"), QStringLiteral("Data Emissão"), 90},
-                                          {QStringLiteral("LINHA"), QStringLiteral("Linha"), 45},
+                                          {QStringLiteral("LINHA"), QStringLiteral("Linha"), 170},
                                           {QStringLiteral("MATRICULA"), QStringLiteral("Matrícula"), 200}});
     m_ui->GradeRegistroCivil->setEditable(true);
 
@@ -644,6 +644,9 @@ void TFrLancaAIH::estadoBotoes()
     m_ui->BotaoAlterar->setEnabled(navegando && !vazio);
     m_ui->BotaoExcluir->setEnabled(navegando && !vazio);
     m_ui->BotaoSalvar->setEnabled(editando());
+    // Clearing a method is typing: only while the row is edited.
+    m_ui->BotaoExcluirMetodo1->setEnabled(editando());
+    m_ui->BotaoExcluirMetodo2->setEnabled(editando());
     m_ui->BotaoCancelar->setEnabled(editando());
     m_ui->BotaoAuditoria->setEnabled(!vazio);
     m_ui->BotaoAvancar->setEnabled(navegando && !vazio);

@@ -31,7 +31,7 @@ public:
 
     // Loads the AIHs of the attendance current in the shared attendance
     // dataset (the argument is not consulted). A row being typed is kept.
-    void CarregaAIH(double Codigocps);
+    Q_INVOKABLE void CarregaAIH(double Codigocps);
 
     void BotaoIncluirClick();
     void BotaoSalvarClick();

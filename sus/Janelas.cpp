@@ -2,6 +2,7 @@
 
 #include "platform/ui/WindowRegistry.h"
 #include "sus/Compatibilidade.h"
+#include "sus/FrLancaAIH.h"
 #include "sus/InsProcedimentoSUS.h"
 
 namespace sus {
@@ -12,6 +13,8 @@ void registerWindows(ui::WindowRegistry& registro)
     registro.add<TCompatibilidade>();
     // The public-system procedure of several professionals (F4 of the attendance).
     registro.add<TInsProcedimentoSUS>();
+    // The AIH frame of the attendance window's page "SUS - AIH".
+    registro.add<TFrLancaAIH>();
 }
 
 }  // namespace sus

@@ -7,6 +7,7 @@
 #include <QtCore/QDate>
 #include <QtCore/QDateTime>
 #include <QtCore/QFile>
+#include <QtCore/QStringList>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QVariant>
 #include <QtTest/QTest>
@@ -19,6 +20,7 @@
 #include <memory>
 #include <barrier>
 #include <thread>
+#include <tuple>
 
 #include "attendance/Cad_CPS.h"
 #include "attendance/tests/CadCpsJanelaFixture.h"
@@ -32,7 +34,9 @@
 #include "platform/ui/DBControls.h"
 #include "platform/ui/ErrorHandler.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/WindowRegistry.h"
 #include "sus/FrLancaAIH.h"
+#include "sus/Janelas.h"
 #include "sus/RegrasAIH.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/StdString.h"
@@ -68,6 +72,7 @@ protected:
         executa("UPDATE OR INSERT INTO CADMUN (MUNCOD, UFCOD, MUNNOMEX) VALUES ('2927408', '29', 'SALVADOR') MATCHING (MUNCOD)");
         sessao(1);
         geral = std::make_unique<ScriptedMessages>();
+        sus::registerWindows(ui::windowRegistry());
         abre();
         vaiPara(57);
         paginaAIH();
@@ -504,6 +509,39 @@ TEST_F(AihJanela, StampingThePresentationTakesTheChosenTreatmentsLinesOrNone)
                   .toString(),
               QStringLiteral("901:042026 902:052026 903:012026"));
     EXPECT_EQ(frame()->controle<QLabel>("w_processo")->text(), QStringLiteral("Processo:1"));
+}
+
+// The procedure lines of the AIH: the principal one first, then by order;
+// with a treatment on the AIH only that treatment's lines.
+TEST_F(AihJanela, ProcedureLinesPutThePrincipalFirstAndFollowTheTreatment)
+{
+    executa("INSERT INTO CPSSUSAIH (AIH_NUM_AIH, CODIGOCPS, AIH_IDENT, AIH_PROC_REA) VALUES ('0000000000057', 57, '01', '0411010034')");
+    const std::tuple<int, const char*, int, const char*> linhas[] = {
+        {911, "07020001", 5, nullptr}, {912, "11010034", 3, "S"}, {913, "11010034", 5, nullptr}};
+    for (auto [indice, codigo, tratamento, marca] : linhas)
+        executa("INSERT INTO CPS2 (INDICE, CODIGOCPS2, GRUPOSUS, CODIGOAMB, QUANTIDADE, TRATAMENTO, PRINCIPAL, A_MEDICOS, DATA, HORA, "
+                "A_CODMOE) VALUES (:P0, 57, :P1, :P2, 1, :P3, :P4, 1, :P5, :P6, 5)",
+                {indice, QString::fromLatin1(codigo).startsWith(QLatin1String("07")) ? QStringLiteral("07") : QStringLiteral("04"),
+                 QLatin1String(codigo), tratamento, marca ? QVariant(QLatin1String(marca)) : QVariant(), QDateTime(dia, QTime(0, 0)),
+                 QDateTime(dia, QTime(10, 0))});
+    frame()->CarregaAIH(0);
+    auto* pc = frame()->controle<QTabWidget>("PageControlIAH");
+    pc->setCurrentWidget(frame()->controle<QWidget>("tsProcRealizados"));
+    QApplication::processEvents();
+    db::Query* q = frame()->AIHPROC;
+    ASSERT_TRUE(q->active());
+    QStringList vistas;
+    for (q->first(); !q->eof(); q->next())
+        vistas << q->fieldByName("ATO_PROF")->asString().trimmed() + QLatin1Char(':') + q->fieldByName("XPRINCIPAL")->asString().trimmed() +
+                      QLatin1Char(':') + q->fieldByName("LINHA")->displayText();
+    EXPECT_EQ(vistas.join(QLatin1Char(' ')), QStringLiteral("0411010034:S:04 - Atos Proprios do Hospital 0707020001::01 - Fornecedor de OPM "
+                                                            "0411010034::04 - Atos Proprios do Hospital"));
+    // Treatment 5 on the AIH: its two lines only.
+    executa("UPDATE CPSSUSAIH SET TRATAMENTO = 5");
+    frame()->CarregaAIH(0);
+    pc->setCurrentWidget(frame()->controle<QWidget>("tsProcRealizados"));
+    QApplication::processEvents();
+    EXPECT_EQ(frame()->AIHPROC->recordCount(), 2);
 }
 
 // The newborns of the attendance are rows of their own: changing one leaves
