@@ -421,6 +421,40 @@ TEST_F(AihJanela, TheSameNumberRacedByAnotherStationIsStoredOnce)
     EXPECT_EQ(ganhouJanela + ganhouOutra, 12);
 }
 
+// A stay under half the one allowed for the requested procedure asks to
+// release the length-of-stay critique; 60 % or a death does not.
+TEST_F(AihJanela, ShortStayAsksToReleaseTheCritique)
+{
+    executa("INSERT INTO SERVICOS (A_CODAMB, GRUPOSUS, TABELA, A_TIPO, CH, CO, ATIVO, A_NOME, PERMANENCIA) "
+            "VALUES ('11010034', '04', 1, 'H', 0, 0, 'S', 'PARTO CESARIANO', 5)");
+    inclui();
+    completa();
+    aih()->fieldByName("AIH_DT_SAI")->setValue(dia.addDays(2));   // 2 of 5 days: 40 %
+    geral->expect(ui::MsgKind::Confirmation, QStringLiteral("Permanência inferior a 50% da permitida"), ui::Answer::Yes);
+    clicaFrame("BotaoSalvar");
+    geral->verifyDone();
+    EXPECT_EQ(valorGravado("SELECT AIH_COD_AUT7 FROM CPSSUSAIH").toString(), QStringLiteral("007"));
+
+    executa("DELETE FROM CPSSUSAIH");
+    frame()->CarregaAIH(0);
+    inclui();
+    completa();   // 3 of 5 days: 60 %
+    clicaFrame("BotaoSalvar");
+    geral->verifyDone();
+    EXPECT_EQ(valorGravado("SELECT COUNT(*) FROM CPSSUSAIH").toInt(), 1);
+
+    // Closed by death: never asked.
+    executa("DELETE FROM CPSSUSAIH");
+    executa("UPDATE CPS1 SET MOTIVO = '2' WHERE CODIGOCPS = 57");
+    frame()->CarregaAIH(0);
+    inclui();
+    completa();
+    aih()->fieldByName("AIH_DT_SAI")->setValue(dia.addDays(1));
+    clicaFrame("BotaoSalvar");
+    geral->verifyDone();
+    EXPECT_EQ(valorGravado("SELECT COUNT(*) FROM CPSSUSAIH").toInt(), 1);
+}
+
 // The shared attendance moved by another window while the AIH is typed:
 // the AIH is stored on its own attendance.
 TEST_F(AihJanela, AnotherWindowMovingTheAttendanceDoesNotMoveTheAih)
