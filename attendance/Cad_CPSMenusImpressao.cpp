@@ -565,6 +565,15 @@ void FichaPrAtendimento1Click(TCad_CPS* j)
     menusImpMostraDoc(j, menusImpForm<TFicha_preatendimento>(j)->Documento(), false);
 }
 
+void FichaPerscrio1Click(TCad_CPS* j)
+{
+    if (!menusImpAtendimento()) return;
+    // The two pages gathered anew on every print, as one job, previewed.
+    report::Document doc = menusImpForm<TFicha_ZJT_UPA_Prescricao_V1>(j)->Documento();
+    doc.append(menusImpForm<TFicha_ZJT_UPA_Prescricao_V2>(j)->Documento());
+    menusImpMostraDoc(j, doc, false);
+}
+
 void KFichadeObito1Click(TCad_CPS* j)
 {
     if (!menusImpAtendimento()) return;
@@ -639,7 +648,7 @@ void Liga(TCad_CPS* j)
                      ui::guarded([j] { FichaEvolucao(j, QStringLiteral("M")); }));
     QAction* parte1 = menusImpPoe(j, pa, "FichadeProntoAtendimentoParte11", QStringLiteral("&H - Ficha de Pronto Atendimento (Parte 1)"));
     menusImpLiga(j, parte1, &FichadeProntoAtendimentoParte11Click);
-    marcaSemImpressao(menusImpPoe(j, pa, "FichaPerscrio1", QStringLiteral("&I - Ficha de Pronto Atendimento (Parte 2)")));
+    menusImpLiga(j, menusImpPoe(j, pa, "FichaPerscrio1", QStringLiteral("&I - Ficha de Pronto Atendimento (Parte 2)")), &FichaPerscrio1Click);
     menusImpLiga(j, menusImpPoe(j, pa, "AtestadodeCompra1", QStringLiteral("&J - Atestado de Comparecimento")), &AtestadodeCompra1Click);
     // The death notice is enabled by the row's discharge reason; its print is not built yet.
     // Enabled by the row's discharge reason (a death).

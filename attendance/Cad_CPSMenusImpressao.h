@@ -52,6 +52,8 @@ void GuiaProcedimento1Click(TCad_CPS* janela);
 void FichadeAtendimentoAmbulatrial1Click(TCad_CPS* janela);
 // "Ficha Pré-Atendimento": the nursing reception sheet under the insurer's company, previewed.
 void FichaPrAtendimento1Click(TCad_CPS* janela);
+// "&I - Ficha de Pronto Atendimento (Parte 2)": the prescription page and the evolution page, previewed.
+void FichaPerscrio1Click(TCad_CPS* janela);
 // "&K-Ficha de Óbito": the death notice, previewed.
 void KFichadeObito1Click(TCad_CPS* janela);
 // The evolution sheet and its continuation ("M" physician, "E" nursing), or,

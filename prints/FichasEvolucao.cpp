@@ -18,6 +18,8 @@
 #include "prints/CamposImpressao.h"
 #include "prints/FichaAtendimento.h"
 #include "prints/FichasAtendimentoComum.h"
+#include "lookups/ImprimeSQL.h"
+#include <QtCore/QDateTime>
 
 namespace fichasevolucao {
 
@@ -327,5 +329,58 @@ report::Document TFicha_EmergZOKR2::Documento()
                {QStringLiteral("EVOLUÇÃO ENFERMAGEM"), 68},
                {QStringLiteral("HORÁRIO"), 0}});
     fichasatend::rodape(r, QStringLiteral("Ficha_EmergZOKR2"), fichasatend::atendente());
+    return r.layout();
+}
+
+// ---------------------------------------------------------------- emergency-unit sheet, part 2
+
+TFicha_ZJT_UPA_Prescricao_V1::TFicha_ZJT_UPA_Prescricao_V1(QObject* parent) : QObject(parent) {}
+TFicha_ZJT_UPA_Prescricao_V1::~TFicha_ZJT_UPA_Prescricao_V1() = default;
+
+report::Document TFicha_ZJT_UPA_Prescricao_V1::Documento()
+{
+    LogoUnico = evolPar("FichaProntoAtendimentoLogoUnico");
+    const relsql::Empresa e = impressao::empresaAtual();
+    Report r;
+    r.title = QStringLiteral("Ficha de Pronto Atendimento - Parte 2");
+    r.setPage(Paper::A4, Orientation::Portrait, {10, 10, 10, 10});
+    const double L = r.page().bodyWidth();
+    const Font rot(QStringLiteral("Arial"), 9, true);
+    const Font val(QStringLiteral("Arial"), 9);
+    Band& cab = r.addBand(BandType::Title, 40);
+    // The installation's header picture: its logo, at the left margin alone,
+    // else centred over the title.
+    if (!e.logo.isNull()) cab.addImage(LogoUnico ? 0 : (L - 40) / 2, 0, 40, 18, e.logo);
+    cab.addLabel(0, 20, L - 30, 7, QStringLiteral("Ficha de Pronto Atendimento "), Font(QStringLiteral("Arial"), 13, true)).setAlign(Align::Center);
+    cab.addLabel(L - 30, 20, 30, 7, QStringLiteral("Parte 2"), Font(QStringLiteral("Arial"), 11, true)).setAlign(Align::Right);
+    cab.addLabel(0, 29, 32, 5, QStringLiteral("Nome do paciente:"), rot);
+    cab.addLabel(32, 29, L - 32, 5, evolC("A_NOME"), val);
+    cab.addLabel(0, 34.5, 16, 5, QStringLiteral("Registro"), rot);
+    cab.addLabel(16, 34.5, 30, 5, evolC("CODIGOPAC"), val);
+    cab.addLabel(50, 34.5, 10, 5, QStringLiteral("Data"), rot);
+    cab.addLabel(60, 34.5, 24, 5, impressao::data(DadosAtendimento()->CPS1, "A_DATAFAT"), val);
+    cab.addLabel(88, 34.5, 10, 5, QStringLiteral("Hora"), rot);
+    cab.addLabel(98, 34.5, 14, 5, db::columnDateTime(DadosAtendimento()->CPS1, "A_HORA").toString(QStringLiteral("hh:mm")), val);
+    Band& grade = cab.addChild(232);
+    evolGrade(grade, 1, 230, {{QStringLiteral("Prescrição Médica"), 120}, {QStringLiteral("Horário de Medicação"), 0}});
+    return r.layout();
+}
+
+TFicha_ZJT_UPA_Prescricao_V2::TFicha_ZJT_UPA_Prescricao_V2(QObject* parent) : QObject(parent) {}
+TFicha_ZJT_UPA_Prescricao_V2::~TFicha_ZJT_UPA_Prescricao_V2() = default;
+
+report::Document TFicha_ZJT_UPA_Prescricao_V2::Documento()
+{
+    Report r;
+    r.title = QStringLiteral("Ficha de Pronto Atendimento - Evolução");
+    r.setPage(Paper::A4, Orientation::Landscape, {10, 10, 10, 10});
+    Band& grade = r.addBand(BandType::Title, 185);
+    evolGrade(grade, 1, 183,
+              {{QStringLiteral("Horário"), 18},
+               {QStringLiteral("Evolução Médica"), 74},
+               {QStringLiteral("Horário"), 18},
+               {QStringLiteral("Evolução Enfermagem"), 74},
+               {QStringLiteral("Horário"), 18},
+               {QStringLiteral("Evolução do Auxiliar de Enfermagem"), 0}});
     return r.layout();
 }

@@ -59,3 +59,23 @@ public:
     ~TFicha_EmergZOKR2() override;
     report::Document Documento();
 };
+
+// The emergency-unit sheet, part 2: the prescription and medication schedule
+// page, then the evolution page; one job.
+class TFicha_ZJT_UPA_Prescricao_V1 : public QObject {
+    Q_OBJECT
+public:
+    explicit TFicha_ZJT_UPA_Prescricao_V1(QObject* parent = nullptr);
+    ~TFicha_ZJT_UPA_Prescricao_V1() override;
+    report::Document Documento();
+    // FichaProntoAtendimentoLogoUnico: only the first header picture, at the left margin.
+    bool LogoUnico = false;
+};
+
+class TFicha_ZJT_UPA_Prescricao_V2 : public QObject {
+    Q_OBJECT
+public:
+    explicit TFicha_ZJT_UPA_Prescricao_V2(QObject* parent = nullptr);
+    ~TFicha_ZJT_UPA_Prescricao_V2() override;
+    report::Document Documento();
+};

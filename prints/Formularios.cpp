@@ -67,6 +67,14 @@ void registerForms(report::FormRegistry& registro)
         TFicha_preatendimento f;
         return f.Documento();
     });
+    registro.add(QStringLiteral("Ficha_ZJT_UPA_Prescricao"), [atual](const QVariantMap& k) {
+        atual(k);
+        TFicha_ZJT_UPA_Prescricao_V1 frente;
+        TFicha_ZJT_UPA_Prescricao_V2 verso;
+        report::Document doc = frente.Documento();
+        doc.append(verso.Documento());
+        return doc;
+    });
     registro.add(QStringLiteral("Ficha_Sutura"), [atual](const QVariantMap& k) {
         atual(k);
         TFicha_Sutura f;

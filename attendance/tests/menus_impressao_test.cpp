@@ -287,7 +287,7 @@ TEST_F(MenusImpressao, AttendanceMenuItemsByPatientInsurerAndParameter)
 {
     // Items whose prints are not built stay hidden, whatever the rules say.
     for (const char* nome : {"N2FichadeAcompanhamento1", "N4ControledaFisioterapia1", "BSolicitacaodeInternaaoTISS1", "Etiquetas1",
-                             "FichaPerscrio1", "MFichaBeiraLeito1", "NFICHAAUTPRONT", "JGuiadeEncaminhamentoPlanserv"}) {
+                             "MFichaBeiraLeito1", "NFICHAAUTPRONT", "JGuiadeEncaminhamentoPlanserv"}) {
         ASSERT_NE(item(nome), nullptr) << nome;
         EXPECT_FALSE(item(nome)->isVisible()) << nome;
     }
@@ -758,6 +758,24 @@ TEST_F(MenusImpressao, ReceptionSheetUnderTheInsurersCompany)
     for (const char* t : {"Pré-Atendimento", "Acolhimento de Enfermagem", "CLINICA DO PLANO", "MARIA", "Situação/ queixa:", "ENCAMINHAMENTO",
                           "( ) Vermelho/Emergência", "Politraumatizado grave", "Febre alta ( 39/40°c )", "Ficha_PreAtendimento"})
         EXPECT_TRUE(vistos[0].contains(QString::fromUtf8(t))) << t << "\n" << s(vistos[0].toString());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MenusImpressao, EmergencyUnitSheetPartTwoIsOneJobOfTwoPages)
+{
+    // The installation that offers the emergency-unit sheets.
+    item("FichaPerscrio1")->setVisible(true);
+    clica("BitBtn1");
+    clicaMenu(janela->PopAtendimento, "FichaPerscrio1");
+    ASSERT_EQ(vistos.size(), 1u);
+    EXPECT_EQ(vistos[0].pageCount, 2);
+    for (const char* t : {"Ficha de Pronto Atendimento ", "Parte 2", "MARIA", "10/03/2026", "Prescrição Médica", "Horário de Medicação",
+                          "Evolução Médica", "Evolução Enfermagem", "Evolução do Auxiliar de Enfermagem"})
+        EXPECT_TRUE(vistos[0].contains(QString::fromUtf8(t))) << t << "\n" << s(vistos[0].toString());
+    EXPECT_FALSE(diretos[0]);
 }
 
 }  // namespace
