@@ -14,6 +14,7 @@
 #include "attendance/Cad_CPSMenusImpressao.h"
 #include "attendance/FichaGasto.h"
 #include "attendance/xFormQuestao.h"
+#include "billing_reports/Ficha_CPS1.h"
 #include "data/Arquivos.h"
 #include "data/DadosAtendimento.h"
 #include "data/DadosConta.h"
@@ -124,8 +125,14 @@ void LaudoAutorizacao(QWidget* janela)
         return;
     }
     contaImpPrepara();
-    auto* ficha = ui::dialogoProprio<TFicha_CPS5>(janela);
-    contaImpMostra(janela, ficha->Prepara());
+    // Installations with FichaQuendavil keep the sheet with signature places.
+    if (LeParametro(QStringLiteral("FichaQuendavil")) == QLatin1String("S")) {
+        auto* ficha = ui::dialogoProprio<TFicha_CPS5>(janela);
+        contaImpMostra(janela, ficha->Prepara());
+        return;
+    }
+    auto* laudo = ui::dialogoProprio<TFicha_CPS1>(janela);
+    contaImpMostra(janela, laudo->Prepara());
 }
 
 void LancaFichaGasto(QWidget* janela)

@@ -22,7 +22,8 @@ void Liga(TCad_CPS* janela);
 bool AbreContaMedica(QWidget* janela);
 // "&3 - Conta Médica RX": marks the attendance printed and shows TFicha_CPSRX.
 void ContaMedicaRX(QWidget* janela);
-// "&9 - Laudo de Autor.  p/ Diagnose": the checks, the mark and TFicha_CPS5.
+// "&9 - Laudo de Autor.  p/ Diagnose": the checks, the mark and TFicha_CPS1
+// (TFicha_CPS5 where the installation sets FichaQuendavil).
 void LaudoAutorizacao(QWidget* janela);
 // "Lançar Ficha de Gasto": the kit's expense sheet, then the account again.
 void LancaFichaGasto(QWidget* janela);

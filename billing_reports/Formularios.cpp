@@ -4,6 +4,7 @@
 #include <QtCore/QList>
 #include <QtCore/QVariantMap>
 
+#include "billing_reports/Ficha_CPS1.h"
 #include "billing_reports/Ficha_CPS3.h"
 #include "billing_reports/Ficha_Interna2.h"
 #include "billing_reports/Ficha_TissSolInternacao.h"
@@ -144,6 +145,12 @@ void registerForms(report::FormRegistry& registro)
     registro.add(QStringLiteral("Ficha_CPS3"), [](const QVariantMap& k) {
         Dados()->FixaCPS(k.value(QStringLiteral("CODIGOCPS")).toString());
         TFicha_CPS3 f;
+        return f.Prepara();
+    });
+    // The diagnosis authorisation sheet of the attendance "CODIGOCPS".
+    registro.add(QStringLiteral("Ficha_CPS1"), [](const QVariantMap& k) {
+        Dados()->FixaCPS(k.value(QStringLiteral("CODIGOCPS")).toString());
+        TFicha_CPS1 f;
         return f.Prepara();
     });
 }

@@ -12,6 +12,8 @@
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
 #include "platform/db/Field.h"
+#include "platform/report/Capture.h"
+#include "platform/report/Document.h"
 #include "platform/ui/DBControls.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/StdString.h"
@@ -147,6 +149,25 @@ TEST_F(FichaGastoTeste, AQuantityAnotherStationSavedIsNeverOverwritten)
     EXPECT_EQ(f->fieldByName("QTDE")->oldValue().toInt(), 5);
     f->post();
     EXPECT_EQ(s(linhasConta()), "502:1:0.00");
+}
+
+// "&9 - Laudo de Autor.  p/ Diagnose" prints the diagnosis authorisation
+// sheet; an installation with FichaQuendavil keeps the sheet with signature places.
+TEST_F(FichaGastoTeste, TheDiagnosisItemPrintsTheAuthorisationSheet)
+{
+    executa("UPDATE CPS1 SET A_CID = 'J18' WHERE CODIGOCPS = 1");
+    abreAtendimento(1);
+    QStringList vistos;
+    contaimp::setVisualizador([&vistos](const report::Document& doc, bool) { vistos << report::captureText(doc).texts().join(QLatin1Char('|')); });
+    QWidget janela;
+    contaimp::LaudoAutorizacao(&janela);
+    parametro("FichaQuendavil", "S");
+    contaimp::LaudoAutorizacao(&janela);
+    contaimp::setVisualizador(nullptr);
+    ASSERT_EQ(vistos.size(), 2);
+    EXPECT_TRUE(vistos[0].contains(QStringLiteral("LAUDO DE AUTORIZAÇÃO PARA DIAGNOSE")));
+    EXPECT_TRUE(vistos[0].contains(QStringLiteral("Ficha_CPS1")));
+    EXPECT_TRUE(vistos[1].contains(QStringLiteral("Ficha_CPS5")));
 }
 
 }  // namespace
