@@ -100,6 +100,30 @@ void BM_MarcaCirurgia_Dias(benchmark::State& state)
     state.counters["preparados"] = static_cast<double>(preparados) / static_cast<double>(voltas * kMcbDias);
 }
 
+// The same reads through the booking record alone (its datasets, joined
+// names and calculated fields), without the window's controls and grids.
+void BM_Registro_Dias(benchmark::State& state)
+{
+    MarcaCirurgiaBench& b = *g_mcb;
+    db::Transaction tr(b.sgbd->Fatura);
+    TMarcaCirurgia registro(b.sgbd->Fatura, &tr);
+    db::Query feriado(b.sgbd->Fatura, &tr);
+    feriado.setSql(QStringLiteral("SELECT A_NOME, MENSAGEM FROM FERIADO WHERE A_DATA = :DIA"));
+    long long linhas = 0;
+    for (auto _ : state) {
+        linhas = 0;
+        for (const QDate& d : b.dias) {
+            feriado.close();
+            feriado.setParam(QStringLiteral("DIA"), d);
+            feriado.open();
+            registro.abreDia(900, d);
+            registro.abreMapa(d);
+            linhas += registro.MarcaCir->recordCount() + registro.MapaSalas->recordCount();
+        }
+    }
+    state.counters["linhas"] = static_cast<double>(linhas);
+}
+
 void BM_Bare_Dias(benchmark::State& state)
 {
     MarcaCirurgiaBench& b = *g_mcb;
@@ -129,6 +153,7 @@ void BM_Bare_Dias(benchmark::State& state)
 }
 
 BENCHMARK(BM_MarcaCirurgia_Dias)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Registro_Dias)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Bare_Dias)->Unit(benchmark::kMillisecond);
 
 }  // namespace
@@ -140,10 +165,12 @@ int main(int argc, char** argv)
         MarcaCirurgiaBench b;
         g_mcb = &b;
         benchmark::RunSpecifiedBenchmarks(&reporter);
-        const double janela = reporter.median("BM_MarcaCirurgia_Dias"), nu = reporter.median("BM_Bare_Dias");
+        const double janela = reporter.median("BM_MarcaCirurgia_Dias"), nu = reporter.median("BM_Bare_Dias"),
+                     registro = reporter.median("BM_Registro_Dias");
         if (janela > 0 && nu > 0)
             std::fprintf(stderr, "surgery booking month (22 days x 12 bookings, 6 rooms)/bare reads ratio: %.2fx (target <= 1.50x)\n",
                          janela / nu);
+        if (registro > 0 && nu > 0) std::fprintf(stderr, "the booking record's reads alone/bare reads ratio: %.2fx\n", registro / nu);
         g_mcb = nullptr;
     });
 }

@@ -318,6 +318,9 @@ void TMarcaCirurgia::montaListas()
 
 void TMarcaCirurgia::abreDia(int medico, const QDate& dia)
 {
+    // Read whole and shown once: its controls hear of the new day at the end.
+    MarcaCir->disableControls();
+    const auto libera = qScopeGuard([this] { MarcaCir->enableControls(); });
     MarcaCir->close();
     MarcaCir->setParam(QStringLiteral("MEDICO"), medico);
     MarcaCir->setParam(QStringLiteral("DATA"), dia);
@@ -328,6 +331,8 @@ void TMarcaCirurgia::abreDia(int medico, const QDate& dia)
 
 void TMarcaCirurgia::abreMapa(const QDate& dia)
 {
+    MapaSalas->disableControls();
+    const auto libera = qScopeGuard([this] { MapaSalas->enableControls(); });
     MapaSalas->close();
     MapaSalas->setParam(QStringLiteral("DATA"), dia);
     MapaSalas->open();

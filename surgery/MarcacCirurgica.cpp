@@ -311,11 +311,15 @@ void TMarcacCirurgica::ligaControles()
             ui::guarded([this] { m_reg->abreMatMed(); })();
     });
     connect(DataSource, &db::DataSource::fieldChanged, this, [this] { mostraRegistro(); });
+    // A record notice follows the state and layout notices of an opening or
+    // a move: the controls are shown once, by it.
     connect(DataSource, &db::DataSource::stateChanged, this, [this] {
         estadoMudou();
-        mostraRegistro();
+        if (!DataSource->recordChangeFollows()) mostraRegistro();
     });
-    connect(DataSource, &db::DataSource::layoutChanged, this, [this] { mostraRegistro(); });
+    connect(DataSource, &db::DataSource::layoutChanged, this, [this] {
+        if (!DataSource->recordChangeFollows()) mostraRegistro();
+    });
 
     // The professional and the day.
     connect(m_ui->w_Codigo, &QLineEdit::editingFinished, this, ui::guarded([this] { w_CodigoExit(); }));

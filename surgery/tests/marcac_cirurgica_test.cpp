@@ -14,6 +14,7 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QTabWidget>
+#include <QtWidgets/QAbstractItemView>
 #include <memory>
 
 #include "data/Acessos.h"
@@ -223,6 +224,36 @@ TEST_F(MarcacCirurgicaTest, NoBookingBeforeASurgeonAndADay)
         tav::test::clica(c<QPushButton>("w_Incluir"));
     }
     EXPECT_NE(marca().state(), db::State::Insert);
+}
+
+// A double click on page "Seleção do Profissional" chooses the surgeon and
+// brings the day's list back on page "Marcação".
+TEST_F(MarcacCirurgicaTest, AProfessionalChosenFromHisPage)
+{
+    executa("UPDATE MEDICOS SET AGENDA = 'S' WHERE A_MEDICOS = 950");
+    abre();
+    {
+        // A day picked before a professional is refused.
+        ScriptedMessages m;
+        m.expect(ui::MsgKind::Information, QStringLiteral("Para prosseguir a marcação é necessário\rprimeiro selecionar um Profissional"));
+        c<QCalendarWidget>("w_Data")->setSelectedDate(diaCirurgia);
+        tav::test::processa();
+    }
+    auto* paginas = c<QTabWidget>("PageControl1");
+    paginas->setCurrentIndex(1);
+    tav::test::processa();
+    auto* grade = c<ui::DBGrid>("DBGrid2");
+    int linha = -1;
+    for (int i = 0; i < grade->model()->rowCount(); ++i)
+        if (grade->valueAt(i, QStringLiteral("A_MEDICOS")).toInt() == 950) linha = i;
+    ASSERT_GE(linha, 0);
+    tav::test::clicaCelula(grade, linha, 1, true);
+    EXPECT_EQ(paginas->currentIndex(), 0);
+    EXPECT_EQ(janela->chaveMedico(), 950);
+    EXPECT_EQ(janela->chaveData(), diaCirurgia);
+    EXPECT_EQ(s(c<QLineEdit>("w_Codigo")->text()), "950");
+    EXPECT_EQ(s(c<QLineEdit>("SEGUNDA5")->text()), "07:00");
+    EXPECT_EQ(s(c<QLineEdit>("TERCA5T")->text()), "13:00");
 }
 
 // The installation that requires the surgery's type refuses a booking without it.
