@@ -2,6 +2,12 @@
 
 #include <QtCore/QVariantMap>
 
+#include "clinical_documents/Receita.h"
+#include "clinical_documents/Receita1.h"
+#include "clinical_documents/ReceitaA4.h"
+#include "clinical_documents/ReceitaA5.h"
+#include "clinical_documents/ReceitaA5Detalhada.h"
+#include "clinical_documents/ReceitaOculos.h"
 #include "clinical_documents/xFicha_CPSKz.h"
 #include "clinical_documents/xFicha_Referencia.h"
 #include "clinical_documents/xFicha_Transfusao.h"
@@ -9,6 +15,7 @@
 #include "data/DadosAtendimento.h"
 #include "data/DadosConta.h"
 #include "data/DadosConvenios.h"
+#include "data/U_SGBD.h"
 #include "platform/db/ColumnText.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
@@ -29,6 +36,18 @@ void formCdAtual(const QVariantMap& k)
     db::Query* c = DadosConvenios()->Convenio;
     if (!c->active()) c->open();
     c->locate(QStringLiteral("CONVENIO"), {db::columnText(cps, "CONVENIO").toInt()});
+    DadosConta()->CPS7->close();
+    DadosConta()->CPS7->open();
+}
+
+// The latest document (CPSIMPRESSO) of the attendance "CODIGOCPS".
+int formCdImpresso(const QVariantMap& k)
+{
+    db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
+    q.setSql(QStringLiteral("SELECT MAX(INDICE) AS INDICE FROM CPSIMPRESSO WHERE CODIGOCPS = :C"));
+    q.setParam(QStringLiteral("C"), k.value(QStringLiteral("CODIGOCPS")));
+    q.open();
+    return db::columnText(&q, "INDICE").toInt();
 }
 
 }  // namespace
@@ -60,6 +79,69 @@ void registerForms(report::FormRegistry& registro)
         TFichaReferencia p1;
         TFichaReferencia2 p2;
         return referencia::documento(p1, p2);
+    });
+    // The prescriptions of the attendance "CODIGOCPS": its items (CPS7) on
+    // A5 and on A4, the items grouped by route, and its latest document on
+    // A4, on A5, twice on one sheet and in the detailed A5 form.
+    registro.add(QStringLiteral("Receita"), [](const QVariantMap& k) {
+        formCdAtual(k);
+        TReceita f;
+        return f.Documento();
+    });
+    registro.add(QStringLiteral("Receita1"), [](const QVariantMap& k) {
+        formCdAtual(k);
+        TReceita1 f;
+        return f.Documento();
+    });
+    registro.add(QStringLiteral("ImpressoReceita"), [](const QVariantMap& k) {
+        formCdAtual(k);
+        TImpressoReceita f;
+        f.cps = k.value(QStringLiteral("CODIGOCPS")).toInt();
+        return f.Documento();
+    });
+    registro.add(QStringLiteral("ReceitaA4"), [](const QVariantMap& k) {
+        formCdAtual(k);
+        TReceitaA4 f;
+        f.indice = formCdImpresso(k);
+        f.w_dataVisivel = true;
+        f.w_data2 = f.w_Data = QStringLiteral("SAO JOSE DOS CAMPOS DO RIO GRANDE, 18 de dezembro de 2026");
+        f.w_Logico = true;
+        return f.Documento();
+    });
+    registro.add(QStringLiteral("ReceitaA5"), [](const QVariantMap& k) {
+        formCdAtual(k);
+        TReceita2 f;
+        f.indice = formCdImpresso(k);
+        PreparaOpcoesA5(f.opcoes, f.indice, true, false, false);
+        return f.Documento();
+    });
+    registro.add(QStringLiteral("ReceitaA5_2"), [](const QVariantMap& k) {
+        formCdAtual(k);
+        TReceitaA5_2 f;
+        f.indice = formCdImpresso(k);
+        PreparaOpcoesA5(f.opcoes, f.indice, true, false, false);
+        return f.Documento();
+    });
+    registro.add(QStringLiteral("ReceitaA5_DETALHADA"), [](const QVariantMap& k) {
+        formCdAtual(k);
+        TReceitaA5_DETALHADA f;
+        f.indice = formCdImpresso(k);
+        PreparaOpcoesA5(f.opcoes, f.indice, true, true, false);
+        return f.Documento();
+    });
+    // The glasses prescription, every box at its widest.
+    registro.add(QStringLiteral("ReceitaOculos"), [](const QVariantMap& k) {
+        formCdAtual(k);
+        ValoresReceitaOculos v;
+        v.w_Esferico = v.w_Esferico1 = QStringLiteral("-12,75");
+        v.w_Cilindrico = v.w_Cilindrico1 = QStringLiteral("-10,25");
+        v.w_Eixo = v.w_Eixo1 = QStringLiteral("180");
+        v.w_DNP = v.w_DNP1 = QStringLiteral("32,5");
+        v.w_AdicaoPerto = QStringLiteral("+3,50");
+        v.w_retorno = QStringLiteral("18/12/2027");
+        v.W_obS = QStringLiteral("LENTES MULTIFOCAIS COM TRATAMENTO ANTIRREFLEXO E FILTRO DE LUZ AZUL, USO CONTINUO PARA LONGE E PERTO, "
+                                 "REAVALIAR EM DOZE MESES OU ANTES SE HOUVER PIORA DA ACUIDADE VISUAL");
+        return TReceitaOculos(v, true);
     });
 }
 

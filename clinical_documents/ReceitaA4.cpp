@@ -79,7 +79,8 @@ void TReceitaA4::monta(report::Report& r, db::Query* ReceitaImp)
     titulo.addExpression(25, 6, largura - 25, 4, [] { return QStringLiteral("Endereço: ") + receita::enderecoEmpresa(); }).font = pequena;
     titulo.addExpression(25, 10, 70, 4, [empresa] { return QStringLiteral("Bairro..: ") + campo(empresa, "BAIRRO"); }).font = pequena;
     titulo.addExpression(95, 10, largura - 95, 4, [empresa] { return QStringLiteral("Cidade..: ") + campo(empresa, "CIDADE"); }).font = pequena;
-    titulo.addExpression(25, 14, 70, 4, [empresa] { return QStringLiteral("E-mail..: ") + campo(empresa, "EMAIL"); }).font = pequena;
+    // A long e-mail address takes a second line above the rule.
+    titulo.addExpression(25, 14, 70, 5.5, [empresa] { return QStringLiteral("E-mail..: ") + campo(empresa, "EMAIL"); }).font = pequena;
     if (!semCnpj)
         titulo.addExpression(95, 14, 45, 4, [empresa] { return QStringLiteral("CNPJ: ") + campo(empresa, "CNPJ"); }).font = pequena;
     titulo.addExpression(140, 14, largura - 140, 4, [empresa] { return QStringLiteral("Telefone: ") + campo(empresa, "TELEFONE"); }).font = pequena;

@@ -65,11 +65,12 @@ report::Document TReceitaOculos(const ValoresReceitaOculos& v, bool comCabecalho
         logo.keepAspect = false;
         Font nome(QStringLiteral("Arial"), 12, true, true);
         cab.addLabel(26, 0, largura - 26, 6, campo(empresa, "RAZAOSOCIAL"), nome);
-        cab.addLabel(26, 6, largura - 26, 4, QStringLiteral("Endereço: ") + receita::enderecoEmpresa(), pequena);
-        cab.addLabel(26, 10, 60, 4, QStringLiteral("Cidade..: ") + campo(empresa, "CIDADE"), pequena);
-        cab.addLabel(88, 10, largura - 88, 4, QStringLiteral("CNPJ: ") + campo(empresa, "CNPJ"), pequena);
-        cab.addLabel(26, 14, 60, 4, QStringLiteral("Tel: ") + campo(empresa, "TELEFONE"), pequena);
-        cab.addLabel(26, 18, largura - 26, 4, QStringLiteral("E-mail..: ") + campo(empresa, "EMAIL"), pequena);
+        // A long address takes a second line; the lines under it move down.
+        cab.addLabel(26, 6, largura - 26, 6, QStringLiteral("Endereço: ") + receita::enderecoEmpresa(), pequena);
+        cab.addLabel(26, 12, 60, 4, QStringLiteral("Cidade..: ") + campo(empresa, "CIDADE"), pequena);
+        cab.addLabel(88, 12, largura - 88, 4, QStringLiteral("CNPJ: ") + campo(empresa, "CNPJ"), pequena);
+        cab.addLabel(26, 16, 60, 4, QStringLiteral("Tel: ") + campo(empresa, "TELEFONE"), pequena);
+        cab.addLabel(26, 20, largura - 26, 4, QStringLiteral("E-mail..: ") + campo(empresa, "EMAIL"), pequena);
         y = 24;
     }
     cab.addLabel(0, y, largura, 7, QStringLiteral("Receita Médica"), Font(QStringLiteral("Arial"), 14, true, true)).setAlign(Align::Center);

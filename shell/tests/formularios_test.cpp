@@ -280,6 +280,16 @@ protected:
             executa("INSERT INTO PELE (INDICE, PELE, PARTEDOCORPO) VALUES (:P0, :P1, :P2)", {r, pele, parte});
             enche(QStringLiteral("PELE"), QStringLiteral("INDICE = %1").arg(r));
         }
+        // The inpatient's prescription: twenty-five items with long names,
+        // routes and posologies, and a document of a long text.
+        for (int i = 0; i < 25; ++i)
+            executa("INSERT INTO CPS7 (SEQUENCIA, CODIGOCPS7, CODIGOMM, NOME, POSOLOGIA, TIPO_ADM, TIPO_APRES, MEDICAMENTO, QUANTIDADE, "
+                    "TIPO_POSOLOGIA) VALUES (GEN_ID(GEN_CPS7, 1), 72, 1, :P0, '1', :P1, :P2, :P3, 99999, :P4)",
+                    {formTexto(200, QStringLiteral("MEDICAMENTO %1").arg(i)), formTexto(120, QStringLiteral("VIA %1").arg(i % 3)),
+                     formTexto(120, QStringLiteral("COMPRIMIDO")), formTexto(120, QStringLiteral("MEDICAMENTO %1").arg(i)), formTexto(120)});
+        executa("INSERT INTO CPSIMPRESSO (INDICE, CODIGOCPS, TIPO, TITULO, TEXTO, A_MEDICOS, CODIGOPAC, USER1) "
+                "VALUES (GEN_ID(GEN_CPSIMPRESSO, 1), 72, 'RECEITA', :P0, :P1, 51, 52, 1)",
+                {formTexto(60), formTexto(6000)});
     }
 
     QVariantMap chaves() const
