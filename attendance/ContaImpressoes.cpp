@@ -25,6 +25,7 @@
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/db/Database.h"
+#include "platform/db/Error.h"
 #include "platform/report/Document.h"
 #include "platform/report/Preview.h"
 #include "platform/report/Render.h"
@@ -74,14 +75,9 @@ void contaImpPrepara()
     TDados* d = Dados();
     db::DataSet* c = DadosAtendimento()->CPS1;
     c->checkBrowseMode();
-    if (c->fieldByName(QStringLiteral("IMPRESSO"))->asString().trimmed() == QLatin1String("N")) {
-        db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
-        q.setSql(QStringLiteral("update cps1 set impresso = :USUARIO where codigocps = :CPS"));
-        q.setParam(QStringLiteral("USUARIO"), QString::number(regrascadastro::usuarioLogado(*d)));
-        q.setParam(QStringLiteral("CPS"), c->fieldByName(QStringLiteral("CODIGOCPS"))->value());
-        q.execSQL();
-        SGBD()->TransFatura->commitRetaining();
-    }
+    CarimbaPrimeiraImpressao(*SGBD()->Fatura, *SGBD()->TransFatura, c->fieldByName(QStringLiteral("CODIGOCPS"))->asFloat(),
+                             regrascadastro::usuarioLogado(*d));
+    SGBD()->TransFatura->commitRetaining();
     for (db::DataSet* linhas : {DadosConta()->CPS2, DadosConta()->CPS3}) {
         linhas->checkBrowseMode();
         if (!linhas->active()) linhas->open();
@@ -89,6 +85,29 @@ void contaImpPrepara()
 }
 
 }  // namespace
+
+bool CarimbaPrimeiraImpressao(db::Database& banco, db::Transaction& tr, qint64 cps, int usuario)
+{
+    // Conditional updates: a stamp already written is never replaced, and
+    // of two stations the second finds the row taken (or waits and then
+    // finds it stamped) instead of overwriting the first.
+    try {
+        db::Query data(&banco, &tr);
+        data.setSql(QStringLiteral("UPDATE CPS1 SET DATAIMPRIMIU = CURRENT_TIMESTAMP WHERE CODIGOCPS = :CPS AND DATAIMPRIMIU IS NULL"));
+        data.setParam(QStringLiteral("CPS"), cps);
+        data.execSQL();
+        db::Query quem(&banco, &tr);
+        quem.setSql(QStringLiteral("UPDATE CPS1 SET IMPRESSO = :USUARIO WHERE CODIGOCPS = :CPS "
+                                   "AND (IMPRESSO IS NULL OR TRIM(IMPRESSO) = '' OR IMPRESSO = 'N')"));
+        quem.setParam(QStringLiteral("USUARIO"), QString::number(usuario));
+        quem.setParam(QStringLiteral("CPS"), cps);
+        quem.execSQL();
+        return quem.rowsAffected() > 0;
+    } catch (const db::Error&) {
+        // Another station is stamping this attendance right now: its stamps stand.
+        return false;
+    }
+}
 
 void setVisualizador(std::function<void(const report::Document&, bool)> visualizador)
 {
@@ -125,8 +144,9 @@ void LaudoAutorizacao(QWidget* janela)
         return;
     }
     contaImpPrepara();
-    // Installations with FichaQuendavil keep the sheet with signature places.
-    if (LeParametro(QStringLiteral("FichaQuendavil")) == QLatin1String("S")) {
+    // FichaQuendavil chooses the insurer's authorisation sheet; other
+    // installations print the sheet with signature places.
+    if (LeParametro(QStringLiteral("FichaQuendavil")) != QLatin1String("S")) {
         auto* ficha = ui::dialogoProprio<TFicha_CPS5>(janela);
         contaImpMostra(janela, ficha->Prepara());
         return;

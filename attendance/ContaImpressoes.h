@@ -7,6 +7,11 @@
 class QWidget;
 class TCad_CPS;
 
+namespace db {
+class Database;
+class Transaction;
+}  // namespace db
+
 namespace report {
 struct Document;
 }
@@ -22,11 +27,17 @@ void Liga(TCad_CPS* janela);
 bool AbreContaMedica(QWidget* janela);
 // "&3 - Conta Médica RX": marks the attendance printed and shows TFicha_CPSRX.
 void ContaMedicaRX(QWidget* janela);
-// "&9 - Laudo de Autor.  p/ Diagnose": the checks, the mark and TFicha_CPS1
-// (TFicha_CPS5 where the installation sets FichaQuendavil).
+// "&9 - Laudo de Autor.  p/ Diagnose": the checks, the mark and TFicha_CPS5
+// (TFicha_CPS1 where the installation sets FichaQuendavil).
 void LaudoAutorizacao(QWidget* janela);
 // "Lançar Ficha de Gasto": the kit's expense sheet, then the account again.
 void LancaFichaGasto(QWidget* janela);
+
+// The first print's stamps of attendance `cps`: DATAIMPRIMIU the moment
+// and IMPRESSO the user, each written once. The database holds "once": two
+// stations printing together leave the first one's stamps. True when this
+// call wrote the user stamp.
+bool CarimbaPrimeiraImpressao(db::Database& banco, db::Transaction& tr, qint64 cps, int usuario);
 
 // What shows a statement (preview, or the printer when `direto`); tests
 // put their own; an empty function restores the preview.

@@ -2,6 +2,7 @@
 
 #include <QtCore/QString>
 #include <QtCore/QStringList>
+#include <vector>
 #include <QtWidgets/QWidget>
 
 #include "attendance/ContaImpressoes.h"
@@ -15,7 +16,10 @@
 #include "platform/report/Capture.h"
 #include "platform/report/Document.h"
 #include "platform/ui/DBControls.h"
+#include "platform/db/Query.h"
+#include "tests/support/Race.h"
 #include "tests/support/ScriptedMessages.h"
+#include "tests/support/TestDatabase.h"
 #include "tests/support/StdString.h"
 
 namespace {
@@ -151,8 +155,8 @@ TEST_F(FichaGastoTeste, AQuantityAnotherStationSavedIsNeverOverwritten)
     EXPECT_EQ(s(linhasConta()), "502:1:0.00");
 }
 
-// "&9 - Laudo de Autor.  p/ Diagnose" prints the diagnosis authorisation
-// sheet; an installation with FichaQuendavil keeps the sheet with signature places.
+// "&9 - Laudo de Autor.  p/ Diagnose" prints the sheet with signature
+// places; an installation with FichaQuendavil the diagnosis authorisation sheet.
 TEST_F(FichaGastoTeste, TheDiagnosisItemPrintsTheAuthorisationSheet)
 {
     executa("UPDATE CPS1 SET A_CID = 'J18' WHERE CODIGOCPS = 1");
@@ -165,9 +169,58 @@ TEST_F(FichaGastoTeste, TheDiagnosisItemPrintsTheAuthorisationSheet)
     contaimp::LaudoAutorizacao(&janela);
     contaimp::setVisualizador(nullptr);
     ASSERT_EQ(vistos.size(), 2);
-    EXPECT_TRUE(vistos[0].contains(QStringLiteral("LAUDO DE AUTORIZAÇÃO PARA DIAGNOSE")));
-    EXPECT_TRUE(vistos[0].contains(QStringLiteral("Ficha_CPS1")));
-    EXPECT_TRUE(vistos[1].contains(QStringLiteral("Ficha_CPS5")));
+    EXPECT_TRUE(vistos[0].contains(QStringLiteral("Ficha_CPS5")));
+    EXPECT_TRUE(vistos[1].contains(QStringLiteral("LAUDO DE AUTORIZAÇÃO PARA DIAGNOSE")));
+    EXPECT_TRUE(vistos[1].contains(QStringLiteral("Ficha_CPS1")));
+    // The first print stamped the attendance once; the second left it.
+    EXPECT_EQ(valorGravado("SELECT IMPRESSO FROM CPS1 WHERE CODIGOCPS = 1").toString().trimmed(), QStringLiteral("1"));
+    EXPECT_FALSE(valorGravado("SELECT DATAIMPRIMIU FROM CPS1 WHERE CODIGOCPS = 1").isNull());
+}
+
+// A stamp already written is never replaced; two stations printing one
+// account together leave exactly one station's stamp.
+TEST(CarimboConta, WrittenOnceEvenInARace)
+{
+    const QString arquivo = tav::test::freshDatabaseFile();
+    {
+        db::Database d;
+        d.setDatabaseName(arquivo);
+        d.setUserName(QStringLiteral("SYSDBA"));
+        d.executeImmediate(QStringLiteral("INSERT INTO PACIENTE (CODIGOPAC, A_NOME) VALUES (97001, 'PACIENTE UM')"));
+        d.executeImmediate(QStringLiteral("INSERT INTO CPS1 (CODIGOCPS, CODIGOPAC, IMPRESSO) VALUES (97001, 97001, 'N')"));
+        d.defaultTransaction()->commit();
+        d.disconnect();
+    }
+    std::vector<int> venceu(2, 0);
+    tav::test::race(
+        arquivo, 2, 60,
+        [&](tav::test::RaceTurn& r) {
+            db::Query q(&r.db, &r.tr);
+            q.setSql(QStringLiteral("UPDATE CPS1 SET IMPRESSO = 'N', DATAIMPRIMIU = NULL WHERE CODIGOCPS = 97001"));
+            q.execSQL();
+        },
+        [&](tav::test::RaceTurn& t) {
+            const bool meu = contaimp::CarimbaPrimeiraImpressao(t.db, t.tr, 97001, 51 + t.station);
+            // Printing again later changes nothing.
+            EXPECT_FALSE(contaimp::CarimbaPrimeiraImpressao(t.db, t.tr, 97001, 90));
+            return meu ? QString() : QStringLiteral("carimbado por outra estação");
+        },
+        [&](tav::test::RaceTurn& r, const std::vector<tav::test::RaceOutcome>& o) {
+            db::Query q(&r.db, &r.tr);
+            q.setSql(QStringLiteral("SELECT IMPRESSO, DATAIMPRIMIU FROM CPS1 WHERE CODIGOCPS = 97001"));
+            q.open();
+            const QString quem = q.field(0)->asString().trimmed();
+            int ganhou = 0;
+            for (size_t e = 0; e < o.size(); ++e)
+                if (o[e].ok) {
+                    ++ganhou;
+                    ++venceu[e];
+                    EXPECT_EQ(quem, QString::number(51 + int(e)));
+                }
+            EXPECT_EQ(ganhou, 1) << s(quem);
+            EXPECT_FALSE(q.field(1)->isNull());
+        });
+    EXPECT_EQ(venceu[0] + venceu[1], 60);
 }
 
 }  // namespace
