@@ -157,6 +157,8 @@ TCad_PV::TCad_PV(QWidget* parent) : QWidget(parent), m_ui(std::make_unique<Ui::T
 
     Pedidos = new db::Query(s.Almoxa, s.TransAlmoxa, this);
     Pedidos->setObjectName(QStringLiteral("Pedidos"));
+    // The list is read a screen at a time: the first screen does not wait for the period's orders.
+    Pedidos->batchSize = 40;
     Pedidos->addField(QStringLiteral("HORA"))->onGetText = [](const db::Field& f, bool) {
         return f.isNull() ? QString() : f.asDateTime().time().toString(QStringLiteral("hh:mm"));
     };
@@ -1078,13 +1080,22 @@ void TCad_PV::Atualizar()
     if (ok && cps > 0) filtros += QStringLiteral(" AND PV1.CODIGOINT = :CPS");
     const int cc = Edit1->text().trimmed().toInt();
     const bool porCCusto = cbCCusto->isChecked() && cc > 0;
-    Pedidos->setSql(QStringList{
-        QStringLiteral("SELECT PV1.A_CODIGO1, PV1.CCUSTO, PV1.CODIGO, PV1.CODIGOINT, PV1.DATA, PV1.DATA1, PV1.DATA2, PV1.DATAENTREGA, PV1.ESTOQUE, "
-                       "PV1.HORA, PV1.IMPRESSO, PV1.NOTASAIDA, PV1.NUMERO, PV1.OBSERVACAO, PV1.PM, PV1.PMDATA, PV1.PMHORA, PV1.PMUSUARIO, "
-                       "PV1.PRESCRICAO, PV1.TIPOSOLPROD, PV1.TRATAMENTO, PV1.URGENCIA, CCUSTO.A_NOME NOMECCUSTO, PV1.ASS_GERENTE"),
-        QStringLiteral("FROM PV1"), QStringLiteral("INNER JOIN CCUSTO ON ( CCUSTO.CCUSTO=PV1.CCUSTO)"),
-        QStringLiteral("WHERE PV1.DATA BETWEEN :DE AND :ATE"), filtros, porCCusto ? QStringLiteral(" AND  PV1.CCUSTO = :CC") : QString(),
-        m_ordemPedidos.isEmpty() ? QStringLiteral("ORDER BY PV1.NUMERO ") : m_ordemPedidos, m_ordemAsc ? QStringLiteral("ASC") : QStringLiteral("DESC")});
+    // Only the filter lines change: the list keeps its statement and columns.
+    if (Pedidos->sql().size() != 8)
+        Pedidos->setSql(QStringList{
+            QStringLiteral("SELECT PV1.A_CODIGO1, PV1.CCUSTO, PV1.CODIGO, PV1.CODIGOINT, PV1.DATA, PV1.DATA1, PV1.DATA2, PV1.DATAENTREGA, PV1.ESTOQUE, "
+                           "PV1.HORA, PV1.IMPRESSO, PV1.NOTASAIDA, PV1.NUMERO, PV1.OBSERVACAO, PV1.PM, PV1.PMDATA, PV1.PMHORA, PV1.PMUSUARIO, "
+                           "PV1.PRESCRICAO, PV1.TIPOSOLPROD, PV1.TRATAMENTO, PV1.URGENCIA, CCUSTO.A_NOME NOMECCUSTO, PV1.ASS_GERENTE"),
+            QStringLiteral("FROM PV1"), QStringLiteral("INNER JOIN CCUSTO ON ( CCUSTO.CCUSTO=PV1.CCUSTO)"), QString(), QString(), QString(),
+            QString(), QString()});
+    const auto linha = [this](int n, const QString& texto) {
+        if (Pedidos->sql().at(n) != texto) Pedidos->setSqlLine(n, texto);
+    };
+    linha(3, QStringLiteral("WHERE PV1.DATA BETWEEN :DE AND :ATE"));
+    linha(4, filtros);
+    linha(5, porCCusto ? QStringLiteral(" AND  PV1.CCUSTO = :CC") : QString());
+    linha(6, m_ordemPedidos.isEmpty() ? QStringLiteral("ORDER BY PV1.NUMERO ") : m_ordemPedidos);
+    linha(7, m_ordemAsc ? QStringLiteral("ASC") : QStringLiteral("DESC"));
     Pedidos->setParam(QStringLiteral("DE"), QDateTime(DataInicio->date(), QTime(0, 0)));
     Pedidos->setParam(QStringLiteral("ATE"), QDateTime(DataFinal->date(), QTime(23, 59, 59)));
     if (ok && cps > 0) Pedidos->setParam(QStringLiteral("CPS"), cps);
