@@ -9,6 +9,10 @@
 #include "clinical_documents/ReceitaA5Detalhada.h"
 #include "clinical_documents/ReceitaOculos.h"
 #include "clinical_documents/xFicha_CPSKz.h"
+#include "clinical_documents/xFicha_Prescricao.h"
+#include "clinical_documents/xReceitaA4_Controlados.h"
+#include "clinical_documents/xRelPrescricaoRetrato.h"
+#include "clinical_documents/xRelPrescricaoRetratoVarias.h"
 #include "clinical_documents/xFicha_Referencia.h"
 #include "clinical_documents/xFicha_Transfusao.h"
 #include "data/Arquivos.h"
@@ -48,6 +52,16 @@ int formCdImpresso(const QVariantMap& k)
     q.setParam(QStringLiteral("C"), k.value(QStringLiteral("CODIGOCPS")));
     q.open();
     return db::columnText(&q, "INDICE").toInt();
+}
+
+// The latest prescription (NOTAMED) of the attendance "CODIGOCPS".
+int formCdPrescricao(const QVariantMap& k)
+{
+    db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
+    q.setSql(QStringLiteral("SELECT MAX(A_NOTAMED) AS NOTA FROM NOTAMED WHERE CODIGOCPS = :C"));
+    q.setParam(QStringLiteral("C"), k.value(QStringLiteral("CODIGOCPS")));
+    q.open();
+    return db::columnText(&q, "NOTA").toInt();
 }
 
 }  // namespace
@@ -127,6 +141,32 @@ void registerForms(report::FormRegistry& registro)
         TReceitaA5_DETALHADA f;
         f.indice = formCdImpresso(k);
         PreparaOpcoesA5(f.opcoes, f.indice, true, true, false);
+        return f.Documento();
+    });
+    // The latest medical prescription of the attendance "CODIGOCPS": the
+    // sheet, the portrait layout, every printed one in portrait, and the
+    // receipt of its controlled drugs.
+    registro.add(QStringLiteral("Ficha_Prescricao"), [](const QVariantMap& k) {
+        formCdAtual(k);
+        TFicha_Prescricao f;
+        f.SelecionaPrescricao(formCdPrescricao(k));
+        return f.Documento();
+    });
+    registro.add(QStringLiteral("RelPrescricaoRetrato"), [](const QVariantMap& k) {
+        formCdAtual(k);
+        TRelPrescricaoRetrato f;
+        f.SelecionaPrescricao(formCdPrescricao(k));
+        return f.Documento();
+    });
+    registro.add(QStringLiteral("RelPrescricaoRetratoVarias"), [](const QVariantMap& k) {
+        formCdAtual(k);
+        TRelPrescricaoRetratoVarias f;
+        return f.Documento(k.value(QStringLiteral("CODIGOCPS")).toInt());
+    });
+    registro.add(QStringLiteral("ReceitaA4_Controlados"), [](const QVariantMap& k) {
+        formCdAtual(k);
+        TReceitaA4_Controlados f;
+        f.Prepara(formCdPrescricao(k));
         return f.Documento();
     });
     // The glasses prescription, every box at its widest.
