@@ -743,6 +743,8 @@ const QStringList& ComandosAtualizacaoSessao()
         QStringLiteral("CREATE DESCENDING INDEX EXAMES1_A_NOTAMED_DESC ON EXAMES1 (A_NOTAMED)"),
         QStringLiteral("CREATE TRIGGER EXAMES1_AD FOR EXAMES1 ACTIVE AFTER DELETE POSITION 0 AS BEGIN DELETE FROM EXAMES2 WHERE A_NOTAMED = OLD.A_NOTAMED; END"),
         QStringLiteral("ALTER TABLE ESPECIALIDADE ADD WHATSAPP VARCHAR(11)"),
+        // The CBO the oldest TISS layouts print.
+        QStringLiteral("ALTER TABLE ESPECIALIDADE ADD CBONOVO VARCHAR(6)"),
         // Authorship of a prescription's intravenous solutions.
         QStringLiteral("ALTER TABLE NOTAMED12 ADD USER1 INTEGER"),
         QStringLiteral("ALTER TABLE NOTAMED12 ADD DATAUSER1 TIMESTAMP"),

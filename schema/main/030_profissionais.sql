@@ -42,6 +42,8 @@ CREATE TABLE ESPECIALIDADE (
   CBOSUS      VARCHAR(6),
   INTERCONSULTA CHAR(1),
   CBO         VARCHAR(6),
+  -- The CBO the oldest TISS layouts print.
+  CBONOVO     VARCHAR(6),
   UNIDADENEGOCIOINT INTEGER,
   CODIGOAMB   VARCHAR(10),
   -- The speciality's WhatsApp number for interconsultation requests.

@@ -117,6 +117,12 @@ TEST_F(GuiaConsulta, OldestLayoutBoxes)
     EXPECT_EQ(s(abaixo(c, QStringLiteral("36 - Tipo de Saída 1-Retorno 2-Retorno SADT 3-Referência 4-Internação 5-Alta"))), "5");
     EXPECT_EQ(s(abaixo(c, QStringLiteral("2- Nº"))), "000004711");
     EXPECT_EQ(s(abaixo(c, QStringLiteral("34 - Código Procedimento"))), "10.10.101-2");
+
+    // Box 24 of the oldest layout reads the specialty's CBONOVO; 4.01.00's box 16 its CBO.
+    executa("INSERT INTO ESPECIALIDADE (NOME, CODESP, CBO, CBONOVO) VALUES ('CARDIOLOGIA TESTE', '77', '225120', '225124')");
+    executa("UPDATE CPS1 SET ESPECIALIDADE = '77' WHERE CODIGOCPS = 1");
+    EXPECT_EQ(s(abaixo(imprime(TFichaTissConsulta::Layout::Antigo), QStringLiteral("24-Código CBOS"))), "225124");
+    EXPECT_EQ(s(abaixo(imprime(), QStringLiteral("16-Código CBOS"))), "225120");
 }
 
 TEST_F(GuiaConsulta, LayoutsByTheInsurersVersion)
