@@ -46,7 +46,8 @@ TRelPrescricaoRetrato::TRelPrescricaoRetrato(QObject* parent) : QObject(parent)
                        "NotaMed.HORAINICIO, ESPECIALIDADE.NOME AS ESPECIALIDADE FROM NOTAMED NotaMed"),
         QStringLiteral("INNER JOIN MEDICOS ON (MEDICOS.A_MEDICOS = NotaMed.A_MEDICOS) INNER JOIN CPS1 ON (CPS1.CODIGOCPS = NotaMed.CODIGOCPS)"),
         QStringLiteral("INNER JOIN PACIENTE ON (PACIENTE.CODIGOPAC = CPS1.CODIGOPAC)"),
-        QStringLiteral("INNER JOIN ESPECIALIDADE ON (CPS1.ESPECIALIDADE = ESPECIALIDADE.CODESP)"),
+        // An attendance without a specialty (an admission, say) still prints its header.
+        QStringLiteral("LEFT JOIN ESPECIALIDADE ON (CPS1.ESPECIALIDADE = ESPECIALIDADE.CODESP)"),
         QStringLiteral("WHERE NotaMed.A_NOTAMED = :PRESCRICAO")});
 }
 

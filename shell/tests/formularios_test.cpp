@@ -416,3 +416,20 @@ TEST_F(FormulariosVerificacao, SinaisVitaisPrevencaoEPassagemDePlantaoInteiros)
 }
 
 }  // namespace
+
+namespace {
+
+// The portrait prescription of an inpatient whose attendance has no
+// specialty still shows who it is for and by whom.
+TEST_F(FormulariosVerificacao, PrescricaoRetratoSemEspecialidadeMostraOPaciente)
+{
+    executa("UPDATE CPS1 SET ESPECIALIDADE = NULL WHERE CODIGOCPS = 72");
+    const QString nome = valor("SELECT TRIM(P.A_NOME) FROM PACIENTE P JOIN CPS1 C ON (C.CODIGOPAC = P.CODIGOPAC) WHERE C.CODIGOCPS = 72")
+                             .toString();
+    ASSERT_FALSE(nome.isEmpty());
+    const report::TextCapture t = report::captureText(formulario(QStringLiteral("RelPrescricaoRetrato")));
+    EXPECT_TRUE(t.contains(QStringLiteral("Nome: ") + nome)) << s(nome);
+    EXPECT_TRUE(t.contains(QStringLiteral("Prontuário 52")));
+}
+
+}  // namespace
