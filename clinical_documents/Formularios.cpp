@@ -1,5 +1,6 @@
 #include "clinical_documents/Formularios.h"
 
+#include <QtCore/QString>
 #include <QtCore/QVariantMap>
 
 #include "clinical_documents/Receita.h"
@@ -10,6 +11,7 @@
 #include "clinical_documents/ReceitaOculos.h"
 #include "clinical_documents/xFicha_CPSKz.h"
 #include "clinical_documents/xFicha_Prescricao.h"
+#include "clinical_documents/xFormulariosEmBranco.h"
 #include "clinical_documents/xReceitaA4_Controlados.h"
 #include "clinical_documents/xRelPrescricaoRetrato.h"
 #include "clinical_documents/xRelPrescricaoRetratoVarias.h"
@@ -62,6 +64,17 @@ int formCdPrescricao(const QVariantMap& k)
     q.setParam(QStringLiteral("C"), k.value(QStringLiteral("CODIGOCPS")));
     q.open();
     return db::columnText(&q, "NOTA").toInt();
+}
+
+// The ward's or the bed's name ("ALA", "LEITO") of the attendance "CODIGOCPS".
+QString formTextoAla(const QVariantMap& k, const char* qual)
+{
+    db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
+    q.setSql(QStringLiteral("SELECT AL.A_NOME AS ALA, LE.A_NOME AS LEITO FROM CPS1 C LEFT JOIN ALAS AL ON (AL.A_ALA = C.A_ALA) "
+                            "LEFT JOIN LEITOS LE ON (LE.LEITO = C.A_LEITO) WHERE C.CODIGOCPS = :C"));
+    q.setParam(QStringLiteral("C"), k.value(QStringLiteral("CODIGOCPS")));
+    q.open();
+    return db::columnText(&q, qual);
 }
 
 }  // namespace
@@ -167,6 +180,35 @@ void registerForms(report::FormRegistry& registro)
         formCdAtual(k);
         TReceitaA4_Controlados f;
         f.Prepara(formCdPrescricao(k));
+        return f.Documento();
+    });
+    // The sheets printed filled with the current attendance or blank.
+    registro.add(QStringLiteral("FichaObstetrica1"), [](const QVariantMap& k) {
+        formCdAtual(k);
+        TFichaObstetrica1 f;
+        return f.Documento();
+    });
+    registro.add(QStringLiteral("FichaObstetrica2"), [](const QVariantMap& k) {
+        formCdAtual(k);
+        TFichaObstetrica2 f;
+        return f.Documento();
+    });
+    registro.add(QStringLiteral("RPME"), [](const QVariantMap& k) {
+        formCdAtual(k);
+        TRPME f;
+        f.w_Ala = formTextoAla(k, "ALA");
+        f.w_Leito = formTextoAla(k, "LEITO");
+        return f.Documento();
+    });
+    registro.add(QStringLiteral("FormAudiometria"), [](const QVariantMap& k) {
+        formCdAtual(k);
+        TFormAudiometria f;
+        return f.Documento();
+    });
+    registro.add(QStringLiteral("FormAudiometriaEmBranco"), [](const QVariantMap& k) {
+        formCdAtual(k);
+        TFormAudiometria f;
+        f.EmBranco = true;
         return f.Documento();
     });
     // The glasses prescription, every box at its widest.
