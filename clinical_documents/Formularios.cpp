@@ -10,6 +10,7 @@
 #include "clinical_documents/ReceitaA5Detalhada.h"
 #include "clinical_documents/ReceitaOculos.h"
 #include "clinical_documents/xFicha_CPSKz.h"
+#include "clinical_documents/xFicha_CPSMed2.h"
 #include "clinical_documents/xFicha_Prescricao.h"
 #include "clinical_documents/xFormulariosEmBranco.h"
 #include "clinical_documents/xReceitaA4_Controlados.h"
@@ -209,6 +210,12 @@ void registerForms(report::FormRegistry& registro)
         formCdAtual(k);
         TFormAudiometria f;
         f.EmBranco = true;
+        return f.Documento();
+    });
+    // The physician's attendance sheet of the attendance.
+    registro.add(QStringLiteral("Ficha_CPSMed2"), [](const QVariantMap& k) {
+        formCdAtual(k);
+        TFicha_CPSMed2 f;
         return f.Documento();
     });
     // The glasses prescription, every box at its widest.
