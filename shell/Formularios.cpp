@@ -1,5 +1,6 @@
 #include "shell/Formularios.h"
 
+#include "administration/Formularios.h"
 #include "authorizations/Formularios.h"
 #include "billing_reports/Formularios.h"
 #include "clinical_documents/Formularios.h"
@@ -8,6 +9,7 @@
 #include "nursing/Formularios.h"
 #include "patients/Formularios.h"
 #include "pharmacy/Formularios.h"
+#include "physician_record/Formularios.h"
 #include "platform/report/FormRegistry.h"
 #include "prints/Formularios.h"
 #include "scheduling/Formularios.h"
@@ -31,4 +33,6 @@ void RegistraFormularios(report::FormRegistry& registro)
     tiss_guides::registerForms(registro);
     prints::registerRecordForms(registro);
     patients::registerForms(registro);
+    administration::registerForms(registro);
+    physician_record::registerForms(registro);
 }
