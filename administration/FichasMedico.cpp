@@ -358,17 +358,20 @@ report::Document Ficha_FCNES()
                            QStringLiteral("os profissionais "), QStringLiteral("Não SUS"),         QStringLiteral("Obs 3.: O "),
                            QStringLiteral("campo 24.4 "),        QStringLiteral("possibilita que "), QStringLiteral("seja informado "),
                            QStringLiteral("até 3 vínculos")};
-    b.addShape(160, y + 2, 28, 92, report::ShapeType::Rectangle);
-    for (qsizetype i = 0; i < nota.size(); ++i) b.addLabel(161, y + 3 + i * 4, 26, 4, nota.at(i), n);
-    report::Band& rod = r.addBand(report::BandType::PageFooter, 10);
+    // The notes' lines close enough for the box to end inside the sheet's frame.
+    b.addShape(160, y + 2, 28, 68, report::ShapeType::Rectangle);
+    for (qsizetype i = 0; i < nota.size(); ++i) b.addLabel(161, y + 3 + i * 3, 26, 3, nota.at(i), n);
+    report::Band& rod = r.addBand(report::BandType::PageFooter, 14);
     const QDateTime agora = QDateTime::currentDateTime();
     rod.addLabel(0, 1, 30, 4, QStringLiteral("Data: ") + agora.date().toString(QStringLiteral("dd/MM/yyyy")), n);
     rod.addLabel(30, 1, 30, 4, QStringLiteral("Horário: ") + agora.time().toString(QStringLiteral("hh:mm:ss")), n);
     rod.addSystemData(0, 5, 30, 4, report::SystemData::PageNumber, QStringLiteral("Página: %1")).setFont(n);
-    rod.addLabel(62, 1, 66, 4, fmEmpresa("RAZAOSOCIAL") + fmEmpresa("HTML1"), n);
+    // The company's name and its site each on a line of their own.
+    rod.addLabel(62, 1, 96, 4, fmEmpresa("RAZAOSOCIAL"), n);
+    rod.addLabel(62, 5, 96, 4, fmEmpresa("HTML1"), n);
     db::Query* v = DadosUsuarios() ? DadosUsuarios()->Vendedor : nullptr;
     const QString apelido = regra::txAberto(v, "APELIDO").trimmed();
-    rod.addLabel(62, 5, 66, 4, QStringLiteral("Atendente: ") + (apelido.isEmpty() ? fmUsuario() : apelido), n);
+    rod.addLabel(62, 9, 96, 4, QStringLiteral("Atendente: ") + (apelido.isEmpty() ? fmUsuario() : apelido), n);
     rod.addLabel(160, 1, 30, 4, QStringLiteral("Ficha_FCNES"), n).setAlign(report::Align::Right);
     return r.layout();
 }

@@ -2,6 +2,7 @@
 
 #include <QtCore/QDate>
 #include <QtCore/QDateTime>
+#include <QtCore/QTime>
 #include <QtCore/QVariant>
 #include <QtCore/QVariantMap>
 
@@ -29,6 +30,19 @@ void registerForms(report::FormRegistry& registro)
     registro.add(QStringLiteral("ListaAcesso"), [](const QVariantMap&) { return TListaAcesso().layout(0); });
     registro.add(QStringLiteral("ListaUserDepto"), [](const QVariantMap&) { return TListaUserDepto().layout(-1); });
     registro.add(QStringLiteral("ListaUserNasc"), [](const QVariantMap&) { return TListaUserNasc().layout(TListaUserNasc::ConsultaUsuarios()); });
+    registro.add(QStringLiteral("Ficha_FCNES"), [](const QVariantMap&) { return fichasmedico::Ficha_FCNES(); });
+    registro.add(QStringLiteral("ListaPerfil"), [](const QVariantMap&) { return TListaPerfil().layout(); });
+    // The logged user's logins of the last thirty days, of every application.
+    registro.add(QStringLiteral("ListaLogUser"), [](const QVariantMap&) {
+        const QDate hoje = QDate::currentDate();
+        return TListaLogUser().layout(1, QDateTime(hoje.addDays(-30), QTime(0, 0)), QDateTime(hoje, QTime(23, 59, 59)), QString());
+    });
+    registro.add(QStringLiteral("FiltroTelaLog"), [](const QVariantMap&) {
+        TFiltroTelaLog f;
+        f.codUsuario = 1;
+        f.EscolheIntervalo(5);
+        return f.Tela();
+    });
     registro.add(QStringLiteral("FiltroDeptoForm"), [](const QVariantMap&) { return TFiltroDeptoForm().Tela(); });
 }
 

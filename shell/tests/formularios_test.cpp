@@ -9,6 +9,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QString>
+#include <QtCore/QTime>
 #include <QtCore/QStringList>
 #include <QtCore/QVariant>
 #include <QtCore/QVariantMap>
@@ -107,7 +108,49 @@ protected:
         DadosUsuarios()->Vendedor->setSqlLine(1, QStringLiteral("WHERE CODIGO = 1"));
         DadosUsuarios()->Vendedor->open();
         pedidoDeProdutos();
+        acessos();
+        especialidades();
         RegistraFormularios(registro);
+    }
+
+    // A profile with many rights and a user's logins over a month, names
+    // at full length.
+    void acessos()
+    {
+        executa("INSERT INTO FUNCAO (FUNCAO, NOME) VALUES (1, :P0)", {formTexto(30)});
+        for (int i = 0; i < 70; ++i)
+            executa("INSERT INTO PERFILAM (FUNCAO, PROGRAMA, INCLUIR, ALTERAR, EXCLUIR) VALUES (1, :P0, 'S', 'S', 'S')",
+                    {formTexto(46, QStringLiteral("TELA%1").arg(i))});
+        const QDateTime agora = QDateTime::currentDateTime();
+        for (int i = 0; i < 70; ++i)
+            executa("INSERT INTO LOGUSUARIO (USUARIO, SISTEMA, ENTRADA, SAIDA, IP, VERSAO) VALUES (1, :P0, :P1, :P2, "
+                    "'192.168.100.200', '12.345.678.901.234')",
+                    {formTexto(30, QStringLiteral("SISTEMA%1").arg(i)), agora.addSecs(-3600 * (i * 9 + 2)), agora.addSecs(-3600 * (i * 9))});
+    }
+
+    // The specialty records of the attendance, every text at full length:
+    // endocrinology, nutrition, gynaecology, a chemotherapy prescription
+    // with many drugs, and physiotherapy sessions over a
+    // fortnight.
+    void especialidades()
+    {
+        for (const char* t : {"REL_MED_ENDO", "REL_MED_NUTRI", "REL_MED_GINECOLOGIA"}) {
+            executa(QStringLiteral("INSERT INTO %1 (INDICE, CODIGOCPS) VALUES (9951, 72)").arg(QLatin1String(t)));
+            enche(QLatin1String(t), QStringLiteral("INDICE = 9951"));
+        }
+        executa("INSERT INTO CPSONCO (INDICE, CODIGOCPS, CODIGOPAC, DATA1, DATAQUIMIOTERAPIA, PESO, ALTURA, SC) VALUES (9951, 72, 52, "
+                "CURRENT_TIMESTAMP, CURRENT_TIMESTAMP, 123.45, 1.95, 2.55)");
+        enche(QStringLiteral("CPSONCO"), QStringLiteral("INDICE = 9951"));
+        for (int i = 0; i < 30; ++i)
+            executa("INSERT INTO CPSONCOITENS (INDICE, CPSONCO, DOSEPROTOCOLO, DOSEDIARIA) VALUES (:P0, 9951, 12345.67, 98765.43)", {9951 + i});
+        enche(QStringLiteral("CPSONCOITENS"), QStringLiteral("CPSONCO = 9951"));
+        executa("INSERT INTO MODALIDADE (INDICE, NOME, LIMITE) VALUES (9951, :P0, 99)", {formTexto(50)});
+        const QDateTime agora = QDateTime(QDate::currentDate(), QTime(7, 0));
+        for (int i = 0; i < 40; ++i)
+            executa("INSERT INTO CPSFISIO (INDICE, CODIGOCPS, MODALIDADE, DATA, HORAENTRADA, HORASAIDA, INTENSIDADE, STATUS, CRITICA) VALUES "
+                    "(:P0, 72, 9951, :P1, :P1, :P2, :P3, 'S', :P4)",
+                    {9951 + i, agora.addDays(i / 4 - 5).addSecs(3600 * (i % 4)), agora.addDays(i / 4 - 5).addSecs(3600 * (i % 4) + 2700),
+                     formTexto(30), formTexto(200)});
     }
 
     // The stock database with a product order of an inpatient: names at
