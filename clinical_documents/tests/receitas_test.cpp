@@ -225,6 +225,22 @@ TEST_F(Receitas, ListaManualMontaALinhaEImprimeAReceita)
     EXPECT_EQ(valorGravado("SELECT COUNT(*) FROM CPS7").toInt(), 3);
 }
 
+// A posology written at length (the item's text is a blob) opens the
+// attendance's item list and reads back whole.
+TEST_F(Receitas, PosologiaLongaAbreAListaInteira)
+{
+    const QString longa = QString(QStringLiteral("1 comprimido de 8 em 8 horas por 7 dias, ")).repeated(15);
+    ASSERT_GT(longa.size(), 120);
+    executa("INSERT INTO CPS7 (SEQUENCIA, CODIGOCPS7, MEDICAMENTO, TIPO_POSOLOGIA) VALUES (GEN_ID(GEN_CPS7, 1), 1, 'AMOXICILINA', :P0)", {longa});
+    TfrImpresso f;
+    f.show();
+    f.Load(1);
+    f.PageControl1->setCurrentWidget(f.TabManual);
+    ASSERT_TRUE(DadosConta()->CPS7->active());
+    ASSERT_EQ(DadosConta()->CPS7->recordCount(), 1);
+    EXPECT_EQ(DadosConta()->CPS7->fieldByName(QStringLiteral("TIPO_POSOLOGIA"))->asString(), longa);
+}
+
 TEST_F(Receitas, ModeloDeMedicacaoGravadoNaTabelaDeMedicamentos)
 {
     TfrMedicacaoModelo f;
