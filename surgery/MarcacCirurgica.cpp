@@ -34,6 +34,7 @@
 #include "lookups/ConsultaFor.h"
 #include "lookups/ConsultaMatMed2.h"
 #include "lookups/ConsultaProc.h"
+#include "patients/ConsultaAPac.h"
 #include "patients/ConsultaListaPac.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"
@@ -591,6 +592,7 @@ bool TMarcacCirurgica::eventFilter(QObject* o, QEvent* e)
         const QString nome = f ? f->fieldName().toUpper() : QString();
         if (nome == QLatin1String("CODIGOPAC")) ui::guarded([this] { procuraPaciente(); })();
         else if (nome == QLatin1String("CONVENIO")) ui::guarded([this] { procuraConvenio(); })();
+        else if (nome == QLatin1String("CODIGOCPS")) ui::guarded([this] { procuraAtendimento(); })();
         else return false;
         return true;
     }
@@ -930,6 +932,21 @@ void TMarcacCirurgica::procuraConvenio()
     if (!consulta) consulta = new TConsultaConvenio(this);
     if (consulta->Show() != 1) return;
     escreve("CONVENIO", consulta->CodigoConv());
+}
+
+void TMarcacCirurgica::procuraAtendimento()
+{
+    double cps = 0;
+    if (escolheAtendimento) {
+        cps = escolheAtendimento();
+    } else {
+        TConsultaAPac* a = ConsultaAPac();
+        a->Resultado->setText(QStringLiteral("0"));
+        a->exec();
+        if (a->Resultado->text() == QLatin1String("0")) return;
+        cps = a->CodigoCPSno();
+    }
+    if (cps > 0) escreve("CODIGOCPS", static_cast<qint64>(cps));
 }
 
 void TMarcacCirurgica::procuraEspecialidade()

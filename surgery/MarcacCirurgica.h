@@ -8,6 +8,7 @@
 #include <QtCore/QSet>
 #include <QtCore/QString>
 #include <QtWidgets/QWidget>
+#include <functional>
 #include <memory>
 
 class QAbstractButton;
@@ -38,6 +39,9 @@ public:
     ~TMarcacCirurgica() override;
 
     int Autorizacao = -1;
+    // Picks an attendance for the bookings grid's "Cps" column (F1 or
+    // Space there); 0 when none was picked. Unset: the attendance lookup.
+    std::function<double()> escolheAtendimento;
 
     TMarcaCirurgia& registro() const { return *m_reg; }
     Ui::TMarcacCirurgica* form() const { return m_ui.get(); }
@@ -86,6 +90,7 @@ private:
     void procuraProcedimento(int par);
     void procuraPaciente();
     void procuraConvenio();
+    void procuraAtendimento();
     void procuraEspecialidade();
     void procuraCid();
     void procuraMatMed(int coluna);

@@ -327,4 +327,41 @@ TEST_F(MarcacCirurgicaTest, ABookingForARequestHandsItsNumberToTheControl)
     EXPECT_EQ(valorGravado(QStringLiteral("SELECT COUNT(*) FROM MARCACIROPME WHERE MARCACAO = %1").arg(numero)).toInt(), 2);
 }
 
+// The bookings grid's "Cps" column: F1 there, while the booking is being
+// edited, picks an attendance and writes its code; outside editing the key
+// changes nothing.
+TEST_F(MarcacCirurgicaTest, TheCpsColumnPicksTheBookingsAttendance)
+{
+    executa("INSERT INTO MARCACIRURGIA (NUMERO, A_MEDICOS, DATA, HORA, HORA1, CODIGOPAC, PACIENTE, CONVENIO, FEITO, SALA, CODIGOPROC) "
+            "VALUES (5001, 950, '2031-03-10', '07:00', '07:00', 9503, 'BRUNO DEZOITO', 950, '0', '62', 95003)");
+    abre();
+    int pedidos = 0;
+    janela->escolheAtendimento = [&] {
+        ++pedidos;
+        return 4242.0;
+    };
+    escolhe(950, diaCirurgia);
+    ASSERT_EQ(marca().recordCount(), 1);
+    auto* grade = c<ui::DBGrid>("DBGrid1");
+    int coluna = -1;
+    for (int i = 0; i < grade->model()->columnCount(); ++i)
+        if (db::Field* f = grade->dataModel()->columnField(i); f && f->fieldName().toUpper() == QLatin1String("CODIGOCPS")) coluna = i;
+    ASSERT_GE(coluna, 0);
+
+    tav::test::clicaCelula(grade, 0, coluna);
+    tav::test::tecla(Qt::Key_F1);
+    EXPECT_EQ(pedidos, 0);
+    EXPECT_EQ(marca().state(), db::State::Browse);
+
+    digita("w_HORA1", QStringLiteral("0715"));
+    ASSERT_EQ(marca().state(), db::State::Edit);
+    tav::test::clicaCelula(grade, 0, coluna);
+    tav::test::tecla(Qt::Key_F1);
+    EXPECT_EQ(pedidos, 1);
+    EXPECT_EQ(marca().fieldByName(QStringLiteral("CODIGOCPS"))->asInteger(), 4242);
+    tav::test::clica(c<QPushButton>("w_Post"));
+    ASSERT_EQ(marca().state(), db::State::Browse);
+    EXPECT_EQ(valorGravado("SELECT CODIGOCPS FROM MARCACIRURGIA WHERE NUMERO = 5001").toInt(), 4242);
+}
+
 }  // namespace
