@@ -489,7 +489,9 @@ void TFichaTissSADT::cabecalhoPorGuia()
                                                                       : tc + QLatin1Char('-') + texto(m.value(QStringLiteral("DESCRICAO"))))
                                                       : core::CodigoConselhoTISS(tc.isEmpty() ? sigla : tc);
             if (!h("SOLESP1").isEmpty())
-                m_cboSol = texto(guiastiss::linha(QStringLiteral("SELECT CBO FROM ESPECIALIDADE WHERE CODESP = :C"),
+                // The oldest layout prints the specialty's CBONOVO.
+                m_cboSol = texto(guiastiss::linha(m_layout == Layout::Tiss2 ? QStringLiteral("SELECT CBONOVO AS CBO FROM ESPECIALIDADE WHERE CODESP = :C")
+                                                                            : QStringLiteral("SELECT CBO FROM ESPECIALIDADE WHERE CODESP = :C"),
                                                   {{QStringLiteral("C"), h("SOLESP1")}})
                                      .value(QStringLiteral("CBO")));
         }

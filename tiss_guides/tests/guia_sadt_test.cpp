@@ -323,6 +323,12 @@ TEST_F(GuiaSADT, RequesterLookedUpWithBoundValues)
     executa("UPDATE CPS1 SET SOLCREMEB = '4321' WHERE CODIGOCPS = 1");
     executa("UPDATE CONVENIO SET FROMCONVENIO = 27 WHERE CONVENIO = 10");
     EXPECT_EQ(s(abaixo(imprime(), QStringLiteral("13 -Código na Operadora "))), "U777");
+    // The requester's specialty: its CBO, and CBONOVO in the oldest layout.
+    executa("UPDATE CONVENIO SET FROMCONVENIO = 0 WHERE CONVENIO = 10");
+    executa("INSERT INTO ESPECIALIDADE (NOME, CODESP, CBO, CBONOVO) VALUES ('CARDIOLOGIA TESTE', '78', '225120', '225124')");
+    executa("UPDATE CPS1 SET SOLESP1 = '78' WHERE CODIGOCPS = 1");
+    EXPECT_EQ(s(abaixo(imprime(TFichaTissSADT::Layout::Tiss2), QStringLiteral("20 -Código CBOS"))), "225124");
+    EXPECT_EQ(s(abaixo(imprime(), QStringLiteral("19 -Código CBO"))), "225120");
 }
 
 TEST_F(GuiaSADT, BradescoExecutingContractorCode)
