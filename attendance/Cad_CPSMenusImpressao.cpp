@@ -19,6 +19,7 @@
 #include "attendance/Cad_CPS.h"
 #include "attendance/FrCPR.h"
 #include "clinical_documents/FichaCPSMedUPA.h"
+#include "clinical_documents/xFicha_CPSMed_TUPAa.h"
 #include "data/Arquivos.h"
 #include "data/ArquivosValores.h"
 #include "data/CamposRegra.h"
@@ -44,6 +45,7 @@
 #include "platform/ui/Messages.h"
 #include "prints/FichaAtendimento.h"
 #include "prints/FichasAtendimentoAvulsas.h"
+#include "prints/FichasAtendimentoVariantes.h"
 #include "prints/FichasEvolucao.h"
 #include "tiss_guides/GuiaConsulta.h"
 #include "tiss_guides/GuiaSADT.h"
@@ -480,21 +482,95 @@ void N1FichadeAtendimento2Click(TCad_CPS* j)
     } reabilita{c};
     const bool direto = menusImpDireto(j);
     const int tipo = menusImpC("CODIGOPLA").toInt();
+    const qint64 medresp = menusImpC("MEDRESP").toLongLong();
     switch (fichaatend::Escolhe(fichaatend::LeParametros(), tipo)) {
-    case fichaatend::Ficha::EmergenciaRisco: {
-        auto* f = menusImpForm<TFicha_CPSMed_UPAa>(j);
+    case fichaatend::Ficha::Composta: {
+        // Always previewed; parameters that gather no layout print the plain sheet.
+        report::Document doc = CompositeSUSAtend(j);
+        if (doc.pages.empty()) break;
+        menusImpMostraDoc(j, doc, false);
+        return;
+    }
+    case fichaatend::Ficha::DervickFrenteVerso: {
+        // The front with its closing band, made for this print and released after it.
+        TFichaAtdDervick frente;
+        frente.QRSubDetail1 = true;
+        report::Document doc = frente.Documento();
+        doc.append(menusImpForm<TFichaAtdDervickVerso>(j)->Documento());
+        doc.duplex = true;
+        menusImpMostraDoc(j, doc, false);
+        return;
+    }
+    case fichaatend::Ficha::Dervick: {
+        auto* f = menusImpForm<TFichaAtdDervick>(j);
+        f->QRSubDetail1 = false;
         menusImpMostraDoc(j, f->Documento(), direto);
         return;
     }
-    default:
-        // The health-post and customer layouts are not part of this
-        // installation's program: their parameters print the plain sheet,
-        // as do parameters that select no layout at all.
+    case fichaatend::Ficha::Tolv1Tipo1: {
+        TFichaATDTolv1 f;
+        f.AbreEspec(medresp);
+        const bool observacao = !regra::txAberto(DadosPacientes()->Paciente, "OBSERVACAO").trimmed().isEmpty() &&
+                                ui::confirm(QStringLiteral("Gostaria de imprimir OBSERVAÇÕES do paciente?"));
+        f.QRDBObservacao = f.qrlQueixaPac = observacao;
+        const report::Document doc = f.Documento();
+        f.FechaEspec();
+        menusImpMostraDoc(j, doc, direto);
+        return;
+    }
+    case fichaatend::Ficha::EmergenciaRisco:
+        menusImpMostraDoc(j, menusImpForm<TFicha_CPSMed_TUPAa>(j)->Documento(), direto);
+        return;
+    case fichaatend::Ficha::Tolv1FrenteVerso: {
+        report::Document doc = CompositeSUSAtend(j);
+        if (doc.pages.empty()) break;
+        menusImpMostraDoc(j, doc, false);
+        return;
+    }
+    case fichaatend::Ficha::XVD: {
+        auto* f = menusImpForm<TFichaATDXVD>(j);
+        f->AbreEspec(medresp);
+        const report::Document doc = f->Documento();
+        f->FechaEspec();
+        menusImpMostraDoc(j, doc, direto);
+        return;
+    }
+    case fichaatend::Ficha::ZJT:
+        // Two documents: the front, then the back.
+        menusImpMostraDoc(j, menusImpForm<TFicha_CPSZJT>(j)->Documento(), direto);
+        menusImpMostraDoc(j, menusImpForm<TVersoZJT>(j)->Documento(), direto);
+        return;
+    case fichaatend::Ficha::ZARNEL: {
+        auto* f = menusImpForm<TFicha_CPS_ZARNEL>(j);
+        f->QRMemo1 = fichasvariantes::LinhasVisitas(fichasvariantes::VisitasAnteriores(
+            menusImpC("CODIGOPAC").toLongLong(), menusImpC("CODIGOCPS").toLongLong(),
+            db::columnDateTime(DadosAtendimento()->CPS1, "A_DATAFAT").date()));
+        menusImpMostraDoc(j, f->Documento(), direto);
+        return;
+    }
+    case fichaatend::Ficha::Simples:
         break;
     }
     auto* ficha = menusImpForm<TFicha_CPS>(j);
     ficha->w_Titulo = QStringLiteral("Ficha de Atendimento");
     menusImpMostraDoc(j, ficha->Documento(), direto);
+}
+
+report::Document CompositeSUSAtend(TCad_CPS* j)
+{
+    const fichaatend::Parametros p = fichaatend::LeParametros();
+    report::Document doc;
+    if (p.postoSaude2) {
+        doc = menusImpForm<TFichaAtdDervick>(j)->Documento();
+        doc.append(menusImpForm<TFichaAtdDervickVerso>(j)->Documento());
+    } else if (p.postoSaude) {
+        auto* f = menusImpForm<TFichaATDTolv1>(j);
+        f->AbreEspec(menusImpC("MEDRESP").toLongLong());
+        doc = f->Documento();
+        doc.append(menusImpForm<TFichaATDTolv1Verso>(j)->Documento());
+    }
+    doc.duplex = !doc.pages.empty();
+    return doc;
 }
 
 void FichadeProntoAtendimentoParte11Click(TCad_CPS* j)

@@ -39,6 +39,9 @@ void ChecaFinanceiroObrigatorio(TCad_CPS* janela);
 // "&1 - Ficha de Atendimento": the specialty, the header company, the
 // first-print stamp and the sheet of the installation.
 void N1FichadeAtendimento2Click(TCad_CPS* janela);
+// The front and back pair of the health-post layouts, gathered anew on every
+// print as one duplex job; no pages when no health-post layout is on.
+report::Document CompositeSUSAtend(TCad_CPS* janela);
 // "&H - Ficha de Pronto Atendimento (Parte 1)": the emergency-unit sheet, previewed.
 void FichadeProntoAtendimentoParte11Click(TCad_CPS* janela);
 // "&J - Atestado de Comparecimento" and "Ficha de Sutura/Curativo", previewed.

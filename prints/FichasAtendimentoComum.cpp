@@ -36,7 +36,7 @@ QString atendente()
 
 QString nomeUsuario() { return impressao::texto(DadosUsuarios()->Vendedor, "A_NOME"); }
 
-report::Band& cabecalho(report::Report& r, double altura)
+report::Band& cabecalho(report::Report& r, double altura, bool sempre)
 {
     using namespace report;
     const relsql::Empresa e = impressao::empresaAtual();
@@ -52,15 +52,15 @@ report::Band& cabecalho(report::Report& r, double altura)
     cab.addLabel(x + 16, 7, L - x - 78, 4, e.endereco, valor);
     cab.addLabel(x, 11, 16, 4, QStringLiteral("Cidade..:"), rotulo);
     cab.addLabel(x + 16, 11, L - x - 78, 4, e.cidade, valor);
-    if (!e.email.trimmed().isEmpty()) {
+    if (sempre || !e.email.trimmed().isEmpty()) {
         cab.addLabel(x, 15, 16, 4, QStringLiteral("E-mail:"), rotulo);
         cab.addLabel(x + 16, 15, L - x - 78, 4, e.email, valor);
     }
-    if (!e.cnpj.trimmed().isEmpty()) {
+    if (sempre || !e.cnpj.trimmed().isEmpty()) {
         cab.addLabel(L - 58, 7, 16, 4, QStringLiteral("CNPJ:"), rotulo);
         cab.addLabel(L - 42, 7, 42, 4, e.cnpj, valor);
     }
-    if (!e.telefone.trimmed().isEmpty()) {
+    if (sempre || !e.telefone.trimmed().isEmpty()) {
         cab.addLabel(L - 58, 11, 16, 4, QStringLiteral("Telefone:"), rotulo);
         cab.addLabel(L - 42, 11, 42, 4, e.telefone, valor);
     }
@@ -68,17 +68,20 @@ report::Band& cabecalho(report::Report& r, double altura)
     return cab;
 }
 
-void rodape(report::Report& r, const QString& nomeForm, const QString& atendente)
+void rodape(report::Report& r, const QString& nomeForm, const QString& atendente, const QString& formatoData)
 {
     using namespace report;
     const double L = r.page().bodyWidth();
     Band& rod = r.addBand(BandType::PageFooter, 9);
     const Font pequena(QStringLiteral("Arial"), 7);
     rod.addShape(0, 0, L, 0.3, ShapeType::HorizontalLine);
-    rod.addSystemData(0, 1, 26, 4, SystemData::Date, QStringLiteral("'Data: 'dd/MM/yyyy")).font = pequena;
-    rod.addSystemData(26, 1, 22, 4, SystemData::Time, QStringLiteral("'Horário: 'hh:mm")).font = pequena;
-    rod.addSystemData(48, 1, 20, 4, SystemData::PageNumber, QStringLiteral("Página: %1")).font = pequena;
-    if (!atendente.isEmpty()) rod.addLabel(70, 1, L - 70, 4, QStringLiteral("Atendente: ") + atendente, pequena);
+    // A longer date caption pushes the others right.
+    const double d = formatoData.isEmpty() ? 0 : 10;
+    rod.addSystemData(0, 1, 26 + d, 4, SystemData::Date,
+                      formatoData.isEmpty() ? QStringLiteral("'Data: 'dd/MM/yyyy") : formatoData).font = pequena;
+    rod.addSystemData(26 + d, 1, 22, 4, SystemData::Time, QStringLiteral("'Horário: 'hh:mm")).font = pequena;
+    rod.addSystemData(48 + d, 1, 20, 4, SystemData::PageNumber, QStringLiteral("Página: %1")).font = pequena;
+    if (!atendente.isEmpty()) rod.addLabel(70 + d, 1, L - 70 - d, 4, QStringLiteral("Atendente: ") + atendente, pequena);
     rod.addLabel(0, 5, L - 50, 3.5, QStringLiteral("Tavrolin - sistema de gestão hospitalar"), Font(QStringLiteral("Arial"), 6));
     rod.addLabel(L - 48, 5, 48, 3.5, nomeForm, Font(QStringLiteral("Arial"), 6)).setAlign(Align::Right);
     // The company's report colour behind the footer's texts; a colour that

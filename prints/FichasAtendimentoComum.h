@@ -21,11 +21,13 @@ QString nomeUsuario();
 // Height of the company block at the top of the page header.
 constexpr double kAlturaEmpresa = 22.0;
 // A page header of that height with the header company's logo, name,
-// address and city; its telephone, e-mail and CNPJ only when filled.
-report::Band& cabecalho(report::Report& r, double altura);
-// "Data: ", "Horário: ", the page, the attendant (empty: none), the credit
-// line and the form's name in small print, on the company's report colour.
-void rodape(report::Report& r, const QString& nomeForm, const QString& atendente);
+// address and city; its telephone, e-mail and CNPJ only when filled, or
+// always (their captions even when empty) with `sempre`.
+report::Band& cabecalho(report::Report& r, double altura, bool sempre = false);
+// The print date (in `formatoData`, "'Data: 'dd/MM/yyyy" by default),
+// "Horário: ", the page, the attendant (empty: none), the credit line and
+// the form's name in small print, on the company's report colour.
+void rodape(report::Report& r, const QString& nomeForm, const QString& atendente, const QString& formatoData = QString());
 // "Março" for 3.
 QString nomeMes(int mes);
 

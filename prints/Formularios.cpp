@@ -1,5 +1,6 @@
 #include "prints/Formularios.h"
 
+#include <QtCore/QStringList>
 #include <QtCore/QVariantMap>
 
 #include "data/Arquivos.h"
@@ -7,6 +8,7 @@
 #include "platform/report/FormRegistry.h"
 #include "prints/FichaAtendimento.h"
 #include "prints/FichasAtendimentoAvulsas.h"
+#include "prints/FichasAtendimentoVariantes.h"
 #include "prints/FichasEvolucao.h"
 
 namespace prints {
@@ -78,6 +80,45 @@ void registerForms(report::FormRegistry& registro)
     registro.add(QStringLiteral("Ficha_Sutura"), [atual](const QVariantMap& k) {
         atual(k);
         TFicha_Sutura f;
+        return f.Documento();
+    });
+    // The installation's attendance sheets, each front with its back where it has one.
+    registro.add(QStringLiteral("FichaATDTolv1"), [atual](const QVariantMap& k) {
+        atual(k);
+        TFichaATDTolv1 frente;
+        frente.QRDBObservacao = frente.qrlQueixaPac = true;
+        TFichaATDTolv1Verso verso;
+        report::Document doc = frente.Documento();
+        doc.append(verso.Documento());
+        return doc;
+    });
+    registro.add(QStringLiteral("FichaATDDervick"), [atual](const QVariantMap& k) {
+        atual(k);
+        TFichaAtdDervick frente;
+        frente.QRSubDetail1 = true;
+        TFichaAtdDervickVerso verso;
+        report::Document doc = frente.Documento();
+        doc.append(verso.Documento());
+        return doc;
+    });
+    registro.add(QStringLiteral("FichaATDXVD"), [atual](const QVariantMap& k) {
+        atual(k);
+        TFichaATDXVD f;
+        return f.Documento();
+    });
+    registro.add(QStringLiteral("Ficha_CPSZJT"), [atual](const QVariantMap& k) {
+        atual(k);
+        TFicha_CPSZJT frente;
+        TVersoZJT verso;
+        report::Document doc = frente.Documento();
+        doc.append(verso.Documento());
+        return doc;
+    });
+    registro.add(QStringLiteral("Ficha_CPS_ZARNEL"), [atual](const QVariantMap& k) {
+        atual(k);
+        TFicha_CPS_ZARNEL f;
+        f.QRMemo1 = QStringList(3, QStringLiteral("Data:01/03/2026-Esp.") + QString(60, QLatin1Char('X')) + QStringLiteral("-Cid:") +
+                                       QString(50, QLatin1Char('Y')) + QStringLiteral(", "));
         return f.Documento();
     });
 }

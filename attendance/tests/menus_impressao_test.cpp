@@ -14,8 +14,11 @@
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
+#include <initializer_list>
 #include <stdexcept>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "attendance/Cad_CPS.h"
@@ -33,6 +36,7 @@
 #include "prints/CamposImpressao.h"
 #include "prints/FichaAtendimento.h"
 #include "prints/FichasAtendimentoAvulsas.h"
+#include "prints/FichasAtendimentoVariantes.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/StdString.h"
 
@@ -136,6 +140,7 @@ protected:
             empresas.push_back(impressao::texto(DadosEmpresa()->Empresas, "CODIGO"));
             vistos.push_back(report::captureText(doc));
             diretos.push_back(direto);
+            duplex.push_back(doc.duplex);
             if (falha) throw std::runtime_error("impressora");
         });
     }
@@ -176,6 +181,7 @@ protected:
     std::vector<report::TextCapture> vistos;
     std::vector<QString> empresas;
     std::vector<bool> diretos;
+    std::vector<bool> duplex;
     bool falha = false;
 };
 
@@ -776,6 +782,253 @@ TEST_F(MenusImpressao, EmergencyUnitSheetPartTwoIsOneJobOfTwoPages)
                           "Evolução Médica", "Evolução Enfermagem", "Evolução do Auxiliar de Enfermagem"})
         EXPECT_TRUE(vistos[0].contains(QString::fromUtf8(t))) << t << "\n" << s(vistos[0].toString());
     EXPECT_FALSE(diretos[0]);
+}
+
+}  // namespace
+
+namespace {
+
+// ---------------------------------------------------------------- the installation's sheets
+
+class FichasVariantes : public MenusImpressao {
+protected:
+    void SetUp() override
+    {
+        MenusImpressao::SetUp();
+        executa("INSERT INTO ESPECIALIDADE (NOME, CODESP) VALUES ('ORTOPEDIA GERAL', '77')");
+        executa("INSERT INTO CID (CID10, DESCR, ATIVO) VALUES ('S52', 'FRATURA DO ANTEBRACO', 'S')");
+        executa("UPDATE PACIENTE SET ENDERECO = 'RUA A', NUMERO = '10', BAIRRO = 'CENTRO', COMPLEMENTO = 'AP 2', CIDADE = 'SALVADOR', "
+                "UF = 'BA', CEP = '40000000', SEGURADO = 'JOAO SEGURADO', OBSERVACAO = 'DOR NO PEITO' WHERE CODIGOPAC = 1");
+        DadosPacientes()->Paciente->close();
+        vaiPara(1);
+    }
+    void liga(std::initializer_list<const char*> ligados)
+    {
+        for (const char* n : {"FICHAKVTR", "FichaPostoSaude2", "FichaPostoSaude2FV", "FichaPostoSaude", "FichaPostoSaude3", "FichaZJT",
+                              "FichaMedII"})
+            parametro(QLatin1String(n), QStringLiteral("N"));
+        for (const char* n : ligados) parametro(QLatin1String(n), QStringLiteral("S"));
+    }
+    void tipo(int t)
+    {
+        executa("UPDATE CPS1 SET CODIGOPLA = :P0 WHERE CODIGOCPS = 1", {t});
+        vaiPara(1);
+    }
+};
+
+// The layout each parameter set prints, through the button and the menu,
+// with "Enviar para Impressora" ticked: the front and back pairs of the
+// composite are one duplex job previewed all the same.
+TEST_F(FichasVariantes, EachParameterSetPrintsItsLayoutThroughTheMenu)
+{
+    struct Caso {
+        std::initializer_list<const char*> ligados;
+        int tipo;
+        std::vector<const char*> formas;   // the footer name (or the back's text) of each document, in order
+        int paginas;                       // of the first document
+        bool duplex, direto;
+    };
+    const Caso casos[] = {
+        {{}, 1, {"Ficha_CPS"}, 1, false, true},
+        {{"FICHAKVTR"}, 1, {"Ficha_CPS"}, 1, false, true},   // gathers nothing: the plain sheet
+        {{"FICHAKVTR", "FichaPostoSaude2"}, 1, {"FichaATDDervick"}, 2, true, false},
+        {{"FICHAKVTR", "FichaPostoSaude"}, 2, {"FichaATDTolv1"}, 2, true, false},
+        {{"FichaPostoSaude2", "FichaPostoSaude2FV"}, 1, {"FichaATDDervick"}, 2, true, false},
+        {{"FichaPostoSaude2"}, 1, {"FichaATDDervick"}, 1, false, true},
+        {{"FichaPostoSaude", "FichaPostoSaude2FV"}, 1, {"FichaATDTolv1"}, 1, false, true},
+        {{"FichaPostoSaude", "FichaPostoSaude2FV"}, 2, {"Ficha_CPSMed_TUPAa"}, 1, false, true},
+        {{"FichaPostoSaude"}, 1, {"FichaATDTolv1"}, 2, true, false},
+        {{"FichaPostoSaude3", "FichaZJT"}, 1, {"FichaATDXVD"}, 1, false, true},
+        {{"FichaZJT", "FichaMedII"}, 2, {"Ficha_CPSZJT", "Verso da Ficha de Atendimento"}, 1, false, true},
+        {{"FichaMedII"}, 2, {"Ficha_CPS_ZARNEL"}, 1, false, true},
+        {{"FichaMedII"}, 1, {"Ficha_CPS"}, 1, false, true},
+    };
+    c<QCheckBox>("CheckBox1")->setChecked(true);
+    // The observation question of the health-post front alone: not now.
+    geral->allowAny(ui::Answer::No);
+    int n = 0;
+    for (const Caso& caso : casos) {
+        liga(caso.ligados);
+        tipo(caso.tipo);
+        const size_t antes = vistos.size();
+        imprimeFicha();
+        const std::string nome = std::to_string(n++);
+        ASSERT_EQ(vistos.size(), antes + caso.formas.size()) << "case " << nome;
+        for (size_t i = 0; i < caso.formas.size(); ++i)
+            EXPECT_TRUE(vistos[antes + i].contains(QString::fromUtf8(caso.formas[i]))) << "case " << nome << " doc " << i << "\n"
+                                                                                       << s(vistos[antes + i].toString());
+        EXPECT_EQ(vistos[antes].pageCount, caso.paginas) << "case " << nome;
+        EXPECT_EQ(duplex[antes], caso.duplex) << "case " << nome;
+        EXPECT_EQ(diretos[antes], caso.direto) << "case " << nome;
+    }
+    // The backs of the pairs, each after its front.
+    liga({"FichaPostoSaude2", "FichaPostoSaude2FV"});
+    imprimeFicha();
+    const report::TextCapture& par = vistos.back();
+    EXPECT_TRUE(par.contains(QStringLiteral("Médico Plantonista - Código atividade: 58 Tipo - Grupo 09")));
+    EXPECT_TRUE(par.contains(QStringLiteral("Assinatura do Paciente/Responsável"))) << "the front's closing band is on";
+    liga({"FichaPostoSaude2"});
+    imprimeFicha();
+    EXPECT_FALSE(vistos.back().contains(QStringLiteral("Assinatura do Paciente/Responsável"))) << "alone: closing band off";
+}
+
+// The health-post front of the third attendance registered on its day,
+// printed days later; the provider, the observation asked for and the
+// notice of the public health system.
+TEST_F(FichasVariantes, HealthPostFrontNumberWithinItsDayProviderObservationAndNotice)
+{
+    executa("UPDATE CPS1 SET DATA1 = '2026-03-10 10:30:00' WHERE CODIGOCPS = 1");
+    for (const auto& [codigo, dia, momento] : {std::tuple{31, "2026-03-10", "2026-03-10 07:00:00"}, std::tuple{32, "2026-03-10", "2026-03-10 09:15:00"},
+                                              std::tuple{33, "2026-03-10", "2026-03-10 11:00:00"}, std::tuple{34, "2026-03-09", "2026-03-09 08:00:00"}}) {
+        insereCPS(codigo, 1, 10, 1, QDate::fromString(QLatin1String(dia), Qt::ISODate));
+        executa("UPDATE CPS1 SET DATA1 = :P0 WHERE CODIGOCPS = :P1", {QDateTime::fromString(QLatin1String(momento), Qt::ISODate), codigo});
+    }
+    // An emergency visit of the patient a week ago, of another specialty.
+    insereCPS(40, 1, 10, 2, QDate::currentDate().addDays(-7));
+    executa("UPDATE CPS1 SET ESPECIALIDADE = '77' WHERE CODIGOCPS = 40");
+    vaiPara(1);
+    liga({"FichaPostoSaude", "FichaPostoSaude2FV"});
+    geral->expect(ui::MsgKind::Confirmation, QStringLiteral("Gostaria de imprimir OBSERVAÇÕES do paciente?"), ui::Answer::Yes);
+    imprimeFicha();
+    geral->verifyDone();
+    ASSERT_EQ(vistos.size(), 1u);
+    const report::TextCapture& f = vistos[0];
+    const QString aviso = QStringLiteral("Atenção paciente possui atend. de emerg nos últ 30 dias,ORT-") +
+                          QDate::currentDate().addDays(-7).toString(QStringLiteral("dd/MM/yyyy"));
+    for (const QString& t : {QStringLiteral("1/3"), QStringLiteral("DR. TESTE"), QStringLiteral("Queixa do Paciente:"), QStringLiteral("DOR NO PEITO"),
+                             QStringLiteral("RUA A, 10, CENTRO AP 2 - SALVADOR/BA - 40000000"), QStringLiteral("JOAO SEGURADO"), aviso,
+                             QStringLiteral("FichaATDTolv1")})
+        EXPECT_TRUE(f.contains(t)) << s(t) << "\n" << s(f.toString());
+    EXPECT_FALSE(f.contains(QStringLiteral("Esta conta deverá ser paga com recursos públicos"))) << "insurer of group 1";
+    EXPECT_EQ(janela->findChild<TFichaATDTolv1*>(), nullptr) << "released after the print";
+
+    // No to the question: neither caption nor observation. The public health
+    // system's insurer: the notice, on this and on every later print.
+    executa("UPDATE CONVENIO SET FROMCONVENIO = 10 WHERE CONVENIO = 10");
+    DadosConvenios()->Convenio->close();
+    vaiPara(1);
+    geral->expect(ui::MsgKind::Confirmation, QStringLiteral("OBSERVAÇÕES"), ui::Answer::No);
+    imprimeFicha();
+    geral->expect(ui::MsgKind::Confirmation, QStringLiteral("OBSERVAÇÕES"), ui::Answer::No);
+    imprimeFicha();
+    geral->verifyDone();
+    ASSERT_EQ(vistos.size(), 3u);
+    for (size_t i : {1u, 2u}) {
+        EXPECT_TRUE(vistos[i].contains(QStringLiteral("Esta conta deverá ser paga com recursos públicos"))) << i;
+        EXPECT_FALSE(vistos[i].contains(QStringLiteral("Queixa do Paciente:"))) << i;
+        EXPECT_FALSE(vistos[i].contains(QStringLiteral("DOR NO PEITO"))) << i;
+    }
+}
+
+TEST_F(FichasVariantes, OtherHealthPostFrontTraumaMarkAndHolderRow)
+{
+    liga({"FichaPostoSaude2"});
+    imprimeFicha();
+    ASSERT_EQ(vistos.size(), 1u);
+    EXPECT_FALSE(vistos[0].contains(QStringLiteral("( X )"))) << "no accident code, no mark";
+    EXPECT_TRUE(vistos[0].contains(QStringLiteral("Segurado:")));
+    EXPECT_TRUE(vistos[0].contains(QStringLiteral("JOAO SEGURADO")));
+    EXPECT_TRUE(vistos[0].contains(QStringLiteral("RUA A, 10 CENTRO AP 2 - SALVADOR/BA"))) << s(vistos[0].toString());
+    struct Caso {
+        const char* codigo;
+        const char* marca;
+    };
+    for (const Caso& c : {Caso{"2", "( X ) Outros"}, Caso{"1", "( X ) Acidente Transito"}, Caso{"0", "( X ) Acidente Trabalho"}, Caso{"9", nullptr}}) {
+        executa("UPDATE CPS1 SET INDICAACIDENTE = :P0 WHERE CODIGOCPS = 1", {QString::fromLatin1(c.codigo)});
+        vaiPara(1);
+        imprimeFicha();
+        const report::TextCapture& f = vistos.back();
+        if (c.marca) EXPECT_TRUE(f.contains(QString::fromUtf8(c.marca))) << c.codigo;
+        EXPECT_EQ(f.toString().count(QStringLiteral("( X )")), c.marca ? 1 : 0) << c.codigo;
+    }
+    parametro(QStringLiteral("PersofichaAtedNomeMae"), QStringLiteral("S"));
+    imprimeFicha();
+    EXPECT_TRUE(vistos.back().contains(QStringLiteral("Mãe: ")));
+    EXPECT_TRUE(vistos.back().contains(QStringLiteral("ANA DA SILVA")));
+    EXPECT_FALSE(vistos.back().contains(QStringLiteral("JOAO SEGURADO")));
+}
+
+TEST_F(FichasVariantes, SpecialistLayoutHolderComplaintAndClinicalNote)
+{
+    executa("UPDATE CPS1 SET OBSCPS = 'FEBRE HA TRES DIAS' WHERE CODIGOCPS = 1");
+    vaiPara(1);
+    liga({"FichaPostoSaude3"});
+    imprimeFicha();
+    const report::TextCapture& a = vistos.back();
+    for (const char* t : {"Responsável:", "JOAO SEGURADO", "Queixa do Paciente:", "DOR NO PEITO", "Prestador:", "DR. TESTE", "(   ) TP", "FichaATDXVD"})
+        EXPECT_TRUE(a.contains(QString::fromUtf8(t))) << t;
+    EXPECT_FALSE(a.contains(QStringLiteral("FEBRE HA TRES DIAS")));
+    parametro(QStringLiteral("Persofichaatdtolv1"), QStringLiteral("S"));
+    imprimeFicha();
+    for (const char* t : {"Mãe: ", "ANA DA SILVA", "Observação: ", "DOR NO PEITO"}) EXPECT_TRUE(vistos.back().contains(QString::fromUtf8(t))) << t;
+    parametro(QStringLiteral("Persofichaatdtolv1"), QStringLiteral("N"));
+    parametro(QStringLiteral("ObsAtendSUS"), QStringLiteral("S"));
+    parametro(QStringLiteral("fatendEndTel"), QStringLiteral("S"));
+    imprimeFicha();
+    const report::TextCapture& n = vistos.back();
+    EXPECT_TRUE(n.contains(QStringLiteral("FEBRE HA TRES DIAS")));
+    EXPECT_FALSE(n.contains(QStringLiteral("DOR NO PEITO")));
+    EXPECT_FALSE(n.contains(QStringLiteral("SALVADOR"))) << "fatendEndTel hides the address";
+}
+
+TEST_F(FichasVariantes, PhysicianSheetHidesTheCardRowsTheInsurerHides)
+{
+    executa("UPDATE CPS1 SET A_VALIDADE = '2026-12-31', A_ULTPAGTO = '2026-02-05' WHERE CODIGOCPS = 1");
+    vaiPara(1);
+    liga({"FichaZJT"});
+    imprimeFicha();
+    ASSERT_EQ(vistos.size(), 2u);
+    for (const char* t : {"Ficha de Atendimento  Médico", "Guia:", "300777", "Autorização:", "AUT9", "Validade da Carteira:", "31/12/2026",
+                          "Ultimo Pagto:", "05/02/2026", "___/___/___", "RUA A, 10, CENTRO AP 2 - SALVADOR/BA"})
+        EXPECT_TRUE(vistos[0].contains(QString::fromUtf8(t))) << t << "\n" << s(vistos[0].toString());
+    EXPECT_FALSE(vistos[0].contains(QStringLiteral("Cod. de Credenciamento:"))) << "no accreditation code";
+    for (const char* t : {"EXAMES SOLICITADOS", "OBSERVAÇÕES ENFERMAGEM :", "Assinatura do Paciente ou Responsável"})
+        EXPECT_TRUE(vistos[1].contains(QString::fromUtf8(t))) << t;
+    executa("UPDATE CONVENIO SET MOSTRAGUIA = '1', MOSTRAVALIDADE = '1', MOSTRAULTPAGTO = '1', CODCRED = 'CR-55' WHERE CONVENIO = 10");
+    DadosConvenios()->Convenio->close();
+    vaiPara(1);
+    imprimeFicha();
+    ASSERT_EQ(vistos.size(), 4u);
+    for (const char* t : {"Guia:", "300777", "Autorização:", "AUT9", "Validade da Carteira:", "31/12/2026", "Ultimo Pagto:", "05/02/2026"})
+        EXPECT_FALSE(vistos[2].contains(QString::fromUtf8(t))) << t;
+    EXPECT_TRUE(vistos[2].contains(QStringLiteral("CR-55")));
+}
+
+// Four other attendances within the 31 days before this one, one older and
+// one after it: the three newest of those from 31 days before on.
+TEST_F(FichasVariantes, EmergencySheetListsThreePreviousVisitsAndAMissingProfessionalPrintsEmpty)
+{
+    const QDate d = QDate(2026, 3, 10);
+    const std::pair<int, int> visitas[] = {{51, -1}, {52, -5}, {53, -20}, {54, -31}, {55, -32}, {56, 2}};
+    for (const auto& [codigo, dias] : visitas) {
+        insereCPS(codigo, 1, 10, 2, d.addDays(dias));
+        executa("UPDATE CPS1 SET ESPECIALIDADE = '77', A_CID = 'S52' WHERE CODIGOCPS = :P0", {codigo});
+    }
+    executa("UPDATE CPS1 SET A_CID = NULL WHERE CODIGOCPS = 51");
+    sistema(QStringLiteral("CONVENIO10"), QStringLiteral("ExibirInfoBiometria"), QStringLiteral("S"));
+    tipo(2);
+    liga({"FichaMedII"});
+    imprimeFicha();
+    ASSERT_EQ(vistos.size(), 1u);
+    auto* f = janela->findChild<TFicha_CPS_ZARNEL*>();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->QRMemo1, (QStringList{QStringLiteral("Data:12/03/2026-Esp.ORTOPEDIA GERAL-Cid:FRATURA DO ANTEBRACO, "),
+                                       QStringLiteral("Data:09/03/2026-Esp.ORTOPEDIA GERAL-Cid:, "),
+                                       QStringLiteral("Data:05/03/2026-Esp.ORTOPEDIA GERAL-Cid:FRATURA DO ANTEBRACO, ")}));
+    for (const char* t : {"DR. TESTE", "CRM:4455 / BA", "PAC-MAT", "Sem Biometria",
+                          "Alergias(s): (   ) SIM   (   ) NÃO _____________________________________________"})
+        EXPECT_TRUE(vistos[0].contains(QString::fromUtf8(t))) << t;
+    // Another attendance of the patient, its professional gone: empty captions.
+    executa("INSERT INTO MEDICOS (A_MEDICOS, A_NOME, ATIVO) VALUES (99, 'DR. QUE SAIU', 'S')");
+    executa("UPDATE CPS1 SET MEDRESP = 99 WHERE CODIGOCPS = 51");
+    vaiPara(51);
+    ASSERT_EQ(atual(), 51);
+    executa("DELETE FROM MEDICOS WHERE A_MEDICOS = 99");
+    imprimeFicha();
+    ASSERT_EQ(vistos.size(), 2u);
+    EXPECT_FALSE(vistos[1].contains(QStringLiteral("DR. TESTE")));
+    EXPECT_FALSE(vistos[1].contains(QStringLiteral("CRM:4455")));
+    EXPECT_EQ(f->QRMemo1.size(), 3);
 }
 
 }  // namespace
