@@ -299,21 +299,23 @@ TFichaUPAFrente::TFichaUPAFrente(bool variante, const QString& nome, QObject* pa
         fupaCabecalho(r.addBand(BandType::PageHeader, 29), L, [cps] { return fichaCpsMedCampo(cps, "DATAHORAMED2", "dd/MM/yyyy"); },
                       [cps] { return fichaCpsMedCampo(cps, "DATAHORAMED2", "hh:mm"); });
 
-    Band& id = r.addBand(BandType::Title, 31);
-    id.addShape(0, 1, L, 29, ShapeType::Rectangle);
-    id.addLabel(2, 0, 20, 3.5, QStringLiteral(" Paciente "), fupaNegrito);
+    Band& id = r.addBand(BandType::Title, 35);
+    id.addShape(0, 1, L, 33, ShapeType::Rectangle);
+    id.addLabel(2, 0, 20, 3, QStringLiteral(" Paciente "), fupaNegrito);
     fupaPar(id, 2, 3, 12, 98, QStringLiteral("Nome:"), [this] { return w_Paciente; });
     fupaPar(id, 112, 3, 25, 40, QStringLiteral("Especialidade:"), [this] { return w_Especialidade; }, fupaNegrito);
     id.addExpression(L - 20, 3, 18, 4, [cps] { return fichaCpsMedCampo(cps, "CODIGOPAC"); }).setFont(fupaNegrito).align = Align::Right;
-    fupaPar(id, 2, 7, 22, 60, QStringLiteral("Responsável:"), [pac] { return fichaCpsMedCampo(pac, "SEGURADO"); });
-    fupaPar(id, 86, 7, 16, 34, QStringLiteral("Telefone:"), [pac] { return fichaCpsMedCampo(pac, "TELEFONE"); });
-    fupaPar(id, 138, 7, 14, L - 154, QStringLiteral("Celular:"), [pac] { return fichaCpsMedCampo(pac, "CELULAR"); });
+    // The holder's name at full length; the telephones close up to the right.
+    fupaPar(id, 2, 7, 22, 68, QStringLiteral("Responsável:"), [pac] { return fichaCpsMedCampo(pac, "SEGURADO"); });
+    fupaPar(id, 94, 7, 16, 28, QStringLiteral("Telefone:"), [pac] { return fichaCpsMedCampo(pac, "TELEFONE"); });
+    fupaPar(id, 140, 7, 14, L - 156, QStringLiteral("Celular:"), [pac] { return fichaCpsMedCampo(pac, "CELULAR"); });
     fupaPar(id, 2, 11, 17, 125, QStringLiteral("Endereço:"), [this] { return w_Endereco; });
     fupaPar(id, 146, 11, 9, L - 157, QStringLiteral("CEP:"), [pac] { return fichaCpsMedCampo(pac, "CEP"); });
     fupaPar(id, 2, 15, 15, 45, QStringLiteral("Natural:"), [pac] { return fichaCpsMedCampo(pac, "NATURALIDADE"); });
     fupaPar(id, 64, 15, 10, 22, QStringLiteral("Nasc:"), [pac] { return fichaCpsMedCampo(pac, "NASC", "dd/MM/yyyy"); });
     fupaPar(id, 98, 15, 12, 12, QStringLiteral("Idade:"), [this] { return w_Idade; });
-    fupaPar(id, 124, 15, 9, L - 135, QStringLiteral("Mãe:"), [pac] { return fichaCpsMedCampo(pac, "MAE"); });
+    // The mother's name on a line of its own at the foot of the box: beside the age it had no room.
+    fupaPar(id, 2, 27, 9, L - 13, QStringLiteral("Mãe:"), [pac] { return fichaCpsMedCampo(pac, "MAE"); });
     fupaPar(id, 2, 19, 28, 30, QStringLiteral("Doc. Identidade:"), [pac] { return fichaCpsMedCampo(pac, "IDENTIDADE"); });
     fupaPar(id, 62, 19, 17, 38, QStringLiteral("Trabalho:"), [pac] { return fichaCpsMedCampo(pac, "TRABALHO"); });
     fupaPar(id, 118, 19, 16, L - 136, QStringLiteral("Mat/CNS:"), [this] { return w_Matricula; });
@@ -482,14 +484,15 @@ TFichaUPAVerso::TFichaUPAVerso(bool variante, const QString& nome, QObject* pare
 
     Band& id = r.addBand(BandType::PageHeader, 24);
     id.addShape(0, 1, L, 22, ShapeType::Rectangle);
-    id.addLabel(2, 0, 20, 3.5, QStringLiteral(" Paciente "), fupaNegrito);
+    id.addLabel(2, 0, 20, 3, QStringLiteral(" Paciente "), fupaNegrito);
     fupaPar(id, 2, 3, 12, 80, QStringLiteral("Nome:"), [pac] { return fichaCpsMedCampo(pac, "A_NOME"); });
     fupaPar(id, 96, 3, 22, 60, QStringLiteral("Nome Social:"), [pac] { return fichaCpsMedCampo(pac, "APELIDO"); });
     id.addExpression(L - 20, 3, 18, 4, [pac] { return fichaCpsMedCampo(pac, "CODIGOPAC"); }).setFont(fupaNegrito).align = Align::Right;
     fupaPar(id, 2, 7, 12, 14, QStringLiteral("Idade:"), [this] { return w_Idade; });
-    fupaPar(id, 30, 7, 22, 50, QStringLiteral("Responsável:"), [pac] { return fichaCpsMedCampo(pac, "SEGURADO"); });
-    fupaPar(id, 104, 7, 16, 30, QStringLiteral("Telefone:"), [pac] { return fichaCpsMedCampo(pac, "TELEFONE"); });
-    fupaPar(id, 152, 7, 14, L - 168, QStringLiteral("Celular:"), [pac] { return fichaCpsMedCampo(pac, "CELULAR"); });
+    // The holder's name to the box's edge; the telephones below, beside the old record number.
+    fupaPar(id, 30, 7, 22, L - 54, QStringLiteral("Responsável:"), [pac] { return fichaCpsMedCampo(pac, "SEGURADO"); });
+    fupaPar(id, 104, 19, 16, 30, QStringLiteral("Telefone:"), [pac] { return fichaCpsMedCampo(pac, "TELEFONE"); });
+    fupaPar(id, 152, 19, 14, L - 168, QStringLiteral("Celular:"), [pac] { return fichaCpsMedCampo(pac, "CELULAR"); });
     fupaPar(id, 2, 11, 9, 22, QStringLiteral("CEP:"), [pac] { return fichaCpsMedCampo(pac, "CEP"); });
     fupaPar(id, 36, 11, 17, L - 55, QStringLiteral("Endereço:"), [this] { return w_Endereco; });
     fupaPar(id, 2, 15, 15, 40, QStringLiteral("Natural:"), [pac] { return fichaCpsMedCampo(pac, "NATURALIDADE"); });
@@ -663,14 +666,15 @@ TFicha_ZJT_UPA_V11::TFicha_ZJT_UPA_V11(QObject* parent) : QObject(parent), m_rel
     fupaCabecalho(r.addBand(BandType::PageHeader, 29), L, [cps] { return fichaCpsMedCampo(cps, "DATASAIDA", "dd/MM/yyyy"); },
                   [cps] { return fichaCpsMedCampo(cps, "HORASAIDA", "hh:mm"); });
 
-    Band& id = r.addBand(BandType::Title, 16);
-    id.addShape(0, 1, L, 14, ShapeType::Rectangle);
-    id.addLabel(2, 0, 20, 3.5, QStringLiteral(" Paciente "), fupaNegrito);
+    Band& id = r.addBand(BandType::Title, 20);
+    id.addShape(0, 1, L, 18, ShapeType::Rectangle);
+    id.addLabel(2, 0, 20, 3, QStringLiteral(" Paciente "), fupaNegrito);
     fupaPar(id, 2, 3, 12, 100, QStringLiteral("Nome:"), [cps] { return fichaCpsMedCampo(cps, "A_NOME"); });
     fupaPar(id, 120, 3, 10, 25, QStringLiteral("Nasc:"), [pac] { return fichaCpsMedCampo(pac, "NASC", "dd/MM/yyyy"); });
     fupaPar(id, 158, 3, 12, L - 172, QStringLiteral("Idade:"), [pac, cps] { return fichacpsmed::fichaCpsMedIdade(pac, cps); });
     fupaPar(id, 2, 8, 17, 120, QStringLiteral("Endereço:"), [pac] { return fichacpsmed::fichaCpsMedEndereco(pac); });
-    fupaPar(id, 140, 8, 9, L - 151, QStringLiteral("Mãe:"), [pac] { return fichaCpsMedCampo(pac, "MAE"); });
+    // The mother's name on a line of its own: beside the address it had no room.
+    fupaPar(id, 2, 12, 9, L - 13, QStringLiteral("Mãe:"), [pac] { return fichaCpsMedCampo(pac, "MAE"); });
 
     Band& queixa = r.addBand(BandType::Detail, 12);
     queixa.autoStretch = true;

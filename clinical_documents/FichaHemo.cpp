@@ -67,8 +67,9 @@ void hemoCabecalho(Report& r, double L, const QString& convenio)
     cab.addLabel(30, 5, 120, 3.5, QStringLiteral("CNPJ: ") + hemoCampo(e, "CNPJ"), f);
     cab.addLabel(30, 8.5, 120, 3.5, QStringLiteral("Endereço: ") + hemoCampo(e, "ENDERECO") + QStringLiteral(" - ") + hemoCampo(e, "BAIRRO"), f);
     cab.addLabel(30, 12, 120, 3.5, QStringLiteral("Cidade..: ") + hemoCampo(e, "CIDADE") + QStringLiteral("/") + hemoCampo(e, "UF"), f);
-    cab.addLabel(30, 15.5, 60, 3.5, QStringLiteral("Telefone: ") + hemoCampo(e, "TELEFONE"), f);
-    cab.addLabel(90, 15.5, 60, 3.5, QStringLiteral("E-mail..: ") + hemoCampo(e, "EMAIL"), f);
+    cab.addLabel(30, 15.5, 120, 3.5, QStringLiteral("Telefone: ") + hemoCampo(e, "TELEFONE"), f);
+    // The e-mail on a line of its own: a long address beside the telephone had no room.
+    cab.addLabel(30, 19, 120, 3.5, QStringLiteral("E-mail..: ") + hemoCampo(e, "EMAIL"), f);
     // The insurer's logo.
     db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
     q.setSql(QStringLiteral("SELECT LOGOMARCA FROM CONVENIO WHERE CONVENIO = :C"));
@@ -76,8 +77,8 @@ void hemoCabecalho(Report& r, double L, const QString& convenio)
     q.open();
     const QImage marca = hemoImagem(&q, "LOGOMARCA");
     if (!marca.isNull()) cab.addImage(L - 30, 0, 30, 18, marca);
-    cab.addShape(0, 20, L, 0.3, ShapeType::HorizontalLine);
-    cab.height = 21;
+    cab.addShape(0, 23.5, L, 0.3, ShapeType::HorizontalLine);
+    cab.height = 24.5;
 }
 
 // The A4 page of both sheets with its header; the width of its body.
@@ -192,10 +193,11 @@ report::Document TFicha_Hemo::Documento()
     for (const auto& [rotulo, coluna] : ajustes) {
         const double x = (i % 2) * (L / 2);
         dados.addLabel(x, y, 38, 4.5, QString::fromUtf8(rotulo), n);
-        dados.addLabel(x + 38, y, L / 2 - 40, 4.5, v(coluna), f);
-        if (++i % 2 == 0) y += 5;
+        // Room for a second line: a long access, dialyser or bath wraps.
+        dados.addLabel(x + 38, y, L / 2 - 40, 5.5, v(coluna), f);
+        if (++i % 2 == 0) y += 6;
     }
-    if (i % 2) y += 5;
+    if (i % 2) y += 6;
     y += 2;
     dados.addLabel(0, y, L, 4.5, QStringLiteral("OBSERVAÇÃO MÉDICAS"), n);
     y += 5;

@@ -143,6 +143,8 @@ TFicha_CPSPelvora::TFicha_CPSPelvora(QObject* parent) : QObject(parent), m_relat
     r.addBand(BandType::Detail, 0);
 
     Band& servico = r.addSubDetail(4.5, m_cps2);
+    // A long procedure or material name takes more lines.
+    servico.autoStretch = true;
     servico.addDbText(0, 0, 100, 4.5, QStringLiteral("NOMEPROCEDIMENTO")).font = f;
     servico.addExpression(100, 0, 25, 4.5, [this] { return fichaCpsMedCampo(m_cps2, "DATA", "dd/MM/yyyy"); }).font = f;
     servico.addDbText(125, 0, 25, 4.5, QStringLiteral("CODIGOAMB")).font = f;
@@ -153,6 +155,7 @@ TFicha_CPSPelvora::TFicha_CPSPelvora(QObject* parent) : QObject(parent), m_relat
     }).setFont(f).align = Align::Right;
 
     Band& matmed = r.addSubDetail(4.5, m_cps3);
+    matmed.autoStretch = true;
     Band& titulo = r.addSubDetailHeader(matmed, 7);
     titulo.addLabel(0, 2, 80, 4.5, QStringLiteral("Material / Medicamento"), n);
     titulo.beforePrint = [this](Band&) { return TituloMatMed; };

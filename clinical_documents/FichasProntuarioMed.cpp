@@ -188,25 +188,26 @@ TFichaRelatorioMedico::TFichaRelatorioMedico(bool a5, const QString& nomeForm, Q
     db::Query* cps = DadosAtendimento()->CPS1;
 
     // Company block, title, the attendance's number in its circle, its start.
-    Band& cab = r.addBand(BandType::PageHeader, 36);
+    Band& cab = r.addBand(BandType::PageHeader, 39.5);
     cab.addDbImage(0, 0, 22, 16, QStringLiteral("LOGO"), emp).keepAspect = false;
     cab.addExpression(24, 0, L - 50, 6, [emp] { return fpmCampo(emp, "RAZAOSOCIAL"); }).font = Font(QStringLiteral("Arial"), a5 ? 10 : 12, true, true);
     const bool a4 = nomeForm == QLatin1String("TFicha_CPSMedA4");
-    cab.addExpression(24, 6, L - 50, 3.5, [emp, a4] {
+    // A long address takes a second line.
+    cab.addExpression(24, 6, L - 50, 7, [emp, a4] {
         return QStringLiteral("Endereço: ") + (a4 ? fpmCampo(emp, "ENDERECO")
                                                  : fpmCampo(emp, "ENDERECO") + QStringLiteral(", ") + fpmCampo(emp, "NUMERO") + QStringLiteral(" - ") +
                                                        fpmCampo(emp, "BAIRRO"));
     }).font = pequena;
-    cab.addExpression(24, 9.5, L - 50, 3.5, [emp] { return QStringLiteral("Cidade..: ") + fpmCampo(emp, "CIDADE"); }).font = pequena;
-    cab.addExpression(24, 13, L - 50, 3.5, [emp] {
+    cab.addExpression(24, 13, L - 50, 3.5, [emp] { return QStringLiteral("Cidade..: ") + fpmCampo(emp, "CIDADE"); }).font = pequena;
+    cab.addExpression(24, 16.5, L - 26, 3.5, [emp] {
         return QStringLiteral("CNPJ: ") + fpmCampo(emp, "CNPJ") + QStringLiteral("   Telefone: ") + fpmCampo(emp, "TELEFONE");
     }).font = pequena;
-    cab.addExpression(24, 16.5, L - 50, 3.5, [emp] { return QStringLiteral("e-mail... ") + fpmCampo(emp, "EMAIL"); }).font = pequena;
-    cab.addShape(0, 21, L, 0.3, ShapeType::HorizontalLine);
+    cab.addExpression(24, 20, L - 26, 3.5, [emp] { return QStringLiteral("e-mail... ") + fpmCampo(emp, "EMAIL"); }).font = pequena;
+    cab.addShape(0, 24.5, L, 0.3, ShapeType::HorizontalLine);
     cab.addShape(L - 22, 0, 20, 14, ShapeType::Ellipse);
     cab.addExpression(L - 22, 4.5, 20, 5, [cps] { return fpmCampo(cps, "CODIGOCPS"); }).setFont(n).align = Align::Center;
-    cab.addExpression(0, 22, L, 7, [this] { return w_Titulo; }).setFont(Font(QStringLiteral("Arial"), a5 ? 12 : 14, true)).align = Align::Center;
-    cab.addExpression(0, 30, L, 4.5, [cps] {
+    cab.addExpression(0, 25.5, L, 7, [this] { return w_Titulo; }).setFont(Font(QStringLiteral("Arial"), a5 ? 12 : 14, true)).align = Align::Center;
+    cab.addExpression(0, 33.5, L, 4.5, [cps] {
         return QStringLiteral("Data: ") + fpmCampo(cps, "A_DATAFAT", "dd/MM/yyyy") + QStringLiteral("   Hora: ") + fpmCampo(cps, "A_HORA", "hh:mm");
     }).font = f;
 
@@ -216,7 +217,8 @@ TFichaRelatorioMedico::TFichaRelatorioMedico(bool a5, const QString& nomeForm, Q
     paciente.addLabel(2, 0, 20, 3.5, QStringLiteral(" Paciente "), n);
     paciente.addExpression(2, 4, L * 0.7, 4.5, [] { return QStringLiteral("Nome: ") + fpmPaciente("A_NOME"); }).font = f;
     paciente.addExpression(L * 0.72, 4, L * 0.26, 4.5, [] { return fpmPaciente("CODIGOPAC"); }).setFont(n).align = Align::Right;
-    paciente.addExpression(2, 9, L * 0.45, 4.5, [] { return QStringLiteral("Segurado: ") + fpmPaciente("SEGURADO"); }).font = f;
+    // A long holder's name wraps inside the frame.
+    paciente.addExpression(2, 9, L * 0.45, 5.5, [] { return QStringLiteral("Segurado: ") + fpmPaciente("SEGURADO"); }).font = f;
     paciente.addExpression(L * 0.48, 9, L * 0.25, 4.5, [] { return QStringLiteral("Nasc: ") + fpmPaciente("NASC", "dd/MM/yyyy"); }).font = f;
     paciente.addExpression(L * 0.75, 9, L * 0.23, 4.5, [this] { return QStringLiteral("Idade: ") + w_Idade; }).font = f;
 

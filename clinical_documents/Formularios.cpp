@@ -1,14 +1,28 @@
 #include "clinical_documents/Formularios.h"
 
+#include <QtCore/QDate>
+#include <QtCore/QObject>
 #include <QtCore/QString>
 #include <QtCore/QVariantMap>
+#include <memory>
 
+#include "clinical_documents/FichaCPSMedUPA.h"
+#include "clinical_documents/FichaHemo.h"
+#include "clinical_documents/Ficha_CPSMed4.h"
+#include "clinical_documents/FichasProntuarioMed.h"
+#include "clinical_documents/ImpLaudo2.h"
 #include "clinical_documents/Receita.h"
 #include "clinical_documents/Receita1.h"
 #include "clinical_documents/ReceitaA4.h"
 #include "clinical_documents/ReceitaA5.h"
 #include "clinical_documents/ReceitaA5Detalhada.h"
 #include "clinical_documents/ReceitaOculos.h"
+#include "clinical_documents/RelatorioQZ.h"
+#include "clinical_documents/XRelAdmissaoMedica.h"
+#include "clinical_documents/xEstatisticaOdontoEspec.h"
+#include "clinical_documents/xEstatisticaPelvora.h"
+#include "clinical_documents/xFicha_CPSMed_TUPAa.h"
+#include "clinical_documents/xFicha_SOLEXAME.h"
 #include "clinical_documents/xFicha_CPSKz.h"
 #include "clinical_documents/xFicha_CPSMed2.h"
 #include "clinical_documents/xFicha_Prescricao.h"
@@ -65,6 +79,17 @@ int formCdPrescricao(const QVariantMap& k)
     q.setParam(QStringLiteral("C"), k.value(QStringLiteral("CODIGOCPS")));
     q.open();
     return db::columnText(&q, "NOTA").toInt();
+}
+
+// The latest row (`chave`) of `tabela` whose `coluna` is the attendance
+// "CODIGOCPS" (or the patient "CODIGOPAC").
+int formCdUltimo(const QVariantMap& k, const char* tabela, const char* chave, const char* coluna = "CODIGOCPS")
+{
+    db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
+    q.setSql(QStringLiteral("SELECT MAX(%1) AS CHAVE FROM %2 WHERE %3 = :C").arg(QLatin1String(chave), QLatin1String(tabela), QLatin1String(coluna)));
+    q.setParam(QStringLiteral("C"), k.value(QLatin1String(coluna)));
+    q.open();
+    return db::columnText(&q, "CHAVE").toInt();
 }
 
 // The ward's or the bed's name ("ALA", "LEITO") of the attendance "CODIGOCPS".
@@ -231,6 +256,122 @@ void registerForms(report::FormRegistry& registro)
         v.W_obS = QStringLiteral("LENTES MULTIFOCAIS COM TRATAMENTO ANTIRREFLEXO E FILTRO DE LUZ AZUL, USO CONTINUO PARA LONGE E PERTO, "
                                  "REAVALIAR EM DOZE MESES OU ANTES SE HOUVER PIORA DA ACUIDADE VISUAL");
         return TReceitaOculos(v, true);
+    });
+    // The haemodialysis prescription of the attendance and its blank nursing history.
+    registro.add(QStringLiteral("Ficha_Hemo"), [](const QVariantMap& k) {
+        formCdAtual(k);
+        TFicha_Hemo f;
+        f.varcps = k.value(QStringLiteral("CODIGOCPS")).toString();
+        f.indice = formCdUltimo(k, "PRESCRICAOHEMOD", "INDICE");
+        return f.Documento();
+    });
+    registro.add(QStringLiteral("Ficha_Hemo2"), [](const QVariantMap& k) {
+        formCdAtual(k);
+        TFicha_Hemo2 f;
+        f.varcps = k.value(QStringLiteral("CODIGOCPS")).toString();
+        return f.Documento();
+    });
+    // The physician's record prints of the attendance: the running record of
+    // the patient's latest anamnesis, every attendance of the patient, the
+    // report sheet on A4, A5 and A4 with copies, and the consumption sheet
+    // with its materials.
+    registro.add(QStringLiteral("Ficha_CPSMed4"), [](const QVariantMap& k) {
+        formCdAtual(k);
+        TFicha_CPSMed4 f;
+        f.Query1->setParam(QStringLiteral("NUMERO"), formCdUltimo(k, "CPSAMEV", "NUMERO", "CODIGOPAC"));
+        return f.Documento();
+    });
+    registro.add(QStringLiteral("Ficha_CPSMed3"), [](const QVariantMap& k) {
+        formCdAtual(k);
+        TFicha_CPSMed3 f;
+        return f.Documento();
+    });
+    registro.add(QStringLiteral("Ficha_CPSMedA4"), [](const QVariantMap& k) {
+        formCdAtual(k);
+        TFicha_CPSMedA4 f;
+        return f.Documento();
+    });
+    registro.add(QStringLiteral("Ficha_CPSMedA5"), [](const QVariantMap& k) {
+        formCdAtual(k);
+        TFicha_CPSMedA5 f;
+        return f.Documento();
+    });
+    registro.add(QStringLiteral("Ficha_CPSMedA52"), [](const QVariantMap& k) {
+        formCdAtual(k);
+        TFicha_CPSMedA52 f;
+        return f.Documento();
+    });
+    registro.add(QStringLiteral("Ficha_CPSPelvora"), [](const QVariantMap& k) {
+        formCdAtual(k);
+        TFicha_CPSPelvora f;
+        return f.Documento();
+    });
+    // The emergency unit's sheets: the portrait attendance sheet, the two
+    // front-and-back pairs and the unit window's one-page sheet.
+    registro.add(QStringLiteral("Ficha_CPSMed_TUPAa"), [](const QVariantMap& k) {
+        formCdAtual(k);
+        TFicha_CPSMed_TUPAa f;
+        return f.Documento();
+    });
+    registro.add(QStringLiteral("Ficha_CPSMed_UPA"), [](const QVariantMap& k) {
+        formCdAtual(k);
+        QObject dono;
+        return fichaupa::Par(&dono, true);
+    });
+    registro.add(QStringLiteral("Ficha_CPSMed_UPAa"), [](const QVariantMap& k) {
+        formCdAtual(k);
+        QObject dono;
+        return fichaupa::Par(&dono, false);
+    });
+    registro.add(QStringLiteral("Ficha_ZJT_UPA_V11"), [](const QVariantMap& k) {
+        formCdAtual(k);
+        TFicha_ZJT_UPA_V11 f;
+        return f.Documento();
+    });
+    // The exam reports whose origin is the attendance.
+    registro.add(QStringLiteral("ImpLaudo2"), [](const QVariantMap& k) {
+        formCdAtual(k);
+        TImpLaudo2 f;
+        f.AbreAtendimento(k.value(QStringLiteral("CODIGOCPS")).toInt());
+        return f.Documento();
+    });
+    // The QZ record of the attendance (internment sheet, evolutions,
+    // discharge report) and the admission note, portrait and QZ.
+    registro.add(QStringLiteral("RelatorioQZ"), [](const QVariantMap& k) {
+        formCdAtual(k);
+        TRelatorioQZ f;
+        f.Ala = formTextoAla(k, "ALA");
+        f.Leito = formTextoAla(k, "LEITO");
+        return f.Documento();
+    });
+    for (const bool qz : {false, true}) {
+        registro.add(qz ? QStringLiteral("RelAdmissaoMedicaQZ") : QStringLiteral("RelAdmissaoMedica"), [qz](const QVariantMap& k) {
+            formCdAtual(k);
+            std::unique_ptr<TRelAdmissaoMedica> f(qz ? new TRelAdmissaoMedicaQZ : new TRelAdmissaoMedica);
+            f->xCodigoPac = db::columnText(DadosAtendimento()->CPS1, "CODIGOPAC");
+            f->admissao->close();
+            f->admissao->setParam(QStringLiteral("INDICE"), formCdUltimo(k, "ADMISSAOMEDICA", "INDICE"));
+            f->admissao->open();
+            return f->Documento();
+        });
+    }
+    // The dental statistics of the year up to the day.
+    registro.add(QStringLiteral("EstatisticaOdontoEspec"), [](const QVariantMap& k) {
+        const QDate dia = k.value(QStringLiteral("DATA")).toDate();
+        TEstatisticaOdontoEspec f;
+        return f.Documento(dia.addYears(-1), dia);
+    });
+    registro.add(QStringLiteral("EstatisticaPelvora"), [](const QVariantMap& k) {
+        const QDate dia = k.value(QStringLiteral("DATA")).toDate();
+        TEstatisticaPelvora f;
+        return f.Documento(dia.addYears(-1), dia);
+    });
+    // The exam request sheet with every item of the attendance.
+    registro.add(QStringLiteral("Ficha_SOLEXAME"), [](const QVariantMap& k) {
+        formCdAtual(k);
+        TFicha_SOLEXAME f;
+        f.Filtra(k.value(QStringLiteral("CODIGOCPS")).toInt(), QString());
+        return f.Documento();
     });
 }
 

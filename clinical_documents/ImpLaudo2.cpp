@@ -166,7 +166,8 @@ TImpLaudo2::TImpLaudo2(QObject* parent) : QObject(parent), m_relatorio(std::make
         *leito = receita::campo(&q, "ALA") + QStringLiteral(",") + receita::campo(&q, "NOMELEITO");
         return QStringLiteral("Ala/Leito.........:");
     }).font = negrito;
-    linha(35, 22, d - 37, [leito] { return *leito; }, normal);
+    // Long ward and bed names take a second line above the block's rule.
+    pac.addExpression(35, 22, d - 37, 8, [leito] { return *leito; }).font = normal;
     linha(d, 22, L - d, [l2] {
         const QString filmes = receita::campo(l2, "FILME");
         return filmes.isEmpty() ? QString() : QStringLiteral("N° DE FILMES: ") + filmes;

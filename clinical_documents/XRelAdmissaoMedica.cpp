@@ -192,21 +192,21 @@ void TRelAdmissaoMedica::monta()
     texto(QStringLiteral("Histórico da Admissão:"), rico("HISTORICO"));
 
     // The examination: rows of marked boxes and short texts.
-    Band& ex = anterior->addChild(10);
-    anterior = &ex;
+    Band* ex = &anterior->addChild(10);
+    anterior = ex;
     double y = 1;
     // Five boxes a row, more rows when the group has more.
     const auto caixas = [&](const QString& rotulo, const std::vector<std::pair<const char*, std::function<bool()>>>& itens, bool legendas = true) {
-        ex.addLabel(0, y, 38, 4, rotulo, n);
+        ex->addLabel(0, y, 38, 4, rotulo, n);
         constexpr int porLinha = 5;
         const double passo = (L - 38) / porLinha;
         const Font legenda(QStringLiteral("Arial"), 7);
         for (size_t i = 0; i < itens.size(); ++i) {
             if (i > 0 && i % porLinha == 0) y += 5;
             const double x = 38 + passo * static_cast<double>(i % porLinha);
-            ex.addShape(x, y + 0.5, 3, 3, ShapeType::Rectangle);
-            ex.addExpression(x, y, 3, 4, [m = itens[i].second] { return m() ? QStringLiteral("X") : QString(); }).setFont(n).align = Align::Center;
-            Item& l = ex.addLabel(x + 4, y, passo - 4, 4, QString::fromUtf8(itens[i].first), legenda);
+            ex->addShape(x, y + 0.5, 3, 3, ShapeType::Rectangle);
+            ex->addExpression(x, y, 3, 4, [m = itens[i].second] { return m() ? QStringLiteral("X") : QString(); }).setFont(n).align = Align::Center;
+            Item& l = ex->addLabel(x + 4, y, passo - 4, 4, QString::fromUtf8(itens[i].first), legenda);
             l.visible = legendas;
         }
         y += 5;
@@ -214,11 +214,18 @@ void TRelAdmissaoMedica::monta()
     const auto flag = [a](const char* c) { return std::function<bool()>([a, c] { return relAdmMarcado(a, c); }); };
     const auto nunca = std::function<bool()>([] { return false; });
     const auto linha = [&](const QString& rotulo, std::function<QString()> valor) {
-        // A long caption pushes its value to the right.
+        // A long caption pushes its value to the right. A long value takes
+        // more lines: the row is a band of its own that grows, and the boxes
+        // after it go on in the next band.
         const double w = std::max(38.0, 1.75 * static_cast<double>(rotulo.size()));
-        ex.addLabel(0, y, w, 4, rotulo, n);
-        ex.addExpression(w, y, L - w, 4, std::move(valor)).font = f;
-        y += 5;
+        ex->height = y;
+        Band& l = ex->addChild(5);
+        l.autoStretch = true;
+        l.addLabel(0, 0, w, 4, rotulo, n);
+        l.addExpression(w, 0, L - w, 4, std::move(valor)).font = f;
+        ex = &l.addChild(5);
+        anterior = ex;
+        y = 0;
     };
     const auto campo = [a](const char* c) { return [a, c] { return relAdmCampo(a, c); }; };
     caixas(QStringLiteral("Antecedentes:"), {{"HAS", flag("HAS")},
@@ -297,7 +304,7 @@ void TRelAdmissaoMedica::monta()
                                                         {"Familiar", flag("INF_ANAM_FAMIL")},
                                                         {"Prontuário/Relatório", flag("INF_ANAM_PRONT")},
                                                         {"Outros", nunca}});
-    ex.height = y + 1;
+    ex->height = y + 1;
 
     texto(QStringLiteral("Suspeitas Diagnósticas:"), rico("SUSPEITADIAG"));
     texto(QStringLiteral("Plano Diagnóstico:"), rico("PLANODIAG"));

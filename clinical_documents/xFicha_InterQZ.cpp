@@ -153,7 +153,8 @@ TFicha_InterQZ::TFicha_InterQZ(QObject* parent) : QObject(parent), m_relatorio(s
                interQZCampo(pac, "BAIRRO") + QStringLiteral(" - ") + interQZCampo(pac, "CIDADE") + QStringLiteral("/") + interQZCampo(pac, "UF");
     });
     Item& segRot = rot(170, 10, 16, QStringLiteral("Segurado:"));
-    val(186, 10, 60, [this, pac] {
+    // To the sheet's edge: a holder's name at full length.
+    val(186, 10, L - 186, [this, pac] {
         const QString seg = interQZCampo(pac, "SEGURADO");
         return m_segurado4 ? seg + QStringLiteral("( ") + interQZCampo(pac, "POSTO") + QStringLiteral(")") : seg;
     });
@@ -185,21 +186,22 @@ TFicha_InterQZ::TFicha_InterQZ(QObject* parent) : QObject(parent), m_relatorio(s
     val(134, 40, 25, [cps] { return interQZCampo(cps, "A_VALIDADE", "dd/MM/yyyy"); });
 
     corpo.addLabel(0, 45, 40, 5, QStringLiteral(" Outras Informações "), secao);
+    // Ward, bed and parents' names at full length: the boxes after them move right.
     rot(0, 50, 8, QStringLiteral("Ala:"));
-    val(8, 50, 40, [this] { return w_Ala; });
-    rot(50, 50, 10, QStringLiteral("Leito:"));
-    val(60, 50, 30, [this] { return w_Leito; });
-    rot(92, 50, 10, QStringLiteral("Guia:"));
-    val(102, 50, 25, [this] { return w_TipoGuia; });
-    Item& tipoRot = rot(130, 50, 20, QStringLiteral("Tipo Inter.:"));
-    Item& tipoVal = val(150, 50, 25, [this] { return w_tipoInternacao2; });
-    Item& dayHosp = rot(178, 50, 25, QStringLiteral("Day Hospital"));
+    val(8, 50, 48, [this] { return w_Ala; });
+    rot(58, 50, 10, QStringLiteral("Leito:"));
+    val(68, 50, 52, [this] { return w_Leito; });
+    rot(122, 50, 10, QStringLiteral("Guia:"));
+    val(132, 50, 25, [this] { return w_TipoGuia; });
+    Item& tipoRot = rot(160, 50, 20, QStringLiteral("Tipo Inter.:"));
+    Item& tipoVal = val(180, 50, 25, [this] { return w_tipoInternacao2; });
+    Item& dayHosp = rot(208, 50, 25, QStringLiteral("Day Hospital"));
     Item& filRot = rot(0, 55, 16, QStringLiteral("Filiação:"));
-    Item& maeVal = val(16, 55, 60, [pac] { return interQZCampo(pac, "MAE"); });
-    Item& eRot = rot(77, 55, 4, QStringLiteral("e"));
-    Item& paiVal = val(82, 55, 60, [pac] { return interQZCampo(pac, "PAI"); });
-    rot(145, 55, 35, QStringLiteral("Médico Responsável:"));
-    val(180, 55, L - 180, [this] { return w_Medico1; });
+    Item& maeVal = val(16, 55, 67, [pac] { return interQZCampo(pac, "MAE"); });
+    Item& eRot = rot(84, 55, 4, QStringLiteral("e"));
+    Item& paiVal = val(89, 55, 67, [pac] { return interQZCampo(pac, "PAI"); });
+    rot(158, 55, 35, QStringLiteral("Médico Responsável:"));
+    val(193, 55, L - 193, [this] { return w_Medico1; });
     val(0, 59, 60, [this] { return DataTrans; });
     rot(62, 59, 8, QStringLiteral("CID:"));
     val(70, 59, 15, [cps] { return interQZCampo(cps, "A_CID"); });

@@ -1,5 +1,6 @@
 #include "clinical_documents/xFicha_SOLEXAME.h"
 
+#include <algorithm>
 #include <QtCore/QByteArray>
 #include <QtCore/QDateTime>
 #include <QtCore/QLocale>
@@ -216,7 +217,8 @@ report::Document TFicha_SOLEXAME::Documento()
     cab.addLabel(33, 9.5, 110, 3.5, QStringLiteral("Endereço: ") + solexameEmp("ENDERECO") + QStringLiteral(" - ") + solexameEmp("BAIRRO"), f);
     cab.addLabel(33, 13, 110, 3.5, QStringLiteral("Cidade..: ") + solexameEmp("CIDADE") + QStringLiteral("/") + solexameEmp("UF"), f);
     cab.addLabel(33, 16.5, 60, 3.5, QStringLiteral("Telefone: ") + solexameEmp("TELEFONE"), f);
-    cab.addLabel(93, 16.5, 60, 3.5, QStringLiteral("E-mail..: ") + solexameEmp("EMAIL"), f);
+    // Up to the frame's edge: the heading's right column ends above it.
+    cab.addLabel(93, 16.5, L - 94, 3.5, QStringLiteral("E-mail..: ") + solexameEmp("EMAIL"), f);
     cab.addLabel(144, 1, L - 144, 6, QStringLiteral("Solicitação de Exames"), Font(QStringLiteral("Arial"), 11, true)).align = Align::Right;
     cab.addLabel(144, 7, L - 144, 5, solexameCps("CODIGOCPS"), Font(QStringLiteral("Arial"), 12, true)).align = Align::Right;
     cab.addLabel(144, 12, L - 144, 3.5, QStringLiteral("Data: ") + solexameCps("A_DATAFAT", "dd/MM/yyyy") + QStringLiteral("  Hora: ") +
@@ -268,14 +270,16 @@ report::Document TFicha_SOLEXAME::Documento()
     campo(122, 40, QStringLiteral("Idade:"), idade);
     campo(164, L - 164, QStringLiteral("Nasc:"), solexamePac("NASC", "dd/MM/yyyy"));
     y += 4.5;
-    campo(0, 120, QStringLiteral("End.:"), endereco1);
+    campo(0, 121.5, QStringLiteral("End.:"), endereco1);
     campo(122, 40, QStringLiteral("R.G:"), solexamePac("IDENTIDADE"));
     campo(164, L - 164, QStringLiteral("Sexo:"), solexamePac("SEXO"));
     y += 4.5;
     campo(0, 45, QStringLiteral("Telefone:"), solexamePac("TELEFONE"));
     campo(47, 45, QStringLiteral("Cel.:"), solexamePac("CELULAR"));
     campo(94, 45, QStringLiteral("CPF:"), solexamePac("A_CPF"));
-    campo(141, L - 141, QStringLiteral("Email:"), solexamePac("EMAIL"));
+    y += 4.5;
+    // The patient's e-mail on a line of its own: beside the documents it had no room.
+    campo(0, L, QStringLiteral("Email:"), solexamePac("EMAIL"));
     y += 5.5;
     cab.addShape(0, y, L, 0.3, ShapeType::HorizontalLine);
     // Column titles; value and film only where the insurer pays them.
@@ -306,7 +310,12 @@ report::Document TFicha_SOLEXAME::Documento()
 
     // ---- the item lines
     int contador = 0;
-    Band& linha = r.addSubDetail(solexameMm(18), CPS);
+    // The item's line grows with a long description; its result boxes, when
+    // the exam has them, follow in a band of their own below it.
+    const double alturaLinha = solexameMm(18);
+    Band& linha = r.addSubDetail(alturaLinha, CPS);
+    linha.autoStretch = true;
+    Band& resultados = linha.addChild(0);
     const auto coluna = [&](double x, double w, std::function<QString()> texto, Align a = Align::Left) {
         Item& it = linha.addExpression(x, 0.3, w, 4, std::move(texto));
         it.font = f;
@@ -343,14 +352,15 @@ report::Document TFicha_SOLEXAME::Documento()
     const double larguraVar = (L - 30) / 9;
     std::vector<Item*> caixas;
     for (int i = 0; i < 9; ++i) {
-        Item& r9 = linha.addExpression(30 + i * larguraVar, 6, larguraVar - 1, 4, [&rotulosVar, i] { return rotulosVar[i]; });
+        Item& r9 = resultados.addExpression(30 + i * larguraVar, 6 - alturaLinha, larguraVar - 1, 4, [&rotulosVar, i] { return rotulosVar[i]; });
         r9.font = n;
-        caixas.push_back(&linha.addShape(30 + i * larguraVar, 10.5, larguraVar - 2, 7, ShapeType::Rectangle));
+        caixas.push_back(&resultados.addShape(30 + i * larguraVar, 10.5 - alturaLinha, larguraVar - 2, 7, ShapeType::Rectangle));
     }
-    linha.beforePrint = [&, variaveis, atualizaLab, codigoCps](Band& b) {
+    linha.beforePrint = [&, variaveis, atualizaLab, codigoCps, alturaLinha, res = &resultados](Band& b) {
         ++contador;
         const solexame::Variaveis v = solexame::VariaveisItem(solexameCampo(CPS, "CODIGOAMB").trimmed(), variaveis);
-        b.height = solexameMm(v.altura);
+        b.height = alturaLinha;
+        res->height = std::max(0.0, solexameMm(v.altura) - alturaLinha);
         rotulosVar = v.rotulos;
         for (int i = 0; i < 9; ++i) caixas[i]->visible = !rotulosVar[i].isEmpty();
         if (atualizaLab) {
@@ -372,7 +382,8 @@ report::Document TFicha_SOLEXAME::Documento()
     prot.addShape(0, 0, L, 0.2, ShapeType::HorizontalLine);
     if (!imagemLogo.isNull()) prot.addImage(0, 2, 22, 12, imagemLogo);
     prot.addLabel(24, 2, 90, 4.5, solexameEmp("RAZAOSOCIAL"), n);
-    prot.addLabel(24, 6.5, 110, 3.5, solexameEmp("ENDERECO") + QStringLiteral(", ") + solexameEmp("BAIRRO") + QStringLiteral(", ") + solexameEmp("CIDADE") +
+    // A long address takes a second line.
+    prot.addLabel(24, 6.5, 110, 8, solexameEmp("ENDERECO") + QStringLiteral(", ") + solexameEmp("BAIRRO") + QStringLiteral(", ") + solexameEmp("CIDADE") +
                                          QStringLiteral("/") + solexameEmp("UF"), f);
     prot.addLabel(140, 2, L - 140, 5, tipo3 ? QStringLiteral("Atendimento") : QStringLiteral("EXAMES"), Font(QStringLiteral("Arial"), 11, true)).align =
         Align::Right;

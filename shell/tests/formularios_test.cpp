@@ -110,6 +110,7 @@ protected:
         pedidoDeProdutos();
         acessos();
         especialidades();
+        documentosClinicos();
         RegistraFormularios(registro);
     }
 
@@ -185,6 +186,44 @@ protected:
             estoque(QStringLiteral("INSERT INTO PV3 (SEQUENCIA, NUMERO, KIT, QUANTIDADE, NOMEKIT) VALUES (:P0, 951, :P1, 99, :P2)"),
                     {i, 90000 + i, formTexto(60, QStringLiteral("KIT %1").arg(i))});
         SGBD()->TransAlmoxa->commit();
+    }
+
+    // The clinical documents of the inpatient, every text at full length: its
+    // notes, a haemodialysis prescription, a running record, an exam report,
+    // an admission note, evolutions of several kinds and a discharge.
+    void documentosClinicos()
+    {
+        const QString longo = formTexto(1500);
+        executa("INSERT INTO CPSOBS (CODIGOCPS, OBSERVACAO, EXAME, ATENDIMENTO, DIAGNOSTICO, QUEIXA_CR, ANAMNESE_CR, CG_SINTOMA, "
+                "CG_MEDICACAOUSO, CG_ALERGIA, CG_OBS, ANTIBIOTICOEMUSO, MEDICAMENTOEMUSO, FC, RF, SP02, HTG, GLICEMIA, PESO, TEMP, ALTURA) "
+                "VALUES (72, :P0, :P0, :P0, :P0, :P0, :P0, :P0, :P0, :P0, :P0, :P0, :P0, 188, 88, 99, 388, 388, 123.45, 38.5, 195)",
+                {longo});
+        enche(QStringLiteral("CPSOBS"), QStringLiteral("CODIGOCPS = 72"));
+        executa("INSERT INTO PRESCRICAOHEMOD (INDICE, CODIGOCPS, DATA, OBSERVACAO, USER1) VALUES (9951, 72, CURRENT_TIMESTAMP, :P0, 1)",
+                {formTexto(1000)});
+        enche(QStringLiteral("PRESCRICAOHEMOD"), QStringLiteral("INDICE = 9951"));
+        executa("INSERT INTO CPSAMEV (NUMERO, CODIGOPAC, MEDICO, ANAMENESE, EVOLUCAO, DATA) VALUES (9951, 52, 51, :P0, :P0, CURRENT_TIMESTAMP)",
+                {formTexto(4000)});
+        enche(QStringLiteral("CPSAMEV"), QStringLiteral("NUMERO = 9951"));
+        executa("INSERT INTO CPSLAUDO1 (CODIGOCPS, CODIGOPAC, CONVENIO, A_DATAFAT, A_HORA, A_CID, NUMEROORIGEM, SOLICITAINTER, MEDRESP, LAUDO) "
+                "VALUES (9951, 52, 1, CURRENT_TIMESTAMP, CURRENT_TIMESTAMP, 'K35', 72, 0, 51, :P0)",
+                {formTexto(4000)});
+        enche(QStringLiteral("CPSLAUDO1"), QStringLiteral("CODIGOCPS = 9951"), {QStringLiteral("A_CID")});
+        executa("INSERT INTO CPSLAUDO2 (INDICE, CODIGOCPS2, DATA, LAUDO) VALUES (9951, 9951, CURRENT_TIMESTAMP, :P0)", {formTexto(4000)});
+        executa("INSERT INTO ADMISSAOMEDICA (INDICE, CODIGOCPS, DATA, HORA, USER1, MOTIVO, SUSPEITADIAG, PLANOTERAP, PLANODIAG, PENDENCIA) "
+                "VALUES (9951, 72, CURRENT_TIMESTAMP, CURRENT_TIME, 1, :P0, :P0, :P0, :P0, :P0)",
+                {formTexto(1000)});
+        enche(QStringLiteral("ADMISSAOMEDICA"), QStringLiteral("INDICE = 9951"), {QStringLiteral("CID"), QStringLiteral("PRINCIPAL")});
+        executa("UPDATE ADMISSAOMEDICA SET ORIGEM = '1', DESTINO = '1' WHERE INDICE = 9951");
+        for (const char* tipo : {"1", "2", "3", "4", "5", "6", "8", "9", "0", "N"})
+            for (int i = 0; i < 3; ++i)
+                executa("INSERT INTO EVOLUCAOENF (EVOLUCAO, CODIGOCPS, TIPO, DATAHORA, CONTEUDO, IMPRESSO, DATA1, USER1, TEMPERATURA, FR, FC, PAS, "
+                        "PAD, PAM, SO2, GLICEMIA, DOR) VALUES (GEN_ID(GEN_EVOLUCAO, 1), 72, :P0, :P1, :P2, 'N', :P1, 1, 38.5, 28, 128, 188, "
+                        "118, 141.3, 99, 388, 10)",
+                        {QLatin1String(tipo), QDateTime(QDate::currentDate(), QTime(6, i * 10)), formTexto(1200)});
+        executa("INSERT INTO ALTA (CODIGO, CODIGOCPS, MOTIVO, TIPOALTATISS, TIPO_ALTA, DATA, HISTORICO, EVOLUCAO, DIAGNOSTICO, CONDICAO, PLANO, "
+                "MEDICAMENTO, MEDRESP, A_MEDICO) VALUES (9951, 72, '1', '11', '11', CURRENT_TIMESTAMP, :P0, :P0, :P0, :P0, :P0, :P0, 51, 51)",
+                {formTexto(1500)});
     }
 
     // Columns of a table (name, kind, characters) that are no part of a unique key.
