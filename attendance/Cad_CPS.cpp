@@ -1378,36 +1378,7 @@ void TCad_CPS::menusDeModelos()
     }
 }
 
-namespace {
-
-// The template's plain text on one A4 page through the report engine.
-void cadCpsImprimeModelo(TCad_CPS* janela, QAction* item, const char* condicao)
-{
-    bool ok = false;
-    const int indice = item ? item->toolTip().toInt(&ok) : 0;
-    db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
-    q.setSql(QStringLiteral("SELECT DESCRICAO, TEXTO FROM MEMORANDO WHERE INDICE = :INDICE") + QLatin1String(condicao));
-    q.setParam(QStringLiteral("INDICE"), ok ? indice : -1);
-    q.open();
-    if (q.isEmpty()) {
-        ui::information(QStringLiteral("Modelo não encontrado"));
-        return;
-    }
-    report::Report rel;
-    rel.setPage(report::Paper::A4);
-    report::Band& banda = rel.addBand(report::BandType::Title, 270);
-    banda.addLabel(10, 5, 190, 8, regra::tx(&q, "DESCRICAO"));
-    banda.addMemo(10, 15, 190, 250, text::plainTextOf(regra::tx(&q, "TEXTO")));
-    janela->UltimaImpressao = std::make_shared<report::Document>(rel.layout());
-    if (janela->mostraImpressao)
-        janela->mostraImpressao(*janela->UltimaImpressao);
-    else
-        report::preview(*janela->UltimaImpressao, janela);
-}
-
-}  // namespace
-
-void TCad_CPS::ImprimeModeloFicha(QAction* item) { cadCpsImprimeModelo(this, item, ""); }
+void TCad_CPS::ImprimeModeloFicha(QAction* item) { menusimpcps::ImprimeModelo(this, item); }
 void TCad_CPS::ImprimeModeloTermo(QAction* item) { papeisinternacao::ImprimeTermo(this, item); }
 
 void TCad_CPS::abreAlasLeitos()

@@ -46,6 +46,7 @@
 #include "prints/FichaAtendimento.h"
 #include "prints/FichasAtendimentoAvulsas.h"
 #include "prints/FichasAtendimentoVariantes.h"
+#include "prints/FichasMemo.h"
 #include "prints/FichasEvolucao.h"
 #include "tiss_guides/GuiaConsulta.h"
 #include "tiss_guides/GuiaSADT.h"
@@ -571,6 +572,28 @@ report::Document CompositeSUSAtend(TCad_CPS* j)
     }
     doc.duplex = !doc.pages.empty();
     return doc;
+}
+
+void ImprimeModelo(TCad_CPS* j, QAction* item)
+{
+    if (!item) return;
+    bool ok = false;
+    const int indice = item->toolTip().trimmed().toInt(&ok);
+    db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
+    q.setSql(QStringLiteral("SELECT LAYOUT FROM MEMORANDO WHERE INDICE = :INDICE"));
+    q.setParam(QStringLiteral("INDICE"), ok ? indice : -1);
+    q.open();
+    if (q.isEmpty()) {
+        ui::information(QStringLiteral("Modelo não encontrado"));
+        return;
+    }
+    if (!menusImpAtendimento()) return;
+    Dados()->FixaPaciente(menusImpC("CODIGOPAC"));
+    TFichaMemo* f = regra::tx(&q, "LAYOUT").trimmed() == QLatin1String("H") ? static_cast<TFichaMemo*>(menusImpForm<TFicha_Memo3>(j))
+                                                                             : menusImpForm<TFicha_Memo2>(j);
+    f->w_Titulo = item->text().remove(QLatin1Char('&'));
+    f->TipoMemo = QString::number(indice);
+    menusImpMostraDoc(j, f->Documento(), menusImpDireto(j));
 }
 
 void FichadeProntoAtendimentoParte11Click(TCad_CPS* j)

@@ -42,6 +42,10 @@ void N1FichadeAtendimento2Click(TCad_CPS* janela);
 // The front and back pair of the health-post layouts, gathered anew on every
 // print as one duplex job; no pages when no health-post layout is on.
 report::Document CompositeSUSAtend(TCad_CPS* janela);
+// A template item of "&6 - Personalizado" (its hint is the template's
+// INDICE): the template's layout, portrait or landscape, titled with the
+// item's caption, printed or previewed by "Enviar para Impressora".
+void ImprimeModelo(TCad_CPS* janela, QAction* item);
 // "&H - Ficha de Pronto Atendimento (Parte 1)": the emergency-unit sheet, previewed.
 void FichadeProntoAtendimentoParte11Click(TCad_CPS* janela);
 // "&J - Atestado de Comparecimento" and "Ficha de Sutura/Curativo", previewed.

@@ -804,6 +804,8 @@ const QStringList& ComandosAtualizacaoSessao()
         QStringLiteral("ALTER TABLE MEMORANDO ADD ASSINATURA CHAR(1)"),
         QStringLiteral("ALTER TABLE MEMORANDO ADD LAYOUT CHAR(1)"),
         QStringLiteral("ALTER TABLE MEMORANDO ADD LOGO BLOB SUB_TYPE 0"),
+        // Attendance sheets from a template: "N" leaves the patient's observation off.
+        QStringLiteral("ALTER TABLE MEMORANDO ADD OBSPAC CHAR(1)"),
         // Signed nursing schedules and checks: the signing service's identifiers.
         QStringLiteral("ALTER TABLE NOTAMED ADD HASH2 VARCHAR(100)"),
         QStringLiteral("ALTER TABLE NOTAMED2 ADD HASH3 VARCHAR(100)"),

@@ -10,6 +10,7 @@
 #include "prints/FichasAtendimentoAvulsas.h"
 #include "prints/FichasAtendimentoVariantes.h"
 #include "prints/FichasEvolucao.h"
+#include "prints/FichasMemo.h"
 
 namespace prints {
 
@@ -119,6 +120,21 @@ void registerForms(report::FormRegistry& registro)
         TFicha_CPS_ZARNEL f;
         f.QRMemo1 = QStringList(3, QStringLiteral("Data:01/03/2026-Esp.") + QString(60, QLatin1Char('X')) + QStringLiteral("-Cid:") +
                                        QString(50, QLatin1Char('Y')) + QStringLiteral(", "));
+        return f.Documento();
+    });
+    // The attendance sheets written as templates: the demo's portrait and landscape ones.
+    registro.add(QStringLiteral("Ficha_Memo2"), [atual](const QVariantMap& k) {
+        atual(k);
+        TFicha_Memo2 f;
+        f.w_Titulo = QStringLiteral("Ficha de Consulta Resumida");
+        f.TipoMemo = QStringLiteral("1");
+        return f.Documento();
+    });
+    registro.add(QStringLiteral("Ficha_Memo3"), [atual](const QVariantMap& k) {
+        atual(k);
+        TFicha_Memo3 f;
+        f.w_Titulo = QStringLiteral("Evolução em Paisagem");
+        f.TipoMemo = QStringLiteral("2");
         return f.Documento();
     });
 }

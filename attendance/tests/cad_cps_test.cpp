@@ -1006,7 +1006,8 @@ TEST_F(CadCPSTest, TemplateMenusPrintTheTemplateText)
     executa("INSERT INTO MEMORANDO (INDICE, DESCRICAO, TIPO, TEXTO) VALUES (901, 'Termo de Ciencia', 'Termo Geral', 'Texto do termo')");
     abre();
     ASSERT_TRUE(janela->N6Personalizado1->isVisible());
-    ASSERT_EQ(janela->N6Personalizado1->menu()->actions().size(), 1);
+    // The demo installation's two attendance-sheet templates, then this one.
+    ASSERT_EQ(janela->N6Personalizado1->menu()->actions().size(), 3);
     ASSERT_EQ(janela->PopTermo->actions().size(), 1);
     int mostradas = 0;
     janela->mostraImpressao = [&](const report::Document&) { ++mostradas; };

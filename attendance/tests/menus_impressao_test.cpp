@@ -37,6 +37,7 @@
 #include "prints/FichaAtendimento.h"
 #include "prints/FichasAtendimentoAvulsas.h"
 #include "prints/FichasAtendimentoVariantes.h"
+#include "prints/FichasMemo.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/StdString.h"
 
@@ -1029,6 +1030,174 @@ TEST_F(FichasVariantes, EmergencySheetListsThreePreviousVisitsAndAMissingProfess
     EXPECT_FALSE(vistos[1].contains(QStringLiteral("DR. TESTE")));
     EXPECT_FALSE(vistos[1].contains(QStringLiteral("CRM:4455")));
     EXPECT_EQ(f->QRMemo1.size(), 3);
+}
+
+}  // namespace
+
+namespace {
+
+// ---------------------------------------------------------------- template sheets
+
+TEST(FichasMemo, BandsByKindSignatureAndObservation)
+{
+    using C = fichasmemo::Bandas::Cabecalho;
+    struct Caso {
+        const char* tipo;
+        const char* assinatura;
+        const char* obs;
+        C cabecalho;
+        bool assina, rodape, internamento, observacao;
+    };
+    const Caso casos[] = {
+        {"Ficha de Atendimento", "", "", C::Alto, true, true, false, true},
+        {"Termo qualquer", "", "", C::Alto, true, true, false, true},
+        {"Ficha Atend Resumo", "", "", C::Curto, false, true, false, true},
+        {"Ficha Atend Resumo", "S", "N", C::Curto, true, true, false, false},
+        {"Ficha Resumo Assin", "", "", C::Curto, true, false, false, true},
+        {"Form. Internamento", "", "", C::Recolhido, true, true, true, true},
+        {"Form. Internamento", "N", "N", C::Recolhido, false, true, true, false},
+        {"Formulário", "S", "", C::Recolhido, true, false, false, true},
+        {"Formulário", "X", "", C::Recolhido, false, false, false, true},
+    };
+    for (const Caso& c : casos) {
+        const fichasmemo::Bandas b = fichasmemo::BandasDoTipo(QString::fromUtf8(c.tipo), QLatin1String(c.assinatura), QLatin1String(c.obs));
+        const std::string nome = std::string(c.tipo) + "/" + c.assinatura + "/" + c.obs;
+        EXPECT_EQ(b.cabecalho, c.cabecalho) << nome;
+        EXPECT_EQ(b.assinatura, c.assina) << nome;
+        EXPECT_EQ(b.rodape, c.rodape) << nome;
+        EXPECT_EQ(b.internamento, c.internamento) << nome;
+        EXPECT_EQ(b.observacao, c.observacao) << nome;
+    }
+    EXPECT_TRUE(fichasmemo::BandasDoTipo(QStringLiteral("Ficha Resumo Assin"), {}, {}).assinaturaSemAltura);
+}
+
+class FichasModelo : public MenusImpressao {
+protected:
+    void SetUp() override
+    {
+        MenusImpressao::SetUp();
+        executa("UPDATE PACIENTE SET OBSERVACAO = 'ALERGICA A DIPIRONA', SEGURADO = 'JOAO SEGURADO' WHERE CODIGOPAC = 1");
+        executa("UPDATE MEMORANDO SET TEXTO = 'TEXTO DO MODELO UM' WHERE INDICE = 1");
+        executa("UPDATE MEMORANDO SET TEXTO = 'TEXTO DO MODELO DOIS' WHERE INDICE = 2");
+        DadosPacientes()->Paciente->close();
+        vaiPara(1);
+    }
+    // "&6 - Personalizado" -> the template's item, as the user reaches it.
+    void imprimeModelo(int indice)
+    {
+        clica("BitBtn1");
+        QMenu* sub = item("N6Personalizado1")->menu();
+        ASSERT_NE(sub, nullptr);
+        QAction* alvo = nullptr;
+        for (QAction* a : sub->actions())
+            if (a->toolTip() == QString::number(indice)) alvo = a;
+        ASSERT_NE(alvo, nullptr) << indice;
+        alvo->setObjectName(QStringLiteral("modelo%1").arg(indice));
+        sub->popup(janela->PopAtendimento->pos());
+        clicaMenu(sub, qPrintable(alvo->objectName()));
+        janela->PopAtendimento->close();
+    }
+    void modelo(int indice, const char* tipo, const char* assinatura, const char* obs, const char* layout)
+    {
+        executa("UPDATE MEMORANDO SET TIPO = :P0, ASSINATURA = :P1, OBSPAC = :P2, LAYOUT = :P3 WHERE INDICE = :P4",
+                {QString::fromUtf8(tipo), QString::fromUtf8(assinatura), QString::fromUtf8(obs), QString::fromUtf8(layout), indice});
+    }
+};
+
+TEST_F(FichasModelo, TheAttendanceSheetOfATemplateFromThePersonalisedMenu)
+{
+    ASSERT_TRUE(item("N6Personalizado1")->isVisible());
+    imprimeModelo(1);
+    geral->verifyDone();
+    ASSERT_EQ(vistos.size(), 1u);
+    const report::TextCapture& f = vistos[0];
+    for (const char* t : {"Ficha de Consulta Resumida", "HOSPITAL CENTRAL", "MARIA", "Responsável:", "JOAO SEGURADO", "ANA DA SILVA", "Mat/CNS:",
+                          "PAC-MAT", "300777", "AUT9", "DR. TESTE", "CRM: 4455 / BA", "Atendente: JOANA RECEPCAO", "Ficha_Memo2"})
+        EXPECT_TRUE(f.contains(QString::fromUtf8(t))) << t << "\n" << s(f.toString());
+    const QString tudo = f.toString();
+    EXPECT_TRUE(tudo.contains(QStringLiteral("ALERGICA A DIPIRONA"))) << "the patient's observation under the tall header";
+    EXPECT_TRUE(tudo.contains(QStringLiteral("TEXTO DO MODELO UM")));
+    EXPECT_EQ(tudo.count(QStringLiteral("TEXTO DO MODELO UM")), 1);
+    // Full words whatever idadecompleta says.
+    EXPECT_TRUE(f.contains(QStringLiteral("1 Ano 2 Meses"))) << s(tudo);
+    EXPECT_FALSE(diretos[0]);
+
+    // The observation left out, and company type 4 leaves the card rows out.
+    modelo(1, "Ficha de Atendimento", "", "N", "");
+    executa("UPDATE EMPRESAS SET TIPOEMPRESA = '4' WHERE CODIGO = 1");
+    DadosEmpresa()->Empresas->close();
+    DadosEmpresa()->Empresas->open();
+    parametro(QStringLiteral("FichaPersoAssinaturaPac"), QStringLiteral("S"));
+    c<QCheckBox>("CheckBox1")->setChecked(true);
+    imprimeModelo(1);
+    ASSERT_EQ(vistos.size(), 2u);
+    const QString t2 = vistos[1].toString();
+    EXPECT_FALSE(t2.contains(QStringLiteral("ALERGICA A DIPIRONA")));
+    for (const char* t : {"Autorização:", "AUT9", "Validade da Carteira:", "Ultimo Pagto:", "Trabalho:"})
+        EXPECT_FALSE(vistos[1].contains(QString::fromUtf8(t))) << t;
+    // The patient signs under her name.
+    EXPECT_EQ(tudo.count(QStringLiteral(") MARIA\n")), 1) << s(tudo);
+    EXPECT_EQ(t2.count(QStringLiteral(") MARIA\n")), 2) << s(t2);
+    EXPECT_TRUE(diretos[1]);
+}
+
+TEST_F(FichasModelo, KindsChooseHeaderSignatureAndFooter)
+{
+    // A form with its signature: the text and the signature band only.
+    modelo(1, "Formulário", "S", "", "");
+    imprimeModelo(1);
+    ASSERT_EQ(vistos.size(), 1u);
+    EXPECT_TRUE(vistos[0].toString().contains(QStringLiteral("TEXTO DO MODELO UM")));
+    EXPECT_TRUE(vistos[0].contains(QStringLiteral("DR. TESTE")));
+    for (const char* t : {"Nome:", "HOSPITAL CENTRAL", "Ficha_Memo2", "Ficha de Consulta Resumida"})
+        EXPECT_FALSE(vistos[0].contains(QString::fromUtf8(t))) << t;
+    // A summary without signature value: short header, no signature, footer.
+    modelo(1, "Ficha Atend Resumo", "", "", "");
+    imprimeModelo(1);
+    ASSERT_EQ(vistos.size(), 2u);
+    for (const char* t : {"Nome:", "Ficha_Memo2", "Atendente: JOANA RECEPCAO"}) EXPECT_TRUE(vistos[1].contains(QString::fromUtf8(t))) << t;
+    EXPECT_FALSE(vistos[1].contains(QStringLiteral("DR. TESTE")));
+    EXPECT_FALSE(vistos[1].contains(QStringLiteral("Mat/CNS:"))) << "the short header ends above";
+    EXPECT_FALSE(vistos[1].toString().contains(QStringLiteral("ALERGICA A DIPIRONA")));
+    // The internment form: the bed period's ward and bed, the professional, the text once.
+    executa("INSERT INTO LEITOS (LEITO, A_GRUPO, A_NOME, A_ATIVO) VALUES (7001, 10, 'LEITO 7001', 'S')");
+    executa("INSERT INTO INTER4 (INTER4NO, CODIGOINT, DATA, LEITO, A_ALA) VALUES (1, 1, '2026-03-10', 7001, 10)");
+    executa("UPDATE CPS1 SET A_CID = 'J18' WHERE CODIGOCPS = 1");
+    vaiPara(1);
+    modelo(1, "Form. Internamento", "", "", "");
+    imprimeModelo(1);
+    ASSERT_EQ(vistos.size(), 3u);
+    const report::TextCapture& i = vistos[2];
+    for (const char* t : {"Ala:", "ALA A - CLÍNICA", "Leito:", "LEITO 7001", "CID:", "J18", "CREMEB:", "4455", "DR. TESTE", "Ficha_Memo2"})
+        EXPECT_TRUE(i.contains(QString::fromUtf8(t))) << t << "\n" << s(i.toString());
+    EXPECT_EQ(i.toString().count(QStringLiteral("TEXTO DO MODELO UM")), 1);
+    EXPECT_FALSE(i.contains(QStringLiteral("HOSPITAL CENTRAL"))) << "collapsed header";
+}
+
+TEST_F(FichasModelo, LandscapeSheetForThePublicSystemAndTheInsurersCompany)
+{
+    executa("UPDATE CONVENIO SET FROMCONVENIO = 10, EMPRESA = 2 WHERE CONVENIO = 10");
+    DadosConvenios()->Convenio->close();
+    vaiPara(1);
+    modelo(2, "Ficha de Atendimento", "", "", "H");
+    imprimeModelo(2);
+    ASSERT_EQ(vistos.size(), 1u);
+    const report::TextCapture& f = vistos[0];
+    for (const char* t : {"Evolução em Paisagem", "CLINICA DO PLANO", "Mãe:", "ANA DA SILVA", "CNS:", "PAC-MAT", "CRM: 4455 / BA", "Ficha_Memo3"})
+        EXPECT_TRUE(f.contains(QString::fromUtf8(t))) << t << "\n" << s(f.toString());
+    for (const char* t : {"Guia:", "300777", "Tipo de Atendimento:", "JOAO SEGURADO"}) EXPECT_FALSE(f.contains(QString::fromUtf8(t))) << t;
+    EXPECT_TRUE(f.toString().contains(QStringLiteral("TEXTO DO MODELO DOIS")));
+    EXPECT_NE(janela->findChild<TFicha_Memo3*>(), nullptr) << "the landscape layout";
+    EXPECT_EQ(janela->findChild<TFicha_Memo2*>(), nullptr);
+    EXPECT_EQ(s(impressao::texto(DadosEmpresa()->Empresas, "CODIGO")), "1") << "company 1 heads the window again";
+    // Another insurer group: the insured holder, the registration and the card rows.
+    executa("UPDATE CONVENIO SET FROMCONVENIO = 1, EMPRESA = NULL WHERE CONVENIO = 10");
+    DadosConvenios()->Convenio->close();
+    vaiPara(1);
+    imprimeModelo(2);
+    ASSERT_EQ(vistos.size(), 2u);
+    for (const char* t : {"Segurado:", "JOAO SEGURADO", "Matricula:", "Guia:", "300777", "HOSPITAL CENTRAL"})
+        EXPECT_TRUE(vistos[1].contains(QString::fromUtf8(t))) << t;
 }
 
 }  // namespace
