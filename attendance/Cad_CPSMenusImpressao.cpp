@@ -31,6 +31,8 @@
 #include "data/EmpresaConvenio.h"
 #include "data/Parametros.h"
 #include "data/RegrasCadastro.h"
+#include "data/DadosUsuarios.h"
+#include "data/Sessao.h"
 #include "data/U_SGBD.h"
 #include "platform/db/ColumnText.h"
 #include "platform/db/DataSet.h"
@@ -345,6 +347,13 @@ bool PopConta2Popup(TCad_CPS* j)
         for (const char* nome : {"GuiaConsulta1", "GuiaProcedimento1", "AGuiaProcedimentoSADTFrenteTISS1", "N7GuiaProcedimentoSADTVersoTISS1",
                                  "GuiadeOutrasDespesas1", "GuiadeHonorrioIndividual1", "N9GuiasTISSGeral1"})
             menusImpMostra(menusImpItem(j, nome), conv.grupo != 10);
+        // 10. The prints sign as the user logged in on this workstation,
+        // whatever row another window left the user list on.
+        if (const QString& usuario = Sessao().UsuarioEmUso;
+            !usuario.isEmpty() && regra::txAberto(DadosUsuarios()->Vendedor, "CODIGO").trimmed() != usuario) {
+            if (!DadosUsuarios()->Vendedor->active()) DadosUsuarios()->Vendedor->open();
+            DadosUsuarios()->Vendedor->locate(QStringLiteral("CODIGO"), {usuario.toInt()});
+        }
         // 11. Business units of the account lines.
         const QString unidade =
             Arquivos::IniUsuario ? Arquivos::IniUsuario->readString(QStringLiteral("main"), QStringLiteral("unidadenegocio")).trimmed() : QString();

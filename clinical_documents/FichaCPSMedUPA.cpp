@@ -663,8 +663,11 @@ TFicha_ZJT_UPA_V11::TFicha_ZJT_UPA_V11(QObject* parent) : QObject(parent), m_rel
     db::Query* cps = fupaCps();
     db::Query* pac = fupaPac();
     const auto campo = [cps](const char* c) { return fichaCpsMedCampo(cps, c); };
-    fupaCabecalho(r.addBand(BandType::PageHeader, 29), L, [cps] { return fichaCpsMedCampo(cps, "DATASAIDA", "dd/MM/yyyy"); },
+    Band& cabV11 = r.addBand(BandType::PageHeader, 29);
+    fupaCabecalho(cabV11, L, [cps] { return fichaCpsMedCampo(cps, "DATASAIDA", "dd/MM/yyyy"); },
                   [cps] { return fichaCpsMedCampo(cps, "HORASAIDA", "hh:mm"); });
+    // The installation's second header picture (its logo), beside the attendance number.
+    m_logoAdicional = &cabV11.addDbImage(L - 40, 0, 16, 14, QStringLiteral("LOGO"), DadosEmpresa()->Empresas);
 
     Band& id = r.addBand(BandType::Title, 20);
     id.addShape(0, 1, L, 18, ShapeType::Rectangle);
@@ -759,6 +762,8 @@ TFicha_ZJT_UPA_V11::~TFicha_ZJT_UPA_V11() = default;
 
 report::Document TFicha_ZJT_UPA_V11::Documento()
 {
+    LogoAdicional = LeParametro(QStringLiteral("FichaProntoAtendimentoLogoAdicional")).trimmed() == QLatin1String("S");
+    m_logoAdicional->visible = LogoAdicional;
     Dados()->FixaPaciente(fichaCpsMedCampo(fupaCps(), "CODIGOPAC"));
     return m_relatorio->layout();
 }

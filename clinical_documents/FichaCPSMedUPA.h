@@ -150,9 +150,12 @@ public:
     explicit TFicha_ZJT_UPA_V11(QObject* parent = nullptr);
     ~TFicha_ZJT_UPA_V11() override;
     report::Document Documento();
+    // FichaProntoAtendimentoLogoAdicional, read at every print: the second header picture.
+    bool LogoAdicional = false;
 
 private:
     std::unique_ptr<report::Report> m_relatorio;
+    report::ImageItem* m_logoAdicional = nullptr;
     report::ImageItem* m_assinatura = nullptr;
     QString m_medico, m_conselho;
 };

@@ -4,11 +4,14 @@
 // company, and the checks and corrections before the account menu opens.
 #include <gtest/gtest.h>
 
+#include <QtCore/QBuffer>
+#include <QtCore/QByteArray>
 #include <QtCore/QDate>
 #include <QtCore/QDateTime>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtGui/QAction>
+#include <QtGui/QImage>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
@@ -27,6 +30,7 @@
 #include "data/DadosConvenios.h"
 #include "data/DadosEmpresa.h"
 #include "data/DadosPacientes.h"
+#include "data/DadosUsuarios.h"
 #include "data/Parametros.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
@@ -510,6 +514,25 @@ TEST_F(MenuConta, AViewOnlyUserPrintsButNoCorrectionIsPosted)
     conta()->close();
     imprimeFicha();
     EXPECT_EQ(vistos.size(), 1u);
+}
+
+// Another window left the user list on another user: the account menu puts
+// it back on the user logged in here, so that its prints sign as him.
+TEST_F(MenuConta, TheMenuPutsTheUserListBackOnTheLoggedInUser)
+{
+    item2("S");
+    // The user list as the program opens it: every active user.
+    db::DataSet* v = DadosUsuarios()->Vendedor;
+    v->close();
+    v->setSqlLine(1, QStringLiteral("WHERE ATIVO <> 'N' OR ATIVO IS NULL"));
+    v->open();
+    ASSERT_TRUE(v->locate(QStringLiteral("CODIGO"), {5}));
+    ASSERT_EQ(s(impressao::texto(v, "CODIGO")), "5");
+    abreConta();
+    geral->verifyDone();
+    EXPECT_TRUE(conta()->isVisible());
+    EXPECT_EQ(s(impressao::texto(v, "CODIGO")), "1");
+    conta()->close();
 }
 
 TEST_F(MenuConta, TodaysRequestsAreListedAndYesterdaysAttendanceListsNone)
@@ -1198,6 +1221,42 @@ TEST_F(FichasModelo, LandscapeSheetForThePublicSystemAndTheInsurersCompany)
     ASSERT_EQ(vistos.size(), 2u);
     for (const char* t : {"Segurado:", "JOAO SEGURADO", "Matricula:", "Guia:", "300777", "HOSPITAL CENTRAL"})
         EXPECT_TRUE(vistos[1].contains(QString::fromUtf8(t))) << t;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MenusImpressao, EmergencyUnitSheetPartOneWithItsSecondHeaderPictureOnlyWhenAsked)
+{
+    // The installation that offers the emergency-unit sheets.
+    item("FichadeProntoAtendimentoParte11")->setVisible(true);
+    // The company's logo, the installation's second header picture.
+    QImage logo(8, 8, QImage::Format_RGB32);
+    logo.fill(Qt::blue);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    logo.save(&buffer, "PNG");
+    executa("UPDATE EMPRESAS SET LOGO = :P0 WHERE CODIGO = 1", {png});
+    DadosEmpresa()->Empresas->close();
+    DadosEmpresa()->Empresas->open();
+    const auto figuras = [this] { return vistos.back().find(QStringLiteral("[imagem]")).size(); };
+    clica("BitBtn1");
+    clicaMenu(janela->PopAtendimento, "FichadeProntoAtendimentoParte11");
+    ASSERT_EQ(vistos.size(), 1u);
+    const size_t sem = figuras();
+    parametro(QStringLiteral("FichaProntoAtendimentoLogoAdicional"), QStringLiteral("S"));
+    clica("BitBtn1");
+    clicaMenu(janela->PopAtendimento, "FichadeProntoAtendimentoParte11");
+    ASSERT_EQ(vistos.size(), 2u);
+    EXPECT_EQ(figuras(), sem + 1);
+    // Switched off again, the kept sheet leaves it out again.
+    parametro(QStringLiteral("FichaProntoAtendimentoLogoAdicional"), QStringLiteral("N"));
+    clica("BitBtn1");
+    clicaMenu(janela->PopAtendimento, "FichadeProntoAtendimentoParte11");
+    ASSERT_EQ(vistos.size(), 3u);
+    EXPECT_EQ(figuras(), sem);
 }
 
 }  // namespace
