@@ -52,6 +52,127 @@ void codigosTissAcrescenta(QString& descricao, const QString& separador, const Q
     if (!texto.isEmpty() && !descricao.contains(texto)) descricao += separador + texto;
 }
 
+bool codigosTissOpme(const QString& classe)
+{
+    return classe == QLatin1String("72000000") || classe == QLatin1String("72000008") || classe == QLatin1String("72000009");
+}
+
+// Insurer type 4 on an attendance's guide: the reference code in front of
+// the description (the generic's under generic names in the annex).
+void codigosTissGeap(LinhaMatMed& l, const ItemMatMed& item, bool genericos)
+{
+    QString c;
+    if (genericos) c = codigosTissDez(item.tissbrasg);
+    else if (!item.tissbras.trimmed().isEmpty()) c = codigosTissDez(item.tissbras);
+    else if (!item.simpro.trimmed().isEmpty()) c = core::PreencheEsquerda(item.simpro.trimmed(), QStringLiteral("0"), 10);
+    if (!c.isEmpty()) l.descricao = c + QLatin1Char('-') + l.descricao;
+}
+
+// Insurer type 4's table on an attendance's guide: by class and TUSS code.
+QString codigosTissTabelaGeap(const ItemMatMed& item)
+{
+    const bool tuss = !item.tuss.trimmed().isEmpty();
+    if (medicamento(item.classe)) return tuss ? QStringLiteral("20") : QStringLiteral("05");
+    return tuss ? QStringLiteral("19") : QStringLiteral("12");
+}
+
+// The line of the attendance's annex ("Ficha_Tiss_Despesas_3_00_01").
+LinhaMatMed codigosTissAnexoAtendimento(const ItemMatMed& item, const MatMedConvenio& conv, const RegrasMatMed& r)
+{
+    LinhaMatMed l;
+    const bool med = medicamento(item.classe);
+    const bool tuss = !item.tuss.trimmed().isEmpty();
+    const QString simpro = item.simpro.trimmed();
+    l.descricao = r.nomesGenericos ? item.genericoSem.trimmed() : item.nome.trimmed();
+    l.unidade = item.unidade.trimmed();
+    l.codigo = item.tuss;
+    if (med) {
+        if (l.codigo.trimmed().isEmpty()) l.codigo = item.tissbras;
+        l.tabela = tuss ? QStringLiteral("20") : QStringLiteral("00");
+        if (r.marcaMed) {
+            if (r.nomesGenericos) {
+                l.descricao = item.genericoCom.trimmed();
+            } else {
+                l.descricao += QStringLiteral(", ") + item.labo.trimmed();
+                if (item.tissbras.trimmed().isEmpty() && !simpro.isEmpty()) l.descricao += QStringLiteral(", Cod. SIMPRO:") + simpro;
+            }
+        }
+    } else if (codigosTissOpme(item.classe)) {
+        if (l.codigo.trimmed().isEmpty()) l.codigo = item.simpro;
+        l.descricao += QStringLiteral(", ") + item.labo.trimmed();
+        l.tabela = tuss ? QStringLiteral("19") : QStringLiteral("00");
+        if (!simpro.isEmpty()) l.descricao += QStringLiteral(", Cod. SIMPRO:") + simpro;
+    } else {
+        if (!tuss) l.codigo = item.simpro;
+        if (r.marcaMat) {
+            if (r.nomesGenericos) l.descricao = item.genericoCom.trimmed();
+            else if (!item.labo.trimmed().isEmpty()) l.descricao += QStringLiteral(", ") + item.labo.trimmed();
+        }
+        l.tabela = tuss ? QStringLiteral("19") : QStringLiteral("00");
+    }
+    if (conv.existe) {
+        if (!conv.unidade.trimmed().isEmpty()) l.unidade = conv.unidade.trimmed();
+        const QString cod = conv.codTiss.trimmed();
+        if (!cod.isEmpty() && cod != QLatin1String("0000000000")) l.codigo = cod;
+        if (!conv.novoNome.trimmed().isEmpty()) l.descricao = conv.novoNome.trimmed();
+        l.tabela = conv.tabela.trimmed();
+    }
+    if (r.convenio.tipo == 5 && l.codigo.startsWith(QLatin1Char('0'))) l.codigo.prepend(QLatin1Char('1'));
+    if (r.convenio.tipo == 4) {
+        codigosTissGeap(l, item, r.nomesGenericos);
+        if ((item.classe == QLatin1String("72140046") || item.classe == QLatin1String("72000000")) && l.tabela == QLatin1String("00")) {
+            l.codigo.prepend(QStringLiteral("12"));
+        } else {
+            if (item.classe == QLatin1String("72140011") && item.tissbras.trimmed().isEmpty()) {
+                // The line stays as prepared so far; the guide is not printed.
+                l.semCodigoTiss = true;
+                return l;
+            }
+            if (l.tabela == QLatin1String("00")) l.codigo.prepend(QStringLiteral("05"));
+        }
+        l.tabela = codigosTissTabelaGeap(item);
+    }
+    if (conv.existe && !conv.tabela.trimmed().isEmpty()) l.tabela = conv.tabela.trimmed();
+    return l;
+}
+
+// The line of the attendance's earlier guide ("Ficha_Tiss_Despesas").
+LinhaMatMed codigosTissGuiaAtendimento(const ItemMatMed& item, const MatMedConvenio& conv, const RegrasMatMed& r)
+{
+    LinhaMatMed l;
+    const bool med = medicamento(item.classe);
+    const bool tuss = !item.tuss.trimmed().isEmpty();
+    const QString simpro = item.simpro.trimmed();
+    l.descricao = item.nome.trimmed();
+    if (med) {
+        l.codigo = tuss ? item.tuss : item.tissbras;
+        l.tabela = tuss ? QStringLiteral("00") : QStringLiteral("20");
+    } else {
+        l.codigo = mascara(!r.convenio.codMat.trimmed().isEmpty() ? r.convenio.codMat.trimmed() : item.classe);
+        l.tabela = !r.convenio.tabMat.trimmed().isEmpty() ? r.convenio.tabMat.trimmed()
+                   : simpro.isEmpty()                      ? QStringLiteral("95")
+                                                           : QStringLiteral("12");
+    }
+    if ((med && r.marcaMed) || (!med && r.marcaMat)) {
+        l.descricao += QStringLiteral(", ") + item.labo.trimmed();
+        if (!item.tissbras.trimmed().isEmpty()) l.descricao += QStringLiteral(", Cod. TISS:") + item.tissbras.trimmed();
+    }
+    if (((med && r.marcaMed && item.tissbras.trimmed().isEmpty()) || !med) && !simpro.isEmpty())
+        l.descricao += QStringLiteral(", Cod. SIMPRO:") + simpro;
+    if (conv.existe) {
+        l.codigo = conv.codTiss.trimmed();
+        l.descricao = item.nome.trimmed();
+        if (!conv.codTiss.trimmed().isEmpty() && medicamento(conv.classe)) l.tabela = QStringLiteral("96");
+    }
+    if (r.convenio.tipo == 5 && r.cassi9MatMed && l.codigo.startsWith(QLatin1Char('0'))) l.codigo.prepend(QStringLiteral("1."));
+    if (r.convenio.tipo == 4) {
+        codigosTissGeap(l, item, false);
+        l.tabela = codigosTissTabelaGeap(item);
+    }
+    if (conv.existe && !conv.tabela.trimmed().isEmpty()) l.tabela = conv.tabela.trimmed();
+    return l;
+}
+
 }  // namespace
 
 Convenio leConvenio(int convenio)
@@ -159,6 +280,7 @@ QString mascara(const QString& codigo)
 
 LinhaMatMed matMedAnexo(const ItemMatMed& item, const MatMedConvenio& conv, const RegrasMatMed& r)
 {
+    if (r.atendimento) return codigosTissAnexoAtendimento(item, conv, r);
     LinhaMatMed l;
     const bool med = medicamento(item.classe);
     l.descricao = item.nome.trimmed();
@@ -194,6 +316,7 @@ LinhaMatMed matMedAnexo(const ItemMatMed& item, const MatMedConvenio& conv, cons
 
 LinhaMatMed matMedGuia(const ItemMatMed& item, const MatMedConvenio& conv, const RegrasMatMed& r, bool mesclada)
 {
+    if (r.atendimento) return codigosTissGuiaAtendimento(item, conv, r);
     LinhaMatMed l;
     const bool med = medicamento(item.classe);
     const bool temTuss = !item.tuss.trimmed().isEmpty();
@@ -251,12 +374,17 @@ QString numeroGuiaDespesas(const Convenio& c, const DadosNumeroGuia& d)
             return ok ? core::CompletaEspacos(c.codCred.trimmed(), 11) + guia : padrao;
         }
     }
+    if (c.tipo == 12 && d.ambulatorial) {
+        bool ok = false;
+        const qint64 n = d.guiaAtendimento.trimmed().toLongLong(&ok);
+        return ok ? core::PreencheZerosInteiro(n, 9) + QStringLiteral("400") : padrao;
+    }
     if (c.tipo == 21) {
         bool ok = false;
         const QString guia = oito(d.guiaAtendimento, ok);
         return ok ? d.numeraGuiaTissConab + guia : padrao;
     }
-    if (!d.guiaParte.isEmpty()) return d.guiaParte;
+    if (!d.guiaParte.isEmpty() && !d.ambulatorial) return d.guiaParte;
     return padrao;
 }
 

@@ -59,12 +59,14 @@ struct ItemMatMed {
     // The printed names of the reference list (DescricaoMatMed without and
     // with manufacturer and code), read only under generic names.
     QString genericoSem, genericoCom;
+    QString unidade;       // MATMED.UNIDADE_MEDIDA (the attendance's annex)
 };
 
 // The insurer's own row of the item (MATMEDCONV).
 struct MatMedConvenio {
     bool existe = false;
     QString codTiss, tabela, novoNome, classe;
+    QString unidade;       // its unit (the attendance's annex reads it)
 };
 
 // The switches of the company and the insurer that change the line.
@@ -76,10 +78,17 @@ struct RegrasMatMed {
     QString codMatPetrobras;        // CodMatIntPetrobras (insurer type 30)
     bool cassi9MatMed = false;      // Cassi9MatMed (insurer type 5)
     bool apelido = false;           // ExibirApelidoMatMedFTiss
+    // The guide of an outpatient attendance, whose lines differ from an
+    // admission's in the tables, the suffixes and the insurer type 4 rules.
+    bool atendimento = false;
 };
 
 struct LinhaMatMed {
     QString tabela, codigo, descricao;
+    QString unidade;       // the attendance's annex: field 13
+    // Insurer type 4, attendance: a medicine of class 72140011 without a
+    // TISS code, which the guide cannot carry (the print is refused).
+    bool semCodigoTiss = false;
 };
 
 bool medicamento(const QString& classe);
@@ -103,6 +112,10 @@ struct DadosNumeroGuia {
     QString guiaParte;        // A_GUIA of the account part being printed
     QString atendimento;      // CPS1.CODIGOCPS
     QString numeraGuiaIntUnimed, numeraGuiaTissConab;  // the company's numbering parameters
+    // An outpatient attendance's guide: NumeraGuiaUnimed stands in
+    // numeraGuiaIntUnimed, insurer type 12 has its own number and no account
+    // part is printed.
+    bool ambulatorial = false;
 };
 QString numeroGuiaDespesas(const Convenio& c, const DadosNumeroGuia& d);
 

@@ -71,7 +71,7 @@ codtiss::LinhaMatMed TGuiaTissInternacao::linhaMatMed()
 {
     codtiss::ItemMatMed item{campo(Inter32, "A_CODAMB"), campo(Inter32, "A_NOME"),   campo(Inter32, "A_LABO"),
                              campo(Inter32, "TUSS"),     campo(Inter32, "SIMPRO"),   campo(Inter32, "TISSBRAS"),
-                             campo(Inter32, "TISSBRASG"), {}, {}};
+                             campo(Inter32, "TISSBRASG"), {}, {}, campo(Inter32, "UNIDADE_MEDIDA")};
     const int codigomm = campo(Inter32, "CODIGOMM").toInt();
     if (m_regrasMatMed.nomesGenericos) {
         item.genericoSem = core::DescricaoMatMed(codigomm, QStringLiteral("N"), QStringLiteral("N"));
@@ -89,7 +89,7 @@ codtiss::LinhaMatMed TGuiaTissInternacao::linhaMatMed()
         q.setParam(QStringLiteral("CODIGOMM"), chave.second);
         q.open();
         codtiss::MatMedConvenio c;
-        if (!q.isEmpty()) c = {true, campo(&q, "CODTISS"), campo(&q, "TABELA"), campo(&q, "NOVONOME"), campo(&q, "A_CODAMB")};
+        if (!q.isEmpty()) c = {true, campo(&q, "CODTISS"), campo(&q, "TABELA"), campo(&q, "NOVONOME"), campo(&q, "A_CODAMB"), {}};
         q.close();
         it = m_matMedConvenio.emplace(chave, c).first;
     }

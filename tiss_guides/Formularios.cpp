@@ -5,6 +5,7 @@
 #include "platform/report/Document.h"
 #include "platform/report/FormRegistry.h"
 #include "tiss_guides/GuiaConsulta.h"
+#include "tiss_guides/GuiaDespesas.h"
 #include "tiss_guides/GuiaSADT.h"
 
 namespace tiss_guides {
@@ -28,6 +29,13 @@ void registerForms(report::FormRegistry& registro)
             TFichaTissConsulta guia(l);
             guia.atendimento = k.value(QStringLiteral("CODIGOCPS")).toInt();
             guia.assinatura = true;
+            return guia.Documento();
+        });
+    // The other-expenses guide of the attendance "CODIGOCPS" in each layout.
+    for (const TFicha_TISS_Despesas::Layout l : {TFicha_TISS_Despesas::Layout::v3_00_01, TFicha_TISS_Despesas::Layout::Tiss2})
+        registro.add(TFicha_TISS_Despesas::nomeLayout(l), [l](const QVariantMap& k) {
+            TFicha_TISS_Despesas guia(l);
+            guia.atendimento = k.value(QStringLiteral("CODIGOCPS")).toInt();
             return guia.Documento();
         });
 }
