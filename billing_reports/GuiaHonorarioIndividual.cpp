@@ -14,6 +14,7 @@
 #include "data/DadosConvenios.h"
 #include "data/DadosEmpresa.h"
 #include "data/DadosPacientes.h"
+#include "data/Parametros.h"
 #include "data/U_SGBD.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
@@ -75,16 +76,24 @@ QString honorarioIndUmValor(const QString& sql, const char* parametro, const QVa
 
 }  // namespace
 
-TFicha_TISS_HonoIndividualInt::TFicha_TISS_HonoIndividualInt(QObject* parent)
-    : QObject(parent), m_relatorio(std::make_unique<report::Report>())
+TFichaHonorarioTiss::TFichaHonorarioTiss(bool ambulatorio, QObject* parent)
+    : QObject(parent), m_ambulatorio(ambulatorio), m_relatorio(std::make_unique<report::Report>())
 {
-    setObjectName(QStringLiteral("TFicha_TISS_HonoIndividualInt"));
+    setObjectName(ambulatorio ? QStringLiteral("TFicha_TISS_HonoIndividual") : QStringLiteral("TFicha_TISS_HonoIndividualInt"));
+    m_itens = new db::Query(SGBD()->Fatura, SGBD()->TransFatura, this);
+    monta();
+}
+
+TFichaHonorarioTiss::~TFichaHonorarioTiss() = default;
+
+TFicha_TISS_HonoIndividualInt::TFicha_TISS_HonoIndividualInt(QObject* parent) : TFichaHonorarioTiss(false, parent)
+{
     TSGBD* s = SGBD();
-    Inter3 = new db::Query(s->Fatura, s->TransFatura, this);
+    Inter3 = m_itens;
     Inter2 = new db::Query(s->Fatura, s->TransFatura, this);
     Inter2->setSql(QStringList{QStringLiteral("select tipoguia from inter2"),
                                QStringLiteral("where (codigoint =:CPS) and (tratamento =:TRATAMENTO)")});
-    monta();
+    m_acomodacao = Inter2;
 }
 
 TFicha_TISS_HonoIndividualInt::~TFicha_TISS_HonoIndividualInt() = default;
@@ -125,14 +134,15 @@ void TFicha_TISS_HonoIndividualInt::Acomodacao(int atendimento, int tratamento)
     Inter2->open();
 }
 
-report::Document TFicha_TISS_HonoIndividualInt::Documento()
+report::Document TFichaHonorarioTiss::Documento()
 {
     m_convenio = codtiss::leConvenio(campo(DadosAtendimento()->CPS1, "CONVENIO").toInt());
-    if (!Inter3->active()) Inter3->open();
+    m_lancaAux = LeParametro(QStringLiteral("LancaAux&PortAMBEMG")) == QLatin1String("S");
+    if (!m_itens->active()) m_itens->open();
     return m_relatorio->layout();
 }
 
-const TFicha_TISS_HonoIndividualInt::Profissional& TFicha_TISS_HonoIndividualInt::profissional(int codigo)
+const TFichaHonorarioTiss::Profissional& TFichaHonorarioTiss::profissional(int codigo)
 {
     if (const auto it = m_profissionais.find(codigo); it != m_profissionais.end()) return it->second;
     db::Query q;
@@ -147,7 +157,7 @@ const TFicha_TISS_HonoIndividualInt::Profissional& TFicha_TISS_HonoIndividualInt
     return m_profissionais[codigo] = p;
 }
 
-QString TFicha_TISS_HonoIndividualInt::grau(const QString& codigo)
+QString TFichaHonorarioTiss::grau(const QString& codigo)
 {
     // TISS119 keys the degrees by number; a degree that is not one has no description.
     bool ok = false;
@@ -157,10 +167,17 @@ QString TFicha_TISS_HonoIndividualInt::grau(const QString& codigo)
     return m_graus[codigo] = honorarioIndUmValor(QStringLiteral("SELECT DESCRICAO FROM TISS119 WHERE CODIGO = :CODIGO"), "CODIGO", n);
 }
 
-QString TFicha_TISS_HonoIndividualInt::codigoLinha()
+QString TFichaHonorarioTiss::codigoLinha()
 {
-    const QString codigo = campo(Inter3, "CODIGOAMB");
-    if (honorarioIndEquipe(codigo)) return codtiss::codigoFaturado(campo(Inter3, "CODIGOAMB1"));
+    const QString codigo = campo(m_itens, "CODIGOAMB");
+    const QString alternativo = campo(m_itens, "CODIGOAMB1");
+    if (m_ambulatorio) {
+        // An assistant's or anaesthetist's line of the attendance shows the
+        // assisted procedure when the company bills it so.
+        if (codigo.startsWith(QLatin1String("1712")) && !alternativo.isEmpty() && m_lancaAux) return codtiss::mascara(alternativo);
+    } else if (honorarioIndEquipe(codigo)) {
+        return codtiss::codigoFaturado(alternativo);
+    }
     const QString emergencia = m_convenio.codEmerg;
     if (honorarioIndConsulta(codigo, false) && campo(DadosAtendimento()->CPS1, "CODIGOPLA") == QLatin1String("2") &&
         !emergencia.trimmed().isEmpty())
@@ -168,13 +185,13 @@ QString TFicha_TISS_HonoIndividualInt::codigoLinha()
     return codtiss::codigoFaturado(codigo);
 }
 
-QString TFicha_TISS_HonoIndividualInt::descricaoLinha()
+QString TFichaHonorarioTiss::descricaoLinha()
 {
-    QString d = campo(Inter3, "A_NOME1");
-    if (m_convenio.especialidade && honorarioIndConsulta(campo(Inter3, "CODIGOAMB"), true)) {
+    QString d = campo(m_itens, "A_NOME1");
+    if (m_convenio.especialidade && honorarioIndConsulta(campo(m_itens, "CODIGOAMB"), !m_ambulatorio)) {
         // The specialty charged on the line, else the professional's.
-        QString esp = campo(Inter3, "ESPECIALIDADE");
-        if (esp.isEmpty()) esp = profissional(campo(Inter3, "A_MEDICOS").toInt()).especialidade;
+        QString esp = campo(m_itens, "ESPECIALIDADE");
+        if (esp.isEmpty()) esp = profissional(campo(m_itens, "A_MEDICOS").toInt()).especialidade;
         if (!esp.isEmpty()) {
             auto it = m_especialidades.find(esp);
             if (it == m_especialidades.end())
@@ -184,14 +201,15 @@ QString TFicha_TISS_HonoIndividualInt::descricaoLinha()
             if (!it->second.isEmpty()) d += QStringLiteral(" (") + it->second + QLatin1Char(')');
         }
     }
-    if (const QString senha = campo(Inter3, "SENHA"); !senha.isEmpty()) d += QStringLiteral(" (") + senha + QLatin1Char(')');
+    if (const QString senha = campo(m_itens, "SENHA"); !senha.isEmpty()) d += QStringLiteral(" (") + senha + QLatin1Char(')');
     return d;
 }
 
-QString TFicha_TISS_HonoIndividualInt::numeroGuia()
+QString TFichaHonorarioTiss::numeroGuia()
 {
     db::Query* cps = DadosAtendimento()->CPS1;
     const QString guia = campo(cps, "A_GUIA");
+    if (m_ambulatorio) return guia;
     if (m_convenio.tipo == 3) {
         // The cooperative's number: its code for the hospital and the guide in 8 digits.
         bool inteiro = false;
@@ -202,7 +220,7 @@ QString TFicha_TISS_HonoIndividualInt::numeroGuia()
     return guia.isEmpty() ? campo(cps, "CODIGOCPS") : guia;
 }
 
-void TFicha_TISS_HonoIndividualInt::monta()
+void TFichaHonorarioTiss::monta()
 {
     using namespace report;
     Report& r = *m_relatorio;
@@ -221,16 +239,21 @@ void TFicha_TISS_HonoIndividualInt::monta()
         b.addExpression(x + 0.5, y + 3.5, w - 2, 4, std::move(f)).font = valor;
     };
 
-    r.setDataSet(Inter3);
+    r.setDataSet(m_itens);
     Band& cab = r.addBand(BandType::PageHeader, 77);
     Item& titulo = cab.addLabel(0, 0, L, 7, r.title, Font(QStringLiteral("Arial"), 12, true));
     titulo.align = Align::Center;
     caixa(cab, L - 60, 0, 60, QStringLiteral("2- Nº"), [this] { return numeroGuia(); });
     caixa(cab, 0, 9, 40, QStringLiteral("1- Registro ANS"), [this] { return m_convenio.ans; });
-    caixa(cab, 40, 9, 80, QStringLiteral("3-Nº Guia de Solicitação / Senha"), [cps] {
+    caixa(cab, 40, 9, 80, QStringLiteral("3-Nº Guia de Solicitação / Senha"), [this, cps] {
+        if (m_ambulatorio) return campo(cps, "AUTORIZA");
         const QString guia = campo(cps, "A_GUIA");
         return guia.isEmpty() ? campo(cps, "AUTORIZA") : guia;
     });
+    // The attendance's guide names the insurer.
+    if (m_ambulatorio)
+        caixa(cab, 170, 9, L - 170, QStringLiteral("Nome do Convênio"),
+              [] { return campo(DadosConvenios()->Convenio, "A_NOME"); });
     caixa(cab, 120, 9, 50, QStringLiteral("4 -Data de Emissão da Guia"), [cps] { return impresso::data(cps, "A_DATA", "dd/MM/yyyy"); });
 
     cab.addLabel(0, 18, L, 3.5, QStringLiteral("Dados do beneficiário"), secao);
@@ -245,24 +268,33 @@ void TFicha_TISS_HonoIndividualInt::monta()
     caixa(cab, 231, 22, L - 231, QStringLiteral("9 -Nº do Cartão Nacional de Saúde"), [] { return campo(DadosPacientes()->Paciente, "CARTAO"); });
 
     cab.addLabel(0, 31, L, 3.5, QStringLiteral("Dados do Contratado (onde foi executado o procedimento)"), secao);
-    caixa(cab, 0, 35, 60, QStringLiteral("10 -Código na Operadora / CNPJ / CPF"),
-          [this] { return m_convenio.codCredNulo ? campo(DadosEmpresa()->Empresas, "CNPJ") : m_convenio.codCred; });
-    caixa(cab, 60, 35, 170, QStringLiteral("11 -Nome do Contratado"), [] { return campo(DadosEmpresa()->Empresas, "RAZAOSOCIAL"); });
-    caixa(cab, 230, 35, L - 230, QStringLiteral("12 - Código CNES"), [] { return campo(DadosEmpresa()->Empresas, "CNES"); });
+    // The attendance's opener writes boxes 10 to 12 with the company that was
+    // current before it chose the insurer's.
+    caixa(cab, 0, 35, 60, QStringLiteral("10 -Código na Operadora / CNPJ / CPF"), [this] {
+        if (m_ambulatorio) return m_cnpj2;
+        return m_convenio.codCredNulo ? campo(DadosEmpresa()->Empresas, "CNPJ") : m_convenio.codCred;
+    });
+    caixa(cab, 60, 35, 170, QStringLiteral("11 -Nome do Contratado"),
+          [this] { return m_ambulatorio ? m_razaoSocial : campo(DadosEmpresa()->Empresas, "RAZAOSOCIAL"); });
+    caixa(cab, 230, 35, L - 230, QStringLiteral("12 - Código CNES"),
+          [this] { return m_ambulatorio ? m_cnes : campo(DadosEmpresa()->Empresas, "CNES"); });
 
     cab.addLabel(0, 44, L, 3.5, QStringLiteral("Dados do Contratado Executante"), secao);
     // The executant is the professional of the page's first line.
-    const auto prof = [this]() -> const Profissional& { return profissional(campo(Inter3, "A_MEDICOS").toInt()); };
+    const auto prof = [this]() -> const Profissional& { return profissional(campo(m_itens, "A_MEDICOS").toInt()); };
     caixa(cab, 0, 48, 60, QStringLiteral("13 - Código na Operadora / CNPJ / CPF"), [this, prof] {
+        // The attendance's executing contractor is the insurer's company.
+        if (m_ambulatorio) return m_convenio.codCredNulo ? campo(DadosEmpresa()->Empresas, "CNPJ") : m_convenio.codCred;
         const Profissional& p = prof();
         return m_convenio.tipo == 3 && !p.unimed.isEmpty() ? p.unimed : p.cpf;
     });
-    caixa(cab, 60, 48, 120, QStringLiteral("14 - Nome do Contratado Executante"), [prof] { return prof().nome; });
+    caixa(cab, 60, 48, 120, QStringLiteral("14 - Nome do Contratado Executante"),
+          [this, prof] { return m_ambulatorio ? campo(DadosEmpresa()->Empresas, "RAZAOSOCIAL") : prof().nome; });
     caixa(cab, 180, 48, 40, QStringLiteral("15- Código CNES"), [] { return campo(DadosEmpresa()->Empresas, "CNES"); });
     caixa(cab, 220, 48, L - 220, QStringLiteral("16 -Tipo de Acomodação Autorizada"),
-          [this] { return honorarioIndAcomodacao(campo(Inter2, "TIPOGUIA")); });
+          [this] { return m_ambulatorio ? QString() : honorarioIndAcomodacao(campo(m_acomodacao, "TIPOGUIA")); });
     caixa(cab, 0, 57, 50, QStringLiteral("17 -Grau Part."), [this] {
-        const QString g = campo(Inter3, "GRAUPARTICIPACAO");
+        const QString g = campo(m_itens, "GRAUPARTICIPACAO");
         const QString d = grau(g);
         return d.isEmpty() ? g : g + QStringLiteral(" - ") + d;
     });
@@ -311,8 +343,8 @@ void TFicha_TISS_HonoIndividualInt::monta()
     // A long description takes more lines; the row grows under it.
     det.autoStretch = true;
     det.beforePrint = [this](Band&) {
-        m_ultimoMedico = campo(Inter3, "A_MEDICOS").toInt();
-        m_total[m_ultimoMedico] += core::Arredonda(numero(Inter3, "VALOR"), 2);
+        m_ultimoMedico = campo(m_itens, "A_MEDICOS").toInt();
+        m_total[m_ultimoMedico] += core::Arredonda(numero(m_itens, "VALOR"), 2);
         return true;
     };
     const auto celula = [&](int c, std::function<QString()> f) {
@@ -320,22 +352,22 @@ void TFicha_TISS_HonoIndividualInt::monta()
         i.font = valor;
         if (col[c].direita) i.align = Align::Right;
     };
-    celula(0, [this] { return impresso::data(Inter3, "DATA", "dd/MM/yyyy"); });
-    celula(1, [this] { return impresso::data(Inter3, "HORA", "hh:mm"); });
-    celula(2, [this] { return impresso::data(Inter3, "HORASAIDA", "hh:mm"); });
+    celula(0, [this] { return impresso::data(m_itens, "DATA", "dd/MM/yyyy"); });
+    celula(1, [this] { return impresso::data(m_itens, "HORA", "hh:mm"); });
+    celula(2, [this] { return impresso::data(m_itens, "HORASAIDA", "hh:mm"); });
     // Each line its own table: two lines of different tables do not share one.
-    celula(3, [this] { return m_tabelas.honorario(campo(Inter3, "CODIGOAMB"), m_convenio); });
+    celula(3, [this] { return m_tabelas.honorario(campo(m_itens, "CODIGOAMB"), m_convenio); });
     celula(4, [this] { return codigoLinha(); });
     celula(5, [this] { return descricaoLinha(); });
-    celula(6, [this] { return campo(Inter3, "QUANTIDADE"); });
-    celula(7, [] { return QStringLiteral("0"); });
-    celula(8, [this] { return campo(Inter3, "NOME_TECNICA"); });
-    celula(9, [this] { return campo(Inter3, "DHE") == QLatin1String("S") ? QStringLiteral("30%") : QString(); });
+    celula(6, [this] { return campo(m_itens, "QUANTIDADE"); });
+    celula(7, [this] { return m_ambulatorio ? campo(m_itens, "VIA") : QStringLiteral("0"); });
+    celula(8, [this] { return campo(m_itens, "NOME_TECNICA"); });
+    celula(9, [this] { return campo(m_itens, "DHE") == QLatin1String("S") ? QStringLiteral("30%") : QString(); });
     celula(10, [this] {
-        const double q = numero(Inter3, "QUANTIDADE");
-        return q > 0 ? moeda(numero(Inter3, "VALOR") / q) : QString();
+        const double q = numero(m_itens, "QUANTIDADE");
+        return q > 0 ? moeda(numero(m_itens, "VALOR") / q) : QString();
     });
-    celula(11, [this] { return moeda(numero(Inter3, "VALOR")); });
+    celula(11, [this] { return moeda(numero(m_itens, "VALOR")); });
 
     // Every footer shows the total of the professional's lines so far; the
     // last page of each guide, the guide's.
@@ -349,10 +381,10 @@ void TFicha_TISS_HonoIndividualInt::monta()
     rod.addLabel(0.5, 10.3, 60, 3, QStringLiteral("36-Observação"), rotulo);
     rod.addShape(0, 19, L / 2 - 1, 10, ShapeType::Rectangle);
     rod.addLabel(0.5, 19.3, L / 2 - 2, 3, QStringLiteral("37-Data e Hora e Assinatura do Prestador"), rotulo);
-    rod.addLabel(0.5, 24, 40, 4, QStringLiteral("       /       /"), valor);
+    if (!m_ambulatorio) rod.addLabel(0.5, 24, 40, 4, QStringLiteral("       /       /"), valor);
     rod.addShape(L / 2, 19, L / 2, 10, ShapeType::Rectangle);
     rod.addLabel(L / 2 + 0.5, 19.3, L / 2 - 1, 3, QStringLiteral("38-Data/Hora e  Assinatura do Beneficiário ou Responsável"), rotulo);
-    rod.addLabel(L / 2 + 0.5, 24, 40, 4, QStringLiteral("       /       /"), valor);
+    if (!m_ambulatorio) rod.addLabel(L / 2 + 0.5, 24, 40, 4, QStringLiteral("       /       /"), valor);
     rod.addSystemData(0, 30, 60, 3.5, SystemData::DateTime, QStringLiteral("dd/MM/yyyy hh:mm")).font = rotulo;
     SystemDataItem& pagina = rod.addSystemData(L - 40, 30, 40, 3.5, SystemData::PageNumber, QStringLiteral("Página: %1"));
     pagina.font = rotulo;

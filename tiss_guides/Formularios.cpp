@@ -6,6 +6,12 @@
 #include "platform/report/FormRegistry.h"
 #include "tiss_guides/GuiaConsulta.h"
 #include "tiss_guides/GuiaDespesas.h"
+#include "tiss_guides/GuiaHonorario.h"
+#include "tiss_guides/GuiasTissApoio.h"
+#include "data/Arquivos.h"
+#include "data/Dados.h"
+#include "data/DadosEmpresa.h"
+#include "platform/db/Query.h"
 #include "tiss_guides/GuiaSADT.h"
 
 namespace tiss_guides {
@@ -38,6 +44,19 @@ void registerForms(report::FormRegistry& registro)
             guia.atendimento = k.value(QStringLiteral("CODIGOCPS")).toInt();
             return guia.Documento();
         });
+    // The individual fee guide of the attendance "CODIGOCPS": the professional of its first fee item.
+    registro.add(QStringLiteral("TFicha_TISS_HonoIndividual"), [](const QVariantMap& k) {
+        const int cps = k.value(QStringLiteral("CODIGOCPS")).toInt();
+        Dados()->FixaCPS(QString::number(cps));
+        TFicha_TISS_HonoIndividual guia;
+        db::Query* emp = DadosEmpresa()->Empresas;
+        guia.Contratado(guiastiss::campo(emp, "CNPJ"), guiastiss::campo(emp, "RAZAOSOCIAL"), guiastiss::campo(emp, "CNES"));
+        const QVariantMap m = guiastiss::linha(QStringLiteral("SELECT FIRST 1 A_MEDICOS FROM CPS2 WHERE CODIGOCPS2 = :C AND COBRAR IN ('H', 'N') "
+                                                              "ORDER BY INDICE"),
+                                               {{QStringLiteral("C"), cps}});
+        guia.Prepara(cps, guiastiss::texto(m.value(QStringLiteral("A_MEDICOS"))));
+        return guia.Documento();
+    });
 }
 
 }  // namespace tiss_guides
