@@ -18,6 +18,7 @@
 
 #include "attendance/Cad_CPS.h"
 #include "attendance/FrCPR.h"
+#include "attendance/NumeraTiss.h"
 #include "clinical_documents/FichaCPSMedUPA.h"
 #include "clinical_documents/xFicha_CPSMed_TUPAa.h"
 #include "data/Arquivos.h"
@@ -51,6 +52,9 @@
 #include "prints/FichasMemo.h"
 #include "prints/FichasEvolucao.h"
 #include "tiss_guides/GuiaConsulta.h"
+#include "tiss_guides/GuiaDespesas.h"
+#include "tiss_guides/GuiaHonorario.h"
+#include "tiss_guides/GuiasMenores.h"
 #include "tiss_guides/GuiaSADT.h"
 
 namespace menusimpcps {
@@ -657,6 +661,170 @@ void GuiaProcedimento1Click(TCad_CPS* j)
     menusImpMostraDoc(j, guia.Documento(), menusImpDireto(j));
 }
 
+namespace {
+
+// The checks before the other-expenses and fee guides: the only item of
+// the account must be the main procedure, the insurer's mandatory CID and
+// identity document, the specialty and the card. Each refusal shows its
+// message and stops the print.
+void menusImpChecaGuiaTiss()
+{
+    const QString cps = menusImpC("CODIGOCPS");
+    db::Query itens(SGBD()->Fatura, SGBD()->TransFatura);
+    itens.setSql(QStringLiteral("SELECT CODIGOAMB FROM CPS2 WHERE CODIGOCPS2 = :C"));
+    itens.setParam(QStringLiteral("C"), cps.toInt());
+    itens.open();
+    QStringList codigos;
+    for (; !itens.eof(); itens.next()) codigos << regra::tx(&itens, "CODIGOAMB").trimmed();
+    if (codigos.size() == 1 && codigos.front() != menusImpC("PRINCIPAL"))
+        menusImpRecusa(QStringLiteral("Impossivel Impressão de CPS\rCodigo Principal diferente de unico codigo cobrado"));
+    db::Query cv(SGBD()->Fatura, SGBD()->TransFatura);
+    cv.setSql(QStringLiteral("SELECT KCA_CID, PC_IDENTIDADE FROM CONVENIO WHERE CONVENIO = :C"));
+    cv.setParam(QStringLiteral("C"), menusImpC("CONVENIO").toInt());
+    cv.open();
+    menusImpConvenio();
+    if (regra::tx(&cv, "KCA_CID").trimmed() == QLatin1String("1") && menusImpC("A_CID").isEmpty())
+        menusImpRecusa(QStringLiteral("Você tem que preencheer o CID-10 para esse convênio\rPreenchimento Obrigatório"));
+    if (regra::tx(&cv, "PC_IDENTIDADE").trimmed() == QLatin1String("1") &&
+        regra::txAberto(DadosPacientes()->Paciente, "IDENTIDADE").trimmed().isEmpty())
+        menusImpRecusa(QStringLiteral("Você tem que preencheer o documento de identidade do paciente\rpara esse convênio Preenchimento "
+                                      "Obrigatório"));
+    if (menusImpC("ESPECIALIDADE").isEmpty())
+        menusImpRecusa(QStringLiteral("Não é possivel a Impressão sem a Especialidade\rFavor Preencher o Campo Especialidade"));
+    if (menusImpC("MATRICULA").isEmpty())
+        menusImpRecusa(QStringLiteral("Não é possivel a Impressão sem a Matricula\rFavor Preencher o Campo Matricula"));
+}
+
+}  // namespace
+
+void GuiadeOutrasDespesas1Click(TCad_CPS* j)
+{
+    if (!menusImpAtendimento()) return;
+    menusImpChecaGuiaTiss();
+    const EmpresaConvenio empresa;
+    const int cps = menusImpC("CODIGOCPS").toInt();
+    // One form of each layout, made on first use and kept.
+    const TFicha_TISS_Despesas::Layout layout = TFicha_TISS_Despesas::layoutDaVersao(menusImpVersaoTiss());
+    TFicha_TISS_Despesas* g = nullptr;
+    for (auto* f : j->findChildren<TFicha_TISS_Despesas*>(QString(), Qt::FindDirectChildrenOnly))
+        if (f->layout() == layout) g = f;
+    if (!g) g = new TFicha_TISS_Despesas(layout, j);
+    g->atendimento = cps;
+    g->medicoNaoCobrado = 0;
+    g->todosMatMed = false;
+    // Items the account does not charge: printed on their own when the user asks.
+    db::Query nc(SGBD()->Fatura, SGBD()->TransFatura);
+    nc.setSql(QStringLiteral("SELECT FIRST 1 1 FROM CPS2 C JOIN SERVICOS S ON S.CODIGOSERV = C.CODIGOSERV WHERE C.CODIGOCPS2 = :C AND "
+                             "C.COBRAR = 'N' AND S.A_TIPO = 'T' UNION ALL SELECT FIRST 1 1 FROM CPS3 WHERE CODIGOCPS = :C AND COBRAR = 'N'"));
+    nc.setParam(QStringLiteral("C"), cps);
+    nc.open();
+    if (!nc.isEmpty() && ui::showMessage(ui::MsgKind::Warning, QStringLiteral("Deseja imprimir o item de cobrança desativada para o médico?"),
+                                         ui::Buttons::YesNo) == ui::Answer::Yes) {
+        db::DataSet* itens = DadosConta()->CPS2;
+        g->medicoNaoCobrado = itens->active() && !itens->isEmpty() ? regra::inteiro(itens, "A_MEDICOS") : 0;
+        if (g->medicoNaoCobrado == 0) g->medicoNaoCobrado = menusImpC("MEDRESP").toInt();
+        g->todosMatMed = menusImpPar("ImprimirMatMedNaoCobrado");
+    }
+    const report::Document doc = g->Documento();
+    if (g->recusado()) return;
+    if (layout == TFicha_TISS_Despesas::Layout::v3_00_01) {
+        // The first print stamps the attendance; a stamp already there stays.
+        db::Query u(SGBD()->Fatura, SGBD()->TransFatura);
+        u.setSql(QStringLiteral("UPDATE CPS1 SET IMPRESSO = :U, DATAIMPRIMIU = COALESCE(DATAIMPRIMIU, CURRENT_TIMESTAMP) WHERE CODIGOCPS = :C "
+                                "AND IMPRESSO = 'N'"));
+        u.setParam(QStringLiteral("U"), QString::number(regrascadastro::usuarioLogado(*Dados())));
+        u.setParam(QStringLiteral("C"), cps);
+        u.execSQL();
+        SGBD()->TransFatura->commitRetaining();
+    }
+    menusImpMostraDoc(j, doc, menusImpDireto(j));
+}
+
+void GuiadeHonorrioIndividual1Click(TCad_CPS* j)
+{
+    if (!menusImpAtendimento()) return;
+    menusImpChecaGuiaTiss();
+    Dados()->FixaPaciente(menusImpC("CODIGOPAC"));
+    numeratiss(5);
+    const int cps = menusImpC("CODIGOCPS").toInt();
+    {
+        // Without a number from the insurer's range the attendance's own code is the guide's.
+        db::Query u(SGBD()->Fatura, SGBD()->TransFatura);
+        u.setSql(QStringLiteral("UPDATE CPS1 SET A_GUIA = CAST(CODIGOCPS AS VARCHAR(20)) WHERE CODIGOCPS = :C AND "
+                                "(A_GUIA IS NULL OR TRIM(A_GUIA) = '')"));
+        u.setParam(QStringLiteral("C"), cps);
+        u.execSQL();
+        SGBD()->TransFatura->commitRetaining();
+        DadosAtendimento()->CPS1->refresh();
+    }
+    auto* g = menusImpForm<TFicha_TISS_HonoIndividual>(j);
+    db::Query* emp = DadosEmpresa()->Empresas;
+    g->Contratado(regra::txAberto(emp, "CNPJ").trimmed(), regra::txAberto(emp, "RAZAOSOCIAL").trimmed(), regra::txAberto(emp, "CNES").trimmed());
+    const EmpresaConvenio empresa;
+    {
+        db::Query u(SGBD()->Fatura, SGBD()->TransFatura);
+        u.setSql(QStringLiteral("UPDATE CPS1 SET IMPRESSO = :U WHERE CODIGOCPS = :C AND IMPRESSO = 'N'"));
+        u.setParam(QStringLiteral("U"), QString::number(regrascadastro::usuarioLogado(*Dados())));
+        u.setParam(QStringLiteral("C"), cps);
+        u.execSQL();
+        SGBD()->TransFatura->commitRetaining();
+    }
+    // The professional: the current item's, which the user may change when the account has more than one item.
+    db::DataSet* itens = DadosConta()->CPS2;
+    if (!itens->active()) itens->open();
+    QString medico = !itens->isEmpty() ? regra::tx(itens, "A_MEDICOS").trimmed() : menusImpC("MEDRESP");
+    if (itens->recordCount() > 1 && !j->prontuariototal) {
+        const std::optional<QString> r = ui::inputBox(QStringLiteral("Médico"), QStringLiteral("Código"), medico);
+        if (!r) return;
+        medico = *r;
+    }
+    if (!g->Prepara(cps, medico)) {
+        ui::error(QStringLiteral("A conta deve conter itens com a opção cobra igual a N"));
+        return;
+    }
+    menusImpMostraDoc(j, g->Documento(), menusImpDireto(j));
+}
+
+void N7GuiaProcedimentoSADTVersoTISS1Click(TCad_CPS* j)
+{
+    menusImpMostraDoc(j, menusImpForm<TFicha_TISS_SADT_Verso>(j)->Documento(), false);
+}
+
+void JGuiadeEncaminhamentoPlanservClick(TCad_CPS* j)
+{
+    if (!menusImpAtendimento()) return;
+    auto* g = menusImpForm<TGuiaSolPlanserv>(j);
+    g->atendimento = menusImpC("CODIGOCPS").toInt();
+    menusImpMostraDoc(j, g->Documento(), false);
+}
+
+void N11ContaOdonto1Click(TCad_CPS* j)
+{
+    if (!menusImpAtendimento()) return;
+    auto* g = menusImpForm<TFicha_TISSODONTO>(j);
+    g->atendimento = menusImpC("CODIGOCPS").toInt();
+    menusImpMostraDoc(j, g->Documento(), menusImpDireto(j));
+}
+
+report::Document FichaGTAComp(TCad_CPS* j)
+{
+    // The outpatient treatment guide and the special-procedures sheet: the
+    // two sides of one sheet.
+    auto* gta = menusImpForm<TFicha_GTA>(j);
+    gta->atendimento = menusImpC("CODIGOCPS").toInt();
+    report::Document doc = gta->Documento();
+    doc.append(menusImpForm<TFicha_ProcedimentosEspeciais>(j)->Documento());
+    doc.title = QStringLiteral("Ficha GTA");
+    doc.duplex = true;
+    return doc;
+}
+
+void GuiadeTratamentoAmbulatorialGTA1Click(TCad_CPS* j)
+{
+    if (!menusImpAtendimento()) return;
+    menusImpMostraDoc(j, FichaGTAComp(j), false);
+}
+
 void FichadeAtendimentoAmbulatrial1Click(TCad_CPS* j)
 {
     if (!menusImpAtendimento()) return;
@@ -738,7 +906,8 @@ void Liga(TCad_CPS* j)
     menusImpPoe(j, pa, "N9ImpressosMdicos1", QStringLiteral("&9 - Impressos do Atendimento Profissional"));
     menusImpPoe(j, pa, "BSolicitacaodeInternaaoTISS1", QStringLiteral("&A - Solicitacao de Internaçao (TISS)"), true);
     menusImpPoe(j, pa, "EAvisodeAlta1", QStringLiteral("&B - Aviso de Alta"));
-    menusImpPoe(j, pa, "JGuiadeEncaminhamentoPlanserv", QStringLiteral("C - Guia de Encaminhamento e Solicitação - Planserv"), true);
+    menusImpLiga(j, menusImpPoe(j, pa, "JGuiadeEncaminhamentoPlanserv", QStringLiteral("C - Guia de Encaminhamento e Solicitação - Planserv")),
+                 &JGuiadeEncaminhamentoPlanservClick);
     QMenu* enfermagem = menusImpSubmenu(j, pa, "LFichasEnfermagem1", QStringLiteral("&D - Fichas Enfermagem"));
     menusImpLiga(j, menusImpPoe(j, enfermagem, "FichaPrAtendimento1", QStringLiteral("Ficha Pré-Atendimento")), &FichaPrAtendimento1Click);
     for (const auto& [nome, texto] : {std::pair{"FichaAdminissoFrente1", "Ficha Adminissão Frente"},
@@ -752,6 +921,8 @@ void Liga(TCad_CPS* j)
         if (QAction* a = menusImpItem(j, nome)) menusImpPoe(j, outros, nome, a->text());
     menusImpLiga(j, menusImpPoe(j, outros, "FichadeAtendimentoAmbulatrial1", QStringLiteral("Ficha de Atendimento Ambulatórial")),
                  &FichadeAtendimentoAmbulatrial1Click);
+    menusImpLiga(j, menusImpPoe(j, outros, "GuiadeTratamentoAmbulatorialGTA1", QStringLiteral("Guia de Tratamento Ambulatorial (GTA)")),
+                 &GuiadeTratamentoAmbulatorialGTA1Click);
     QObject::connect(menusImpPoe(j, pa, "I1", QStringLiteral("G - Evolução Médica")), &QAction::triggered, j,
                      ui::guarded([j] { FichaEvolucao(j, QStringLiteral("M")); }));
     QAction* parte1 = menusImpPoe(j, pa, "FichadeProntoAtendimentoParte11", QStringLiteral("&H - Ficha de Pronto Atendimento (Parte 1)"));
@@ -774,12 +945,18 @@ void Liga(TCad_CPS* j)
         menusImpLiga(j, menusImpPoe(j, conta, "GuiaConsulta1", QStringLiteral("&3 - Guia Consulta (TISS)")), &GuiaConsulta1Click);
         menusImpLiga(j, menusImpPoe(j, conta, "GuiaProcedimento1", QStringLiteral("&4 - Guia Procedimento, SADT, Frente  (TISS)")),
                      &GuiaProcedimento1Click);
-        menusImpPoe(j, conta, "N7GuiaProcedimentoSADTVersoTISS1", QStringLiteral("&5 - Guia Procedimento, SADT, Verso (TISS)"), true);
-        menusImpPoe(j, conta, "GuiadeOutrasDespesas1", QStringLiteral("&6 - Guia de Outras Despesas (TISS)"), true);
-        menusImpPoe(j, conta, "GuiadeHonorrioIndividual1", QStringLiteral("&7 - Guia de Honorário Individual (TISS)"), true);
+        menusImpLiga(j, menusImpPoe(j, conta, "N7GuiaProcedimentoSADTVersoTISS1", QStringLiteral("&5 - Guia Procedimento, SADT, Verso (TISS)")),
+                     &N7GuiaProcedimentoSADTVersoTISS1Click);
+        menusImpLiga(j, menusImpPoe(j, conta, "GuiadeOutrasDespesas1", QStringLiteral("&6 - Guia de Outras Despesas (TISS)")),
+                     &GuiadeOutrasDespesas1Click);
+        menusImpLiga(j, menusImpPoe(j, conta, "GuiadeHonorrioIndividual1", QStringLiteral("&7 - Guia de Honorário Individual (TISS)")),
+                     &GuiadeHonorrioIndividual1Click);
         menusImpPoe(j, conta, "N9GuiasTISSGeral1", QStringLiteral("&8- Guias TISS Geral"), true);
         menusImpPoe(j, conta, "N10ContaMedicaII1", QStringLiteral("&9 - Laudo de Autor.  p/ Diagnose"));
-        menusImpPoe(j, conta, "N11ContaOdonto1", QStringLiteral("1&0 -  Conta Odonto"), true);
+        // The dental guide's item stays hidden in this window's layout.
+        QAction* odonto = menusImpPoe(j, conta, "N11ContaOdonto1", QStringLiteral("1&0 -  Conta Odonto"));
+        menusImpLiga(j, odonto, &N11ContaOdonto1Click);
+        odonto->setVisible(false);
         menusImpSeparador(conta, "N3");
         menusImpPoe(j, conta, "N12RascunhoAIH1", QStringLiteral("11 - Espelho AIH"), true);
         menusImpPoe(j, conta, "AGuiaProcedimentoSADTFrenteTISS1", QStringLiteral("&A - Guia Procedimento, SADT + Outras Despesas"), true);

@@ -55,6 +55,24 @@ void FichadeSultura1Click(TCad_CPS* janela);
 // the attendance's guide in the layout of its insurer's TISS version.
 void GuiaConsulta1Click(TCad_CPS* janela);
 void GuiaProcedimento1Click(TCad_CPS* janela);
+// "&5 - Guia Procedimento, SADT, Verso (TISS)": the back page, previewed.
+void N7GuiaProcedimentoSADTVersoTISS1Click(TCad_CPS* janela);
+// "&6 - Guia de Outras Despesas (TISS)": the checks, the insurer's company,
+// the items the account does not charge when the user asks, the layout of
+// the insurer's version; a refused line stops the print.
+void GuiadeOutrasDespesas1Click(TCad_CPS* janela);
+// "&7 - Guia de Honorário Individual (TISS)": the checks, the guide number,
+// the contractor's boxes, the professional, "A conta deve conter itens com
+// a opção cobra igual a N" without a fee item of his.
+void GuiadeHonorrioIndividual1Click(TCad_CPS* janela);
+// "C - Guia de Encaminhamento e Solicitação - Planserv" (insurer type 1), previewed.
+void JGuiadeEncaminhamentoPlanservClick(TCad_CPS* janela);
+// "1&0 -  Conta Odonto": the dental guide (its item hidden in this window).
+void N11ContaOdonto1Click(TCad_CPS* janela);
+// "Guia de Tratamento Ambulatorial (GTA)": the composite FichaGTAComp, the
+// guide and the special-procedures sheet as the two sides of one sheet.
+report::Document FichaGTAComp(TCad_CPS* janela);
+void GuiadeTratamentoAmbulatorialGTA1Click(TCad_CPS* janela);
 // "Ficha de Atendimento Ambulatórial": blank or filled, by the window's check box.
 void FichadeAtendimentoAmbulatrial1Click(TCad_CPS* janela);
 // "Ficha Pré-Atendimento": the nursing reception sheet under the insurer's company, previewed.

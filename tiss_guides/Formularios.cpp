@@ -7,6 +7,7 @@
 #include "tiss_guides/GuiaConsulta.h"
 #include "tiss_guides/GuiaDespesas.h"
 #include "tiss_guides/GuiaHonorario.h"
+#include "tiss_guides/GuiasMenores.h"
 #include "tiss_guides/GuiasTissApoio.h"
 #include "data/Arquivos.h"
 #include "data/Dados.h"
@@ -57,6 +58,25 @@ void registerForms(report::FormRegistry& registro)
         guia.Prepara(cps, guiastiss::texto(m.value(QStringLiteral("A_MEDICOS"))));
         return guia.Documento();
     });
+    // The minor prints of the attendance "CODIGOCPS".
+    registro.add(QStringLiteral("TFicha_TISS_SADT_Verso"), [](const QVariantMap&) { return TFicha_TISS_SADT_Verso().Documento(); });
+    registro.add(QStringLiteral("TGuiaSolPlanserv"), [](const QVariantMap& k) {
+        TGuiaSolPlanserv g;
+        g.atendimento = k.value(QStringLiteral("CODIGOCPS")).toInt();
+        return g.Documento();
+    });
+    registro.add(QStringLiteral("TFicha_TISSODONTO"), [](const QVariantMap& k) {
+        TFicha_TISSODONTO g;
+        g.atendimento = k.value(QStringLiteral("CODIGOCPS")).toInt();
+        return g.Documento();
+    });
+    registro.add(QStringLiteral("TFicha_GTA"), [](const QVariantMap& k) {
+        TFicha_GTA g;
+        g.xNomeMedico = QStringLiteral("S");
+        g.atendimento = k.value(QStringLiteral("CODIGOCPS")).toInt();
+        return g.Documento();
+    });
+    registro.add(QStringLiteral("TFicha_ProcedimentosEspeciais"), [](const QVariantMap&) { return TFicha_ProcedimentosEspeciais().Documento(); });
 }
 
 }  // namespace tiss_guides
