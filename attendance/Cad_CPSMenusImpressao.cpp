@@ -19,6 +19,7 @@
 #include "attendance/Cad_CPS.h"
 #include "attendance/FrCPR.h"
 #include "attendance/NumeraTiss.h"
+#include "billing_reports/Ficha_TissSolInternacao.h"
 #include "clinical_documents/FichaCPSMedUPA.h"
 #include "clinical_documents/xFicha_CPSMed_TUPAa.h"
 #include "data/Arquivos.h"
@@ -806,6 +807,32 @@ void N11ContaOdonto1Click(TCad_CPS* j)
     menusImpMostraDoc(j, g->Documento(), menusImpDireto(j));
 }
 
+void BSolicitacaodeInternaaoTISS1Click(TCad_CPS* j)
+{
+    if (!menusImpAtendimento()) return;
+    Dados()->FixaPaciente(menusImpC("CODIGOPAC"));
+    db::Query cv(SGBD()->Fatura, SGBD()->TransFatura);
+    cv.setSql(QStringLiteral("SELECT KCA_CID FROM CONVENIO WHERE CONVENIO = :C"));
+    cv.setParam(QStringLiteral("C"), menusImpC("CONVENIO").toInt());
+    cv.open();
+    menusImpConvenio();
+    if (regra::tx(&cv, "KCA_CID").trimmed() == QLatin1String("1") && menusImpC("A_CID").isEmpty())
+        menusImpRecusa(QStringLiteral("Você tem que preencheer o CID-10 para esse convênio\rPreenchimento Obrigatório"));
+    if (menusImpC("ESPECIALIDADE").isEmpty()) {
+        ui::error(QStringLiteral("Não é possivel a Impressão sem a Especialidade\rFavor Preencher o Campo Especialidade"));
+        return;
+    }
+    const EmpresaConvenio empresa;
+    const QString data = regra::txAberto(DadosAtendimento()->CPS1, "A_DATAFAT").isEmpty()
+                             ? QString()
+                             : DadosAtendimento()->CPS1->fieldByName(QStringLiteral("A_DATAFAT"))->asDateTime().toString(QStringLiteral("dd/MM/yyyy"));
+    const std::optional<QString> r = ui::inputBox(QStringLiteral("Informe a Data da Internação"), QStringLiteral("Data"), data);
+    if (!r) return;
+    auto* g = menusImpForm<TFicha_TissSolInternacao>(j);
+    g->w_DataFat = *r;
+    menusImpMostraDoc(j, g->DocumentoAtendimento(), menusImpDireto(j));
+}
+
 report::Document FichaGTAComp(TCad_CPS* j)
 {
     // The outpatient treatment guide and the special-procedures sheet: the
@@ -904,7 +931,8 @@ void Liga(TCad_CPS* j)
                                       std::pair{"SolicitaodeDiriadeAcompanhante1", "Solicitação de Diária de Acompanhante"}})
         if (menusImpItem(j, nome)) menusImpPoe(j, sus, nome, QString::fromUtf8(texto));
     menusImpPoe(j, pa, "N9ImpressosMdicos1", QStringLiteral("&9 - Impressos do Atendimento Profissional"));
-    menusImpPoe(j, pa, "BSolicitacaodeInternaaoTISS1", QStringLiteral("&A - Solicitacao de Internaçao (TISS)"), true);
+    menusImpLiga(j, menusImpPoe(j, pa, "BSolicitacaodeInternaaoTISS1", QStringLiteral("&A - Solicitacao de Internaçao (TISS)")),
+                 &BSolicitacaodeInternaaoTISS1Click);
     menusImpPoe(j, pa, "EAvisodeAlta1", QStringLiteral("&B - Aviso de Alta"));
     menusImpLiga(j, menusImpPoe(j, pa, "JGuiadeEncaminhamentoPlanserv", QStringLiteral("C - Guia de Encaminhamento e Solicitação - Planserv")),
                  &JGuiadeEncaminhamentoPlanservClick);

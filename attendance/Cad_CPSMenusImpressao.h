@@ -69,6 +69,9 @@ void GuiadeHonorrioIndividual1Click(TCad_CPS* janela);
 void JGuiadeEncaminhamentoPlanservClick(TCad_CPS* janela);
 // "1&0 -  Conta Odonto": the dental guide (its item hidden in this window).
 void N11ContaOdonto1Click(TCad_CPS* janela);
+// "&A - Solicitacao de Internaçao (TISS)": the internment request guide of
+// the attendance, with the admission date the user gives.
+void BSolicitacaodeInternaaoTISS1Click(TCad_CPS* janela);
 // "Guia de Tratamento Ambulatorial (GTA)": the composite FichaGTAComp, the
 // guide and the special-procedures sheet as the two sides of one sheet.
 report::Document FichaGTAComp(TCad_CPS* janela);

@@ -152,8 +152,9 @@ report::Document TControleAutoriza::DocumentoDaLinha(int opcao)
             g->nomeprestador = g->nomecontratadosol = m_empresa->Nome;
         } else {
             const QString empresa = guiasol::campo(DadosEmpresa()->Empresas, "RAZAOSOCIAL");
-            g->nomecontratadosol = ui::inputBox(QStringLiteral("Contratado"), QStringLiteral("Nome"), empresa).value_or(empresa);
-            g->w_CNPJ = guiasol::campo(DadosEmpresa()->Empresas, "CNPJ");
+            // Texts given for this print carry a "*" in front, which the guide takes off.
+            g->nomecontratadosol = QLatin1Char('*') + ui::inputBox(QStringLiteral("Contratado"), QStringLiteral("Nome"), empresa).value_or(empresa);
+            g->w_CNPJ = QLatin1Char('*') + guiasol::campo(DadosEmpresa()->Empresas, "CNPJ");
         }
         return g->Documento(numero);
     }

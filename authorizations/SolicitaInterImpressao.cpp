@@ -169,10 +169,11 @@ void TSolicitaInter::BitBtn3Click()
         g->MudarEmpresa = outraEmpresa;
         if (!outraEmpresa) {
             // A cancelled box keeps what it proposed.
-            g->nomecontratadosol = ui::inputBox(QStringLiteral("Contratado"), QStringLiteral("Nome"), empresa).value_or(empresa);
+            // A text typed for this print carries a "*" in front, which the guide takes off.
+            g->nomecontratadosol = QLatin1Char('*') + ui::inputBox(QStringLiteral("Contratado"), QStringLiteral("Nome"), empresa).value_or(empresa);
             QString cnpj = solImpCodCred(solImpTx(Solicitacao, "CONVENIO").toInt());
             if (cnpj.isEmpty()) cnpj = solImpEmpresa("CNPJ");
-            g->w_CNPJ = ui::inputBox(QStringLiteral("Contratado"), QStringLiteral("CNPJ"), cnpj).value_or(cnpj);
+            g->w_CNPJ = QLatin1Char('*') + ui::inputBox(QStringLiteral("Contratado"), QStringLiteral("CNPJ"), cnpj).value_or(cnpj);
         } else {
             escolheSolicitante();
             g->cnpj = empresasol::mascaraCnpj(m_impressos->empresa->CNPJ);
