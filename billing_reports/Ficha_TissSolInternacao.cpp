@@ -224,6 +224,9 @@ TFicha_TissSolInternacao::TFicha_TissSolInternacao(QObject* parent) : QObject(pa
     cel(0, &Procedimento::tabela);
     cel(1, &Procedimento::codigo);
     cel(2, &Procedimento::descricao);
+    // A long description wraps and the line grows under it.
+    det.items().back()->wordWrap = true;
+    det.autoStretch = true;
     cel(3, &Procedimento::quantidade);
     cel(4, &Procedimento::quantidade);
 
