@@ -1,13 +1,20 @@
 // The patient list's searches over 1,000,000 generated patients (Brazilian
 // names, phonetic keys from Fonetiza): the first screen of each search as the
 // window runs it (the list's statement lines, the condition and bound values
-// of pacbusca) against the same SELECT run bare on the Firebird OO API.
+// of pacbusca) against the same SELECT run bare on the Firebird OO API. The
+// partial searches weigh their runs and their way over the sample of the
+// names the window reads (pacbusca::leAmostra, timed once); the window's
+// side makes its statement at each search, as the window does.
 //
 // TAV_BENCH_ROWS sets the row count (default 1000000). TAV_BENCH_PARCIAL=1
 // runs the partial searches alone, without filling the phonetic index.
+// TAV_BENCH_BANCO names a database file kept between runs: made when it is
+// missing, used as it stands when it is there (the load and the indexes take
+// minutes over a million patients).
 #include <benchmark/benchmark.h>
 
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QFileInfo>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
@@ -82,6 +89,13 @@ struct PacSetup {
     PacSetup()
     {
         path = dir.path() + QStringLiteral("/pacientes.fdb");
+        if (const char* guardado = std::getenv("TAV_BENCH_BANCO"); guardado && *guardado) {
+            path = QString::fromLocal8Bit(guardado);
+            if (QFileInfo::exists(path)) {
+                bare = std::make_unique<bench::BareFirebird>(path);
+                return;
+            }
+        }
         database = std::make_unique<db::Database>();
         database->setDatabaseName(path);
         database->setUserName(QStringLiteral("SYSDBA"));
@@ -100,6 +114,7 @@ struct PacSetup {
         carrega();
         // The indexes of schema/main/070_pacientes.sql, built after the load.
         for (const char* ddl : {"CREATE INDEX PACIENTE_A_NOME ON PACIENTE (A_NOME)", "CREATE INDEX PACIENTE_A_CPF ON PACIENTE (A_CPF)",
+                                "CREATE DESCENDING INDEX PACIENTE_CODIGOPAC_DESC ON PACIENTE (CODIGOPAC)",
                                 "CREATE INDEX PACIENTE_IDENTIDADE ON PACIENTE (IDENTIDADE)",
                                 "CREATE INDEX PACIENTE_MATRICULA_UP ON PACIENTE COMPUTED BY (UPPER(MATRICULA))",
                                 "CREATE INDEX PACIENTE_MAE_UP ON PACIENTE COMPUTED BY (UPPER(MAE))"}) {
@@ -185,6 +200,14 @@ struct PacSetup {
 };
 
 PacSetup* pacSetup = nullptr;
+// The sample of the names the list's partial search takes its runs and its
+// way from, read as the window reads it.
+const pacbusca::Amostra* pacAmostra = nullptr;
+
+pacbusca::Condicao pacParcial(const char* texto)
+{
+    return pacbusca::porNome(QLatin1String(texto), true, false, false, QString(), true, pacAmostra);
+}
 
 // The list's statement as the window keeps it.
 QStringList pacLinhas(const pacbusca::Condicao& c)
@@ -201,19 +224,19 @@ pacbusca::Condicao pacCondicao(int tipo)
     switch (tipo) {
     case 0: return pacbusca::porNome(QStringLiteral("MARIA CLARA S"), false, false, false);
     case 1: return pacbusca::porNome(QStringLiteral("MARIA CLARA SILVA"), false, true, false);
-    case 2: return pacbusca::porNome(QStringLiteral("CLARA SILVA"), true, false, false);
-    case 7: return pacbusca::porNome(QStringLiteral("ANA"), true, false, false);
+    case 2: return pacParcial("CLARA SILVA");
+    case 7: return pacParcial("ANA");
     // Two common words no name holds in that order: every name holding the
     // run looked up is read.
-    case 8: return pacbusca::porNome(QStringLiteral("SILVA CLARA"), true, false, false);
+    case 8: return pacParcial("SILVA CLARA");
     // A first name and a surname, as most searches are typed: the names
     // holding both start far into the name index (MARIA), or many names hold
     // the first word (ANA, inside ADRIANA, JULIANA, SANTANA ...).
-    case 9: return pacbusca::porNome(QStringLiteral("MARIA SILVA"), true, false, false);
-    case 10: return pacbusca::porNome(QStringLiteral("ANA SILVA"), true, false, false);
+    case 9: return pacParcial("MARIA SILVA");
+    case 10: return pacParcial("ANA SILVA");
     case 11: {
         // The partial search as every patient's name read in turn.
-        pacbusca::Condicao c = pacbusca::porNome(QStringLiteral("CLARA SILVA"), true, false, false);
+        pacbusca::Condicao c = pacParcial("CLARA SILVA");
         c.condicao = QStringLiteral("WHERE (P.A_NOME LIKE :BUSCA ESCAPE '\\')");
         c.limite = QStringLiteral("SELECT FIRST 200");
         c.ordem = QStringLiteral("ORDER BY P.A_NOME");
@@ -232,7 +255,7 @@ pacbusca::Condicao pacCondicao(int tipo)
 // the rows of its first fetch read as the grid reads them.
 void pacJanela(benchmark::State& state, int tipo)
 {
-    const pacbusca::Condicao c = pacCondicao(tipo);
+    pacbusca::Condicao c = pacCondicao(tipo);
     db::Database banco;
     banco.setDatabaseName(pacSetup->path);
     banco.setUserName(QStringLiteral("SYSDBA"));
@@ -240,6 +263,9 @@ void pacJanela(benchmark::State& state, int tipo)
     q.setSql(pacLinhas(c));
     int linhas = 0;
     for (auto _ : state) {
+        // The window makes the statement at each search (the runs and the
+        // way weighed over the sample).
+        c = pacCondicao(tipo);
         pacbusca::abreLista(&q, c);
         linhas = 0;
         for (int i = 0; i < q.fetchedCount(); ++i) {
@@ -363,6 +389,19 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "Carga de %d pacientes: %.1f s (%.0f linhas/s)\n", s.rows, s.segundosCarga, s.rows / s.segundosCarga);
         std::fprintf(stderr, "Índice fonético dos %d pacientes: %.1f s\n", s.rows, s.segundosFonetico);
         std::fprintf(stderr, "Índice dos trechos dos nomes dos %d pacientes: %.1f s\n", s.rows, s.segundosTrechos);
+        pacbusca::Amostra amostra;
+        {
+            db::Database banco;
+            banco.setDatabaseName(s.path);
+            banco.setUserName(QStringLiteral("SYSDBA"));
+            banco.ensureConnected();
+            QElapsedTimer t;
+            t.start();
+            amostra = pacbusca::leAmostra(&banco);
+            std::fprintf(stderr, "Amostra de %lld nomes (%.0f pacientes estimados): %.1f ms\n", static_cast<long long>(amostra.nomes.size()),
+                         amostra.total, t.nsecsElapsed() / 1e6);
+        }
+        pacAmostra = &amostra;
         for (int t = 0; t < kPacNTipos; ++t) {
             if (pacSoParcial() && t != 2 && t < 7) continue;
             const auto unidade = pacEmMilissegundos(t) ? benchmark::kMillisecond : benchmark::kMicrosecond;
@@ -393,5 +432,6 @@ int main(int argc, char** argv)
         if (const double nenhum = reporter.median("BM_Janela_ParcialNenhum"); nenhum > 0)
             std::fprintf(stderr, "Busca parcial fora de ordem, primeira tela: %.2f ms (goal < 50 ms)\n", nenhum);
         pacSetup = nullptr;
+        pacAmostra = nullptr;
     });
 }

@@ -1,9 +1,18 @@
 #include "patients/BuscaPaciente.h"
 
 #include <QtCore/QChar>
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QHash>
 #include <QtCore/QLatin1StringView>
+#include <QtCore/QStringView>
 #include <QtCore/QStringList>
+#include <QtCore/QVariant>
 #include <QtWidgets/QLineEdit>
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <mutex>
+#include <utility>
 
 #include "core/Fonetiza.h"
 #include "platform/db/Field.h"
@@ -83,19 +92,23 @@ int buscaFrequencia(QChar c)
     return 1;
 }
 
-// The run of three characters of a piece that the fewest names should hold
-// (the product of its letters' frequencies); empty when the piece holds no
+// The run of three characters of a piece that the fewest names should hold:
+// the fewest names of the sample, when there is one; then the product of
+// its letters' frequencies; then the first. Empty when the piece holds no
 // three characters without a blank.
-QString buscaTrigrama(const QString& p)
+QString buscaTrigrama(const QString& p, const Amostra* amostra)
 {
     QString melhor;
+    int menosNomes = 0;
     double menor = 0;
     for (qsizetype i = 0; i + 3 <= p.size(); ++i) {
         const QString g = p.mid(i, 3);
         if (g.contains(QLatin1Char(' '))) continue;
+        const int nomes = amostra ? amostra->trechos.value(g) : 0;
         const double f = static_cast<double>(buscaFrequencia(g[0])) * buscaFrequencia(g[1]) * buscaFrequencia(g[2]);
-        if (melhor.isEmpty() || f < menor) {
+        if (melhor.isEmpty() || nomes < menosNomes || (nomes == menosNomes && f < menor)) {
             melhor = g;
+            menosNomes = nomes;
             menor = f;
         }
     }
@@ -116,20 +129,68 @@ QString buscaIndicesLugares(int palavras)
 
 // The first screen of the names holding every word is read from the
 // indexes of the places, in one of two ways:
-//  - several words: the names holding a run of each, in the order of the
+//  - sorted: the names holding a run of each word, in the order of the
 //    rows, checked against the whole pattern and sorted, up to
 //    kBuscaTeto + 1 of them (QTDBUSCA counts them). Words no name holds in
 //    that order, or few names hold, end there, however many names hold
 //    each word alone;
-//  - one word, or more than kBuscaTeto names found: the name index walked in
-//    order, the rows that do not hold every word passed over without being
-//    read, until the screen is full.
-// Each name found and sorted costs its row and the check of its runs
-// (about 25 us over a million patients); the walk costs about 0.1 us per
-// name it passes, so many names found are cheaper walked, unless they all
-// sort far into the index, as a first name and a surname do (MARIA
-// SILVA: 86 ms of CPU sorted, 246 ms walked with a ceiling of 500).
+//  - walked: the name index walked in order, the rows that do not hold
+//    every run passed over without being read, until the screen is full;
+//    also when the sorted read found more than kBuscaTeto names.
+// Without a sample, one word walks and several words sort first. Over a
+// million patients (Release, Firebird's default cache) the walk costs
+// about 0.1 us per name it passes; either way each name holding the runs
+// costs about 7 us to read (its page, the pattern) and each holding the
+// words about 15 us more (the engine checks its runs at each place again,
+// and sorts it): "CLARA SILVA" (1,979 names) took 54 ms sorted, 6 ms walked,
+// "MARIA SILVA" (1,323 names holding ARI and ILV, from the M's on) 20 ms
+// sorted and 55 ms walked.
 constexpr int kBuscaTeto = 2000;
+constexpr double kBuscaUsPassado = 0.1, kBuscaUsLido = 7, kBuscaUsAchado = 15;
+// The list's first fetch.
+constexpr int kBuscaTela = 64;
+
+// The pieces in `nome` one after the other, as LIKE '%P1%%P2%...' finds them.
+bool buscaEmOrdem(const QString& nome, const QStringList& pecas)
+{
+    qsizetype de = 0;
+    for (const QString& p : pecas) {
+        const qsizetype i = nome.indexOf(p, de);
+        if (i < 0) return false;
+        de = i + p.size();
+    }
+    return true;
+}
+
+// Whether walking the name index fills the first screen sooner than sorting,
+// from the sample's names (in the order of the index), each standing for
+// total / names patients: those holding every run (read either way), those
+// holding the words (shown), and the place of the last name of the first
+// screen (where the walk stops). No name holding the words, or fewer than a
+// screen, and the walk would pass the whole index: sorted.
+bool buscaPercorreMaisCedo(const Amostra& a, const QStringList& pecas, const QStringList& trigramas)
+{
+    const qsizetype n = a.nomes.size();
+    const double escala = a.total / static_cast<double>(n);
+    const int naTela = std::max(1, static_cast<int>(std::ceil(kBuscaTela / escala)));
+    double lidos = 0, achados = 0, passadosAteTela = -1, lidosAteTela = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const QString& nome = a.nomes.at(i);
+        if (!std::all_of(trigramas.cbegin(), trigramas.cend(), [&](const QString& g) { return nome.contains(g); })) continue;
+        ++lidos;
+        if (!buscaEmOrdem(nome, pecas)) continue;
+        if (++achados == naTela) {
+            passadosAteTela = static_cast<double>(i + 1);
+            lidosAteTela = lidos;
+        }
+    }
+    if (passadosAteTela < 0) return false;
+    const double percorre =
+        (passadosAteTela * kBuscaUsPassado + lidosAteTela * kBuscaUsLido) * escala + kBuscaTela * kBuscaUsAchado;
+    if (achados * escala > kBuscaTeto) return true;   // the sorted read would stop at its ceiling and walk anyway
+    const double ordena = lidos * escala * kBuscaUsLido + achados * escala * kBuscaUsAchado;
+    return percorre < ordena;
+}
 
 // The partial search: A_NOME LIKE :BUSCA (the pieces in order, anything
 // between) with :BUSCA already set, and for each piece of three characters
@@ -137,13 +198,14 @@ constexpr int kBuscaTeto = 2000;
 // The statement's plan is given (the engine alone would take one word's
 // indexes only) and names the list's own join (CONVENIO C, PK_CONVENIO).
 // Pieces without three characters in a row keep the scan.
-void buscaParcial(Condicao& c, const QStringList& pecas, bool indices)
+void buscaParcial(Condicao& c, const QStringList& pecas, bool indices, const Amostra* amostra)
 {
+    if (amostra && amostra->nomes.isEmpty()) amostra = nullptr;
     const QString like = QStringLiteral("(P.A_NOME LIKE :BUSCA") + kEscape + QStringLiteral(")");
     QStringList trigramas;
     if (indices)
         for (const QString& p : pecas)
-            if (const QString g = buscaTrigrama(p); !g.isEmpty() && !trigramas.contains(g)) trigramas << g;
+            if (const QString g = buscaTrigrama(p, amostra); !g.isEmpty() && !trigramas.contains(g)) trigramas << g;
     if (trigramas.isEmpty()) {
         c.condicao = QStringLiteral("WHERE ") + like;
         return;
@@ -159,7 +221,7 @@ void buscaParcial(Condicao& c, const QStringList& pecas, bool indices)
     const QString indicesLugares = buscaIndicesLugares(static_cast<int>(trigramas.size()));
     const QString percorre = QStringLiteral("PLAN JOIN (P ORDER PACIENTE_A_NOME INDEX (") + indicesLugares +
                              QStringLiteral("), C INDEX (PK_CONVENIO)) ORDER BY P.A_NOME");
-    if (trigramas.size() == 1) {
+    if (amostra ? buscaPercorreMaisCedo(*amostra, pecas, trigramas) : trigramas.size() == 1) {
         c.ordem = percorre;
         return;
     }
@@ -196,7 +258,8 @@ QString semBrancosFinais(const QString& texto)
     return texto.left(n);
 }
 
-Condicao porNome(const QString& texto, bool parcial, bool fonetica, bool militar, const QString& xMatricula, bool indices)
+Condicao porNome(const QString& texto, bool parcial, bool fonetica, bool militar, const QString& xMatricula, bool indices,
+                 const Amostra* amostra)
 {
     Condicao c;
     const QString t = semBrancosFinais(texto);
@@ -215,7 +278,7 @@ Condicao porNome(const QString& texto, bool parcial, bool fonetica, bool militar
         } else if (like) {
             const QString u = SemAcentoPac(t).toUpper();
             c.parametros[QStringLiteral("BUSCA")] = QStringLiteral("%") + db::escapeLike(u) + QStringLiteral("%");
-            buscaParcial(c, u.isEmpty() ? QStringList() : QStringList{u}, indices);
+            buscaParcial(c, u.isEmpty() ? QStringList() : QStringList{u}, indices, amostra);
         } else {
             c.condicao = QStringLiteral("WHERE (P.A_NOME >= :BUSCA)");
             c.parametros[QStringLiteral("BUSCA")] = SemAcentoPac(t).toUpper();
@@ -248,12 +311,122 @@ Condicao porNome(const QString& texto, bool parcial, bool fonetica, bool militar
     } else if (like) {
         const QString u = SemAcentoPac(t).toUpper();
         c.parametros[QStringLiteral("BUSCA")] = QStringLiteral("%") + buscaPalavras(db::escapeLike(u)) + QStringLiteral("%");
-        buscaParcial(c, buscaPecas(u), indices);
+        buscaParcial(c, buscaPecas(u), indices, amostra);
     } else {
         c.condicao = QStringLiteral("WHERE (P.A_NOME >= :BUSCA)");
         c.parametros[QStringLiteral("BUSCA")] = SemAcentoPac(t).toUpper();
     }
     return c;
+}
+
+Amostra Amostra::de(QStringList nomes, double total)
+{
+    Amostra a;
+    std::sort(nomes.begin(), nomes.end());
+    // Counted under the run's three characters packed in a number; each
+    // name once per run (at the run's first place in it).
+    QHash<quint64, int> porTrecho;
+    for (const QString& nome : nomes) {
+        const char16_t* c = reinterpret_cast<const char16_t*>(nome.constData());
+        for (qsizetype i = 0; i + 3 <= nome.size(); ++i) {
+            if (nome.indexOf(QStringView(nome).mid(i, 3)) != i) continue;
+            ++porTrecho[(quint64(c[i]) << 32) | (quint64(c[i + 1]) << 16) | c[i + 2]];
+        }
+    }
+    a.trechos.reserve(porTrecho.size());
+    for (auto it = porTrecho.cbegin(); it != porTrecho.cend(); ++it) {
+        const char16_t g[3] = {char16_t(it.key() >> 32), char16_t((it.key() >> 16) & 0xFFFF), char16_t(it.key() & 0xFFFF)};
+        a.trechos.insert(QString(reinterpret_cast<const QChar*>(g), 3), it.value());
+    }
+    a.nomes = std::move(nomes);
+    a.total = std::max(total, static_cast<double>(a.nomes.size()));
+    return a;
+}
+
+namespace {
+// The slices of the sample: codes in a row share their pages, so each slice
+// costs a few page reads.
+constexpr int kAmostraFatias = 16;
+constexpr int kAmostraPorFatia = 500;
+
+int amostraCodigo(db::Database* banco, db::Transaction* tr, const char* sql)
+{
+    db::Query q(banco, tr);
+    q.setSql(QLatin1String(sql));
+    q.open();
+    const int v = q.isEmpty() ? 0 : q.field(0)->asInteger();
+    q.close();
+    return v;
+}
+}  // namespace
+
+Amostra leAmostra(db::Database* banco)
+{
+    db::Transaction tr(banco);
+    // The first and last codes through the ascending and descending indexes
+    // of the code.
+    const int primeiro = amostraCodigo(banco, &tr, "SELECT FIRST 1 CODIGOPAC FROM PACIENTE ORDER BY CODIGOPAC");
+    const int ultimo = amostraCodigo(banco, &tr, "SELECT FIRST 1 CODIGOPAC FROM PACIENTE ORDER BY CODIGOPAC DESC");
+    QStringList nomes;
+    const double faixa = static_cast<double>(ultimo) - primeiro + 1;
+    if (faixa <= kAmostraFatias * kAmostraPorFatia) {
+        db::Query q(banco, &tr);
+        q.setSql(QStringLiteral("SELECT A_NOME, CODIGOPAC FROM PACIENTE"));
+        q.open();
+        int linhas = 0;
+        for (; !q.eof(); q.next(), ++linhas)
+            if (!q.field(0)->isNull()) nomes << q.field(0)->asString();
+        q.close();
+        tr.commit();
+        return Amostra::de(nomes, linhas);
+    }
+    // Each slice: at most 500 names from a code on, below the next slice's
+    // first code; the codes they span give the table's patients per code.
+    db::Query q(banco, &tr);
+    q.setSql(QStringLiteral("SELECT FIRST %1 A_NOME, CODIGOPAC FROM PACIENTE WHERE CODIGOPAC >= :DE AND CODIGOPAC < :ATE "
+                            "ORDER BY CODIGOPAC")
+                 .arg(kAmostraPorFatia));
+    double linhas = 0, codigos = 0;
+    for (int f = 0; f < kAmostraFatias; ++f) {
+        const qint64 de = primeiro + static_cast<qint64>(faixa * f / kAmostraFatias);
+        const qint64 ate = primeiro + static_cast<qint64>(faixa * (f + 1) / kAmostraFatias);
+        q.setParam(QStringLiteral("DE"), de);
+        q.setParam(QStringLiteral("ATE"), ate);
+        q.open();
+        qint64 ultimoLido = de;
+        int n = 0;
+        for (; !q.eof(); q.next(), ++n) {
+            if (!q.field(0)->isNull()) nomes << q.field(0)->asString();
+            ultimoLido = q.field(1)->asInteger();
+        }
+        q.close();
+        linhas += n;
+        codigos += static_cast<double>(n == kAmostraPorFatia ? ultimoLido + 1 - de : ate - de);
+    }
+    tr.commit();
+    return Amostra::de(nomes, codigos > 0 ? faixa * linhas / codigos : linhas);
+}
+
+std::shared_ptr<const Amostra> amostraDe(db::Database* banco)
+{
+    struct Guardada {
+        std::shared_ptr<const Amostra> amostra;
+        QElapsedTimer idade;
+    };
+    static std::mutex trava;
+    static QHash<QString, Guardada> guardadas;
+    const QString chave = banco->databaseName();
+    {
+        std::lock_guard<std::mutex> l(trava);
+        const auto it = guardadas.constFind(chave);
+        if (it != guardadas.constEnd() && it->idade.isValid() && it->idade.elapsed() < 3600 * 1000) return it->amostra;
+    }
+    auto nova = std::make_shared<const Amostra>(leAmostra(banco));
+    std::lock_guard<std::mutex> l(trava);
+    Guardada& g = guardadas[chave];
+    g.amostra = nova;
+    g.idade.start();
+    return nova;
 }
 
 bool temIndicesBusca(db::Database* banco)

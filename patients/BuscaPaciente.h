@@ -2,8 +2,11 @@
 // The statements of the patient searches: the row-limit line and the
 // condition line of the patient list, with the typed text as parameters
 // (never spliced into the text); and the arrow keys of the search fields.
+#include <QtCore/QHash>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 #include <QtCore/QVariantMap>
+#include <memory>
 
 class QLineEdit;
 namespace db {
@@ -30,6 +33,28 @@ struct Condicao {
     QString limiteSeLotada, ordemSeLotada;
 };
 
+// A sample of the patients' names: its names in the order of the name
+// index, how many of them hold each run of three characters, and the
+// patients of the table it stands for. The partial search takes from it
+// each word's rarest run and whether walking the name index or sorting the
+// names found fills the first screen sooner; it never changes which
+// patients are found.
+struct Amostra {
+    QStringList nomes;
+    QHash<QString, int> trechos;
+    double total = 0;
+    // The sample of these names (any order), standing for `total` patients.
+    static Amostra de(QStringList nomes, double total);
+};
+
+// Reads the sample: every name of a table of up to 8,000 codes, else 16
+// slices of 500 names spread over the codes (a few milliseconds over a
+// million patients).
+Amostra leAmostra(db::Database* banco);
+// The sample of the database, shared by its patient lists and read again
+// after an hour.
+std::shared_ptr<const Amostra> amostraDe(db::Database* banco);
+
 // The search as you type: `texto` is the search field as typed.
 //  - a text starting with "%" takes the user's own wildcards (no row limit
 //    outside a military installation);
@@ -43,9 +68,12 @@ struct Condicao {
 //  - a text of digits only searches the CPF;
 //  - otherwise the list starts at the first name >= the text.
 // Without `indices` (a database the schema upgrade has not given them yet)
-// the phonetic and the partial search read every patient instead.
+// the phonetic and the partial search read every patient instead. With an
+// `amostra`, the partial search picks each word's run by the sample's
+// counts and its way by the sample's names (see Amostra); without one, by
+// the letters' frequencies, sorting first when there are several words.
 Condicao porNome(const QString& texto, bool parcial, bool fonetica, bool militar, const QString& xMatricula = QString(),
-                 bool indices = true);
+                 bool indices = true, const Amostra* amostra = nullptr);
 
 // Opens the patient list (lines 0 to 5: limit, columns, FROM PACIENTE P,
 // INNER JOIN CONVENIO C, condition, order) on `c`, and again on its second

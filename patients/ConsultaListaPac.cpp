@@ -17,6 +17,7 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QStyleOptionViewItem>
+#include <memory>
 
 #include "data/DadosEmpresa.h"
 #include "data/Parametros.h"
@@ -332,8 +333,12 @@ void TConsultaListaPac::BuscaNome()
 {
     if (m_indicesBusca < 0 && (w_BuscaParcial->isChecked() || CheckFonetica->isChecked()))
         m_indicesBusca = pacbusca::temIndicesBusca(SGBD()->Fatura) ? 1 : 0;
+    // The partial search picks its runs and its way from a sample of the
+    // names, read once an hour for every list of the database.
+    std::shared_ptr<const pacbusca::Amostra> amostra;
+    if (w_BuscaParcial->isChecked() && m_indicesBusca > 0) amostra = pacbusca::amostraDe(SGBD()->Fatura);
     aplica(pacbusca::porNome(w_Busca->text(), w_BuscaParcial->isChecked(), CheckFonetica->isChecked(), militar(), xMatricula,
-                             m_indicesBusca != 0));
+                             m_indicesBusca != 0, amostra.get()));
     m_tiques = 0;
     m_pendente = false;
 }

@@ -174,6 +174,107 @@ TEST(BuscaPaciente, BuscaParcialProcuraOTrigramaMaisRaroDeCadaPalavra)
     }
 }
 
+// With a sample of the names, each word's run is the one the fewest of its
+// names hold (ties by the letters, then the first), not the one of the
+// rarest letters. Counted by hand over the eight names: MAR 5 (MARIA,
+// MARCOS, MARCELO, MARTA, MARQUES), ARI 1 and RIA 1 (MARIA); CLA 3, LAR 1,
+// ARA 1 (CLARA); SIL, ILV and LVA 6 each; KLEIN's runs none.
+TEST(BuscaPaciente, AmostraEscolheOTrechoQueMenosNomesTem)
+{
+    const pacbusca::Amostra a = pacbusca::Amostra::de({"MARIA SILVA", "MARCOS SILVA", "MARCELO SILVA", "MARTA SILVA", "JOAO MARQUES",
+                                                       "CLARA SILVA", "CLAUDIA ROCHA", "CLAUDIO SILVA"},
+                                                      8);
+    EXPECT_EQ(a.trechos.value("MAR"), 5);
+    EXPECT_EQ(a.trechos.value("ILV"), 6);
+    EXPECT_EQ(a.nomes.front(), "CLARA SILVA");
+    struct Caso {
+        const char* texto;
+        bool militar;
+        std::vector<const char*> trigramas;
+    };
+    const Caso casos[] = {
+        {"MARIA", false, {"ARI"}},               // ARI and RIA hold one name, the same letters: the first
+        {"CLARA SILVA", false, {"LAR", "ILV"}},  // LAR and ARA one name, LAR the rarer letters; SILVA's runs tie
+        {"SILVA CLARA", false, {"ILV", "LAR"}},
+        {"KLEIN MARIA", false, {"KLE", "ARI"}},  // runs no name of the sample holds: the letters
+        {"clara mar", true, {"LAR"}},            // one piece: CLA 3, LAR 1, ARA 1, "A M" has a blank, MAR 5
+    };
+    for (const auto& c : casos) {
+        const auto r = pacbusca::porNome(QString::fromUtf8(c.texto), true, false, c.militar, QString(), true, &a);
+        const int n = static_cast<int>(c.trigramas.size());
+        EXPECT_EQ(s(r.condicao), buscaParcialEsperada(n)) << c.texto;
+        for (int i = 0; i < n; ++i)
+            EXPECT_EQ(s(r.parametros.value(QStringLiteral("TRIGRAMA%1").arg(i + 1)).toString()), c.trigramas[i]) << c.texto;
+        EXPECT_FALSE(r.parametros.contains(QStringLiteral("TRIGRAMA%1").arg(n + 1))) << c.texto;
+    }
+}
+
+// The sample also tells which way fills the first screen (the list's first
+// fetch, 64 names) sooner over the table it stands for: walking the name
+// index costs every name passed (about 0.1 us over a million patients) and
+// the names holding the runs read on the way; sorting costs every name
+// holding the runs (about 7 us) and every name holding the words (15 us
+// more), at most 2001 before the walk. Extremes worked out by hand over a
+// sample of 1,000 names standing for 1,000,000 patients (each sample name
+// stands for 1,000 patients):
+//  - a tenth of the names hold "CLARA SILVA", the first of them first in
+//    order: the walk passes about 1,000 names; sorting would read 100,000
+//    and walk anyway: walked, without the count;
+//  - one name holds it, the last in order: the walk passes the whole index
+//    (100 ms); sorting reads about 1,000 names (22 ms): sorted;
+//  - names hold both runs, none the words in that order: nothing for the
+//    walk to find before the index ends: sorted;
+//  - one word: three tenths of the names hold ANA, from the first: walked;
+//    one name holds CLARA, the last: sorted, with its ceiling.
+TEST(BuscaPaciente, AmostraEscolheEntrePercorrerEOrdenar)
+{
+    const auto amostra = [](int comClara, bool noFim, int comAna) {
+        QStringList nomes;
+        for (int i = 0; i < 1000; ++i) {
+            QString nome = QStringLiteral("%1 %2").arg(noFim ? QStringLiteral("ZULMIRA") : QStringLiteral("ABEL")).arg(i, 4, 10, QLatin1Char('0'));
+            if (i < comClara) nome += QStringLiteral(" CLARA SILVA");
+            else if (i < comClara + 100) nome += QStringLiteral(" SILVA CLARO DA CLAUDIA");
+            else nome = QStringLiteral("BETO %1 SOUZA").arg(i, 4, 10, QLatin1Char('0'));
+            if (i < comAna) nome += QStringLiteral(" ANA");
+            nomes << nome;
+        }
+        return pacbusca::Amostra::de(nomes, 1000000);
+    };
+    struct Caso {
+        const char* texto;
+        pacbusca::Amostra amostra;
+        bool percorre;
+    };
+    const Caso casos[] = {
+        {"CLARA SILVA", amostra(100, false, 0), true},
+        {"CLARA SILVA", amostra(1, true, 0), false},
+        {"SILVA CLARA", amostra(0, false, 0), false},
+        {"ANA", amostra(0, false, 300), true},
+        {"CLARA", amostra(1, true, 0), false},
+    };
+    for (const auto& c : casos) {
+        const auto r = pacbusca::porNome(QString::fromUtf8(c.texto), true, false, false, QString(), true, &c.amostra);
+        const int n = static_cast<int>(r.parametros.size()) - 1;
+        const std::string percorre =
+            "PLAN JOIN (P ORDER PACIENTE_A_NOME INDEX (" + buscaIndicesEsperados(n) + "), C INDEX (PK_CONVENIO)) ORDER BY P.A_NOME";
+        if (c.percorre) {
+            EXPECT_EQ(s(r.limite), "SELECT FIRST 200") << c.texto;
+            EXPECT_EQ(s(r.ordem), percorre) << c.texto;
+            EXPECT_EQ(r.teto, 0) << c.texto;
+        } else {
+            EXPECT_EQ(s(r.limite), "SELECT FIRST 200 X.*, COUNT(*) OVER () AS QTDBUSCA FROM (SELECT FIRST 2001") << c.texto;
+            EXPECT_EQ(s(r.ordem), "PLAN JOIN (P INDEX (" + buscaIndicesEsperados(n) + "), C INDEX (PK_CONVENIO))) X ORDER BY X.A_NOME")
+                << c.texto;
+            EXPECT_EQ(r.teto, 2000) << c.texto;
+            EXPECT_EQ(s(r.ordemSeLotada), percorre) << c.texto;
+        }
+    }
+    // An empty sample (no patients yet) is no sample: several words sort first.
+    const pacbusca::Amostra vazia = pacbusca::Amostra::de({}, 0);
+    EXPECT_EQ(pacbusca::porNome("ANA", true, false, false, QString(), true, &vazia).teto, 0);
+    EXPECT_EQ(pacbusca::porNome("CLARA SILVA", true, false, false, QString(), true, &vazia).teto, 2000);
+}
+
 TEST(BuscaPaciente, BotoesComparamOTextoSemBrancosFinais)
 {
     EXPECT_EQ(s(pacbusca::porIdentidade("MG 1 ").parametros.value("BUSCA").toString()), "MG 1");
@@ -323,7 +424,7 @@ protected:
     // opened as the list opens it; the rows in the order shown.
     std::vector<int> naLista(const QString& texto, bool militar = false, bool* lotada = nullptr)
     {
-        const pacbusca::Condicao c = pacbusca::porNome(texto, true, false, militar);
+        const pacbusca::Condicao c = pacbusca::porNome(texto, true, false, militar, QString(), true, amostra);
         db::Query q(banco.get(), banco->defaultTransaction());
         q.setSql(QStringList{QStringLiteral("SELECT FIRST 100 "),
                              QStringLiteral("P.A_NOME, P.CODIGOPAC, P.CONVENIO|| ' - ' || C.A_NOME AS NOMECONVENIO, ' ' AS TEL"),
@@ -361,6 +462,9 @@ protected:
                     << texto << (militar ? " (militar)" : "");
         }
     }
+    // The sample the list's searches take their runs and their way from
+    // (none: the letters' frequencies).
+    const pacbusca::Amostra* amostra = nullptr;
 };
 
 TEST_F(BuscaParcialBanco, AchaOsMesmosPacientesQueALeituraDeTodos)
@@ -414,6 +518,49 @@ TEST_F(BuscaParcialBanco, MuitosNomesComAsPalavrasMostramOsPrimeirosEmOrdem)
     EXPECT_EQ(naLista(QStringLiteral("SILVA CLARA"), false, &lotada), (std::vector<int>{50, 51}));
     EXPECT_FALSE(lotada);
     EXPECT_EQ(pelaBusca(QStringLiteral("SILVA CLARA")), pelaLeitura(QStringLiteral("SILVA CLARA")));
+}
+
+// The sample read from the table: every name of a small one, each counted
+// once per run it holds; the searches it steers, whichever way each goes,
+// show the scan's patients, as the sample of the table itself and as the
+// same names standing for a million patients (which turns most of them to
+// the walk).
+TEST_F(BuscaParcialBanco, AmostraDoBancoNaoMudaOsPacientesAchados)
+{
+    pacientes();
+    banco->defaultTransaction()->commit();
+    const pacbusca::Amostra lida = pacbusca::leAmostra(banco.get());
+    // 14 patients, 13 names (one null); "SILVA SILVA" counted once.
+    EXPECT_EQ(lida.total, 14);
+    ASSERT_EQ(lida.nomes.size(), 13);
+    EXPECT_TRUE(std::is_sorted(lida.nomes.begin(), lida.nomes.end()));
+    EXPECT_EQ(lida.trechos.value("ILV"), 5);   // 1, 3, 4, 7, 9
+    EXPECT_EQ(lida.trechos.value("CLA"), 3);   // 1, 4, 10
+    EXPECT_EQ(lida.trechos.value("ZZZ"), 0);
+    EXPECT_EQ(pacbusca::amostraDe(banco.get())->nomes, lida.nomes);
+    amostra = &lida;
+    comparaTodas();
+    const pacbusca::Amostra milhao = pacbusca::Amostra::de(lida.nomes, 1000000);
+    amostra = &milhao;
+    comparaTodas();
+    EXPECT_EQ(pelaBusca(QStringLiteral("CLARA SILVA")), (std::vector<int>{1, 4}));
+    EXPECT_EQ(pelaBusca(QStringLiteral("SILVA CLARA")), (std::vector<int>{}));
+}
+
+// A table of more codes than the sample reads whole: 16 slices spread over
+// the codes, each below the next one's first code, so no patient is read
+// twice; 3,000 patients on every tenth code of 30,000 are all read (fewer
+// than 500 a slice), and the patients per code give the table's size.
+TEST_F(BuscaParcialBanco, AmostraEmFatiasEstimaOsPacientes)
+{
+    executa(QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 3000) DO BEGIN "
+                           "INSERT INTO PACIENTE (CODIGOPAC, A_NOME) VALUES (10 * :I, 'PACIENTE ' || :I); I = I + 1; END END"));
+    banco->defaultTransaction()->commit();
+    const pacbusca::Amostra a = pacbusca::leAmostra(banco.get());
+    EXPECT_EQ(a.nomes.size(), 3000);
+    EXPECT_NEAR(a.total, 3000, 1);
+    EXPECT_EQ(a.trechos.value("PAC"), 3000);
+    EXPECT_EQ(a.trechos.value(" 29"), 111);   // 29, 290-299, 2900-2999
 }
 
 // The index changes with the patient's row, in its transaction: a rename
