@@ -329,7 +329,9 @@ struct PacNu {
 };
 
 // The same statements and values, bare, the second one only when the first
-// read more names than its ceiling, as the window does.
+// read more names than its ceiling, as the window does. The statement is
+// made at each search here too, so that both sides time the same work
+// outside the database layer.
 void pacBare(benchmark::State& state, int tipo)
 {
     const pacbusca::Condicao c = pacCondicao(tipo);
@@ -338,6 +340,7 @@ void pacBare(benchmark::State& state, int tipo)
     if (c.teto > 0) segundo = std::make_unique<PacNu>(c, c.limiteSeLotada, c.ordemSeLotada);
     int linhas = 0;
     for (auto _ : state) {
+        benchmark::DoNotOptimize(pacCondicao(tipo));
         const int qtd = primeiro.le(linhas);
         if (segundo && qtd > c.teto) segundo->le(linhas);
     }
