@@ -1,6 +1,7 @@
 #include "billing_reports/Formularios.h"
 
 #include <QtCore/QDate>
+#include <QtCore/QDateTime>
 #include <QtCore/QList>
 #include <QtCore/QVariantMap>
 
@@ -13,11 +14,14 @@
 #include "billing_reports/GuiasTissInternacao.h"
 #include "billing_reports/OpcoesConta.h"
 #include "billing_reports/RelProdSimples.h"
+#include "billing_reports/RelReciboC.h"
 #include "billing_reports/xFichaContaGeral.h"
+#include "billing_reports/xListaConvenio3.h"
 #include "data/Arquivos.h"
 #include "data/DadosAtendimento.h"
 #include "data/DadosConvenios.h"
 #include "data/DadosEmpresa.h"
+#include "data/DescricoesGuia.h"
 #include "data/U_SGBD.h"
 #include "platform/db/ColumnText.h"
 #include "platform/db/DataSet.h"
@@ -60,6 +64,17 @@ report::Document formBrGuia(const QVariantMap& k, GuiaTiss tipo, const QString& 
     guia.versao = versao;
     guia.w_TpConta = QStringLiteral("* Normal");
     return guia.Documento();
+}
+
+// The latest receipt (RECIBO) of the attendance "CODIGOCPS", made the
+// current attendance as the receipts register leaves it.
+db::Query* formBrRecibo(db::Query& q, const QVariantMap& k)
+{
+    Dados()->FixaCPS(k.value(QStringLiteral("CODIGOCPS")).toString());
+    q.setSql(QStringLiteral("SELECT FIRST 1 * FROM RECIBO WHERE CPS = :C ORDER BY INDICE DESC"));
+    q.setParam(QStringLiteral("C"), k.value(QStringLiteral("CODIGOCPS")));
+    q.open();
+    return &q;
 }
 
 }  // namespace
@@ -146,6 +161,40 @@ void registerForms(report::FormRegistry& registro)
         Dados()->FixaCPS(k.value(QStringLiteral("CODIGOCPS")).toString());
         TFicha_CPS3 f;
         return f.Prepara();
+    });
+    // The receipt of the attendance in three copies and its promissory note,
+    // filled as the receipts register fills them.
+    registro.add(QStringLiteral("RelReciboC"), [](const QVariantMap& k) {
+        db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
+        formBrRecibo(q, k);
+        TRelReciboC r;
+        r.CpfCnpj = db::columnText(&q, "CPFCNPJ");
+        r.Indice = db::columnText(&q, "INDICE").toInt();
+        r.wNomePaciente = r.NomePaciente = db::columnText(&q, "A_NOME");
+        r.Titular = db::columnText(&q, "TITULAR");
+        r.Importancia = QStringLiteral("123.456,78");
+        r.Referente = db::columnText(&q, "REFERENTE");
+        r.SegundaVia = true;
+        return r.Prepara();
+    });
+    registro.add(QStringLiteral("NotaPromissoria"), [](const QVariantMap& k) {
+        db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
+        formBrRecibo(q, k);
+        TNotaPromissoria n;
+        n.wNomePaciente = n.W_EMITENTE = db::columnText(&q, "A_NOME");
+        n.Val = q.isEmpty() ? 0 : q.fieldByName(QStringLiteral("VALOR"))->asFloat();
+        n.Data = q.isEmpty() ? QDateTime() : q.fieldByName(QStringLiteral("DATA"))->asDateTime();
+        n.w_CPF = recibos::FormataCpfNota(db::columnText(&q, "CPFCNPJ"));
+        n.Titular = db::columnText(&q, "TITULAR");
+        n.w_CPS = k.value(QStringLiteral("CODIGOCPS")).toString();
+        return n.Prepara();
+    });
+    // The billing summary of the attendance's insurer with its mandatory fields.
+    registro.add(QStringLiteral("ListaConvenio3"), [](const QVariantMap& k) {
+        Dados()->FixaCPS(k.value(QStringLiteral("CODIGOCPS")).toString());
+        TListaConvenio3 f;
+        core::ListaCamposObrigatorios(db::columnText(DadosAtendimento()->CPS1, "CONVENIO").toInt(), f.ficha, false);
+        return f.Documento();
     });
     // The diagnosis authorisation sheet of the attendance "CODIGOCPS".
     registro.add(QStringLiteral("Ficha_CPS1"), [](const QVariantMap& k) {

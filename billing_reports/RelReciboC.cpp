@@ -57,7 +57,8 @@ void relReciboCabecalho(Band& b, double largura, const QString& titulo)
     const Font courier(QStringLiteral("Courier New"), 9);
     b.addLabel(0, 8, largura, 4, QStringLiteral("Endereço: ") + relReciboCampo(e, "ENDERECO"), courier);
     b.addLabel(0, 12, largura / 2, 4, QStringLiteral("Cidade..: ") + relReciboCampo(e, "CIDADE"), courier);
-    b.addLabel(largura / 2, 12, largura / 2, 4, QStringLiteral("E-mail..: ") + relReciboCampo(e, "EMAIL"), courier);
+    // Down to the rule: a long e-mail address takes a second line.
+    b.addLabel(largura / 2, 12, largura / 2, 5, QStringLiteral("E-mail..: ") + relReciboCampo(e, "EMAIL"), courier);
     b.addShape(0, 17, largura, 1, ShapeType::HorizontalLine, 0.5);
     b.addLabel(0, 18, largura, 7, titulo, Font(QStringLiteral("Arial"), 15, true)).setAlign(Align::Center).setColor(QColor(0, 0, 128));
 }

@@ -121,7 +121,8 @@ TListaConvenio3::TListaConvenio3(QObject* owner) : QObject(owner), m_relatorio(s
     cab.addExpression(30, 7, L - 30, 4, [emp] { return QStringLiteral("Endereço: ") + emp("ENDERECO"); }).font = normal;
     cab.addExpression(30, 11, 90, 4, [emp] { return QStringLiteral("Cidade..: ") + emp("CIDADE"); }).font = normal;
     cab.addExpression(122, 11, L - 122, 4, [emp] { return QStringLiteral("CNPJ: ") + emp("CNPJ"); }).font = normal;
-    cab.addExpression(30, 15, 90, 4, [emp] { return QStringLiteral("E-mail..: ") + emp("EMAIL"); }).font = normal;
+    // Down to the title: a long e-mail address takes a second line.
+    cab.addExpression(30, 15, 90, 7, [emp] { return QStringLiteral("E-mail..: ") + emp("EMAIL"); }).font = normal;
     cab.addExpression(122, 15, L - 122, 4, [emp] { return QStringLiteral("Telefone: ") + emp("TELEFONE"); }).font = normal;
     cab.addLabel(0, 22, L, 6, QStringLiteral("Resumo Geral para Cobrança / Atendimento"), Font(QStringLiteral("Arial"), 12, true)).align =
         Align::Center;

@@ -13,6 +13,7 @@
 #include "physician_record/RelAtendimentoGinecologia.h"
 #include "physician_record/RelPrescricaoQuimio.h"
 #include "physician_record/RelSolMudanca.h"
+#include "physician_record/TermoOdonto.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/report/Document.h"
@@ -97,6 +98,12 @@ void registerForms(report::FormRegistry& registro)
     registro.add(QStringLiteral("RelAtendimentoGinecologia"), [](const QVariantMap& k) {
         return fichasesp::RelAtendimentoGinecologia(
             formChave(QStringLiteral("SELECT FIRST 1 INDICE FROM REL_MED_GINECOLOGIA WHERE CODIGOCPS = :CODIGOCPS ORDER BY INDICE"), formAtendimento(k)));
+    });
+    // The informed-consent term of the patient's first dental plan.
+    registro.add(QStringLiteral("TermoOdonto"), [](const QVariantMap& k) {
+        TTermoOdonto termo;
+        termo.abre(k.value(QStringLiteral("CODIGOPAC")).toInt());
+        return termo.Documento();
     });
     registro.add(QStringLiteral("RelPrescricaoQuimio"), [](const QVariantMap& k) {
         TRelPrescricaoQuimio r;

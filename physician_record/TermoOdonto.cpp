@@ -24,6 +24,7 @@
 #include "platform/report/Band.h"
 #include "platform/report/Document.h"
 #include "platform/report/Report.h"
+#include "platform/report/TextMetrics.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/ErrorHandler.h"
 #include "platform/ui/Messages.h"
@@ -170,14 +171,22 @@ report::Document TTermoOdonto::Documento()
         corpo.addShape(x, 0, coluna, 92, ShapeType::Rectangle);
         corpo.addLabel(x, 1, coluna, 5, QStringLiteral("PLANO DE TRATAMENTO %1").arg(i + 1), termoOdontoFonte(10, true)).align = Align::Center;
         double y = 8;
-        // A yes/no answer: one "X" over "SIM" or "NÃO", none when unanswered.
+        // A yes/no answer: one "X" between the parentheses of "SIM" or "NÃO",
+        // none when unanswered. The parentheses are printed apart so that the
+        // mark sits between them and not over them.
+        const auto caixa = [&](double xc, const QString& opcao, bool marcada) {
+            const Font f = termoOdontoFonte(8);
+            const double abre = metrics::textWidth(QStringLiteral("("), f);
+            const double dentro = metrics::textWidth(QStringLiteral("(   "), f);
+            corpo.addLabel(xc, y + 5, abre, 4, QStringLiteral("("), f);
+            corpo.addLabel(xc + dentro, y + 5, 16 - dentro, 4, QStringLiteral(") ") + opcao, f);
+            if (marcada) corpo.addLabel(xc + abre, y + 5, dentro - abre, 4, QStringLiteral("X"), termoOdontoFonte(8, true)).align = Align::Center;
+        };
         const auto simNao = [&](const QString& titulo, const char* resposta, const char* realizada) {
             corpo.addLabel(x + 2, y, coluna - 4, 4, titulo, termoOdontoFonte(8, true));
-            corpo.addLabel(x + 2, y + 5, 16, 4, QStringLiteral("(   ) SIM"), termoOdontoFonte(8));
-            corpo.addLabel(x + 20, y + 5, 16, 4, QStringLiteral("(   ) NÃO"), termoOdontoFonte(8));
             const QString marca = valor(resposta);
-            if (marca == QLatin1String("S")) corpo.addLabel(x + 3.2, y + 5, 3, 4, QStringLiteral("X"), termoOdontoFonte(8, true));
-            if (marca == QLatin1String("N")) corpo.addLabel(x + 21.2, y + 5, 3, 4, QStringLiteral("X"), termoOdontoFonte(8, true));
+            caixa(x + 2, QStringLiteral("SIM"), marca == QLatin1String("S"));
+            caixa(x + 20, QStringLiteral("NÃO"), marca == QLatin1String("N"));
             corpo.addLabel(x + 48, y + 5, coluna - 50, 4, QStringLiteral("REALIZADA EM ") + data(realizada), termoOdontoFonte(8));
             y += 11;
         };
@@ -188,7 +197,8 @@ report::Document TTermoOdonto::Documento()
                                                              {"PROTESE FIXA:", p.fixa},        {"PROTESE REMOVIVEL:", p.removivel}};
         for (const auto& [rotulo, c] : itens) {
             corpo.addLabel(x + 2, y, coluna - 4, 4, QLatin1String(rotulo), termoOdontoFonte(8, true));
-            corpo.addLabel(x + 2, y + 4, coluna - 4, 4, valor(c), termoOdontoFonte(8));
+            // Room for a second line: a plan written at length wraps.
+            corpo.addLabel(x + 2, y + 4, coluna - 4, 6, valor(c), termoOdontoFonte(8));
             y += 10;
         }
     }

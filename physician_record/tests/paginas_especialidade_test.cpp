@@ -4,6 +4,7 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QLocale>
 #include <QtCore/QStringList>
+#include <cmath>
 #include <vector>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
@@ -634,15 +635,24 @@ TEST_F(PaginasEspecialidadeTest, DentalPlansAreStoredUnderTheirOwnKeysAndPrinted
     EXPECT_TRUE(t.contains(QStringLiteral("ASSINATURA DO DENTISTA")));
     const auto marcas = t.find(QStringLiteral("X"));
     ASSERT_EQ(marcas.size(), 2u) << s(t.toString());
-    // SIM for the talk, NÃO for the therapy: each mark inside its own box.
-    const auto sim = t.find(QStringLiteral("(   ) SIM"));
-    const auto nao = t.find(QStringLiteral("(   ) NÃO"));
+    // SIM for the talk, NÃO for the therapy: each mark inside its own box,
+    // between the box's parentheses (printed apart, the mark over none).
+    const auto abre = t.find(QStringLiteral("("));
+    const auto sim = t.find(QStringLiteral(") SIM"));
+    const auto nao = t.find(QStringLiteral(") NÃO"));
+    ASSERT_EQ(abre.size(), 8u);
     ASSERT_EQ(sim.size(), 4u);
     ASSERT_EQ(nao.size(), 4u);
-    EXPECT_NEAR(marcas[0].x, sim[0].x + 1.2, 0.01);
-    EXPECT_NEAR(marcas[0].y, sim[0].y, 0.01);
-    EXPECT_NEAR(marcas[1].x, nao[1].x + 1.2, 0.01);
-    EXPECT_NEAR(marcas[1].y, nao[1].y, 0.01);
+    const auto dentro = [&abre](const report::CapturedItem& marca, const report::CapturedItem& fecha) {
+        bool achou = false;
+        for (const report::CapturedItem& a : abre)
+            if (std::abs(a.y - fecha.y) < 0.01 && a.x < marca.x && fecha.x - a.x < 5) achou = true;
+        return achou && marca.x < fecha.x && std::abs(marca.y - fecha.y) < 0.01;
+    };
+    EXPECT_TRUE(dentro(marcas[0], sim[0]));
+    EXPECT_FALSE(dentro(marcas[0], nao[0]));
+    EXPECT_TRUE(dentro(marcas[1], nao[1]));
+    EXPECT_FALSE(dentro(marcas[1], sim[1]));
     EXPECT_TRUE(impressos[1].find(QStringLiteral("X")).empty());
 }
 

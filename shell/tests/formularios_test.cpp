@@ -111,6 +111,7 @@ protected:
         acessos();
         especialidades();
         documentosClinicos();
+        administracao();
         RegistraFormularios(registro);
     }
 
@@ -158,7 +159,8 @@ protected:
     // full length, many products and kits.
     QString outrosBancos() const override
     {
-        return QStringLiteral("almoxa=") + tav::test::freshDatabaseFile(QStringLiteral("stock")) + QStringLiteral("\n");
+        return QStringLiteral("almoxa=") + tav::test::freshDatabaseFile(QStringLiteral("stock")) + QStringLiteral("\npatrim=") +
+               tav::test::freshDatabaseFile(QStringLiteral("patrim")) + QStringLiteral("\n");
     }
     void pedidoDeProdutos()
     {
@@ -224,6 +226,49 @@ protected:
         executa("INSERT INTO ALTA (CODIGO, CODIGOCPS, MOTIVO, TIPOALTATISS, TIPO_ALTA, DATA, HISTORICO, EVOLUCAO, DIAGNOSTICO, CONDICAO, PLANO, "
                 "MEDICAMENTO, MEDRESP, A_MEDICO) VALUES (9951, 72, '1', '11', '11', CURRENT_TIMESTAMP, :P0, :P0, :P0, :P0, :P0, :P0, 51, 51)",
                 {formTexto(1500)});
+    }
+
+    // The administration's records: users with long names in a department,
+    // the holders of a program, a month of internal mail, an occurrence
+    // report with its team and occurrences, a maintenance request.
+    void administracao()
+    {
+        executa("INSERT INTO DEPTO (DEPTO, NOME) VALUES (9951, :P0)", {formTexto(30)});
+        for (int i = 0; i < 12; ++i) {
+            executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, APELIDO, ATIVO, DEPTO) VALUES (:P0, :P1, :P2, :P3, 'S', 9951)",
+                    {9951 + i, QStringLiteral("USUARIO%1").arg(i), formTexto(50, QStringLiteral("USUARIO %1").arg(i)), formTexto(50)});
+            executa("INSERT INTO ACESSOSM (ACESSO, OPERADOR, PROGRAMA, INCLUIR, ALTERAR, EXCLUIR) VALUES (:P0, :P1, :P2, 'S', 'S', 'S')",
+                    {99510 + i, 9951 + i, formTexto(46, QStringLiteral("TELA DE ACESSO"))});
+        }
+        const QDateTime agora = QDateTime::currentDateTime();
+        for (int i = 0; i < 60; ++i)
+            executa("INSERT INTO CARTA (INDICE, ASSUNTO, DATA1, DE, PARA, MENSAGEM, LIDA, USER1) VALUES (:P0, :P1, :P2, :P3, :P4, :P5, 'N', 1)",
+                    {9951 + i, formTexto(100, QStringLiteral("ASSUNTO %1").arg(i)), agora.addSecs(-3600 * 11 * i), i % 2 ? 1 : 9951 + i % 12,
+                     i % 2 ? 9951 + i % 12 : 1, formTexto(3000)});
+        executa("INSERT INTO OCORRENCIA (ID, DATA, PROFISSIONAL, OBSERVACAO, USER1) VALUES (9951, CURRENT_DATE, 9951, :P0, 1)", {formTexto(2000)});
+        for (int i = 0; i < 12; ++i)
+            executa("INSERT INTO OCORRENCIA2 (ID, OCORRENCIA, PROFISSIONAL, TURNO) VALUES (:P0, 9951, :P1, 'SN')", {9951 + i, 9951 + i});
+        for (int i = 0; i < 30; ++i)
+            executa("INSERT INTO OCORRENCIA3 (ID, OCORRENCIA, DATA, HORA, DESCRICAO, USER1, DATAUSER1) VALUES (:P0, 9951, CURRENT_DATE, :P1, :P2, 1, "
+                    "CURRENT_TIMESTAMP)",
+                    {9951 + i, QTime(0, 0).addSecs(i * 1800), formTexto(500, QStringLiteral("OCORRENCIA %1").arg(i))});
+        db::Query q(SGBD()->Patrim, SGBD()->TransPatrim);
+        q.setSql(QStringLiteral("INSERT INTO AGENDA (INDICE, DATA, HORA, DESCRICAO, TIPO, USER1, STATUS, SETOR) VALUES (9951, :A, :A, :D, :T, 1, 1, 1)"));
+        q.setParam(QStringLiteral("A"), agora);
+        q.setParam(QStringLiteral("D"), formTexto(700));
+        q.setParam(QStringLiteral("T"), formTexto(30));
+        q.execSQL();
+        SGBD()->TransPatrim->commit();
+        // A dental plan of the patient with every box written, one answer yes and one no.
+        executa("INSERT INTO PLODONTO (INDICE, CODIGOPAC, DATAREALIZADA1, DATAREALIZADA2, DATAREALIZADA3, DATAREALIZADA4) VALUES "
+                "(9951, 52, CURRENT_TIMESTAMP, CURRENT_DATE, CURRENT_TIMESTAMP, CURRENT_TIMESTAMP)");
+        enche(QStringLiteral("PLODONTO"), QStringLiteral("INDICE = 9951"));
+        executa("UPDATE PLODONTO SET PREVENCAOTERAPIA = 'N', PREVENCAOTERAPIA2 = 'N' WHERE INDICE = 9951");
+        // A receipt of the inpatient's attendance paid with a promissory note, every text at full length.
+        executa("INSERT INTO RECIBO (INDICE, CPS, CODIGOPAC, DATA, VALOR, VENCIMENTO, USER1) VALUES (9951, 72, 52, CURRENT_TIMESTAMP, 123456.78, "
+                "CURRENT_DATE + 30, 1)");
+        enche(QStringLiteral("RECIBO"), QStringLiteral("INDICE = 9951"), {QStringLiteral("EXCLUIDO")});
+        executa("UPDATE RECIBO SET FORMAP = 'Z - Nota Promissória', CPFCNPJ = '52998224725' WHERE INDICE = 9951");
     }
 
     // Columns of a table (name, kind, characters) that are no part of a unique key.
