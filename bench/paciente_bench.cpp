@@ -25,6 +25,7 @@
 #include <firebird/Interface.h>
 #include <ibase.h>
 #include <memory>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -359,6 +360,44 @@ QString pacResumo(QString sql)
     return sql;
 }
 
+// The patients' rows read and the pages fetched by one attachment so far
+// (the engine's MON$ tables, a snapshot per transaction).
+std::pair<qint64, qint64> pacLidas(db::Database& banco)
+{
+    db::Transaction tr(&banco);
+    db::Query q(&banco, &tr);
+    q.setSql(QStringLiteral(
+        "SELECT (SELECT COALESCE(SUM(R.MON$RECORD_IDX_READS + R.MON$RECORD_SEQ_READS), 0) FROM MON$TABLE_STATS T "
+        "JOIN MON$RECORD_STATS R ON R.MON$STAT_ID = T.MON$RECORD_STAT_ID WHERE T.MON$STAT_ID = A.MON$STAT_ID AND "
+        "T.MON$TABLE_NAME = 'PACIENTE'), I.MON$PAGE_FETCHES FROM MON$ATTACHMENTS A JOIN MON$IO_STATS I ON I.MON$STAT_ID = A.MON$STAT_ID "
+        "WHERE A.MON$ATTACHMENT_ID = CURRENT_CONNECTION"));
+    q.open();
+    const std::pair<qint64, qint64> r{q.field(0)->asLargeInt(), q.field(1)->asLargeInt()};
+    q.close();
+    tr.commit();
+    return r;
+}
+
+// What the window's first screen of a search reads: the patients' rows and
+// the pages, the statements prepared beforehand (the second of two runs).
+void pacImprimeLidas(int tipo)
+{
+    const pacbusca::Condicao c = pacCondicao(tipo);
+    db::Database banco;
+    banco.setDatabaseName(pacSetup->path);
+    banco.setUserName(QStringLiteral("SYSDBA"));
+    db::Query q(&banco, banco.defaultTransaction());
+    q.setSql(pacLinhas(c));
+    std::pair<qint64, qint64> antes, depois;
+    for (int vez = 0; vez < 2; ++vez) {
+        antes = pacLidas(banco);
+        pacbusca::abreLista(&q, c);
+        depois = pacLidas(banco);
+    }
+    std::fprintf(stderr, "    first screen: %lld rows of PACIENTE read, %lld pages fetched\n",
+                 static_cast<long long>(depois.first - antes.first), static_cast<long long>(depois.second - antes.second));
+}
+
 // The statements a search runs, with their values, printed beside its ratio.
 void pacImprimeComando(const pacbusca::Condicao& c)
 {
@@ -424,6 +463,7 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "Janela/Bare %s ratio: %.2fx (target <= 1.50x); janela %.2f %s\n", tipo, j / b, j,
                          pacEmMilissegundos(t) ? "ms" : "us");
             pacImprimeComando(pacCondicao(t));
+            if (t == 2 || t >= 7) pacImprimeLidas(t);
         }
         std::fprintf(stderr, "ParcialLeitura (bare):\n");
         pacImprimeComando(pacCondicao(kPacLeitura));
