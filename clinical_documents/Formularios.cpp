@@ -3,9 +3,12 @@
 #include <QtCore/QDate>
 #include <QtCore/QObject>
 #include <QtCore/QString>
+#include <QtGui/QColor>
+#include <QtGui/QImage>
 #include <QtCore/QVariantMap>
 #include <memory>
 
+#include "clinical_documents/Exames.h"
 #include "clinical_documents/FichaCPSMedUPA.h"
 #include "clinical_documents/FichaHemo.h"
 #include "clinical_documents/Ficha_CPSMed4.h"
@@ -23,6 +26,7 @@
 #include "clinical_documents/xEstatisticaPelvora.h"
 #include "clinical_documents/xFicha_CPSMed_TUPAa.h"
 #include "clinical_documents/xFicha_SOLEXAME.h"
+#include "clinical_documents/xImpLaudoFoto.h"
 #include "clinical_documents/xFicha_CPSKz.h"
 #include "clinical_documents/xFicha_CPSMed2.h"
 #include "clinical_documents/xFicha_Prescricao.h"
@@ -42,6 +46,7 @@
 #include "platform/db/Query.h"
 #include "platform/report/Document.h"
 #include "platform/report/FormRegistry.h"
+#include "platform/report/Report.h"
 
 namespace {
 
@@ -373,6 +378,53 @@ void registerForms(report::FormRegistry& registro)
         f.Filtra(k.value(QStringLiteral("CODIGOCPS")).toInt(), QString());
         return f.Documento();
     });
+    // The AIH request report in its four layouts, the procedure shown.
+    registro.add(QStringLiteral("LaudoAIH"), [](const QVariantMap& k) {
+        formCdAtual(k);
+        TLaudoAIH f;
+        return f.Documento();
+    });
+    registro.add(QStringLiteral("Ficha_InterSUSpe"), [](const QVariantMap& k) {
+        formCdAtual(k);
+        TFicha_InterSUSpe f;
+        f.MostraCampo = true;
+        f.x_Medico = db::columnText(DadosAtendimento()->CPS1, "MEDRESP");
+        return f.Documento();
+    });
+    registro.add(QStringLiteral("Ficha_InterSUS"), [](const QVariantMap& k) {
+        formCdAtual(k);
+        TFicha_InterSUS f;
+        return f.Documento();
+    });
+    registro.add(QStringLiteral("Ficha_InterSUSGO"), [](const QVariantMap& k) {
+        formCdAtual(k);
+        TFicha_InterSUSGO f;
+        f.MostraCampo = true;
+        return f.Documento();
+    });
+    // The exam and procedure requests of the attendance.
+    registro.add(QStringLiteral("Exames"), [](const QVariantMap& k) {
+        formCdAtual(k);
+        TExames f;
+        f.NUMCPS = k.value(QStringLiteral("CODIGOCPS")).toDouble();
+        f.MedRespon = k.value(QStringLiteral("MEDICO")).toDouble();
+        return f.monta()->layout();
+    });
+    // The latest document of the attendance as a report with photos, every
+    // picture place filled.
+    for (const bool seis : {false, true}) {
+        registro.add(seis ? QStringLiteral("ImpLaudoFoto1") : QStringLiteral("ImpLaudoFoto"), [seis](const QVariantMap& k) {
+            formCdAtual(k);
+            std::unique_ptr<TImpLaudoFoto> f(seis ? new TImpLaudoFoto1 : new TImpLaudoFoto);
+            f->indice = formCdImpresso(k);
+            for (int i = 0; i < f->lugares(); ++i) {
+                QImage foto(640, 480, QImage::Format_RGB32);
+                foto.fill(QColor::fromHsv(i * 50, 120, 200));
+                f->Fotos << foto;
+            }
+            return f->monta()->layout();
+        });
+    }
 }
 
 }  // namespace clinical_documents

@@ -223,6 +223,12 @@ protected:
                         "PAD, PAM, SO2, GLICEMIA, DOR) VALUES (GEN_ID(GEN_EVOLUCAO, 1), 72, :P0, :P1, :P2, 'N', :P1, 1, 38.5, 28, 128, 188, "
                         "118, 141.3, 99, 388, 10)",
                         {QLatin1String(tipo), QDateTime(QDate::currentDate(), QTime(6, i * 10)), formTexto(1200)});
+        // Exam and procedure requests of several kinds, each with a long justification.
+        executa("INSERT INTO CPS6 (SEQUENCIA, CODIGOCPS6, CODIGOSERV, CODIGOAMB, QTDE, TIPO, JUSTIFICATIVA) SELECT FIRST 12 9950 + CODIGOSERV, 72, "
+                "CODIGOSERV, A_CODAMB, 99, 'E', :P0 FROM SERVICOS WHERE CODIGOSERV IS NOT NULL ORDER BY A_TIPO DESC, CODIGOSERV",
+                {formTexto(600)});
+        enche(QStringLiteral("CPS6"), QStringLiteral("CODIGOCPS6 = 72"), {QStringLiteral("CODIGOAMB"), QStringLiteral("TIPO"), QStringLiteral("A_SITUACAO"),
+                                                                         QStringLiteral("SELECAO")});
         executa("INSERT INTO ALTA (CODIGO, CODIGOCPS, MOTIVO, TIPOALTATISS, TIPO_ALTA, DATA, HISTORICO, EVOLUCAO, DIAGNOSTICO, CONDICAO, PLANO, "
                 "MEDICAMENTO, MEDRESP, A_MEDICO) VALUES (9951, 72, '1', '11', '11', CURRENT_TIMESTAMP, :P0, :P0, :P0, :P0, :P0, :P0, 51, 51)",
                 {formTexto(1500)});
