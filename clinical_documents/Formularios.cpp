@@ -26,6 +26,7 @@
 #include "clinical_documents/xEstatisticaPelvora.h"
 #include "clinical_documents/xFicha_CPSMed_TUPAa.h"
 #include "clinical_documents/xFicha_SOLEXAME.h"
+#include "clinical_documents/xImagemLaudo.h"
 #include "clinical_documents/xImpLaudoFoto.h"
 #include "clinical_documents/xFicha_CPSKz.h"
 #include "clinical_documents/xFicha_CPSMed2.h"
@@ -318,6 +319,11 @@ void registerForms(report::FormRegistry& registro)
         TFicha_CPSMed_TUPAa f;
         return f.Documento();
     });
+    registro.add(QStringLiteral("Ficha_CPSMed_TUPAaQZ"), [](const QVariantMap& k) {
+        formCdAtual(k);
+        TFicha_CPSMed_TUPAaQZ f;
+        return f.Documento();
+    });
     registro.add(QStringLiteral("Ficha_CPSMed_UPA"), [](const QVariantMap& k) {
         formCdAtual(k);
         QObject dono;
@@ -401,6 +407,11 @@ void registerForms(report::FormRegistry& registro)
         TFicha_InterSUSGO f;
         f.MostraCampo = true;
         return f.Documento();
+    });
+    // The attendance's digital exam pictures.
+    registro.add(QStringLiteral("ImagemLaudoPac"), [](const QVariantMap& k) {
+        formCdAtual(k);
+        return ImprimeImagemLaudoPac({QStringLiteral("exdigitais") + k.value(QStringLiteral("CODIGOCPS")).toString()});
     });
     // The exam and procedure requests of the attendance.
     registro.add(QStringLiteral("Exames"), [](const QVariantMap& k) {

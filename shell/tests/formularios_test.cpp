@@ -4,6 +4,8 @@
 // sheet, no name, code or amount cut at its box.
 #include <gtest/gtest.h>
 
+#include <QtCore/QBuffer>
+#include <QtCore/QByteArray>
 #include <QtCore/QDate>
 #include <QtCore/QDateTime>
 #include <QtCore/QDir>
@@ -13,6 +15,8 @@
 #include <QtCore/QStringList>
 #include <QtCore/QVariant>
 #include <QtCore/QVariantMap>
+#include <QtGui/QColor>
+#include <QtGui/QImage>
 #include <string>
 #include <vector>
 
@@ -160,7 +164,8 @@ protected:
     QString outrosBancos() const override
     {
         return QStringLiteral("almoxa=") + tav::test::freshDatabaseFile(QStringLiteral("stock")) + QStringLiteral("\npatrim=") +
-               tav::test::freshDatabaseFile(QStringLiteral("patrim")) + QStringLiteral("\n");
+               tav::test::freshDatabaseFile(QStringLiteral("patrim")) + QStringLiteral("\nimagens=") +
+               tav::test::freshDatabaseFile(QStringLiteral("images")) + QStringLiteral("\n");
     }
     void pedidoDeProdutos()
     {
@@ -270,6 +275,23 @@ protected:
                 "(9951, 52, CURRENT_TIMESTAMP, CURRENT_DATE, CURRENT_TIMESTAMP, CURRENT_TIMESTAMP)");
         enche(QStringLiteral("PLODONTO"), QStringLiteral("INDICE = 9951"));
         executa("UPDATE PLODONTO SET PREVENCAOTERAPIA = 'N', PREVENCAOTERAPIA2 = 'N' WHERE INDICE = 9951");
+        // Three digital exam pictures of the inpatient's attendance in the image bank.
+        for (int i = 0; i < 3; ++i) {
+            QImage foto(800, 600, QImage::Format_RGB32);
+            foto.fill(QColor::fromHsv(i * 90, 100, 220));
+            QByteArray jpeg;
+            QBuffer buffer(&jpeg);
+            buffer.open(QIODevice::WriteOnly);
+            foto.save(&buffer, "JPG");
+            db::Query img(SGBD()->Imagens, SGBD()->TransImagens);
+            img.setSql(QStringLiteral("INSERT INTO IMAGENS (NUMERO, TIPO, NOME, IMAGEM, EXTENSAO, SELECIONADO) VALUES (:N, 'exdigitais72', :NOME, :I, "
+                                      "'JPG', 'S')"));
+            img.setParam(QStringLiteral("N"), 9951 + i);
+            img.setParam(QStringLiteral("NOME"), formTexto(60));
+            img.setParam(QStringLiteral("I"), jpeg);
+            img.execSQL();
+        }
+        SGBD()->TransImagens->commit();
         // A receipt of the inpatient's attendance paid with a promissory note, every text at full length.
         executa("INSERT INTO RECIBO (INDICE, CPS, CODIGOPAC, DATA, VALOR, VENCIMENTO, USER1) VALUES (9951, 72, 52, CURRENT_TIMESTAMP, 123456.78, "
                 "CURRENT_DATE + 30, 1)");
