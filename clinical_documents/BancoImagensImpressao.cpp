@@ -122,6 +122,8 @@ std::unique_ptr<report::Report> TBancoImagens::relatorioImagem()
         filho.addLabel(22, 0, largura / 2, 4, bancoImpressaoCampo(&q, "NOME"), report::Font(QStringLiteral("Arial"), 9));
         filho.addLabel(largura / 2, 0, largura / 2, 4, bancoImpressaoCampo(&q, "TIPO"), report::Font(QStringLiteral("Arial"), 9))
             .setAlign(report::Align::Right);
+        // A long description grows its band (the picture follows it) instead of losing its lines.
+        filho.autoStretch = true;
         if (!descricao.isEmpty()) filho.addMemo(0, 5, largura, bancoImpressaoMm(42) - 5, descricao);
         livre -= 8 + bancoImpressaoMm(descricao.isEmpty() ? 16 : 42);
     }

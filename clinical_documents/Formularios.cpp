@@ -5,9 +5,11 @@
 #include <QtCore/QString>
 #include <QtGui/QColor>
 #include <QtGui/QImage>
+#include <QtWidgets/QCheckBox>
 #include <QtCore/QVariantMap>
 #include <memory>
 
+#include "clinical_documents/BancoImagens.h"
 #include "clinical_documents/Exames.h"
 #include "clinical_documents/FichaCPSMedUPA.h"
 #include "clinical_documents/FichaHemo.h"
@@ -412,6 +414,16 @@ void registerForms(report::FormRegistry& registro)
     registro.add(QStringLiteral("ImagemLaudoPac"), [](const QVariantMap& k) {
         formCdAtual(k);
         return ImprimeImagemLaudoPac({QStringLiteral("exdigitais") + k.value(QStringLiteral("CODIGOCPS")).toString()});
+    });
+    // The first of them printed from the image bank, fitted, under the company's heading.
+    registro.add(QStringLiteral("BancoImagens"), [](const QVariantMap& k) {
+        formCdAtual(k);
+        TBancoImagens banco;
+        banco.AbreImagens(QStringLiteral("exdigitais") + k.value(QStringLiteral("CODIGOCPS")).toString());
+        banco.CheckBox3->setChecked(true);
+        banco.CheckBox4->setChecked(true);
+        const std::unique_ptr<report::Report> r = banco.relatorioImagem();
+        return r ? r->layout() : report::Document();
     });
     // The exam and procedure requests of the attendance.
     registro.add(QStringLiteral("Exames"), [](const QVariantMap& k) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <QtCore/QCoreApplication>
 #include <QtCore/QBuffer>
 #include <QtCore/QDate>
@@ -294,6 +295,29 @@ TEST_F(BancoTrocaTest, PrintFitsThePictureIntoTheFrameOrClipsItAtItsOwnSize)
     doc = banco->relatorioImagem()->layout();
     ASSERT_EQ(doc.pages.size(), 1u);
     EXPECT_LE(figuraDe(doc).rect.bottom(), 210 - 12.7 + 0.01);
+}
+
+// A description longer than its box prints every line under the heading;
+// the picture follows it, still on the sheet.
+TEST_F(BancoTrocaTest, ALongDescriptionPrintsWhole)
+{
+    QStringList palavras;
+    for (int i = 1; i <= 70; ++i) palavras << QStringLiteral("achado%1").arg(i);
+    const QString descricao = palavras.join(u' ');
+    linha(QStringLiteral("RX TORAX"), figura("JPG", {2000, 1000}), QVariant(), descricao);
+    const report::Document doc = banco->relatorioImagem()->layout();
+    QString impresso;
+    double fimTexto = 0, topoFigura = -1;
+    for (const report::Page& p : doc.pages)
+        for (const report::Element& e : p.elements) {
+            if (e.kind == report::ElementKind::Text) impresso += e.text + u' ';
+            if (e.kind == report::ElementKind::Text && e.text.startsWith(QStringLiteral("achado"))) fimTexto = std::max(fimTexto, e.rect.bottom());
+            if (e.kind == report::ElementKind::Image && topoFigura < 0) topoFigura = e.rect.top();
+        }
+    EXPECT_TRUE(impresso.contains(QStringLiteral("achado1 "))) << s(impresso);
+    EXPECT_TRUE(impresso.contains(QStringLiteral("achado70 "))) << s(impresso);
+    ASSERT_GE(topoFigura, 0);
+    EXPECT_GE(topoFigura, fimTexto - 0.2);
 }
 
 TEST_F(BancoTrocaTest, AScanOfThreePagesStoresThreeRowsAndAFolderStandsInForAMissingScanner)

@@ -284,8 +284,9 @@ protected:
             buffer.open(QIODevice::WriteOnly);
             foto.save(&buffer, "JPG");
             db::Query img(SGBD()->Imagens, SGBD()->TransImagens);
-            img.setSql(QStringLiteral("INSERT INTO IMAGENS (NUMERO, TIPO, NOME, IMAGEM, EXTENSAO, SELECIONADO) VALUES (:N, 'exdigitais72', :NOME, :I, "
-                                      "'JPG', 'S')"));
+            img.setSql(QStringLiteral("INSERT INTO IMAGENS (NUMERO, TIPO, NOME, IMAGEM, EXTENSAO, SELECIONADO, DESCRICAO) VALUES (:N, 'exdigitais72', "
+                                      ":NOME, :I, 'JPG', 'S', :D)"));
+            img.setParam(QStringLiteral("D"), formTexto(400));
             img.setParam(QStringLiteral("N"), 9951 + i);
             img.setParam(QStringLiteral("NOME"), formTexto(60));
             img.setParam(QStringLiteral("I"), jpeg);
