@@ -716,7 +716,8 @@ TFicha_ZJT_UPA_V11::TFicha_ZJT_UPA_V11(QObject* parent) : QObject(parent), m_rel
     }
     exame.addExpression(0, y + 1, L, 4, [campo] {
         QStringList a;
-        if (campo("ANTEC") == QLatin1String("S")) a << QStringLiteral("HAS");
+        // The older records kept hypertension as "1".
+        if (campo("ANTEC") == QLatin1String("S") || campo("ANTEC") == QLatin1String("1")) a << QStringLiteral("HAS");
         if (campo("ANTEC1") == QLatin1String("S")) a << QStringLiteral("DM");
         if (campo("ANTEC2") == QLatin1String("S")) a << QStringLiteral("Outros");
         if (!campo("ANTEC_OUTROS").isEmpty()) a << campo("ANTEC_OUTROS");

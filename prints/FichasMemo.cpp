@@ -318,9 +318,9 @@ report::Document TFichaMemo::Documento()
     }
     // The template's text, once: under the internment block when that prints it.
     if (!texto.trimmed().isEmpty()) {
-        Band& tx = filho(12);
+        Band& tx = filho(14);
         tx.autoStretch = true;
-        tx.addRichText(0, 1, L, 10, memoHtml(texto));
+        tx.addRichText(0, 3, L, 10, memoHtml(texto));
     }
     if (Bandas.assinatura) {
         Band& a = r.addBand(BandType::Summary, Bandas.assinaturaSemAltura ? 10 : 30);

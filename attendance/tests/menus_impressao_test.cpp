@@ -1259,3 +1259,25 @@ TEST_F(MenusImpressao, EmergencyUnitSheetPartOneWithItsSecondHeaderPictureOnlyWh
 }
 
 }  // namespace
+
+namespace {
+
+// The antecedents row of the emergency-unit sheet: HAS marked by "1" or "S",
+// DM and the others only by "S".
+TEST_F(MenusImpressao, EmergencyUnitSheetPartOneMarksHypertensionByOneOrS)
+{
+    item("FichadeProntoAtendimentoParte11")->setVisible(true);
+    struct Caso {
+        const char *antec, *antec1, *esperado;
+    };
+    for (const Caso& c : {Caso{"1", "1", "Antecedentes: HAS"}, Caso{"S", "S", "Antecedentes: HAS, DM"}, Caso{"N", "1", "Antecedentes: "}}) {
+        executa("UPDATE CPS1 SET ANTEC = :P0, ANTEC1 = :P1 WHERE CODIGOCPS = 1", {QString::fromLatin1(c.antec), QString::fromLatin1(c.antec1)});
+        vaiPara(1);
+        clica("BitBtn1");
+        clicaMenu(janela->PopAtendimento, "FichadeProntoAtendimentoParte11");
+        ASSERT_FALSE(vistos.empty());
+        EXPECT_TRUE(vistos.back().contains(QString::fromLatin1(c.esperado))) << c.antec << c.antec1 << "\n" << s(vistos.back().toString());
+    }
+}
+
+}  // namespace
