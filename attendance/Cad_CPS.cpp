@@ -926,6 +926,7 @@ void TCad_CPS::liga()
     m_ui->DbAltGrid1->setDataSource(DadosAtendimento()->xCPSPesquisa);
     m_ui->GridControle->setDataSource(DadosAtendimento()->xCPSControle);
     m_ui->GridSolAut->setDataSource(DadosAtendimento()->xCPSAutSol);
+    ligaSolAutorizacao();
     m_ui->GridTodosCPS->setDataSource(new db::DataSource(Procedimentos, this));
     m_ui->DBGrid1->setDataSource(new db::DataSource(ListaPaciente, this));
     m_ui->DBGrid4->setDataSource(new db::DataSource(Exames, this));

@@ -408,6 +408,19 @@ public:
     // Who opens the help address (unset: the desktop's browser).
     std::function<void(const QString&)> abreEndereco;
     db::DataSet* EscalaMedica = nullptr;
+    // The authorisation-request page (Cad_CPSSolAutorizacao.cpp): the grids
+    // of the requested items and of the control notes, their lookups on F1,
+    // Space and the ellipsis. A lookup cancelled leaves the row as it was.
+    void ligaSolAutorizacao();
+    void GridSolAutEditButtonClick();
+    bool GridSolAutKeyDown(int key);
+    bool GridControleKeyDown(int key);
+    void GridControleEditButtonClick();
+    // Who answers the lookups (unset: the procedures, materials and users
+    // lookups); an empty code or 0 is a lookup cancelled.
+    std::function<QString()> escolheProcedimentoSol;
+    std::function<int()> escolheMatMedSol;
+    std::function<int()> escolheUsuarioSol;
     // Receipt, budget, copies and popups of the account (Cad_CPSRecibo.cpp).
     void w_ReciboClick();
     void Paciente1Click(QAction* item);

@@ -795,9 +795,11 @@ const DefEdicao edicoes[] = {
      "",
      "CODIGOCPS CODIGOMM DATA HORA QUANTIDADE UNITARIO"},
     {&TDadosAtendimento::CPSControle, "CPSControle", Banco::Principal, &TDadosAtendimento::xCPS1,
-     "select * from CPSCONTROLE\n"
-     "WHERE codigocps = :codigocps",
-     "CPSCONTROLE", "INDICE", "GEN_CPSCONTROLE", Chave::Servidor, nullptr, "IMDR",
+     "select Cpscontrole.*, U1.A_NOME AS NOMEUSUARIO1, U2.A_NOME AS NOMEUSUARIO2, U3.A_NOME AS NOMEUSUARIO3 from CPSCONTROLE Cpscontrole "
+     "LEFT JOIN USUARIOS U1 ON (U1.CODIGO = Cpscontrole.USER1) LEFT JOIN USUARIOS U2 ON (U2.CODIGO = Cpscontrole.USER2) "
+     "LEFT JOIN USUARIOS U3 ON (U3.CODIGO = Cpscontrole.RESPONSAVEL)\n"
+     "WHERE Cpscontrole.codigocps = :codigocps",
+     "CPSCONTROLE", "INDICE", "GEN_CPSCONTROLE", Chave::Servidor, "Cpscontrole", "IMDR",
      "INDICE CODIGOCPS DETALHE DATA STATUS USER1 USER2 DATA1 DATA2 AVISO RESPONSAVEL",
      "",
      "",
@@ -805,11 +807,12 @@ const DefEdicao edicoes[] = {
     {&TDadosAtendimento::CPSAutSol, "CPSAutSol", Banco::Principal, &TDadosAtendimento::xCPS1,
      "SELECT CpsAutSol.INDICE, CpsAutSol.CODIGOCPS, CpsAutSol.CODIGOAMB, CpsAutSol.DATA, CpsAutSol.STATUS, "
      "CpsAutSol.USER1, CpsAutSol.USER2, CpsAutSol.DATA1, CpsAutSol.DATA2, CpsAutSol.CODIGOSERV, Servicos.A_NOME, "
-     "CpsAutSol.QUANTSOL, CpsAutSol.QUANTAUT, Servicos.A_TIPO, CpsAutSol.CODIGOMM, Matmed.A_NOME AS A_NOME1 FROM "
+     "CpsAutSol.QUANTSOL, CpsAutSol.QUANTAUT, Servicos.A_TIPO, CpsAutSol.CODIGOMM, Matmed.A_NOME AS A_NOME1, "
+     "TRIM(Matmed.A_NOME) || COALESCE(', ' || NULLIF(TRIM(Matmed.A_LABO), ''), '') AS DESCMAT FROM "
      "CPSAUTSOL CpsAutSol\n"
      "LEFT JOIN SERVICOS Servicos ON  (CpsAutSol.CODIGOSERV = Servicos.CODIGOSERV) left join matmed on "
      "cpsautsol.codigomm = matmed.codigomm\n"
-     "WHERE codigocps = :codigocps",
+     "WHERE CpsAutSol.codigocps = :codigocps",
      "CPSAUTSOL", "INDICE", "GEN_CPSAUTSOL", Chave::Servidor, "CpsAutSol", "IMDR",
      "INDICE CODIGOCPS CODIGOAMB DATA STATUS USER1 USER2 DATA1 DATA2 CODIGOSERV QUANTSOL QUANTAUT CODIGOMM",
      "",

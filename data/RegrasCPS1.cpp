@@ -130,6 +130,16 @@ void TRegrasCPS1::instala()
         regra::poe(&ds, "DATA2", QDateTime(QDate::currentDate(), QTime(0, 0)));
         regra::poe(&ds, "USER2", usuario());
     };
+    // A requested item typed on the page belongs to the attendance, with who wrote it and when.
+    DadosAtendimento()->CPSAutSol->afterInsert = [this](db::DataSet& ds) {
+        regra::poe(&ds, "CODIGOCPS", codigoAtendimento());
+        regra::poe(&ds, "DATA1", QDateTime(QDate::currentDate(), QTime(0, 0)));
+        regra::poe(&ds, "USER1", usuario());
+    };
+    DadosAtendimento()->CPSAutSol->afterEdit = [this](db::DataSet& ds) {
+        regra::poe(&ds, "DATA2", QDateTime(QDate::currentDate(), QTime(0, 0)));
+        regra::poe(&ds, "USER2", usuario());
+    };
 }
 
 void TRegrasCPS1::CPS1BeforeInsert(db::DataSet&)
