@@ -647,20 +647,316 @@ QString menusImpVersaoTiss()
 
 }  // namespace
 
+namespace {
+
+enum class MenusImpGuia { Sadt, Consulta };
+
+// The checks before the SP/SADT and consultation guides, in their order.
+// The specialty and the card end the print quietly (false); the others abort.
+bool menusImpChecaGuia(TCad_CPS* j, MenusImpGuia guia)
+{
+    const bool sadt = guia == MenusImpGuia::Sadt;
+    if (sadt && menusImpC("CODIGOPLA") == QLatin1String("2") && menusImpPar("TravaEmergSemAlta") &&
+        (menusImpC("DATASAIDA").isEmpty() || menusImpC("HORASAIDA").isEmpty())) {
+        ui::information(QStringLiteral("Não é possivél Imprimir Sem dar Alta ao Paciente!"));
+        menusImpPagina(j, "PageControl1", "Tela2");
+        if (QWidget* w = j->controle<QWidget>("w_DataSaida")) w->setFocus();
+        db::abort();
+    }
+    db::DataSet* itens = DadosConta()->CPS2;
+    if (!itens->active()) itens->open();
+    if (!(sadt && menusImpPar("LancaAux&PortAMBEMG"))) {
+        db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
+        q.setSql(QStringLiteral("SELECT FIRST 2 CODIGOAMB FROM CPS2 WHERE CODIGOCPS2 = :C"));
+        q.setParam(QStringLiteral("C"), menusImpC("CODIGOCPS").toInt());
+        q.open();
+        QStringList codigos;
+        for (; !q.eof(); q.next()) codigos << regra::tx(&q, "CODIGOAMB").trimmed();
+        if (codigos.size() == 1 && codigos.front() != menusImpC("PRINCIPAL"))
+            menusImpRecusa(QStringLiteral("Impossivel Impressão de CPS\rCodigo Principal diferente de unico codigo cobrado"));
+    }
+    if (!sadt) Dados()->FixaPaciente(menusImpC("CODIGOPAC"));
+    const ConvenioMenus conv = menusImpConvenio();
+    db::Query cv(SGBD()->Fatura, SGBD()->TransFatura);
+    cv.setSql(QStringLiteral("SELECT KCA_CID, PC_IDENTIDADE FROM CONVENIO WHERE CONVENIO = :C"));
+    cv.setParam(QStringLiteral("C"), menusImpC("CONVENIO").toInt());
+    cv.open();
+    if (regra::tx(&cv, "KCA_CID").trimmed() == QLatin1String("1") && menusImpC("A_CID").isEmpty())
+        menusImpRecusa(QStringLiteral("Você tem que preencheer o CID-10 para esse convênio\rPreenchimento Obrigatório"));
+    if ((conv.grupo == 2 || conv.grupo == 18) && menusImpPar("BradescoImpMaq") && menusImpC("MAQUINETA").isEmpty()) {
+        const QString texto = QStringLiteral("Não é possivél Imprimir Sem Numero da Maquineta!");
+        if (sadt)
+            ui::information(texto);
+        else
+            ui::error(texto);
+        menusImpPagina(j, "PageControl1", "Tela2");
+        db::abort();
+    }
+    if (sadt) Dados()->FixaPaciente(menusImpC("CODIGOPAC"));
+    if (regra::tx(&cv, "PC_IDENTIDADE").trimmed() == QLatin1String("1") &&
+        regra::txAberto(DadosPacientes()->Paciente, "IDENTIDADE").trimmed().isEmpty())
+        menusImpRecusa(QStringLiteral("Você tem que preencheer o documento de identidade do paciente\rpara esse convênio Preenchimento "
+                                      "Obrigatório"));
+    if (menusImpC("ESPECIALIDADE").isEmpty()) {
+        ui::error(QStringLiteral("Não é possivel a Impressão sem a Especialidade\rFavor Preencher o Campo Especialidade"));
+        return false;
+    }
+    if (menusImpC("MATRICULA").isEmpty()) {
+        ui::error(QStringLiteral("Não é possivel a Impressão sem a Matricula\rFavor Preencher o Campo Matricula"));
+        return false;
+    }
+    return true;
+}
+
+// The first guide printed stamps the user on the attendance; a stamp already
+// there stays (the update itself holds the condition, so two stations
+// printing together leave the first one's).
+void menusImpMarcaImpresso(bool vazioConta)
+{
+    db::Query u(SGBD()->Fatura, SGBD()->TransFatura);
+    u.setSql(vazioConta ? QStringLiteral("UPDATE CPS1 SET IMPRESSO = :U WHERE CODIGOCPS = :C AND (IMPRESSO = 'N' OR IMPRESSO IS NULL OR "
+                                         "TRIM(IMPRESSO) = '')")
+                        : QStringLiteral("UPDATE CPS1 SET IMPRESSO = :U WHERE CODIGOCPS = :C AND IMPRESSO = 'N'"));
+    u.setParam(QStringLiteral("U"), QString::number(regrascadastro::usuarioLogado(*Dados())));
+    u.setParam(QStringLiteral("C"), menusImpC("CODIGOCPS").toInt());
+    u.execSQL();
+    SGBD()->TransFatura->commitRetaining();
+}
+
+// The professional the guide is narrowed to: asked when the account has
+// more than one item (not under the complete-record print). The answer as
+// typed; a code only when it is made of digits.
+QString menusImpProfissional(TCad_CPS* j)
+{
+    db::DataSet* itens = DadosConta()->CPS2;
+    if (!itens->active()) itens->open();
+    if (j->prontuariototal || itens->recordCount() <= 1) return QStringLiteral("Todos");
+    const std::optional<QString> r = ui::inputBox(QStringLiteral("Médico"), QStringLiteral("Código"), QStringLiteral("Todos"));
+    if (!r) db::abort();
+    return *r;
+}
+
+int menusImpCodigoProfissional(const QString& resposta)
+{
+    const QString t = resposta.trimmed();
+    if (t.isEmpty() || t == QLatin1String("Todos")) return 0;
+    for (const QChar c : t)
+        if (!c.isDigit()) return 0;
+    return t.toInt();
+}
+
+bool menusImpTemItem(const char* sql)
+{
+    db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
+    q.setSql(QLatin1String(sql));
+    q.setParam(QStringLiteral("C"), menusImpC("CODIGOCPS").toInt());
+    q.open();
+    return !q.isEmpty();
+}
+
+// Which procedure items the SP/SADT guide takes: by the layout, the
+// professional, whether fee items go on it and the charge answer of the
+// current layout ("S", "N", anything else all).
+FiltroGuiaSADT menusImpFiltroSadt(TFichaTissSADT::Layout layout, int medico, int tipo, const QString& resposta)
+{
+    FiltroGuiaSADT f;
+    f.medico = medico;
+    const bool tipo3ou27 = tipo == 3 || tipo == 27;
+    const bool honorarios = tipo3ou27 && (medico == 0 ? (menusImpPar("PerfilGuiasA") || menusImpPar("PerfilGuiasB")) : menusImpPar("PerfilGuiasB"));
+    const auto marcas = [&f](std::initializer_list<const char*> m, bool semMarca, bool minimo) {
+        f.cobrar.clear();
+        for (const char* c : m) f.cobrar << QLatin1String(c);
+        f.semMarca = semMarca;
+        f.valorMinimo = minimo;
+    };
+    if (layout == TFichaTissSADT::Layout::v3_00_01) {
+        if (honorarios)
+            marcas({"S", "H"}, true, medico != 0 || tipo == 27);
+        else
+            marcas({"S"}, true, medico != 0 || tipo != 3);
+        return f;
+    }
+    // The current layout: the user's answer.
+    const QString r = resposta == QLatin1String("S") || resposta == QLatin1String("N") ? resposta : QStringLiteral("T");
+    if (r == QLatin1String("T")) {
+        f.todosItens = true;
+        f.valorMinimo = honorarios && (medico != 0 || tipo == 27);
+        return f;
+    }
+    const bool s = r == QLatin1String("S");
+    if (honorarios) {
+        if (medico == 0 && tipo == 27 && !s)
+            marcas({"N", "H"}, false, true);
+        else
+            marcas({s ? "S" : "N", "H"}, true, medico != 0 || tipo == 27);
+    } else if (s) {
+        marcas({"S"}, true, medico != 0 || tipo != 3);
+    } else {
+        marcas({"N"}, medico != 0, medico != 0);
+    }
+    return f;
+}
+
+// The responsible professional's scanned initials are in the image bank.
+bool menusImpTemRubrica()
+{
+    TSGBD* s = SGBD();
+    const QString medico = menusImpC("MEDRESP");
+    if (medico.isEmpty() || !s->Imagens || !s->Imagens->connected()) return false;
+    db::Query q(s->Imagens, s->TransImagens);
+    q.setSql(QStringLiteral("SELECT FIRST 1 1 FROM IMAGENS WHERE TIPO = :T AND NOME = 'RUBRICA'"));
+    q.setParam(QStringLiteral("T"), QStringLiteral("medicos") + medico);
+    q.open();
+    return !q.isEmpty();
+}
+
+bool menusImpPerguntaRubrica()
+{
+    return menusImpTemRubrica() &&
+           ui::showMessage(ui::MsgKind::Information, QStringLiteral("Deseja adicionar a assinatura digitalizada do médico no prontuário?"),
+                           ui::Buttons::YesNo) == ui::Answer::Yes;
+}
+
+}  // namespace
+
 void GuiaConsulta1Click(TCad_CPS* j)
 {
     if (!menusImpAtendimento()) return;
-    TFichaTissConsulta guia(TFichaTissConsulta::layoutDaVersao(menusImpVersaoTiss()));
+    if (!menusImpChecaGuia(j, MenusImpGuia::Consulta)) return;
+    const EmpresaConvenio empresa;
+    menusImpMarcaImpresso(true);
+    const QString resposta = menusImpProfissional(j);
+    // Made for this print, a child of the window while it lives.
+    TFichaTissConsulta guia(TFichaTissConsulta::layoutDaVersao(menusImpVersaoTiss()), j);
     guia.atendimento = menusImpC("CODIGOCPS").toInt();
+    guia.medico = menusImpCodigoProfissional(resposta);
+    if (guia.medico != 0) {
+        db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
+        q.setSql(QStringLiteral("SELECT FIRST 1 1 FROM CPS2 WHERE CODIGOCPS2 = :C AND A_MEDICOS = :M"));
+        q.setParam(QStringLiteral("C"), guia.atendimento);
+        q.setParam(QStringLiteral("M"), guia.medico);
+        q.open();
+        if (q.isEmpty()) menusImpRecusa(QStringLiteral("Nenhum dado encontrado. Impossível imprimir"));
+    } else if (!menusImpTemItem("SELECT FIRST 1 1 FROM CPS2 WHERE CODIGOCPS2 = :C")) {
+        menusImpRecusa(QStringLiteral("Nenhum dado encontrado. Impossível imprimir"));
+    }
+    numeratiss(1);
+    DadosAtendimento()->CPS1->refresh();
+    if (menusImpPar("AssinaturaDigitalizada")) guia.assinatura = j->prontuariototal ? menusImpTemRubrica() : menusImpPerguntaRubrica();
     menusImpMostraDoc(j, guia.Documento(), menusImpDireto(j));
+    if (QWidget* w = j->controle<QWidget>("w_Guia"); w && w->isVisible()) w->setFocus();
+    j->PerguntaAltaPaciente();
 }
 
 void GuiaProcedimento1Click(TCad_CPS* j)
 {
     if (!menusImpAtendimento()) return;
-    TFichaTissSADT guia(TFichaTissSADT::layoutDaVersao(menusImpVersaoTiss()));
-    guia.atendimento = menusImpC("CODIGOCPS").toInt();
+    if (!menusImpChecaGuia(j, MenusImpGuia::Sadt)) return;
+    const EmpresaConvenio empresa;
+    menusImpMarcaImpresso(false);
+    const int cps = menusImpC("CODIGOCPS").toInt();
+    // Requested procedures: the account's items become the requests of a
+    // requesting professional's attendance that has none yet.
+    if (!j->prontuariototal && menusImpC("DATASAIDA").isEmpty() && !menusImpC("SOLCREMEB").isEmpty() &&
+        !menusImpTemItem("SELECT FIRST 1 1 FROM CPSAUTSOL WHERE CODIGOCPS = :C")) {
+        if (menusImpPar("AutoInclusaoProcedimentoSolicitado") ||
+            ui::showMessage(ui::MsgKind::Information, QStringLiteral("Deseja incluir os procedimentos/serviços solicitados na aba de Solicitações?"),
+                            ui::Buttons::YesNo) == ui::Answer::Yes)
+            j->sp_TransferProcedimentoClick();
+    }
+    const QString resposta = menusImpProfissional(j);
+    const int medico = menusImpCodigoProfissional(resposta);
+    TFichaTissSADT guia(TFichaTissSADT::layoutDaVersao(menusImpVersaoTiss()), j);
+    guia.atendimento = cps;
+    guia.w_MedResp = medico != 0 ? medico : menusImpC("MEDRESP").toInt();
+    const int tipo = menusImpConvenio().grupo;
+    QString cobrar;
+    if (guia.layout() == TFichaTissSADT::Layout::v4_01_00) {
+        const std::optional<QString> r = ui::inputBox(QStringLiteral("Cobrar (S-SIM/N-Não/T-Imprimir Tudo"), QStringLiteral("S/N/T"),
+                                                      menusImpPar("PerfilGuiasA") ? QStringLiteral("T") : QStringLiteral("S"));
+        if (!r) db::abort();
+        cobrar = r->trimmed().toUpper();
+    }
+    if (guia.layout() == TFichaTissSADT::Layout::Tiss2) {
+        guia.filtro.medico = medico;
+        guia.filtro.cobrar = {QStringLiteral("S")};
+        guia.filtro.semMarca = true;
+        guia.filtro.valorMinimo = true;
+        if (menusImpTemItem("SELECT FIRST 1 1 FROM CPS2 WHERE CODIGOCPS2 = :C AND COBRAR = 'N'") &&
+            ui::showMessage(ui::MsgKind::Warning, QStringLiteral("Deseja imprimir também os itens marcados para nao cobrar?"),
+                            ui::Buttons::YesNo) == ui::Answer::Yes) {
+            guia.filtro.todosItens = true;
+            guia.filtro.valorMinimo = false;
+        }
+    } else {
+        guia.filtro = menusImpFiltroSadt(guia.layout(), medico, tipo, cobrar);
+    }
+    // Materials: none when the attendance has none, or when one professional's
+    // guide leaves them off (perguntatmatmed "N", whatever was typed).
+    DadosAtendimento()->CPS1->refresh();
+    const bool semMat = DadosAtendimento()->CPS1->fieldByName(QStringLiteral("TOTALMATMED"))->asFloat() <= 0 ||
+                        (LeParametro(QStringLiteral("perguntatmatmed")).trimmed() == QLatin1String("N") && !resposta.isEmpty() &&
+                         resposta != QLatin1String("Todos"));
+    guia.filtro.matMed = semMat ? FiltroGuiaSADT::MatMed::Nenhum : FiltroGuiaSADT::MatMed::Cobrados;
+    if (semMat && menusImpPar("ImprimirMatMedNaoCobrado") && menusImpTemItem("SELECT FIRST 1 1 FROM CPS3 WHERE CODIGOCPS = :C AND COBRAR = 'N'") &&
+        ui::showMessage(ui::MsgKind::Warning, QStringLiteral("Deseja imprimir também os itens de Mat/Med marcados para nao cobrar?"),
+                        ui::Buttons::YesNo) == ui::Answer::Yes)
+        guia.filtro.matMed = FiltroGuiaSADT::MatMed::Todos;
+    numeratiss(2);
+    DadosAtendimento()->CPS1->refresh();
+    if (guia.layout() != TFichaTissSADT::Layout::Tiss2)
+        guia.assinatura = guia.layout() == TFichaTissSADT::Layout::v3_00_01 && j->prontuariototal ? menusImpTemRubrica() : menusImpPerguntaRubrica();
     menusImpMostraDoc(j, guia.Documento(), menusImpDireto(j));
+    if (QWidget* w = j->controle<QWidget>("w_Guia"); w && w->isVisible()) w->setFocus();
+    j->PerguntaAltaPaciente();
+}
+
+void N9GuiasTISSGeral1Click(TCad_CPS* j)
+{
+    if (!menusImpAtendimento()) return;
+    const int cps = menusImpC("CODIGOCPS").toInt();
+    db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
+    // What the account charges: its procedures and its materials.
+    q.setSql(QStringLiteral("SELECT SUM(VALOR) VALOR FROM (SELECT VALOR FROM CPS2 WHERE CODIGOCPS2 = :C AND (COBRAR = 'S' OR COBRAR IS NULL) "
+                            "UNION ALL SELECT TOTAL FROM CPS3 WHERE CODIGOCPS = :C AND (COBRAR = 'S' OR COBRAR IS NULL))"));
+    q.setParam(QStringLiteral("C"), cps);
+    q.open();
+    if (q.isEmpty() || q.field(0)->isNull()) {
+        ui::error(QStringLiteral("Nenhum item a ser cobrado lançado na conta"));
+        db::abort();
+    }
+    const double soma = q.field(0)->asFloat();
+    db::DataSet* itens = DadosConta()->CPS2;
+    if (!itens->active()) itens->open();
+    const QString codigo = itens->isEmpty() ? QString() : regra::tx(itens, "CODIGOAMB").trimmed();
+    QString tipoServ;
+    if (!itens->isEmpty()) {
+        db::Query t(SGBD()->Fatura, SGBD()->TransFatura);
+        t.setSql(QStringLiteral("SELECT A_TIPO FROM SERVICOS WHERE CODIGOSERV = :S"));
+        t.setParam(QStringLiteral("S"), regra::inteiro(itens, "CODIGOSERV"));
+        t.open();
+        if (!t.isEmpty()) tipoServ = regra::tx(&t, "A_TIPO").trimmed();
+    }
+    const bool consulta = !itens->isEmpty() && (codigo == QLatin1String("00010014") || codigo.startsWith(QLatin1String("10101")) ||
+                                                tipoServ == QLatin1String("B"));
+    const auto centavos = [](double v) { return qRound64(v * 100.0); };
+    if (consulta && menusImpC("CODIGOPLA") == QLatin1String("1") &&
+        centavos(itens->fieldByName(QStringLiteral("VALOR"))->asFloat()) == centavos(soma)) {
+        GuiaConsulta1Click(j);
+        return;
+    }
+    GuiaProcedimento1Click(j);
+    if (menusImpTemItem("SELECT FIRST 1 1 FROM CPS3 WHERE CODIGOCPS = :C") ||
+        menusImpTemItem("SELECT FIRST 1 1 FROM CPS2 C JOIN SERVICOS S ON S.CODIGOSERV = C.CODIGOSERV WHERE C.CODIGOCPS2 = :C AND "
+                        "S.A_TIPO IN ('T', 'N', 'A', 'G', 'D')"))
+        GuiadeOutrasDespesas1Click(j);
+}
+
+void AGuiaProcedimentoSADTFrenteTISS1Click(TCad_CPS* j)
+{
+    // Each guide as its own item, with its own checks and questions.
+    GuiaProcedimento1Click(j);
+    GuiadeOutrasDespesas1Click(j);
 }
 
 namespace {
@@ -980,7 +1276,7 @@ void Liga(TCad_CPS* j)
                      &GuiadeOutrasDespesas1Click);
         menusImpLiga(j, menusImpPoe(j, conta, "GuiadeHonorrioIndividual1", QStringLiteral("&7 - Guia de Honorário Individual (TISS)")),
                      &GuiadeHonorrioIndividual1Click);
-        menusImpPoe(j, conta, "N9GuiasTISSGeral1", QStringLiteral("&8- Guias TISS Geral"), true);
+        menusImpLiga(j, menusImpPoe(j, conta, "N9GuiasTISSGeral1", QStringLiteral("&8- Guias TISS Geral")), &N9GuiasTISSGeral1Click);
         menusImpPoe(j, conta, "N10ContaMedicaII1", QStringLiteral("&9 - Laudo de Autor.  p/ Diagnose"));
         // The dental guide's item stays hidden in this window's layout.
         QAction* odonto = menusImpPoe(j, conta, "N11ContaOdonto1", QStringLiteral("1&0 -  Conta Odonto"));
@@ -988,7 +1284,8 @@ void Liga(TCad_CPS* j)
         odonto->setVisible(false);
         menusImpSeparador(conta, "N3");
         menusImpPoe(j, conta, "N12RascunhoAIH1", QStringLiteral("11 - Espelho AIH"), true);
-        menusImpPoe(j, conta, "AGuiaProcedimentoSADTFrenteTISS1", QStringLiteral("&A - Guia Procedimento, SADT + Outras Despesas"), true);
+        menusImpLiga(j, menusImpPoe(j, conta, "AGuiaProcedimentoSADTFrenteTISS1", QStringLiteral("&A - Guia Procedimento, SADT + Outras Despesas")),
+                     &AGuiaProcedimentoSADTFrenteTISS1Click);
         for (const char* nome : {"Pronturio1", "PronturioPravel1"})
             if (QAction* a = menusImpItem(j, nome)) menusImpPoe(j, conta, nome, a->text());
         QObject::connect(conta, &QMenu::aboutToHide, j, [] {

@@ -52,9 +52,18 @@ void FichadeProntoAtendimentoParte11Click(TCad_CPS* janela);
 void AtestadodeCompra1Click(TCad_CPS* janela);
 void FichadeSultura1Click(TCad_CPS* janela);
 // "&3 - Guia Consulta (TISS)" and "&4 - Guia Procedimento, SADT, Frente  (TISS)":
-// the attendance's guide in the layout of its insurer's TISS version.
+// the checks in order (a refusal prints nothing and draws no number), the
+// insurer's company, the printed stamp, the professional and (SP/SADT) the
+// charges asked, the guide number of its kind, the attendance's guide in the
+// layout of its insurer's TISS version.
 void GuiaConsulta1Click(TCad_CPS* janela);
 void GuiaProcedimento1Click(TCad_CPS* janela);
+// "&8- Guias TISS Geral": the consultation guide when the consultation is all
+// the outpatient account charges, else the SP/SADT guide and, when the
+// account has materials or fee-like items, the other-expenses guide.
+void N9GuiasTISSGeral1Click(TCad_CPS* janela);
+// "&A - Guia Procedimento, SADT + Outras Despesas": the two items in turn.
+void AGuiaProcedimentoSADTFrenteTISS1Click(TCad_CPS* janela);
 // "&5 - Guia Procedimento, SADT, Verso (TISS)": the back page, previewed.
 void N7GuiaProcedimentoSADTVersoTISS1Click(TCad_CPS* janela);
 // "&6 - Guia de Outras Despesas (TISS)": the checks, the insurer's company,

@@ -42,6 +42,8 @@
 #include "prints/FichasAtendimentoAvulsas.h"
 #include "prints/FichasAtendimentoVariantes.h"
 #include "prints/FichasMemo.h"
+#include "tiss_guides/GuiaConsulta.h"
+#include "tiss_guides/GuiaSADT.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/StdString.h"
 
@@ -718,6 +720,8 @@ TEST_F(MenuConta, TheConsultationAndSadtGuidesPrintFromTheAccountMenu)
 {
     // The insurer's TISS version chooses the guides' layout.
     executa("UPDATE CONVENIO SET VERSAO_SCHEMA = '4.01.00' WHERE CONVENIO = 10");
+    // The account's only item is its main procedure.
+    executa("UPDATE CPS1 SET PRINCIPAL = '10101012', MATRICULA = 'CART-1' WHERE CODIGOCPS = 1");
     item2("S");
     abreConta();
     geral->verifyDone();
@@ -725,6 +729,7 @@ TEST_F(MenuConta, TheConsultationAndSadtGuidesPrintFromTheAccountMenu)
     ASSERT_EQ(vistos.size(), 1u) << s(geral->transcript());
     EXPECT_TRUE(vistos[0].contains(QStringLiteral("GUIA CONSULTA"))) << s(vistos[0].toString());
     abreConta();
+    geral->expectInput(QStringLiteral("S/N/T"), QStringLiteral("S"));
     clicaMenu(conta(), "GuiaProcedimento1");
     ASSERT_EQ(vistos.size(), 2u) << s(geral->transcript());
     EXPECT_TRUE(vistos[1].contains(QStringLiteral("DIAGNÓSTICO E TERAPIA - SP/SADT"))) << s(vistos[1].toString());
@@ -1278,6 +1283,163 @@ TEST_F(MenusImpressao, EmergencyUnitSheetPartOneMarksHypertensionByOneOrS)
         ASSERT_FALSE(vistos.empty());
         EXPECT_TRUE(vistos.back().contains(QString::fromLatin1(c.esperado))) << c.antec << c.antec1 << "\n" << s(vistos.back().toString());
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The guides of the account menu: the checks before them, the layout by the
+// insurer's TISS version and the guide number from the insurer's range.
+class GuiasConta : public MenuConta {
+protected:
+    void SetUp() override
+    {
+        MenuConta::SetUp();
+        executa("UPDATE CPS1 SET A_GUIA = NULL, MATRICULA = 'CART-1', PRINCIPAL = '10101012', A_CID = NULL, MAQUINETA = NULL, "
+                "TOTALMATMED = 0 WHERE CODIGOCPS = 1");
+        executa("UPDATE CONVENIO SET VERSAO_SCHEMA = '3.03.02', KCA_CID = NULL, PC_IDENTIDADE = NULL, FROMCONVENIO = 4 WHERE CONVENIO = 10");
+        executa("INSERT INTO NUMERAGUIA (CONVENIO, CONSULTA, FIM_CONSULTA, SADT, FIM_SADT) VALUES (10, 41, 900, 70, 900)");
+        // The insurer list as the registry left it.
+        DadosConvenios()->Convenio->close();
+        DadosConvenios()->Convenio->open();
+        item2("S");
+        menusimpcps::setSaida([this](const report::Document& doc, bool) {
+            vistos.push_back(report::captureText(doc));
+            QStringList nomes;
+            for (QObject* o : janela->children())
+                if (qobject_cast<TFichaTissSADT*>(o) || qobject_cast<TFichaTissConsulta*>(o)) nomes << o->objectName();
+            layouts.push_back(nomes.join(QLatin1Char(',')));
+        });
+    }
+    // Conta Médica, then the guide's item.
+    void guia(const char* nome)
+    {
+        vaiPara(1);
+        clica("BitBtn3");
+        clicaMenu(conta(), nome);
+        if (conta()->isVisible()) conta()->close();
+    }
+    std::vector<QString> layouts;
+};
+
+TEST_F(GuiasConta, EachCheckRefusesWithItsTextPrintsNothingAndDrawsNoNumber)
+{
+    struct Caso {
+        const char* nome;
+        std::vector<const char*> sql;
+        const char* parametro;
+        ui::MsgKind tipo;
+        const char* texto;
+        bool sadt, consulta;
+    };
+    const std::vector<Caso> casos = {
+        {"emergency without discharge", {"UPDATE CPS1 SET CODIGOPLA = 2, DATASAIDA = NULL WHERE CODIGOCPS = 1"}, "TravaEmergSemAlta",
+         ui::MsgKind::Information, "Não é possivél Imprimir Sem dar Alta ao Paciente!", true, false},
+        {"one item other than the main procedure", {"UPDATE CPS1 SET PRINCIPAL = '40301010' WHERE CODIGOCPS = 1"}, nullptr, ui::MsgKind::Error,
+         "Impossivel Impressão de CPS\rCodigo Principal diferente de unico codigo cobrado", true, true},
+        {"CID mandatory", {"UPDATE CONVENIO SET KCA_CID = '1' WHERE CONVENIO = 10"}, nullptr, ui::MsgKind::Error,
+         "Você tem que preencheer o CID-10 para esse convênio\rPreenchimento Obrigatório", true, true},
+        {"card machine", {"UPDATE CONVENIO SET FROMCONVENIO = 18 WHERE CONVENIO = 10", "UPDATE CPS1 SET MAQUINETA = '  ' WHERE CODIGOCPS = 1"},
+         "BradescoImpMaq", ui::MsgKind::Information, "Não é possivél Imprimir Sem Numero da Maquineta!", true, false},
+        {"card machine (consultation)",
+         {"UPDATE CONVENIO SET FROMCONVENIO = 2 WHERE CONVENIO = 10", "UPDATE CPS1 SET MAQUINETA = NULL WHERE CODIGOCPS = 1"}, "BradescoImpMaq",
+         ui::MsgKind::Error, "Não é possivél Imprimir Sem Numero da Maquineta!", false, true},
+        {"identity document", {"UPDATE CONVENIO SET PC_IDENTIDADE = '1' WHERE CONVENIO = 10", "UPDATE PACIENTE SET IDENTIDADE = NULL WHERE CODIGOPAC = 1"},
+         nullptr, ui::MsgKind::Error, "Você tem que preencheer o documento de identidade do paciente\rpara esse convênio Preenchimento Obrigatório",
+         true, true},
+        {"specialty", {"UPDATE CPS1 SET ESPECIALIDADE = NULL WHERE CODIGOCPS = 1"}, nullptr, ui::MsgKind::Error,
+         "Não é possivel a Impressão sem a Especialidade\rFavor Preencher o Campo Especialidade", true, true},
+        {"card number", {"UPDATE CPS1 SET MATRICULA = NULL WHERE CODIGOCPS = 1"}, nullptr, ui::MsgKind::Error,
+         "Não é possivel a Impressão sem a Matricula\rFavor Preencher o Campo Matricula", true, true},
+    };
+    for (const Caso& k : casos)
+        for (const char* item : {"GuiaProcedimento1", "GuiaConsulta1"}) {
+            const bool sadt = std::string(item) == "GuiaProcedimento1";
+            if (!(sadt ? k.sadt : k.consulta)) continue;
+            SCOPED_TRACE(std::string(k.nome) + " / " + item);
+            for (const char* sql : k.sql) executa(sql);
+            // The patient as the window reads it.
+            DadosPacientes()->Paciente->close();
+            DadosPacientes()->Paciente->open();
+            if (k.parametro) parametro(QString::fromLatin1(k.parametro), QStringLiteral("S"));
+            geral->expect(k.tipo, QString::fromUtf8(k.texto));
+            guia(item);
+            geral->verifyDone();
+            EXPECT_EQ(vistos.size(), 0u);
+            vistos.clear();
+            EXPECT_TRUE(lido("SELECT A_GUIA FROM CPS1 WHERE CODIGOCPS = 1").isEmpty());
+            EXPECT_EQ(s(lido("SELECT IMPRESSO FROM CPS1 WHERE CODIGOCPS = 1")), "N");
+            EXPECT_EQ(s(lido("SELECT CONSULTA || '/' || SADT FROM NUMERAGUIA WHERE CONVENIO = 10")), "41/70");
+            // Put back for the next row.
+            executa("UPDATE CPS1 SET CODIGOPLA = 1, PRINCIPAL = '10101012', MAQUINETA = NULL, ESPECIALIDADE = '01', MATRICULA = 'CART-1', "
+                    "IMPRESSO = 'N', A_GUIA = NULL WHERE CODIGOCPS = 1");
+            executa("UPDATE NUMERAGUIA SET CONSULTA = 41, SADT = 70 WHERE CONVENIO = 10");
+            executa("UPDATE CONVENIO SET KCA_CID = NULL, PC_IDENTIDADE = NULL, FROMCONVENIO = 4 WHERE CONVENIO = 10");
+            if (k.parametro) parametro(QString::fromLatin1(k.parametro), QStringLiteral("N"));
+        }
+    // The single-item check is lifted for the SP/SADT guide alone.
+    executa("UPDATE CPS1 SET PRINCIPAL = '40301010' WHERE CODIGOCPS = 1");
+    parametro(QStringLiteral("LancaAux&PortAMBEMG"), QStringLiteral("S"));
+    guia("GuiaProcedimento1");
+    geral->verifyDone();
+    EXPECT_EQ(vistos.size(), 1u) << s(geral->transcript());
+}
+
+TEST_F(GuiasConta, TheLayoutComesFromTheInsurersVersionAndTheNumberFromItsRange)
+{
+    const std::vector<std::tuple<const char*, const char*, const char*>> casos = {
+        {"4.01.00", "TFichaTissSADT_04_01_00", "TFichaTissConsulta2"},
+        {"3.03.02", "TFichaTissSADT_03_00_01", "TFichaTissConsulta_03_00_01"},
+        {"3.04.01", "TFichaTissSADT_03_00_01", "TFichaTissConsulta"},
+        {"", "TFicha_Tiss2", "TFichaTissConsulta"},
+    };
+    for (const auto& [versao, sadt, consulta] : casos) {
+        SCOPED_TRACE(versao);
+        executa("UPDATE CONVENIO SET VERSAO_SCHEMA = :P0 WHERE CONVENIO = 10", {QString::fromLatin1(versao)});
+        const size_t antes = vistos.size();
+        // The current layout asks what to charge.
+        if (std::string(versao) == "4.01.00")
+            geral->expectInput(QStringLiteral("S/N/T"), QStringLiteral("S"));
+        guia("GuiaProcedimento1");
+        guia("GuiaConsulta1");
+        geral->verifyDone();
+        ASSERT_EQ(vistos.size(), antes + 2) << s(geral->transcript());
+        EXPECT_EQ(s(layouts[antes]), sadt);
+        EXPECT_EQ(s(layouts[antes + 1]), consulta);
+    }
+    // The first SP/SADT print drew the range's next number; every later print
+    // (and the consultation guide) reuses the attendance's.
+    EXPECT_EQ(s(lido("SELECT A_GUIA FROM CPS1 WHERE CODIGOCPS = 1")), "71");
+    EXPECT_EQ(s(lido("SELECT CONSULTA || '/' || SADT FROM NUMERAGUIA WHERE CONVENIO = 10")), "41/71");
+    EXPECT_TRUE(vistos[0].contains(QStringLiteral("71"))) << s(vistos[0].toString());
+    EXPECT_EQ(s(lido("SELECT IMPRESSO FROM CPS1 WHERE CODIGOCPS = 1")), "1");
+}
+
+TEST_F(GuiasConta, TheGeneralEntryPicksTheGuidesTheAccountNeeds)
+{
+    executa("UPDATE SERVICOS SET A_TIPO = 'B' WHERE CODIGOSERV = 9001");
+    // Nothing charged.
+    executa("DELETE FROM CPS2 WHERE CODIGOCPS2 = 1");
+    geral->expect(ui::MsgKind::Information, QStringLiteral("Coloca como Cobrança do CREDENCIADO?"), ui::Answer::No);
+    geral->expect(ui::MsgKind::Error, QStringLiteral("Nenhum item a ser cobrado lançado na conta"));
+    guia("N9GuiasTISSGeral1");
+    geral->verifyDone();
+    EXPECT_TRUE(vistos.empty());
+    // The consultation is all the outpatient account charges.
+    item2("S");
+    executa("UPDATE CPS2 SET VALOR = 80 WHERE CODIGOCPS2 = 1");
+    guia("N9GuiasTISSGeral1");
+    geral->verifyDone();
+    ASSERT_EQ(vistos.size(), 1u) << s(geral->transcript());
+    EXPECT_TRUE(layouts[0].startsWith(QLatin1String("TFichaTissConsulta")));
+    // One cent more charged on materials: the SP/SADT guide, then other expenses.
+    executa("INSERT INTO CPS3 (INDICE, CODIGOCPS, QUANTIDADE, TOTAL, COBRAR) VALUES (GEN_ID(GEN_CPS3, 1), 1, 1, 0.01, 'S')");
+    guia("N9GuiasTISSGeral1");
+    geral->verifyDone();
+    ASSERT_GE(vistos.size(), 2u) << s(geral->transcript());
+    EXPECT_TRUE(layouts[1].startsWith(QLatin1String("TFichaTissSADT"))) << s(layouts[1]);
+    EXPECT_EQ(vistos.size(), 3u) << "the other-expenses guide follows";
 }
 
 }  // namespace
