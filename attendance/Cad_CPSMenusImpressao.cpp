@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "attendance/Cad_CPS.h"
+#include "attendance/ContaImpressoes.h"
 #include "attendance/FrCPR.h"
 #include "attendance/NumeraTiss.h"
 #include "billing_reports/Ficha_TissSolInternacao.h"
@@ -455,8 +456,11 @@ void BitBtn3Click(TCad_CPS* j)
         if (QWidget* w = j->controle<QWidget>("DBLookupComboBox3")) w->setFocus();
         menusImpRecusa(QStringLiteral("É obrigatório o Prenchimento do Campo \"Tipo Atendimento TISS\"!"));
     }
-    // Company type "4" prints its account straight from here; until that
-    // print exists every installation gets the menu.
+    // Company type "4" prints its account straight from here.
+    if (regra::txAberto(DadosEmpresa()->Empresas, "TIPOEMPRESA").trimmed() == QLatin1String("4")) {
+        contaimp::ContaDireta(j);
+        return;
+    }
     auto* pop = j->findChild<QMenu*>(QStringLiteral("PopConta2"));
     if (!pop || !PopConta2Popup(j)) return;
     pop->popup(menusImpPonto(j, "BitBtn3"));

@@ -25,6 +25,14 @@ void Liga(TCad_CPS* janela);
 // attendance's patient has not answered yet. False when one was cancelled
 // (the menu stays closed) or there is no saved attendance.
 bool AbreContaMedica(QWidget* janela);
+// "&1 - Conta Padrão" (tag 0) and "&2 - Somente Cobrança Própria" (tag 7):
+// the checks, the professionals' own billing, the professional filter, the
+// first-print stamps and TFicha_CPS3; the account's lines are restored on
+// every way out.
+void ContaPadrao(TCad_CPS* janela, int tag);
+// The account button of a company of type "4": the standard account straight
+// away, with the checks that installation keeps.
+void ContaDireta(TCad_CPS* janela);
 // "&3 - Conta Médica RX": marks the attendance printed and shows TFicha_CPSRX.
 void ContaMedicaRX(QWidget* janela);
 // "&9 - Laudo de Autor.  p/ Diagnose": the checks, the mark and TFicha_CPS5

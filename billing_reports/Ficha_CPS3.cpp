@@ -16,6 +16,10 @@
 #include "data/DadosAtendimento.h"
 #include "data/DadosConta.h"
 #include "data/DadosConvenios.h"
+#include "data/DadosEmpresa.h"
+#include "data/ImagensBanco.h"
+#include "data/DescricoesGuia.h"
+#include "data/UtilJanelas.h"
 #include "data/DadosUsuarios.h"
 #include "data/Parametros.h"
 #include "data/PrecoProcedimento.h"
@@ -219,8 +223,11 @@ report::Document TFicha_CPS3::Prepara()
     const bool generico = cps3Tx(conv, "PAGTGENERICO") == QLatin1String("S") && LeParametro(QStringLiteral("ImprimirNomeGenerico")) == QLatin1String("S");
 
     // The insurer's billing company signs the account when it has one.
+    // Otherwise the company the opener made current (the one its code range
+    // bills through), else the workstation's.
     QString codEmpresa = cps3Tx(conv, "EMPRESA");
-    if (codEmpresa.isEmpty() && Arquivos::IniUsuario)
+    if (codEmpresa.toInt() <= 0) codEmpresa = cps3Tx(DadosEmpresa()->Empresas, "CODIGO");
+    if (codEmpresa.toInt() <= 0 && Arquivos::IniUsuario)
         codEmpresa = Arquivos::IniUsuario->readString(QStringLiteral("main"), QStringLiteral("empresa"));
     QVariantMap empresa = cps3Linha(QStringLiteral("SELECT * FROM EMPRESAS WHERE CODIGO = :K"), {{QStringLiteral("K"), codEmpresa.toInt()}});
     if (empresa.isEmpty()) empresa = cps3Linha(QStringLiteral("SELECT FIRST 1 * FROM EMPRESAS ORDER BY CODIGO"), {});
@@ -260,7 +267,7 @@ report::Document TFicha_CPS3::Prepara()
     // A single professional's share is for the house only: no amounts.
     const bool paginaInterna = umProfissional && usoIni.trimmed() == QLatin1String("1");
     QString liquido1 = paginaInterna ? QStringLiteral("USO INTERNO") : cps3Valor(TotalGeral);
-    const QString cpsProc = paginaInterna ? QStringLiteral("USO INTERNO") : QString();
+    const QString cpsProc = paginaInterna ? QStringLiteral("USO INTERNO") : w_CPSProc;
     QString anexoRotulo = QStringLiteral("(98) Total Anexo"), anexoValor;
     const double desconto = cps3Num(cps1, "DESCONTO");
     if (fromConvenio == 13 && desconto != 0) {
@@ -340,6 +347,7 @@ report::Document TFicha_CPS3::Prepara()
     auto r = std::make_unique<Report>();
     r->title = QStringLiteral("Relatório do Morquin");
     r->setPage(Paper::A4, Orientation::Portrait, {8, 8, 10, 8});
+    if (AjustaPapelPadrao) AjustaPapel(*r);
     const double L = r->page().bodyWidth();
     const Font f(QStringLiteral("Arial"), 7);
     const Font n(QStringLiteral("Arial"), 7, true);
@@ -426,6 +434,9 @@ report::Document TFicha_CPS3::Prepara()
     tb.addLabel(0, y, 60, 10, QString(), p).setFrame(Frame::box());
     tb.addLabel(0, y + 10, 60, 3, QStringLiteral("Assinatura do Beneficiário ou Responsável"), p);
     tb.addLabel(62, y, 60, 10, QString(), p).setFrame(Frame::box());
+    // The company's stamp in the provider's box, when the image bank has one.
+    if (const QImage carimbo = ImagemBanco(QStringLiteral("empresa"), QStringLiteral("CARIMBO")); !carimbo.isNull())
+        tb.addImage(63, y + 0.5, 58, 6, carimbo);
     tb.addLabel(62, y + 6, 60, 3.5, ass, p).align = Align::Center;
     tb.addLabel(62, y + 10, 60, 3, prestadorAss, p);
     tb.addLabel(124, y, 40, 3, QStringLiteral("Biometria"), p);
@@ -582,7 +593,7 @@ report::Document TFicha_CPS3::Prepara()
         // Name.
         QString nome;
         if (generico)
-            nome = cps3Tx(q, "A_NOME");
+            nome = core::DescricaoMatMed(codigomm, QStringLiteral("N"), QStringLiteral("N")).trimmed();
         else {
             nome = cps3Tx(q, "A_NOME");
             if (informaMedida) nome += QStringLiteral(" - ") + cps3Tx(q, "APRESENTA").left(3);
@@ -707,5 +718,6 @@ report::Document TFicha_CPS3::Prepara()
     // query goes with the form's use.
     cps2->first();
     w_TipoCPS.clear();
+    w_CPSProc.clear();
     return doc;
 }

@@ -29,6 +29,13 @@ public:
     QString w_TipoCPS;
     // The material/medicine section (the opener asks the user).
     bool ImprimeMatMed = true;
+    // The summary marker the opener sets ("USO INTERNO" when the materials
+    // are left out); a single professional's house-only print writes its own.
+    QString w_CPSProc;
+    // The insurer's fee-table mark the opener may set (cleared by the account items).
+    QString x_CBHPM;
+    // The workstation's paper (config.ini [relatorios] pagina) instead of A4.
+    bool AjustaPapelPadrao = false;
 
     // Lays the account out from the current attendance (CPS1) and the
     // lines of CPS2 as the opener left them.

@@ -1,10 +1,19 @@
 #pragma once
-// The inpatient account print ("Conta Hospitalar"): the marked account parts
-// of an admission, each with its procedure lines, its material and medicine
-// lines and, on request, the bed periods, with totals per part and for the
-// whole account. The window TFormConta fills it from its options.
+// The inpatient account statement "AUTORIZAÇÃO DE PAGAMENTO E CONTA DE
+// SERVIÇOS MÉDICO/HOSPITALARES": for each account part (treatment) of the
+// admission marked in the account window, its services (condensed, one by
+// one or as a package, under category headings) and its materials and
+// medicines (at the charged or the cost price), with the insurer's, the
+// provider's and the patient's data, the first-page block, the bed stays,
+// a total per page carried to the next, the grand total, the summary by
+// category and the cooperated professionals' items. TFormConta fills it
+// from its options.
+#include <QtCore/QDate>
+#include <QtCore/QList>
 #include <QtCore/QObject>
 #include <QtCore/QString>
+#include <array>
+#include <functional>
 #include <memory>
 
 #include "billing_reports/OpcoesConta.h"
@@ -25,36 +34,55 @@ public:
     explicit TFicha_Interna2(QObject* parent = nullptr);
     ~TFicha_Interna2() override;
 
-    // Header texts the caller sets.
+    // Set by the opener: the period, the attendance-type text and the marks
+    // that choose the modes ("* Normal"/"* Simpl.", "* Itens Condensados",
+    // "* Tudo Condensado", "Pacote", "Preço de Custo").
     QString w_Datax1, w_Datax2, w_TipoAtend, w_TpConta, w_Condensa, w_Condensa1, w_TPPacote, w_Custo2;
-    bool auditoria = false;      // audit layout: no prices, DHE or fee summary
-    bool imprimeData = true;     // item dates and their column title
-    bool matMed = true;          // material/medicine title, lines and summary
-    bool transferencia = false;  // bed periods under each part
-    bool custo = false;          // cost frame
+    bool auditoria = false;      // audit layout: no prices, DHE, headings or subtotals
+    bool imprimeData = true;     // the date columns
+    bool matMed = true;          // "X - Material e Medicamento" ticked
+    bool transferencia = false;  // " Sintese Transferência ?": the bed stays
+    bool custo = false;          // cost-price mark
 
-    // Account parts (its seventh line is the key line), procedures and
-    // materials/medicines; Prepara writes their statements from the options.
+    // The treatments (master), their services and their materials and
+    // medicines; Prepara writes their statements from the options.
     db::Query* Inter2 = nullptr;
     db::Query* Inter3 = nullptr;
     db::Query* Inter32 = nullptr;
     db::Query* Inter4 = nullptr;
+    db::Query* Inter3Cooperado = nullptr;
+
+    // The unit cost of a product on a day; the stock database's by default.
+    std::function<double(int produto, const QDate& dia)> custoProduto;
 
     void Prepara(const OpcoesConta& opcoes);
     report::Report& QuickRep1() { return *m_relatorio; }
-    // Lays the print out (Prepara first).
+    // Lays the statement out (Prepara first).
     report::Document Documento();
 
-    // Totals of the last layout.
-    double totalProcedimentos() const { return m_totalGeralProc; }
-    double totalMatMed() const { return m_totalGeralMat; }
+    // What the last layout computed.
+    double TotalGeral = 0;        // counted items, before the discounts
+    double Descontos = 0;
+    double TotalMatMed = 0;
+    QList<double> TotaisPagina;   // "(97) Total Página" of each page, in order
+    int Itens = 0;
+    // By category: A D E G H N O P R T S V (the summary's order of letters).
+    std::array<double, 12> Categorias{};
+    double totalProcedimentos() const { return TotalGeral - TotalMatMed; }
+    double totalMatMed() const { return TotalMatMed; }
+
+    // Value of a service row by its port in package mode.
+    static double ValorPorte(double valor, const QString& porte, const QString& codigoamb);
 
 private:
+    struct Corrida;
     void monta();
+    void inicio();
+    bool linhaServico(report::Band& b);
+    bool linhaMatMed(report::Band& b);
 
     std::unique_ptr<report::Report> m_relatorio;
+    std::unique_ptr<Corrida> m_c;
     db::DataSource* m_fonte = nullptr;
     OpcoesConta m_opcoes;
-    double m_totalProc = 0, m_totalMat = 0, m_totalHon = 0, m_custo = 0;
-    double m_totalGeralProc = 0, m_totalGeralMat = 0, m_custoGeral = 0;
 };

@@ -7,6 +7,7 @@
 #include "data/ArquivosValores.h"
 #include "data/DadosConvenios.h"
 #include "data/PrecoProcedimento.h"
+#include "data/ImagensBanco.h"
 #include "data/U_SGBD.h"
 #include "platform/db/Database.h"
 #include "platform/db/Field.h"
@@ -130,23 +131,7 @@ QImage imagemBlob(const QVariant& bytes)
     return img;
 }
 
-QImage imagem(const QString& tipo, const QString& nome)
-{
-    // An installation without the image bank prints without the picture.
-    if (!SGBD()->Imagens || SGBD()->Imagens->databaseName().trimmed().isEmpty()) return {};
-    try {
-        db::Query q(SGBD()->Imagens, SGBD()->TransImagens);
-        q.setSql(QStringLiteral("SELECT FIRST 1 IMAGEM FROM IMAGENS WHERE TIPO = :TIPO AND NOME = UPPER(:NOME) ORDER BY NUMERO"));
-        q.setParam(QStringLiteral("TIPO"), tipo);
-        q.setParam(QStringLiteral("NOME"), nome);
-        q.open();
-        if (q.eof() || q.field(0)->isNull()) return {};
-        return imagemBlob(q.field(0)->value());
-    } catch (...) {
-        // A picture that cannot be read leaves its box empty.
-        return {};
-    }
-}
+QImage imagem(const QString& tipo, const QString& nome) { return ImagemBanco(tipo, nome); }
 
 bool ocultaLogo()
 {

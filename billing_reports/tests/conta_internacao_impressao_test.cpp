@@ -105,14 +105,14 @@ TEST_F(ContaPadrao, StandardAccountTotalsEqualTheChargedLinesOnOnePage)
     const double proc = valor("SELECT SUM(VALOR) FROM INTER3 WHERE COALESCE(COBRAR, 'S') = 'S'").toDouble();
     const double mat = valor("SELECT SUM(QUANTIDADE * VALOR) FROM INTER32 WHERE COALESCE(COBRAR, 'S') = 'S'").toDouble();
     EXPECT_DOUBLE_EQ(proc, 732.5);
-    EXPECT_EQ(s(valorAoLado(ultima, QStringLiteral("TOTAL GERAL DA CONTA:"))), "4.740,00");
-    EXPECT_EQ(s(valorAoLado(ultima, QStringLiteral("TOTAL GERAL DA CONTA:"))), s(QLocale(QLocale::Portuguese, QLocale::Brazil).toString(proc + mat, 'f', 2)));
+    EXPECT_EQ(s(valorAoLado(ultima, QStringLiteral("(99) Total Geral"))), "4.740,00");
+    EXPECT_EQ(s(valorAoLado(ultima, QStringLiteral("(99) Total Geral"))), s(QLocale(QLocale::Portuguese, QLocale::Brazil).toString(proc + mat, 'f', 2)));
     EXPECT_TRUE(ultima.contains(QStringLiteral("1 - CLINICO")));
     EXPECT_TRUE(ultima.contains(QStringLiteral("2 - UTI")));
-    EXPECT_TRUE(ultima.contains(QStringLiteral("PROTESE DE QUADRIL")));
+    EXPECT_TRUE(ultima.contains(QStringLiteral("802-PROTESE DE QUADRIL")));
     EXPECT_FALSE(ultima.contains(QStringLiteral("33,00")));   // blocked
     EXPECT_TRUE(ultima.contains(QStringLiteral("* Normal")));
-    EXPECT_TRUE(ultima.contains(QStringLiteral("Paciente: MARIA")));
+    EXPECT_TRUE(ultima.contains(QStringLiteral("1 MARIA")));
     EXPECT_TRUE(ultima.contains(QStringLiteral("Realização")));
     EXPECT_TRUE(ultima.contains(QStringLiteral("TFicha_Interna2")));
     EXPECT_EQ(s(j.LimparTratamento), "N");
@@ -128,20 +128,21 @@ TEST_F(ContaPadrao, ClassesChargeFilterAndPeriodSelectTheItems)
     j.w_PreviewClick();
     EXPECT_FALSE(ultima.contains(QStringLiteral("DIARIA DE ENFERMARIA")));
     EXPECT_FALSE(ultima.contains(QStringLiteral("DIPIRONA 1G")));
-    EXPECT_FALSE(ultima.contains(QStringLiteral("Total Mat/Med:")));
-    EXPECT_EQ(s(valorAoLado(ultima, QStringLiteral("TOTAL GERAL DA CONTA:"))), "432,50");
+    EXPECT_FALSE(ultima.contains(QStringLiteral("Material / Medicamento")));
+    EXPECT_EQ(s(valorAoLado(ultima, QStringLiteral("(99) Total Geral"))), "432,50");
     classe(QLatin1Char('D'), true);
     classe(QLatin1Char('X'), true);
 
     // Only the lines not charged.
     TFormConta::DefineOpcao(j.w_Cobranca, QStringLiteral("Não"));
     j.w_PreviewClick();
-    EXPECT_EQ(s(valorAoLado(ultima, QStringLiteral("Total Procedimentos:"))), "80,00");
-    EXPECT_EQ(s(valorAoLado(ultima, QStringLiteral("TOTAL GERAL DA CONTA:"))), "85,00");
+    // 80,00 of services (one treatment's) and 5,00 of materials.
+    EXPECT_TRUE(ultima.contains(QStringLiteral("80,00")));
+    EXPECT_EQ(s(valorAoLado(ultima, QStringLiteral("(99) Total Geral"))), "85,00");
     // "S/H" filters nothing in this print.
     TFormConta::DefineOpcao(j.w_Cobranca, QStringLiteral("S/H"));
     j.w_PreviewClick();
-    EXPECT_EQ(s(valorAoLado(ultima, QStringLiteral("TOTAL GERAL DA CONTA:"))), "4.948,00");
+    EXPECT_EQ(s(valorAoLado(ultima, QStringLiteral("(99) Total Geral"))), "4.948,00");
     TFormConta::DefineOpcao(j.w_Cobranca, QStringLiteral("Sim"));
 
     // The second day up to 23:59: a line posted at 23:59:30 is inside.
@@ -155,7 +156,7 @@ TEST_F(ContaPadrao, ClassesChargeFilterAndPeriodSelectTheItems)
     j.w_hora2->setText(QStringLiteral("23:59"));
     j.w_PreviewClick();
     // 150 + 12,50 + 7 of procedures, 0 of materials.
-    EXPECT_EQ(s(valorAoLado(ultima, QStringLiteral("TOTAL GERAL DA CONTA:"))), "169,50");
+    EXPECT_EQ(s(valorAoLado(ultima, QStringLiteral("(99) Total Geral"))), "169,50");
 }
 
 TEST_F(ContaPadrao, AuditLayoutHidesPricesAndNoMarkedLineStops)
@@ -166,7 +167,7 @@ TEST_F(ContaPadrao, AuditLayoutHidesPricesAndNoMarkedLineStops)
     j.w_PreviewClick();
     EXPECT_FALSE(ultima.contains(QStringLiteral("Unitário")));
     EXPECT_FALSE(ultima.contains(QStringLiteral("DHE")));
-    EXPECT_EQ(s(valorAoLado(ultima, QStringLiteral("TOTAL GERAL DA CONTA:"))), "4.740,00");
+    EXPECT_EQ(s(valorAoLado(ultima, QStringLiteral("(99) Total Geral"))), "4.740,00");
 
     j.SpeedButton2Click();
     msgs.expect(ui::MsgKind::Information, QStringLiteral("Primeiro é necessário selecionar um tratamento"));
@@ -195,7 +196,7 @@ TEST_F(ContaPadrao, PdfAndPreparedRequestsAreUsedOnce)
     j.w_PreviewClick();
     ASSERT_TRUE(j.ContaPreparada);
     const report::TextCapture c = report::captureText(j.ContaPreparada->QuickRep1().layout());
-    EXPECT_EQ(s(valorAoLado(c, QStringLiteral("TOTAL GERAL DA CONTA:"))), "4.740,00");
+    EXPECT_EQ(s(valorAoLado(c, QStringLiteral("(99) Total Geral"))), "4.740,00");
     EXPECT_TRUE(j.SalvarArquivo.isEmpty());
     // The caller's composite print takes it among its own pages.
     report::Report capa;
@@ -205,7 +206,7 @@ TEST_F(ContaPadrao, PdfAndPreparedRequestsAreUsedOnce)
     prontuario.add(j.ContaPreparada->QuickRep1());
     const report::TextCapture todas = report::captureText(prontuario.layout());
     EXPECT_EQ(todas.pageCount, 2);
-    EXPECT_EQ(s(valorAoLado(todas, QStringLiteral("TOTAL GERAL DA CONTA:"))), "4.740,00");
+    EXPECT_EQ(s(valorAoLado(todas, QStringLiteral("(99) Total Geral"))), "4.740,00");
 }
 
 TEST_F(ContaPadrao, FeeRuleAsksForTheOpenPartsOnly)
