@@ -3,8 +3,13 @@
 #include <QtCore/QScopeGuard>
 #include <QtCore/QStringList>
 #include <QtCore/QVariant>
+#include <QtGui/QColor>
+#include <QtGui/QImage>
+#include <utility>
 
 #include "billing_reports/Impressos.h"
+#include "core/Arredonda.h"
+#include "data/DadosEmpresa.h"
 #include "data/Arquivos.h"
 #include "data/Sessao.h"
 #include "data/U_SGBD.h"
@@ -14,6 +19,7 @@
 #include "platform/db/Query.h"
 #include "platform/report/Band.h"
 #include "platform/report/Document.h"
+#include "platform/report/Item.h"
 #include "platform/report/Report.h"
 #include "platform/ui/Messages.h"
 
@@ -26,29 +32,76 @@ TRelProdSimples::TRelProdSimples(QObject* parent) : QObject(parent), m_relatorio
     HonMedicoResumo = new db::Query(SGBD()->Fatura, SGBD()->TransFatura, this);
     using namespace report;
     Report& r = *m_relatorio;
-    r.title = QStringLiteral("Produção Simples");
+    r.title = QStringLiteral("Relatório do Morquin");
     r.setPage(Paper::A4, Orientation::Portrait, {10, 10, 10, 10});
     r.setDataSet(HonMedicoResumo);
+    r.printPageHeaderOnFirstPage = true;
+    r.printPageFooterOnLastPage = true;
     const double L = r.page().bodyWidth();
     const Font normal(QStringLiteral("Arial"), 9);
     const Font negrito(QStringLiteral("Arial"), 9, true);
-    Band& cab = impresso::cabecalho(r, QStringLiteral("PRODUÇÃO SIMPLES"));
-    cab.height = 40;
-    cab.addExpression(0, 24, L, 5, [this] { return w_Titulo1; }).font = negrito;
-    cab.addExpression(0, 29, 100, 5, [this] { return QStringLiteral("Período: ") + w_DataInicial + QStringLiteral(" a ") + w_DataFinal; })
+    const Font courier(QStringLiteral("Courier New"), 10);
+    db::Query* empresa = DadosEmpresa()->Empresas;
+
+    // Page header: the company, the title, the period and the range.
+    Band& cab = r.addBand(BandType::PageHeader, 46);
+    cab.beforePrint = [this, &r](Band&) {
+        // Every run, preview or print, counts from nothing.
+        if (r.pageNumber() == 1) m_total = 0;
+        return true;
+    };
+    ImageItem& logo = cab.addImage(0, 0, 28, 30, QImage());
+    logo.fieldName = QStringLiteral("LOGO");
+    logo.dataSet = empresa;
+    Item& RazaoSocial = cab.addExpression(30, 0, L - 30, 7, [empresa] { return campo(empresa, "RAZAOSOCIAL"); });
+    RazaoSocial.font = Font(QStringLiteral("Arial"), 16, true, true);
+    const std::pair<const char*, const char*> linhas[] = {
+        {"Endereço:", "ENDERECO"}, {"Cidade..:", "CIDADE"}, {"CNPJ:", "CNPJ"}, {"Telefone:", "TELEFONE"}, {"E-mail..:", "EMAIL"}};
+    double y = 8;
+    for (const auto& [rotulo, coluna] : linhas) {
+        cab.addLabel(30, y, 24, 4.2, QString::fromUtf8(rotulo), courier);
+        const char* c = coluna;
+        cab.addExpression(54, y, L - 54, 4.2, [empresa, c] { return campo(empresa, c); }).font = courier;
+        y += 4.3;
+    }
+    cab.addShape(0, 31, L, 0.2, ShapeType::HorizontalLine);
+    Item& w_Titulo = cab.addLabel(0, 32, 90, 6, QStringLiteral("Honorários Profissional"), Font(QStringLiteral("Arial"), 14, true, true));
+    w_Titulo.color = QColor(0, 0, 128);
+    cab.addExpression(92, 32, 60, 4.5, [this] { return QStringLiteral("Data: de ") + w_DataInicial + QStringLiteral(" até ") + w_DataFinal; })
         .font = normal;
-    cab.addExpression(100, 29, L - 100, 5, [this] { return QStringLiteral("Contas: ") + w_Conta1 + QStringLiteral(" a ") + w_Conta2; })
+    cab.addExpression(92, 36.5, 60, 4.5, [this] { return QStringLiteral("Profissional: de ") + w_Conta1 + QStringLiteral(" até ") + w_Conta2; })
         .font = normal;
-    cab.addLabel(0, 34, 20, 5, QStringLiteral("Código"), negrito);
-    cab.addLabel(22, 34, 120, 5, QStringLiteral("Profissional"), negrito);
-    cab.addLabel(L - 40, 34, 40, 5, QStringLiteral("Valor"), negrito).align = Align::Right;
+    cab.addMemo(152, 32, L - 152, 4.5, [this] { return w_Titulo1; }).setAlign(Align::Right).font = normal;
+    cab.addShape(0, 45, L, 0.2, ShapeType::HorizontalLine);
+
+    // One professional a line; nothing of one whose fees add up to 0 or less.
     Band& det = r.addBand(BandType::Detail, 5);
-    det.addDbText(0, 0, 20, 4.5, QStringLiteral("A_MEDICOS")).font = normal;
+    det.beforePrint = [this](Band&) {
+        const double v = numero(HonMedicoResumo, "VALOR");
+        if (v <= 0) return false;
+        m_total += core::Arredonda(v);
+        return true;
+    };
+    det.addDbText(0, 0, 18, 4.5, QStringLiteral("A_MEDICOS")).setAlign(Align::Right).font = normal;
     det.addDbText(22, 0, 120, 4.5, QStringLiteral("A_NOME")).font = normal;
-    Item& v = det.addExpression(L - 40, 0, 40, 4.5, [this] { return moeda(numero(HonMedicoResumo, "VALOR")); });
-    v.font = normal;
-    v.align = Align::Right;
-    impresso::rodape(r, QStringLiteral("TRelProdSimples"));
+    det.addExpression(L - 40, 0, 40, 4.5, [this] { return moeda(numero(HonMedicoResumo, "VALOR")); }).setAlign(Align::Right).font = normal;
+
+    Band& sumario = r.addBand(BandType::Summary, 14);
+    sumario.addShape(0, 0.5, L, 0.2, ShapeType::HorizontalLine);
+    sumario.addLabel(L - 90, 1.5, 40, 5, QStringLiteral("Total Geral"), negrito);
+    Item& w_TotalGeral = sumario.addExpression(L - 50, 1.5, 50, 5, [this] { return QStringLiteral("R$ ") + moeda(m_total); });
+    w_TotalGeral.font = negrito;
+    w_TotalGeral.align = Align::Right;
+    sumario.addLabel(0, 7.5, L, 4.5, QStringLiteral("Os valores neste relatório não incluem impostos descontados (Valor Bruto)"), normal);
+
+    Band& rod = r.addBand(BandType::PageFooter, 12);
+    rod.addLabel(0, 0, L, 11, QString(), normal).background = QColor(192, 192, 192);
+    rod.addLabel(2, 0.5, 80, 4.5, QStringLiteral("Brenvoldt"), negrito);
+    rod.addLabel(2, 5, 80, 4.5, QStringLiteral("www.brenvoldt.com.br"), normal);
+    rod.addSystemData(84, 0.5, 40, 4.5, SystemData::Date, QStringLiteral("'Data: 'dd/MM/yyyy")).font = normal;
+    rod.addSystemData(84, 5, 40, 4.5, SystemData::Time, QStringLiteral("'Horário: 'hh:mm:ss")).font = normal;
+    rod.addSystemData(126, 0.5, 40, 5, SystemData::PageNumber, QStringLiteral("Página: %1")).font = Font(QStringLiteral("Arial"), 12, true);
+    rod.addLabel(L - 30, 6, 28, 4, QStringLiteral("RelProdSimples"), Font(QStringLiteral("Arial"), 8)).align = Align::Right;
 }
 
 TRelProdSimples::~TRelProdSimples() = default;

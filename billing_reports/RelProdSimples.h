@@ -29,9 +29,12 @@ public:
     void Prepara(int atendimento);
     report::Report& QuickRep1() { return *m_relatorio; }
     report::Document Documento();
+    // "Total Geral" of the last run: each professional's amount rounded to cents.
+    double TotalGeral() const { return m_total; }
 
 private:
     std::unique_ptr<report::Report> m_relatorio;
+    double m_total = 0;
 };
 
 // What an export did, for the caller and the tests.

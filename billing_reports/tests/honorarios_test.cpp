@@ -12,6 +12,8 @@
 #include "data/Sessao.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/StdString.h"
+#include "platform/db/Query.h"
+#include "platform/report/Capture.h"
 #include "platform/report/Document.h"
 
 using tav::test::s;
@@ -54,9 +56,38 @@ TEST_F(Honorarios, ReportShowsTheFeesOfEachProfessional)
     EXPECT_TRUE(ultima.contains(QStringLiteral("Fachamento Enviadas")));
     EXPECT_TRUE(ultima.contains(QStringLiteral("402,50")));   // professional 2, fee lines "H" included
     EXPECT_TRUE(ultima.contains(QStringLiteral("420,00")));
-    EXPECT_TRUE(ultima.contains(QStringLiteral("Período: 10/03/2026 a 13/03/2026")));
+    EXPECT_TRUE(ultima.contains(QStringLiteral("Data: de 10/03/2026 até 13/03/2026")));
+    EXPECT_TRUE(ultima.contains(QStringLiteral("Honorários Profissional")));
     // The switch off: nothing goes to the financial database.
     EXPECT_EQ(pagaveis(), 0);
+}
+
+// A professional whose fees add up to less than nothing is met by the
+// export but neither printed nor counted; every run counts from nothing.
+TEST_F(Honorarios, TheSummaryCountsOnlyPositiveAmountsAndStartsAgainEachRun)
+{
+    ScriptedMessages msgs;
+    executa("INSERT INTO MEDICOS (A_MEDICOS, A_NOME, ATIVO) VALUES (3, 'DR. ESTORNO', 'S')");
+    procedimento(1, 902, "10101012", 3, -10, "S", dia, QTime(19, 0));
+    TRelProdSimples rel;
+    rel.Prepara(1);
+    for (int vez = 0; vez < 2; ++vez) {
+        const report::TextCapture t = report::captureText(rel.Documento());
+        // 420,00 of DR. TESTE and 402,50 of DRA. D'ANGELO.
+        EXPECT_EQ(s(valorAoLado(t, QStringLiteral("Total Geral"))), "R$ 822,50");
+        EXPECT_DOUBLE_EQ(rel.TotalGeral(), 822.5);
+        EXPECT_FALSE(t.contains(QStringLiteral("DR. ESTORNO")));
+        EXPECT_TRUE(t.contains(QStringLiteral("Os valores neste relatório não incluem impostos descontados (Valor Bruto)")));
+    }
+    int linhas = 0;
+    for (rel.HonMedicoResumo->first(); !rel.HonMedicoResumo->eof(); rel.HonMedicoResumo->next()) ++linhas;
+    EXPECT_EQ(linhas, 3);
+    // An attendance without fees still prints its header and a total of zero.
+    TRelProdSimples vazio;
+    vazio.Prepara(99);
+    const report::TextCapture t = report::captureText(vazio.Documento());
+    EXPECT_EQ(s(valorAoLado(t, QStringLiteral("Total Geral"))), "R$ 0,00");
+    EXPECT_TRUE(t.contains(QStringLiteral("Honorários Profissional")));
 }
 
 TEST_F(Honorarios, ExportRegistersEachFeeOnceWhateverTheDay)
