@@ -552,7 +552,7 @@ void TFicha_Interna2::monta()
     caixa(solic, 140, 0, L - 140, QStringLiteral("CRM"), [cps] { return campo(cps, "SOLCREMEB"); });
 
     // QRBand5: the first-page block, once.
-    Band& QRBand5 = r.addBand(BandType::Title, 62);
+    Band& QRBand5 = r.addBand(BandType::Title, 72);
     QRBand5.beforePrint = [assenta](Band&) {
         assenta();
         return true;
@@ -601,14 +601,14 @@ void TFicha_Interna2::monta()
             return texto == QLatin1String("14-Administrativa") ? QStringLiteral("[ X  ]") + texto : int2Caixa(texto, true, false);
         }).font = p;
     }
-    y = 31;
+    y = 33;
     QRBand5.addExpression(0, y, 40, 3.5, [&c] { return QStringLiteral("CPS nº: ") + c.documento; }).font = n;
     QRBand5.addLabel(42, y, 40, 3.5, QStringLiteral("Especialidade:"), n);
     QRBand5.addExpression(64, y, 60, 3.5, [&c] { return c.especialidade; }).font = p;
     QRBand5.addExpression(124, y, 40, 3.5, [this] { return w_TipoAtend; }).font = p;
     QRBand5.addExpression(164, y, L - 164, 3.5, [this] { return w_Custo2; }).font = n;
     QRBand5.addExpression(164, y, L - 164, 3.5, [this] { return QString(); }).setFrame(Frame::box());
-    y = 35;
+    y = 37;
     QRBand5.addLabel(0, y, 45, 3.5, QStringLiteral("Unidade de Terapia Intensiva"), n);
     QRBand5.addExpression(45, y, 40, 3.5, [cps] {
         return campo(cps, "A_TIPO") == QLatin1String("3") ? QStringLiteral("[  X  ] Sim    [    ] Não") : QStringLiteral("[    ] Sim    [  X  ] Não");
@@ -617,7 +617,7 @@ void TFicha_Interna2::monta()
     const QStringList pedidos{QStringLiteral("[    ] Autorização "), QStringLiteral("[    ] Prorrogação"), QStringLiteral("[    ] Procedimento"),
                               QStringLiteral("[    ] Exames Especiais"), QStringLiteral("[    ] OPME")};
     for (int i = 0; i < pedidos.size(); ++i) QRBand5.addLabel(i * 38, y + 3.5, 38, 3.2, pedidos[i], p);
-    y = 42;
+    y = 44;
     QRBand5.addLabel(0, y, 60, 3.5, QStringLiteral("Periodo de Internação/Atendimento"), n);
     QRBand5.addExpression(0, y + 3.5, 60, 3.2, [cps] {
         return QStringLiteral("Entrada ") + impresso::data(cps, "A_DATAFAT", "dd/MM/yyyy") + QStringLiteral(" ") + impresso::data(cps, "A_HORA", "hh:mm");
@@ -630,7 +630,7 @@ void TFicha_Interna2::monta()
     QRBand5.addExpression(62, y + 6.7, 60, 3.2, [this] { return QStringLiteral("Parcela ") + campo(Inter2, "PARCELA"); }).font = p;
     QRBand5.addLabel(124, y, L - 124, 3.5, QStringLiteral("Nº do RG do Beneficiário ou Responsável"), n);
     QRBand5.addExpression(124, y + 3.5, L - 124, 3.2, [] { return campo(DadosPacientes()->Paciente, "IDENTIDADE"); }).font = p;
-    y = 52;
+    y = 54;
     QRBand5.addLabel(0, y, 60, 7, QString(), p).setFrame(Frame::box());
     QRBand5.addLabel(0, y + 7, 60, 3, QStringLiteral("Assinatura do Beneficiário ou Responsável"), p);
     QRBand5.addLabel(62, y, 60, 7, QString(), p).setFrame(Frame::box());
@@ -647,9 +647,9 @@ void TFicha_Interna2::monta()
     QRBand5.addExpression(124, y, L - 124, 3.2, [&c] { return QStringLiteral("Nome do Serviço Principal: ") + c.servicos; }).font = p;
     QRBand5.addExpression(124, y + 3.2, 40, 3.2, [cps] { return QStringLiteral("CID: ") + campo(cps, "A_CID"); }).font = p;
     QRBand5.addExpression(164, y + 3.2, L - 164, 3.2, [&c] { return QStringLiteral("Codigo do Serviço: ") + c.codPrincipal; }).font = p;
-    QRBand5.addExpression(124, y + 6.4, L - 124, 3.2, [&c] {
-        return QStringLiteral("Nome do Médico Assistente: ") + c.medico + QStringLiteral("  C.R.M. ") + c.cremeb + QStringLiteral("  U.F. ") + c.uf;
-    }).font = p;
+    QRBand5.addExpression(0, y + 11, 140, 3.2, [&c] { return QStringLiteral("Nome do Médico Assistente: ") + c.medico; }).font = p;
+    QRBand5.addExpression(140, y + 11, L - 140, 3.2, [&c] { return QStringLiteral("C.R.M. ") + c.cremeb + QStringLiteral("  U.F. ") + c.uf; })
+        .font = p;
 
     // BandaTratamentos: each marked treatment.
     Band& BandaTratamentos = r.addBand(BandType::Detail, 9);
