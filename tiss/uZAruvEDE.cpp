@@ -1,5 +1,7 @@
 #include "tiss/uZAruvEDE.h"
 
+#include <QtCore/QDate>
+#include <QtCore/QDateTime>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
@@ -328,6 +330,246 @@ void ZAruvEDE::WSfecha()
     xmlDescarrega();
     m_mensagem.reset();
 }
+
+// ---------------------------------------------------------------- requests of the attendance
+
+namespace {
+
+// A name as the insurer reads it: no accents, trimmed, upper case.
+QString zaruvNome(const QString& v) { return tiraAcentos(v).trimmed().toUpper(); }
+
+// Base64 of the trimmed value's bytes in the ANSI code page.
+QString zaruvBase64(const QString& v)
+{
+    const QString t = v.trimmed();
+    return t.isEmpty() ? QString() : QString::fromLatin1(CodificaBase64(zaruvLatin1(t)));
+}
+
+bool zaruvDataValida(const QDateTime& d) { return d.isValid() && d.date() > QDate(1899, 12, 30); }
+
+}  // namespace
+
+bool ZAruvEDE::desde304() const
+{
+    const TversionXSD v = FXMLConfig->versionXSD();
+    return v == TversionXSD::v3_04_00 || v == TversionXSD::v3_04_01 || v == TversionXSD::v3_05_00;
+}
+
+void ZAruvEDE::geraContratado(int nivel, const TcontratadoDados& c)
+{
+    const IdentificacaoXML id = c.identificacao();
+    xmlElemento(nivel, id.elemento, id.valor);
+    xmlElemento(nivel, QStringLiteral("nomeContratado"), zaruvNome(c.nomeContratado));
+}
+
+void ZAruvEDE::fechaComHash()
+{
+    WSgeraHash();
+    xmlFecha();
+    xmlDescarrega();
+}
+
+void ZAruvEDE::WSabrePedidoElegibilidadeWS()
+{
+    xmlAbre(2, QStringLiteral("pedidoElegibilidadeWS"));
+    xmlDescarrega();
+}
+
+void ZAruvEDE::WSgeraPedidoElegibilidade()
+{
+    const TelegibilidadeVerifica& p = FWebserviceTISS->pedidoElegibilidade;
+    const bool v304 = desde304();
+    xmlAbre(3, QStringLiteral("pedidoElegibilidade"));
+    xmlAbre(4, QStringLiteral("dadosPrestador"));
+    geraContratado(5, p.dadosPrestador);
+    xmlFecha();
+    xmlElemento(4, QStringLiteral("numeroCarteira"), p.numeroCarteira.trimmed());
+    xmlElemento(4, QStringLiteral("nomeBeneficiario"), zaruvNome(p.nomeBeneficiario));
+    xmlElementoOpcional(4, QStringLiteral("numeroCNS"), p.numeroCNS.trimmed());
+    if (v304) xmlElementoOpcional(4, QStringLiteral("tipoIdent"), p.tipoIdent.trimmed());
+    xmlElementoOpcional(4, QStringLiteral("identificadorBeneficiario"), zaruvBase64(p.identificadorBeneficiario));
+    if (v304) xmlElementoOpcional(4, QStringLiteral("templateBiometrico"), zaruvBase64(p.templateBiometrico));
+    if (zaruvDataValida(p.validadeCarteira)) xmlElemento(4, QStringLiteral("validadeCarteira"), formataData(p.validadeCarteira).trimmed());
+    if (v304) {
+        xmlElementoOpcional(4, QStringLiteral("ausenciaCodValidacao"), p.ausenciaCodValidacao.trimmed());
+        xmlElementoOpcional(4, QStringLiteral("codValidacao"), p.codValidacao.trimmed());
+    }
+    xmlFecha();
+    xmlDescarrega();
+}
+
+void ZAruvEDE::WSfechaPedidoElegibilidadeWS() { fechaComHash(); }
+
+void ZAruvEDE::WSabreSolicitacaoProcedimentoWS()
+{
+    xmlAbre(2, QStringLiteral("solicitacaoProcedimentoWS"));
+    xmlDescarrega();
+}
+
+void ZAruvEDE::WSabreSolicitacaoProcedimento()
+{
+    xmlAbre(3, QStringLiteral("solicitacaoProcedimento"));
+    xmlDescarrega();
+}
+
+void ZAruvEDE::WSabreSolicitacaoSADT()
+{
+    xmlAbre(4, QStringLiteral("solicitacaoSP-SADT"));
+    xmlDescarrega();
+}
+
+void ZAruvEDE::WSgeraCabecalhoSADT()
+{
+    const TsolicitacaoSP_SADT& s = FWebserviceTISS->solicitacaoProcedimento.solicitacaoSP_SADT;
+    xmlAbre(5, QStringLiteral("cabecalhoSolicitacao"));
+    xmlElemento(6, QStringLiteral("registroANS"), zerosEsquerda(tiraAcentos(s.cabecalhoSolicitacao.registroANS.trimmed()), 6));
+    xmlElemento(6, QStringLiteral("numeroGuiaPrestador"), tiraAcentos(s.cabecalhoSolicitacao.numeroGuiaPrestador.trimmed()));
+    xmlFecha();
+    xmlElementoOpcional(5, QStringLiteral("numeroGuiaPrincipal"), tiraAcentos(s.numeroGuiaPrincipal.trimmed()));
+    if (desde304()) {
+        xmlElementoOpcional(5, QStringLiteral("ausenciaCodValidacao"), s.ausenciaCodValidacao.trimmed());
+        xmlElementoOpcional(5, QStringLiteral("codValidacao"), s.codValidacao.trimmed());
+        xmlElemento(5, QStringLiteral("tipoEtapaAutorizacao"), s.tipoEtapaAutorizacao.trimmed());
+    }
+    xmlDescarrega();
+}
+
+void ZAruvEDE::WSgeraBeneficiarioSADT()
+{
+    const TbeneficiarioDados& b = FWebserviceTISS->solicitacaoProcedimento.solicitacaoSP_SADT.dadosBeneficiario;
+    const bool v304 = desde304();
+    xmlAbre(5, QStringLiteral("dadosBeneficiario"));
+    xmlElemento(6, QStringLiteral("numeroCarteira"), b.numeroCarteira.trimmed());
+    xmlElemento(6, QStringLiteral("atendimentoRN"), zaruvNome(b.atendimentoRN));
+    xmlElemento(6, QStringLiteral("nomeBeneficiario"), zaruvNome(b.nomeBeneficiario));
+    xmlElementoOpcional(6, QStringLiteral("numeroCNS"), b.numeroCNS.trimmed());
+    if (v304) xmlElementoOpcional(6, QStringLiteral("tipoIdent"), b.tipoIdent.trimmed());
+    xmlElementoOpcional(6, QStringLiteral("identificadorBeneficiario"), zaruvBase64(b.identificadorBeneficiario));
+    if (v304) xmlElementoOpcional(6, QStringLiteral("templateBiometrico"), zaruvBase64(b.templateBiometrico));
+    xmlFecha();
+    xmlDescarrega();
+}
+
+void ZAruvEDE::WSgeraSolicitanteSADT()
+{
+    const TdadosSolicitante& d = FWebserviceTISS->solicitacaoProcedimento.solicitacaoSP_SADT.dadosSolicitante;
+    const TcontratadoProfissionalDados& p = d.profissionalSolicitante;
+    xmlAbre(5, QStringLiteral("dadosSolicitante"));
+    xmlAbre(6, QStringLiteral("contratadoSolicitante"));
+    geraContratado(7, d.contratadoSolicitante);
+    xmlFecha();
+    xmlAbre(6, QStringLiteral("profissionalSolicitante"));
+    xmlElementoOpcional(7, QStringLiteral("nomeProfissional"), zaruvNome(p.nomeProfissional));
+    xmlElemento(7, QStringLiteral("conselhoProfissional"), p.conselhoProfissional.trimmed());
+    xmlElemento(7, QStringLiteral("numeroConselhoProfissional"), p.numeroConselhoProfissional.trimmed());
+    xmlElemento(7, QStringLiteral("UF"), codigoUFIBGE(p.UF).toUpper());
+    xmlElemento(7, QStringLiteral("CBOS"), p.CBOS.trimmed());
+    xmlFecha();
+    xmlFecha();
+    xmlDescarrega();
+}
+
+void ZAruvEDE::WSgeraDadosSolicitacaoSADT()
+{
+    const TsolicitacaoSP_SADT& s = FWebserviceTISS->solicitacaoProcedimento.solicitacaoSP_SADT;
+    xmlElemento(5, QStringLiteral("caraterAtendimento"), s.caraterAtendimento.trimmed());
+    xmlElemento(5, QStringLiteral("dataSolicitacao"), zaruvDataValida(s.dataSolicitacao) ? formataData(s.dataSolicitacao).trimmed() : QString());
+    xmlElementoOpcional(5, QStringLiteral("indicacaoClinica"), zaruvNome(s.indicacaoClinica));
+    xmlDescarrega();
+}
+
+void ZAruvEDE::WSabreProcedimentosSolicitadosSADT()
+{
+    xmlAbre(5, QStringLiteral("procedimentosSolicitados"));
+    xmlDescarrega();
+}
+
+void ZAruvEDE::WSgeraProcedimentoSADT()
+{
+    const TprocedimentoDados& p = FWebserviceTISS->solicitacaoProcedimento.solicitacaoSP_SADT.procedimentosSolicitados.procedimento;
+    xmlAbre(6, QStringLiteral("procedimento"));
+    xmlElemento(7, QStringLiteral("codigoTabela"), p.codigoTabela.trimmed());
+    xmlElemento(7, QStringLiteral("codigoProcedimento"), p.codigoProcedimento.trimmed());
+    xmlElemento(7, QStringLiteral("descricaoProcedimento"), zaruvNome(p.descricaoProcedimento));
+    xmlFecha();
+    xmlDescarrega();
+}
+
+void ZAruvEDE::WSfechaProcedimentosSolicitadosSADT()
+{
+    const TprocedimentosSolicitados& p = FWebserviceTISS->solicitacaoProcedimento.solicitacaoSP_SADT.procedimentosSolicitados;
+    xmlElemento(6, QStringLiteral("quantidadeSolicitada"), QString::number(p.quantidadeSolicitada));
+    xmlFecha();
+    xmlDescarrega();
+}
+
+void ZAruvEDE::WSgeraDadosExecutanteSADT()
+{
+    const TdadosExecutante& e = FWebserviceTISS->solicitacaoProcedimento.solicitacaoSP_SADT.dadosExecutante;
+    xmlAbre(5, QStringLiteral("dadosExecutante"));
+    // The element's name has a lower-case "n", as the insurers read it.
+    xmlElemento(6, QStringLiteral("codigonaOperadora"), e.identificadorContratado.trimmed());
+    xmlElemento(6, QStringLiteral("nomeContratado"), zaruvNome(e.nomeContratado));
+    xmlElemento(6, QStringLiteral("CNES"), e.CNES.trimmed());
+    xmlFecha();
+    xmlDescarrega();
+}
+
+void ZAruvEDE::WSfechaSolicitacaoSADT()
+{
+    xmlElementoOpcional(5, QStringLiteral("observacao"), zaruvNome(FWebserviceTISS->solicitacaoProcedimento.solicitacaoSP_SADT.observacao));
+    xmlFecha();
+    xmlDescarrega();
+}
+
+void ZAruvEDE::WSfechaSolicitacaoProcedimento()
+{
+    xmlFecha();
+    xmlDescarrega();
+}
+
+void ZAruvEDE::WSfechaSolicitacaoProcedimentoWS() { fechaComHash(); }
+
+void ZAruvEDE::WSabreCancelaGuiaWS()
+{
+    xmlAbre(2, QStringLiteral("cancelaGuiaWS"));
+    xmlDescarrega();
+}
+
+void ZAruvEDE::WSabreCancelaGuia()
+{
+    xmlAbre(3, QStringLiteral("cancelaGuia"));
+    xmlDescarrega();
+}
+
+void ZAruvEDE::WSgeraDadosPrestadorCancelaGuia()
+{
+    const TguiaCancelamento& g = FWebserviceTISS->cancelaGuia.guiaCancelamento;
+    xmlElemento(5, QStringLiteral("tipoGuia"), g.tipoGuia.trimmed());
+    xmlAbre(5, QStringLiteral("dadosPrestador"));
+    geraContratado(6, g.dadosPrestador);
+    xmlFecha();
+    xmlElementoOpcional(5, QStringLiteral("numeroProtocolo"), g.numeroProtocolo.trimmed());
+    xmlDescarrega();
+}
+
+void ZAruvEDE::WSgeraGuiasCancelamentoCancelaGuia()
+{
+    const TguiasCancelamento& g = FWebserviceTISS->cancelaGuia.guiaCancelamento.guiasCancelamento;
+    xmlAbre(4, QStringLiteral("guiasCancelamento"));
+    xmlElemento(5, QStringLiteral("numeroGuiaPrestador"), g.numeroGuiaPrestador.trimmed());
+    xmlElementoOpcional(5, QStringLiteral("numeroGuiaOperadora"), g.numeroGuiaOperadora.trimmed());
+    xmlFecha();
+    xmlDescarrega();
+}
+
+void ZAruvEDE::WSfechaCancelaGuia()
+{
+    xmlFecha();
+    xmlDescarrega();
+}
+
+void ZAruvEDE::WSfechaCancelaGuiaWS() { fechaComHash(); }
 
 // ---------------------------------------------------------------- transport
 

@@ -69,6 +69,46 @@ public:
     void WSgeraCabecalhoSolProcedimentoSADT();
     void WSfecha();
 
+    // The three requests of the attendance, each writer reading its object of
+    // webserviceTISS() when called. Each closing of a request element
+    // (…WS) writes the hash over what came before, then the closing tag.
+    // Eligibility: WSabre, WSabrePedidoElegibilidadeWS, WSgeraCabecalho,
+    // WSgeraPedidoElegibilidade, WSfechaPedidoElegibilidadeWS, WSfecha.
+    void WSabrePedidoElegibilidadeWS();
+    void WSgeraPedidoElegibilidade();
+    void WSfechaPedidoElegibilidadeWS();
+    // SP/SADT authorisation: WSabre, WSabreSolicitacaoProcedimentoWS,
+    // WSgeraCabecalho, WSabreSolicitacaoProcedimento, WSabreSolicitacaoSADT,
+    // WSgeraCabecalhoSADT, WSgeraBeneficiarioSADT, WSgeraSolicitanteSADT,
+    // WSgeraDadosSolicitacaoSADT, per procedure WSabreProcedimentosSolicitadosSADT,
+    // WSgeraProcedimentoSADT, WSfechaProcedimentosSolicitadosSADT; then
+    // WSgeraDadosExecutanteSADT, WSfechaSolicitacaoSADT,
+    // WSfechaSolicitacaoProcedimento, WSfechaSolicitacaoProcedimentoWS, WSfecha.
+    void WSabreSolicitacaoProcedimentoWS();
+    void WSabreSolicitacaoProcedimento();
+    void WSabreSolicitacaoSADT();
+    void WSgeraCabecalhoSADT();
+    void WSgeraBeneficiarioSADT();
+    void WSgeraSolicitanteSADT();
+    void WSgeraDadosSolicitacaoSADT();
+    void WSabreProcedimentosSolicitadosSADT();
+    void WSgeraProcedimentoSADT();
+    void WSfechaProcedimentosSolicitadosSADT();
+    void WSgeraDadosExecutanteSADT();
+    void WSfechaSolicitacaoSADT();
+    void WSfechaSolicitacaoProcedimento();
+    void WSfechaSolicitacaoProcedimentoWS();
+    // Guide cancellation: WSabre, WSabreCancelaGuiaWS, WSgeraCabecalho,
+    // WSabreCancelaGuia, WSgeraDadosPrestadorCancelaGuia,
+    // WSgeraGuiasCancelamentoCancelaGuia, WSfechaCancelaGuia,
+    // WSfechaCancelaGuiaWS, WSfecha.
+    void WSabreCancelaGuiaWS();
+    void WSabreCancelaGuia();
+    void WSgeraDadosPrestadorCancelaGuia();
+    void WSgeraGuiasCancelamentoCancelaGuia();
+    void WSfechaCancelaGuia();
+    void WSfechaCancelaGuiaWS();
+
     // Posts the message file to webserviceConfig().urlConsumo and returns the
     // answer's lines: one "ERRO: ..." line when there is no file or no
     // connection, nothing when the post failed (after showing "Erro de
@@ -127,6 +167,12 @@ private:
     struct Mensagem;
     void geraCabecalhoWS(bool md5SenhaVazia);
     void geraParteCabecalho(int nivel, const QString& nome, const TidentificacaoPrestador& parte);
+    // A contractor: its identification element and its name, at that level.
+    void geraContratado(int nivel, const TcontratadoDados& c);
+    // Elements marked for the schemas from 3.04 on.
+    bool desde304() const;
+    // Closes the innermost element after the hash over what came before.
+    void fechaComHash();
     QString pastaPrivada();
 
     std::unique_ptr<Tautor> FAutor;
