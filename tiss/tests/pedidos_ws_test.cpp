@@ -11,6 +11,9 @@
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QXmlStreamReader>
 
+#include <vector>
+
+#include "tiss/RespostaWS.h"
 #include "tiss/tests/TissTeste.h"
 
 namespace {
@@ -217,6 +220,60 @@ TEST_F(PedidosWS, CancellationWithAndWithoutTheInsurersGuide)
         esperado << "guiasCancelamento" << "cancelaGuia" << "hash" << "cancelaGuiaWS" << "Body" << "Envelope";
         EXPECT_EQ(l.nomes.mid(l.nomes.indexOf(QStringLiteral("cabecalho")) + 1), esperado);
         EXPECT_TRUE(xml.contains("\r\n        <ans:guiasCancelamento>\r\n"));
+    }
+}
+
+}  // namespace
+
+
+namespace {
+
+TEST(RespostaWS, ElementsByLocalNameAndWholeValues)
+{
+    const char* comPrefixo =
+        "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\" xmlns:ans=\"http://www.ans.gov.br/padroes/tiss/schemas\">"
+        "<soap:Body><ans:reciboCancelaGuiaWS><ans:statusCancelamento>10</ans:statusCancelamento>"
+        "<ans:senha> S&amp;1 </ans:senha></ans:reciboCancelaGuiaWS></soap:Body></soap:Envelope>";
+    const char* semPrefixo =
+        "<Envelope><Body><resposta><statusCancelamento>1</statusCancelamento><numeroGuiaOperadora>88</numeroGuiaOperadora>"
+        "</resposta></Body></Envelope>";
+    const tiss::RespostaWS a = tiss::LeRespostaWS(comPrefixo);
+    ASSERT_TRUE(a.ok) << a.erro.toStdString();
+    // "10" is not "1": the value is compared whole.
+    EXPECT_EQ(a.valor(QStringLiteral("statusCancelamento")), QStringLiteral("10"));
+    EXPECT_NE(a.valor(QStringLiteral("statusCancelamento")), QStringLiteral("1"));
+    EXPECT_EQ(a.valor(QStringLiteral("senha")), QStringLiteral("S&1"));
+    const tiss::RespostaWS b = tiss::LeRespostaWS(semPrefixo);
+    ASSERT_TRUE(b.ok);
+    EXPECT_EQ(b.valor(QStringLiteral("statusCancelamento")), QStringLiteral("1"));
+    EXPECT_EQ(b.valor(QStringLiteral("numeroGuiaOperadora")), QStringLiteral("88"));
+    EXPECT_FALSE(b.tem(QStringLiteral("senha")));
+}
+
+TEST(RespostaWS, WhatIsNoAnswerIsAFailureWithItsReason)
+{
+    struct Caso {
+        const char* nome;
+        QByteArray texto;
+        const char* erro;
+    };
+    const QByteArray grande = "<a>" + QByteArray(2 * 1024 * 1024, 'x') + "</a>";
+    const std::vector<Caso> casos = {
+        {"empty", QByteArray("  \r\n"), "não enviou resposta"},
+        {"malformed", QByteArray("<a><statusCancelamento>1</a>"), "não é um XML válido"},
+        {"html page", QByteArray("<html><body><h1>500 Internal Server Error</h1><br></body></html>"), "não é um XML válido"},
+        {"oversized", grande, "excede o tamanho"},
+        {"soap fault",
+         QByteArray("<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body><s:Fault><faultcode>s:Server</faultcode>"
+                    "<faultstring>Senha invalida</faultstring></s:Fault></s:Body></s:Envelope>"),
+         "recusou a mensagem: Senha invalida"},
+        {"entity declaration", QByteArray("<!DOCTYPE a [<!ENTITY e \"xxxxxxxx\">]><a>&e;&e;</a>"), "não é uma resposta TISS válida"},
+    };
+    for (const Caso& k : casos) {
+        const tiss::RespostaWS r = tiss::LeRespostaWS(k.texto);
+        EXPECT_FALSE(r.ok) << k.nome;
+        EXPECT_TRUE(r.erro.contains(QString::fromUtf8(k.erro))) << k.nome << ": " << r.erro.toStdString();
+        EXPECT_TRUE(r.valores.isEmpty()) << k.nome;
     }
 }
 
