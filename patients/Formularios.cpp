@@ -14,6 +14,7 @@
 #include "patients/Etiquetas.h"
 #include "patients/ListaPacServicos.h"
 #include "patients/ListaPacServicosFin.h"
+#include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/report/Document.h"
