@@ -1,7 +1,9 @@
-// The standard inpatient account print (TFicha_Interna2) of an admission of
-// 5,000 lines (3,000 procedure and 2,000 material lines in one account part)
+// The inpatient account statement (TFicha_Interna2) of an admission of
+// 6,000 lines (3,000 service and 3,000 material/medicine lines in one
+// account part): laid out, against the bare reads of the same rows by the
+// same statements (prepared once, every column of every row fetched); and
 // written as PDF, against the report engine's own figure: a plain report of
-// one detail band with the same six columns over the same 5,000 rows, to PDF.
+// one detail band with six columns over the same rows, to PDF.
 #include <benchmark/benchmark.h>
 
 #include <QtCore/QString>
@@ -16,14 +18,16 @@
 #include "data/U_SGBD.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
+#include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/report/Band.h"
+#include "platform/report/Document.h"
 #include "platform/report/Report.h"
 
 namespace {
 
 struct ContaImpressaoBench : bench::Programa {
-    int linhas = bench::rows(5000);
+    int linhas = bench::rows(6000);
     QTemporaryDir saida;
 
     ContaImpressaoBench() : Programa(QStringLiteral("contaimpressao.fdb"))
@@ -46,10 +50,10 @@ struct ContaImpressaoBench : bench::Programa {
         const QString gerador = QStringLiteral("WITH RECURSIVE M (Y) AS (SELECT 0 FROM RDB$DATABASE UNION ALL SELECT Y + 1 FROM M "
                                                "WHERE Y < 999), N (X) AS (SELECT A.Y * 1000 + B.Y FROM M A CROSS JOIN M B "
                                                "WHERE A.Y * 1000 + B.Y < %1) ");
-        executa(gerador.arg(linhas * 3 / 5) +
+        executa(gerador.arg(linhas / 2) +
                 "SELECT 1, 1, 1000 + MOD(X, 50), '4000' || LPAD(CAST(MOD(X, 50) AS VARCHAR(4)), 4, '0'), 1, 1, 10 + MOD(X, 97), "
                 "'S', DATEADD(MOD(X, 10) DAY TO DATE '2026-03-10'), TIME '10:00' FROM N");
-        executa(gerador.arg(linhas * 2 / 5) +
+        executa(gerador.arg(linhas - linhas / 2) +
                 "SELECT 1, 1, 1000 + MOD(X, 50), 1 + MOD(X, 3), 2.5 + MOD(X, 31) / 4.0, 'S', "
                 "DATEADD(MOD(X, 10) DAY TO DATE '2026-03-10'), TIME '12:00' FROM N",
                 "INSERT INTO INTER32 (CODIGOINT, TRATAMENTO, CODIGOMM, QUANTIDADE, VALOR, COBRAR, A_DATA, A_HORA) ");
@@ -87,6 +91,44 @@ void BM_ContaPadrao_PDF(benchmark::State& state)
     state.counters["linhas"] = b.linhas;
 }
 
+void BM_ContaPadrao_Gera(benchmark::State& state)
+{
+    ContaImpressaoBench& b = *g_conta;
+    TFicha_Interna2 ficha;
+    OpcoesConta o;
+    o.atendimento = 1;
+    o.partes = {1};
+    o.tratamentos = {1};
+    ficha.Prepara(o);
+    for (auto _ : state) benchmark::DoNotOptimize(ficha.Documento());
+    state.counters["linhas"] = b.linhas;
+}
+
+// The same rows read bare: the statement's two queries of the part's
+// services and materials, every column of every row.
+void BM_LeituraNua(benchmark::State& state)
+{
+    ContaImpressaoBench& b = *g_conta;
+    TFicha_Interna2 ficha;
+    OpcoesConta o;
+    o.atendimento = 1;
+    o.partes = {1};
+    o.tratamentos = {1};
+    ficha.Prepara(o);
+    ficha.Inter2->open();
+    for (auto _ : state) {
+        double soma = 0;
+        for (db::Query* q : {ficha.Inter3, ficha.Inter32}) {
+            q->close();
+            q->open();
+            for (; !q->eof(); q->next())
+                for (int i = 0; i < q->fieldCount(); ++i) soma += q->field(i)->asString().size();
+        }
+        benchmark::DoNotOptimize(soma);
+    }
+    state.counters["linhas"] = b.linhas;
+}
+
 void BM_Motor_PDF(benchmark::State& state)
 {
     ContaImpressaoBench& b = *g_conta;
@@ -110,6 +152,8 @@ void BM_Motor_PDF(benchmark::State& state)
 
 BENCHMARK(BM_ContaPadrao_PDF)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Motor_PDF)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ContaPadrao_Gera)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LeituraNua)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
@@ -121,6 +165,8 @@ int main(int argc, char** argv)
         benchmark::RunSpecifiedBenchmarks(&reporter);
         const double c = reporter.median("BM_ContaPadrao_PDF"), m = reporter.median("BM_Motor_PDF");
         if (c > 0 && m > 0) std::fprintf(stderr, "account print/report engine ratio: %.2fx\n", c / m);
+        const double g = reporter.median("BM_ContaPadrao_Gera"), l = reporter.median("BM_LeituraNua");
+        if (g > 0 && l > 0) std::fprintf(stderr, "statement laid out/bare reads of its rows ratio: %.2fx\n", g / l);
         g_conta = nullptr;
     });
 }
