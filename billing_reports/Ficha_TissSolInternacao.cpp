@@ -104,7 +104,7 @@ TFicha_TissSolInternacao::TFicha_TissSolInternacao(QObject* parent) : QObject(pa
     const double L = r.page().bodyWidth();
 
     // The title band: the guide's header, once.
-    Band& t = r.addBand(BandType::Title, 104);
+    Band& t = r.addBand(BandType::Title, 97);
     ImageItem& logoConv = t.addImage(0, 0, 38, 12, QImage());
     ImageItem& logoEmp = t.addImage(L - 38, 0, 38, 10, QImage());
     t.beforePrint = [this, &logoConv, &logoEmp](Band&) {
@@ -326,10 +326,14 @@ report::Document TFicha_TissSolInternacao::imprime(int numero, bool atendimento)
                 m_sol.insert(Solicitacao->field(i)->fieldName().toUpper(), Solicitacao->field(i)->value());
         Solicitacao->close();
     }
-    // The attendance: the request's own, else the one the workstation stands on.
+    // The attendance: the request's own, else the one the workstation stands
+    // on when it is the same patient's (another patient's attendance never
+    // lends its diagnosis or authorisation to the request).
     db::DataSet* atual = DadosAtendimento()->CPS1;
     QVariant codigoCps = m_sol.value(QStringLiteral("CODIGOCPS"));
-    if (codigoCps.isNull() && atual && atual->active() && !atual->isEmpty()) codigoCps = atual->fieldByName(QStringLiteral("CODIGOCPS"))->value();
+    if (codigoCps.isNull() && atual && atual->active() && !atual->isEmpty() &&
+        (atendimento || atual->fieldByName(QStringLiteral("CODIGOPAC"))->value().toInt() == m_sol.value(QStringLiteral("CODIGOPAC")).toInt()))
+        codigoCps = atual->fieldByName(QStringLiteral("CODIGOCPS"))->value();
     if (!codigoCps.isNull())
         m_cps = solIntLinha(QStringLiteral("SELECT C.CODIGOCPS, C.CONVENIO, C.PLANO, C.DATAAUTORIZA, C.AUTORIZA, C.VALIDGUIA, C.A_VALIDADE, "
                                            "C.MATRICULA, C.SOLCREMEB, C.TIPOATEND1, C.TIPODOENCA, C.TEMPODOENCA, C.TEMPODOENCAUND, "

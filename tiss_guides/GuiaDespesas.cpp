@@ -50,7 +50,7 @@ std::vector<DespColuna> despColunas(bool v3)
     if (v3)
         return {{0, 10, "6-CD ", false},          {10, 19, "7-Data", false},        {29, 19, "8-Hora Inicial", false},
                 {48, 19, "9 - Hora Final", false}, {67, 15, "10-Tabela", false},     {82, 36, "11-Codigo do Item", false},
-                {118, 22, "12-Qtde", true},        {140, 25, "13- Unid. Medida", false}, {165, 27, "14-%Red./Acresc.", false},
+                {118, 20, "12-Qtde", true},        {141, 24, "13- Unid. Medida", false}, {165, 27, "14-%Red./Acresc.", false},
                 {192, 44, "15-Valor Unitário", true}, {236, 45, "16-Valor Total", true}};
     return {{0, 10, "6-CD ", false},          {10, 21, "7-Data", false},     {31, 21, "8-Hora Inicial", false},
             {52, 21, "9 - Hora Final", false}, {73, 17, "10-Tabela", false},  {90, 38, "11-Codigo do Item", false},
@@ -329,7 +329,7 @@ void TFicha_TISS_Despesas::monta()
     r.setPage(Paper::A4, Orientation::Landscape, {8, 8, 8, 8});
     const double L = r.page().bodyWidth();
     const std::vector<DespColuna> col = despColunas(v3);
-    const double cabAltura = v3 ? 56 : 52;
+    const double cabAltura = v3 ? 50 : 46.5;
 
     // The page header: the guide's boxes, then the column headings (and the film line).
     Band& cab = r.addBand(BandType::PageHeader, cabAltura);

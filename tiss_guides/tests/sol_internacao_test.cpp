@@ -10,6 +10,8 @@
 #include "billing_reports/Ficha_TissSolInternacao.h"
 #include "data/Arquivos.h"
 #include "data/Dados.h"
+#include "data/DadosAtendimento.h"
+#include "platform/db/DataSet.h"
 #include "platform/report/Capture.h"
 #include "platform/report/Document.h"
 #include "tests/support/StdString.h"
@@ -151,6 +153,25 @@ TEST_F(SolInternacao, RequesterNumberIsBoundNotJoined)
     const report::TextCapture c = report::captureText(g.Documento(500));
     EXPECT_FALSE(c.contains(QStringLiteral("DR. SOLICITANTE")));
     EXPECT_EQ(c.pageCount, 3);
+}
+
+TEST_F(SolInternacao, ARequestWithoutAttendanceTakesNoOtherPatientsAttendance)
+{
+    executa("UPDATE CPS1 SET A_CID = 'J18', AUTORIZA = 'AUT-1' WHERE CODIGOCPS = 1");
+    executa("INSERT INTO PACIENTE (CODIGOPAC, A_NOME, SEXO) VALUES (2, 'OUTRA PACIENTE', 'F')");
+    executa("INSERT INTO SOLICITAGUIA (NUMERO, CONVENIO, CODIGOPAC, A_DATA, MATRICULA, TIPOGUIA) VALUES (502, 10, 2, :P0, 'REQ-3', '1')", {dia});
+    executa("INSERT INTO SOLICITAGUIA (NUMERO, CONVENIO, CODIGOPAC, A_DATA, MATRICULA, TIPOGUIA) VALUES (503, 10, 1, :P0, 'REQ-4', '1')", {dia});
+    DadosAtendimento()->CPS1->close();
+    DadosAtendimento()->CPS1->open();
+    TFicha_TissSolInternacao g;
+    report::TextCapture c = report::captureText(g.Documento(502));
+    EXPECT_EQ(s(abaixo(c, QStringLiteral("10 -Nome"))), "OUTRA PACIENTE");
+    EXPECT_EQ(s(abaixo(c, QStringLiteral("30-Cid 10 Principal"))), "");
+    EXPECT_EQ(s(abaixo(c, QStringLiteral("4 -Senha"))), "");
+    // The same patient's attendance, which the workstation stands on, fills them.
+    c = report::captureText(g.Documento(503));
+    EXPECT_EQ(s(abaixo(c, QStringLiteral("30-Cid 10 Principal"))), "J18");
+    EXPECT_EQ(s(abaixo(c, QStringLiteral("4 -Senha"))), "AUT-1");
 }
 
 TEST_F(SolInternacao, AttendanceGuideHasNoRequestPart)
