@@ -11,7 +11,10 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QTabWidget>
 
+#include "attendance/Cad_CPSMenusImpressao.h"
 #include "attendance/tests/CadCpsJanelaFixture.h"
+#include "platform/report/Capture.h"
+#include "platform/report/Document.h"
 #include "data/DadosAtendimento.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
@@ -181,6 +184,26 @@ TEST_F(SolAutorizacaoCps, ResponsibleUserOnF1OfAnyColumnOfTheControlNotes)
     ctl->open();
     EXPECT_EQ(s(ctl->fieldByName(QStringLiteral("NOMEUSUARIO3"))->asString()), "BEATRIZ RESPONSAVEL");
     EXPECT_FALSE(ctl->fieldByName(QStringLiteral("NOMEUSUARIO1"))->asString().trimmed().isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+// The outpatient treatment guide and its special-procedures sheet: one duplex job of two sides.
+TEST_F(SolAutorizacaoCps, OutpatientGuideCompositeGivesTwoSides)
+{
+    abre();
+    vaiPara(900);
+    const report::Document doc = menusimpcps::FichaGTAComp(janela.get());
+    EXPECT_EQ(doc.pageCount(), 2);
+    EXPECT_TRUE(doc.duplex);
+    const report::TextCapture c = report::captureText(doc);
+    ASSERT_NE(c.first(QStringLiteral("GUIA DE TRATAMENTO AMBULATORIAL (GTA)")), nullptr);
+    EXPECT_EQ(c.first(QStringLiteral("GUIA DE TRATAMENTO AMBULATORIAL (GTA)"))->page, 1);
+    ASSERT_NE(c.first(QStringLiteral("PROCEDIMENTOS ESPECIAIS")), nullptr);
+    EXPECT_EQ(c.first(QStringLiteral("PROCEDIMENTOS ESPECIAIS"))->page, 2);
+    EXPECT_TRUE(c.contains(QStringLiteral("JOAO PEDIDO")));
 }
 
 }  // namespace
