@@ -1,5 +1,7 @@
 #include "attendance/NumeraTiss.h"
 
+#include <functional>
+
 #include <QtCore/QThread>
 #include <QtCore/QVariant>
 #include <optional>
@@ -176,6 +178,51 @@ qlonglong numeraToma(const NumeraContexto& ctx, const char* coluna)
     return TomaNumeroGuia(*SGBD()->Fatura, ctx.linha.indice, QLatin1String(coluna));
 }
 
+// Takes the next number of the counter and writes the attendance's guide in
+// one transaction: when the attendance's row cannot be written (another
+// workstation holds it) nothing is committed and no number is spent.
+void numeraTomaEGrava(const NumeraContexto& ctx, const char* coluna, const std::function<QString(qlonglong)>& texto)
+{
+    db::Database& bd = *SGBD()->Fatura;
+    for (int tentativa = 1;; ++tentativa) {
+        db::Transaction tr(&bd);
+        try {
+            db::Query u(&bd, &tr);
+            u.setSql(QStringLiteral("UPDATE NUMERAGUIA SET %1 = %1 + 1 WHERE INDICE = :INDICE AND %1 IS NOT NULL").arg(QLatin1String(coluna)));
+            u.setParam(QStringLiteral("INDICE"), ctx.linha.indice);
+            if (u.execSQL() != 1) {
+                tr.rollback();
+                return;
+            }
+            db::Query q(&bd, &tr);
+            q.setSql(QStringLiteral("SELECT %1 FROM NUMERAGUIA WHERE INDICE = :INDICE").arg(QLatin1String(coluna)));
+            q.setParam(QStringLiteral("INDICE"), ctx.linha.indice);
+            q.open();
+            const qlonglong numero = q.field(0)->value().toLongLong();
+            q.close();
+            db::Query g(&bd, &tr);
+            g.setSql(QStringLiteral("UPDATE CPS1 SET A_GUIA = :GUIA WHERE CODIGOCPS = :CODIGOCPS"));
+            g.setParam(QStringLiteral("GUIA"), texto(numero));
+            g.setParam(QStringLiteral("CODIGOCPS"), ctx.codigo);
+            g.execSQL();
+            tr.commit();
+            break;
+        } catch (const db::Error& e) {
+            if (tr.inTransaction()) tr.rollback();
+            if (!numeraConflito(e)) throw;
+            if (tentativa >= numeraTentativas)
+                regra::recusa(ui::MsgKind::Error, QStringLiteral("O atendimento está sendo alterado em outra estação e a guia não foi "
+                                                                 "numerada.\rTente novamente em instantes."));
+            QThread::msleep(2);
+        } catch (...) {
+            if (tr.inTransaction()) tr.rollback();
+            throw;
+        }
+    }
+    db::DataSet* c = DadosAtendimento()->CPS1;
+    if (c->state() == db::State::Browse) c->refresh();
+}
+
 QString numeraZeros(qlonglong v, int largura) { return core::PreencheZerosInteiro(v, largura); }
 
 // The number text of a consultation or SP/SADT guide by insurer type.
@@ -261,8 +308,7 @@ void numeratiss(unsigned tipo)
         bool ok = false;
         const qlonglong codigoOperadora = abramge.toLongLong(&ok);
         if (!ok) regra::recusa(ui::MsgKind::Error, QStringLiteral("'%1' não é um valor inteiro válido").arg(abramge));
-        const qlonglong proximo = numeraToma(ctx, "CONSULTA");
-        numeraGravaGuia(codigo, numeraZeros(codigoOperadora, 5) + numeraZeros(proximo, 7));
+        numeraTomaEGrava(ctx, "CONSULTA", [&](qlonglong proximo) { return numeraZeros(codigoOperadora, 5) + numeraZeros(proximo, 7); });
         return;
     }
 
@@ -273,18 +319,16 @@ void numeratiss(unsigned tipo)
     switch (tipo) {
     case 1:
         if (l.tem("CONSULTA")) {
-            const qlonglong proximo = numeraToma(ctx, "CONSULTA");
-            numeraGravaGuia(codigo, numeraTextoGuia(tc, proximo));
+            numeraTomaEGrava(ctx, "CONSULTA", [tc](qlonglong proximo) { return numeraTextoGuia(tc, proximo); });
         } else if (numeraUnimed(tc) && numeraPrefixo(QStringLiteral("NumeraGuiaUnimed")) > 0) {
             numeraGravaGuia(codigo, unimedPorAtendimento(QStringLiteral("NumeraGuiaUnimed")));
         }
         return;
     case 2:
         if (l.tem("SADT")) {
-            const qlonglong proximo = numeraToma(ctx, "SADT");
-            numeraGravaGuia(codigo, numeraTextoGuia(tc, proximo));
+            numeraTomaEGrava(ctx, "SADT", [tc](qlonglong proximo) { return numeraTextoGuia(tc, proximo); });
         } else if (l.tem("CONSULTA")) {
-            numeraGravaGuia(codigo, QString::number(numeraToma(ctx, "CONSULTA")));
+            numeraTomaEGrava(ctx, "CONSULTA", [](qlonglong proximo) { return QString::number(proximo); });
         } else if (numeraUnimed(tc) && numeraPrefixo(QStringLiteral("NumeraGuiaUnimed")) > 0) {
             numeraGravaGuia(codigo, unimedPorAtendimento(QStringLiteral("NumeraGuiaUnimed")));
         }
@@ -306,12 +350,12 @@ void numeratiss(unsigned tipo)
         }
         return;
     case 5:
-        if (l.tem("HONO_INDIVIDUAL")) numeraGravaGuia(codigo, QString::number(numeraToma(ctx, "HONO_INDIVIDUAL")));
+        if (l.tem("HONO_INDIVIDUAL")) numeraTomaEGrava(ctx, "HONO_INDIVIDUAL", [](qlonglong proximo) { return QString::number(proximo); });
         return;
     default:
         if (l.tem("INTERNACAO") || l.tem("SADT")) return;
         if (l.tem("CONSULTA"))
-            numeraGravaGuia(codigo, QString::number(numeraToma(ctx, "CONSULTA")));
+            numeraTomaEGrava(ctx, "CONSULTA", [](qlonglong proximo) { return QString::number(proximo); });
         else
             numeraGravaGuia(codigo, QString::number(codigo));
         return;

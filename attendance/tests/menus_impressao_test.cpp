@@ -33,6 +33,7 @@
 #include "data/DadosUsuarios.h"
 #include "data/Parametros.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/report/Capture.h"
 #include "platform/report/Document.h"
@@ -1440,6 +1441,38 @@ TEST_F(GuiasConta, TheGeneralEntryPicksTheGuidesTheAccountNeeds)
     ASSERT_GE(vistos.size(), 2u) << s(geral->transcript());
     EXPECT_TRUE(layouts[1].startsWith(QLatin1String("TFichaTissSADT"))) << s(layouts[1]);
     EXPECT_EQ(vistos.size(), 3u) << "the other-expenses guide follows";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GuiasConta, AGuideWhoseAttendanceAnotherStationHoldsDrawsNoNumber)
+{
+    // Printed before: only the guide number writes the attendance's row.
+    executa("UPDATE CPS1 SET IMPRESSO = '1' WHERE CODIGOCPS = 1");
+    db::Database outra;
+    ligaOutraEstacao(outra);
+    {
+        // The other workstation holds the attendance's row in its open transaction.
+        db::Transaction tr(&outra);
+        db::Query u(&outra, &tr);
+        u.setSql(QStringLiteral("UPDATE CPS1 SET A_CID = 'J18' WHERE CODIGOCPS = 1"));
+        u.execSQL();
+        geral->expect(ui::MsgKind::Error, QStringLiteral("O atendimento está sendo alterado em outra estação e a guia não foi numerada."));
+        guia("GuiaProcedimento1");
+        geral->verifyDone();
+        EXPECT_TRUE(vistos.empty());
+        EXPECT_EQ(s(lido("SELECT CONSULTA || '/' || SADT FROM NUMERAGUIA WHERE CONVENIO = 10")), "41/70") << "no number spent";
+        tr.rollback();
+    }
+    EXPECT_TRUE(lido("SELECT A_GUIA FROM CPS1 WHERE CODIGOCPS = 1").isEmpty());
+    // Once it lets go, the print takes the range's next number.
+    guia("GuiaProcedimento1");
+    geral->verifyDone();
+    EXPECT_EQ(vistos.size(), 1u) << s(geral->transcript());
+    EXPECT_EQ(s(lido("SELECT A_GUIA FROM CPS1 WHERE CODIGOCPS = 1")), "71");
+    outra.disconnect();
 }
 
 }  // namespace
