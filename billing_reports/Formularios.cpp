@@ -9,6 +9,7 @@
 #include "billing_reports/Ficha_CPS3.h"
 #include "billing_reports/Ficha_Interna2.h"
 #include "billing_reports/Ficha_TissSolInternacao.h"
+#include "billing_reports/FiltroProducao.h"
 #include "billing_reports/GuiaHonorarioIndividual.h"
 #include "billing_reports/GuiaResumoInternacao.h"
 #include "billing_reports/GuiasTissInternacao.h"
@@ -17,11 +18,14 @@
 #include "billing_reports/RelReciboC.h"
 #include "billing_reports/xFichaContaGeral.h"
 #include "billing_reports/xListaConvenio3.h"
+#include "billing_reports/xRelHonorarioGeral.h"
+#include "billing_reports/xRelHonorarioGeral1.h"
 #include "data/Arquivos.h"
 #include "data/DadosAtendimento.h"
 #include "data/DadosConvenios.h"
 #include "data/DadosEmpresa.h"
 #include "data/DescricoesGuia.h"
+#include "data/DadosUsuarios.h"
 #include "data/U_SGBD.h"
 #include "platform/db/ColumnText.h"
 #include "platform/db/DataSet.h"
@@ -75,6 +79,21 @@ db::Query* formBrRecibo(db::Query& q, const QVariantMap& k)
     q.setParam(QStringLiteral("C"), k.value(QStringLiteral("CODIGOCPS")));
     q.open();
     return &q;
+}
+
+// The production of the professional "MEDICO" in every attendance type,
+// from 2000 to a year ahead, as the production dialog asks for it.
+QString formBrProducao(const QVariantMap& k)
+{
+    producao::OpcoesFiltro o;
+    o.inicio = QDate(2000, 1, 1);
+    o.fim = QDate::currentDate().addYears(1);
+    o.medico1 = o.medico2 = k.value(QStringLiteral("MEDICO")).toInt();
+    db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
+    q.setSql(QStringLiteral("SELECT TIPO, DESCRICAO FROM TIPO WHERE TIPO <= 7 ORDER BY TIPO"));
+    for (q.open(); !q.eof(); q.next())
+        o.tipos << QStringLiteral("%1-%2").arg(q.field(0)->asInteger(), 2, 10, QLatin1Char('0')).arg(q.field(1)->asString());
+    return producao::montaFiltro(o).texto;
 }
 
 }  // namespace
@@ -195,6 +214,32 @@ void registerForms(report::FormRegistry& registro)
         TListaConvenio3 f;
         core::ListaCamposObrigatorios(db::columnText(DadosAtendimento()->CPS1, "CONVENIO").toInt(), f.ficha, false);
         return f.Documento();
+}
+
+    // The fee report of the professional "MEDICO", by professional and by date.
+    registro.add(QStringLiteral("TRelHonorarioGeral"), [](const QVariantMap& k) {
+        TRelHonorarioGeral r;
+        r.CPS->setParam(QStringLiteral("CONSULTA"), formBrProducao(k));
+        r.CPS->setParam(QStringLiteral("HONGLOSA"), 0);
+        r.w_DataInicial = QStringLiteral("01/01/2000 00:00");
+        r.w_DataFinal = QDate::currentDate().addYears(1).toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" 23:59");
+        r.w_Conta1 = QStringLiteral("1");
+        r.w_Conta2 = QStringLiteral("999999999");
+        r.w_TipoData = QStringLiteral("Emitido pelo Atendimento");
+        r.w_Usuario = QStringLiteral("Usuário:") + db::columnText(DadosUsuarios()->Vendedor, "A_NOME");
+        r.w_Titulo1 = QStringList{QStringLiteral(",01-AMBULATORIAL,02-EMERGÊNCIA,03-INTERNAMENTO")};
+        return r.gera();
+    });
+    registro.add(QStringLiteral("TRelHonorarioGeral1"), [](const QVariantMap& k) {
+        TRelHonorarioGeral1 r;
+        r.CPS->setParam(QStringLiteral("CONSULTA"), formBrProducao(k));
+        r.CPS->setParam(QStringLiteral("HONGLOSA"), 0);
+        r.w_DataInicial = QStringLiteral("01/01/2000 00:00");
+        r.w_DataFinal = QDate::currentDate().addYears(1).toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" 23:59");
+        r.w_Conta1 = QStringLiteral("1");
+        r.w_Conta2 = QStringLiteral("999999999");
+        r.w_Titulo1 = QStringList{QStringLiteral(",01-AMBULATORIAL,02-EMERGÊNCIA,03-INTERNAMENTO")};
+        return r.gera();
     });
     // The diagnosis authorisation sheet of the attendance "CODIGOCPS".
     registro.add(QStringLiteral("Ficha_CPS1"), [](const QVariantMap& k) {

@@ -7,6 +7,7 @@
 #include <QtWidgets/QPushButton>
 
 #include "billing_reports/xFiltroLancInt.h"
+#include "billing_reports/xFiltroProducao.h"
 #include "billing_reports/xFormConta.h"
 #include "platform/ui/ErrorHandler.h"
 #include "platform/ui/WindowRegistry.h"
@@ -21,6 +22,7 @@ void registerWindows(ui::WindowRegistry& registro)
 {
     registro.add<TFormConta>();
     registro.add<TFiltroLanc>();
+    registro.add<TFiltroProducao>();
 }
 
 void AbreContaInternamento(QWidget* dono, const QString& tipoAtendimento)

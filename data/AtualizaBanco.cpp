@@ -16,6 +16,8 @@ const char* esquemaBuscaFonetica();
 const char* esquemaBuscaParcial();
 // The bed occupation's script compiled in (data/EsquemaOcupacaoLeitos.cpp.in).
 const char* esquemaOcupacaoLeitos();
+// The professionals' fee script compiled in (data/EsquemaHonorario.cpp.in).
+const char* esquemaHonorario();
 
 namespace core {
 
@@ -168,6 +170,16 @@ void atualizaOcupacaoLeitos(db::Database& banco, ResultadoAtualizacao& r)
         comandos << QStringLiteral("GRANT EXECUTE ON FUNCTION MOMENTO_ENTRADA TO ROLE RELATORIO_LEITURA");
     // The procedures stand on the function.
     atualizaEmOrdem(banco, comandos, r);
+}
+
+// The fee procedures, the company units and the yearly fee record of a
+// database made before them, from the schema's own script, in its order
+// (the procedures stand on the columns the session's list adds). Nothing
+// runs once the fee procedure is there.
+void atualizaHonorario(db::Database& banco, ResultadoAtualizacao& r)
+{
+    if (atualizaTemObjeto(banco, "SELECT COUNT(*) FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME = :NOME", "HONORARIO")) return;
+    atualizaEmOrdem(banco, db::Script::split(QString::fromUtf8(esquemaHonorario())), r);
 }
 
 }  // namespace
@@ -723,6 +735,10 @@ const QStringList& ComandosAtualizacaoSessao()
 {
     static const QStringList lista{
         QStringLiteral("ALTER TABLE LEITOS_ESTADO ADD OBSERVACAO VARCHAR(100)"),
+        QStringLiteral("ALTER TABLE CPS2 ADD GLOSADATA TIMESTAMP"),
+        QStringLiteral("ALTER TABLE FECHAMENTO ADD OBSERVACAO VARCHAR(100)"),
+        QStringLiteral("ALTER TABLE FECHAMENTO ADD DATARECEBIMENTO DATE"),
+        QStringLiteral("ALTER TABLE CONVENIO ADD IMPOSTOMEDICO CHAR(1)"),
         QStringLiteral("ALTER TABLE SOLICITAGUIA2 ADD OPMEAUT CHAR(1)"),
         QStringLiteral("ALTER TABLE PRESCRICAOMODELO ADD INTERCORRENCIA CHAR(1)"),
         QStringLiteral("ALTER TABLE CPSOBS ADD RISCOSUICIDIO INTEGER"),
@@ -1071,6 +1087,7 @@ ResultadoAtualizacao AtualizaBanco(db::Database& banco, bool completa)
     if (completa)
         for (const AtualizaIndiceBusca& indice : kAtualizaIndicesBusca) atualizaIndiceBusca(banco, indice, r);
     atualizaOcupacaoLeitos(banco, r);
+    atualizaHonorario(banco, r);
     return r;
 }
 

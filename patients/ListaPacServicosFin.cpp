@@ -1,7 +1,9 @@
 #include "patients/ListaPacServicosFin.h"
 
+#include <QtCore/QDateTime>
 #include <QtCore/QLocale>
 #include <QtCore/QStringList>
+#include <QtCore/QTime>
 #include <QtCore/QVariant>
 #include <QtGui/QColor>
 #include <functional>
@@ -216,6 +218,25 @@ void TListaPacServicosFin::setPaciente(int codigopac)
 {
     pacfin->close();
     pacfin->setParam(QStringLiteral("CODIGOPAC"), codigopac);
+}
+
+void TListaPacServicosFin::setFiltro(const QDate& de, const QDate& ate, int convenio1, int convenio2, int medico1, int medico2)
+{
+    pacfin->close();
+    QString linha = QStringLiteral("where cps.a_datafat >= :FILTRODE and cps.a_datafat < :FILTROATE");
+    pacfin->setParam(QStringLiteral("FILTRODE"), QDateTime(de, QTime(0, 0)));
+    pacfin->setParam(QStringLiteral("FILTROATE"), QDateTime(ate.addDays(1), QTime(0, 0)));
+    if (convenio1 || convenio2) {
+        linha += QStringLiteral(" and cps.convenio between :FILTROCONV1 and :FILTROCONV2");
+        pacfin->setParam(QStringLiteral("FILTROCONV1"), convenio1);
+        pacfin->setParam(QStringLiteral("FILTROCONV2"), convenio2);
+    }
+    if (medico1 || medico2) {
+        linha += QStringLiteral(" and cps.a_medicos between :FILTROMED1 and :FILTROMED2");
+        pacfin->setParam(QStringLiteral("FILTROMED1"), medico1);
+        pacfin->setParam(QStringLiteral("FILTROMED2"), medico2);
+    }
+    pacfin->setSqlLine(10, linha + QStringLiteral(" group by 1,2,3,4,5,6,7,8,9,10"));
 }
 
 void TListaPacServicosFin::setPeriodo(const QString& inicio, const QString& fim)

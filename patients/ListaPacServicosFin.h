@@ -2,6 +2,7 @@
 // The billing list of a patient ("Faturamento por Paciente"): every charged
 // item of the patient's attendances, newest attendance first, with its
 // status, its invoice and the totals billed, not sent, disallowed and sent.
+#include <QtCore/QDate>
 #include <QtCore/QString>
 #include <memory>
 
@@ -22,6 +23,10 @@ public:
     ~TListaPacServicosFin();
     // The patient whose items are listed (bound as :CODIGOPAC).
     void setPaciente(int codigopac);
+    // Narrows the items to the attendances billed from `de` to `ate` (both
+    // whole days), of the insurers and professionals in the ranges given
+    // (an empty range: all); the values are bound.
+    void setFiltro(const QDate& de, const QDate& ate, int convenio1, int convenio2, int medico1, int medico2);
     // The period the opener shows in the header ("data até data2").
     void setPeriodo(const QString& inicio, const QString& fim);
     report::Report& relatorio() { return *m_relatorio; }

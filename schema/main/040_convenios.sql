@@ -144,6 +144,7 @@ CREATE TABLE CONVENIO (
   H_COFINS           DOUBLE PRECISION,
   H_PIS              DOUBLE PRECISION,
   H_CLS              DOUBLE PRECISION,
+  IMPOSTOMEDICO      CHAR(1),   -- "S": the fee reports do not compute the professional's taxes
   ORTPROT            NUMERIC(15,2),
   RAZAOSOCIAL        VARCHAR(40),
   TAXAEMEG           VARCHAR(8),

@@ -265,6 +265,7 @@ CREATE TABLE CPS2 (
   GLOSADEFINITIVA     CHAR(1),
   GLOSATIPO           SMALLINT,
   GLOSATIPO2          SMALLINT,
+  GLOSADATA           TIMESTAMP,   -- the day the item's denial was settled
   SUSTIPO             VARCHAR(2),
   SUSTIPOATO          VARCHAR(2),
   SUSCNPJ             VARCHAR(14),
