@@ -429,7 +429,7 @@ void TRelHonorarioGeral::monta()
     report::Band& rod = r.addBand(report::BandType::PageFooter, 8);
     rod.addShape(0, 0, L, 8, report::ShapeType::Rectangle).background = QColor(192, 192, 192);
     rotulo(rod, {}, QStringLiteral("Brenvoldt"), 1, 0.5, 40, 3.5, true);
-    rotulo(rod, {}, QStringLiteral("suporte.brenvoldt.com.br"), 1, 4, 40, 3.5);
+    rotulo(rod, {}, QStringLiteral("www.brenvoldt.com.br"), 1, 4, 40, 3.5);
     rod.addSystemData(45, 0.5, 30, 3.5, report::SystemData::Date, QStringLiteral("'Data: 'dd/MM/yyyy")).setFont(relHonFonte());
     rod.addSystemData(45, 4, 30, 3.5, report::SystemData::Time, QStringLiteral("'Horário: 'HH:mm")).setFont(relHonFonte());
     valor(rod, QStringLiteral("Usuario"), 78, 0.5, 60, 3.5, false);
