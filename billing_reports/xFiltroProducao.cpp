@@ -302,7 +302,8 @@ void TFiltroProducao::preencheTipos()
 void TFiltroProducao::showEvent(QShowEvent* e)
 {
     // The whole dialog on a 1366x768 screen.
-    resize(qMax(width(), 900), 700);
+    const QSize dica = sizeHint();
+    resize(qMax(dica.width(), 960), qMin(qMax(dica.height(), 560), 700));
     cbusuario->setChecked(false);
     cbusuario->setEnabled(true);
     dblkUsuario->setEnabled(false);

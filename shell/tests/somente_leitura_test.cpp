@@ -95,12 +95,14 @@ bool leituraMudaDados(const QString& nome, const QString& texto)
 // Controls whose words look like a change but only show, look up or use
 // the clipboard: the editor of a control's properties, the finger that
 // finds a patient, the list of an account's deleted items, the copy of
-// selected text, the appointment list's "Mostrar Agendas Travadas".
+// selected text, the appointment list's "Mostrar Agendas Travadas", the
+// production report's page-break box ("w_PulaPagina" reads as "apag").
 bool leituraSoOlha(const QString& nome)
 {
     static const QStringList nomes = {QStringLiteral("ExibirPropriedades"), QStringLiteral("ActIdentificaDigital"),
                                       QStringLiteral("SpeedButton63"), QStringLiteral("CopiaatendimentoMdico1"),
-                                      QStringLiteral("BotaoCopiarImagem"), QStringLiteral("BoxVazias")};
+                                      QStringLiteral("BotaoCopiarImagem"), QStringLiteral("BoxVazias"),
+                                      QStringLiteral("w_PulaPagina")};
     return nomes.contains(nome);
 }
 
