@@ -214,8 +214,7 @@ void registerForms(report::FormRegistry& registro)
         TListaConvenio3 f;
         core::ListaCamposObrigatorios(db::columnText(DadosAtendimento()->CPS1, "CONVENIO").toInt(), f.ficha, false);
         return f.Documento();
-}
-
+    });
     // The fee report of the professional "MEDICO", by professional and by date.
     registro.add(QStringLiteral("TRelHonorarioGeral"), [](const QVariantMap& k) {
         TRelHonorarioGeral r;
