@@ -225,6 +225,7 @@ struct TFicha_Interna2::Corrida {
     bool sComTitulo = false;
     // Lookups already made in this layout.
     QHash<QString, QString> apelidos, especialidades, visitas;
+    QHash<QString, QStringList> matMedConv;   // insurer|product -> TISS code, insurer's name
 };
 
 TFicha_Interna2::TFicha_Interna2(QObject* parent)
@@ -1104,9 +1105,10 @@ bool TFicha_Interna2::linhaMatMed(report::Band& b)
     if (!c.mmVisivel) return false;
     // 1. The insurer's TISS code and name of the product.
     const int produto = campo(q, "CODIGOMM").toInt();
-    QString codTiss, novoNome;
-    bool temConv = false;
-    {
+    // Read once a layout per insurer and product.
+    const QString chave = c.convenio + QLatin1Char('|') + QString::number(produto);
+    auto conv = c.matMedConv.constFind(chave);
+    if (conv == c.matMedConv.constEnd()) {
         db::Query mc(SGBD()->Fatura, SGBD()->TransFatura);
         mc.setSql(QStringLiteral("SELECT FIRST 1 Matmedconv.CODIGOMM, matmedconv.codigoconv, MatmedConv.codtiss, MatMedConv.NOVONOME FROM MATMEDCONV "
                                  "INNER JOIN MATMED Matmed ON (Matmedconv.CODIGOMM = Matmed.CODIGOMM) WHERE (MatMedConv.CONVENIO = :CONVENIO) and "
@@ -1114,12 +1116,13 @@ bool TFicha_Interna2::linhaMatMed(report::Band& b)
         mc.setParam(QStringLiteral("CONVENIO"), c.convenio.toInt());
         mc.setParam(QStringLiteral("codigoMM"), produto);
         mc.open();
-        temConv = !mc.isEmpty();
-        if (temConv) {
-            codTiss = mc.field(2)->asString().trimmed();
-            novoNome = mc.field(3)->asString().trimmed();
-        }
+        QStringList v;
+        if (!mc.isEmpty()) v << mc.field(2)->asString().trimmed() << mc.field(3)->asString().trimmed();
+        conv = c.matMedConv.insert(chave, v);
     }
+    const bool temConv = !conv->isEmpty();
+    const QString codTiss = temConv ? conv->at(0) : QString();
+    const QString novoNome = temConv ? conv->at(1) : QString();
     c.inicioLinha = c.corrida;
     const QString codamb = campo(q, "A_CODAMB");
     // 2.
