@@ -3,11 +3,13 @@
 #include <QtCore/QDate>
 #include <QtCore/QVariant>
 #include <functional>
+#include <initializer_list>
 #include <utility>
 
 #include "clinical_documents/FichaCPSMedBlocos.h"
 #include "clinical_documents/ReceitaComum.h"
 #include "clinical_documents/xFicha_CPSMed2.h"
+#include "core/Datas.h"
 #include "core/Formatacao.h"
 #include "data/Arquivos.h"
 #include "data/Dados.h"
@@ -654,6 +656,41 @@ QString TextoCodigo(const char* coluna, const QString& codigo)
 
 }  // namespace fichaupa
 
+namespace {
+
+// One coded row of the emergency-unit sheet: a box per option, an "X" in the
+// box whose code the column holds (a code outside the list marks nothing).
+struct FupaOpcao {
+    const char* codigo;
+    const char* texto;
+};
+
+double fupaLarguraTexto(const QString& t) { return 2.0 * t.size() + 3; }
+
+double fupaMarcas(Band& b, double x, double y, std::function<QString()> valor, std::initializer_list<FupaOpcao> opcoes)
+{
+    for (const FupaOpcao& o : opcoes) {
+        const QString codigo = QString::fromLatin1(o.codigo);
+        b.addShape(x, y + 0.2, 3.5, 3.5, ShapeType::Rectangle);
+        b.addExpression(x, y, 3.5, 4, [valor, codigo] { return valor() == codigo ? QStringLiteral("X") : QString(); }).setFont(fupaNegrito).align =
+            Align::Center;
+        const QString t = QString::fromUtf8(o.texto);
+        b.addLabel(x + 4.5, y, fupaLarguraTexto(t), 4, t, fupaNormal);
+        x += 4.5 + fupaLarguraTexto(t) + 2;
+    }
+    return x;
+}
+
+// A caption over its value inside a cell of the registration grid.
+void fupaCelula(Band& b, double x, double y, double w, const QString& rotulo, std::function<QString()> valor)
+{
+    b.addShape(x, y, w, 8, ShapeType::Rectangle);
+    b.addLabel(x + 1, y + 0.3, w - 2, 3.5, rotulo, Font(QStringLiteral("Arial"), 6, true));
+    b.addExpression(x + 1, y + 3.8, w - 2, 4, std::move(valor)).font = fupaNormal;
+}
+
+}  // namespace
+
 TFicha_ZJT_UPA_V11::TFicha_ZJT_UPA_V11(QObject* parent) : QObject(parent), m_relatorio(std::make_unique<Report>())
 {
     setObjectName(QStringLiteral("TFicha_ZJT_UPA_V11"));
@@ -662,75 +699,129 @@ TFicha_ZJT_UPA_V11::TFicha_ZJT_UPA_V11(QObject* parent) : QObject(parent), m_rel
     r.title = QStringLiteral("Ficha UPA");
     db::Query* cps = fupaCps();
     db::Query* pac = fupaPac();
+    db::Query* emp = DadosEmpresa()->Empresas;
     const auto campo = [cps](const char* c) { return fichaCpsMedCampo(cps, c); };
-    Band& cabV11 = r.addBand(BandType::PageHeader, 29);
-    fupaCabecalho(cabV11, L, [cps] { return fichaCpsMedCampo(cps, "DATASAIDA", "dd/MM/yyyy"); },
-                  [cps] { return fichaCpsMedCampo(cps, "HORASAIDA", "hh:mm"); });
-    // The installation's second header picture (its logo), beside the attendance number.
-    m_logoAdicional = &cabV11.addDbImage(L - 40, 0, 16, 14, QStringLiteral("LOGO"), DadosEmpresa()->Empresas);
+    const auto valor = [cps](const char* c) { return std::function<QString()>([cps, c] { return fichaCpsMedCampo(cps, c); }); };
+    const auto doPac = [pac](const char* c) { return std::function<QString()>([pac, c] { return fichaCpsMedCampo(pac, c); }); };
 
-    Band& id = r.addBand(BandType::Title, 20);
-    id.addShape(0, 1, L, 18, ShapeType::Rectangle);
-    id.addLabel(2, 0, 20, 3, QStringLiteral(" Paciente "), fupaNegrito);
-    fupaPar(id, 2, 3, 12, 100, QStringLiteral("Nome:"), [cps] { return fichaCpsMedCampo(cps, "A_NOME"); });
-    fupaPar(id, 120, 3, 10, 25, QStringLiteral("Nasc:"), [pac] { return fichaCpsMedCampo(pac, "NASC", "dd/MM/yyyy"); });
-    fupaPar(id, 158, 3, 12, L - 172, QStringLiteral("Idade:"), [pac, cps] { return fichacpsmed::fichaCpsMedIdade(pac, cps); });
-    fupaPar(id, 2, 8, 17, 120, QStringLiteral("Endereço:"), [pac] { return fichacpsmed::fichaCpsMedEndereco(pac); });
-    // The mother's name on a line of its own: beside the address it had no room.
-    fupaPar(id, 2, 12, 9, L - 13, QStringLiteral("Mãe:"), [pac] { return fichaCpsMedCampo(pac, "MAE"); });
+    Band& cab = r.addBand(BandType::PageHeader, 34);
+    cab.addDbImage(0, 0, 16, 14, QStringLiteral("LOGO"), emp);
+    cab.addExpression(18, 0, L - 38, 6, [emp] { return fichaCpsMedCampo(emp, "RAZAOSOCIAL"); }).font = Font(QStringLiteral("Arial"), 11, true);
+    cab.addExpression(18, 6, L - 38, 4, [emp] {
+        return fichaCpsMedCampo(emp, "ENDERECO") + QStringLiteral(" - ") + fichaCpsMedCampo(emp, "CIDADE") + QStringLiteral("   ") +
+               fichaCpsMedCampo(emp, "TELEFONE");
+    }).font = fupaNormal;
+    // The installation's second header picture (its logo), at the right.
+    m_logoAdicional = &cab.addDbImage(L - 18, 0, 16, 14, QStringLiteral("LOGO"), emp);
+    cab.addLabel(0, 15, L, 7, QStringLiteral("FICHA PRONTO ATENDIMENTO"), Font(QStringLiteral("Arial"), 13, true)).align = Align::Center;
+    // The service boxes: the age group is marked, the others are ticked by hand.
+    double x = 8;
+    for (const char* caixa : {"ADULTO", "PEDIATRIA", "ORTO", "CLINICO", "ODONTO"}) {
+        const QString t = QString::fromLatin1(caixa);
+        cab.addShape(x, 23.2, 3.5, 3.5, ShapeType::Rectangle);
+        if (t == QLatin1String("ADULTO") || t == QLatin1String("PEDIATRIA"))
+            cab.addExpression(x, 23, 3.5, 4, [this, t] {
+                if (m_anos < 0) return QString();
+                return (m_anos < 13) == (t == QLatin1String("PEDIATRIA")) ? QStringLiteral("X") : QString();
+            }).setFont(fupaNegrito).align = Align::Center;
+        cab.addLabel(x + 4.5, 23, 22, 4, t, fupaNegrito);
+        x += 36;
+    }
+    fupaCelula(cab, 0, 27.5, 60, QStringLiteral("Número do Atendimento"), valor("CODIGOCPS"));
+    fupaCelula(cab, 60, 27.5, 60, QStringLiteral("Data do Atendimento"), [cps] { return fichaCpsMedCampo(cps, "A_DATAFAT", "dd/MM/yyyy"); });
+    fupaCelula(cab, 120, 27.5, L - 120, QStringLiteral("Hora do Atendimento"), [cps] { return fichaCpsMedCampo(cps, "A_HORA", "hh:mm"); });
+    cab.height = 36;
+
+    Band& id = r.addBand(BandType::Title, 47);
+    id.addLabel(0, 0.5, L, 5, QStringLiteral("DADOS CADASTRAIS"), fupaFonteSecao);
+    double y = 5.5;
+    fupaCelula(id, 0, y, 120, QStringLiteral("Nome do Paciente"), valor("A_NOME"));
+    fupaCelula(id, 120, y, 30, QStringLiteral("Registro"), valor("CODIGOPAC"));
+    fupaCelula(id, 150, y, L - 150, QStringLiteral("Data de Nascimento"), [cps] { return fichaCpsMedCampo(cps, "NASC", "dd/MM/yyyy"); });
+    y += 8;
+    fupaCelula(id, 0, y, 100, QStringLiteral("Nome da mãe"), doPac("MAE"));
+    fupaCelula(id, 100, y, 20, QStringLiteral("SEXO"), valor("SEXO"));
+    fupaCelula(id, 120, y, 30, QStringLiteral("Raca Cor"), doPac("RacaCorDescric"));
+    fupaCelula(id, 150, y, L - 150, QStringLiteral("Idade"), [this] { return w_Idade; });
+    y += 8;
+    id.addShape(0, y, 70, 8, ShapeType::Rectangle);
+    id.addLabel(1, y + 0.3, 68, 3.5, QStringLiteral("Doc. Identificação (nº)"), Font(QStringLiteral("Arial"), 6, true));
+    id.addLabel(1, y + 3.8, 8, 4, QStringLiteral("Tipo"), fupaNegrito);
+    id.addLabel(9, y + 3.8, 6, 4, QStringLiteral("RG"), fupaNormal);
+    id.addExpression(16, y + 3.8, 53, 4, [this] { return w_Identidade; }).font = fupaNormal;
+    fupaCelula(id, 70, y, 60, QStringLiteral("CNS"), valor("MATRICULA"));
+    fupaCelula(id, 130, y, L - 130, QStringLiteral("CPF"), doPac("A_CPF"));
+    y += 8;
+    fupaCelula(id, 0, y, 110, QStringLiteral("Endereço(Rua)"), [this] { return w_Endereco; });
+    fupaCelula(id, 110, y, 20, QStringLiteral("Número"), doPac("NUMERO"));
+    fupaCelula(id, 130, y, L - 130, QStringLiteral("Complemento"), doPac("COMPLEMENTO"));
+    y += 8;
+    fupaCelula(id, 0, y, 50, QStringLiteral("Bairro"), doPac("BAIRRO"));
+    fupaCelula(id, 50, y, 45, QStringLiteral("Cidade"), doPac("CIDADE"));
+    fupaCelula(id, 95, y, 15, QStringLiteral("Estado"), doPac("UF"));
+    fupaCelula(id, 110, y, 20, QStringLiteral("CEP"), doPac("CEP"));
+    fupaCelula(id, 130, y, L - 130, QStringLiteral("Telefone"), [pac] {
+        const QString t = fichaCpsMedCampo(pac, "TELEFONE");
+        const QString c = fichaCpsMedCampo(pac, "CELULAR");
+        return t.isEmpty() || c.isEmpty() ? t + c : t + QStringLiteral(" / ") + c;
+    });
+    id.beforePrint = [this](Band&) {
+        QuickRepTitleBeforePrint();
+        return true;
+    };
 
     Band& queixa = r.addBand(BandType::Detail, 12);
     queixa.autoStretch = true;
-    queixa.addLabel(0, 1, L, 5, QStringLiteral("Queixas do Paciente"), fupaFonteSecao);
+    queixa.addLabel(0, 1, L, 5, QStringLiteral("QUEIXA PRINCIPAL:"), fupaFonteSecao);
     queixa.addRichText(0, 6, L, 5, [cps] {
         const QString t = fichaCpsMedCampo(cps, "ATENDIMENTO");
         return t.isEmpty() ? QString() : receita::rtfParaHtml(t);
     });
-    Band& exame = queixa.addChild(60);
-    exame.addLabel(0, 1, L, 5, QStringLiteral("Exame Fisico"), fupaFonteSecao);
-    exame.addExpression(0, 6, L, 4, [campo] {
-        return QStringLiteral("FC: ") + campo("FC") + QStringLiteral(" bpm   FR: ") + campo("FR") + QStringLiteral(" ipm   TA: ") + campo("TA1") +
-               QStringLiteral(" mmhg   Temp: ") + campo("TA2");
-    }).font = fupaNormal;
-    exame.addExpression(0, 10, L, 4, [campo] {
-        QStringList e;
-        for (const char* c : {"BEG", "EUPNEICO", "CORADO", "HIDRATADO"}) e << fichaupa::TextoCodigo(c, campo(c));
-        e.removeAll(QString());
-        return e.join(QStringLiteral(", "));
-    }).font = fupaNormal;
+    Band& exame = queixa.addChild(80);
+    exame.addLabel(0, 1, 30, 5, QStringLiteral("EXAME FÍSICO:"), fupaFonteSecao);
+    fupaPar(exame, 32, 1.5, 15, 15, QStringLiteral("FC(bmp): "), valor("FC"));
+    fupaPar(exame, 64, 1.5, 15, 15, QStringLiteral("FR(ipm)::"), valor("FR"));
+    fupaPar(exame, 96, 1.5, 18, 30, QStringLiteral("TA(mmHg):"), [campo] {
+        const QString a = campo("TA1");
+        const QString b = campo("TA2");
+        return b.isEmpty() ? a : a + QStringLiteral(" x ") + b;
+    });
+    y = 7;
+    fupaMarcas(exame, 0, y, valor("BEG"), {{"1", "BEG"}, {"2", "REG"}});
+    fupaMarcas(exame, 40, y, valor("EUPNEICO"), {{"1", "EUPNEICO"}, {"2", "DISPNÉICO"}});
+    fupaMarcas(exame, 0, y + 5, valor("CORADO"), {{"1", "CORADO"}, {"2", "DESCORADO"}});
+    fupaMarcas(exame, 60, y + 5, valor("HIDRATADO"), {{"1", "HIDRATADO"}, {"2", "DESIDRATADO"}});
     const struct {
         const char* titulo;
         const char* codigo;
         const char* achado;
-    } sistemas[] = {{"Cabeça e Pescoço", "CP", "CP_ALT"}, {"Respiratório", "RESP", "RESP_ALT"}, {"Cardio-vascular", "CV", "CV_ALT"},
+    } sistemas[] = {{"Cabeça e Pescoço", "CP", "CP_ALT"}, {"Respiratório", "RESP", "RESP_ALT"}, {"Cardio vascular", "CV", "CV_ALT"},
                     {"Abdome", "ABD", "ABD_ALT"},           {"Extremidades", "EX1", "EX1_OUTROS"}, {"Neurológico", "NEURO", "NEURO_ALT"}};
-    double y = 14;
+    y += 11;
     for (const auto& sis : sistemas) {
-        exame.addLabel(0, y, 35, 4, QString::fromUtf8(sis.titulo) + QStringLiteral(":"), fupaNegrito);
-        exame.addExpression(35, y, L - 35, 4, [campo, sis] {
-            const QString a = fichaupa::TextoCodigo("ALTERACAO", campo(sis.codigo));
-            const QString t = campo(sis.achado);
-            return a + (t.isEmpty() ? QString() : (a.isEmpty() ? QString() : QStringLiteral(" - ")) + t);
-        }).font = fupaNormal;
-        y += 4;
+        exame.addLabel(0, y, 32, 4, QString::fromUtf8(sis.titulo), fupaNegrito);
+        const double fim = fupaMarcas(exame, 33, y, valor(sis.codigo), {{"2", "SEM ALTERAÇÃO"}, {"1", "ALTERADO"}});
+        exame.addExpression(fim, y, L - fim, 4, valor(sis.achado)).font = fupaNormal;
+        y += 5;
     }
-    exame.addExpression(0, y + 1, L, 4, [campo] {
-        QStringList a;
-        // The older records kept hypertension as "1".
-        if (campo("ANTEC") == QLatin1String("S") || campo("ANTEC") == QLatin1String("1")) a << QStringLiteral("HAS");
-        if (campo("ANTEC1") == QLatin1String("S")) a << QStringLiteral("DM");
-        if (campo("ANTEC2") == QLatin1String("S")) a << QStringLiteral("Outros");
-        if (!campo("ANTEC_OUTROS").isEmpty()) a << campo("ANTEC_OUTROS");
-        return QStringLiteral("Antecedentes: ") + a.join(QStringLiteral(", "));
-    }).font = fupaNormal;
-    exame.addExpression(0, y + 5, L, 4, [campo] {
-        const QString o = campo("ALERGIA_OUTROS");
-        return QStringLiteral("Alergias: ") + fichaupa::TextoCodigo("ALERGIA", campo("ALERGIA")) + (o.isEmpty() ? QString() : QStringLiteral(" - ") + o);
-    }).font = fupaNormal;
-    exame.addExpression(0, y + 9, 120, 4, [campo] { return QStringLiteral("SD: ") + campo("SD"); }).font = fupaNormal;
-    exame.addExpression(120, y + 9, L - 120, 4, [campo] { return QStringLiteral("CID: ") + campo("A_CID"); }).font = fupaNegrito;
-    exame.addExpression(0, y + 13, L, 5, [campo] { return QStringLiteral("Classificação: ") + FichaCPSMedCorClasse(campo("GRAVIDADE")); }).font =
-        Font(QStringLiteral("Arial"), 9, true);
+    fupaPar(exame, 0, y, 10, 100, QStringLiteral("SD:"), valor("SD"));
+    fupaPar(exame, 120, y, 10, L - 130, QStringLiteral("CID:"), valor("A_CID"), fupaNegrito);
+    y += 5;
+    exame.addLabel(0, y, 24, 4, QStringLiteral("Antecedentes: "), fupaNegrito);
+    // The older records kept hypertension as "1".
+    x = fupaMarcas(exame, 25, y, [campo] { return campo("ANTEC") == QLatin1String("1") ? QStringLiteral("S") : campo("ANTEC"); }, {{"S", "HAS"}});
+    x = fupaMarcas(exame, x, y, valor("ANTEC1"), {{"S", "DM"}});
+    x = fupaMarcas(exame, x, y, valor("ANTEC2"), {{"S", "Outros:"}});
+    exame.addExpression(x, y, L - x, 4, valor("ANTEC_OUTROS")).font = fupaNormal;
+    y += 5;
+    exame.addLabel(0, y, 24, 4, QStringLiteral("Alergias:"), fupaNegrito);
+    x = fupaMarcas(exame, 25, y, valor("ALERGIA"), {{"1", "NÃO"}, {"2", "SIM"}});
+    exame.addExpression(x, y, L - x, 4, valor("ALERGIA_OUTROS")).font = fupaNormal;
+    y += 5;
+    exame.addLabel(0, y, 40, 4, QStringLiteral("Classificação de Risco:"), fupaNegrito);
+    fupaMarcas(exame, 41, y, valor("GRAVIDADE"), {{"O", "VERMELHO"}, {"L", "LARANJA"}, {"A", "AMARELO"}, {"E", "VERDE"}, {"Z", "AZUL"}});
+    exame.height = y + 6;
+
     Band& evolucao = exame.addChild(12);
     evolucao.autoStretch = true;
     evolucao.addLabel(0, 1, L, 5, QStringLiteral("Evolução"), fupaFonteSecao);
@@ -738,33 +829,69 @@ TFicha_ZJT_UPA_V11::TFicha_ZJT_UPA_V11(QObject* parent) : QObject(parent), m_rel
         const QString t = fichaCpsMedCampo(cps, "TRATAMENTO");
         return t.isEmpty() ? QString() : receita::rtfParaHtml(t);
     });
-    Band& fim = evolucao.addChild(10);
-    fim.addExpression(0, 1, 90, 4, [campo] { return QStringLiteral("Conduta: ") + fichaupa::TextoCodigo("CONDUTA", campo("CONDUTA")); }).font = fupaNegrito;
-    fim.addExpression(92, 1, L - 92, 4, [campo] {
-        return QStringLiteral("Destino da Alta: ") + fichaupa::TextoCodigo("DESTINOALTA", campo("DESTINOALTA"));
-    }).font = fupaNegrito;
+    Band& fim = evolucao.addChild(12);
+    fim.addLabel(0, 1, 24, 4, QStringLiteral("Conduta:"), fupaNegrito);
+    fupaMarcas(fim, 25, 1, valor("CONDUTA"), {{"1", "Plano Diagnóstico"}, {"2", "Observação"}, {"3", "Sala Vermelha"}, {"4", "Alta"}});
+    fim.addLabel(0, 6, 24, 4, QStringLiteral("Destino,se alta:"), fupaNegrito);
+    fupaMarcas(fim, 25, 6, valor("DESTINOALTA"),
+               {{"1", "Domicílio"}, {"2", "Transferência"}, {"3", "Óbito"}, {"4", "Internamento"}, {"5", "por evasão"}});
 
-    Band& ass = r.addBand(BandType::Summary, 30);
-    ass.beforePrint = [this, cps](Band&) {
-        const FupaAssinatura a = fupaMedico(fichaCpsMedCampo(cps, "MEDRESP"));
-        m_medico = a.nome;
-        m_conselho = a.conselho;
-        fichacpsmed::fichaCpsMedPoeAssinatura(m_assinatura, a.imagem);
-        return true;
-    };
-    m_assinatura = &ass.addImage(L / 2 - 30, 2, 60, 16, QImage());
-    ass.addShape(L / 2 - 45, 19, 90, 0.3, ShapeType::HorizontalLine);
-    ass.addExpression(L / 2 - 45, 20, 90, 4, [this] { return m_medico; }).setFont(fupaNormal).align = Align::Center;
-    ass.addExpression(L / 2 - 45, 24, 90, 4, [this] { return m_conselho; }).setFont(fupaNormal).align = Align::Center;
+    Band& ass = r.addBand(BandType::Summary, 22);
+    ass.addSystemData(0, 4, 30, 4, SystemData::Date, QStringLiteral("'Data: 'dd/MM/yyyy")).font = fupaNormal;
+    ass.addSystemData(32, 4, 25, 4, SystemData::Time, QStringLiteral("'Hora: 'hh:mm")).font = fupaNormal;
+    ass.addShape(L - 95, 12, 90, 0.3, ShapeType::HorizontalLine);
+    ass.addExpression(L - 95, 13, 90, 4, [this] { return m_medico; }).setFont(fupaNormal).align = Align::Center;
+    ass.addExpression(L - 95, 17, 90, 4, [this] { return m_conselho; }).setFont(fupaNormal).align = Align::Center;
     fupaRodape(r, L, QStringLiteral("Ficha_ZJT_UPA_V11"), [] { return fupaUsuario(); });
 }
 
 TFicha_ZJT_UPA_V11::~TFicha_ZJT_UPA_V11() = default;
 
-report::Document TFicha_ZJT_UPA_V11::Documento()
+void TFicha_ZJT_UPA_V11::QuickRepBeforePrint()
 {
+    // The latest saved record of the window is the one printed.
+    db::Query* cps = fupaCps();
+    if (cps->state() == db::State::Browse) {
+        const QVariant atual = cps->fieldByName(QStringLiteral("CODIGOCPS"))->value();
+        cps->close();
+        cps->open();
+        if (!atual.isNull()) cps->locate(QStringLiteral("CODIGOCPS"), {atual});
+    }
+    Dados()->FixaPaciente(fichaCpsMedCampo(cps, "CODIGOPAC"));
+    fupaLocalizaConvenio(cps->fieldByName(QStringLiteral("CONVENIO"))->value());
+    db::Query* pac = fupaPac();
+    w_Endereco = fichaCpsMedCampo(pac, "ENDERECO");
+    const QDate nasc = pac->active() && !pac->isEmpty() ? pac->fieldByName(QStringLiteral("NASC"))->asDateTime().date() : QDate();
+    const QDate em = cps->active() && !cps->isEmpty() ? cps->fieldByName(QStringLiteral("A_DATAFAT"))->asDateTime().date() : QDate();
+    // Without a birth date neither age box is marked.
+    m_anos = nasc.isValid() && em.isValid() ? core::CalculaIdade(nasc, em) : -1;
+    if (m_anos < 0)
+        w_Idade.clear();
+    else
+        w_Idade = LeParametro(QStringLiteral("idadecompleta")).trimmed() == QLatin1String("S") ? core::IdadeExtenso(nasc, em).trimmed() : QString::number(m_anos);
     LogoAdicional = LeParametro(QStringLiteral("FichaProntoAtendimentoLogoAdicional")).trimmed() == QLatin1String("S");
     m_logoAdicional->visible = LogoAdicional;
-    Dados()->FixaPaciente(fichaCpsMedCampo(fupaCps(), "CODIGOPAC"));
+}
+
+void TFicha_ZJT_UPA_V11::QuickRepTitleBeforePrint()
+{
+    w_Identidade = fichaCpsMedCampo(fupaPac(), "IDENTIDADE");
+    // The professional who prints the sheet: the logged-in user's.
+    m_medico.clear();
+    m_conselho.clear();
+    const QVariant codigo = DadosUsuarios()->Vendedor->active() && !DadosUsuarios()->Vendedor->isEmpty()
+                                ? DadosUsuarios()->Vendedor->fieldByName(QStringLiteral("MEDICO"))->value()
+                                : QVariant();
+    if (codigo.isNull()) return;
+    const QVariantMap m = fichacpsmed::fichaCpsMedLinha(
+        QStringLiteral("SELECT A_NOME, A_CREMEB, UFCREMEB, TIPOCONSELHO FROM MEDICOS WHERE A_MEDICOS = :M"), {{QStringLiteral("M"), codigo.toInt()}});
+    if (m.isEmpty()) return;
+    m_medico = fichaCpsMedTx(m, "A_NOME");
+    m_conselho = fichaCpsMedTx(m, "TIPOCONSELHO") + QStringLiteral(":") + fichaCpsMedTx(m, "A_CREMEB") + QStringLiteral(" / ") + fichaCpsMedTx(m, "UFCREMEB");
+}
+
+report::Document TFicha_ZJT_UPA_V11::Documento()
+{
+    QuickRepBeforePrint();
     return m_relatorio->layout();
 }

@@ -152,11 +152,16 @@ public:
     report::Document Documento();
     // FichaProntoAtendimentoLogoAdicional, read at every print: the second header picture.
     bool LogoAdicional = false;
+    // Report start: the attendance read again, the patient, the insurer, address and age.
+    void QuickRepBeforePrint();
+    // The identity number and the logged-in user's professional block.
+    void QuickRepTitleBeforePrint();
+    QString w_Endereco, w_Idade, w_Identidade;
 
 private:
     std::unique_ptr<report::Report> m_relatorio;
     report::ImageItem* m_logoAdicional = nullptr;
-    report::ImageItem* m_assinatura = nullptr;
+    int m_anos = -1;   // whole years at the attendance; -1 without a birth date
     QString m_medico, m_conselho;
 };
 

@@ -2,6 +2,7 @@
 // and menus, and the attendance sheet they print: the layout the parameters
 // choose, the plain sheet's fields, the first-print stamp, the header
 // company, and the checks and corrections before the account menu opens.
+#include <cmath>
 #include <gtest/gtest.h>
 
 #include <QtCore/QBuffer>
@@ -1268,22 +1269,116 @@ TEST_F(MenusImpressao, EmergencyUnitSheetPartOneWithItsSecondHeaderPictureOnlyWh
 
 namespace {
 
+// Whether the sheet's n-th option `opcao` has an "X" in its box, just left of it.
+bool upaMarcado(const report::TextCapture& c, const char* opcao, size_t n = 0)
+{
+    const std::vector<report::CapturedItem> os = c.find(QString::fromUtf8(opcao));
+    if (n >= os.size()) return false;
+    const report::CapturedItem& o = os[n];
+    for (const report::CapturedItem& x : c.find(QStringLiteral("X")))
+        if (x.page == o.page && std::abs(x.y - o.y) < 0.5 && x.x < o.x && x.x > o.x - 6) return true;
+    return false;
+}
+
 // The antecedents row of the emergency-unit sheet: HAS marked by "1" or "S",
 // DM and the others only by "S".
 TEST_F(MenusImpressao, EmergencyUnitSheetPartOneMarksHypertensionByOneOrS)
 {
     item("FichadeProntoAtendimentoParte11")->setVisible(true);
     struct Caso {
-        const char *antec, *antec1, *esperado;
+        const char *antec, *antec1;
+        bool has, dm;
     };
-    for (const Caso& c : {Caso{"1", "1", "Antecedentes: HAS"}, Caso{"S", "S", "Antecedentes: HAS, DM"}, Caso{"N", "1", "Antecedentes: "}}) {
+    for (const Caso& c : {Caso{"1", "1", true, false}, Caso{"S", "S", true, true}, Caso{"N", "1", false, false}}) {
         executa("UPDATE CPS1 SET ANTEC = :P0, ANTEC1 = :P1 WHERE CODIGOCPS = 1", {QString::fromLatin1(c.antec), QString::fromLatin1(c.antec1)});
         vaiPara(1);
         clica("BitBtn1");
         clicaMenu(janela->PopAtendimento, "FichadeProntoAtendimentoParte11");
         ASSERT_FALSE(vistos.empty());
-        EXPECT_TRUE(vistos.back().contains(QString::fromLatin1(c.esperado))) << c.antec << c.antec1 << "\n" << s(vistos.back().toString());
+        EXPECT_TRUE(vistos.back().contains(QStringLiteral("Antecedentes: ")));
+        EXPECT_EQ(upaMarcado(vistos.back(), "HAS"), c.has) << c.antec << c.antec1 << "\n" << s(vistos.back().toString());
+        EXPECT_EQ(upaMarcado(vistos.back(), "DM"), c.dm) << c.antec << c.antec1;
+        EXPECT_FALSE(upaMarcado(vistos.back(), "Outros:"));
     }
+}
+
+// Every coded row puts its "X" before the option its code names; a code
+// outside the list marks nothing; the age box turns ADULTO at 13 whole years.
+TEST_F(MenusImpressao, EmergencyUnitSheetPartOneMarksEachCodeAndTheAgeGroup)
+{
+    item("FichadeProntoAtendimentoParte11")->setVisible(true);
+    executa("UPDATE USUARIOS SET MEDICO = 1 WHERE CODIGO = 1");
+    sessao(1);
+    executa("UPDATE PACIENTE SET IDENTIDADE = '0998877', A_CPF = '11122233344', ENDERECO = '  RUA DAS FLORES  ', BAIRRO = 'CENTRO' WHERE CODIGOPAC = 1");
+    struct Caso {
+        const char* nasc;   // attendance of 10/03/2026
+        const char *beg, *eupneico, *corado, *hidratado, *cp, *cv, *alergia, *gravidade, *conduta, *destino;
+        const char* marcados[8];
+        const char* livres[8];
+        const char* idadeX;   // the age box marked
+    };
+    const Caso casos[] = {
+        {"2013-03-10", "1", "2", "1", "2", "2", "1", "1", "O", "3", "5",
+         {"BEG", "DISPNÉICO", "CORADO", "DESIDRATADO", "NÃO", "VERMELHO", "Sala Vermelha", "por evasão"},
+         {"REG", "EUPNEICO", "DESCORADO", "HIDRATADO", "SIM", "LARANJA", "Alta", "Domicílio"},
+         "ADULTO"},
+        {"2013-03-11", "2", "1", "2", "1", "1", "2", "2", "Z", "1", "1",
+         {"REG", "EUPNEICO", "DESCORADO", "HIDRATADO", "SIM", "AZUL", "Plano Diagnóstico", "Domicílio"},
+         {"BEG", "DISPNÉICO", "CORADO", "DESIDRATADO", "NÃO", "VERDE", "Observação", "Óbito"},
+         "PEDIATRIA"},
+        // Codes outside the lists: no mark in those rows.
+        {"2025-01-10", "9", "", "0", "3", "7", "", "X", "Q", "9", "0",
+         {},
+         {"BEG", "REG", "EUPNEICO", "DISPNÉICO", "CORADO", "DESCORADO", "NÃO", "SIM"},
+         "PEDIATRIA"},
+    };
+    for (const Caso& c : casos) {
+        executa("UPDATE PACIENTE SET NASC = :P0 WHERE CODIGOPAC = 1", {QString::fromLatin1(c.nasc)});
+        // Changed behind the shared patient row: read it again.
+        DadosPacientes()->Paciente->close();
+        executa("UPDATE CPS1 SET BEG = :P0, EUPNEICO = :P1, CORADO = :P2, HIDRATADO = :P3, CP = :P4, CV = :P5, ALERGIA = :P6, GRAVIDADE = :P7, "
+                "CONDUTA = :P8, DESTINOALTA = :P9 WHERE CODIGOCPS = 1",
+                {QString::fromUtf8(c.beg), QString::fromUtf8(c.eupneico), QString::fromUtf8(c.corado), QString::fromUtf8(c.hidratado),
+                 QString::fromUtf8(c.cp), QString::fromUtf8(c.cv), QString::fromUtf8(c.alergia), QString::fromUtf8(c.gravidade),
+                 QString::fromUtf8(c.conduta), QString::fromUtf8(c.destino)});
+        vaiPara(1);
+        clica("BitBtn1");
+        clicaMenu(janela->PopAtendimento, "FichadeProntoAtendimentoParte11");
+        ASSERT_FALSE(vistos.empty());
+        const report::TextCapture& t = vistos.back();
+        for (const char* m : c.marcados)
+            if (m) EXPECT_TRUE(upaMarcado(t, m)) << c.nasc << " " << m << "\n" << s(t.toString());
+        for (const char* m : c.livres)
+            if (m) EXPECT_FALSE(upaMarcado(t, m)) << c.nasc << " " << m;
+        // Head and neck (first row) and the cardiovascular row (third).
+        const bool cpSem = QLatin1String(c.cp) == QLatin1String("2"), cvSem = QLatin1String(c.cv) == QLatin1String("2");
+        const bool cpAlt = QLatin1String(c.cp) == QLatin1String("1"), cvAlt = QLatin1String(c.cv) == QLatin1String("1");
+        EXPECT_EQ(upaMarcado(t, "SEM ALTERAÇÃO", 0), cpSem) << c.nasc;
+        EXPECT_EQ(upaMarcado(t, "ALTERADO", 0), cpAlt) << c.nasc;
+        EXPECT_EQ(upaMarcado(t, "SEM ALTERAÇÃO", 2), cvSem) << c.nasc;
+        EXPECT_EQ(upaMarcado(t, "ALTERADO", 2), cvAlt) << c.nasc;
+        EXPECT_FALSE(upaMarcado(t, "SEM ALTERAÇÃO", 1)) << "the breathing row has no code";
+        const bool adulto = QLatin1String(c.idadeX) == QLatin1String("ADULTO");
+        EXPECT_EQ(upaMarcado(t, "ADULTO"), adulto) << c.nasc;
+        EXPECT_EQ(upaMarcado(t, "PEDIATRIA"), !adulto) << c.nasc;
+        EXPECT_FALSE(upaMarcado(t, "ORTO"));
+        for (const char* f : {"FICHA PRONTO ATENDIMENTO", "DADOS CADASTRAIS", "Número do Atendimento", "Nome da mãe", "ANA DA SILVA", "Raca Cor",
+                              "Doc. Identificação (nº)", "RG", "0998877", "11122233344", "Endereço(Rua)", "RUA DAS FLORES", "CENTRO", "Cardio vascular",
+                              "Destino,se alta:", "FR(ipm)::", "TA(mmHg):", "EXAME FÍSICO:", "DR. TESTE", "CRM:4455 / BA"})
+            EXPECT_TRUE(t.contains(QString::fromUtf8(f))) << f;
+    }
+    // The full age when the installation asks for it (14 months at the attendance).
+    parametro(QStringLiteral("idadecompleta"), QStringLiteral("S"));
+    clica("BitBtn1");
+    clicaMenu(janela->PopAtendimento, "FichadeProntoAtendimentoParte11");
+    EXPECT_TRUE(vistos.back().contains(QStringLiteral("1 Ano 2 Meses"))) << s(vistos.back().toString());
+    // A user with no professional: the block stays empty, no other physician.
+    executa("UPDATE USUARIOS SET MEDICO = NULL WHERE CODIGO = 1");
+    sessao(1);
+    clica("BitBtn1");
+    clicaMenu(janela->PopAtendimento, "FichadeProntoAtendimentoParte11");
+    EXPECT_FALSE(vistos.back().contains(QStringLiteral("DR. TESTE")));
+    EXPECT_FALSE(vistos.back().contains(QStringLiteral("CRM:4455 / BA")));
 }
 
 }  // namespace

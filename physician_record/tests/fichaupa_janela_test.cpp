@@ -34,6 +34,7 @@ protected:
         executa("INSERT INTO ESPECIALIDADE (NOME, CODESP, CODIGOSUS) VALUES ('Clinica Medica', '10', '0301060096')");
         executa("INSERT INTO SERVICOS (CODIGOSERV, A_CODAMB, A_NOME, TABELA, GRUPOSUS, ATIVO) VALUES (900, '01060096', 'CONSULTA UPA', 1, '03', 'S')");
         executa("UPDATE USUARIOS SET MEDICO = 1 WHERE CODIGO = 5");
+        executa("UPDATE MEDICOS SET TIPOCONSELHO = 'CRM', A_CREMEB = '4455', UFCREMEB = 'BA' WHERE A_MEDICOS = 1");
         executa("UPDATE CPS1 SET CODIGOPLA = 2, ESPECIALIDADE = '10', SD = NULL, GRAVIDADE = 'A' WHERE CODIGOCPS = 1");
         logaUsuario(5);
         abreAtendimento(1);
@@ -97,9 +98,20 @@ TEST_F(FichaUPAJanela, FillsConfirmsAndPrintsAnEmergencyAttendance)
     botao("BotaoImprimir")->click();
     ASSERT_EQ(impressos.size(), 1u);
     const QString t = report::captureText(impressos[0]).toString();
-    for (const char* esperado : {"Queixas do Paciente", "Falta de ar", "FC: 110 bpm", "REG", "Classificação: AMARELO", "Conduta: Alta",
-                                 "Destino da Alta: Óbito", "Ficha_ZJT_UPA_V11"})
-        EXPECT_TRUE(t.contains(QString::fromUtf8(esperado))) << esperado << "\n" << s(t);
+    const report::TextCapture cap = report::captureText(impressos[0]);
+    for (const char* esperado : {"QUEIXA PRINCIPAL:", "Falta de ar", "FC(bmp): ", "110", "Classificação de Risco:", "Conduta:", "Destino,se alta:",
+                                 "DR. TESTE", "CRM:4455 / BA", "Ficha_ZJT_UPA_V11"})
+        EXPECT_TRUE(cap.contains(QString::fromUtf8(esperado))) << esperado << "\n" << s(t);
+    // The chosen codes: an "X" just left of REG, AMARELO, Alta and Óbito only.
+    const auto marcado = [&cap](const char* opcao) {
+        const report::CapturedItem* o = cap.first(QString::fromUtf8(opcao));
+        if (!o) return false;
+        for (const report::CapturedItem& x : cap.find(QStringLiteral("X")))
+            if (x.page == o->page && x.y > o->y - 0.5 && x.y < o->y + 0.5 && x.x < o->x && x.x > o->x - 6) return true;
+        return false;
+    };
+    for (const char* m : {"REG", "AMARELO", "Alta", "Óbito"}) EXPECT_TRUE(marcado(m)) << m << "\n" << s(t);
+    for (const char* m : {"BEG", "VERMELHO", "Observação", "Domicílio"}) EXPECT_FALSE(marcado(m)) << m;
     // The consultation of the specialty goes into the account once.
     botao("BotaoImprimir")->click();
     EXPECT_EQ(valor("SELECT COUNT(*) FROM CPS2 WHERE CODIGOCPS2 = 1 AND GRUPOSUS = '03' AND CODIGOAMB = '01060096'").toInt(), 1);
