@@ -150,6 +150,8 @@ std::vector<CutText> cutTexts(const Document& doc)
             const double needed = metrics::textWidth(e.text, e.font);
             if (needed > e.rect.width() + kCaptureFolga) out.push_back({page.number, e.text, e.rect.width(), needed});
         }
+    for (const Page& page : doc.pages)
+        for (const ClippedLines& c : page.clipped) out.push_back({page.number, c.text, c.box.height(), c.needed, c.lines});
     return out;
 }
 

@@ -38,12 +38,15 @@ public:
 
 TextCapture captureText(const Document& doc);
 
-// A text line drawn wider than its box: the printer cuts it at the box's sides.
+// A text line drawn wider than its box: the printer cuts it at the box's
+// sides; or the lines of a memo its box did not show (a band that does not
+// grow clips them): then `lines` counts them and the measures are heights.
 struct CutText {
     int page = 0;
     QString text;
     double width = 0;    // of the box, mm
     double needed = 0;   // by the text, mm
+    int lines = 0;       // memo lines not shown; 0 for a line cut at its sides
 };
 std::vector<CutText> cutTexts(const Document& doc);
 

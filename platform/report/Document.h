@@ -48,11 +48,22 @@ struct Element {
     QRectF anchor;         // the item's own rectangle, for autosize
 };
 
+// Lines of a memo (or of a wrapped text) that its box, in a band that does
+// not grow, had no room for: never drawn, kept so that the check of cut
+// texts tells of them.
+struct ClippedLines {
+    QRectF box;            // the item's box on the page, mm
+    QString text;          // the lines not shown, one after the other
+    double needed = 0;     // mm the whole text needs, from the box's top
+    int lines = 0;         // lines not shown
+};
+
 struct Page {
     QSizeF size;           // mm, as the sheet lies
     Orientation orientation = Orientation::Portrait;
     int number = 0;        // within the job, from 1
     std::vector<Element> elements;
+    std::vector<ClippedLines> clipped;
 };
 
 struct Document {

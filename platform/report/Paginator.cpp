@@ -1,5 +1,6 @@
 #include "platform/report/Paginator.h"
 
+#include <QtCore/QStringList>
 #include <QtGui/QAbstractTextDocumentLayout>
 #include <QtGui/QTextBlock>
 #include <QtGui/QTextDocument>
@@ -220,6 +221,10 @@ Paginator::Block Paginator::render(Band& band, db::Query* ds)
             out.elements.push_back(std::move(e));
             out.cuts.push_back(std::move(cuts));
         }
+        for (ClippedLines c : p.block.clipped) {
+            c.box.translate(0, shift[i]);
+            out.clipped.push_back(std::move(c));
+        }
     }
     return out;
 }
@@ -314,19 +319,52 @@ void Paginator::renderItem(const Item& item, const Band& band, db::Query* ds, Bl
     case ItemKind::Memo: {
         const QString text = metrics::normalizeBreaks(value(item, ds));
         if (item.kind() == ItemKind::Memo || item.wordWrap) {
-            const std::vector<metrics::Line> lines = metrics::wrap(text, item.font, r.width());
-            const double lh = metrics::lineHeight(item.font);
+            Font font = item.font;
+            std::vector<metrics::Line> lines = metrics::wrap(text, font, r.width());
+            double lh = metrics::lineHeight(font);
+            const auto cabem = [&r](double altura) { return std::max<size_t>(1, static_cast<size_t>((r.height() + eps) / altura)); };
+            if (!band.autoStretch && item.fit == Fit::Shrink && lines.size() > cabem(lh)) {
+                // A box that does not grow takes its lines at a smaller
+                // size, down to the floor, before it leaves any out.
+                if (font.size <= 0) font.size = 10;
+                const double floor = std::min(font.size, minimumFontSize);
+                Font menor = font;
+                for (double size = font.size - 0.5; size > floor - 0.5 + eps; size -= 0.5) {
+                    menor.size = std::max(size, floor);
+                    std::vector<metrics::Line> l = metrics::wrap(text, menor, r.width());
+                    const bool coube = l.size() <= cabem(metrics::lineHeight(menor));
+                    if (coube || menor.size <= floor + eps) {
+                        font = menor;
+                        lines = std::move(l);
+                        lh = metrics::lineHeight(font);
+                        if (coube) break;
+                    }
+                }
+            }
             size_t shown = lines.size();
             if (band.autoStretch) {
                 height = std::max(r.height(), lh * lines.size());
             } else {
                 // A band that does not stretch clips the memo to its rectangle.
-                shown = std::min(lines.size(), std::max<size_t>(1, static_cast<size_t>((r.height() + eps) / lh)));
+                shown = std::min(lines.size(), cabem(lh));
+            }
+            if (shown < lines.size()) {
+                // What the box leaves out is told, not silently lost.
+                ClippedLines c;
+                c.box = r;
+                c.needed = lh * lines.size();
+                QStringList resto;
+                for (size_t i = shown; i < lines.size(); ++i)
+                    if (!lines[i].text.trimmed().isEmpty()) resto << lines[i].text;
+                c.lines = static_cast<int>(resto.size());
+                c.text = resto.join(QLatin1Char(' '));
+                if (c.lines > 0) out.clipped.push_back(std::move(c));
             }
             if (hasFrame(item)) push(frameElement(item, QRectF(r.left(), r.top(), r.width(), height)));
             for (size_t i = 0; i < shown; ++i) {
                 if (lines[i].text.isEmpty()) continue;
                 Element e = textElement(lines[i].text, QRectF(r.left(), r.top() + i * lh, r.width(), lh));
+                e.font = font;
                 e.valign = VAlign::Top;
                 // The last line of a justified paragraph keeps its natural spacing.
                 if (e.align == Align::Justify && lines[i].endsParagraph) e.align = Align::Left;
@@ -461,6 +499,10 @@ void Paginator::put(const Block& block)
         translate(e, x, m_cursor);
         page.elements.push_back(std::move(e));
     }
+    for (ClippedLines c : block.clipped) {
+        c.box.translate(x, m_cursor);
+        page.clipped.push_back(std::move(c));
+    }
     m_cursor += block.height;
 }
 
@@ -509,6 +551,16 @@ void Paginator::split(const Block& block, double cut, Block& head, Block& tail)
 {
     head.height = cut;
     tail.height = block.height - cut;
+    // A clipped memo never splits: its lines go where its box begins.
+    for (const ClippedLines& c : block.clipped) {
+        if (c.box.top() < cut - eps) {
+            head.clipped.push_back(c);
+        } else {
+            ClippedLines t = c;
+            t.box.translate(0, -cut);
+            tail.clipped.push_back(std::move(t));
+        }
+    }
     for (size_t i = 0; i < block.elements.size(); ++i) {
         const Element& e = block.elements[i];
         const auto& cuts = block.cuts[i];

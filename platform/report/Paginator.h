@@ -25,6 +25,7 @@ private:
     struct Block {
         std::vector<Element> elements;
         std::vector<std::vector<double>> cuts;   // per element: where a rich text may be split
+        std::vector<ClippedLines> clipped;       // memo lines the band had no room for
         double height = 0;
     };
 

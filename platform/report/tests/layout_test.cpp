@@ -209,7 +209,9 @@ struct MemoCase {
 class MemoBand : public ReportLayout, public ::testing::WithParamInterface<MemoCase> {};
 
 // A long memo in a stretching band takes as many lines as it needs and pushes
-// down what is printed under it; a fixed band keeps its height and cuts the memo.
+// down what is printed under it; a fixed band keeps its height and the memo
+// takes a smaller size inside its box (what even the floor leaves out is cut,
+// and told: below).
 TEST_P(MemoBand, GrowsTheBandOnlyWhenItStretches)
 {
     const QString text = QStringLiteral("Paciente refere dor abdominal difusa há três dias, com piora "
@@ -221,7 +223,8 @@ TEST_P(MemoBand, GrowsTheBandOnlyWhenItStretches)
     d.addLabel(0, 7, 60, 5, QStringLiteral("Assinatura"));
     d.addLabel(70, 0, 30, 5, QStringLiteral("Lado"));
     r.addBand(BandType::Summary, 5).addLabel(0, 0, 30, 5, QStringLiteral("Fim"));
-    const TextCapture cap = captureText(r.layout());
+    const Document doc = r.layout();
+    const TextCapture cap = captureText(doc);
 
     QStringList lines;
     double lastLine = 0;
@@ -238,11 +241,14 @@ TEST_P(MemoBand, GrowsTheBandOnlyWhenItStretches)
         EXPECT_EQ(lines.join(' '), text);
         EXPECT_NEAR(signature, lastLine + 2, 0.01);   // keeps its 2 mm under the memo
         EXPECT_NEAR(end, signature + 5, 0.01);        // and the band ends 0 mm under it
+        EXPECT_TRUE(cutTexts(doc).empty());
     } else {
-        EXPECT_EQ(lines.size(), 1);
-        EXPECT_TRUE(text.startsWith(lines.value(0)));
+        EXPECT_GE(lines.size(), 2);
+        EXPECT_EQ(lines.join(' '), text);
+        EXPECT_LE(lastLine, 15 + 0.01);   // inside the memo's 5 mm
         EXPECT_NEAR(signature, 17, 0.01);
         EXPECT_NEAR(end, 22, 0.01);
+        EXPECT_TRUE(cutTexts(doc).empty());
     }
 }
 
@@ -553,6 +559,73 @@ TEST(ReportFit, LongTextsShrinkThenWrapAndOnlyThenAreCutAndTold)
 
 // Text over a rich text, a picture or a code is an overprint too; pictures
 // side by side or over one another are not; nothing past the sheet's edge.
+// Memo lines a band that does not grow has no room for: the box takes them
+// at a smaller size, down to the floor; what still does not fit (or does
+// not fit a box that keeps its size) is not drawn, and the check of cut
+// texts tells of it (the page it would have been on, how many lines, the
+// box's height and the height the text needs). A band that grows shows
+// every line at the item's own size and nothing is told.
+TEST(ReportCapture, MemoLinesClippedByABandThatDoesNotGrowShrinkOrAreCutTexts)
+{
+    const Font f(QStringLiteral("Arial"), 10);
+    const double lh = metrics::lineHeight(f);
+    const QString tres = QStringLiteral("Primeira linha\nSegunda linha\nTerceira linha");
+    const QString duas = QStringLiteral("Data de\nRealização");
+    QStringList dez;
+    for (int i = 1; i <= 10; ++i) dez << QStringLiteral("Linha %1").arg(i);
+    const auto monta = [&](bool estica) {
+        Report r;
+        r.setPage(Paper::A4, Orientation::Portrait, {10, 10, 10, 10});
+        // The first page full, so that the memos print on the second.
+        r.addBand(BandType::Title, 20).addLabel(0, 0, 50, 5, QStringLiteral("Topo"), f);
+        r.addBand(BandType::Detail, 250).addLabel(0, 0, 50, 5, QStringLiteral("Meio"), f);
+        Band& b = r.addBand(BandType::Summary, 30);
+        b.autoStretch = estica;
+        // Two lines in a box a line and a half high: smaller, both shown.
+        Item& menor = b.addMemo(0, 0, 60, lh * 1.5, duas);
+        menor.font = f;
+        // Three lines in a box that keeps its size: the first only.
+        Item& fixo = b.addMemo(70, 0, 60, lh * 1.2, tres);
+        fixo.font = f;
+        fixo.setFit(Fit::Clip);
+        // Ten lines in a box a line high: even at the floor most are left out.
+        b.addLabel(140, 0, 40, lh * 1.2, dez.join(QLatin1Char('\n')), f).setWordWrap();
+        return r.layout();
+    };
+    const Document d = monta(false);
+    ASSERT_EQ(d.pageCount(), 2);
+    const TextCapture c = captureText(d);
+    for (const char* t : {"Data de", "Realização", "Primeira linha", "Linha 1", "Linha 2"})
+        EXPECT_TRUE(c.contains(QString::fromUtf8(t))) << t << "\n" << c.toString().toStdString();
+    for (const char* t : {"Segunda linha", "Linha 3"}) EXPECT_FALSE(c.contains(QString::fromUtf8(t))) << t;
+    for (const Element& e : d.pages[1].elements) {
+        if (e.text == QLatin1String("Realização")) {
+            EXPECT_LT(e.font.size, 10);
+            EXPECT_GE(e.font.size, minimumFontSize);
+        }
+        if (e.text == QLatin1String("Primeira linha")) EXPECT_EQ(e.font.size, 10);
+        if (e.text == QLatin1String("Linha 1")) EXPECT_EQ(e.font.size, minimumFontSize);
+    }
+    const std::vector<CutText> cortados = cutTexts(d);
+    ASSERT_EQ(cortados.size(), 2u);
+    EXPECT_EQ(cortados[0].page, 2);
+    EXPECT_EQ(cortados[0].text, QStringLiteral("Segunda linha Terceira linha"));
+    EXPECT_EQ(cortados[0].lines, 2);
+    EXPECT_NEAR(cortados[0].width, lh * 1.2, 0.01);
+    EXPECT_NEAR(cortados[0].needed, lh * 3, 0.01);
+    EXPECT_EQ(cortados[1].page, 2);
+    EXPECT_TRUE(cortados[1].text.startsWith(QStringLiteral("Linha 3 Linha 4"))) << cortados[1].text.toStdString();
+    EXPECT_EQ(cortados[1].lines, 8);
+    EXPECT_NEAR(cortados[1].needed, metrics::lineHeight(Font(QStringLiteral("Arial"), minimumFontSize)) * 10, 0.01);
+
+    const Document e = monta(true);
+    const TextCapture ce = captureText(e);
+    for (const char* t : {"Realização", "Terceira linha", "Linha 10"}) EXPECT_TRUE(ce.contains(QString::fromUtf8(t))) << t;
+    for (const Element& el : e.pages[1].elements)
+        if (el.kind == ElementKind::Text && el.text != QLatin1String("Meio")) EXPECT_EQ(el.font.size, 10) << el.text.toStdString();
+    EXPECT_TRUE(cutTexts(e).empty());
+}
+
 TEST(ReportCapture, TextOverRichTextPicturesAndCodesAndItemsOutsideTheSheet)
 {
     Report r;
