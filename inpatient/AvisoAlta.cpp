@@ -189,6 +189,8 @@ report::Document avisoAltaDocumento(qint64 cps, const QString& principal, bool i
         // A long description takes more lines; the row grows under it.
         sub.autoStretch = true;
         Band& cabItens = r.addSubDetailHeader(sub, 6);
+        // A caption of two lines grows the heading under it.
+        cabItens.autoStretch = true;
         const struct {
             double x, w;
             const char* texto;

@@ -202,6 +202,9 @@ Document TListaPacienteDia::Documento(const Opcoes& o)
                                 motivo.value(dsCampo(q, "TIPOALTATISS").trimmed())};
         return true;
     };
+    // A long name, bed, professional, city or reason takes the lines it
+    // needs in its column: the row grows, the second line moves down.
+    det.autoStretch = true;
     for (int i = 0; i < 11; ++i)
         det.addExpression(cols[i].x, 0.3, cols[i].w, 4, [st, i] { return st->linha.value(i); }).font = normal;
     for (int i = 0; i < 5; ++i)

@@ -98,7 +98,7 @@ report::Document TFicha_Termo::Documento()
         const QString v = c(coluna);
         return v.isEmpty() ? doPaciente : v;
     };
-    Band& b = r.addBand(BandType::Title, 44);
+    Band& b = r.addBand(BandType::Title, 49);
     b.addLabel(0, 0, 60, 5, QStringLiteral("RESPONSÁVEL"), secao);
     const auto campo = [&b, negrito, normal](double x, double y, double wr, double wv, const QString& rotulo, const QString& valor) {
         b.addLabel(x, y, wr, 4.5, rotulo, negrito);
@@ -117,8 +117,9 @@ report::Document TFicha_Termo::Documento()
     b.addShape(0, 27, L, 0.3, ShapeType::HorizontalLine);
     b.addLabel(0, 28, 60, 5, QStringLiteral("PACIENTE"), secao);
     campo(0, 34, 10, 22, QStringLiteral("CPS:"), c("CODIGOCPS"));
-    b.addLabel(34, 34, meio - 36, 4.5, c("A_NOME").isEmpty() ? p("A_NOME") : c("A_NOME"), negrito);
-    campo(meio, 34, 18, L - meio - 18, QStringLiteral("Convênio:"), impressao::texto(conv, "A_NOME"));
+    // The patient's name takes the rest of its row, the insurer a row of its own below.
+    b.addLabel(34, 34, L - 34, 4.5, c("A_NOME").isEmpty() ? p("A_NOME") : c("A_NOME"), negrito);
+    campo(0, 44, 18, L - 18, QStringLiteral("Convênio:"), impressao::texto(conv, "A_NOME"));
     if (TermoPaciente) campo(0, 39, 18, 40, QStringLiteral("Mat./CNS"), c("MATRICULA"));
     const QDate nasc = fichaTermoData(pac, "NASC");
     const QDate atendimento = fichaTermoData(cps, "A_DATAFAT");

@@ -115,7 +115,9 @@ void cabecalhoPaciente(report::Report& r, double largura, qint64 codigocps, db::
     par(corpo, 0, 1, 22, QStringLiteral("Prontuário"), 25, QString::number(codigocps));
     par(corpo, 50, 1, 12, QStringLiteral("Nome:"), L - 62, receita::campo(evolucao, "A_NOME"));
     par(corpo, 0, 6, 18, QStringLiteral("Convênio:"), 70, convenio);
-    par(corpo, 90, 6, 18, QStringLiteral("Ala/Leito:"), L - 108, leito);
+    // A long ward and bed go on in the line below, where nothing stands on that side.
+    corpo.addLabel(90, 6, 18, 4.5, QStringLiteral("Ala/Leito:"), negrito);
+    corpo.addLabel(108, 6, L - 108, 9.5, leito, normal).wordWrap = true;
     par(corpo, 0, 11, 12, QStringLiteral("Nasc:"), 30, data(evolucao, "NASC"));
     par(corpo, 50, 11, 12, QStringLiteral("Idade:"), 20, idade);
     corpo.addShape(0, 16, L, 0.3, ShapeType::HorizontalLine);
@@ -129,6 +131,8 @@ void registros(report::Band& ant, double largura, const Consultas& c, bool conce
     const Font negrito(QStringLiteral("Arial"), 9, true);
     const auto tx = [](db::Query* q, const char* nome) { return receita::campo(q, nome); };
     Band& uti = ant.addChild(92);
+    // A long value takes the lines it needs in its column; what is below moves down.
+    uti.autoStretch = true;
     double y = 1;
     const auto colunas = [&uti, &normal, &negrito, &y](const QString& bloco, const QList<QPair<QString, QString>>& cols, double w) {
         uti.addLabel(0, y, 40, 4.5, bloco, negrito);

@@ -147,8 +147,10 @@ report::Document TFormInternacao::Documento()
     formCampo(b, 0, 30, 10, 22, QStringLiteral("Data:"), impressao::data(DadosAtendimento()->CPS1, "A_DATAFAT"));
     formCampo(b, 40, 30, 18, 60, QStringLiteral("Atendente:"), impressao::texto(DadosUsuarios()->Vendedor, "A_NOME"));
     formCampo(b, 140, 30, 16, L - 156, QStringLiteral("Nº Atend."), formC("CODIGOCPS"));
+    // The insurer, the person responsible and the ward with its bed take a
+    // row of their own: their names do not fit a third of a row.
     double y = 36;
-    b.addShape(0, y, L, 50, ShapeType::Rectangle);
+    b.addShape(0, y, L, 55, ShapeType::Rectangle);
     b.addLabel(2, y + 1, 60, 4, QStringLiteral("DADOS PESSOAIS"), Font(QStringLiteral("Arial"), 9, true));
     y += 6;
     const double c2 = 70, c3 = 135;
@@ -172,23 +174,24 @@ report::Document TFormInternacao::Documento()
     formCampo(b, c2, y, 28, 34, QStringLiteral("Data Nascimento:"), impressao::data(DadosPacientes()->Paciente, "NASC"));
     formCampo(b, c3, y, 17, L - c3 - 19, QStringLiteral("Profissão:"), formP("TRABALHO"));
     y += 5;
-    formCampo(b, 2, y, 16, 48, QStringLiteral("Convênio:"), impressao::texto(DadosConvenios()->Convenio, "A_NOME"));
-    formCampo(b, c2, y, 16, 46, QStringLiteral("Matricula:"), formP("MATRICULA"));
+    formCampo(b, 2, y, 16, c3 - 20, QStringLiteral("Convênio:"), impressao::texto(DadosConvenios()->Convenio, "A_NOME"));
     formCampo(b, c3, y, 10, 14, QStringLiteral("Sexo:"), formP("SEXO"));
     formCampo(b, c3 + 26, y, 11, L - c3 - 39, QStringLiteral("Idade:"), idade);
     y += 5;
-    formCampo(b, 2, y, 20, 44, QStringLiteral("Estado Civil:"), formP("CIVIL"));
-    formCampo(b, c2, y, 15, 48, QStringLiteral("Conjuge:"), formP("CONJUGE"));
-    formCampo(b, c3, y, 21, L - c3 - 23, QStringLiteral("Responsável:"), formP("SEGURADO"));
-    y = 88;
-    b.addShape(0, y, L, 17, ShapeType::Rectangle);
+    formCampo(b, 2, y, 16, 48, QStringLiteral("Matricula:"), formP("MATRICULA"));
+    formCampo(b, c2, y, 20, 44, QStringLiteral("Estado Civil:"), formP("CIVIL"));
+    formCampo(b, c3, y, 15, L - c3 - 17, QStringLiteral("Conjuge:"), formP("CONJUGE"));
+    y += 5;
+    formCampo(b, 2, y, 21, L - 25, QStringLiteral("Responsável:"), formP("SEGURADO"));
+    y = 93;
+    b.addShape(0, y, L, 22, ShapeType::Rectangle);
     b.addLabel(2, y + 1, 80, 4, QStringLiteral("DADOS DA INTERNAÇÃO"), Font(QStringLiteral("Arial"), 9, true));
     formCampo(b, 2, y + 6, 26, 24, QStringLiteral("Data Internação:"), impressao::data(DadosAtendimento()->CPS1, "A_DATAFAT"));
     formCampo(b, c2, y + 6, 12, 20, QStringLiteral("Horas:"), formHora("A_HORA"));
-    formCampo(b, c3, y + 6, 19, L - c3 - 21, QStringLiteral("Enfermaria:"), leito);
+    formCampo(b, c3, y + 6, 27, L - c3 - 29, QStringLiteral("Tipo Internação:"), formC("A_TIPO_NOME"));
     formCampo(b, 2, y + 11, 13, 50, QStringLiteral("Médico:"), medico);
     formCampo(b, c2, y + 11, 13, 50, QStringLiteral("Clinica:"), formC("TIPOATEND1_NOME"));
-    formCampo(b, c3, y + 11, 27, L - c3 - 29, QStringLiteral("Tipo Internação:"), formC("A_TIPO_NOME"));
+    formCampo(b, 2, y + 16, 19, L - 23, QStringLiteral("Enfermaria:"), leito);
 
     // The clinical sections, each in its own area (a longer text is cut at its end).
     QString textos[9];
@@ -204,8 +207,8 @@ report::Document TFormInternacao::Documento()
     }
     const char* secoes[] = {"1 - ANAMNESE/QUEIXA PRINCIPAL: ", "3 - EXAME FISICO: ", "4 - MEDICAÇÃO EM USO: ", "5 - EXAMES COMPLEMENTARES: ",
                             "6 - HPP: ", "7 - HFAN: ", "8 - HIPÓTESE DIAGNÓSTICA: ", "9 - DIAGNÓSTICO DEFINITIVO: "};
-    y = 108;
-    const double alt = 17;
+    y = 117;
+    const double alt = 16;
     for (int i = 0; i < 8; ++i) {
         b.addShape(0, y, L, alt, ShapeType::Rectangle);
         b.addLabel(2, y + 0.5, L - 4, 4, QString::fromUtf8(secoes[i]), Font(QStringLiteral("Arial"), 8, true));

@@ -87,6 +87,9 @@ void arColunas(Report& r, Band& det, double y, const std::vector<Coluna>& cols, 
         for (const auto& item : b.items()) item->background = cor;
         return true;
     };
+    // A long name, bed, professional or insurer takes the lines it needs in
+    // its column; the row grows under it.
+    det.autoStretch = true;
     for (int i = 0; i < static_cast<int>(cols.size()); ++i)
         det.addExpression(cols[i].x, y, cols[i].w, 4, [linha, i] { return i < linha->size() ? linha->at(i) : QString(); }).font =
             fonte;

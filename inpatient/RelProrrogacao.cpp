@@ -51,13 +51,14 @@ namespace {
 QString relProrCampo(db::Query* q, const char* nome) { return receita::campo(q, nome); }
 
 // A box of the guide: its caption small at the top, the value under it.
-void relProrCaixa(report::Band& b, double x, double y, double w, double h, const QString& rotulo, const QString& valor)
+report::ShapeItem& relProrCaixa(report::Band& b, double x, double y, double w, double h, const QString& rotulo, const QString& valor)
 {
     using namespace report;
-    b.addShape(x, y, w, h, ShapeType::Rectangle);
+    ShapeItem& caixa = b.addShape(x, y, w, h, ShapeType::Rectangle);
     b.addLabel(x + 1, y + 0.5, w - 2, 3.5, rotulo, Font(QStringLiteral("Arial"), 6.5));
     Item& v = b.addLabel(x + 1, y + 4.5, w - 2, h - 5, valor, Font(QStringLiteral("Arial"), 9, true));
     v.wordWrap = true;
+    return caixa;
 }
 
 }  // namespace
@@ -124,8 +125,11 @@ report::Document TRelProrrogacao::Documento(int numero)
     relProrCaixa(det, 110, 20, 50, 10, QStringLiteral("Tipo de Internação"), prorrogacao::tipoInternacao(relProrCampo(p, "TIPOINT")));
     relProrCaixa(det, 160, 20, L - 160, 10, QStringLiteral("Data da Solicitação"),
                  data.isValid() ? data.toString(QStringLiteral("dd/MM/yyyy")) : QString());
-    relProrCaixa(det, 0, 30, 50, 10, QStringLiteral("Quantidade de diária(s) Prevista(s)"), relProrCampo(p, "DIARIAS"));
-    relProrCaixa(det, 50, 30, L - 50, 10, QStringLiteral("Procedimento(s) Solicitado(s)"), relProrCampo(p, "DESCPROCEDIMENTO"));
+    // The requested procedures take the lines they need: the last row of boxes grows with them.
+    det.autoStretch = true;
+    relProrCaixa(det, 0, 30, 50, 10, QStringLiteral("Quantidade de diária(s) Prevista(s)"), relProrCampo(p, "DIARIAS")).followsStretch = true;
+    relProrCaixa(det, 50, 30, L - 50, 10, QStringLiteral("Procedimento(s) Solicitado(s)"), relProrCampo(p, "DESCPROCEDIMENTO")).followsStretch =
+        true;
 
     // The clinical texts, each as long as it needs.
     const struct {

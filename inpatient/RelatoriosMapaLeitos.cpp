@@ -138,8 +138,11 @@ report::Document TListaPacDepInt::Documento(const mapaleitos::OpcoesLista& o)
     }
 
     Band& det = r.addBand(BandType::Detail, 4.5);
+    // A long bed, professional, insurer or name takes the lines it needs; the row grows.
+    det.autoStretch = true;
     // Respiratory symptoms mark the row pink.
     ShapeItem& fundo = det.addShape(0, 0, L, 4.5, ShapeType::Rectangle, 0);
+    fundo.followsStretch = true;
     det.beforePrint = [c, q, &fundo](Band&) {
         const QString corona = rmlCampo(q, "CORONAVIRUS");
         const bool respiratorio = corona == QLatin1String("S") || corona == QLatin1String("C");
@@ -154,7 +157,11 @@ report::Document TListaPacDepInt::Documento(const mapaleitos::OpcoesLista& o)
         ++c->grupo;
         return true;
     };
-    const auto texto = [&det, &normal](const Coluna& k, std::function<QString()> f) { det.addExpression(k.x, 0.3, k.w, 4, std::move(f)).font = normal; };
+    const auto texto = [&det, &normal](const Coluna& k, std::function<QString()> f) -> Item& {
+        Item& i = det.addExpression(k.x, 0.3, k.w, 4, std::move(f));
+        i.font = normal;
+        return i;
+    };
     texto(colunas[0], [c] { return QString::number(c->total); });
     texto(colunas[1], [q, porAla] {
         return porAla ? rmlCampo(q, "NOMELEITO") : rmlCampo(q, "NOMEALA") + QStringLiteral("-") + rmlCampo(q, "NOMELEITO");

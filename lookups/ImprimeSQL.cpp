@@ -88,7 +88,8 @@ void cabecalhoEmpresa(report::Band& banda, double largura, const Empresa& e, con
     banda.addLabel(x, 11, 18, 4, QStringLiteral("Cidade..:"), rotulo);
     banda.addLabel(x + 18, 11, largura - x - 78, 4, e.cidade, valor);
     banda.addLabel(x, 15, 18, 4, rotuloEmail, rotulo);
-    banda.addLabel(x + 18, 15, largura - x - 78, 4, e.email, valor);
+    // Nothing stands right of the e-mail: its line takes the whole width.
+    banda.addLabel(x + 18, 15, largura - x - 18, 4, e.email, valor);
     banda.addLabel(largura - 58, 7, 16, 4, QStringLiteral("CNPJ:"), rotulo);
     banda.addLabel(largura - 42, 7, 42, 4, e.cnpj, valor);
     banda.addLabel(largura - 58, 11, 16, 4, QStringLiteral("Telefone:"), rotulo);

@@ -1,13 +1,20 @@
 #include "nursing/Formularios.h"
 
+#include <QtCore/QDate>
+#include <QtCore/QList>
 #include <QtCore/QVariantMap>
 
+#include "data/U_SGBD.h"
 #include "nursing/Crtl_Enfermagem.h"
 #include "nursing/Ficha_AvaliacaoEnf.h"
+#include "nursing/Ficha_EvolucaoOutInf.h"
 #include "nursing/Ficha_EvolucaoRetrato.h"
 #include "nursing/Ficha_SinaisVitaes.h"
+#include "nursing/ListaPrescricaoEnf.h"
 #include "nursing/RelConsultaEnf.h"
 #include "nursing/RelHistoriaEnfer.h"
+#include "nursing/RelPrescNutri.h"
+#include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/report/Document.h"
 #include "platform/report/FormRegistry.h"
@@ -67,6 +74,44 @@ void registerForms(report::FormRegistry& registro)
     registro.add(QStringLiteral("RelConsultaEnf"), [](const QVariantMap& k) {
         TRelConsultaEnf r;
         return r.Documento(k.value(QStringLiteral("CODIGOCPS")).toDouble());
+    });
+    // The keys of the attendance's rows of a table, in order.
+    const auto chavesDe = [](const QVariantMap& k, const QString& sql) {
+        QList<qint64> out;
+        db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
+        q.setSql(sql);
+        q.setParam(QStringLiteral("C"), k.value(QStringLiteral("CODIGOCPS")));
+        for (q.open(); !q.eof(); q.next()) out << q.field(0)->asLargeInt();
+        return out;
+    };
+    // The ICU sheet of the attendance's newest physician's evolution.
+    registro.add(QStringLiteral("Ficha_EvolucaoOutInf"), [chavesDe](const QVariantMap& k) {
+        report::Document doc;
+        for (const qint64 e : chavesDe(k, QStringLiteral("SELECT FIRST 1 EVOLUCAO FROM EVOLUCAOENF WHERE CODIGOCPS = :C AND TIPO = '2' "
+                                                         "ORDER BY DATAHORA DESC, EVOLUCAO DESC"))) {
+            TFicha_EvolucaoOutInf f;
+            if (f.Abre(k.value(QStringLiteral("CODIGOCPS")).toLongLong(), e)) doc.append(f.Documento());
+        }
+        return doc;
+    });
+    // Every nursing prescription of the attendance.
+    registro.add(QStringLiteral("ListaPrescricaoEnf"), [chavesDe](const QVariantMap& k) {
+        report::Document doc;
+        for (const qint64 p : chavesDe(k, QStringLiteral("SELECT INDICE FROM PRESCRICAOENF WHERE CODIGOCPS = :C ORDER BY INDICE"))) {
+            TListaPrescricaoEnf f;
+            doc.append(f.Documento(p));
+        }
+        return doc;
+    });
+    // Every nutrition prescription of the attendance.
+    registro.add(QStringLiteral("RelPrescNutri"), [chavesDe](const QVariantMap& k) {
+        report::Document doc;
+        for (const qint64 n : chavesDe(k, QStringLiteral("SELECT SEQUENCIA FROM NUTRICAO WHERE CODIGOCPS = :C ORDER BY SEQUENCIA"))) {
+            TRelPrescNutri f;
+            f.Abre(static_cast<int>(n), k.value(QStringLiteral("DATA")).toDate());
+            doc.append(f.Documento());
+        }
+        return doc;
     });
 }
 

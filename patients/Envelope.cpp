@@ -5,6 +5,7 @@
 #include <QtGui/QPainter>
 #include <QtGui/QPen>
 #include <QtCore/QString>
+#include <algorithm>
 #include <memory>
 
 #include "data/Dados.h"
@@ -79,10 +80,13 @@ TEnvelope::TEnvelope(bool pequeno) : m_relatorio(std::make_unique<report::Report
     w_HTML = &b.addLabel(47, 36, 100, 5, QString(), Font(QStringLiteral("Arial"), 9));
 
     const double x = 110 + dx;
-    w_Nome = &b.addLabel(x, 95, 150, 8, QString(), Font(QStringLiteral("Arial"), 14, true));
-    w_Att = &b.addLabel(x, 104, 150, 7, QString(), Font(QStringLiteral("Arial"), 12, true));
-    w_Endereco3 = &b.addLabel(x, 112, 160, 7, QString(), Font(QStringLiteral("Arial"), 13));
-    w_Endereco4 = &b.addLabel(x, 120, 160, 7, QString(), Font(QStringLiteral("Arial"), 13));
+    // The addressee's lines (and the small envelope's frame) end at the
+    // sheet's printable edge, however far right they start.
+    const double L = r.page().bodyWidth();
+    w_Nome = &b.addLabel(x, 95, std::min(150.0, L - x), 8, QString(), Font(QStringLiteral("Arial"), 14, true));
+    w_Att = &b.addLabel(x, 104, std::min(150.0, L - x), 7, QString(), Font(QStringLiteral("Arial"), 12, true));
+    w_Endereco3 = &b.addLabel(x, 112, std::min(160.0, L - x), 7, QString(), Font(QStringLiteral("Arial"), 13));
+    w_Endereco4 = &b.addLabel(x, 120, std::min(160.0, L - x), 7, QString(), Font(QStringLiteral("Arial"), 13));
     QRLabel4 = &b.addLabel(x, 130, 35, 6, QStringLiteral("Data Nascimento:"), Font(QStringLiteral("Arial"), 10));
     w_nasc = &b.addLabel(x + 36, 130, 40, 6, QString(), Font(QStringLiteral("Arial"), 10));
     QRLabel5 = &b.addLabel(x, 136, 35, 6, QStringLiteral("Identidade:"), Font(QStringLiteral("Arial"), 10));
@@ -91,7 +95,7 @@ TEnvelope::TEnvelope(bool pequeno) : m_relatorio(std::make_unique<report::Report
     w_matricula = &b.addLabel(x + 36, 142, 60, 6, QString(), Font(QStringLiteral("Arial"), 10));
     for (report::Item* i : {QRLabel4, w_nasc, QRLabel5, w_rg, QRLabel6, w_matricula}) i->visible = false;
     if (pequeno) {
-        w_Quadro = &b.addShape(x - 4, 91, 170, 60, report::ShapeType::Rectangle, 0.4);
+        w_Quadro = &b.addShape(x - 4, 91, std::min(170.0, L - x + 4), 60, report::ShapeType::Rectangle, 0.4);
     }
     w_Codigo = &b.addLabel(230, 170, 45, 7, QString(), Font(QStringLiteral("Arial"), 11, true));
     w_Codigo->align = report::Align::Right;

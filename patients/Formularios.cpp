@@ -57,7 +57,12 @@ void registerForms(report::FormRegistry& registro)
         Dados()->FixaPaciente(k.value(QStringLiteral("CODIGOPAC")).toString());
         TEnvelope env;
         etiquetas::preencheEnvelope(env);
-        return env.layout();
+        report::Document doc = env.layout();
+        // The small envelope with the same addressee.
+        TEnvelope pequeno(true);
+        etiquetas::preencheEnvelope(pequeno);
+        doc.append(pequeno.layout());
+        return doc;
     });
     // The services of the patient "CODIGOPAC", and the same with their amounts.
     registro.add(QStringLiteral("ListaPacServicos"), [](const QVariantMap& k) {

@@ -162,8 +162,12 @@ std::unique_ptr<report::Report> TFicha_CCIH::monta()
         titulo.addImage(L - 30, 0, 30, 18, logo).keepAspect = true;
 
     Band& d = r->addBand(BandType::Detail, 230);
+    // A long diagnosis, antimicrobial or text takes the lines it needs; what is below moves down.
+    d.autoStretch = true;
     double y = 0;
-    const auto linha = [&](double x, double w, const QString& t, const Font& f = Font(QStringLiteral("Arial"), 9)) { d.addLabel(x, y, w, 5, t, f); };
+    const auto linha = [&](double x, double w, const QString& t, const Font& f = Font(QStringLiteral("Arial"), 9)) -> Item& {
+        return d.addLabel(x, y, w, 5, t, f);
+    };
     linha(0, 80, QStringLiteral("REGISTRO: ") + varcps, negrito);
     linha(80, L - 80, QString::fromUtf8("nº da Guia de Solicitação: ") + fccCampo(c, "INDICE"), negrito);
     y += 6;

@@ -129,6 +129,8 @@ std::unique_ptr<report::Report> TFicha_ExamesInt1::monta()
     grupo.addExpression(0, 1, L, 5, [itens] { return TExames::NomeGrupo(fichaExIntCampo(itens, "A_TIPO")); }).font = negrito;
 
     Band& detalhe = r->addBand(BandType::Detail, 6);
+    // A long name, posology or material takes the lines it needs; the row grows.
+    detalhe.autoStretch = true;
     detalhe.addExpression(0, 0, 28, 5, [itens] {
         const QString grupoSus = fichaExIntCampo(itens, "GRUPOSUS");
         return (grupoSus.isEmpty() ? QString() : grupoSus + QLatin1Char('.')) + fichaExIntCodigo(fichaExIntCampo(itens, "CODIGOAMB"));

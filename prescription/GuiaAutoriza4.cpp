@@ -89,8 +89,10 @@ std::unique_ptr<Report> TGuiaAutoriza4::monta()
     Assinatura = QImage();
     const QString responsavel = guia4Campo(cps, "RESPONSAVEL");
     if (!responsavel.isEmpty()) {
-        const QString medico = guia4Le(QStringLiteral("SELECT FIRST 1 A_MEDICOS FROM MEDICOS WHERE A_CREMEB = :C"), QStringLiteral("C"), responsavel,
-                                       "A_MEDICOS");
+        // The typed text is compared whole, however long: a text longer than
+        // the council number matches nobody instead of failing the print.
+        const QString medico = guia4Le(QStringLiteral("SELECT FIRST 1 A_MEDICOS FROM MEDICOS WHERE A_CREMEB = CAST(:C AS VARCHAR(200))"),
+                                       QStringLiteral("C"), responsavel, "A_MEDICOS");
         if (!medico.isEmpty()) Assinatura = receita::assinatura(medico.toInt());
     }
     db::Query* empresa = DadosEmpresa()->Empresas;
@@ -140,6 +142,8 @@ std::unique_ptr<Report> TGuiaAutoriza4::monta()
     historia.addShape(0, 39, L, 0.3, ShapeType::HorizontalLine);
 
     Band& detalhe = r->addBand(BandType::Detail, 6);
+    // A long procedure name takes the lines it needs; the row grows.
+    detalhe.autoStretch = true;
     detalhe.addExpression(0, 0, 30, 5, [pedidos] { return guia4Campo(pedidos, "CODIGOAMB"); }).font = normal;
     detalhe.addExpression(32, 0, L - 55, 5, [pedidos] { return guia4Campo(pedidos, "PROCEDIMENTO"); }).font = normal;
     detalhe.addExpression(L - 20, 0, 20, 5, [pedidos] { return guia4Campo(pedidos, "QTDE"); }).font = normal;

@@ -185,6 +185,15 @@ void TRel_CCIH::executa(bool direto)
 void TRel_CCIH::Preview() { executa(false); }
 void TRel_CCIH::Print() { executa(true); }
 
+report::Document TRel_CCIH::Documento()
+{
+    m_ccih->open();
+    auto r = monta();
+    report::Document doc = r->layout();
+    m_ccih->close();
+    return doc;
+}
+
 bool TRel_CCIH::exportaPdf(const QString& arquivo, QString* erro)
 {
     m_ccih->open();
@@ -270,6 +279,8 @@ std::unique_ptr<report::Report> TRel_CCIH2::monta()
     }).font = negrito;
 
     Band& d = r->addBand(BandType::Detail, 5);
+    // A long medication, patient or physician takes the lines it needs; the row grows.
+    d.autoStretch = true;
     d.addDbText(x[0], 0, w[0], 5, QStringLiteral("ANTIMICROBIANO")).font = normal;
     d.addDbText(x[1], 0, w[1], 5, QStringLiteral("PACIENTE")).font = normal;
     d.addDbText(x[2], 0, w[2], 5, QStringLiteral("CPS")).font = normal;
@@ -307,6 +318,15 @@ void TRel_CCIH2::executa(bool direto)
 
 void TRel_CCIH2::Preview() { executa(false); }
 void TRel_CCIH2::Print() { executa(true); }
+
+report::Document TRel_CCIH2::Documento()
+{
+    m_ccih->open();
+    auto r = monta();
+    report::Document doc = r->layout();
+    m_ccih->close();
+    return doc;
+}
 
 bool TRel_CCIH2::exportaPdf(const QString& arquivo, QString* erro)
 {
@@ -375,6 +395,18 @@ void TListaCCIH::Preview()
     const report::Document doc = r->layout();
     m_ccih->close();
     receita::mostra(doc, false);
+}
+
+report::Document TListaCCIH::Documento()
+{
+    m_ccih->close();
+    m_ccih->setParam(QStringLiteral("data1"), listaCcihData(data1));
+    m_ccih->setParam(QStringLiteral("data2"), listaCcihData(data2));
+    m_ccih->open();
+    auto r = monta();
+    report::Document doc = r->layout();
+    m_ccih->close();
+    return doc;
 }
 
 bool TListaCCIH::exportaPdf(const QString& arquivo, QString* erro)

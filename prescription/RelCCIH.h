@@ -57,6 +57,8 @@ public:
     void Preview();
     void Print();
     bool exportaPdf(const QString& arquivo, QString* erro = nullptr);
+    // The list of the run prepared, laid out.
+    report::Document Documento();
     db::Query* ccih() const { return m_ccih.get(); }
 
 private:
@@ -77,6 +79,8 @@ public:
     void Preview();
     void Print();
     bool exportaPdf(const QString& arquivo, QString* erro = nullptr);
+    // The list of the run prepared, laid out.
+    report::Document Documento();
     db::Query* ccih() const { return m_ccih.get(); }
 
 private:
@@ -95,6 +99,8 @@ public:
     QString data1, data2;
     void Preview();
     bool exportaPdf(const QString& arquivo, QString* erro = nullptr);
+    // The issues of the period laid out.
+    report::Document Documento();
     db::Query* ccih() const { return m_ccih.get(); }
 
 private:

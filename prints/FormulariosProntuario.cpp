@@ -1,27 +1,36 @@
 #include "prints/Formularios.h"
 
 #include <QtCore/QDate>
+#include <QtCore/QDateTime>
+#include <QtCore/QStringList>
 #include <QtCore/QTime>
 #include <QtCore/QVariantMap>
+#include <functional>
 #include <utility>
 
 #include "data/Arquivos.h"
 #include "data/DadosAtendimento.h"
 #include "data/DadosConta.h"
 #include "data/DadosConvenios.h"
+#include "data/DadosInternacao.h"
 #include "data/U_SGBD.h"
 #include "platform/db/ColumnText.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/report/Document.h"
 #include "platform/report/FormRegistry.h"
+#include "prints/CapaProntuarioUnimed.h"
 #include "prints/ContaAtendimento.h"
 #include "prints/EtiquetaPacPulseira1.h"
 #include "prints/FichaCapaInterna.h"
 #include "prints/FichaInter.h"
+#include "prints/FichaProntuario.h"
 #include "prints/FichaRevisao.h"
+#include "prints/GuiaAutoriza1.h"
 #include "prints/ListaAtendimento2.h"
 #include "prints/ReciboParticular.h"
+#include "prints/Rel_SUS.h"
 
 namespace {
 
@@ -120,6 +129,71 @@ void registerRecordForms(report::FormRegistry& registro)
         formPrAtual(k);
         TReciboSecretariaSaude r;
         return r.Prepara();
+    });
+    // The cover and the authorisation guide of each part of the admission's account.
+    const auto porParte = [](const QVariantMap& k, const std::function<report::Document()>& uma) {
+        formPrAtual(k);
+        report::Document doc;
+        db::DataSet* parte = DadosInternacao()->Inter2;
+        parte->close();
+        parte->open();
+        for (parte->first(); !parte->eof(); parte->next()) doc.append(uma());
+        return doc;
+    };
+    registro.add(QStringLiteral("CapaProntuarioUnimed"), [porParte](const QVariantMap& k) {
+        return porParte(k, [&k] {
+            TCapaProntuarioUnimed f;
+            f.Paciente->setParam(QStringLiteral("CPS"), k.value(QStringLiteral("CODIGOCPS")));
+            f.Paciente->setParam(QStringLiteral("TRATAMENTO"), DadosInternacao()->Inter2->fieldByName(QStringLiteral("TRATAMENTO"))->value());
+            f.Paciente->open();
+            return f.Prepara();
+        });
+    });
+    registro.add(QStringLiteral("GuiaAutoriza1"), [porParte](const QVariantMap& k) {
+        return porParte(k, [] {
+            TGuiaAutoriza1 g;
+            g.dt_inicio = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+            g.dt_fim = QDate::currentDate().addDays(30).toString(QStringLiteral("dd/MM/yyyy"));
+            return g.Prepara();
+        });
+    });
+    // The public system's request of the attendance's exams, as the physician's record selects them.
+    registro.add(QStringLiteral("Rel_SUS"), [](const QVariantMap& k) {
+        formPrAtual(k);
+        db::DataSet* pedidos = DadosConta()->CPS6;
+        TRel_SUS f;
+        f.sql = pedidos->sql();
+        f.codigoCps = k.value(QStringLiteral("CODIGOCPS")).toDouble();
+        return f.Prepara();
+    });
+    // The newest row of the attendance of every record sheet that has a table.
+    registro.add(QStringLiteral("FichaProntuario"), [](const QVariantMap& k) {
+        formPrAtual(k);
+        report::Document doc;
+        db::Query grupos(SGBD()->Fatura, SGBD()->TransFatura);
+        grupos.setSql(QStringLiteral("SELECT ID_PRONT_GRUPO, DESCRICAO, TRIM(TABELA) FROM PRONTUARIO_GRUPO WHERE TABELA STARTING WITH 'TAB_' "
+                                     "ORDER BY ID_PRONT_GRUPO"));
+        for (grupos.open(); !grupos.eof(); grupos.next()) {
+            const QString tabela = grupos.field(2)->asString();
+            db::Query linha(SGBD()->Fatura, SGBD()->TransFatura);
+            // The table's name comes from the sheets' registry, checked by the sheet itself.
+            linha.setSql(QStringLiteral("SELECT FIRST 1 INDICE, DATAUSER1 FROM %1 WHERE CODIGOCPS = :C ORDER BY INDICE DESC").arg(tabela));
+            linha.setParam(QStringLiteral("C"), k.value(QStringLiteral("CODIGOCPS")));
+            linha.open();
+            if (linha.isEmpty()) continue;
+            TFichaProntuario f;
+            f.w_Titulo = db::columnText(&grupos, "DESCRICAO");
+            f.GrupoPai = grupos.field(0)->asInteger();
+            f.NomeTabela = tabela.mid(4);
+            f.iindice = linha.field(0)->asInteger();
+            const QDateTime criada = linha.field(1)->asDateTime();
+            f.wData = criada.toString(QStringLiteral("dd/MM/yyyy"));
+            f.wHora = criada.toString(QStringLiteral("hh:mm"));
+            f.w_mae = f.w_social = true;
+            f.alturaChildBand2 = 60;
+            doc.append(f.Prepara());
+        }
+        return doc;
     });
 }
 

@@ -729,6 +729,8 @@ report::Document TFicha_AutorizaProcedimento::Documento(int numero, const QDateT
     par(70, y, 33, 30, QStringLiteral("N° do Agendamento:"), QString::number(m.numero));
     y += 6;
     if (!outros.isEmpty()) {
+        // A long procedure name takes a second line: what follows moves down.
+        b.autoStretch = true;
         b.addMemo(0, y, L, 4.5 * outros.size(), outros.join(QLatin1Char('\n'))).setFont(val);
         y += 4.5 * outros.size() + 2;
     }

@@ -11,6 +11,7 @@
 #include "pharmacy/Formularios.h"
 #include "physician_record/Formularios.h"
 #include "platform/report/FormRegistry.h"
+#include "prescription/Formularios.h"
 #include "prints/Formularios.h"
 #include "scheduling/Formularios.h"
 #include "surgery/Formularios.h"
@@ -20,6 +21,7 @@
 void RegistraFormularios(report::FormRegistry& registro)
 {
     nursing::registerForms(registro);
+    prescription::registerForms(registro);
     inpatient::registerForms(registro);
     inpatient_record::registerForms(registro);
     wound_care::registerForms(registro);

@@ -56,7 +56,9 @@ Item& sadtCaixa(Band& b, double x, double y, double w, double hv, const QString&
 {
     b.addShape(x, y, w, 3 + hv, ShapeType::Rectangle, 0.15);
     b.addLabel(x + 0.6, y + 0.2, w - 1.2, 2.6, rotulo, kSadtRotulo);
-    Item& v = b.addExpression(x + 0.8, y + 2.8, w - 1.6, hv - 0.2, std::move(valor));
+    // The value reaches the frame's bottom line: two lines of the smallest
+    // size fit a box five millimetres high.
+    Item& v = b.addExpression(x + 0.8, y + 2.8, w - 1.6, hv, std::move(valor));
     v.font = kSadtValor;
     v.wordWrap = true;
     return v;

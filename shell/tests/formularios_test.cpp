@@ -70,11 +70,19 @@ QStringList formFalhas(const report::Document& doc)
                    .arg(f.rect.width(), 0, 'f', 1)
                    .arg(f.rect.height(), 0, 'f', 1);
     for (const report::CutText& c : report::cutTexts(doc))
-        out << QStringLiteral("página %1: \"%2\" cortado (%3 mm numa caixa de %4)")
-                   .arg(c.page)
-                   .arg(c.text)
-                   .arg(c.needed, 0, 'f', 1)
-                   .arg(c.width, 0, 'f', 1);
+        if (c.lines > 0)
+            out << QStringLiteral("página %1: \"%2\" cortado (%3 linhas não cabem: %4 mm de altura numa caixa de %5)")
+                       .arg(c.page)
+                       .arg(c.text.left(120))
+                       .arg(c.lines)
+                       .arg(c.needed, 0, 'f', 1)
+                       .arg(c.width, 0, 'f', 1);
+        else
+            out << QStringLiteral("página %1: \"%2\" cortado (%3 mm numa caixa de %4)")
+                       .arg(c.page)
+                       .arg(c.text)
+                       .arg(c.needed, 0, 'f', 1)
+                       .arg(c.width, 0, 'f', 1);
     return out;
 }
 
@@ -104,6 +112,7 @@ protected:
         SGBD()->TransFatura->commit();
         alonga();
         linhas();
+        internacao();
         // The shared datasets open on the lengthened rows.
         criaDados();
         // The logged user.
@@ -448,6 +457,99 @@ protected:
                 {formTexto(60), formTexto(6000)});
     }
 
+    // The inpatient's own records at full length: a physician's bulletin,
+    // a discharge summary, an extension request, a blood request with the
+    // compatibility tests of many bags, and the term templates in both
+    // orientations.
+    void internacao()
+    {
+        const auto longo = [this](const char* tabela, const char* coluna) { return formTexto(tamanho(tabela, coluna, 3000)); };
+        executa("INSERT INTO BOLETIM (NUMERO, CODIGOCPS, A_MEDICOS, CONSCIENCIA, NUTRICAO, VENTILACAO, IMPRESSAO, OBSERVACAO, DATAUSER1, USER1) "
+                "VALUES (9951, 72, 51, '1', '2', '3', '4', :P0, CURRENT_TIMESTAMP, 1)",
+                {longo("BOLETIM", "OBSERVACAO")});
+        enche(QStringLiteral("BOLETIM"), QStringLiteral("NUMERO = 9951"), {QStringLiteral("CONSCIENCIA"), QStringLiteral("NUTRICAO"),
+                                                                          QStringLiteral("VENTILACAO"), QStringLiteral("IMPRESSAO")});
+        executa("INSERT INTO ALTA (CODIGO, CODIGOCPS, MOTIVO, DATA, HISTORICO, EVOLUCAO, DIAGNOSTICO, CONDICAO, PLANO, MEDICAMENTO, MEDRESP, "
+                "A_MEDICO) VALUES (9951, 72, '1', CURRENT_TIMESTAMP, :P0, :P0, :P0, :P0, :P0, :P0, 51, 51)",
+                {longo("ALTA", "HISTORICO")});
+        enche(QStringLiteral("ALTA"), QStringLiteral("CODIGO = 9951"), {QStringLiteral("MOTIVO"), QStringLiteral("TIPOALTATISS"),
+                                                                       QStringLiteral("TIPO_ALTA")});
+        executa("INSERT INTO PRORROGACAO (NUMERO, CODIGOCPS, A_MEDICOS, DATA, TIPO, DIARIAS, TIPOINT, DIAGNOSTICO, HISTORICO, RESULTADOS, "
+                "DESCPROCEDIMENTO, PROCEDIMENTO) VALUES (9951, 72, 51, CURRENT_TIMESTAMP, '1', 999, '1', :P0, :P0, :P0, :P1, '3100301000')",
+                {longo("PRORROGACAO", "HISTORICO"), formTexto(tamanho("PRORROGACAO", "DESCPROCEDIMENTO", 300))});
+        executa("INSERT INTO SANGUE (CODIGO, CODIGOCPS, A_MEDICOS, DATA, TRANSFUSAO, HEMACIAS, PLASMA, PLAQUETA) "
+                "VALUES (9951, 72, 51, CURRENT_TIMESTAMP, '1', 'S', 'S', 'S')");
+        for (int i = 0; i < 60; ++i)
+            executa("INSERT INTO COMPATSANGUE (CODIGO, CODIGOPAC, DATA, BOLSA, VALIDADE, GRUPO, RH, HC, PAI, TA, GRAUS, AGM, COMPATIVEL, "
+                    "HEMACIAS, PLASMA, PLAQUETA) VALUES (:P0, 52, CURRENT_TIMESTAMP, 999999999, CURRENT_TIMESTAMP, 'AB', '-', 'NEGAT', "
+                    "'NEG', 32767, 32767, 32767, 'SIM', 'S', 'S', 'S')",
+                    {9951 + i});
+        for (const char* layout : {"V", "H"})
+            executa("INSERT INTO MEMORANDO (INDICE, DESCRICAO, TIPO, TEXTO, ASSINATURA, LAYOUT) VALUES "
+                    "((SELECT COALESCE(MAX(INDICE), 0) + 1 FROM MEMORANDO), :P0, 'Termo Paciente', :P1, 'S', :P2)",
+                    {formTexto(tamanho("MEMORANDO", "DESCRICAO", 100), QStringLiteral("TERMO DE CONSENTIMENTO")),
+                     formTexto(6000), QLatin1String(layout)});
+        // A physician's evolution with the admission note and the newest ICU records.
+        executa("INSERT INTO EVOLUCAOENF (EVOLUCAO, CODIGOCPS, TIPO, DATAHORA, CONTEUDO, IMPRESSO, DATA1, USER1) VALUES "
+                "(GEN_ID(GEN_EVOLUCAO, 1), 72, '2', CURRENT_TIMESTAMP, :P0, 'N', CURRENT_TIMESTAMP, 1)",
+                {formTexto(4000)});
+        executa("INSERT INTO ADMISSAOMEDICA (INDICE, CODIGOCPS, DATA, MOTIVO, HISTORICO) VALUES (9951, 72, CURRENT_TIMESTAMP, :P0, :P1)",
+                {formTexto(3000), formTexto(tamanho("ADMISSAOMEDICA", "HISTORICO", 3000))});
+        for (const char* t : {"CULTURAADM", "ANTIBIOTICOS", "DROGASCONTINUAS", "VENTILACAO", "ACENTRAL"}) {
+            executa(QStringLiteral("INSERT INTO %1 (INDICE, CODIGOCPS, DATA) VALUES (9951, 72, CURRENT_TIMESTAMP)").arg(QLatin1String(t)));
+            enche(QLatin1String(t), QStringLiteral("INDICE = 9951"));
+        }
+        executa("UPDATE ANTIBIOTICOS SET DATAINICIO = CURRENT_TIMESTAMP - 3, DATAFIM = CURRENT_TIMESTAMP WHERE INDICE = 9951");
+        // A prescription of two days ago with many items at full length:
+        // diets, solutions, medicines (one suspended with its reason) and exams.
+        executa("INSERT INTO NOTAMED (A_NOTAMED, CODIGOCPS, DATAHORA, A_MEDICOS, CODIGO, A_CODIGO1, USER1, DATA1, DATAHORAVALIDADEINI, "
+                "DATAHORAVALIDADE, HORAINICIO, REPOUSO) VALUES (9951, 72, CURRENT_DATE - 2 + TIME '06:00', 51, 51, 51, 1, CURRENT_DATE - 2, "
+                "CURRENT_DATE - 2 + TIME '07:00', CURRENT_DATE - 1 + TIME '07:00', 7, :P0)",
+                {formTexto(tamanho("NOTAMED", "REPOUSO", 200))});
+        for (int i = 0; i < 3; ++i)
+            executa("INSERT INTO NOTAMEDDIETA (CODIGO, PRESCRICAO, DIETA) VALUES (:P0, 9951, :P1)",
+                    {9951 + i, formTexto(tamanho("NOTAMEDDIETA", "DIETA", 70), QStringLiteral("DIETA %1").arg(i))});
+        for (int i = 0; i < 4; ++i) {
+            executa("INSERT INTO NOTAMED12 (SEQUENCIA, PRESCRICAO, QUANTIDADE) VALUES (:P0, 9951, 32767)", {9951 + i});
+            enche(QStringLiteral("NOTAMED12"), QStringLiteral("SEQUENCIA = %1").arg(9951 + i), {QStringLiteral("SUSPENSO")});
+        }
+        for (int i = 0; i < 30; ++i)
+            executa("INSERT INTO NOTAMED2 (A_NOTAMED, SEQUENCIA, ORDEM, MEDICAMENT, POSOLOGIA, QUANTIDADE, VIA, DILUENTE, OBS, A_KITS, "
+                    "SENECESSARIO, SUSPENSO, SUSPENSO_DATA, SUSPENSO_JUSTIF, SUSPENSO_USER) VALUES (9951, :P0, :P0, :P1, :P2, 9999, :P3, :P4, "
+                    ":P5, 0, 'N', :P6, CURRENT_TIMESTAMP, :P7, 1)",
+                    {9951 + i, formTexto(tamanho("NOTAMED2", "MEDICAMENT", 120), QStringLiteral("MEDICAMENTO %1").arg(i)),
+                     formTexto(tamanho("NOTAMED2", "POSOLOGIA", 60)), formTexto(tamanho("NOTAMED2", "VIA", 20)),
+                     formTexto(tamanho("NOTAMED2", "DILUENTE", 150)), formTexto(tamanho("NOTAMED2", "OBS", 200)),
+                     i % 10 == 9 ? QStringLiteral("S") : QStringLiteral("N"), formTexto(1000)});
+        for (int i = 0; i < 25; ++i)
+            executa("INSERT INTO NOTAMED3 (SEQUENCIA, A_NOTAMED, CODIGOCPS, A_DATA1, CODIGOAMB, CODIGOSERV, POSOLOGIA, PROGRAMADO, MNM, "
+                    "SELECAO, URGENTE, JUSTIFICATIVA, A_MEDICOS) SELECT FIRST 1 :P0, 9951, 72, CURRENT_TIMESTAMP, A_CODAMB, CODIGOSERV, :P1, "
+                    "CURRENT_TIMESTAMP, :P2, 'S', 'S', :P3, 51 FROM SERVICOS WHERE CHAR_LENGTH(TRIM(A_CODAMB)) = 8 ORDER BY CODIGOSERV",
+                    {9951 + i, formTexto(tamanho("NOTAMED3", "POSOLOGIA", 60)), formTexto(tamanho("NOTAMED3", "MNM", 10)), formTexto(2000)});
+        // The attendance's exam requests and an antimicrobial request.
+        for (int i = 0; i < 12; ++i)
+            executa("INSERT INTO CPS6 (SEQUENCIA, CODIGOCPS6, CODIGOSERV, CODIGOAMB, A_SITUACAO, QTDE, PROCEDIMENTO, SELECAO, TIPO, JUSTIFICATIVA) "
+                    "SELECT FIRST 1 :P0, 72, CODIGOSERV, A_CODAMB, 'S', 999, :P1, 'S', 'I', :P2 FROM SERVICOS "
+                    "WHERE CHAR_LENGTH(TRIM(A_CODAMB)) = 8 ORDER BY CODIGOSERV",
+                    {9951 + i, formTexto(tamanho("CPS6", "PROCEDIMENTO", 250), QStringLiteral("PROCEDIMENTO %1").arg(i)), formTexto(2000)});
+        executa("INSERT INTO CCIH (INDICE, CPS, PRESCRICAO, DATA, DATAINICIO, DATAFINAL, CODIGOMED, TEMPO2, TEMPO3, TEMPO4, TEMPO5) VALUES "
+                "(9951, 72, 9951, CURRENT_TIMESTAMP, CURRENT_TIMESTAMP, CURRENT_DATE + 7, 51, 999, 999, 999, 999)");
+        enche(QStringLiteral("CCIH"), QStringLiteral("INDICE = 9951"), {QStringLiteral("TIPOINFECCAO")});
+        executa("UPDATE CCIH SET CID1 = 'K35' WHERE INDICE = 9951");
+        // The demo nursing prescription with many more care items, the
+        // nutrition prescriptions, the account parts and the record sheets
+        // of the inpatient at full length.
+        for (int i = 0; i < 30; ++i)
+            executa("INSERT INTO PRESCRICAOENF1 (INDICE, PRESCRICAO, DESCRICAO, GRUPO, POSOLOGIA, DOSE, OBSERVACAO, APR08, CHK08) VALUES "
+                    "(GEN_ID(GEN_PRESCRICAOENF1, 1), 1, :P0, :P1, :P2, :P3, :P4, 'S', 'S')",
+                    {formTexto(500, QStringLiteral("CUIDADO %1").arg(i)), formTexto(tamanho("PRESCRICAOENF1", "GRUPO", 60)),
+                     formTexto(tamanho("PRESCRICAOENF1", "POSOLOGIA", 30)), formTexto(tamanho("PRESCRICAOENF1", "DOSE", 20)),
+                     formTexto(tamanho("PRESCRICAOENF1", "OBSERVACAO", 60))});
+        enche(QStringLiteral("NUTRICAO"), QStringLiteral("CODIGOCPS = 72"), {QStringLiteral("ESTADO_NUTRICIONAL")});
+        executa("UPDATE INTER2 SET OBSERVACAO = :P0 WHERE CODIGOINT = 72", {formTexto(tamanho("INTER2", "OBSERVACAO", 200))});
+        enche(QStringLiteral("TAB_HISTORICODEE"), QStringLiteral("CODIGOCPS = 72"));
+    }
+
     QVariantMap chaves() const
     {
         return {{QStringLiteral("CODIGOCPS"), 72},  {QStringLiteral("CODIGOPAC"), 52},    {QStringLiteral("DATA"), QDate::currentDate()},
@@ -533,6 +635,13 @@ TEST_F(FormulariosVerificacao, AcusaUmTextoSobreOutroEUmNomeCortado)
     const QStringList f2 = formFalhas(cortado);
     ASSERT_EQ(f2.size(), 1) << s(f2.join(QLatin1Char('\n')));
     EXPECT_TRUE(f2[0].contains(QStringLiteral("cortado"))) << s(f2[0]);
+
+    // Lines of a memo its box, in a band that does not grow, left out.
+    report::Document semLinhas = doc;
+    semLinhas.pages[0].clipped.push_back({QRectF(10, 100, 80, 4), formTexto(60), 12, 2});
+    const QStringList f3 = formFalhas(semLinhas);
+    ASSERT_EQ(f3.size(), 1) << s(f3.join(QLatin1Char('\n')));
+    EXPECT_TRUE(f3[0].contains(QStringLiteral("2 linhas não cabem"))) << s(f3[0]);
 }
 
 }  // namespace
@@ -586,6 +695,24 @@ TEST_F(FormulariosVerificacao, PrescricaoRetratoSemEspecialidadeMostraOPaciente)
     const report::TextCapture t = report::captureText(formulario(QStringLiteral("RelPrescricaoRetrato")));
     EXPECT_TRUE(t.contains(QStringLiteral("Nome: ") + nome)) << s(nome);
     EXPECT_TRUE(t.contains(QStringLiteral("Prontuário 52")));
+}
+
+}  // namespace
+
+namespace {
+
+// The demo nursing prescription prints each of its care items.
+TEST_F(FormulariosVerificacao, PrescricaoDeEnfermagemDaDemonstracaoImprimeSeusCuidados)
+{
+    executa("DELETE FROM PRESCRICAOENF1 WHERE PRESCRICAO = 1 AND INDICE > 4");
+    const report::Document doc = formulario(QStringLiteral("ListaPrescricaoEnf"));
+    ASSERT_GT(doc.pageCount(), 0);
+    const report::TextCapture t = report::captureText(doc);
+    QString tudo = t.texts().join(QLatin1Char('\n'));
+    for (const char* cuidado : {"Realizar mudança de decúbito", "Aferir sinais vitais", "Manter grades do leito elevadas",
+                                "Hidratar a pele com creme de barreira"})
+        EXPECT_TRUE(tudo.contains(QString::fromUtf8(cuidado))) << cuidado << "\n" << s(tudo);
+    EXPECT_TRUE(formFalhas(doc).isEmpty()) << s(formFalhas(doc).join(QLatin1Char('\n')));
 }
 
 }  // namespace
