@@ -201,6 +201,8 @@ report::Document TFicha_Hemo::Documento()
     y += 2;
     dados.addLabel(0, y, L, 4.5, QStringLiteral("OBSERVAÇÃO MÉDICAS"), n);
     y += 5;
+    // A longer note takes the lines it needs: what follows moves down.
+    dados.autoStretch = true;
     dados.addMemo(0, y, L, 16, v("OBSERVACAO")).font = f;
     y += 17;
     dados.addLabel(0, y, L, 4.5, medico, n).align = Align::Center;

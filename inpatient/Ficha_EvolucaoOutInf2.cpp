@@ -207,7 +207,7 @@ TFicha_EvolucaoOutInf2::TFicha_EvolucaoOutInf2(QObject* parent) : QObject(parent
                               "CPS1.CONVENIO, Paciente.A_NOME, Paciente.NASC"),
                QStringLiteral("from EVOLUCAOENF EvolucaoEnf"), QStringLiteral("INNER JOIN CPS1 Cps1 ON ( CPS1.CODIGOCPS = EvolucaoEnf.CODIGOCPS)"),
                QStringLiteral("INNER JOIN PACIENTE Paciente ON ( Paciente.CODIGOPAC = CPS1.CODIGOPAC )"),
-               QStringLiteral("WHERE EvolucaoEnf.CODIGOCPS = :CODIGOCPS and EvolucaoEnf.tipo = 2"),
+               QStringLiteral("WHERE EvolucaoEnf.CODIGOCPS = :CODIGOCPS and EvolucaoEnf.tipo = '2' /* a text: other kinds are letters */"),
                QStringLiteral("ORDER BY EVOLUCAOENF.DATAHORA desc")});
     const evolucaouci::Consultas c = evolucaouci::criaConsultas(this);
     Inter4 = c.inter4;

@@ -31,7 +31,7 @@ TFicha_EvolucaoOutInf::TFicha_EvolucaoOutInf(QObject* parent) : QObject(parent)
                               "EvolucaoEnf.USER1, CPS1.CONVENIO, Paciente.A_NOME, Paciente.NASC"),
                QStringLiteral("from EVOLUCAOENF EvolucaoEnf"), QStringLiteral("INNER JOIN CPS1 Cps1 ON ( CPS1.CODIGOCPS = EvolucaoEnf.CODIGOCPS)"),
                QStringLiteral("INNER JOIN PACIENTE Paciente ON ( Paciente.CODIGOPAC = CPS1.CODIGOPAC )"),
-               QStringLiteral("WHERE EvolucaoEnf.CODIGOCPS = :CODIGOCPS and EvolucaoEnf.tipo = 2 and Evolucaoenf.evolucao =:evolucao"),
+               QStringLiteral("WHERE EvolucaoEnf.CODIGOCPS = :CODIGOCPS and EvolucaoEnf.tipo = '2' /* a text: other kinds are letters */ and Evolucaoenf.evolucao =:evolucao"),
                QStringLiteral("ORDER BY EvolucaoEnf.DATAHORA desc")});
     const evolucaouci::Consultas c = evolucaouci::criaConsultas(this);
     Inter4 = c.inter4;

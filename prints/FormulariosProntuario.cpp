@@ -5,6 +5,9 @@
 #include <QtCore/QStringList>
 #include <QtCore/QTime>
 #include <QtCore/QVariantMap>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPlainTextEdit>
 #include <functional>
 #include <utility>
 
@@ -20,6 +23,7 @@
 #include "platform/db/Query.h"
 #include "platform/report/Document.h"
 #include "platform/report/FormRegistry.h"
+#include "prints/Atestado.h"
 #include "prints/CapaProntuarioUnimed.h"
 #include "prints/ContaAtendimento.h"
 #include "prints/EtiquetaPacPulseira1.h"
@@ -165,6 +169,25 @@ void registerRecordForms(report::FormRegistry& registro)
         f.sql = pedidos->sql();
         f.codigoCps = k.value(QStringLiteral("CODIGOCPS")).toDouble();
         return f.Prepara();
+    });
+    // The sick-leave certificate and the attendance declaration of the
+    // current attendance, with what their dialogs take at full length.
+    registro.add(QStringLiteral("Atestado"), [](const QVariantMap& k) {
+        formPrAtual(k);
+        TAtestado a;
+        a.Carteira->setText(QStringLiteral("123456789012345"));
+        a.Serie->setText(QStringLiteral("12345"));
+        a.Dias->setText(QStringLiteral("999"));
+        report::Document doc = a.FichaAtestado();
+        TComparecer c;
+        c.Carteira->setText(QStringLiteral("123456789012345"));
+        c.Serie->setText(QStringLiteral("12345"));
+        c.Dia->setText(QStringLiteral("28"));
+        c.Mes->setCurrentIndex(c.Mes->count() - 1);
+        c.Hora->setText(QStringLiteral("23:59"));
+        c.Texto->setPlainText(QString(QStringLiteral("ACOMPANHANDO O PACIENTE EM CONSULTA MEDICA, EXAMES LABORATORIAIS E DE IMAGEM. ")).repeated(6));
+        doc.append(c.FichaComparecer());
+        return doc;
     });
     // The newest row of the attendance of every record sheet that has a table.
     registro.add(QStringLiteral("FichaProntuario"), [](const QVariantMap& k) {

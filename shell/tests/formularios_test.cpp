@@ -458,9 +458,11 @@ protected:
     }
 
     // The inpatient's own records at full length: a physician's bulletin,
-    // a discharge summary, an extension request, a blood request with the
-    // compatibility tests of many bags, and the term templates in both
-    // orientations.
+    // an extension request, a blood request with the compatibility tests of
+    // many bags, the term templates in both orientations, the ICU records, a
+    // prescription with many items and exams, an antimicrobial request, more
+    // nursing care items, the nutrition prescriptions, the account parts and
+    // the record sheets.
     void internacao()
     {
         const auto longo = [this](const char* tabela, const char* coluna) { return formTexto(tamanho(tabela, coluna, 3000)); };
@@ -469,11 +471,6 @@ protected:
                 {longo("BOLETIM", "OBSERVACAO")});
         enche(QStringLiteral("BOLETIM"), QStringLiteral("NUMERO = 9951"), {QStringLiteral("CONSCIENCIA"), QStringLiteral("NUTRICAO"),
                                                                           QStringLiteral("VENTILACAO"), QStringLiteral("IMPRESSAO")});
-        executa("INSERT INTO ALTA (CODIGO, CODIGOCPS, MOTIVO, DATA, HISTORICO, EVOLUCAO, DIAGNOSTICO, CONDICAO, PLANO, MEDICAMENTO, MEDRESP, "
-                "A_MEDICO) VALUES (9951, 72, '1', CURRENT_TIMESTAMP, :P0, :P0, :P0, :P0, :P0, :P0, 51, 51)",
-                {longo("ALTA", "HISTORICO")});
-        enche(QStringLiteral("ALTA"), QStringLiteral("CODIGO = 9951"), {QStringLiteral("MOTIVO"), QStringLiteral("TIPOALTATISS"),
-                                                                       QStringLiteral("TIPO_ALTA")});
         executa("INSERT INTO PRORROGACAO (NUMERO, CODIGOCPS, A_MEDICOS, DATA, TIPO, DIARIAS, TIPOINT, DIAGNOSTICO, HISTORICO, RESULTADOS, "
                 "DESCPROCEDIMENTO, PROCEDIMENTO) VALUES (9951, 72, 51, CURRENT_TIMESTAMP, '1', 999, '1', :P0, :P0, :P0, :P1, '3100301000')",
                 {longo("PRORROGACAO", "HISTORICO"), formTexto(tamanho("PRORROGACAO", "DESCPROCEDIMENTO", 300))});
@@ -489,12 +486,8 @@ protected:
                     "((SELECT COALESCE(MAX(INDICE), 0) + 1 FROM MEMORANDO), :P0, 'Termo Paciente', :P1, 'S', :P2)",
                     {formTexto(tamanho("MEMORANDO", "DESCRICAO", 100), QStringLiteral("TERMO DE CONSENTIMENTO")),
                      formTexto(6000), QLatin1String(layout)});
-        // A physician's evolution with the admission note and the newest ICU records.
-        executa("INSERT INTO EVOLUCAOENF (EVOLUCAO, CODIGOCPS, TIPO, DATAHORA, CONTEUDO, IMPRESSO, DATA1, USER1) VALUES "
-                "(GEN_ID(GEN_EVOLUCAO, 1), 72, '2', CURRENT_TIMESTAMP, :P0, 'N', CURRENT_TIMESTAMP, 1)",
-                {formTexto(4000)});
-        executa("INSERT INTO ADMISSAOMEDICA (INDICE, CODIGOCPS, DATA, MOTIVO, HISTORICO) VALUES (9951, 72, CURRENT_TIMESTAMP, :P0, :P1)",
-                {formTexto(3000), formTexto(tamanho("ADMISSAOMEDICA", "HISTORICO", 3000))});
+        // The newest ICU records (the physician's evolutions, the admission
+        // note and the discharge report are the clinical documents').
         for (const char* t : {"CULTURAADM", "ANTIBIOTICOS", "DROGASCONTINUAS", "VENTILACAO", "ACENTRAL"}) {
             executa(QStringLiteral("INSERT INTO %1 (INDICE, CODIGOCPS, DATA) VALUES (9951, 72, CURRENT_TIMESTAMP)").arg(QLatin1String(t)));
             enche(QLatin1String(t), QStringLiteral("INDICE = 9951"));
