@@ -60,6 +60,8 @@ report::Document TRel_SUS::Prepara()
 
     // One line per request, read before the layout: the report owns no dataset.
     report::Band& corpo = r.addBand(report::BandType::Summary, 6);
+    // A long name takes the lines it needs; the requests below move down.
+    corpo.autoStretch = true;
     double y = 0;
     for (; !pedidos.eof(); pedidos.next()) {
         const QString codigo = relSusCampo(pedidos, "CODIGOPROCEDIMENTO");

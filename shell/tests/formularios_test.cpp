@@ -519,12 +519,7 @@ protected:
                     "SELECAO, URGENTE, JUSTIFICATIVA, A_MEDICOS) SELECT FIRST 1 :P0, 9951, 72, CURRENT_TIMESTAMP, A_CODAMB, CODIGOSERV, :P1, "
                     "CURRENT_TIMESTAMP, :P2, 'S', 'S', :P3, 51 FROM SERVICOS WHERE CHAR_LENGTH(TRIM(A_CODAMB)) = 8 ORDER BY CODIGOSERV",
                     {9951 + i, formTexto(tamanho("NOTAMED3", "POSOLOGIA", 60)), formTexto(tamanho("NOTAMED3", "MNM", 10)), formTexto(2000)});
-        // The attendance's exam requests and an antimicrobial request.
-        for (int i = 0; i < 12; ++i)
-            executa("INSERT INTO CPS6 (SEQUENCIA, CODIGOCPS6, CODIGOSERV, CODIGOAMB, A_SITUACAO, QTDE, PROCEDIMENTO, SELECAO, TIPO, JUSTIFICATIVA) "
-                    "SELECT FIRST 1 :P0, 72, CODIGOSERV, A_CODAMB, 'S', 999, :P1, 'S', 'I', :P2 FROM SERVICOS "
-                    "WHERE CHAR_LENGTH(TRIM(A_CODAMB)) = 8 ORDER BY CODIGOSERV",
-                    {9951 + i, formTexto(tamanho("CPS6", "PROCEDIMENTO", 250), QStringLiteral("PROCEDIMENTO %1").arg(i)), formTexto(2000)});
+        // An antimicrobial request (the exam requests are the clinical documents').
         executa("INSERT INTO CCIH (INDICE, CPS, PRESCRICAO, DATA, DATAINICIO, DATAFINAL, CODIGOMED, TEMPO2, TEMPO3, TEMPO4, TEMPO5) VALUES "
                 "(9951, 72, 9951, CURRENT_TIMESTAMP, CURRENT_TIMESTAMP, CURRENT_DATE + 7, 51, 999, 999, 999, 999)");
         enche(QStringLiteral("CCIH"), QStringLiteral("INDICE = 9951"), {QStringLiteral("TIPOINFECCAO")});
