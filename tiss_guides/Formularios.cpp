@@ -12,6 +12,7 @@
 #include "data/Arquivos.h"
 #include "data/Dados.h"
 #include "data/DadosEmpresa.h"
+#include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
 #include "tiss_guides/GuiaSADT.h"
 

@@ -11,6 +11,8 @@
 #include "data/DescricoesGuia.h"
 #include "data/Parametros.h"
 #include "data/U_SGBD.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Database.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/report/Band.h"
