@@ -2,6 +2,7 @@
 // The account prints and the expense sheet of the attendance window: the
 // print-menu items "&3 - Conta Médica RX" and "&9 - Laudo de Autor.  p/
 // Diagnose" and the button "Lançar Ficha de Gasto" of the outpatient page.
+#include <QtCore/QtGlobal>
 #include <functional>
 
 class QWidget;

@@ -13,6 +13,7 @@
 #include "data/Arquivos.h"
 #include "data/Sessao.h"
 #include "data/U_SGBD.h"
+#include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
 #include "platform/db/Field.h"

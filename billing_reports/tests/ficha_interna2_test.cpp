@@ -13,6 +13,7 @@
 
 #include "billing_reports/Ficha_Interna2.h"
 #include "billing_reports/OpcoesConta.h"
+#include "billing_reports/xFormConta.h"
 #include "billing_reports/tests/ContaFixture.h"
 #include "core/Formatacao.h"
 #include "data/DadosAtendimento.h"
