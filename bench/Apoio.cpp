@@ -1,6 +1,9 @@
 #include "bench/Apoio.h"
 
 #include <QtCore/QByteArray>
+#include <QtCore/QDate>
+#include <QtCore/QDateTime>
+#include <QtCore/QTime>
 #include <QtCore/QLoggingCategory>
 #include <QtCore/QString>
 #include <QtCore/QtGlobal>
@@ -127,6 +130,21 @@ void ComandoNu::texto(unsigned i, const QByteArray& valor)
     const auto len = static_cast<unsigned short>(std::min<unsigned>(cabe, static_cast<unsigned>(valor.size())));
     std::memcpy(p, &len, sizeof len);
     std::memcpy(p + sizeof len, valor.constData(), len);
+}
+
+void ComandoNu::instante(unsigned i, const QDateTime& valor)
+{
+    unsigned char* p = entrada.data() + in->getOffset(&b.w, i);
+    const short naoNulo = 0;
+    std::memcpy(entrada.data() + in->getNullOffset(&b.w, i), &naoNulo, sizeof naoNulo);
+    IUtil* util = b.master->getUtilInterface();
+    const QDate d = valor.date();
+    const QTime t = valor.time();
+    ISC_TIMESTAMP ts;
+    ts.timestamp_date = util->encodeDate(static_cast<unsigned>(d.year()), static_cast<unsigned>(d.month()), static_cast<unsigned>(d.day()));
+    ts.timestamp_time = util->encodeTime(static_cast<unsigned>(t.hour()), static_cast<unsigned>(t.minute()), static_cast<unsigned>(t.second()),
+                                         static_cast<unsigned>(t.msec()) * 10);
+    std::memcpy(p, &ts, sizeof ts);
 }
 
 void ComandoNu::inteiro(unsigned i, long long valor)

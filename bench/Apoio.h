@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QtCore/QByteArray>
+#include <QtCore/QDateTime>
 #include <QtCore/QString>
 #include <firebird/Interface.h>
 #include <functional>
@@ -56,6 +57,8 @@ struct ComandoNu {
 
     void texto(unsigned i, const QByteArray& valor);
     void inteiro(unsigned i, long long valor);
+    // An instant into a TIMESTAMP parameter (as the program binds a period).
+    void instante(unsigned i, const QDateTime& valor);
     // Opens the cursor on the values set; fetch into `saida`, then close.
     Firebird::IResultSet* abre();
     // Runs it and reads at most `max` rows; the count read.

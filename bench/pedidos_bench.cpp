@@ -8,6 +8,8 @@
 #include <benchmark/benchmark.h>
 
 #include <QtCore/QDate>
+#include <QtCore/QDateTime>
+#include <QtCore/QTime>
 #include <QtCore/QString>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDateEdit>
@@ -103,16 +105,19 @@ void BM_Pedidos_Atualizar(benchmark::State& state)
     state.counters["pedidos"] = pedidosBench->pedidos;
 }
 
-// The window's own statement, its period written as the dates it binds, read
+// The window's own statement, its period bound as the window binds it (a
+// date written into the text would be converted on every row compared), read
 // bare up to the rows of the first screen.
 void BM_Bare_Pedidos(benchmark::State& state)
 {
     TCad_PV& j = *pedidosBench->janela;
     j.Atualizar();
     QString sql = j.Pedidos->sql().join(QLatin1Char('\n'));
-    sql.replace(QLatin1String(":DE"), QLatin1Char('\'') + j.DataInicio->date().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00'"));
-    sql.replace(QLatin1String(":ATE"), QLatin1Char('\'') + j.DataFinal->date().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 23:59:59'"));
+    sql.replace(QLatin1String(":DE"), QLatin1String("?"));
+    sql.replace(QLatin1String(":ATE"), QLatin1String("?"));
     bench::ComandoNu c(*pedidosBench->bare, sql.toUtf8());
+    c.instante(0, QDateTime(j.DataInicio->date(), QTime(0, 0)));
+    c.instante(1, QDateTime(j.DataFinal->date(), QTime(23, 59, 59)));
     const int tela = std::max(1, pedidosLeTela(*j.DBGrid4));
     int linhas = 0;
     for (auto _ : state) linhas = c.le(tela);

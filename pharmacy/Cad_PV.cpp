@@ -157,7 +157,8 @@ TCad_PV::TCad_PV(QWidget* parent) : QWidget(parent), m_ui(std::make_unique<Ui::T
 
     Pedidos = new db::Query(s.Almoxa, s.TransAlmoxa, this);
     Pedidos->setObjectName(QStringLiteral("Pedidos"));
-    // The list is read a screen at a time: the first screen does not wait for the period's orders.
+    // The list is read a screen at a time: its opening reads the rows its grid
+    // shows, scrolling 40 more; the first screen does not wait for the period's orders.
     Pedidos->batchSize = 40;
     Pedidos->addField(QStringLiteral("HORA"))->onGetText = [](const db::Field& f, bool) {
         return f.isNull() ? QString() : f.asDateTime().time().toString(QStringLiteral("hh:mm"));
@@ -1066,9 +1067,24 @@ void TCad_PV::ExcluirKitClick()
     PV3->remove();
 }
 
+namespace {
+
+// The list's grid takes the rows read again, not a new layout: its controls
+// hear of the closing only with the reopening that follows.
+struct CadPvControlesRetidos {
+    db::Query& q;
+    explicit CadPvControlesRetidos(db::Query& consulta) : q(consulta) { q.disableControls(); }
+    ~CadPvControlesRetidos() { q.enableControls(); }
+    CadPvControlesRetidos(const CadPvControlesRetidos&) = delete;
+    CadPvControlesRetidos& operator=(const CadPvControlesRetidos&) = delete;
+};
+
+}  // namespace
+
 void TCad_PV::Atualizar()
 {
     if (!SGBD()->Almoxa) return;
+    const CadPvControlesRetidos retidos(*Pedidos);
     Pedidos->close();
     QString filtros;
     if (w_Status->currentIndex() == 0) filtros += QStringLiteral(" AND (PV1.ASS_GERENTE > 0)");
@@ -1437,6 +1453,7 @@ void TCad_PV::ordenaPedidos(int coluna)
     if (coluna < 0 || coluna >= m_colunasPedidos.size()) return;
     const QString c = m_colunasPedidos.at(coluna);
     m_ordemAsc = !m_ordemAsc;
+    const CadPvControlesRetidos retidos(*Pedidos);
     Pedidos->close();
     m_ordemPedidos = c == QLatin1String("NOMECCUSTO") ? QStringLiteral("ORDER BY CCUSTO.A_NOME") : QStringLiteral("ORDER BY PV1.") + c;
     Pedidos->setSqlLine(6, m_ordemPedidos);

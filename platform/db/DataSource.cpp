@@ -1,5 +1,7 @@
 #include "platform/db/DataSource.h"
 
+#include <algorithm>
+
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
 
@@ -47,6 +49,24 @@ void DataSource::emitLayoutChanged()
 {
     if (dataSourceAvisaControles(*this)) Q_EMIT layoutChangedForControls();
     Q_EMIT layoutChanged();
+}
+
+void DataSource::setRowsShown(const QObject* control, int rows)
+{
+    for (auto it = m_rowsShown.begin(); it != m_rowsShown.end(); ++it)
+        if (it->first == control) {
+            if (rows > 0) it->second = rows;
+            else m_rowsShown.erase(it);
+            return;
+        }
+    if (rows > 0) m_rowsShown.emplace_back(control, rows);
+}
+
+int DataSource::rowsShown() const
+{
+    int n = 0;
+    for (const auto& c : m_rowsShown) n = std::max(n, c.second);
+    return n;
 }
 
 DataSet* DataSource::editable() const { return qobject_cast<DataSet*>(m_ds); }

@@ -1,5 +1,7 @@
 #pragma once
 #include <QtCore/QObject>
+#include <utility>
+#include <vector>
 
 namespace db {
 
@@ -33,6 +35,13 @@ public:
     bool recordChangeFollows() const { return m_recordFollows > 0; }
     void holdForRecord(bool on) { m_recordFollows += on ? 1 : -1; }
 
+    // The rows a control of this source shows at once (a grid's screen), by
+    // control; 0 takes its count away. An opening reads the most of them
+    // first instead of a whole batch: a refreshed list waits for the rows of
+    // its first screen only, and the view asks for more as it scrolls.
+    void setRowsShown(const QObject* control, int rows);
+    int rowsShown() const;
+
 Q_SIGNALS:
     // The current row moved or the rows were read again.
     void recordChanged();
@@ -53,6 +62,7 @@ Q_SIGNALS:
 private:
     Query* m_ds = nullptr;
     int m_recordFollows = 0;
+    std::vector<std::pair<const QObject*, int>> m_rowsShown;
 };
 
 }  // namespace db

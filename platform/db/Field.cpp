@@ -1,5 +1,7 @@
 #include "platform/db/Field.h"
 
+#include <QtCore/QDate>
+#include <QtCore/QDateTime>
 #include <QtCore/QLocale>
 #include <QtCore/QTime>
 #include <cmath>
@@ -46,17 +48,79 @@ static QLocale numberLocale()
     return loc;
 }
 
+namespace {
+
+// The texts a grid asks for on every cell of every screen, written digit by
+// digit: the same text as the locale's number and the calendar's formats
+// give, at a fraction of their cost. Anything else goes the general way.
+void fieldDigits(QString& out, int value, int width)
+{
+    QChar buf[12];
+    int n = 0;
+    do {
+        buf[n++] = QChar(u'0' + value % 10);
+        value /= 10;
+    } while (value > 0 || n < width);
+    while (n > 0) out.append(buf[--n]);
+}
+
+bool fieldDateText(QString& out, const QDate& d)
+{
+    if (!d.isValid() || d.year() < 1 || d.year() > 9999) return false;
+    fieldDigits(out, d.day(), 2);
+    out.append(u'/');
+    fieldDigits(out, d.month(), 2);
+    out.append(u'/');
+    fieldDigits(out, d.year(), 4);
+    return true;
+}
+
+QString fieldDateTimeText(const QDate& d, const QTime* t)
+{
+    QString out;
+    out.reserve(19);
+    if (!fieldDateText(out, d)) return QString();
+    if (t) {
+        out.append(u' ');
+        fieldDigits(out, t->hour(), 2);
+        out.append(u':');
+        fieldDigits(out, t->minute(), 2);
+        out.append(u':');
+        fieldDigits(out, t->second(), 2);
+    }
+    return out;
+}
+
+}  // namespace
+
 QString Field::toText(const QVariant& v)
 {
     if (v.isNull() || !v.isValid()) return QString();
     switch (v.typeId()) {
     case QMetaType::Double:
-    case QMetaType::Float: return numberLocale().toString(v.toDouble(), 'g', 15);
-    case QMetaType::QDate: return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    case QMetaType::Float: {
+        // A whole number (a code, a count) prints its digits, as 'g' does
+        // below 15 of them, where the locale writes digits as ASCII.
+        const double d = v.toDouble();
+        const QLocale loc = numberLocale();
+        if (d == std::trunc(d) && std::fabs(d) < 1e15 && !(d == 0 && std::signbit(d)) && loc.zeroDigit() == QLatin1String("0") &&
+            (d >= 0 || loc.negativeSign() == QLatin1String("-")))
+            return QString::number(static_cast<qlonglong>(d));
+        return loc.toString(d, 'g', 15);
+    }
+    case QMetaType::QDate: {
+        const QDate d = v.toDate();
+        const QString t = fieldDateTimeText(d, nullptr);
+        return !t.isEmpty() ? t : d.toString(QStringLiteral("dd/MM/yyyy"));
+    }
     case QMetaType::QTime: return v.toTime().toString(QStringLiteral("hh:mm:ss"));
     case QMetaType::QDateTime: {
         const QDateTime dt = v.toDateTime();
-        if (dt.time() == QTime(0, 0)) return dt.toString(QStringLiteral("dd/MM/yyyy"));
+        const QTime t = dt.time();
+        const bool meiaNoite = t == QTime(0, 0);
+        const QString texto = dt.isValid() ? fieldDateTimeText(dt.date(), meiaNoite ? nullptr : &t) : QString();
+        if (!texto.isEmpty()) return texto;
+        if (meiaNoite) return dt.toString(QStringLiteral("dd/MM/yyyy"));
         return dt.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
     }
     case QMetaType::Bool: return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");

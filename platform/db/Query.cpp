@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <utility>
 
 #include "platform/db/ColumnText.h"
 #include "platform/db/DataSource.h"
@@ -264,7 +265,10 @@ void Query::open()
     m_editing = false;
     m_cursorDone = false;
     m_state = State::Browse;
-    fetchMore();
+    // The first screen of the grids that show it, else a batch.
+    int first = 0;
+    for (const DataSource* s : std::as_const(m_sources)) first = std::max(first, s->rowsShown());
+    fetchRows(first > 0 ? first : batchSize);
     m_current = m_rows.empty() ? -1 : 0;
     m_bof = true;
     m_eof = m_rows.empty();
@@ -344,10 +348,12 @@ int Query::execSQL()
     return m_rowsAffected;
 }
 
-bool Query::fetchMore()
+bool Query::fetchMore() { return fetchRows(batchSize); }
+
+bool Query::fetchRows(int n)
 {
     if (m_cursorDone || !m_stmt) return false;
-    const int n = std::max(1, batchSize);
+    n = std::max(1, n);
     const size_t before = m_rows.size();
     // No exact reserve here: growing the buffer by one batch at a time would
     // move every row already read on each batch (quadratic on a full read).

@@ -80,7 +80,8 @@ public:
 
     // Key fields, separated by ';', used by bookmarks and refresh.
     QString keyFields;
-    // Rows fetched per batch.
+    // Rows fetched per batch. An opening reads as many rows as the controls
+    // of its sources show at once, when one says so (DataSource::rowsShown).
     int batchSize = 64;
     // Text parameters longer than the statement describes them (the size of
     // the column they are compared with) are cut to that size: for searches
@@ -201,6 +202,8 @@ protected:
     // a source told of a change may attach or detach one meanwhile.
     const QList<DataSource*> sources() const { return m_sources; }
     void ensureFetched(int index);
+    // Fetches up to n more rows; false when none came.
+    bool fetchRows(int n);
     void calculate(Row& row);
     // Binds the parameters; `values` takes each value as resolved.
     void bindParams(Statement& st, QVariantList* values = nullptr);

@@ -829,13 +829,20 @@ DBGrid::DBGrid(QWidget* parent) : QTableView(parent), m_model(new DataSetModel(t
     connect(m_model, &DataSetModel::rowsReread, this, [this] { followAfterReread(); });
 }
 
-DBGrid::~DBGrid() = default;
+DBGrid::~DBGrid()
+{
+    if (db::DataSource* s = m_model->dataSource())
+        s->setRowsShown(this, 0);
+}
 
 void DBGrid::setDataSource(db::DataSource* source)
 {
-    if (m_model->dataSource())
+    if (m_model->dataSource()) {
         disconnect(m_model->dataSource(), nullptr, this, nullptr);
+        m_model->dataSource()->setRowsShown(this, 0);
+    }
     m_model->setDataSource(source);
+    tellRowsShown();
     if (source) {
         // Connected after the model, so the model has taken in the rows first.
         connect(source, &db::DataSource::recordChanged, this, [this] { followDataSet(); });
@@ -955,6 +962,42 @@ void DBGrid::changeEvent(QEvent* event)
     if (event->type() == QEvent::FontChange)
         m_columnsStale = true;
     QTableView::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        tellRowsShown();
+}
+
+bool DBGrid::viewportEvent(QEvent* event)
+{
+    const bool feito = QTableView::viewportEvent(event);
+    // The viewport, not the grid: a scroll bar coming or going changes its height.
+    if (event->type() == QEvent::Resize)
+        tellRowsShown();
+    return feito;
+}
+
+void DBGrid::showEvent(QShowEvent* event)
+{
+    QTableView::showEvent(event);
+    tellRowsShown();
+}
+
+void DBGrid::hideEvent(QHideEvent* event)
+{
+    QTableView::hideEvent(event);
+    tellRowsShown();
+}
+
+void DBGrid::tellRowsShown()
+{
+    db::DataSource* s = m_model->dataSource();
+    if (!s)
+        return;
+    int rows = 0;
+    if (isVisible()) {
+        const int h = std::max(1, verticalHeader()->defaultSectionSize());
+        rows = (viewport()->height() + h - 1) / h + 1;
+    }
+    s->setRowsShown(this, rows);
 }
 
 void DBGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)

@@ -293,6 +293,9 @@ public:
 protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void changeEvent(QEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
@@ -300,6 +303,10 @@ protected:
 private:
     void followDataSet();
     void followAfterReread();
+    // Tells the data source how many rows the grid shows at once (none while
+    // hidden): the rows that reach into the viewport and one under them, so
+    // that the view finds its last row out of sight and asks for no more.
+    void tellRowsShown();
     void applyColumns();
     // The focus went from the grid (or its editor) to another widget.
     void focusMoved(QWidget* from, QWidget* to);

@@ -402,6 +402,28 @@ TEST_F(DbTest, RequiredFieldAndFailedPostKeepTheEdit)
     EXPECT_EQ(ds.fieldByName("NOME")->asString(), "Dup");
 }
 
+// The texts of numbers, dates and instants as grids and prints show them.
+TEST(FieldText, WholeNumbersDatesAndInstants)
+{
+    const struct {
+        QVariant valor;
+        const char* texto;
+    } casos[] = {
+        {QVariant(900123.0), "900123"},
+        {QVariant(-7.0), "-7"},
+        {QVariant(0.0), "0"},
+        {QVariant(123456789012345.0), "123456789012345"},
+        {QVariant(QDate(2026, 3, 10)), "10/03/2026"},
+        {QVariant(QDate(99, 1, 2)), "02/01/0099"},
+        {QVariant(QDateTime(QDate(2026, 3, 10), QTime(8, 5, 9))), "10/03/2026 08:05:09"},
+        {QVariant(QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59, 999))), "31/12/2026 23:59:59"},
+        {QVariant(QDateTime(QDate(1899, 12, 30), QTime(0, 0))), "30/12/1899"},
+        {QVariant(QDateTime(QDate(2026, 3, 10), QTime(0, 0, 0, 500))), "10/03/2026 00:00:00"},
+        {QVariant(QDate()), ""},
+    };
+    for (const auto& c : casos) EXPECT_EQ(Field::toText(c.valor), QString::fromLatin1(c.texto)) << c.texto;
+}
+
 TEST_F(DbTest, CalculatedFieldsAreFilledPerRow)
 {
     fill(3);

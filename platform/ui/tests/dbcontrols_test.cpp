@@ -6,6 +6,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QFormLayout>
+#include <QtWidgets/QHeaderView>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
@@ -427,6 +428,44 @@ TEST_F(DataControls, GridFetchesOnlyWhatItShows)
     EXPECT_GT(ds->fetchedCount(), firstBatch);
     EXPECT_LT(ds->fetchedCount(), kRows);
     EXPECT_EQ(model->rowCount(), ds->fetchedCount());
+}
+
+// A list opened under a grid waits for the rows of the grid's screen, not a
+// whole batch: the rows reaching into the viewport and one under them, so the
+// view asks for none more until it scrolls. A hidden grid shows nothing.
+TEST_F(DataControls, OpeningReadsTheRowsTheGridShows)
+{
+    DBGrid grid;
+    grid.setDataSource(source);
+    grid.resize(400, 300);
+    grid.show();
+    QCoreApplication::processEvents();
+    const int altura = grid.verticalHeader()->defaultSectionSize();
+    const int naTela = (grid.viewport()->height() + altura - 1) / altura;
+    ASSERT_GT(naTela + 1, 1);
+    ASSERT_LT(naTela + 1, ds->batchSize);
+    ds->open();
+    EXPECT_EQ(ds->fetchedCount(), naTela + 1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ds->fetchedCount(), naTela + 1);
+    EXPECT_EQ(grid.dataModel()->rowCount(), naTela + 1);
+
+    // Taller, the next opening reads the taller screen (a row more while the
+    // closed list took its scroll bars away).
+    grid.resize(400, 300 + 5 * altura);
+    QCoreApplication::processEvents();
+    ds->close();
+    ds->open();
+    QCoreApplication::processEvents();
+    const int maior = (grid.viewport()->height() + altura - 1) / altura + 1;
+    EXPECT_GE(ds->fetchedCount(), maior);
+    EXPECT_LE(ds->fetchedCount(), maior + 1);
+    EXPECT_GE(maior, naTela + 5);
+
+    grid.hide();
+    ds->close();
+    ds->open();
+    EXPECT_EQ(ds->fetchedCount(), ds->batchSize);
 }
 
 TEST_F(DataControls, GridAndDataSetMoveTogether)
