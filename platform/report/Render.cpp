@@ -62,11 +62,33 @@ void drawFrame(QPainter& p, const Element& e, const Scale& s)
     if (e.frame.right) p.drawLine(r.topRight(), r.bottomRight());
 }
 
+// Whether a line (not justified) leaves ink nowhere its clip would cut: its
+// glyphs inside the box's sides, its line well inside the clip's height.
+// Measured on the reference device; a tenth of a millimetre to spare covers
+// another resolution's rounding.
+bool renderTextInsideClip(const Element& e)
+{
+    const metrics::TextExtent x = metrics::textExtent(e.text, e.font);
+    const double w = e.rect.width();
+    double origin = 0;
+    if (e.align == Align::Right) origin = w - x.advance;
+    else if (e.align == Align::Center) origin = (w - x.advance) / 2;
+    constexpr double spare = 0.1;
+    return origin + x.inkLeft >= spare && origin + x.inkRight <= w - spare && x.height <= e.rect.height() * 1.8;
+}
+
 void drawText(QPainter& p, const Element& e, const Scale& s)
 {
     const QRectF r = s(e.rect);
     p.setFont(metrics::toQFont(e.font));
     p.setPen(e.color);
+    // A line inside its box needs no clip: a form prints hundreds of them a
+    // page, and each clip is a saved state, a path and a restore in the
+    // page's content.
+    if (e.align != Align::Justify && renderTextInsideClip(e)) {
+        p.drawText(r, horizontal(e.align) | vertical(e.valign) | Qt::TextSingleLine | Qt::TextDontClip, e.text);
+        return;
+    }
     // Clip at the sides only: a line may be a little taller than its box.
     p.save();
     p.setClipRect(QRectF(r.left(), r.top() - r.height(), r.width(), r.height() * 3), Qt::IntersectClip);

@@ -1,12 +1,53 @@
 #include "platform/report/TextMetrics.h"
 
+#include <QtCore/QHash>
 #include <QtGui/QFontMetricsF>
 #include <QtGui/QImage>
 #include <QtGui/QTextLayout>
 
 namespace report::metrics {
 
-QFont toQFont(const Font& font)
+namespace metricsmemo {
+
+// A form prints the same captions in the same fonts on every page: the
+// fonts, widths, line heights and line breaks are worked out once per run of
+// the program (per thread) and kept, a few thousand at most.
+struct MetricsKey {
+    QString family;
+    double size;
+    int flags;
+    QString text;
+    double width;
+    bool operator==(const MetricsKey& o) const
+    {
+        return size == o.size && flags == o.flags && width == o.width && family == o.family && text == o.text;
+    }
+};
+
+size_t qHash(const MetricsKey& k, size_t seed = 0) noexcept
+{
+    return qHashMulti(seed, k.family, k.size, k.flags, k.text, k.width);
+}
+
+MetricsKey metricsKey(const Font& font, const QString& text = QString(), double width = 0)
+{
+    const int flags = (font.bold ? 1 : 0) | (font.italic ? 2 : 0) | (font.underline ? 4 : 0) | (font.strikeOut ? 8 : 0);
+    return {font.family, font.size, flags, text, width};
+}
+
+template <typename V>
+struct MetricsCache {
+    QHash<MetricsKey, V> values;
+    template <typename F>
+    const V& get(const MetricsKey& key, F&& make)
+    {
+        if (const auto it = values.constFind(key); it != values.cend()) return it.value();
+        if (values.size() >= 8192) values.clear();
+        return values.insert(key, make()).value();
+    }
+};
+
+QFont makeQFont(const Font& font)
 {
     QFont f(mapFontFamily(font.family));
     f.setPointSizeF(font.size > 0 ? font.size : 10);
@@ -19,6 +60,14 @@ QFont toQFont(const Font& font)
     f.setHintingPreference(QFont::PreferNoHinting);
     f.setStyleStrategy(QFont::ForceOutline);
     return f;
+}
+
+}  // namespace metricsmemo
+
+QFont toQFont(const Font& font)
+{
+    thread_local metricsmemo::MetricsCache<QFont> fonts;
+    return fonts.get(metricsmemo::metricsKey(font), [&] { return metricsmemo::makeQFont(font); });
 }
 
 QPaintDevice* referenceDevice()
@@ -35,14 +84,26 @@ QPaintDevice* referenceDevice()
 
 double textWidth(const QString& text, const Font& font)
 {
-    QFontMetricsF fm(toQFont(font), referenceDevice());
-    return refToMm(fm.horizontalAdvance(text));
+    return textExtent(text, font).advance;
+}
+
+TextExtent textExtent(const QString& text, const Font& font)
+{
+    thread_local metricsmemo::MetricsCache<TextExtent> extents;
+    return extents.get(metricsmemo::metricsKey(font, text), [&] {
+        QFontMetricsF fm(toQFont(font), referenceDevice());
+        const QRectF ink = fm.boundingRect(text);
+        return TextExtent{refToMm(fm.horizontalAdvance(text)), refToMm(ink.left()), refToMm(ink.right()), refToMm(fm.height())};
+    });
 }
 
 double lineHeight(const Font& font)
 {
-    QFontMetricsF fm(toQFont(font), referenceDevice());
-    return refToMm(fm.lineSpacing());
+    thread_local metricsmemo::MetricsCache<double> heights;
+    return heights.get(metricsmemo::metricsKey(font), [&] {
+        QFontMetricsF fm(toQFont(font), referenceDevice());
+        return refToMm(fm.lineSpacing());
+    });
 }
 
 QRectF fitToText(const QRectF& anchor, Align align, double width)
@@ -62,7 +123,9 @@ QString normalizeBreaks(const QString& text)
     return t;
 }
 
-std::vector<Line> wrap(const QString& text, const Font& font, double width)
+namespace metricsmemo {
+
+std::vector<Line> wrapLines(const QString& text, const Font& font, double width)
 {
     std::vector<Line> lines;
     const QFont qf = toQFont(font);
@@ -92,6 +155,14 @@ std::vector<Line> wrap(const QString& text, const Font& font, double width)
         }
     }
     return lines;
+}
+
+}  // namespace metricsmemo
+
+std::vector<Line> wrap(const QString& text, const Font& font, double width)
+{
+    thread_local metricsmemo::MetricsCache<std::vector<Line>> wrapped;
+    return wrapped.get(metricsmemo::metricsKey(font, text, width), [&] { return metricsmemo::wrapLines(text, font, width); });
 }
 
 }  // namespace report::metrics

@@ -22,6 +22,14 @@ QPaintDevice* referenceDevice();
 double textWidth(const QString& text, const Font& font);   // mm
 double lineHeight(const Font& font);                       // mm
 
+// A line of text as drawn from its origin, in mm: its advance, where its ink
+// begins and ends (a glyph may reach left of the origin or past the
+// advance) and the height of the font's line.
+struct TextExtent {
+    double advance = 0, inkLeft = 0, inkRight = 0, height = 0;
+};
+TextExtent textExtent(const QString& text, const Font& font);
+
 struct Line {
     QString text;
     bool endsParagraph = false;

@@ -117,6 +117,33 @@ TEST(BarcodeItems, DrawBarsInTheirBoxAndCaptureTheirData)
     EXPECT_GT(darkPixels(img, pixels({1, 90, 10, 3, 3, {}}, dpi)), 0);   // a finder pattern's corner
 }
 
+// A line wider than its box is cut at the box's sides, whatever its
+// alignment; a line inside its box prints whole.
+TEST(TextItems, LinesAreCutAtTheSidesOfTheirBoxOnly)
+{
+    const QString largo = QStringLiteral("WWWWWWWWWWWWWWWWWWWWWWWW");
+    Report r;
+    Band& d = r.addBand(BandType::Detail, 40);
+    d.addLabel(20, 0, 10, 6, largo).setFit(Fit::Clip);
+    d.addLabel(100, 10, 10, 6, largo).setFit(Fit::Clip).setAlign(Align::Right);
+    d.addLabel(150, 20, 10, 6, largo).setFit(Fit::Clip).setAlign(Align::Center);
+    d.addLabel(20, 30, 40, 6, QStringLiteral("WWW"));
+    const Document doc = r.layout();
+    const double dpi = 150, k = dpi / 25.4, x0 = r.page().margins.left, y0 = r.page().margins.top;
+    const QImage img = renderPageImage(doc, 0, dpi);
+    const auto faixa = [&](double x1, double x2, double y) {
+        return QRectF((x0 + x1) * k, (y0 + y) * k, (x2 - x1) * k, 6 * k).toAlignedRect();
+    };
+    EXPECT_GT(darkPixels(img, faixa(20.5, 29.5, 0)), 0);
+    EXPECT_EQ(darkPixels(img, faixa(30.5, 80, 0)), 0);
+    EXPECT_GT(darkPixels(img, faixa(100.5, 109.5, 10)), 0);
+    EXPECT_EQ(darkPixels(img, faixa(60, 99.5, 10)), 0);
+    EXPECT_GT(darkPixels(img, faixa(150.5, 159.5, 20)), 0);
+    EXPECT_EQ(darkPixels(img, faixa(120, 149.5, 20)), 0);
+    EXPECT_EQ(darkPixels(img, faixa(160.5, 190, 20)), 0);
+    EXPECT_GT(darkPixels(img, faixa(20, 60, 30)), 0);
+}
+
 TEST(PictureItems, ImagesShapesAndFramesDrawWhereTheyArePlaced)
 {
     QImage red(40, 20, QImage::Format_RGB32);
