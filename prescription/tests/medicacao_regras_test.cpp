@@ -734,7 +734,10 @@ TEST_F(MedicacaoJanela, AMedicineIncludedAndChangedAsThePhysicianDoes)
         ASSERT_TRUE(b && b->isVisible());
         t::clica(b);
         EXPECT_EQ(s(itens->fieldByName(QStringLiteral("POSOLOGIA"))->asString()), p);
-        ASSERT_TRUE(g->hasFocus()) << s(t::caminhoDoFoco());
+        // Back on the grid, or on the cell's editor when the click on the
+        // chosen cell had time to open it: Enter goes on from either.
+        QWidget* foco = t::focado();
+        ASSERT_TRUE(foco && (foco == g || g->isAncestorOf(foco))) << s(t::caminhoDoFoco());
         for (int i = 0; i < 20 && itens->state() != db::State::Browse; ++i) t::tecla(Qt::Key_Return);
         ASSERT_EQ(itens->state(), db::State::Browse) << s(mensagens->transcript());
         EXPECT_EQ(s(valorGravado(QStringLiteral("SELECT A_KITS || '/' || POSOLOGIA FROM NOTAMED2 WHERE A_NOTAMED = 700")).toString()),
