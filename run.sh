@@ -122,7 +122,7 @@ fi
 # into config.ini, the signing and SMS addresses into the company parameters.
 SERVICOS="$BUILD/demo/servicos"
 rm -f "$SERVICOS/portas"
-python3 "$RAIZ/scripts/servicos-demo.py" "$SERVICOS" --assinatura 0 --triagem 0 --sms 0 \
+python3 "$RAIZ/scripts/servicos-demo.py" "$SERVICOS" --assinatura 0 --triagem 0 --sms 0 --smtp 0 \
   --classificado "900001;ANA CAROLINA PEREIRA;2;Muito urgente;Dor abdominal intensa há 6 horas" &
 SERVICOS_PID=$!
 trap 'kill "$SERVICOS_PID" 2>/dev/null || true' EXIT
@@ -145,6 +145,20 @@ UPDATE EMPRESACONFIG SET VALOR = 'https://127.0.0.1:$P_SMS'
  WHERE SISTEMA = 'VANTELO' AND PARAMETRO = 'enderecosms' AND VALOR STARTING WITH 'https://127.0.0.1:';
 COMMIT;
 SQL
+  # The demo physician's e-mail goes through the SMTP stand-in (messages in
+  # servicos/email), and the production report's PDFs into demo/email-pdf.
+  P_SMTP="$(porta smtp)"
+  mkdir -p "$BUILD/demo/email-pdf"
+  if [ -n "$P_SMTP" ]; then
+    isql-fb -q -user SYSDBA "$DEMO" >/dev/null <<SQL || echo "Aviso: servidor de e-mail de demonstração não gravado no banco." >&2
+UPDATE USUARIOS SET SMTP = '127.0.0.1', PORTAEMAIL = $P_SMTP, EMAIL = COALESCE(EMAIL, 'medico@hospitaldemo.example')
+ WHERE CODIGO = 51 AND (SMTP IS NULL OR SMTP = '127.0.0.1') AND SMTPUSERID IS NULL;
+INSERT INTO EMPRESACONFIG (SISTEMA, PARAMETRO, DESCRICAO, VALOR)
+ SELECT 'VANTELO', 'pasta_email', 'Pasta dos arquivos enviados por e-mail', '$BUILD/demo/email-pdf' FROM RDB\$DATABASE
+ WHERE NOT EXISTS (SELECT 1 FROM EMPRESACONFIG WHERE SISTEMA = 'VANTELO' AND PARAMETRO = 'pasta_email');
+COMMIT;
+SQL
+  fi
 else
   echo "Aviso: os serviços de demonstração não iniciaram (assinatura, triagem e SMS ficam indisponíveis)." >&2
 fi

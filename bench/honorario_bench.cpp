@@ -13,6 +13,7 @@
 #include "bench/Apoio.h"
 #include "bench/Programa.h"
 #include "billing_reports/FiltroProducao.h"
+#include "billing_reports/HonorarioForma.h"
 #include "billing_reports/xRelHonorarioGeral.h"
 #include "data/Arquivos.h"
 #include "data/U_SGBD.h"

@@ -125,6 +125,23 @@ Honorario honorarioDaLinha(const Item& i, const Valores& v)
     return h;
 }
 
+Marca marcaDaLinha(const Item& i, const Valores& v)
+{
+    const bool definitiva = i.glosaDefinitiva == QLatin1String("S");
+    if (!definitiva && v.glosaProc > 0) return Marca::Glosada;
+    if (definitiva && i.glosaTotal > 0) return Marca::GlosaDefinitiva;
+    if (i.pagoMedico || i.recebido) return Marca::Paga;
+    if (i.fatura != 0) return Marca::Enviada;
+    return Marca::Nenhuma;
+}
+
+Marca segundaMarca(Marca primeira, const Item& i)
+{
+    const bool negada = primeira == Marca::Glosada || primeira == Marca::GlosaDefinitiva;
+    if (negada && i.procMed + i.filmeMed > 0) return i.fatura != 0 ? Marca::Paga : Marca::Enviada;
+    return Marca::Nenhuma;
+}
+
 void somaImpostos(const Aliquotas& a, double base, Impostos& soma)
 {
     for (size_t k = 0; k < a.size(); ++k)

@@ -86,6 +86,16 @@ struct Honorario {
 };
 Honorario honorarioDaLinha(const Item& i, const Valores& v);
 
+// The state a line's markers show: denied (not final), finally denied,
+// paid, sent in a batch, nothing yet. Both layouts read it one way: a
+// denial first; then paid to the professional or by the insurer; then in a
+// batch.
+enum class Marca { Nenhuma, Glosada, GlosaDefinitiva, Paga, Enviada };
+Marca marcaDaLinha(const Item& i, const Valores& v);
+// The second marker of a denied line that carries a share: paid once it is
+// in a batch, else sent; nothing for the other lines.
+Marca segundaMarca(Marca primeira, const Item& i);
+
 // Insurer tax rates in percent, in the order IRRF, PIS, ISS, COFINS, CSL;
 // an empty rate adds nothing.
 using Aliquotas = std::array<std::optional<double>, 5>;

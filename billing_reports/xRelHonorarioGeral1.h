@@ -4,22 +4,17 @@
 // date, one group (the professional) with his totals, taxes, net and status
 // totals. When the workstation asks for it (user.ini [main] exportatxt=1)
 // every generation also writes the items into a "¬"-delimited text file.
-#include <QtCore/QDate>
-#include <QtCore/QMap>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
-#include <memory>
 
+#include "billing_reports/HonorarioForma.h"
 #include "billing_reports/HonorarioValores.h"
-#include "billing_reports/xRelHonorarioGeral.h"
 
 namespace db {
 class Query;
 }
 namespace report {
 class Band;
-class Item;
-class Report;
 struct Document;
 }
 
@@ -39,47 +34,23 @@ void gravaExportacao(const QString& arquivo, const QStringList& linhas);
 
 }  // namespace honorario
 
-class TRelHonorarioGeral1 {
+class TRelHonorarioGeral1 : public honorario::FormaHonorario {
 public:
     TRelHonorarioGeral1();
-    ~TRelHonorarioGeral1();
-    TRelHonorarioGeral1(const TRelHonorarioGeral1&) = delete;
-    TRelHonorarioGeral1& operator=(const TRelHonorarioGeral1&) = delete;
+    ~TRelHonorarioGeral1() override;
 
-    db::Query* CPS = nullptr;
-    report::Report& relatorio() { return *m_rel; }
     report::Document gera();
-
-    QString w_Titulo = QStringLiteral("Honorários Médicos");
-    QString w_DataInicial, w_DataFinal, w_Conta1, w_Conta2;
-    QStringList w_Titulo1;
-    QStringList w_Obs;
-    bool pularPagina = false;
-    bool resumido() const;
 
 private:
     void monta();
     void inicio();
     bool detalhe();
     bool rodape(report::Band& b);
-    QString par(const char* nome) const;
 
-    std::unique_ptr<report::Report> m_rel;
-    std::unique_ptr<db::Query> m_consulta;
-    QMap<QString, report::Item*> m_i;
-    QMap<QString, QString> m_par;
-    bool m_exporta = false, m_filmeSimples = false, m_colunasValor = true, m_resumoProc = false, m_resumoDepto = false;
+    bool m_exporta = false;
     QStringList m_exportacao;
 
-    honorario::Item m_item;
-    honorario::Valores m_val;
-    bool m_filmeVisivel = false, m_mostraMotivo = false;
-    double cpsAnterior = -1;
-    int ordemAtendimento = 0;
-    honorario::Impostos impostosProfissional{};
     double totalHonorarioProfissional = 0;
-    double totalFaturado = 0, totalEnviado = 0, totalGlosado = 0, totalGlosaDefinitiva = 0, totalRecebido = 0;
     double m_valorGeral = 0, m_retencaoGeral = 0, m_glosaGeral = 0, m_honGeral = 0, m_filmeMed = 0;
-    honorario::Resumos m_resumos;
     QString m_textoResumos;
 };

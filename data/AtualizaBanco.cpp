@@ -95,8 +95,10 @@ bool atualizaTemObjeto(db::Database& banco, const char* sql, const char* nome)
 }
 
 // Runs statements in order, each in a transaction of its own, and stops at
-// the first that fails (the ones after it stand on it), naming it.
-void atualizaEmOrdem(db::Database& banco, const QStringList& comandos, ResultadoAtualizacao& r)
+// the first that fails (the ones after it stand on it), naming it; with
+// `jaExisteSegue` one whose object is there already counts as there and the
+// next one runs.
+void atualizaEmOrdem(db::Database& banco, const QStringList& comandos, ResultadoAtualizacao& r, bool jaExisteSegue = false)
 {
     for (const QString& comando : comandos) {
         db::Transaction tr(&banco);
@@ -106,6 +108,10 @@ void atualizaEmOrdem(db::Database& banco, const QStringList& comandos, Resultado
             ++r.aplicados;
         } catch (const db::Error& e) {
             if (tr.inTransaction()) tr.rollback();
+            if (jaExisteSegue && atualizaJaExiste(e)) {
+                ++r.existentes;
+                continue;
+            }
             const QString inicio = comando.simplified();
             r.falhas << QStringLiteral("%1: %2").arg(inicio.size() > 60 ? inicio.left(57) + QStringLiteral("...") : inicio,
                                                      atualizaMotivo(e));
@@ -174,12 +180,13 @@ void atualizaOcupacaoLeitos(db::Database& banco, ResultadoAtualizacao& r)
 
 // The fee procedures, the company units and the yearly fee record of a
 // database made before them, from the schema's own script, in its order
-// (the procedures stand on the columns the session's list adds). Nothing
-// runs once the fee procedure is there.
+// (the procedures stand on the columns the session's list adds). What an
+// earlier upgrade stopped half-way left there counts as there, so the rest
+// still comes; nothing runs once the script's last procedure is there.
 void atualizaHonorario(db::Database& banco, ResultadoAtualizacao& r)
 {
-    if (atualizaTemObjeto(banco, "SELECT COUNT(*) FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME = :NOME", "HONORARIO")) return;
-    atualizaEmOrdem(banco, db::Script::split(QString::fromUtf8(esquemaHonorario())), r);
+    if (atualizaTemObjeto(banco, "SELECT COUNT(*) FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME = :NOME", "TVK_INTER3FILME")) return;
+    atualizaEmOrdem(banco, db::Script::split(QString::fromUtf8(esquemaHonorario())), r, true);
 }
 
 }  // namespace

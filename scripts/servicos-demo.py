@@ -13,19 +13,22 @@
 - The SMS gateway over HTTPS: GET /send.html (the company's gateway) and
   GET /SendSms/... (an installation's own) answer "OK" and append each
   message, decoded, as one line to STATE_DIR/sms.txt (the password left out).
+- An SMTP server, plain, without STARTTLS or login: each message it takes
+  is written whole, with its envelope, to STATE_DIR/email/NNN.eml.
 
-Usage: servicos-demo.py STATE_DIR [--assinatura PORT] [--triagem PORT] [--sms PORT]
+Usage: servicos-demo.py STATE_DIR [--assinatura PORT] [--triagem PORT] [--sms PORT] [--smtp PORT]
        [--classificado ATTENDANCE;NAME;PRIORITY_ID;PRIORITY;COMPLAINT]...
 A port of 0 is any free port of the machine (two users of one machine do not
 collide); the ports taken are written, once every service listens, to
-STATE_DIR/portas as "assinatura=N", "triagem=N" and "sms=N" lines. Without
---sms there is no SMS gateway. The certificate goes to STATE_DIR/cert.pem.
+STATE_DIR/portas as "assinatura=N", "triagem=N", "sms=N" and "smtp=N" lines.
+Without --sms there is no SMS gateway, without --smtp no SMTP server. The certificate goes to STATE_DIR/cert.pem.
 Stops on SIGTERM or Ctrl+C.
 """
 import argparse
 import base64
 import hashlib
 import http.server
+import socketserver
 import json
 import os
 import ssl
@@ -185,6 +188,55 @@ class Sms(http.server.BaseHTTPRequestHandler):
         self.wfile.write(corpo)
 
 
+class Smtp(socketserver.StreamRequestHandler):
+    pasta = ""
+    trava = threading.Lock()
+
+    def responde(self, linha):
+        self.wfile.write((linha + "\r\n").encode("ascii"))
+
+    def handle(self):
+        self.responde("220 servicos-demo SMTP")
+        remetente, destinos = "", []
+        while True:
+            linha = self.rfile.readline()
+            if not linha:
+                return
+            comando = linha.decode("utf-8", "replace").rstrip("\r\n")
+            verbo = comando[:4].upper()
+            if verbo in ("EHLO", "HELO"):
+                self.responde("250 servicos-demo")
+            elif verbo == "MAIL":
+                remetente, destinos = comando.partition(":")[2].strip(), []
+                self.responde("250 OK")
+            elif verbo == "RCPT":
+                destinos.append(comando.partition(":")[2].strip())
+                self.responde("250 OK")
+            elif verbo == "DATA":
+                self.responde("354 termine com <CRLF>.<CRLF>")
+                corpo = []
+                while True:
+                    l = self.rfile.readline()
+                    if not l or l.rstrip(b"\r\n") == b".":
+                        break
+                    corpo.append(l[1:] if l.startswith(b"..") else l)
+                with Smtp.trava:
+                    os.makedirs(Smtp.pasta, exist_ok=True)
+                    nome = os.path.join(Smtp.pasta, "%03d.eml" % (len(os.listdir(Smtp.pasta)) + 1))
+                    with open(nome, "wb") as f:
+                        f.write(("X-Envelope-From: %s\r\nX-Envelope-To: %s\r\n" % (remetente, ", ".join(destinos))).encode("utf-8"))
+                        f.write(b"".join(corpo))
+                print("servicos-demo: e-mail de %s para %s em %s" % (remetente, ", ".join(destinos), nome), flush=True)
+                self.responde("250 OK")
+            elif verbo in ("RSET", "NOOP"):
+                self.responde("250 OK")
+            elif verbo == "QUIT":
+                self.responde("221 servicos-demo")
+                return
+            else:
+                self.responde("502 comando desconhecido")
+
+
 def classificado(texto):
     partes = texto.split(";")
     if len(partes) != 5:
@@ -203,6 +255,7 @@ def main():
     p.add_argument("--assinatura", type=int, default=18443)
     p.add_argument("--triagem", type=int, default=18080)
     p.add_argument("--sms", type=int, default=None)
+    p.add_argument("--smtp", type=int, default=None)
     p.add_argument("--classificado", type=classificado, action="append", default=[])
     a = p.parse_args()
     os.makedirs(a.pasta, exist_ok=True)
@@ -229,6 +282,13 @@ def main():
         sms.socket = contexto.wrap_socket(sms.socket, server_side=True)
         threading.Thread(target=sms.serve_forever, daemon=True).start()
         print("servicos-demo: SMS https://127.0.0.1:%d (mensagens em %s)" % (a.sms, Sms.arquivo), flush=True)
+    if a.smtp is not None:
+        Smtp.pasta = os.path.join(a.pasta, "email")
+        socketserver.ThreadingTCPServer.daemon_threads = True
+        smtp = socketserver.ThreadingTCPServer(("127.0.0.1", a.smtp), Smtp)
+        a.smtp = smtp.server_address[1]
+        threading.Thread(target=smtp.serve_forever, daemon=True).start()
+        print("servicos-demo: SMTP 127.0.0.1:%d (mensagens em %s)" % (a.smtp, Smtp.pasta), flush=True)
     print("servicos-demo: assinatura https://127.0.0.1:%d, triagem http://127.0.0.1:%d/api/access/connect"
           % (a.assinatura, a.triagem), flush=True)
     # Written whole under another name first: whoever waits for the file
@@ -237,6 +297,8 @@ def main():
         f.write("assinatura=%d\ntriagem=%d\n" % (a.assinatura, a.triagem))
         if a.sms is not None:
             f.write("sms=%d\n" % a.sms)
+        if a.smtp is not None:
+            f.write("smtp=%d\n" % a.smtp)
     os.replace(portas + ".novo", portas)
     try:
         triagem.serve_forever()

@@ -16,6 +16,7 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QPushButton>
+#include <algorithm>
 #include <iostream>
 #include <memory>
 
@@ -305,6 +306,39 @@ TEST(ValoresHonorario, CasesOfTheLine)
         i.codigoAmb1 = QStringLiteral("40301010");
         EXPECT_EQ(honorario::calcula(i, {}).codigoAmb, QStringLiteral("40301010"));
     }
+    // The markers of a line, one reading in both layouts.
+    {
+        using honorario::Marca;
+        struct Caso {
+            const char* nome;
+            const char* definitiva;
+            double glosa;
+            bool paga, recebida;
+            double fatura;
+            Marca primeira, segunda;
+        };
+        const Caso casos[] = {
+            {"denied, not final, in a batch", "N", 20, false, false, 7, Marca::Glosada, Marca::Paga},
+            {"denied, not final, no batch", "N", 20, false, false, 0, Marca::Glosada, Marca::Enviada},
+            {"finally denied", "S", 20, false, false, 0, Marca::GlosaDefinitiva, Marca::Enviada},
+            // A final mark without a denial is no payment: sent while in a batch.
+            {"final mark, nothing denied, in a batch", "S", 0, false, false, 7, Marca::Enviada, Marca::Nenhuma},
+            {"paid to the professional", "N", 0, true, false, 7, Marca::Paga, Marca::Nenhuma},
+            {"paid by the insurer", "N", 0, false, true, 7, Marca::Paga, Marca::Nenhuma},
+            {"nothing yet", "N", 0, false, false, 0, Marca::Nenhuma, Marca::Nenhuma},
+        };
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(c.nome);
+            Item i = item("1 - Hon", 100, 70, c.glosa);
+            i.glosaDefinitiva = QString::fromLatin1(c.definitiva);
+            i.pagoMedico = c.paga;
+            i.recebido = c.recebida;
+            i.fatura = c.fatura;
+            const Marca m = honorario::marcaDaLinha(i, honorario::calcula(i, {}));
+            EXPECT_EQ(m, c.primeira);
+            EXPECT_EQ(honorario::segundaMarca(m, i), c.segunda);
+        }
+    }
     // Taxes: an empty rate adds nothing, halves go to the even cent.
     {
         honorario::Impostos soma{};
@@ -363,6 +397,8 @@ protected:
         executa("INSERT INTO RECIBO (INDICE, CPS, VALOR, FORMAP) VALUES (1, 100, 1000, '4 - Crédito Visa')");
         executa("INSERT INTO RECIBO (INDICE, CPS, VALOR, FORMAP) VALUES (2, 100, 400, '1 - Dinheiro')");
         parametro(QStringLiteral("ImpCartaoCredito"), QStringLiteral("3"));
+        // The company shows the value and retention columns.
+        executa("UPDATE EMPRESAS SET TIPORELHON = 'S', HONOINT = 'S'");
         DadosEmpresa()->Empresas->close();
         DadosEmpresa()->Empresas->open();
     }
@@ -414,6 +450,12 @@ protected:
     }
     void clica(QPushButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
     int anuais() { return valor("SELECT COUNT(*) FROM HONORARIOANO").toInt(); }
+    // Texts of the report holding `trecho` once their runs of blanks are one.
+    bool temTrecho(const QString& trecho) const
+    {
+        const QStringList t = ultima.texts();
+        return std::any_of(t.begin(), t.end(), [&trecho](const QString& x) { return x.simplified().contains(trecho); });
+    }
 
     std::unique_ptr<TFiltroProducao> janela;
     report::TextCapture ultima;
@@ -681,6 +723,95 @@ TEST_F(Producao, HeadingCompanyOfTheInsurerAndCompanyOneAgainOnEveryPath)
     clica(j.BotaoEmail);
     msgs.verifyDone();
     EXPECT_EQ(DadosEmpresa()->Empresas->fieldByName(QStringLiteral("CODIGO"))->asInteger(), 1);
+}
+
+TEST_F(Producao, AttendanceTotalUnderAnAttendanceOfSeveralItems)
+{
+    // Attendance 100 gets a second item of 300,00 (share 70 %: 210,00).
+    item(100, 15, "10101012", 300, 0, 0);
+    ScriptedMessages msgs;
+    TFiltroProducao& j = abre(15);
+    clica(j.BitBtn1);
+    EXPECT_FALSE(ultima.contains(QStringLiteral("Total Conta:")));
+    parametro(QStringLiteral("HonorarioSomaTotalCPS"), QStringLiteral("S"));
+    clica(j.BitBtn1);
+    // Only attendance 100, whose total differs from its last line: 1.000 + 300
+    // billed, 300 + 90 retained, nothing denied, 700 + 210 of fee.
+    ASSERT_EQ(ultima.find(QStringLiteral("Total Conta:")).size(), 1u);
+    EXPECT_EQ(naLinha(ultima, QStringLiteral("Total Conta:")),
+              (QStringList{QStringLiteral("2"), QStringLiteral("1.300,00"), QStringLiteral("390,00"), QStringLiteral("0,00"),
+                           QStringLiteral("910,00")}));
+    // Asked always, the attendance of one item shows its own.
+    parametro(QStringLiteral("HonMostraTotalCPSSempre"), QStringLiteral("S"));
+    clica(j.BitBtn1);
+    ASSERT_EQ(ultima.find(QStringLiteral("Total Conta:")).size(), 2u);
+    EXPECT_EQ(naLinha(ultima, QStringLiteral("Total Conta:"), 1),
+              (QStringList{QStringLiteral("1"), QStringLiteral("200,00"), QStringLiteral("10,00"), QStringLiteral("50,00"),
+                           QStringLiteral("140,00")}));
+    // In summary mode the lines go, the attendance's total stays.
+    j.CheckBox5->click();
+    clica(j.BitBtn1);
+    msgs.verifyDone();
+    EXPECT_FALSE(ultima.contains(QStringLiteral("JOANA PRADO")));
+    EXPECT_EQ(ultima.find(QStringLiteral("Total Conta:")).size(), 2u);
+    EXPECT_EQ(naLinha(ultima, QStringLiteral("Total do Médico:")).value(4), QStringLiteral("1.020,00"));
+}
+
+TEST_F(Producao, ValueAndRetentionColumnsAsTheCompanyAsks)
+{
+    // The company without "Mostrar Colunas Adicionais em Honor. de Ambulatório".
+    executa("UPDATE EMPRESAS SET TIPORELHON = 'N'");
+    DadosEmpresa()->Empresas->close();
+    DadosEmpresa()->Empresas->open();
+    ScriptedMessages msgs;
+    TFiltroProducao& j = abre(15);
+    clica(j.BitBtn1);
+    msgs.verifyDone();
+    EXPECT_FALSE(ultima.contains(QStringLiteral("Ret.")));
+    EXPECT_FALSE(ultima.contains(QStringLiteral("1.000,00")));
+    EXPECT_FALSE(ultima.contains(QStringLiteral("Faturado")));
+    // The quantity, the denial and the fee stay.
+    EXPECT_EQ(naLinha(ultima, QStringLiteral("Total Convênio:")),
+              (QStringList{QStringLiteral("2"), QStringLiteral("50,00"), QStringLiteral("840,00")}));
+    EXPECT_EQ(naLinha(ultima, QStringLiteral("Total do Médico:")),
+              (QStringList{QStringLiteral("2"), QStringLiteral("810,00")}));
+}
+
+TEST_F(Producao, FilmOnlyLayoutSumsFilmRetentionAndBilledValue)
+{
+    Arquivos::IniConfig->writeString(QStringLiteral("honorario"), QStringLiteral("filmesimples"), QStringLiteral("1"));
+    ScriptedMessages msgs;
+    TFiltroProducao& j = abre(15);
+    clica(j.BitBtn1);
+    msgs.verifyDone();
+    Arquivos::IniConfig->writeString(QStringLiteral("honorario"), QStringLiteral("filmesimples"), QStringLiteral("0"));
+    EXPECT_TRUE(ultima.contains(QStringLiteral("R. Filme")));
+    EXPECT_TRUE(ultima.contains(QStringLiteral("Líquido")));
+    // No film: its retention is nothing; the billed value is 1.000 + 200.
+    EXPECT_EQ(naLinha(ultima, QStringLiteral("Total Convênio:")),
+              (QStringList{QStringLiteral("2"), QStringLiteral("1.200,00"), QStringLiteral("0,00"), QStringLiteral("50,00"),
+                           QStringLiteral("840,00")}));
+}
+
+TEST_F(Producao, ByDateSummaryModeKeepsTheLinesAndTheDepartments)
+{
+    executa("INSERT INTO DEPTO (DEPTO, NOME) VALUES (7, 'RECEPCAO CENTRAL')");
+    executa("UPDATE USUARIOS SET DEPTO = 7 WHERE CODIGO = 1");
+    Arquivos::IniUsuario->writeString(QStringLiteral("honorario"), QStringLiteral("resumodepartamento"), QStringLiteral("1"));
+    ScriptedMessages msgs;
+    TFiltroProducao& j = abre(15);
+    j.w_Ordem->setCurrentIndex(5);
+    j.CheckBox5->click();
+    clica(j.BitBtn1);
+    msgs.verifyDone();
+    Arquivos::IniUsuario->writeString(QStringLiteral("honorario"), QStringLiteral("resumodepartamento"), QStringLiteral("0"));
+    EXPECT_TRUE(ultima.contains(QStringLiteral("RelHonorarioGeral1")));
+    EXPECT_TRUE(ultima.contains(QStringLiteral("Honorários Médicos Resumido")));
+    EXPECT_TRUE(ultima.contains(QStringLiteral("JOANA PRADO")));
+    EXPECT_FALSE(ultima.contains(QStringLiteral("Paciente")));
+    // Both attendances were registered by user 1: nothing paid yet, fee 700 + 140.
+    EXPECT_TRUE(temTrecho(QStringLiteral("Departamento Recebido Valor"))) << s(ultima.toString());
+    EXPECT_TRUE(temTrecho(QStringLiteral("RECEPCAO CENTRAL 0,00 840,00"))) << s(ultima.toString());
 }
 
 }  // namespace

@@ -27,6 +27,16 @@ QVariant atualizaValor(db::Database& banco, const QString& sql)
     return v;
 }
 
+// The upgrade runs as the program starts, on an attachment of its own.
+void atualizaReabre(std::unique_ptr<db::Database>& banco)
+{
+    const QString arquivo = banco->databaseName();
+    banco->disconnect();
+    banco = std::make_unique<db::Database>();
+    banco->setDatabaseName(arquivo);
+    banco->setUserName(QStringLiteral("SYSDBA"));
+}
+
 TEST(AtualizaBanco, TheParameterIsTheFirstArgumentInAnyCase)
 {
     EXPECT_TRUE(core::ParametroAtualizacao({"tavrolin", "update"}));
@@ -108,12 +118,7 @@ TEST(AtualizaBanco, BuildsTheSearchIndexesOfAnOlderDatabase)
     executa("INSERT INTO PACIENTE (CODIGOPAC, A_NOME, NOMEFONETICO) VALUES (1, 'ANA CLARA', 'anaklara')");
     executa("INSERT INTO PACIENTE (CODIGOPAC, A_NOME, NOMEFONETICO) VALUES (2, 'JOSE', 'jose')");
     executa("DELETE FROM PACIENTE_FONETICO WHERE CODIGOPAC = 2");
-    // The upgrade runs as the program starts, on an attachment of its own.
-    const QString arquivo = banco->databaseName();
-    banco->disconnect();
-    banco = std::make_unique<db::Database>();
-    banco->setDatabaseName(arquivo);
-    banco->setUserName(QStringLiteral("SYSDBA"));
+    atualizaReabre(banco);
     // The patients whose name holds `run` at `place`, through that place's index.
     const auto noLugar = [&banco](const char* run, int lugar) {
         return atualizaValor(*banco, QStringLiteral("SELECT LIST(CODIGOPAC, ' ') FROM (SELECT P.CODIGOPAC FROM PACIENTE P WHERE "
@@ -207,11 +212,7 @@ TEST(AtualizaBanco, BedOccupationOfAnOlderDatabaseCountsFromTheAdmissionHour)
     };
     ASSERT_EQ(ocupa("09:00"), 1);   // the fault the upgrade mends
 
-    const QString arquivo = banco->databaseName();
-    banco->disconnect();
-    banco = std::make_unique<db::Database>();
-    banco->setDatabaseName(arquivo);
-    banco->setUserName(QStringLiteral("SYSDBA"));
+    atualizaReabre(banco);
     const core::ResultadoAtualizacao r = core::AtualizaBanco(*banco, false);
     EXPECT_TRUE(r.falhas.isEmpty()) << s(r.falhas.join('\n'));
     EXPECT_EQ(ocupa("09:00"), 0);
@@ -255,6 +256,64 @@ TEST(AtualizaBanco, OnlyAUserWhoMayChangeTheSchemaRunsIt)
     const core::ResultadoAtualizacao r = core::AtualizaBanco(banco, true);
     EXPECT_FALSE(r.executada);
     EXPECT_EQ(r.aplicados + r.existentes + r.falhas.size() + r.ausentes.size(), 0);
+}
+
+// The professionals' fee objects on a database made before them, and on one
+// whose earlier upgrade stopped half-way (the units and the yearly record
+// there, the procedures not): the upgrade brings the columns, the units, the
+// yearly record with its key from the generator and its one row per
+// professional and month, and the procedures, which give an item's share
+// by the professional's fee rule; run again it changes nothing.
+TEST(AtualizaBanco, FeeProceduresAndYearlyRecordOfAnOlderDatabase)
+{
+    for (const bool metade : {false, true}) {
+        SCOPED_TRACE(metade ? "half-way" : "before them");
+        std::unique_ptr<db::Database> banco = tav::test::freshDatabase();
+        const auto executa = [&banco](const QString& sql) {
+            banco->executeImmediate(sql);
+            banco->defaultTransaction()->commit();
+        };
+        for (const char* sql : {"DROP PROCEDURE HONORARIO", "DROP PROCEDURE TVK_INTER3FILME", "DROP PROCEDURE TVK_CPS2FILME",
+                                "DROP PROCEDURE HONMEDICO", "DROP PROCEDURE CPS"})
+            executa(QLatin1String(sql));
+        if (!metade)
+            for (const char* sql : {"DROP TRIGGER HONORARIOANO_BI", "DROP TABLE HONORARIOANO", "DROP GENERATOR GEN_HONORARIO", "DROP TABLE UNIDADE",
+                                    "ALTER TABLE CPS2 DROP GLOSADATA", "ALTER TABLE FECHAMENTO DROP OBSERVACAO",
+                                    "ALTER TABLE FECHAMENTO DROP DATARECEBIMENTO"})
+                executa(QLatin1String(sql));
+        const auto procedimentos = [&banco] {
+            return atualizaValor(*banco, "SELECT COUNT(*) FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME IN ('CPS', 'HONMEDICO', 'HONORARIO', "
+                                         "'TVK_CPS2FILME', 'TVK_INTER3FILME')")
+                .toInt();
+        };
+        ASSERT_EQ(procedimentos(), 0);
+
+        atualizaReabre(banco);
+        const core::ResultadoAtualizacao r = core::AtualizaBanco(*banco, false);
+        EXPECT_TRUE(r.falhas.isEmpty()) << s(r.falhas.join('\n'));
+        EXPECT_EQ(procedimentos(), 5);
+
+        // An item of 200,00 of professional 15, whose rule pays 70 %.
+        executa(QStringLiteral("INSERT INTO MEDICOS (A_MEDICOS, A_NOME) VALUES (15, 'CARLA MENDES')"));
+        executa(QStringLiteral("INSERT INTO DEFPROF (A_MEDICOS, PERCENTUAL) VALUES (15, 70)"));
+        executa(QStringLiteral("INSERT INTO CPS1 (CODIGOCPS, CODIGOPAC, CONVENIO, CODIGOPLA, A_DATAFAT, A_HORA) VALUES "
+                               "(9101, 1, 1, 1, '2024-05-10 00:00', '2024-05-10 09:00')"));
+        executa(QStringLiteral("INSERT INTO CPS2 (CODIGOCPS2, CODIGOAMB, A_MEDICOS, QUANTIDADE, VALOR, GLOSA, GLOSADATA, COBRAR) VALUES "
+                               "(9101, '10101012', 15, 1, 200, 50, '2024-06-01', 'S')"));
+        EXPECT_EQ(atualizaValor(*banco, "SELECT TIPO || ':' || CAST(PROCMED AS NUMERIC(15,2)) || ':' || CAST(GLOSAMED AS NUMERIC(15,2)) "
+                                        "FROM HONORARIO('(''WHERE CODIGOCPS = 9101'') CPS', 0)")
+                      .toString(),
+                  QStringLiteral("1 - Honor. Cobrado pela Instituição:140.00:35.00"));
+        // The yearly record: the key from the generator, one row per professional and month.
+        executa(QStringLiteral("INSERT INTO HONORARIOANO (PROFISSIONAL, ANO, MES, VALOR) VALUES (15, 2024, 5, 741.54)"));
+        EXPECT_GT(atualizaValor(*banco, "SELECT INDICE FROM HONORARIOANO").toInt(), 0);
+        EXPECT_THROW(executa(QStringLiteral("INSERT INTO HONORARIOANO (PROFISSIONAL, ANO, MES, VALOR) VALUES (15, 2024, 5, 1)")), db::Error);
+        executa(QStringLiteral("INSERT INTO UNIDADE (CODIGO, NOME) VALUES (1, 'MATRIZ')"));
+
+        const core::ResultadoAtualizacao outra = core::AtualizaBanco(*banco, false);
+        EXPECT_EQ(outra.aplicados, 0);
+        EXPECT_TRUE(outra.falhas.isEmpty()) << s(outra.falhas.join('\n'));
+    }
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 -- film, a denial with its reason, a card receipt and items of the previous
 -- days, so "Produção Profissional" of the physician 51 shows a month.
 UPDATE MEDICOS SET HONORARIO = 'S' WHERE A_MEDICOS IN (51, 52);
+-- The company shows the value and retention columns of the fee reports.
+UPDATE EMPRESAS SET TIPORELHON = 'S', HONOINT = 'S' WHERE CODIGO = 1;
 UPDATE CONVENIO SET H_IRRF = 1.5, H_PIS = 0.65, H_COFINS = 3, H_CLS = 1, H_ISS = 2, EMPRESA = 1 WHERE CONVENIO = 2;
 
 INSERT INTO DEFPROF (A_MEDICOS, PERCENTUAL, FILME) VALUES (51, 70, 50);
