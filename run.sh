@@ -116,19 +116,20 @@ fi
 # the document signing service over HTTPS, whose self-signed certificate the
 # program trusts through [rede] ca, and the triage service, which hands over
 # the classified emergency attendance of the demo (900001) once per start,
-# and the SMS gateway of the company's enderecosms (messages in sms.txt).
+# the SMS gateway of the company's enderecosms (messages in sms.txt), and the
+# TISS web service of the demo insurer 2 (eligibility, authorisation, cancellation).
 # Each takes a free port of the machine (two users of one machine do not
 # collide); the ports it took go into the demo's settings: the triage address
 # into config.ini, the signing and SMS addresses into the company parameters.
 SERVICOS="$BUILD/demo/servicos"
 rm -f "$SERVICOS/portas"
-python3 "$RAIZ/scripts/servicos-demo.py" "$SERVICOS" --assinatura 0 --triagem 0 --sms 0 --smtp 0 \
+python3 "$RAIZ/scripts/servicos-demo.py" "$SERVICOS" --assinatura 0 --triagem 0 --sms 0 --smtp 0 --tiss 0 \
   --classificado "900001;ANA CAROLINA PEREIRA;2;Muito urgente;Dor abdominal intensa há 6 horas" &
 SERVICOS_PID=$!
 trap 'kill "$SERVICOS_PID" 2>/dev/null || true' EXIT
 for _ in $(seq 1 100); do [ -f "$SERVICOS/portas" ] && break; sleep 0.2; done
 porta() { sed -n "s/^$1=//p" "$SERVICOS/portas" 2>/dev/null; }
-P_ASSINATURA="$(porta assinatura)"; P_TRIAGEM="$(porta triagem)"; P_SMS="$(porta sms)"
+P_ASSINATURA="$(porta assinatura)"; P_TRIAGEM="$(porta triagem)"; P_SMS="$(porta sms)"; P_TISS="$(porta tiss)"
 if [ -n "$P_ASSINATURA" ] && [ -n "$P_TRIAGEM" ] && [ -n "$P_SMS" ]; then
   grep -qi '^\[rede\]' "$CONFIG" || printf '\n[rede]\nca=%s\n' "$SERVICOS/cert.pem" >> "$CONFIG"
   TRIAGEM="http://127.0.0.1:$P_TRIAGEM/api/access/connect"
@@ -143,6 +144,11 @@ UPDATE EMPRESACONFIG SET VALOR = 'https://127.0.0.1:$P_ASSINATURA'
  WHERE SISTEMA = 'VANTELO' AND PARAMETRO = 'WEBSERVICEPD' AND VALOR STARTING WITH 'https://127.0.0.1:';
 UPDATE EMPRESACONFIG SET VALOR = 'https://127.0.0.1:$P_SMS'
  WHERE SISTEMA = 'VANTELO' AND PARAMETRO = 'enderecosms' AND VALOR STARTING WITH 'https://127.0.0.1:';
+UPDATE CONVENIO SET HTML1 = 'https://127.0.0.1:$P_TISS/tiss/elegibilidade', HTMLAUT = 'https://127.0.0.1:$P_TISS/tiss/autorizacao',
+ HTMLCANCELA = 'https://127.0.0.1:$P_TISS/tiss/cancelamento', USUARIOPRESTADOR = COALESCE(USUARIOPRESTADOR, 'demo'),
+ SENHAPRESTADOR = COALESCE(SENHAPRESTADOR, 'demo-tiss'), CODCRED = COALESCE(CODCRED, '10203'), ANS = COALESCE(ANS, '312345')
+ WHERE CONVENIO = 2 AND '$P_TISS' <> '' AND (HTML1 IS NULL OR HTML1 STARTING WITH 'https://127.0.0.1:');
+UPDATE EMPRESAS SET CNES = COALESCE(CNES, '2345678') WHERE CODIGO = 1;
 COMMIT;
 SQL
   # The demo physician's e-mail goes through the SMTP stand-in (messages in

@@ -9,6 +9,7 @@
 #include "attendance/Cad_CPSProntuario.h"
 #include "attendance/Cad_CPSProntuarioProf.h"
 #include "attendance/Cad_CPSProntuarioDocs.h"
+#include "attendance/Cad_CPSWebServices.h"
 #include "attendance/Cad_CPSSolExame.h"
 #include "attendance/ContaImpressoes.h"
 
@@ -424,6 +425,7 @@ TCad_CPS::TCad_CPS(QWidget* parent) : QWidget(parent), Gravacao(this), m_ui(std:
         capainter::Liga(this);
         papeisinternacao::Liga(this);
         prontprofcps::Liga(this);
+        wscps::Liga(this);
         FormCreate();
         // Last: lays out the menus the modules above gave items to.
         menusimpcps::Liga(this);

@@ -712,21 +712,64 @@ bool menusImpChecaGuia(TCad_CPS* j, MenusImpGuia guia)
     return true;
 }
 
+// The company whose data heads a guide: the insurer's own; below 1, the
+// company of the insurer's procedure range holding the attendance's main
+// procedure; none set, the current one stays. Company 1 is current again
+// when the guard goes, whatever ended the print.
+class EmpresaGuia {
+public:
+    EmpresaGuia() { aplica(); }
+    ~EmpresaGuia()
+    {
+        if (m_mudou) menusImpEmpresa1();
+    }
+    EmpresaGuia(const EmpresaGuia&) = delete;
+    EmpresaGuia& operator=(const EmpresaGuia&) = delete;
+
+    void aplica()
+    {
+        db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
+        q.setSql(QStringLiteral("SELECT EMPRESA FROM CONVENIO WHERE CONVENIO = :C"));
+        q.setParam(QStringLiteral("C"), menusImpC("CONVENIO").toInt());
+        q.open();
+        if (q.isEmpty() || regra::nulo(&q, "EMPRESA")) return;
+        int empresa = regra::inteiro(&q, "EMPRESA");
+        if (empresa < 1) {
+            db::Query f(SGBD()->Fatura, SGBD()->TransFatura);
+            f.setSql(QStringLiteral("SELECT FIRST 1 EMPRESA FROM SERVCONVENIO WHERE EMPRESA > 0 AND CONVENIO = :C AND CODIGOAMB1 <= :P AND "
+                                    "CODIGOAMB2 >= :P"));
+            f.setParam(QStringLiteral("C"), menusImpC("CONVENIO").toInt());
+            f.setParam(QStringLiteral("P"), menusImpC("PRINCIPAL"));
+            f.open();
+            if (f.isEmpty()) return;
+            empresa = regra::inteiro(&f, "EMPRESA");
+        }
+        m_mudou = true;
+        Dados()->MudaEmpresa(empresa);
+    }
+    // Other expenses: a company that is a natural person (an 11-digit CPF
+    // for CNPJ) gives way to company 1 when OutrasDespEmpresa2 says so.
+    void pessoaFisica()
+    {
+        if (regra::txAberto(DadosEmpresa()->Empresas, "CNPJ").trimmed().size() == 11 && menusImpPar("OutrasDespEmpresa2")) {
+            m_mudou = true;
+            menusImpEmpresa1();
+        }
+    }
+
+private:
+    bool m_mudou = false;
+};
+
 // The first guide printed stamps the user on the attendance; a stamp already
 // there stays (the update itself holds the condition, so two stations
 // printing together leave the first one's).
 void menusImpMarcaImpresso(bool vazioConta)
 {
-    db::Query u(SGBD()->Fatura, SGBD()->TransFatura);
-    u.setSql(vazioConta ? QStringLiteral("UPDATE CPS1 SET IMPRESSO = :U WHERE CODIGOCPS = :C AND (IMPRESSO = 'N' OR IMPRESSO IS NULL OR "
-                                         "TRIM(IMPRESSO) = '')")
-                        : QStringLiteral("UPDATE CPS1 SET IMPRESSO = :U WHERE CODIGOCPS = :C AND IMPRESSO = 'N'"));
-    u.setParam(QStringLiteral("U"), QString::number(regrascadastro::usuarioLogado(*Dados())));
-    u.setParam(QStringLiteral("C"), menusImpC("CODIGOCPS").toInt());
-    u.execSQL();
+    MarcaGuiaImpressa(*SGBD()->Fatura, *SGBD()->TransFatura, menusImpC("CODIGOCPS").toLongLong(), regrascadastro::usuarioLogado(*Dados()),
+                      vazioConta);
     SGBD()->TransFatura->commitRetaining();
 }
-
 // The professional the guide is narrowed to: asked when the account has
 // more than one item (not under the complete-record print). The answer as
 // typed; a code only when it is made of digits.
@@ -827,7 +870,7 @@ void GuiaConsulta1Click(TCad_CPS* j)
 {
     if (!menusImpAtendimento()) return;
     if (!menusImpChecaGuia(j, MenusImpGuia::Consulta)) return;
-    const EmpresaConvenio empresa;
+    EmpresaGuia empresa;
     menusImpMarcaImpresso(true);
     const QString resposta = menusImpProfissional(j);
     // Made for this print, a child of the window while it lives.
@@ -856,7 +899,7 @@ void GuiaProcedimento1Click(TCad_CPS* j)
 {
     if (!menusImpAtendimento()) return;
     if (!menusImpChecaGuia(j, MenusImpGuia::Sadt)) return;
-    const EmpresaConvenio empresa;
+    EmpresaGuia empresa;
     menusImpMarcaImpresso(false);
     const int cps = menusImpC("CODIGOCPS").toInt();
     // Requested procedures: the account's items become the requests of a
@@ -913,6 +956,14 @@ void GuiaProcedimento1Click(TCad_CPS* j)
     menusImpMostraDoc(j, guia.Documento(), menusImpDireto(j));
     if (QWidget* w = j->controle<QWidget>("w_Guia"); w && w->isVisible()) w->setFocus();
     j->PerguntaAltaPaciente();
+    // The insurer named by ImprimeTermo has an emergency guide followed by
+    // the term at the TermoConv-th custom print of the attendance.
+    if (menusImpC("CODIGOPLA") == QLatin1String("2") && menusImpC("CONVENIO") == LeParametro(QStringLiteral("ImprimeTermo")).trimmed()) {
+        bool ok = false;
+        const int indice = LeParametro(QStringLiteral("TermoConv")).trimmed().toInt(&ok);
+        QMenu* modelos = j->N6Personalizado1 ? j->N6Personalizado1->menu() : nullptr;
+        if (ok && modelos && indice >= 0 && indice < modelos->actions().size()) modelos->actions().at(indice)->trigger();
+    }
 }
 
 void N9GuiasTISSGeral1Click(TCad_CPS* j)
@@ -1003,8 +1054,22 @@ void GuiadeOutrasDespesas1Click(TCad_CPS* j)
 {
     if (!menusImpAtendimento()) return;
     menusImpChecaGuiaTiss();
-    const EmpresaConvenio empresa;
+    EmpresaGuia empresa;
+    empresa.pessoaFisica();
     const int cps = menusImpC("CODIGOCPS").toInt();
+    // The guide of one professional, or of all: its first item names the
+    // professional whose items not to charge the user may print.
+    const int medico = menusImpCodigoProfissional(menusImpProfissional(j));
+    db::Query primeiro(SGBD()->Fatura, SGBD()->TransFatura);
+    primeiro.setSql(medico != 0 ? QStringLiteral("SELECT FIRST 1 A_MEDICOS FROM CPS2 WHERE CODIGOCPS2 = :C AND A_MEDICOS = :M ORDER BY INDICE")
+                                : QStringLiteral("SELECT FIRST 1 A_MEDICOS FROM CPS2 WHERE CODIGOCPS2 = :C ORDER BY INDICE"));
+    primeiro.setParam(QStringLiteral("C"), cps);
+    if (medico != 0) primeiro.setParam(QStringLiteral("M"), medico);
+    primeiro.open();
+    if (primeiro.isEmpty()) menusImpRecusa(QStringLiteral("Nenhum dado encontrado. Impossível imprimir"));
+    const int medicoDoItem = regra::inteiro(&primeiro, "A_MEDICOS");
+    // The insurer's company once more, natural person or not.
+    if (menusImpPar("MudarGuiaUnimedPF")) empresa.aplica();
     // One form of each layout, made on first use and kept.
     const TFicha_TISS_Despesas::Layout layout = TFicha_TISS_Despesas::layoutDaVersao(menusImpVersaoTiss());
     TFicha_TISS_Despesas* g = nullptr;
@@ -1022,18 +1087,18 @@ void GuiadeOutrasDespesas1Click(TCad_CPS* j)
     nc.open();
     if (!nc.isEmpty() && ui::showMessage(ui::MsgKind::Warning, QStringLiteral("Deseja imprimir o item de cobrança desativada para o médico?"),
                                          ui::Buttons::YesNo) == ui::Answer::Yes) {
-        db::DataSet* itens = DadosConta()->CPS2;
-        g->medicoNaoCobrado = itens->active() && !itens->isEmpty() ? regra::inteiro(itens, "A_MEDICOS") : 0;
-        if (g->medicoNaoCobrado == 0) g->medicoNaoCobrado = menusImpC("MEDRESP").toInt();
+        g->medicoNaoCobrado = medicoDoItem != 0 ? medicoDoItem : menusImpC("MEDRESP").toInt();
         g->todosMatMed = menusImpPar("ImprimirMatMedNaoCobrado");
     }
     const report::Document doc = g->Documento();
     if (g->recusado()) return;
     if (layout == TFicha_TISS_Despesas::Layout::v3_00_01) {
-        // The first print stamps the attendance; a stamp already there stays.
+        // The first print stamps the attendance and the first day it was
+        // printed; what is there already stays.
         db::Query u(SGBD()->Fatura, SGBD()->TransFatura);
-        u.setSql(QStringLiteral("UPDATE CPS1 SET IMPRESSO = :U, DATAIMPRIMIU = COALESCE(DATAIMPRIMIU, CURRENT_TIMESTAMP) WHERE CODIGOCPS = :C "
-                                "AND IMPRESSO = 'N'"));
+        u.setSql(QStringLiteral("UPDATE CPS1 SET IMPRESSO = CASE WHEN IMPRESSO = 'N' THEN :U ELSE IMPRESSO END, "
+                                "DATAIMPRIMIU = COALESCE(DATAIMPRIMIU, CURRENT_TIMESTAMP) WHERE CODIGOCPS = :C AND "
+                                "(IMPRESSO = 'N' OR DATAIMPRIMIU IS NULL)"));
         u.setParam(QStringLiteral("U"), QString::number(regrascadastro::usuarioLogado(*Dados())));
         u.setParam(QStringLiteral("C"), cps);
         u.execSQL();
@@ -1062,7 +1127,7 @@ void GuiadeHonorrioIndividual1Click(TCad_CPS* j)
     auto* g = menusImpForm<TFicha_TISS_HonoIndividual>(j);
     db::Query* emp = DadosEmpresa()->Empresas;
     g->Contratado(regra::txAberto(emp, "CNPJ").trimmed(), regra::txAberto(emp, "RAZAOSOCIAL").trimmed(), regra::txAberto(emp, "CNES").trimmed());
-    const EmpresaConvenio empresa;
+    EmpresaGuia empresa;
     {
         db::Query u(SGBD()->Fatura, SGBD()->TransFatura);
         u.setSql(QStringLiteral("UPDATE CPS1 SET IMPRESSO = :U WHERE CODIGOCPS = :C AND IMPRESSO = 'N'"));

@@ -183,41 +183,12 @@ qlonglong numeraToma(const NumeraContexto& ctx, const char* coluna)
 // workstation holds it) nothing is committed and no number is spent.
 void numeraTomaEGrava(const NumeraContexto& ctx, const char* coluna, const std::function<QString(qlonglong)>& texto)
 {
-    db::Database& bd = *SGBD()->Fatura;
-    for (int tentativa = 1;; ++tentativa) {
-        db::Transaction tr(&bd);
-        try {
-            db::Query u(&bd, &tr);
-            u.setSql(QStringLiteral("UPDATE NUMERAGUIA SET %1 = %1 + 1 WHERE INDICE = :INDICE AND %1 IS NOT NULL").arg(QLatin1String(coluna)));
-            u.setParam(QStringLiteral("INDICE"), ctx.linha.indice);
-            if (u.execSQL() != 1) {
-                tr.rollback();
-                return;
-            }
-            db::Query q(&bd, &tr);
-            q.setSql(QStringLiteral("SELECT %1 FROM NUMERAGUIA WHERE INDICE = :INDICE").arg(QLatin1String(coluna)));
-            q.setParam(QStringLiteral("INDICE"), ctx.linha.indice);
-            q.open();
-            const qlonglong numero = q.field(0)->value().toLongLong();
-            q.close();
-            db::Query g(&bd, &tr);
-            g.setSql(QStringLiteral("UPDATE CPS1 SET A_GUIA = :GUIA WHERE CODIGOCPS = :CODIGOCPS"));
-            g.setParam(QStringLiteral("GUIA"), texto(numero));
-            g.setParam(QStringLiteral("CODIGOCPS"), ctx.codigo);
-            g.execSQL();
-            tr.commit();
-            break;
-        } catch (const db::Error& e) {
-            if (tr.inTransaction()) tr.rollback();
-            if (!numeraConflito(e)) throw;
-            if (tentativa >= numeraTentativas)
-                regra::recusa(ui::MsgKind::Error, QStringLiteral("O atendimento está sendo alterado em outra estação e a guia não foi "
-                                                                 "numerada.\rTente novamente em instantes."));
-            QThread::msleep(2);
-        } catch (...) {
-            if (tr.inTransaction()) tr.rollback();
-            throw;
-        }
+    try {
+        TomaNumeroEGravaGuia(*SGBD()->Fatura, ctx.linha.indice, QLatin1String(coluna), ctx.codigo, texto);
+    } catch (const db::Error& e) {
+        if (!numeraConflito(e)) throw;
+        regra::recusa(ui::MsgKind::Error, QStringLiteral("O atendimento está sendo alterado em outra estação e a guia não foi "
+                                                         "numerada.\rTente novamente em instantes."));
     }
     db::DataSet* c = DadosAtendimento()->CPS1;
     if (c->state() == db::State::Browse) c->refresh();
@@ -271,6 +242,60 @@ qlonglong TomaNumeroGuia(db::Database& bd, int indice, const QString& coluna)
             if (tr.inTransaction()) tr.rollback();
             throw;
         }
+    }
+}
+
+qlonglong TomaNumeroEGravaGuia(db::Database& bd, int indice, const QString& coluna, qlonglong atendimento,
+                               const std::function<QString(qlonglong)>& texto)
+{
+    for (int tentativa = 1;; ++tentativa) {
+        db::Transaction tr(&bd);
+        try {
+            db::Query u(&bd, &tr);
+            u.setSql(QStringLiteral("UPDATE NUMERAGUIA SET %1 = %1 + 1 WHERE INDICE = :INDICE AND %1 IS NOT NULL").arg(coluna));
+            u.setParam(QStringLiteral("INDICE"), indice);
+            if (u.execSQL() != 1) {
+                tr.rollback();
+                return -1;
+            }
+            db::Query q(&bd, &tr);
+            q.setSql(QStringLiteral("SELECT %1 FROM NUMERAGUIA WHERE INDICE = :INDICE").arg(coluna));
+            q.setParam(QStringLiteral("INDICE"), indice);
+            q.open();
+            const qlonglong numero = q.field(0)->value().toLongLong();
+            q.close();
+            db::Query g(&bd, &tr);
+            g.setSql(QStringLiteral("UPDATE CPS1 SET A_GUIA = :GUIA WHERE CODIGOCPS = :CODIGOCPS"));
+            g.setParam(QStringLiteral("GUIA"), texto(numero));
+            g.setParam(QStringLiteral("CODIGOCPS"), atendimento);
+            g.execSQL();
+            tr.commit();
+            return numero;
+        } catch (const db::Error& e) {
+            if (tr.inTransaction()) tr.rollback();
+            if (!numeraConflito(e) || tentativa >= numeraTentativas) throw;
+            QThread::msleep(2);
+        } catch (...) {
+            if (tr.inTransaction()) tr.rollback();
+            throw;
+        }
+    }
+}
+
+bool MarcaGuiaImpressa(db::Database& bd, db::Transaction& tr, qlonglong atendimento, int usuario, bool vazioConta)
+{
+    db::Query u(&bd, &tr);
+    u.setSql(vazioConta ? QStringLiteral("UPDATE CPS1 SET IMPRESSO = :U WHERE CODIGOCPS = :C AND (IMPRESSO = 'N' OR IMPRESSO IS NULL OR "
+                                         "TRIM(IMPRESSO) = '')")
+                        : QStringLiteral("UPDATE CPS1 SET IMPRESSO = :U WHERE CODIGOCPS = :C AND IMPRESSO = 'N'"));
+    u.setParam(QStringLiteral("U"), QString::number(usuario));
+    u.setParam(QStringLiteral("C"), atendimento);
+    try {
+        return u.execSQL() == 1;
+    } catch (const db::Error& e) {
+        // Another workstation is stamping the same attendance: its stamp stays.
+        if (numeraConflito(e)) return false;
+        throw;
     }
 }
 

@@ -15,17 +15,24 @@
   message, decoded, as one line to STATE_DIR/sms.txt (the password left out).
 - An SMTP server, plain, without STARTTLS or login: each message it takes
   is written whole, with its envelope, to STATE_DIR/email/NNN.eml.
+- The demo insurer's TISS web service over HTTPS: POST /tiss/elegibilidade
+  releases every card but one whose number begins with "NEG";
+  /tiss/autorizacao authorises with a guide number of its own, a password
+  and a validity 30 days ahead; /tiss/cancelamento answers status 1. Each
+  request must carry a TISS header; the provider's password is not kept.
 
-Usage: servicos-demo.py STATE_DIR [--assinatura PORT] [--triagem PORT] [--sms PORT] [--smtp PORT]
+Usage: servicos-demo.py STATE_DIR [--assinatura PORT] [--triagem PORT] [--sms PORT] [--smtp PORT] [--tiss PORT]
        [--classificado ATTENDANCE;NAME;PRIORITY_ID;PRIORITY;COMPLAINT]...
 A port of 0 is any free port of the machine (two users of one machine do not
 collide); the ports taken are written, once every service listens, to
-STATE_DIR/portas as "assinatura=N", "triagem=N", "sms=N" and "smtp=N" lines.
-Without --sms there is no SMS gateway, without --smtp no SMTP server. The certificate goes to STATE_DIR/cert.pem.
+STATE_DIR/portas as "assinatura=N", "triagem=N", "sms=N", "smtp=N" and "tiss=N" lines.
+Without --sms there is no SMS gateway, without --smtp no SMTP server, without --tiss no TISS
+service. The certificate goes to STATE_DIR/cert.pem.
 Stops on SIGTERM or Ctrl+C.
 """
 import argparse
 import base64
+import datetime
 import hashlib
 import http.server
 import socketserver
@@ -187,6 +194,59 @@ class Sms(http.server.BaseHTTPRequestHandler):
         self.end_headers()
         self.wfile.write(corpo)
 
+ANS_NS = "http://www.ans.gov.br/padroes/tiss/schemas"
+
+
+class Tiss(http.server.BaseHTTPRequestHandler):
+    guia = 880000
+    trava = threading.Lock()
+
+    def log_message(self, *args):
+        pass
+
+    def responde(self, status, corpo):
+        dados = ('<?xml version="1.0" encoding="UTF-8"?><soapenv:Envelope xmlns:soapenv="%s" xmlns:ans="%s">'
+                 '<soapenv:Body>%s</soapenv:Body></soapenv:Envelope>' % (SOAP_ENV, ANS_NS, corpo)).encode("utf-8")
+        self.send_response(status)
+        self.send_header("Content-Type", "text/xml; charset=utf-8")
+        self.send_header("Content-Length", str(len(dados)))
+        self.end_headers()
+        self.wfile.write(dados)
+
+    def do_POST(self):
+        tamanho = int(self.headers.get("Content-Length", "0"))
+        corpo = self.rfile.read(min(tamanho, 1 << 20))
+        try:
+            raiz = ET.fromstring(corpo)
+        except ET.ParseError:
+            raiz = None
+        valor = (lambda nome: (raiz.findtext(".//{%s}%s" % (ANS_NS, nome)) or "").strip()) if raiz is not None else (lambda nome: "")
+        if raiz is None or not valor("loginPrestador") or not valor("hash"):
+            return self.responde(500, "<soapenv:Fault><faultcode>soapenv:Client</faultcode>"
+                                      "<faultstring>Mensagem TISS inválida</faultstring></soapenv:Fault>")
+        if self.path == "/tiss/elegibilidade":
+            if valor("numeroCarteira").upper().startswith("NEG"):
+                resposta = ("<ans:respostaSolicitacao>N</ans:respostaSolicitacao><ans:motivosNegativa><ans:motivoNegativa>"
+                            "<ans:codigoGlosa>1013</ans:codigoGlosa><ans:descricaoGlosa>CARTEIRA INVALIDA</ans:descricaoGlosa>"
+                            "</ans:motivoNegativa></ans:motivosNegativa>")
+            else:
+                resposta = "<ans:respostaSolicitacao>S</ans:respostaSolicitacao>"
+            return self.responde(200, "<ans:respostaElegibilidadeWS>%s</ans:respostaElegibilidadeWS>" % resposta)
+        if self.path == "/tiss/autorizacao":
+            with Tiss.trava:
+                Tiss.guia += 1
+                guia = Tiss.guia
+            validade = (datetime.date.today() + datetime.timedelta(days=30)).isoformat()
+            return self.responde(200, "<ans:autorizacaoProcedimentoWS><ans:autorizacaoServico><ans:dadosAutorizacao>"
+                                      "<ans:numeroGuiaOperadora>%d</ans:numeroGuiaOperadora><ans:senha>DEMO%d</ans:senha>"
+                                      "<ans:dataValidadeSenha>%s</ans:dataValidadeSenha></ans:dadosAutorizacao>"
+                                      "<ans:statusSolicitacao>1</ans:statusSolicitacao></ans:autorizacaoServico>"
+                                      "</ans:autorizacaoProcedimentoWS>" % (guia, guia % 10000, validade))
+        if self.path == "/tiss/cancelamento":
+            return self.responde(200, "<ans:reciboCancelaGuiaWS><ans:statusCancelamento>1</ans:statusCancelamento>"
+                                      "</ans:reciboCancelaGuiaWS>")
+        self.responde(404, "")
+
 
 class Smtp(socketserver.StreamRequestHandler):
     pasta = ""
@@ -256,6 +316,7 @@ def main():
     p.add_argument("--triagem", type=int, default=18080)
     p.add_argument("--sms", type=int, default=None)
     p.add_argument("--smtp", type=int, default=None)
+    p.add_argument("--tiss", type=int, default=None)
     p.add_argument("--classificado", type=classificado, action="append", default=[])
     a = p.parse_args()
     os.makedirs(a.pasta, exist_ok=True)
@@ -289,6 +350,12 @@ def main():
         a.smtp = smtp.server_address[1]
         threading.Thread(target=smtp.serve_forever, daemon=True).start()
         print("servicos-demo: SMTP 127.0.0.1:%d (mensagens em %s)" % (a.smtp, Smtp.pasta), flush=True)
+    if a.tiss is not None:
+        tiss = http.server.ThreadingHTTPServer(("127.0.0.1", a.tiss), Tiss)
+        a.tiss = tiss.server_address[1]
+        tiss.socket = contexto.wrap_socket(tiss.socket, server_side=True)
+        threading.Thread(target=tiss.serve_forever, daemon=True).start()
+        print("servicos-demo: TISS https://127.0.0.1:%d/tiss/" % a.tiss, flush=True)
     print("servicos-demo: assinatura https://127.0.0.1:%d, triagem http://127.0.0.1:%d/api/access/connect"
           % (a.assinatura, a.triagem), flush=True)
     # Written whole under another name first: whoever waits for the file
@@ -299,6 +366,8 @@ def main():
             f.write("sms=%d\n" % a.sms)
         if a.smtp is not None:
             f.write("smtp=%d\n" % a.smtp)
+        if a.tiss is not None:
+            f.write("tiss=%d\n" % a.tiss)
     os.replace(portas + ".novo", portas)
     try:
         triagem.serve_forever()

@@ -659,6 +659,8 @@ QStringList ZAruvEDE::WSConsomeWebservice(const QString& fileName, TversionSOAP 
     if (!texto.trimmed().isEmpty() && cfg.SOAPResponseCRLF)
         while (texto.contains(QStringLiteral("><"))) texto.replace(QStringLiteral("><"), QStringLiteral(">\r<"));
     resposta = zaruvLinhas(texto);
+    // An empty answer is one empty line: an empty list means the post failed.
+    if (resposta.isEmpty()) resposta << QString();
     return resposta;
 }
 

@@ -112,8 +112,9 @@ public:
     // Posts the message file to webserviceConfig().urlConsumo and returns the
     // answer's lines: one "ERRO: ..." line when there is no file or no
     // connection, nothing when the post failed (after showing "Erro de
-    // consumo: ..."), else the server's answer (a SOAP fault too). The file
-    // holds the provider's password: it is removed after the post.
+    // consumo: ..."), else the server's answer (a SOAP fault too; an empty
+    // one as one empty line). The file holds the provider's password: it is
+    // removed after the post.
     QStringList WSConsomeWebservice(const QString& fileName, TversionSOAP SOAPVersao = TversionSOAP::v1_1);
 
     // Number and short-date formats of the message being written (see

@@ -75,11 +75,8 @@ QString consData(const QVariant& v) { return v.isNull() ? QString() : v.toDateTi
 
 TFichaTissConsulta::Layout TFichaTissConsulta::layoutDaVersao(const QString& versao)
 {
-    static const QStringList v3{QStringLiteral("3.00.01"), QStringLiteral("3.02.00"), QStringLiteral("3.03.00"), QStringLiteral("3.03.01"),
-                                QStringLiteral("3.03.02"), QStringLiteral("3.03.03"), QStringLiteral("3.04.00"), QStringLiteral("3.05.00")};
-    const QString v = versao.trimmed();
-    if (v == QLatin1String("4.01.00")) return Layout::v4_01_00;
-    return v3.contains(v) ? Layout::v3_00_01 : Layout::Antigo;
+    if (versao.trimmed() == QLatin1String("4.01.00")) return Layout::v4_01_00;
+    return regrastiss::versaoTiss3(versao) ? Layout::v3_00_01 : Layout::Antigo;
 }
 
 QString TFichaTissConsulta::nomeLayout(Layout l)

@@ -73,10 +73,7 @@ void despCaixa(Band& b, double x, double y, double w, const QString& rotulo, std
 
 TFicha_TISS_Despesas::Layout TFicha_TISS_Despesas::layoutDaVersao(const QString& versao)
 {
-    static const QStringList v3{QStringLiteral("4.01.00"), QStringLiteral("3.00.01"), QStringLiteral("3.02.00"), QStringLiteral("3.03.00"),
-                                QStringLiteral("3.03.01"), QStringLiteral("3.03.02"), QStringLiteral("3.03.03"), QStringLiteral("3.04.00"),
-                                QStringLiteral("3.05.00")};
-    return v3.contains(versao.trimmed()) ? Layout::v3_00_01 : Layout::Tiss2;
+    return versao.trimmed() == QLatin1String("4.01.00") || regrastiss::versaoTiss3(versao) ? Layout::v3_00_01 : Layout::Tiss2;
 }
 
 QString TFicha_TISS_Despesas::nomeLayout(Layout l)

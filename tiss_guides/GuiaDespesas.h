@@ -28,7 +28,7 @@ class TFicha_TISS_Despesas : public QObject {
 public:
     enum class Layout { v3_00_01, Tiss2 };
     // The layout of an insurer's TISS version: "4.01.00" and the TISS 3
-    // versions but "3.04.01" take the annex, any other the earlier guide.
+    // versions take the annex, any other the earlier guide.
     static Layout layoutDaVersao(const QString& versao);
     // "TFicha_TISS_Despesas_TISS_03_00_01", "TFicha_TISS_Despesas".
     static QString nomeLayout(Layout l);

@@ -28,6 +28,7 @@
 #include "platform/report/TextMetrics.h"
 #include "platform/ui/Messages.h"
 #include "tiss_guides/GuiasTissApoio.h"
+#include "tiss_guides/RegrasGuiasTiss.h"
 
 using namespace report;
 using guiastiss::texto;
@@ -74,12 +75,8 @@ void sadtSecao(Band& b, double y, double w, const QString& titulo)
 
 TFichaTissSADT::Layout TFichaTissSADT::layoutDaVersao(const QString& versao)
 {
-    static const QStringList v3{QStringLiteral("3.00.01"), QStringLiteral("3.02.00"), QStringLiteral("3.03.00"), QStringLiteral("3.03.01"),
-                                QStringLiteral("3.03.02"), QStringLiteral("3.03.03"), QStringLiteral("3.04.00"), QStringLiteral("3.04.01"),
-                                QStringLiteral("3.05.00")};
-    const QString v = versao.trimmed();
-    if (v == QLatin1String("4.01.00")) return Layout::v4_01_00;
-    if (v3.contains(v)) return Layout::v3_00_01;
+    if (versao.trimmed() == QLatin1String("4.01.00")) return Layout::v4_01_00;
+    if (regrastiss::versaoTiss3(versao)) return Layout::v3_00_01;
     return Layout::Tiss2;
 }
 

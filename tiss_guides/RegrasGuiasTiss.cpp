@@ -9,6 +9,14 @@
 
 namespace regrastiss {
 
+bool versaoTiss3(const QString& versao)
+{
+    static const QStringList v3{QStringLiteral("3.00.01"), QStringLiteral("3.02.00"), QStringLiteral("3.03.00"), QStringLiteral("3.03.01"),
+                                QStringLiteral("3.03.02"), QStringLiteral("3.03.03"), QStringLiteral("3.04.00"), QStringLiteral("3.04.01"),
+                                QStringLiteral("3.05.00")};
+    return v3.contains(versao.trimmed());
+}
+
 namespace {
 
 // A whole number read from a text; false for an empty or non-numeric one.

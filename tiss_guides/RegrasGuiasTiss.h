@@ -13,6 +13,11 @@
 
 namespace regrastiss {
 
+// A TISS 3 version the 3.x layouts print: "3.00.01" to "3.05.00",
+// "3.04.01" among them (the SP/SADT, consultation and other-expenses guides
+// all read it here).
+bool versaoTiss3(const QString& versao);
+
 // What the guide numbers are made of.
 struct DadosNumeroGuia {
     int tipo = 0;                 // CONVENIO.FROMCONVENIO

@@ -1487,7 +1487,7 @@ TEST_F(GuiasConta, TheLayoutComesFromTheInsurersVersionAndTheNumberFromItsRange)
     const std::vector<std::tuple<const char*, const char*, const char*>> casos = {
         {"4.01.00", "TFichaTissSADT_04_01_00", "TFichaTissConsulta2"},
         {"3.03.02", "TFichaTissSADT_03_00_01", "TFichaTissConsulta_03_00_01"},
-        {"3.04.01", "TFichaTissSADT_03_00_01", "TFichaTissConsulta"},
+        {"3.04.01", "TFichaTissSADT_03_00_01", "TFichaTissConsulta_03_00_01"},
         {"", "TFicha_Tiss2", "TFichaTissConsulta"},
     };
     for (const auto& [versao, sadt, consulta] : casos) {
@@ -1568,6 +1568,197 @@ TEST_F(GuiasConta, AGuideWhoseAttendanceAnotherStationHoldsDrawsNoNumber)
     EXPECT_EQ(vistos.size(), 1u) << s(geral->transcript());
     EXPECT_EQ(s(lido("SELECT A_GUIA FROM CPS1 WHERE CODIGOCPS = 1")), "71");
     outra.disconnect();
+}
+
+}  // namespace
+
+namespace {
+
+// The other-expenses guide's professional, the company that heads it and
+// the term that follows an emergency SP/SADT guide of one insurer.
+class GuiasContaEmpresa : public GuiasConta {
+protected:
+    void SetUp() override
+    {
+        GuiasConta::SetUp();
+        executa("INSERT INTO MEDICOS (A_MEDICOS, A_NOME, ATIVO) VALUES (2, 'DRA. DOIS', 'S')");
+        executa("INSERT INTO CPS2 (INDICE, CODIGOCPS2, CODIGOSERV, CODIGOAMB, COBRAR, QUANTIDADE, A_MEDICOS) VALUES (GEN_ID(GEN_CPS2, 1), 1, "
+                "9001, '10101012', 'S', 1, 2)");
+        // The insurer's company is a natural person.
+        executa("UPDATE EMPRESAS SET CNPJ = '12345678909' WHERE CODIGO = 2");
+        executa("UPDATE CONVENIO SET EMPRESA = 2 WHERE CONVENIO = 10");
+        DadosEmpresa()->Empresas->close();
+        DadosEmpresa()->Empresas->open();
+        menusimpcps::setSaida([this](const report::Document& doc, bool) {
+            vistos.push_back(report::captureText(doc));
+            empresas.push_back(impressao::texto(DadosEmpresa()->Empresas, "CODIGO"));
+        });
+    }
+};
+
+TEST_F(GuiasContaEmpresa, OtherExpensesAskTheProfessionalAndRefuseOneWithoutItems)
+{
+    geral->expectInput(QStringLiteral("Código"), QStringLiteral("77"));
+    geral->expect(ui::MsgKind::Error, QStringLiteral("Nenhum dado encontrado. Impossível imprimir"));
+    guia("GuiadeOutrasDespesas1");
+    geral->verifyDone();
+    EXPECT_TRUE(vistos.empty());
+    ASSERT_FALSE(geral->inputs().empty());
+    EXPECT_EQ(s(geral->inputs().back().caption), "Médico");
+    EXPECT_EQ(s(geral->inputs().back().defaultText), "Todos");
+    // Company 1 again after the refusal.
+    EXPECT_EQ(s(impressao::texto(DadosEmpresa()->Empresas, "CODIGO")), "1");
+    // Professional 2 has an item: the guide prints.
+    geral->expectInput(QStringLiteral("Código"), QStringLiteral("2"));
+    guia("GuiadeOutrasDespesas1");
+    geral->verifyDone();
+    EXPECT_EQ(vistos.size(), 1u) << s(geral->transcript());
+}
+
+TEST_F(GuiasContaEmpresa, OtherExpensesOfANaturalPersonsCompanyByTheParameters)
+{
+    struct Caso {
+        const char* empresa2;
+        const char* unimedPF;
+        const char* esperada;
+    };
+    const Caso casos[] = {{"N", "N", "2"}, {"S", "N", "1"}, {"S", "S", "2"}};
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(std::string(k.empresa2) + k.unimedPF);
+        parametro(QStringLiteral("OutrasDespEmpresa2"), QString::fromLatin1(k.empresa2));
+        parametro(QStringLiteral("MudarGuiaUnimedPF"), QString::fromLatin1(k.unimedPF));
+        geral->expectInput(QStringLiteral("Código"), QStringLiteral("Todos"));
+        guia("GuiadeOutrasDespesas1");
+        geral->verifyDone();
+        ASSERT_FALSE(empresas.empty()) << s(geral->transcript());
+        EXPECT_EQ(s(empresas.back()), k.esperada);
+        EXPECT_EQ(s(impressao::texto(DadosEmpresa()->Empresas, "CODIGO")), "1") << "company 1 once the guide is done";
+    }
+    // A company of 14 digits stays whatever the parameter says.
+    executa("UPDATE EMPRESAS SET CNPJ = '11222333000181' WHERE CODIGO = 2");
+    DadosEmpresa()->Empresas->close();
+    DadosEmpresa()->Empresas->open();
+    parametro(QStringLiteral("OutrasDespEmpresa2"), QStringLiteral("S"));
+    parametro(QStringLiteral("MudarGuiaUnimedPF"), QStringLiteral("N"));
+    geral->expectInput(QStringLiteral("Código"), QStringLiteral("Todos"));
+    guia("GuiadeOutrasDespesas1");
+    geral->verifyDone();
+    EXPECT_EQ(s(empresas.back()), "2");
+}
+
+TEST_F(GuiasContaEmpresa, AnInsurerBelowOneTakesTheCompanyOfItsProcedureRange)
+{
+    executa("UPDATE CONVENIO SET EMPRESA = 0 WHERE CONVENIO = 10");
+    executa("INSERT INTO SERVCONVENIO (INDICE, CONVENIO, EMPRESA, CODIGOAMB1, CODIGOAMB2) VALUES (GEN_ID(GEN_SERVCONVENIO, 1), 10, 2, "
+            "'10000000', '19999999')");
+    geral->expectInput(QStringLiteral("Código"), QStringLiteral("Todos"));
+    guia("GuiaConsulta1");
+    geral->verifyDone();
+    ASSERT_EQ(empresas.size(), 1u) << s(geral->transcript());
+    EXPECT_EQ(s(empresas.back()), "2");
+    // Outside the range: the current company stays.
+    executa("UPDATE CPS1 SET PRINCIPAL = '40301010' WHERE CODIGOCPS = 1");
+    geral->expectInput(QStringLiteral("Código"), QStringLiteral("Todos"));
+    guia("GuiaConsulta1");
+    geral->verifyDone();
+    ASSERT_EQ(empresas.size(), 2u) << s(geral->transcript());
+    EXPECT_EQ(s(empresas.back()), "1");
+}
+
+TEST_F(GuiasContaEmpresa, TheTermInsurersEmergencyGuideIsFollowedByItsCustomPrint)
+{
+    executa("DELETE FROM CPS2 WHERE CODIGOCPS2 = 1 AND A_MEDICOS = 2");
+    executa("UPDATE CPS1 SET CODIGOPLA = 2 WHERE CODIGOCPS = 1");
+    executa("UPDATE MEMORANDO SET TEXTO = 'TERMO DE CIENCIA DO CONVENIO' WHERE INDICE = 1");
+    parametro(QStringLiteral("querdaralta"), QStringLiteral("N"));
+    parametro(QStringLiteral("ImprimeTermo"), QStringLiteral("10"));
+    struct Caso {
+        const char* termoConv;
+        int tipo;
+        size_t impressos;
+    };
+    const Caso casos[] = {{"0", 2, 2}, {"x", 2, 1}, {"9", 2, 1}, {"0", 1, 1}};
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(std::string(k.termoConv) + "/" + std::to_string(k.tipo));
+        executa("UPDATE CPS1 SET CODIGOPLA = :P0 WHERE CODIGOCPS = 1", {k.tipo});
+        parametro(QStringLiteral("TermoConv"), QString::fromLatin1(k.termoConv));
+        vistos.clear();
+        guia("GuiaProcedimento1");
+        geral->verifyDone();
+        ASSERT_EQ(vistos.size(), k.impressos) << s(geral->transcript());
+        if (k.impressos == 2) EXPECT_TRUE(vistos[1].contains(QStringLiteral("TERMO DE CIENCIA DO CONVENIO"))) << s(vistos[1].toString());
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The charge filter of the current SP/SADT layout, row by row: eight items
+// of professional 1, one of each charge mark (S, N, H, none) at 10.00 and at
+// 0.00, and the items each row of the rule prints, worked out from its
+// SQL text.
+class FiltroCobrancaSADT : public GuiasConta {
+protected:
+    void SetUp() override
+    {
+        GuiasConta::SetUp();
+        executa("DELETE FROM CPS2 WHERE CODIGOCPS2 = 1");
+        executa("UPDATE CONVENIO SET VERSAO_SCHEMA = '4.01.00' WHERE CONVENIO = 10");
+        const struct {
+            const char* nome;
+            const char* cobrar;
+            double valor;
+        } itens[] = {{"ALFA", "S", 10}, {"BRAVO", "S", 0}, {"CHARLIE", "N", 10}, {"DELTA", "N", 0},
+                     {"ECHOX", "H", 10}, {"FOXTROT", "H", 0}, {"GOLFX", nullptr, 10}, {"HOTELX", nullptr, 0}};
+        int codigo = 9101;
+        for (const auto& i : itens) {
+            executa("INSERT INTO SERVICOS (CODIGOSERV, A_CODAMB, A_NOME, TABELA) VALUES (:P0, :P1, :P2, 1)",
+                    {codigo, QString::number(40300000 + codigo), QString::fromLatin1(i.nome)});
+            executa("INSERT INTO CPS2 (INDICE, CODIGOCPS2, CODIGOSERV, CODIGOAMB, COBRAR, QUANTIDADE, VALOR, A_MEDICOS) VALUES "
+                    "(GEN_ID(GEN_CPS2, 1), 1, :P0, :P1, :P2, 1, :P3, 1)",
+                    {codigo, QString::number(40300000 + codigo), i.cobrar ? QVariant(QString::fromLatin1(i.cobrar)) : QVariant(), i.valor});
+            nomes << QString::fromLatin1(i.nome);
+            ++codigo;
+        }
+    }
+    QStringList nomes;
+};
+
+TEST_F(FiltroCobrancaSADT, EachRowOfTheCurrentLayoutPrintsItsItems)
+{
+    struct Caso {
+        const char* profissional;   // the answer to "Código"
+        bool honorarios;            // PerfilGuiasB on (fee items included for types 3 and 27)
+        int tipo;                   // FROMCONVENIO
+        const char* resposta;       // S, N or T
+        const char* impressos;      // initials of the items printed
+    };
+    const Caso casos[] = {
+        {"Todos", true, 3, "S", "ABEFGH"},   {"Todos", true, 3, "N", "CDEFGH"},   {"Todos", true, 3, "T", "ABCDEFGH"},
+        {"Todos", true, 27, "S", "AEG"},     {"Todos", true, 27, "N", "CE"},      {"Todos", true, 27, "T", "ACEG"},
+        {"Todos", false, 3, "S", "ABGH"},    {"Todos", false, 3, "N", "CD"},      {"Todos", false, 3, "T", "ABCDEFGH"},
+        {"Todos", false, 4, "S", "AG"},      {"Todos", false, 4, "N", "CD"},      {"Todos", false, 4, "T", "ABCDEFGH"},
+        {"1", true, 3, "S", "AEG"},          {"1", true, 27, "N", "CEG"},         {"1", true, 3, "T", "ACEG"},
+        {"1", false, 4, "S", "AG"},          {"1", false, 3, "N", "CG"},          {"1", false, 27, "T", "ABCDEFGH"},
+        // Anything but S or N prints everything, as T does.
+        {"Todos", false, 4, "x", "ABCDEFGH"},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(std::string(k.profissional) + (k.honorarios ? " fees " : " ") + std::to_string(k.tipo) + " " + k.resposta);
+        executa("UPDATE CONVENIO SET FROMCONVENIO = :P0 WHERE CONVENIO = 10", {k.tipo});
+        parametro(QStringLiteral("PerfilGuiasB"), k.honorarios ? QStringLiteral("S") : QStringLiteral("N"));
+        vistos.clear();
+        geral->expectInput(QStringLiteral("Código"), QString::fromLatin1(k.profissional));
+        geral->expectInput(QStringLiteral("S/N/T"), QString::fromLatin1(k.resposta));
+        guia("GuiaProcedimento1");
+        geral->verifyDone();
+        ASSERT_EQ(vistos.size(), 1u) << s(geral->transcript());
+        QString impressos;
+        for (const QString& n : nomes)
+            if (vistos[0].contains(n)) impressos += n.front();
+        EXPECT_EQ(s(impressos), k.impressos);
+    }
 }
 
 }  // namespace

@@ -114,6 +114,16 @@ TEST_F(TissWebservice, Erro500ComFalhaSOAPEARespostaSemMensagem)
     EXPECT_EQ(resposta.front().toStdString(), wsFalha);
 }
 
+TEST_F(TissWebservice, RespostaVaziaEUmaLinhaVaziaNaoUmaFalha)
+{
+    HttpServer servidor;
+    servidor.answer({200, "", "text/xml"});
+    c.webserviceConfig().urlConsumo = servidor.baseUrl() + QStringLiteral("/ws");
+    tav::test::ScriptedMessages msgs;   // no message expected
+    EXPECT_EQ(c.WSConsomeWebservice(escreve()), QStringList{QString()});
+    EXPECT_EQ(servidor.calls().size(), 1u);
+}
+
 TEST_F(TissWebservice, ServidorMudoTerminaNoTempoLimite)
 {
     HttpServer servidor;

@@ -129,7 +129,7 @@ TEST_F(GuiaConsulta, LayoutsByTheInsurersVersion)
 {
     EXPECT_EQ(TFichaTissConsulta::layoutDaVersao(QStringLiteral("4.01.00")), TFichaTissConsulta::Layout::v4_01_00);
     EXPECT_EQ(TFichaTissConsulta::layoutDaVersao(QStringLiteral("3.03.01")), TFichaTissConsulta::Layout::v3_00_01);
-    EXPECT_EQ(TFichaTissConsulta::layoutDaVersao(QStringLiteral("3.04.01")), TFichaTissConsulta::Layout::Antigo);
+    EXPECT_EQ(TFichaTissConsulta::layoutDaVersao(QStringLiteral("3.04.01")), TFichaTissConsulta::Layout::v3_00_01);
     EXPECT_EQ(TFichaTissConsulta::layoutDaVersao(QString()), TFichaTissConsulta::Layout::Antigo);
     EXPECT_EQ(s(TFichaTissConsulta::nomeLayout(TFichaTissConsulta::Layout::v4_01_00)), "TFichaTissConsulta2");
 }

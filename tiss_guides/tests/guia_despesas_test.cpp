@@ -291,7 +291,7 @@ TEST_F(GuiaDespesas, LayoutByTissVersion)
 {
     EXPECT_EQ(TFicha_TISS_Despesas::layoutDaVersao(QStringLiteral("4.01.00")), Layout::v3_00_01);
     EXPECT_EQ(TFicha_TISS_Despesas::layoutDaVersao(QStringLiteral("3.05.00")), Layout::v3_00_01);
-    EXPECT_EQ(TFicha_TISS_Despesas::layoutDaVersao(QStringLiteral("3.04.01")), Layout::Tiss2);
+    EXPECT_EQ(TFicha_TISS_Despesas::layoutDaVersao(QStringLiteral("3.04.01")), Layout::v3_00_01);
     EXPECT_EQ(TFicha_TISS_Despesas::layoutDaVersao(QString()), Layout::Tiss2);
 }
 
