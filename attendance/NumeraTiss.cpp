@@ -214,35 +214,7 @@ bool numeraUnimed(int tipoConvenio) { return tipoConvenio == 3 || tipoConvenio =
 
 qlonglong TomaNumeroGuia(db::Database& bd, int indice, const QString& coluna)
 {
-    for (int tentativa = 1;; ++tentativa) {
-        db::Transaction tr(&bd);
-        try {
-            // One update of the one column: the read, the increment and the
-            // write cannot interleave with another workstation's.
-            db::Query u(&bd, &tr);
-            u.setSql(QStringLiteral("UPDATE NUMERAGUIA SET %1 = %1 + 1 WHERE INDICE = :INDICE AND %1 IS NOT NULL").arg(coluna));
-            u.setParam(QStringLiteral("INDICE"), indice);
-            if (u.execSQL() != 1) {
-                tr.rollback();
-                return -1;
-            }
-            db::Query q(&bd, &tr);
-            q.setSql(QStringLiteral("SELECT %1 FROM NUMERAGUIA WHERE INDICE = :INDICE").arg(coluna));
-            q.setParam(QStringLiteral("INDICE"), indice);
-            q.open();
-            const qlonglong numero = q.field(0)->value().toLongLong();
-            q.close();
-            tr.commit();
-            return numero;
-        } catch (const db::Error& e) {
-            if (tr.inTransaction()) tr.rollback();
-            if (!numeraConflito(e) || tentativa >= numeraTentativas) throw;
-            QThread::msleep(2);
-        } catch (...) {
-            if (tr.inTransaction()) tr.rollback();
-            throw;
-        }
-    }
+    return TomaNumeroEGravaGuia(bd, indice, coluna, 0, nullptr);
 }
 
 qlonglong TomaNumeroEGravaGuia(db::Database& bd, int indice, const QString& coluna, qlonglong atendimento,
@@ -264,11 +236,13 @@ qlonglong TomaNumeroEGravaGuia(db::Database& bd, int indice, const QString& colu
             q.open();
             const qlonglong numero = q.field(0)->value().toLongLong();
             q.close();
-            db::Query g(&bd, &tr);
-            g.setSql(QStringLiteral("UPDATE CPS1 SET A_GUIA = :GUIA WHERE CODIGOCPS = :CODIGOCPS"));
-            g.setParam(QStringLiteral("GUIA"), texto(numero));
-            g.setParam(QStringLiteral("CODIGOCPS"), atendimento);
-            g.execSQL();
+            if (texto) {
+                db::Query g(&bd, &tr);
+                g.setSql(QStringLiteral("UPDATE CPS1 SET A_GUIA = :GUIA WHERE CODIGOCPS = :CODIGOCPS"));
+                g.setParam(QStringLiteral("GUIA"), texto(numero));
+                g.setParam(QStringLiteral("CODIGOCPS"), atendimento);
+                g.execSQL();
+            }
             tr.commit();
             return numero;
         } catch (const db::Error& e) {

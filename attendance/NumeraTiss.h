@@ -34,7 +34,8 @@ qlonglong TomaNumeroGuia(db::Database& bd, int indice, const QString& coluna);
 // attachment, committed at once: when the attendance's row cannot be
 // written (another workstation holds it) nothing is committed and no number
 // is spent. Retries while another workstation holds the counter; a conflict
-// that lasts is thrown. Null counter: -1, nothing written.
+// that lasts is thrown. Null counter: -1, nothing written. Without `texto`
+// only the number is taken (TomaNumeroGuia).
 qlonglong TomaNumeroEGravaGuia(db::Database& bd, int indice, const QString& coluna, qlonglong atendimento,
                                const std::function<QString(qlonglong)>& texto);
 
