@@ -1,14 +1,36 @@
 #include "authorizations/Formularios.h"
 
+#include <QtCore/QString>
 #include <QtCore/QVariantMap>
 
+#include "authorizations/EmpresaSolicitante.h"
 #include "authorizations/Ficha_PlanservEEx1.h"
 #include "authorizations/Ficha_Tiss2Sol.h"
 #include "authorizations/GuiaAutoriza5.h"
+#include "data/U_SGBD.h"
+#include "platform/db/Field.h"
+#include "platform/db/Query.h"
 #include "platform/report/Document.h"
 #include "platform/report/FormRegistry.h"
 
 namespace authorizations {
+
+namespace {
+
+// The requesting company with the longest name, as the company chooser offers it.
+struct Solicitante {
+    QString nome, cnpj;
+};
+Solicitante formSolicitante()
+{
+    db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
+    q.setSql(QStringLiteral("SELECT FIRST 1 NOME, CNPJ FROM SOLICITANTE ORDER BY CHAR_LENGTH(NOME) DESC"));
+    q.open();
+    if (q.isEmpty()) return {};
+    return {q.field(0)->asString().trimmed(), q.field(1)->asString().trimmed()};
+}
+
+}  // namespace
 
 void registerForms(report::FormRegistry& registro)
 {
@@ -19,22 +41,49 @@ void registerForms(report::FormRegistry& registro)
         g.w_Assinatura = true;
         return g.Documento(numero(k));
     });
+    // The guide and the physician's report, then both under another
+    // requesting company chosen for the print.
     registro.add(QStringLiteral("GuiaAutoriza3"), [numero](const QVariantMap& k) {
         report::Document doc;
-        for (const bool relatorio : {false, true}) {
-            TGuiaAutoriza3 g;
-            g.w_Assinatura = true;
-            doc.append(g.Documento(numero(k), relatorio));
-        }
+        for (const bool outra : {false, true})
+            for (const bool relatorio : {false, true}) {
+                TGuiaAutoriza3 g;
+                g.w_Assinatura = true;
+                if (outra) {
+                    const Solicitante s = formSolicitante();
+                    g.MudarEmpresa = true;
+                    g.QRLabel44 = s.nome;
+                    g.QRLabel49 = empresasol::mascaraCnpj(s.cnpj);
+                }
+                doc.append(g.Documento(numero(k), relatorio));
+            }
         return doc;
     });
     registro.add(QStringLiteral("Ficha_PlanservEEx1"), [numero](const QVariantMap& k) {
         TFicha_PlanservEEx1 g;
         return g.Documento(numero(k));
     });
+    // Every page of the request's procedures ("Outras Páginas"), the last
+    // under another requesting company.
     registro.add(QStringLiteral("Ficha_Tiss2Sol"), [numero](const QVariantMap& k) {
-        TFicha_Tiss2Sol g;
-        return g.Documento(numero(k));
+        db::Query itens(SGBD()->Fatura, SGBD()->TransFatura);
+        itens.setSql(QStringLiteral("SELECT COUNT(*) FROM SOLICITAGUIA2 WHERE CODIGOCPS2 = :N AND (DESATIVAR IS NULL OR DESATIVAR <> '1')"));
+        itens.setParam(QStringLiteral("N"), numero(k));
+        itens.open();
+        const int total = itens.field(0)->asInteger();
+        report::Document doc;
+        for (int pagina = 0; pagina == 0 || pagina < total; pagina += tiss2sol::kItensPorPagina) {
+            TFicha_Tiss2Sol g;
+            g.NumPagina = pagina;
+            doc.append(g.Documento(numero(k)));
+        }
+        const Solicitante s = formSolicitante();
+        TFicha_Tiss2Sol outra;
+        outra.MudarEmpresa = true;
+        outra.RAZAOSOCIAL = s.nome;
+        outra.w_CNPJSol = empresasol::mascaraCnpj(s.cnpj);
+        doc.append(outra.Documento(numero(k)));
+        return doc;
     });
 }
 

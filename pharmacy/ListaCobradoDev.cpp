@@ -203,6 +203,8 @@ report::Report* TLista_Cobrado_Dev_CPS::prepara(const Selecao& s)
     };
     auto linha = std::make_shared<Linha>();
     Band& det = r.addBand(BandType::Detail, 4.2);
+    // A long product description takes more lines; its row grows.
+    det.autoStretch = true;
     det.beforePrint = [this, linha](Band&) {
         const int produto = IBQuery1->fieldByName(QStringLiteral("PRODUTO"))->asInteger();
         const double qtd = IBQuery1->fieldByName(QStringLiteral("QTD"))->asFloat();

@@ -28,6 +28,13 @@ QString formDia(const QVariantMap& k) { return k.value(QStringLiteral("DATA")).t
 
 QString formRodape() { return Sessao().NomeAplicativo.isEmpty() ? QStringLiteral("Tavrolin") : Sessao().NomeAplicativo; }
 
+// The message the installation prints on its vouchers (config.ini), long.
+QString formMensagem()
+{
+    return QStringLiteral("Favor comparecer com 15 minutos de antecedência trazendo documento com foto, cartão do convênio, "
+                          "pedido médico e exames anteriores. Em caso de falta, avise com 24 horas de antecedência.");
+}
+
 template <class R>
 void formRotulos(R& r, const QVariantMap& k)
 {
@@ -119,11 +126,26 @@ void registerForms(report::FormRegistry& registro)
     registro.add(QStringLiteral("PacMarcacao"), [numero, agora](const QVariantMap& k) {
         impmarc::TPacMarcacao f;
         f.portal = QStringLiteral("https://portal.exemplo.com.br/agendamentos/consulta");
+        f.w_texto1 = formMensagem();
         return f.Documento(numero(k), agora(k));
     });
     registro.add(QStringLiteral("RelComprovanteMarcacao"), [numero, agora](const QVariantMap& k) {
         impmarc::TRelComprovanteMarcacao f;
+        f.QRMemo2 = formMensagem();
         return f.Documento(numero(k), agora(k));
+    });
+    // The text vouchers written to a file and printed as a slip: the plain
+    // one (arrival time, punctuality line) and the business unit's.
+    registro.add(QStringLiteral("ComprovanteMarcacaoTexto"), [numero, agora](const QVariantMap& k) {
+        const impmarc::Marcacao m = impmarc::le(numero(k));
+        impmarc::OpcoesTexto o;
+        o.chegada = impmarc::janelaChegada(m.hora);
+        o.personalizada = true;
+        o.pontualidade = true;
+        o.razaoSocial = impmarc::leEmpresa().razaoSocial;
+        report::Document doc = impmarc::documentoTexto(impmarc::comprovanteTexto(m, o, agora(k)));
+        doc.append(impmarc::documentoTexto(impmarc::comprovanteUnidade(m, agora(k))));
+        return doc;
     });
     registro.add(QStringLiteral("Ficha_ECG"), [numero, agora](const QVariantMap& k) {
         impmarc::TFicha_ECG f;

@@ -459,6 +459,18 @@ void gravaComprovante(const QString& porta, const QStringList& linhas)
 
 // ---- the forms
 
+report::Document documentoTexto(const QStringList& linhas)
+{
+    using namespace report;
+    Report r;
+    r.title = QStringLiteral("Comprovante de Marcacao");
+    r.setCustomPage(80.0, 297.0, Orientation::Portrait, {4.0, 3.0, 3.0, 10.0});
+    Band& b = r.addBand(BandType::Title, 10);
+    b.autoStretch = true;
+    b.addMemo(0, 0, r.page().bodyWidth(), 5, linhas.join(QLatin1Char('\n'))).setFont(Font(QStringLiteral("Courier New"), 7));
+    return r.layout();
+}
+
 report::Document TPacMarcacao::Documento(int numero, const QDateTime& agora)
 {
     using namespace report;

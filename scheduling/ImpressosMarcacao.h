@@ -111,6 +111,9 @@ bool ehPorta(const QString& nome);
 
 // ---- the forms
 
+// A text voucher as a printed slip, for a voucher written to a file.
+report::Document documentoTexto(const QStringList& linhas);
+
 // The voucher with the QR code.
 class TPacMarcacao {
 public:

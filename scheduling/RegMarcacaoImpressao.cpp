@@ -89,19 +89,6 @@ bool regImpGrava(int numero, const QString& paciente, const QString& sql, const 
     return true;
 }
 
-// The text voucher as a printed page, for a voucher written to a file.
-report::Document regImpTexto(const QStringList& linhas, const QString& titulo)
-{
-    using namespace report;
-    Report r;
-    r.title = titulo;
-    r.setCustomPage(80.0, 297.0, Orientation::Portrait, {4.0, 3.0, 3.0, 10.0});
-    Band& b = r.addBand(BandType::Title, 10);
-    b.autoStretch = true;
-    b.addMemo(0, 0, r.page().bodyWidth(), 5, linhas.join(QLatin1Char('\n'))).setFont(Font(QStringLiteral("Courier New"), 7));
-    return r.layout();
-}
-
 // Every print checks the user's print right when it runs.
 void regImpExigeImpressao(const QWidget* janela)
 {
@@ -358,7 +345,7 @@ void TRegMarcacao::SpeedButton16Click()
         saiu = true;
         // A file is printed through the printer as well; a port printed it already.
         if (porta.compare(QLatin1String("LPT1"), Qt::CaseInsensitive) != 0 && !impmarc::ehPorta(porta))
-            etiqueta = emiteImpressao(regImpTexto(linhas, QStringLiteral("Comprovante de Marcacao")), true);
+            etiqueta = emiteImpressao(impmarc::documentoTexto(linhas), true);
     } else if (porUnidade) {
         impmarc::TRelComprovanteMarcacao f;
         f.QRMemo2 = mensagem;

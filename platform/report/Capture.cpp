@@ -1,7 +1,6 @@
 #include "platform/report/Capture.h"
 
 #include <QtCore/QRectF>
-#include <QtGui/QAbstractTextDocumentLayout>
 #include <QtGui/QTextDocument>
 #include <algorithm>
 
@@ -96,14 +95,9 @@ bool captureTexto(const Element& e) { return e.kind == ElementKind::Text && !e.t
 QRectF captureTintaRica(const Element& e)
 {
     QTextDocument doc;
-    doc.documentLayout()->setPaintDevice(metrics::referenceDevice());
-    doc.setDefaultFont(metrics::toQFont(e.font));
-    doc.setDocumentMargin(0);
-    if (Qt::mightBeRichText(e.text)) doc.setHtml(e.text);
-    else doc.setPlainText(metrics::normalizeBreaks(e.text));
-    doc.setTextWidth(metrics::mmToRef(e.textWidth > 0 ? e.textWidth : e.rect.width()));
-    const double largura = std::min(metrics::refToMm(doc.idealWidth()), e.rect.width());
-    const double altura = std::clamp(metrics::refToMm(doc.size().height()) - e.offset, 0.0, e.rect.height());
+    metrics::setUpRichText(doc, e.text, e.font, e.textWidth > 0 ? e.textWidth : e.rect.width());
+    const double largura = std::min(metrics::refToMm(doc.idealWidth()) * e.scale, e.rect.width());
+    const double altura = std::clamp(metrics::refToMm(doc.size().height()) * e.scale - e.offset, 0.0, e.rect.height());
     return QRectF(e.rect.left(), e.rect.top(), largura, altura);
 }
 
@@ -132,7 +126,7 @@ QRectF captureTintaDe(const Element& e)
 QString captureNome(const Element& e)
 {
     switch (e.kind) {
-    case ElementKind::RichText: return e.plainText.left(60);
+    case ElementKind::RichText: return e.plainText.simplified().left(60);
     case ElementKind::Image: return QStringLiteral("[imagem]");
     case ElementKind::Barcode: return QStringLiteral("[código %1]").arg(e.text);
     default: return e.text;
@@ -146,9 +140,20 @@ std::vector<CutText> cutTexts(const Document& doc)
     std::vector<CutText> out;
     for (const Page& page : doc.pages)
         for (const Element& e : page.elements) {
-            if (!captureTexto(e) || e.align == Align::Justify) continue;
+            if (!captureTexto(e)) continue;
             const double needed = metrics::textWidth(e.text, e.font);
             if (needed > e.rect.width() + kCaptureFolga) out.push_back({page.number, e.text, e.rect.width(), needed});
+        }
+    // A rich text wider than its box (a table, a picture, a word that does
+    // not break) even at the size it was drawn: the box cuts its right side.
+    // Told once, by its first piece.
+    for (const Page& page : doc.pages)
+        for (const Element& e : page.elements) {
+            if (e.kind != ElementKind::RichText || e.offset > 0 || e.plainText.trimmed().isEmpty()) continue;
+            QTextDocument rica;
+            metrics::setUpRichText(rica, e.text, e.font, e.textWidth > 0 ? e.textWidth : e.rect.width());
+            const double needed = metrics::refToMm(rica.size().width()) * e.scale;
+            if (needed > e.rect.width() + kCaptureFolga) out.push_back({page.number, captureNome(e), e.rect.width(), needed});
         }
     for (const Page& page : doc.pages)
         for (const ClippedLines& c : page.clipped) out.push_back({page.number, c.text, c.box.height(), c.needed, c.lines});

@@ -38,9 +38,10 @@ public:
 
 TextCapture captureText(const Document& doc);
 
-// A text line drawn wider than its box: the printer cuts it at the box's
-// sides; or the lines of a memo its box did not show (a band that does not
-// grow clips them): then `lines` counts them and the measures are heights.
+// A text line drawn wider than its box, or a rich text whose content is: the
+// printer cuts it at the box's sides; or the lines of a memo or a rich text
+// its box did not show (a band that does not grow clips them, even at the
+// smallest size): then `lines` counts them and the measures are heights.
 struct CutText {
     int page = 0;
     QString text;

@@ -39,6 +39,7 @@ struct Element {
     std::shared_ptr<const BarcodeSymbol> symbol;
     double offset = 0;     // RichText: mm of the text above this piece (a text split across pages)
     double textWidth = 0;  // RichText: width the text was laid out to, mm
+    double scale = 1;      // RichText: drawn at this fraction of its size (a box that does not grow)
 
     // Page numbers are known only when the job is complete.
     bool pending = false;

@@ -1,5 +1,6 @@
 #include "platform/report/Paginator.h"
 
+#include <QtCore/QSizeF>
 #include <QtCore/QStringList>
 #include <QtGui/QAbstractTextDocumentLayout>
 #include <QtGui/QTextBlock>
@@ -410,23 +411,49 @@ void Paginator::renderItem(const Item& item, const Band& band, db::Query* ds, Bl
         const QString source = value(item, ds);
         if (source.isEmpty()) break;
         QTextDocument doc;
-        doc.documentLayout()->setPaintDevice(metrics::referenceDevice());
-        doc.setDefaultFont(metrics::toQFont(item.font));
-        doc.setDocumentMargin(0);
-        if (Qt::mightBeRichText(source)) doc.setHtml(source);
-        else doc.setPlainText(metrics::normalizeBreaks(source));
-        doc.setTextWidth(metrics::mmToRef(r.width()));
-        const double textHeight = metrics::refToMm(doc.size().height());
+        metrics::setUpRichText(doc, source, item.font, r.width());
+        // Its size drawn at `scale`, in mm.
+        const auto drawn = [&doc](double scale) {
+            const QSizeF size = doc.size();
+            return QSizeF(metrics::refToMm(size.width()) * scale, metrics::refToMm(size.height()) * scale);
+        };
+        const auto fits = [&r](const QSizeF& size) { return size.width() <= r.width() + eps && size.height() <= r.height() + eps; };
+        double scale = 1;
+        if (!band.autoStretch && item.fit == Fit::Shrink && !fits(drawn(1))) {
+            // A box that does not grow takes the text at a smaller size,
+            // down to the floor, before it leaves any of it out.
+            const double size = item.font.size > 0 ? item.font.size : 10;
+            const double floor = std::min(1.0, minimumFontSize / size);
+            for (double s = 0.95; scale > floor; s -= 0.05) {
+                scale = std::max(s, floor);
+                doc.setTextWidth(metrics::mmToRef(r.width() / scale));
+                if (fits(drawn(scale))) break;
+            }
+        }
+        const double textHeight = drawn(scale).height();
         if (band.autoStretch) height = std::max(r.height(), textHeight);
-        // Where the text may be split between pages: under each of its lines.
+        // Where the text may be split between pages: under each of its
+        // lines; the lines past a box that does not grow are told.
         std::vector<double> cuts;
+        QStringList resto;
         for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
             const QRectF br = doc.documentLayout()->blockBoundingRect(b);
             const QTextLayout* layout = b.layout();
             for (int i = 0; layout && i < layout->lineCount(); ++i) {
                 const QTextLine line = layout->lineAt(i);
-                cuts.push_back(r.top() + metrics::refToMm(br.top() + line.y() + line.height()));
+                const double under = metrics::refToMm(br.top() + line.y() + line.height()) * scale;
+                cuts.push_back(r.top() + under);
+                const QString texto = b.text().mid(line.textStart(), line.textLength()).trimmed();
+                if (!band.autoStretch && under > r.height() + eps && !texto.isEmpty()) resto << texto;
             }
+        }
+        if (!resto.isEmpty()) {
+            ClippedLines c;
+            c.box = r;
+            c.needed = textHeight;
+            c.lines = static_cast<int>(resto.size());
+            c.text = resto.join(QLatin1Char(' '));
+            out.clipped.push_back(std::move(c));
         }
         if (hasFrame(item)) push(frameElement(item, QRectF(r.left(), r.top(), r.width(), height)));
         Element e;
@@ -436,7 +463,8 @@ void Paginator::renderItem(const Item& item, const Band& band, db::Query* ds, Bl
         e.plainText = doc.toPlainText();
         e.font = item.font;
         e.color = item.color;
-        e.textWidth = r.width();
+        e.textWidth = r.width() / scale;
+        e.scale = scale;
         push(std::move(e), std::move(cuts));
         break;
     }

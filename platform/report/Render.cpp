@@ -114,17 +114,14 @@ void drawRichText(QPainter& p, const Element& e, const Scale& s)
     // Laid out on the reference device, as the paginator measured it, and
     // scaled to the device.
     QTextDocument doc;
-    doc.documentLayout()->setPaintDevice(metrics::referenceDevice());
-    doc.setDefaultFont(metrics::toQFont(e.font));
-    doc.setDocumentMargin(0);
-    if (Qt::mightBeRichText(e.text)) doc.setHtml(e.text);
-    else doc.setPlainText(metrics::normalizeBreaks(e.text));
-    doc.setTextWidth(metrics::mmToRef(e.textWidth));
-    const double f = s.k / metrics::mmToRef(1.0);
+    metrics::setUpRichText(doc, e.text, e.font, e.textWidth);
+    // A text shrunk to its box is laid out wider and drawn smaller.
+    const double f = s.k / metrics::mmToRef(1.0) * e.scale;
     p.save();
     p.translate(s(e.rect.left()), s(e.rect.top()));
     p.scale(f, f);
-    const QRectF clip(0, metrics::mmToRef(e.offset), metrics::mmToRef(e.rect.width()), metrics::mmToRef(e.rect.height()));
+    const QRectF clip(0, metrics::mmToRef(e.offset / e.scale), metrics::mmToRef(e.rect.width() / e.scale),
+                      metrics::mmToRef(e.rect.height() / e.scale));
     p.translate(0, -clip.top());
     p.setClipRect(clip, Qt::IntersectClip);
     QAbstractTextDocumentLayout::PaintContext ctx;

@@ -2,7 +2,9 @@
 
 #include <QtCore/QHash>
 #include <QtGui/QFontMetricsF>
+#include <QtGui/QAbstractTextDocumentLayout>
 #include <QtGui/QImage>
+#include <QtGui/QTextDocument>
 #include <QtGui/QTextLayout>
 
 namespace report::metrics {
@@ -163,6 +165,16 @@ std::vector<Line> wrap(const QString& text, const Font& font, double width)
 {
     thread_local metricsmemo::MetricsCache<std::vector<Line>> wrapped;
     return wrapped.get(metricsmemo::metricsKey(font, text, width), [&] { return metricsmemo::wrapLines(text, font, width); });
+}
+
+void setUpRichText(QTextDocument& doc, const QString& source, const Font& font, double width)
+{
+    doc.documentLayout()->setPaintDevice(referenceDevice());
+    doc.setDefaultFont(toQFont(font));
+    doc.setDocumentMargin(0);
+    if (Qt::mightBeRichText(source)) doc.setHtml(source);
+    else doc.setPlainText(normalizeBreaks(source));
+    doc.setTextWidth(mmToRef(width));
 }
 
 }  // namespace report::metrics

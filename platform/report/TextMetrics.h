@@ -9,6 +9,7 @@
 #include "platform/report/Item.h"
 
 class QPaintDevice;
+class QTextDocument;
 
 namespace report::metrics {
 
@@ -45,5 +46,10 @@ QRectF fitToText(const QRectF& anchor, Align align, double width);
 
 // Line breaks as the system stores them (CR LF, CR) become LF.
 QString normalizeBreaks(const QString& text);
+
+// A rich text (HTML, or plain text) laid out on the reference device in the
+// item's font, `width` mm wide: as the paginator measures it and every
+// renderer draws it.
+void setUpRichText(QTextDocument& doc, const QString& source, const Font& font, double width);
 
 }  // namespace report::metrics

@@ -110,6 +110,7 @@ protected:
             for (const QString& f : dir.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name)) script.runFile(dir.filePath(f));
         }
         SGBD()->TransFatura->commit();
+        solicitacao();
         alonga();
         linhas();
         internacao();
@@ -126,6 +127,23 @@ protected:
         documentosClinicos();
         administracao();
         RegistraFormularios(registro);
+    }
+
+    // The authorisation request 951 with its texts at full length (the
+    // clinical indication and the test results as long as the TISS field
+    // that carries them, 500 characters; the implants' text longer), its
+    // codes at their width and a dozen procedures (their names lengthened
+    // with the other name-like columns): its guides run to several pages.
+    void solicitacao()
+    {
+        executa("UPDATE SOLICITAGUIA SET MATRICULA = '123456789012345678901234567890', CNPJ = '12345678000199', HISTORICO = :P0, "
+                "PROVADIAG = :P0, OPME = :P1 WHERE NUMERO = 951",
+                {formTexto(500), formTexto(2000)});
+        executa("INSERT INTO SOLICITAGUIA2 (INDICE, CODIGOCPS2, MARCACAO, CODIGOAMB, CODIGOSERV, PROCEDIMENTO, QUANTIDADE, STATUS, DESATIVAR) "
+                "SELECT FIRST 11 9950 + CODIGOSERV, 951, 951, A_CODAMB, CODIGOSERV, A_NOME, 999, 0, '0' FROM SERVICOS WHERE "
+                "CHAR_LENGTH(TRIM(A_CODAMB)) = 8 AND CODIGOSERV <> 955 ORDER BY CODIGOSERV");
+        // A requesting company another print may choose.
+        executa("INSERT INTO SOLICITANTE (INDICE, CNPJ, NOME, CNES) VALUES (9951, '12345678000199', :P0, '1234567')", {formTexto(70)});
     }
 
     // A profile with many rights and a user's logins over a month, names
@@ -201,6 +219,33 @@ protected:
         for (int i = 1; i <= 12; ++i)
             estoque(QStringLiteral("INSERT INTO PV3 (SEQUENCIA, NUMERO, KIT, QUANTIDADE, NOMEKIT) VALUES (:P0, 951, :P1, 99, :P2)"),
                     {i, 90000 + i, formTexto(60, QStringLiteral("KIT %1").arg(i))});
+        // What the stock issued to the inpatient's attendance and took back:
+        // the products in classes and groups of long names, issued in four
+        // notes and half of them returned, with long lots.
+        estoque(QStringLiteral("INSERT INTO CLASSES (CLASSE, NOME, AGRUPAMENTO) VALUES (9951, :P0, '72140011 ')"),
+                {formTexto(40, QStringLiteral("MEDICAMENTOS"))});
+        estoque(QStringLiteral("INSERT INTO CLASSES (CLASSE, NOME, AGRUPAMENTO) VALUES (9952, :P0, '72140046 ')"),
+                {formTexto(40, QStringLiteral("MATERIAIS"))});
+        estoque(QStringLiteral("INSERT INTO GRUPO1 (A_GRUPO, A_NOME) VALUES (9951, :P0)"), {formTexto(40, QStringLiteral("GRUPO"))});
+        estoque(QStringLiteral("UPDATE PRODUTOS SET TIPO = 9951 + MOD(NUMERO, 2), GRUPO = 9951, PRECOULTCOMPRA = 12345.67 WHERE NUMERO > 100000"));
+        const QVariant tratamento = valor("SELECT FIRST 1 TRATAMENTO FROM INTER2 WHERE CODIGOINT = 72 ORDER BY TRATAMENTO");
+        for (int n = 0; n < 4; ++n) {
+            estoque(QStringLiteral("INSERT INTO SAIDA1 (CODSAIDA, CCUSTO, DATA, HORA, CODIGOINT, STOK, TRATAMENTO, CODIGO, A_CODIGO1) "
+                                   "VALUES (:P0, 2, :P1, '10:30', 72, 1, :P2, 1, 1)"),
+                    {9951 + n, QDate::currentDate().addDays(-n), tratamento});
+            estoque(QStringLiteral("INSERT INTO DEV1 (NUMERO, CCUSTO, DATA, HORA, CODIGOINT, STOK, TRATAMENTO, CODIGO, A_CODIGO1) "
+                                   "VALUES (:P0, 2, :P1, '18:30', 72, 1, :P2, 1, 1)"),
+                    {9951 + n, QDate::currentDate().addDays(-n), tratamento});
+        }
+        for (int i = 1; i <= 60; ++i) {
+            estoque(QStringLiteral("INSERT INTO SAIDA2 (SEQUENCIA, CODSAIDA, CODIGOMM, DATA, QUANTIDADE, LOTE, VALIDADE, CODIGOBARRA) "
+                                   "VALUES (:P0, :P1, :P2, CURRENT_DATE, 12500.5, :P3, CURRENT_DATE + 365, '78912345678901')"),
+                    {99510 + i, 9951 + i % 4, 100000 + i, formTexto(20, QStringLiteral("LOTE%1").arg(i))});
+            if (i % 2)
+                estoque(QStringLiteral("INSERT INTO DEV2 (INDICE, CODDEV, NUMERO, QUANTIDADE, LOTE, VALIDADE, CODIGOBARRA) "
+                                       "VALUES (:P0, :P1, :P2, 9999.5, :P3, CURRENT_DATE + 365, '78912345678901')"),
+                        {99510 + i, 9951 + i % 4, 100000 + i, formTexto(20, QStringLiteral("LOTE%1").arg(i))});
+        }
         SGBD()->TransAlmoxa->commit();
     }
 

@@ -16,6 +16,19 @@ using namespace report;
 
 namespace {
 
+// The cut texts, one a line, for a failure's message.
+std::string cortadosTexto(const std::vector<CutText>& cortados)
+{
+    std::string out;
+    for (const CutText& c : cortados)
+        out += QStringLiteral("%1: %2 (%3 de %4, %5 linhas)\n").arg(c.page).arg(c.text).arg(c.needed).arg(c.width).arg(c.lines).toStdString();
+    return out;
+}
+
+}  // namespace
+
+namespace {
+
 // 60 patients; insurer and ward give two group levels; each has 0 to 2 items.
 QString script()
 {
@@ -497,9 +510,10 @@ TEST(ReportFit, LongTextsShrinkThenWrapAndOnlyThenAreCutAndTold)
     b.addLabel(0, 20, 20, 4, nome, f);                                 // no room: cut, and told
     b.addLabel(0, 30, 80, 5, nome, f).setFit(Fit::Clip);               // cut on purpose
     b.addLabel(0, 40, 200, 5, nome, f);                                // fits as it is
+    b.addLabel(0, 50, 20, 4, nome, f).setAlign(Align::Justify);        // justified, no room: cut and told too
     const Document d = r.layout();
-    std::vector<const Element*> linhas[5];
-    for (const Element& e : d.pages[0].elements) linhas[std::clamp(int(e.rect.top() - 10 + 0.01) / 10, 0, 4)].push_back(&e);
+    std::vector<const Element*> linhas[6];
+    for (const Element& e : d.pages[0].elements) linhas[std::clamp(int(e.rect.top() - 10 + 0.01) / 10, 0, 5)].push_back(&e);
     // 51 capitals of 10 pt need about 113 mm: in 80 mm about 7 pt, the
     // largest size that fits.
     ASSERT_EQ(linhas[0].size(), 1u);
@@ -526,11 +540,14 @@ TEST(ReportFit, LongTextsShrinkThenWrapAndOnlyThenAreCutAndTold)
     EXPECT_EQ(linhas[3][0]->font.size, 10);
     ASSERT_EQ(linhas[4].size(), 1u);
     EXPECT_EQ(linhas[4][0]->font.size, 10);
+    ASSERT_EQ(linhas[5].size(), 1u);
+    EXPECT_EQ(linhas[5][0]->font.size, minimumFontSize);
     const std::vector<CutText> cortados = cutTexts(d);
-    ASSERT_EQ(cortados.size(), 2u);
+    ASSERT_EQ(cortados.size(), 3u) << cortadosTexto(cortados);
     EXPECT_DOUBLE_EQ(cortados[0].width, 20.0);
     EXPECT_DOUBLE_EQ(cortados[1].width, 80.0);
-    ASSERT_EQ(d.warnings.size(), 1);
+    EXPECT_DOUBLE_EQ(cortados[2].width, 20.0);
+    ASSERT_EQ(d.warnings.size(), 2);
     EXPECT_TRUE(d.warnings[0].contains(nome)) << d.warnings[0].toStdString();
 
     // In a band that stretches, the lines keep the item's size and the band
@@ -688,6 +705,84 @@ TEST(ReportLayout2, ShapesThatFollowAStretchedBand)
     EXPECT_NEAR(formas[0].height(), 10 + cresceu, 0.01);
     EXPECT_NEAR(formas[1].top(), 10 + 9.8 + cresceu, 0.01);
     EXPECT_NEAR(formas[2].height(), 10, 0.01);
+}
+
+}  // namespace
+
+namespace {
+
+// A rich text in a box that does not grow is drawn smaller, down to the
+// floor (6 pt of its 10), before it leaves anything out; what the floor
+// still leaves out below the box, or past its right side (a table wider
+// than the box), is a cut text, never a silent clip. The same texts in a
+// band that grows keep their size and grow it.
+TEST(ReportCapture, RichTextsInBoxesThatDoNotGrowShrinkOrAreCutTexts)
+{
+    const Font f(QStringLiteral("Arial"), 10);
+    const double lh = metrics::lineHeight(f);
+    const auto paragrafos = [](int n) {
+        QString html;
+        for (int i = 1; i <= n; ++i) html += QStringLiteral("<p>Parágrafo %1</p>").arg(i);
+        return html;
+    };
+    // A table 2000 pixels wide (of 96 to the inch: about 529 mm) in a box of 50.
+    const QString tabela = QStringLiteral("<table width=\"2000\"><tr><td>Coluna larga</td></tr></table>");
+    const auto monta = [&](bool estica) {
+        Report r;
+        r.setPage(Paper::A4, Orientation::Portrait, {10, 10, 10, 10});
+        Band& b = r.addBand(BandType::Title, 40);
+        b.autoStretch = estica;
+        // Three paragraphs (with the space between them) in a box about two
+    // and a half lines high: smaller, all shown.
+        b.addRichText(0, 0, 50, lh * 3.2, paragrafos(3)).font = f;
+        // Twenty paragraphs in a box a line high: most left out even at the floor.
+        b.addRichText(60, 0, 50, lh * 1.2, paragrafos(20)).font = f;
+        // Three paragraphs in a box that keeps its size: the first only.
+        RichTextItem& fixo = b.addRichText(120, 0, 50, lh * 1.2, paragrafos(3));
+        fixo.font = f;
+        fixo.setFit(Fit::Clip);
+        b.addRichText(0, 20, 50, 10, tabela).font = f;
+        return r.layout();
+    };
+    const Document d = monta(false);
+    ASSERT_EQ(d.pageCount(), 1);
+    std::vector<const Element*> ricos;
+    for (const Element& e : d.pages[0].elements)
+        if (e.kind == ElementKind::RichText) ricos.push_back(&e);
+    ASSERT_EQ(ricos.size(), 4u);
+    EXPECT_LT(ricos[0]->scale, 1.0);
+    EXPECT_GE(ricos[0]->scale, minimumFontSize / 10 - 1e-9);
+    EXPECT_DOUBLE_EQ(ricos[1]->scale, minimumFontSize / 10);
+    EXPECT_DOUBLE_EQ(ricos[2]->scale, 1.0);
+    EXPECT_DOUBLE_EQ(ricos[3]->scale, minimumFontSize / 10);
+    // Each keeps its box and is laid out as wide as the box at its size.
+    EXPECT_NEAR(ricos[0]->rect.height(), lh * 3.2, 0.01);
+    EXPECT_NEAR(ricos[0]->textWidth * ricos[0]->scale, 50, 0.01);
+
+    const std::vector<CutText> cortados = cutTexts(d);
+    ASSERT_EQ(cortados.size(), 3u) << cortadosTexto(cortados);
+    // The table: cut at the box's right side, 529 mm drawn at six tenths.
+    EXPECT_EQ(cortados[0].lines, 0);
+    EXPECT_EQ(cortados[0].text, QStringLiteral("Coluna larga"));
+    EXPECT_NEAR(cortados[0].width, 50, 0.01);
+    EXPECT_NEAR(cortados[0].needed, 2000 * 25.4 / 96 * 0.6, 1.0);
+    // The twenty paragraphs: all but the first left out, the box and the text's heights.
+    EXPECT_EQ(cortados[1].lines, 19);
+    EXPECT_TRUE(cortados[1].text.startsWith(QStringLiteral("Parágrafo 2 Parágrafo 3"))) << cortados[1].text.toStdString();
+    EXPECT_TRUE(cortados[1].text.endsWith(QStringLiteral("Parágrafo 19 Parágrafo 20"))) << cortados[1].text.toStdString();
+    EXPECT_NEAR(cortados[1].width, lh * 1.2, 0.01);
+    EXPECT_GT(cortados[1].needed, lh * 1.2 * 3);
+    // The box that keeps its size: the second and third paragraphs.
+    EXPECT_EQ(cortados[2].lines, 2);
+    EXPECT_EQ(cortados[2].text, QStringLiteral("Parágrafo 2 Parágrafo 3"));
+
+    const Document e = monta(true);
+    for (const Element& el : e.pages[0].elements)
+        if (el.kind == ElementKind::RichText) EXPECT_DOUBLE_EQ(el.scale, 1.0) << el.plainText.toStdString();
+    // Only the table, which no height helps, is still cut.
+    const std::vector<CutText> ce = cutTexts(e);
+    ASSERT_EQ(ce.size(), 1u) << cortadosTexto(ce);
+    EXPECT_EQ(ce[0].text, QStringLiteral("Coluna larga"));
 }
 
 }  // namespace

@@ -184,6 +184,28 @@ TEST(RichTextItems, CaptureTheirTextAndStretchTheBand)
     EXPECT_GT(darkPixels(img, pixels(cap.items[0], 100)), 50);
 }
 
+// A rich text in a box that does not grow draws shrunk inside it: its third
+// paragraph, which at its own size would start past the box's foot, shows in
+// the box's lower part, and nothing is drawn below the box.
+TEST(RichTextItems, ShrunkToTheirBoxDrawInsideIt)
+{
+    Report r;
+    r.setPage(Paper::A4, Orientation::Portrait, {10, 10, 10, 10});
+    Band& d = r.addBand(BandType::Title, 60);
+    d.addRichText(0, 0, 100, 13, QStringLiteral("<p>A</p><p>B</p><p>Terceiro parágrafo, bem mais longo que os outros dois</p>"));
+    const Document doc = r.layout();
+    ASSERT_EQ(doc.pageCount(), 1);
+    const Element* rico = nullptr;
+    for (const Element& e : doc.pages[0].elements)
+        if (e.kind == ElementKind::RichText) rico = &e;
+    ASSERT_NE(rico, nullptr);
+    EXPECT_LT(rico->scale, 1.0);
+    EXPECT_TRUE(cutTexts(doc).empty());
+    const QImage img = renderPageImage(doc, 0, 100);
+    EXPECT_GT(darkPixels(img, pixels({1, 40, 10 + 9, 30, 3.4, {}}, 100)), 20);
+    EXPECT_EQ(darkPixels(img, pixels({1, 10, 10 + 13.5, 190, 30, {}}, 100)), 0);
+}
+
 // A sample form: header, rows, page numbers, a barcode.
 Document sample(int rows)
 {
