@@ -167,6 +167,8 @@ void TGuiaAutoriza5::monta(report::Report& r)
 
     // The diagnosis, the history and the tests; the procedures' heading.
     Band& diag = anterior->addChild((e.historico ? 224 : 80) * kUnidade);
+    // A long history or test result takes the lines it needs; what follows moves down.
+    diag.autoStretch = true;
     diag.addLabel(0, 1, 40, 5, QStringLiteral("Diagnostico"), secao);
     diag.addLabel(0, 6, 14, 4.5, QStringLiteral("CID-10:"), Font(QStringLiteral("Arial"), 8, true));
     diag.addLabel(14, 6, 15, 4.5, guiasol::campo(s, "A_CID"), val);

@@ -717,6 +717,25 @@ TEST_F(FormulariosVerificacao, SinaisVitaisPrevencaoEPassagemDePlantaoInteiros)
 
 namespace {
 
+// A history and test results longer than the guide's boxes (imported from
+// the attendance's record, say) print whole on the authorisation guides:
+// their section grows and what follows moves down.
+TEST_F(FormulariosVerificacao, GuiasDeAutorizacaoMostramOHistoricoLongoInteiro)
+{
+    const QString historico = formTexto(3000, QStringLiteral("HISTORICO")) + QStringLiteral(" FIM DO HISTORICO");
+    executa("UPDATE SOLICITAGUIA SET HISTORICO = :P0, PROVADIAG = :P0 WHERE NUMERO = 951", {historico});
+    for (const char* nome : {"GuiaAutoriza5", "GuiaAutoriza3"}) {
+        const report::Document doc = formulario(QLatin1String(nome));
+        EXPECT_TRUE(formFalhas(doc).isEmpty()) << nome << "\n" << s(formFalhas(doc).join(QLatin1Char('\n')));
+        EXPECT_EQ(report::captureText(doc).texts().join(QLatin1Char(' ')).count(QStringLiteral("FIM DO HISTORICO")), nome == QLatin1String("GuiaAutoriza5") ? 2 : 8)
+            << nome;
+    }
+}
+
+}  // namespace
+
+namespace {
+
 // The portrait prescription of an inpatient whose attendance has no
 // specialty still shows who it is for and by whom.
 TEST_F(FormulariosVerificacao, PrescricaoRetratoSemEspecialidadeMostraOPaciente)
