@@ -61,6 +61,8 @@ if [ ! -f "$DEMO" ]; then
   TAV_SENHA="${TAV_SENHA_RECEPCAO:-}" "$BUILD/bin/tavrolin-senha" "$DEMO" 53 || { rm -f "$DEMO"; exit 1; }
   # The demo pharmacist (user 54): TAV_SENHA_FARMACIA when given, else a random one printed here, once.
   TAV_SENHA="${TAV_SENHA_FARMACIA:-}" "$BUILD/bin/tavrolin-senha" "$DEMO" 54 || { rm -f "$DEMO"; exit 1; }
+  # The demo biller (user 55): TAV_SENHA_FATURAMENTO when given, else a random one printed here, once.
+  TAV_SENHA="${TAV_SENHA_FATURAMENTO:-}" "$BUILD/bin/tavrolin-senha" "$DEMO" 55 || { rm -f "$DEMO"; exit 1; }
 fi
 confirma_esquema "$DEMO"
 
