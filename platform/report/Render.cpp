@@ -1,6 +1,10 @@
 #include "platform/report/Render.h"
 
+#include <QtCore/QBuffer>
+#include <QtCore/QByteArray>
+#include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QHash>
 #include <QtGui/QAbstractTextDocumentLayout>
 #include <QtGui/QPageLayout>
 #include <QtGui/QPageSize>
@@ -10,8 +14,12 @@
 #include <QtPrintSupport/QPrinter>
 #include <QtPrintSupport/QPrinterInfo>
 
+#include <optional>
+#include <vector>
+
 #include "platform/report/Barcode.h"
 #include "platform/report/Document.h"
+#include "platform/report/PdfForm.h"
 #include "platform/report/TextMetrics.h"
 
 namespace report {
@@ -196,26 +204,230 @@ QPageLayout pageLayout(const Page& page)
                        QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
 }
 
-}  // namespace
+void drawElement(QPainter& painter, const Element& e, const Scale& s)
+{
+    switch (e.kind) {
+    case ElementKind::Frame: drawFrame(painter, e, s); break;
+    case ElementKind::Text: drawText(painter, e, s); break;
+    case ElementKind::RichText: drawRichText(painter, e, s); break;
+    case ElementKind::Image: drawImage(painter, e, s); break;
+    case ElementKind::Shape: drawShape(painter, e, s); break;
+    case ElementKind::Barcode: drawBarcode(painter, e, s); break;
+    }
+}
 
-void renderPage(QPainter& painter, const Page& page, double dpi)
+// Draws the page's elements but those `skip` marks.
+void renderElements(QPainter& painter, const Page& page, double dpi, const std::vector<char>* skip)
 {
     const Scale s{dpi / 25.4};
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-    for (const Element& e : page.elements) {
-        switch (e.kind) {
-        case ElementKind::Frame: drawFrame(painter, e, s); break;
-        case ElementKind::Text: drawText(painter, e, s); break;
-        case ElementKind::RichText: drawRichText(painter, e, s); break;
-        case ElementKind::Image: drawImage(painter, e, s); break;
-        case ElementKind::Shape: drawShape(painter, e, s); break;
-        case ElementKind::Barcode: drawBarcode(painter, e, s); break;
+    for (size_t i = 0; i < page.elements.size(); ++i)
+        if (!skip || !(*skip)[i]) drawElement(painter, page.elements[i], s);
+    painter.restore();
+}
+
+// ---------------------------------------------------------------------------
+// What every page of a job draws alike: a form's boxes, captions, rules and
+// logos. A PDF holds it once, as a form XObject each page draws first.
+
+bool sameFont(const Font& a, const Font& b)
+{
+    return a.size == b.size && a.bold == b.bold && a.italic == b.italic && a.underline == b.underline &&
+           a.strikeOut == b.strikeOut && a.family == b.family;
+}
+
+bool sameElement(const Element& a, const Element& b)
+{
+    if (a.kind != b.kind || a.rect != b.rect || a.text != b.text || a.color != b.color || a.background != b.background) return false;
+    switch (a.kind) {
+    case ElementKind::Text:
+        return a.align == b.align && a.valign == b.valign && sameFont(a.font, b.font);
+    case ElementKind::RichText:
+        return a.offset == b.offset && a.textWidth == b.textWidth && sameFont(a.font, b.font);
+    case ElementKind::Image:
+        return a.keepAspect == b.keepAspect && (a.image.cacheKey() == b.image.cacheKey() || a.image == b.image);
+    case ElementKind::Shape:
+        return a.shape == b.shape && a.penWidth == b.penWidth;
+    case ElementKind::Barcode:
+        return a.barcode == b.barcode && (a.symbol == b.symbol || (a.symbol && b.symbol && a.symbol->ok == b.symbol->ok));
+    case ElementKind::Frame:
+        return a.frame.left == b.frame.left && a.frame.top == b.frame.top && a.frame.right == b.frame.right &&
+               a.frame.bottom == b.frame.bottom && a.frame.width == b.frame.width && a.frame.color == b.frame.color;
+    }
+    return false;
+}
+
+size_t elementHash(const Element& e)
+{
+    return qHashMulti(0, static_cast<int>(e.kind), e.rect.x(), e.rect.y(), e.rect.width(), e.rect.height(), e.text);
+}
+
+// Where an element may leave ink, mm: its box, a text's line where its
+// alignment puts it, half a pen around lines, and a little to spare.
+QRectF inkBounds(const Element& e)
+{
+    constexpr double spare = 0.3;
+    QRectF r = e.rect;
+    switch (e.kind) {
+    case ElementKind::Text: {
+        const double h = metrics::lineHeight(e.font);
+        double top = r.top();
+        if (e.valign == VAlign::Center) top = r.center().y() - h / 2;
+        else if (e.valign == VAlign::Bottom) top = r.bottom() - h;
+        r = r.united(QRectF(r.left(), top, r.width(), h));
+        break;
+    }
+    case ElementKind::Shape: r.adjust(-e.penWidth / 2, -e.penWidth / 2, e.penWidth / 2, e.penWidth / 2); break;
+    case ElementKind::Frame: r.adjust(-e.frame.width / 2, -e.frame.width / 2, e.frame.width / 2, e.frame.width / 2); break;
+    case ElementKind::Barcode: r.adjust(-1, -1, 1, 1); break;
+    default: break;
+    }
+    return r.adjusted(-spare, -spare, spare, spare);
+}
+
+// The one colour an element draws in, or nothing when it draws in more
+// (a filled box, a picture). Two marks of one colour make the same pixels
+// whichever comes first, so only marks of other colours keep their order.
+std::optional<QRgb> singleColour(const Element& e)
+{
+    const auto ink = [](const QColor& c) { return c.isValid() ? c.rgba() : qRgb(0, 0, 0); };
+    switch (e.kind) {
+    case ElementKind::Text:
+    case ElementKind::Shape:
+    case ElementKind::Barcode:
+        if (e.background.isValid()) return std::nullopt;
+        return ink(e.color);
+    case ElementKind::Frame:
+        if (e.background.isValid()) return std::nullopt;
+        return ink(e.frame.color);
+    default: return std::nullopt;
+    }
+}
+
+struct SharedContent {
+    Page form;                              // the shared elements, in the order they are drawn
+    std::vector<std::vector<char>> onForm;  // by page and element: drawn by the form
+};
+
+// The elements every page of the job holds alike, drawn first on each page:
+// only those no element of another colour drawn before them on some page
+// could cover or be covered by.
+SharedContent sharedContent(const Document& doc)
+{
+    SharedContent shared;
+    const int pages = doc.pageCount();
+    if (pages < 2) return shared;
+    const Page& first = doc.pages.front();
+    for (const Page& p : doc.pages)
+        if (p.size != first.size || p.orientation != first.orientation) return shared;
+    const int n = static_cast<int>(first.elements.size());
+    QMultiHash<size_t, int> byHash;
+    for (int i = n - 1; i >= 0; --i) byHash.insert(elementHash(first.elements[i]), i);
+    // match[p][i]: the element of page p that is element i of the first page.
+    std::vector<std::vector<int>> match(pages, std::vector<int>(n, -1));
+    std::vector<char> everywhere(n, 1);
+    for (int i = 0; i < n; ++i) match[0][i] = i;
+    for (int p = 1; p < pages; ++p) {
+        const std::vector<Element>& els = doc.pages[p].elements;
+        for (int j = 0; j < static_cast<int>(els.size()); ++j)
+            for (auto it = byHash.constFind(elementHash(els[j])); it != byHash.cend() && it.key() == elementHash(els[j]); ++it)
+                if (match[p][it.value()] < 0 && sameElement(first.elements[it.value()], els[j])) {
+                    match[p][it.value()] = j;
+                    break;
+                }
+        for (int i = 0; i < n; ++i)
+            if (match[p][i] < 0) everywhere[i] = 0;
+    }
+    std::vector<char> fixed = everywhere;
+    std::vector<QRectF> ink(n);
+    std::vector<std::optional<QRgb>> colour(n);
+    for (int i = 0; i < n; ++i)
+        if (fixed[i]) {
+            ink[i] = inkBounds(first.elements[i]);
+            colour[i] = singleColour(first.elements[i]);
+        }
+    // Drawn first, a shared element must not change places with an element
+    // of another colour it touches, nor with another shared one.
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (int p = 0; p < pages; ++p) {
+            const std::vector<Element>& els = doc.pages[p].elements;
+            std::vector<int> which(els.size(), -1);
+            for (int i = 0; i < n; ++i)
+                if (fixed[i]) which[match[p][i]] = i;
+            struct Mark {
+                QRectF ink;
+                std::optional<QRgb> colour;
+            };
+            std::vector<Mark> before;
+            int last = -1;
+            for (size_t j = 0; j < els.size(); ++j) {
+                const int i = which[j];
+                if (i >= 0) {
+                    bool ok = i > last;
+                    for (size_t k = 0; ok && k < before.size(); ++k)
+                        if (!(colour[i] && before[k].colour == colour[i]) && before[k].ink.intersects(ink[i])) ok = false;
+                    if (ok) {
+                        last = i;
+                        continue;
+                    }
+                    fixed[i] = 0;
+                    changed = true;
+                }
+                const Element& e = els[j];
+                before.push_back({inkBounds(e), singleColour(e)});
+            }
         }
     }
-    painter.restore();
+    shared.form.size = first.size;
+    shared.form.orientation = first.orientation;
+    for (int i = 0; i < n; ++i)
+        if (fixed[i]) shared.form.elements.push_back(first.elements[i]);
+    if (shared.form.elements.empty()) return shared;
+    shared.onForm.resize(pages);
+    for (int p = 0; p < pages; ++p) {
+        shared.onForm[p].assign(doc.pages[p].elements.size(), 0);
+        for (int i = 0; i < n; ++i)
+            if (fixed[i]) shared.onForm[p][match[p][i]] = 1;
+    }
+    return shared;
+}
+
+// The pages as a PDF, at the resolution the pages are drawn at, but the
+// elements `skip` marks; empty when the writer failed.
+QByteArray writePdf(const Document& doc, const std::vector<std::vector<char>>* skip)
+{
+    constexpr int dpi = 300;
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        writer.setResolution(dpi);
+        writer.setTitle(doc.title);
+        writer.setCreator(QStringLiteral("Tavrolin"));
+        writer.setPageLayout(pageLayout(doc.pages.front()));
+        QPainter painter;
+        if (!painter.begin(&writer)) return {};
+        for (int i = 0; i < doc.pageCount(); ++i) {
+            if (i > 0) {
+                writer.setPageLayout(pageLayout(doc.pages[i]));
+                writer.newPage();
+            }
+            renderElements(painter, doc.pages[i], dpi, skip ? &(*skip)[i] : nullptr);
+        }
+        if (!painter.end()) return {};
+    }
+    return buffer.data();
+}
+
+}  // namespace
+
+void renderPage(QPainter& painter, const Page& page, double dpi)
+{
+    renderElements(painter, page, dpi, nullptr);
 }
 
 QImage renderPageImage(const Document& doc, int index, double dpi)
@@ -241,25 +453,25 @@ bool exportPdf(const Document& doc, const QString& path, QString* error)
     };
     if (doc.pages.empty()) return fail(QStringLiteral("O relatório não tem páginas"));
     QFile::remove(path);
-    constexpr int dpi = 300;
-    {
-        QPdfWriter writer(path);
-        writer.setResolution(dpi);
-        writer.setTitle(doc.title);
-        writer.setCreator(QStringLiteral("Tavrolin"));
-        writer.setPageLayout(pageLayout(doc.pages.front()));
-        QPainter painter;
-        if (!painter.begin(&writer))
-            return fail(QStringLiteral("Não foi possível gravar o arquivo %1").arg(path));
-        for (int i = 0; i < doc.pageCount(); ++i) {
-            if (i > 0) {
-                writer.setPageLayout(pageLayout(doc.pages[i]));
-                writer.newPage();
-            }
-            renderPage(painter, doc.pages[i], dpi);
-        }
-        if (!painter.end()) return fail(QStringLiteral("Não foi possível gravar o arquivo %1").arg(path));
+    // What the pages share is written once and drawn by each; the pages are
+    // written whole when there is nothing shared or the two could not be
+    // joined.
+    const SharedContent shared = sharedContent(doc);
+    QByteArray pdf;
+    if (!shared.form.elements.empty()) {
+        Document form;
+        form.pages.push_back(shared.form);
+        const QByteArray pages = writePdf(doc, &shared.onForm);
+        pdf = pdfform::join(pages, writePdf(form, nullptr));
     }
+    if (pdf.isEmpty()) pdf = writePdf(doc, nullptr);
+    QFile file(path);
+    if (pdf.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size() || !file.flush()) {
+        file.close();
+        QFile::remove(path);
+        return fail(QStringLiteral("Não foi possível gravar o arquivo %1").arg(path));
+    }
+    file.close();
     // Never report a file that is not there.
     const QFileInfo written(path);
     if (!written.exists() || written.size() == 0)

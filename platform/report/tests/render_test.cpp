@@ -307,6 +307,87 @@ TEST(PdfExport, PdfPagesHoldTheCapturedText)
     }
 }
 
+// A form's pages: a box with its caption, a logo and a red foot on every
+// page; each page's own value in the box; and a text a grey band, the same
+// on every page, is drawn over (the band must still cover it).
+Document formPages(int count)
+{
+    QImage logo(30, 12, QImage::Format_RGB32);
+    logo.fill(QColor(20, 90, 200));
+    const auto text = [](const QRectF& r, const QString& t, const QColor& ink = Qt::black) {
+        Element e;
+        e.kind = ElementKind::Text;
+        e.rect = r;
+        e.text = t;
+        e.font = Font(QStringLiteral("Arial"), 9);
+        e.color = ink;
+        return e;
+    };
+    Document doc;
+    for (int i = 0; i < count; ++i) {
+        Page p;
+        p.size = QSizeF(210, 148);
+        p.orientation = Orientation::Landscape;
+        Element box;
+        box.kind = ElementKind::Shape;
+        box.rect = QRectF(10, 10, 80, 12);
+        box.penWidth = 0.3;
+        p.elements.push_back(box);
+        p.elements.push_back(text(QRectF(11, 10.5, 60, 4), QStringLiteral("1 - Registro ANS")));
+        p.elements.push_back(text(QRectF(11, 15, 60, 5), QStringLiteral("valor %1").arg(i + 1)));
+        p.elements.push_back(text(QRectF(100, 40, 60, 5), QStringLiteral("coberto %1").arg(i + 1)));
+        Element band;
+        band.kind = ElementKind::Frame;
+        band.rect = QRectF(95, 38, 80, 10);
+        band.background = QColor(200, 200, 200);
+        p.elements.push_back(band);
+        p.elements.push_back(text(QRectF(96, 39, 60, 5), QStringLiteral("faixa")));
+        Element img;
+        img.kind = ElementKind::Image;
+        img.rect = QRectF(150, 8, 30, 12);
+        img.image = logo;
+        p.elements.push_back(img);
+        p.elements.push_back(text(QRectF(10, 130, 120, 5), QStringLiteral("Assinatura do beneficiário"), Qt::red));
+        doc.pages.push_back(std::move(p));
+    }
+    doc.numberPages();
+    return doc;
+}
+
+QByteArray pagePng(const QString& pdftoppm, const QString& pdf, int page)
+{
+    const QString out = tav::test::tempDir() + QStringLiteral("/pagina");
+    QFile::remove(out + QStringLiteral(".png"));
+    QProcess p;
+    p.start(pdftoppm, {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"), QString::number(page), QStringLiteral("-r"),
+                       QStringLiteral("100"), QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf, out});
+    if (!p.waitForFinished(30000)) return {};
+    return readFile(out + QStringLiteral(".png"));
+}
+
+// What every page shares is written once in the file, and each page still
+// prints pixel for pixel as it prints alone.
+TEST(PdfExport, SharedContentIsWrittenOnceAndPagesPrintAsAlone)
+{
+    const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+    if (pdftoppm.isEmpty()) GTEST_SKIP() << "pdftoppm not installed";
+    const Document doc = formPages(3);
+    const QString job = tav::test::tempDir() + QStringLiteral("/formulario.pdf");
+    ASSERT_TRUE(exportPdf(doc, job));
+    const QByteArray pdf = readFile(job);
+    EXPECT_EQ(pdf.count("/Subtype /Form"), 1);
+    EXPECT_EQ(pdf.count("/Type /Page\n"), 3);
+    for (int i = 0; i < 3; ++i) {
+        Document alone;
+        alone.pages.push_back(doc.pages[i]);
+        const QString single = tav::test::tempDir() + QStringLiteral("/sozinha.pdf");
+        ASSERT_TRUE(exportPdf(alone, single));
+        const QByteArray expected = pagePng(pdftoppm, single, 1);
+        ASSERT_FALSE(expected.isEmpty());
+        EXPECT_TRUE(pagePng(pdftoppm, job, i + 1) == expected) << "page " << i + 1;
+    }
+}
+
 TEST(Printing, PrintsToAFileAndRefusesAnUnknownPrinter)
 {
     const Document doc = sample(40);
