@@ -101,42 +101,47 @@ qsizetype textLength(QByteArrayView obj)
     return s < 0 ? obj.size() : s + 10;
 }
 
-// The numbers every "n 0 R" of `text` names.
-QList<int> references(QByteArrayView text)
+// Calls `f(from, to, n)` for every "n 0 R" of `text`, [from, to) being the
+// digits of n.
+template <typename F>
+void forEachReference(QByteArrayView text, F&& f)
 {
-    QList<int> refs;
     for (qsizetype at = text.indexOf(" 0 R"); at >= 0; at = text.indexOf(" 0 R", at + 4)) {
         const qsizetype after = at + 4;
         if (after < text.size() && !QByteArrayView(" \n\r]>/").contains(text[after])) continue;
         qsizetype b = at;
         while (b > 0 && text[b - 1] >= '0' && text[b - 1] <= '9') --b;
         if (b == at || (b > 0 && !QByteArrayView(" \n\r[</").contains(text[b - 1]))) continue;
-        refs << text.sliced(b, at - b).toInt();
+        if (!f(b, at, text.sliced(b, at - b).toInt())) return;
     }
+}
+
+QList<int> references(QByteArrayView text)
+{
+    QList<int> refs;
+    forEachReference(text, [&](qsizetype, qsizetype, int n) {
+        refs << n;
+        return true;
+    });
     return refs;
 }
 
-// `text` with every "n 0 R" renumbered through `to`.
+// `text` with every "n 0 R" renumbered through `to`; empty, `ok` false, when
+// it names an object `to` does not hold.
 QByteArray renumber(QByteArrayView text, const QHash<int, int>& to, bool& ok)
 {
     QByteArray out;
     out.reserve(text.size() + 16);
     qsizetype copied = 0;
-    for (qsizetype at = text.indexOf(" 0 R"); at >= 0; at = text.indexOf(" 0 R", at + 4)) {
-        const qsizetype after = at + 4;
-        if (after < text.size() && !QByteArrayView(" \n\r]>/").contains(text[after])) continue;
-        qsizetype b = at;
-        while (b > 0 && text[b - 1] >= '0' && text[b - 1] <= '9') --b;
-        if (b == at || (b > 0 && !QByteArrayView(" \n\r[</").contains(text[b - 1]))) continue;
-        const auto it = to.constFind(text.sliced(b, at - b).toInt());
-        if (it == to.cend()) {
-            ok = false;
-            return {};
-        }
-        out += text.sliced(copied, b - copied);
+    forEachReference(text, [&](qsizetype from, qsizetype end, int n) {
+        const auto it = to.constFind(n);
+        if (it == to.cend()) return ok = false;
+        out += text.sliced(copied, from - copied);
         out += QByteArray::number(it.value());
-        copied = at;
-    }
+        copied = end;
+        return true;
+    });
+    if (!ok) return {};
     out += text.sliced(copied);
     return out;
 }
