@@ -25,6 +25,11 @@ struct GuiaSADTBench : bench::Programa {
 
     GuiaSADTBench() : Programa(QStringLiteral("guiasadt.fdb"))
     {
+        // TAV_BENCH_KEEP=1 keeps both PDFs to look at (their folder is printed).
+        if (qEnvironmentVariableIntValue("TAV_BENCH_KEEP") == 1) {
+            saida.setAutoRemove(false);
+            std::fprintf(stderr, "PDFs in %s\n", qPrintable(saida.path()));
+        }
         executa("INSERT INTO MEDICOS (A_MEDICOS, A_NOME, ATIVO, CBOS) VALUES (1, 'DR. BENCH', 'S', '225125')");
         executa("INSERT INTO PACIENTE (CODIGOPAC, A_NOME, SEXO) VALUES (1, 'PACIENTE', 'F')");
         executa("INSERT INTO TABELAHON (NUMERO, DESCRICAO, PADRAO) VALUES (1, 'HONORARIOS', '1')");
