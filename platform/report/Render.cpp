@@ -246,7 +246,7 @@ bool sameElement(const Element& a, const Element& b)
     case ElementKind::Text:
         return a.align == b.align && a.valign == b.valign && sameFont(a.font, b.font);
     case ElementKind::RichText:
-        return a.offset == b.offset && a.textWidth == b.textWidth && sameFont(a.font, b.font);
+        return a.offset == b.offset && a.textWidth == b.textWidth && a.scale == b.scale && sameFont(a.font, b.font);
     case ElementKind::Image:
         return a.keepAspect == b.keepAspect && (a.image.cacheKey() == b.image.cacheKey() || a.image == b.image);
     case ElementKind::Shape:
