@@ -7,6 +7,7 @@
 #include <QtCore/QVariant>
 #include <QtGui/QImage>
 #include <memory>
+#include <vector>
 
 #include "billing_reports/Impressos.h"
 #include "core/Arredonda.h"
@@ -47,18 +48,24 @@ constexpr double kInt2Linha = 4.2;
 const QStringList& interna2SqlPartes()
 {
     static const QStringList sql{
-        QStringLiteral("SELECT Inter2.CODIGOINT, Inter2.TRATAMENTO, Inter2.CONVENIO, Inter2.A_VIA, Inter2.DESCONTO,"),
-        QStringLiteral("Inter2.A_DATA, Inter2.A_HORA, Inter2.A_VALOR1, Tratamento.TRATAMENTO AS TRATAMENTO1,"),
+        QStringLiteral("SELECT Inter2.CODIGOINT, Inter2.TRATAMENTO, Inter2.CONVENIO, Inter2.A_VIA, Inter2.RAT, Inter2.RAT_COD, Inter2.DESCONTO,"),
+        QStringLiteral("Inter2.A_DATA, Inter2.A_HORA, Inter2.A_VALOR1, Inter2.TOTAL, Tratamento.TRATAMENTO AS TRATAMENTO1,"),
         QStringLiteral("Tratamento.NOME, Tratamento.TIPO, Inter2.A_DATAFIM, Inter2.A_HORAFIM, Inter2.A_ENVIO, Inter2.DOCUMENTOS,"),
-        QStringLiteral("Inter2.A_DATADIA, Inter2.FATURA, Inter2.INTER2NO, Inter2.A_VALOR, INTER2.PARCELA, Inter2.MOTIVOALTA,"),
-        QStringLiteral("Inter2.A_GLOSA, Inter2.MARCADO, Inter2.TIPOGUIA FROM INTER2 Inter2"),
+        QStringLiteral("Inter2.A_DATADIA, Inter2.FATURA, Inter2.CODIGO, Inter2.INTER2NO, Inter2.A_VALOR, INTER2.PARCELA, Inter2.MOTIVOALTA,"),
+        QStringLiteral("Inter2.A_GLOSA, Inter2.MARCADO, Inter2.TIPOGUIA, Inter2.TIPOENFERMARIA FROM INTER2 Inter2"),
         QStringLiteral("INNER JOIN TRATAMENTO Tratamento ON (Inter2.TRATAMENTO = Tratamento.TRATAMENTO)"),
         QStringLiteral("WHERE CODIGOINT=0"),   // the selection line, written by Prepara
         QStringLiteral("ORDER BY Inter2.A_DATA, Inter2.A_HORA, Inter2.A_VIA")};
     return sql;
 }
 
-QString int2Br(double v, int casas = 2) { return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(v, 'f', casas); }
+const QLocale& int2Local()
+{
+    static const QLocale brasil(QLocale::Portuguese, QLocale::Brazil);
+    return brasil;
+}
+
+QString int2Br(double v, int casas = 2) { return int2Local().toString(v, 'f', casas); }
 
 // "12,5", "100": the shortest decimal form, no thousands separator.
 QString int2Curto(double v)
@@ -222,6 +229,7 @@ struct TFicha_Interna2::Corrida {
     QString liquido1, medicoSol, servicos, codPrincipal, medico, cremeb, uf, especialidade, documento, ass;
     // Captions of the line being printed.
     QString sItem, sNome, sPos, sCodigo, sQtd, sUnit, sValor, sTitulo, sData, sDhe;
+    QString sCodGen;   // the insurer's own code of the product (QRDBText9)
     bool sComTitulo = false;
     // Lookups already made in this layout.
     QHash<QString, QString> apelidos, especialidades, visitas;
@@ -292,6 +300,7 @@ void TFicha_Interna2::Prepara(const OpcoesConta& o)
     if (const QString c = conta::condicaoCobranca(QStringLiteral("Inter3"), o.cobranca, UsoCobranca::Conta); !c.isEmpty()) p << c;
     if (!o.tudo) p << conta::linhaPeriodo(QStringLiteral("Inter3"));
     if (o.unidadeNegocio > 0) p << QStringLiteral(" and Inter3.UnidadeNegocio = :UNIDADE");
+    m_selServicos = p.join(QLatin1Char('\n'));
     p << QStringLiteral("ORDER BY Servicos.ORDEM, Servicos.A_NOME, Medicos.ESPECIAL, Inter3.A_MEDICOS, Inter3.DHE, Inter3.INTER3NO")
       << QStringLiteral("ASC");
     Inter3->setSql(p);
@@ -322,6 +331,7 @@ void TFicha_Interna2::Prepara(const OpcoesConta& o)
     if (const QString c = conta::condicaoCobranca(QStringLiteral("I32"), o.cobranca, UsoCobranca::Conta); !c.isEmpty()) m << c;
     if (!o.tudo) m << conta::linhaPeriodo(QStringLiteral("I32"));
     if (o.unidadeNegocio > 0) m << QStringLiteral(" and I32.UnidadeNegocio = :UNIDADE");
+    m_selMatMed = m.join(QLatin1Char('\n'));
     m << QStringLiteral("ORDER BY 14, M.A_NOME, I32.INTER3NO");
     Inter32->setSql(m);
 
@@ -343,6 +353,7 @@ void TFicha_Interna2::inicio()
     c = Corrida{};
     TotalGeral = Descontos = TotalMatMed = 0;
     TotaisPagina.clear();
+    TotaisAnexos.clear();
     Itens = 0;
     Categorias.fill(0);
 
@@ -399,56 +410,82 @@ void TFicha_Interna2::inicio()
     if (const QString sol = campo(cps, "SOLCREMEB"); !sol.isEmpty())
         c.medicoSol = int2Valor(QStringLiteral("SELECT FIRST 1 NOME FROM MEDICOSOLICITANTE WHERE CRM = :P0"), {sol}).toString().trimmed();
 
-    // Pre-pass: every item the statement counts.
-    const bool servicos = true;
+    // Pre-pass: every item the statement counts. The database sums the rows
+    // of each part by what the counting rules read (the lines themselves are
+    // read once, when they are laid out); a group stands for its rows.
     double mmContado = 0;
     c.maisCedo = Inter2->fieldByName(QStringLiteral("A_DATA"))->asDateTime();
     c.maisTarde = Inter2->fieldByName(QStringLiteral("A_DATAFIM"))->asDateTime();
+    db::Query somaServ(SGBD()->Fatura, SGBD()->TransFatura), somaMM(SGBD()->Fatura, SGBD()->TransFatura);
+    // Package mode values each row by its port and leaves out the visits of
+    // some professionals: those keys are grouped on as well.
+    somaServ.setSql(QStringLiteral("SELECT X.A_TIPO, X.PACOTE1, CASE WHEN TRIM(X.CODESP) = '57' THEN 1 ELSE 0 END, ") +
+                    (c.pacote ? QStringLiteral("X.PORTE, X.CODIGOAMB, X.A_MEDICOS, ") : QStringLiteral("'', '', 0, ")) +
+                    QStringLiteral("SUM(X.VALOR), COUNT(*) FROM (\n") + m_selServicos + QStringLiteral("\n) X GROUP BY 1, 2, 3") +
+                    (c.pacote ? QStringLiteral(", 4, 5, 6") : QString()));
+    // Cost price values each product on each day of use.
+    somaMM.setSql((c.precoCusto ? QStringLiteral("SELECT X.CODIGOMM, CAST(X.A_DATA AS DATE), SUM(X.QUANTIDADE) FROM (\n")
+                                : QStringLiteral("SELECT 0, CAST(NULL AS DATE), SUM(X.TOTAL) FROM (\n")) +
+                  m_selMatMed + QStringLiteral("\n) X") + (c.pacote ? QStringLiteral(" WHERE X.A_CODAMB STARTING WITH '7200'") : QString()) +
+                  (c.precoCusto ? QStringLiteral(" GROUP BY 1, 2") : QString()));
+    QHash<int, bool> visitaFora;   // professional -> his visits are not counted in a package
     for (Inter2->first(); !Inter2->eof(); Inter2->next()) {
         Descontos += numero(Inter2, "DESCONTO");
         const QDateTime ini = Inter2->fieldByName(QStringLiteral("A_DATA"))->asDateTime();
         const QDateTime fim = Inter2->fieldByName(QStringLiteral("A_DATAFIM"))->asDateTime();
         if (ini.isValid() && (!c.maisCedo.isValid() || ini < c.maisCedo)) c.maisCedo = ini;
         if (fim.isValid() && (!c.maisTarde.isValid() || fim > c.maisTarde)) c.maisTarde = fim;
-        if (servicos) {
-            if (!Inter3->active()) Inter3->open();
-            for (Inter3->first(); !Inter3->eof(); Inter3->next()) {
-                const QString tipo = campo(Inter3, "A_TIPO"), pac1 = campo(Inter3, "PACOTE1");
-                const double valor = numero(Inter3, "VALOR");
-                if (campo(Inter3, "CODESP") == QLatin1String("57")) {
-                    Categorias[4] += valor;
-                    TotalGeral += valor;
-                    continue;
-                }
-                double v = c.pacote ? ValorPorte(valor, campo(Inter3, "PORTE"), campo(Inter3, "CODIGOAMB")) : valor;
-                const int ct = QString::fromLatin1(ClassesConta).indexOf(tipo);
-                if (ct >= 0 && m_opcoes.classesDesmarcadas.contains(tipo)) v = 0;
-                if (c.pacote && pac1 != QLatin1String("S") && pac1 != QLatin1String("D")) continue;
-                if (!c.pacote && pac1 == QLatin1String("D")) continue;
-                if (tipo == QLatin1String("H") && c.pacote && int2Visita(campo(Inter3, "CODIGOAMB"))) {
+        for (db::Query* q : {&somaServ, &somaMM}) {
+            if (q == &somaMM && !matMed) continue;
+            q->close();
+            q->setParam(QStringLiteral("CODIGOINT"), Inter2->fieldByName(QStringLiteral("CODIGOINT"))->value());
+            q->setParam(QStringLiteral("TRATAMENTO"), Inter2->fieldByName(QStringLiteral("TRATAMENTO"))->value());
+            if (!m_opcoes.tudo) conta::ligaPeriodo(*q, m_opcoes);
+            if (m_opcoes.unidadeNegocio > 0) q->setParam(QStringLiteral("UNIDADE"), m_opcoes.unidadeNegocio);
+            q->open();
+        }
+        for (; !somaServ.eof(); somaServ.next()) {
+            const QString tipo = somaServ.field(0)->asString().trimmed(), pac1 = somaServ.field(1)->asString().trimmed();
+            const QString porte = somaServ.field(3)->asString(), codigo = somaServ.field(4)->asString().trimmed();
+            const int medico = somaServ.field(5)->asInteger(), linhas = somaServ.field(7)->asInteger();
+            const double valor = somaServ.field(6)->isNull() ? 0.0 : somaServ.field(6)->asFloat();
+            if (somaServ.field(2)->asInteger() == 1) {
+                Categorias[4] += valor;
+                TotalGeral += valor;
+                continue;
+            }
+            // "Apto" is the procedure's fixed value on each row.
+            double v = !c.pacote                         ? valor
+                       : porte.trimmed() == QLatin1String("Apto") ? linhas * ValorPorte(0, porte, codigo)
+                                                               : ValorPorte(valor, porte, codigo);
+            const int ct = QString::fromLatin1(ClassesConta).indexOf(tipo);
+            if (ct >= 0 && m_opcoes.classesDesmarcadas.contains(tipo)) v = 0;
+            if (c.pacote && pac1 != QLatin1String("S") && pac1 != QLatin1String("D")) continue;
+            if (!c.pacote && pac1 == QLatin1String("D")) continue;
+            if (tipo == QLatin1String("H") && c.pacote && int2Visita(codigo)) {
+                auto fora = visitaFora.constFind(medico);
+                if (fora == visitaFora.constEnd()) {
                     db::Query e(SGBD()->Fatura, SGBD()->TransFatura);
                     e.setSql(QStringLiteral("SELECT Especialidade.CODIGOAMB, Especialidade.CODESP FROM MEDICOS Medicos INNER JOIN ESPECIALIDADE "
                                             "Especialidade ON (Medicos.ESPECIAL = Especialidade.CODESP) WHERE Medicos.A_MEDICOS = :M"));
-                    e.setParam(QStringLiteral("M"), campo(Inter3, "A_MEDICOS").toInt());
+                    e.setParam(QStringLiteral("M"), medico);
                     e.open();
-                    if (!e.isEmpty() && (e.field(1)->asString().trimmed() == QLatin1String("57") ||
-                                         (!c.principal.isEmpty() && e.field(0)->asString().trimmed() == c.principal)))
-                        continue;
+                    fora = visitaFora.insert(medico, !e.isEmpty() && (e.field(1)->asString().trimmed() == QLatin1String("57") ||
+                                                                      (!c.principal.isEmpty() && e.field(0)->asString().trimmed() == c.principal)));
                 }
-                TotalGeral += v;
-                if (const int k = int2Categoria(tipo); k >= 0) Categorias[k] += v;
+                if (*fora) continue;
             }
+            TotalGeral += v;
+            if (const int k = int2Categoria(tipo); k >= 0) Categorias[k] += v;
         }
         if (matMed) {
-            if (!Inter32->active()) Inter32->open();
-            for (Inter32->first(); !Inter32->eof(); Inter32->next()) {
-                if (c.pacote && !campo(Inter32, "A_CODAMB").startsWith(QLatin1String("7200"))) continue;
+            for (; !somaMM.eof(); somaMM.next()) {
+                const double soma = somaMM.field(2)->isNull() ? 0.0 : somaMM.field(2)->asFloat();
                 if (!c.precoCusto) {
-                    mmContado += numero(Inter32, "TOTAL");
+                    mmContado += soma;
                 } else {
-                    const double cu = core::Arredonda(custoProduto(campo(Inter32, "CODIGOMM").toInt(),
-                                                                   Inter32->fieldByName(QStringLiteral("A_DATA"))->asDateTime().date()));
-                    if (cu > 0) mmContado += numero(Inter32, "QUANTIDADE") * cu;
+                    const double cu = core::Arredonda(custoProduto(somaMM.field(0)->asInteger(), somaMM.field(1)->asDateTime().date()));
+                    if (cu > 0) mmContado += soma * cu;
                 }
             }
         }
@@ -686,10 +723,19 @@ void TFicha_Interna2::monta()
         return QStringLiteral("Tipo de Guia: ") +
                (t == QLatin1String("2") ? QStringLiteral("Apto") : t == QLatin1String("+") ? QStringLiteral("UTI") : QStringLiteral("Enf."));
     }).font = f;
-    BandaTratamentos.addExpression(90, 5, 70, 4, [this] {
+    BandaTratamentos.addExpression(90, 5, 45, 4, [this] {
         static const char* const s[] = {"Alta", "Obito", "Transferência Externa", "Suspensas", "Alta a pedido", "Parcial"};
         const int m = campo(Inter2, "MOTIVOALTA").toInt();
         return QStringLiteral("Situação: ") + (m >= 1 && m <= 6 && campo(Inter2, "MOTIVOALTA").size() == 1 ? QString::fromUtf8(s[m - 1]) : QString());
+    }).font = f;
+    // The work-accident report and its employer, each captioned only when the part has it.
+    BandaTratamentos.addExpression(135, 5, 30, 4, [this] {
+        const QString rat = campo(Inter2, "RAT");
+        return rat.isEmpty() ? QString() : QStringLiteral("RAT: ") + rat;
+    }).font = f;
+    BandaTratamentos.addExpression(165, 5, L - 165, 4, [this] {
+        const QString emp = campo(Inter2, "RAT_COD");
+        return emp.isEmpty() ? QString() : QStringLiteral("Emp. RAT: ") + emp;
     }).font = f;
 
     // Bed stays, with the first treatment only.
@@ -731,7 +777,6 @@ void TFicha_Interna2::monta()
     const double w[] = {9, 86, 8, 7, 16, 10, 18, 10, 14, L - 178};
     Band& SubDetServ = r.addSubDetail(kInt2Linha, Inter3);
     SubDetServ.autoStretch = true;
-    SubDetServ.beforePrint = [this](Band& b) { return linhaServico(b); };
     Band& QRBand2 = r.addSubDetailHeader(SubDetServ, 7);
     QRBand2.beforePrint = [this, assenta, &c](Band&) {
         assenta();
@@ -771,24 +816,32 @@ void TFicha_Interna2::monta()
         return !auditoria;
     };
     ChildBand1.addLabel(0, 0.5, L, 4, QStringLiteral("Honorários e Taxas"), n);
-    // The line: its labels under the category heading when there is one.
-    const auto naLinha = [&c](double base, std::function<QString()> v) {
-        return [&c, base, v] { return (c.sComTitulo ? base > 0 : base == 0) ? v() : QString(); };
+    // The line: its labels under the category heading when there is one
+    // (the handler moves them down by a line).
+    auto linhaServ = std::make_shared<std::vector<Item*>>();
+    const auto desce = [&c](const std::vector<Item*>& itens) {
+        for (Item* i : itens) i->rect.moveTop(c.sComTitulo ? kInt2Linha : 0);
+    };
+    SubDetServ.beforePrint = [this, linhaServ, desce](Band& b) {
+        if (!linhaServico(b)) return false;
+        desce(*linhaServ);
+        return true;
     };
     Item& w_TituloTipo = SubDetServ.addExpression(x[1], 0, w[1] + w[2], 4, [&c] { return c.sComTitulo ? c.sTitulo : QString(); });
     w_TituloTipo.font = n;
-    for (double base : {0.0, kInt2Linha}) {
-        SubDetServ.addExpression(x[0], base, w[0], 4, naLinha(base, [&c] { return c.sItem; })).font = f;
-        SubDetServ.addMemo(x[1], base, w[1], 4, naLinha(base, [&c] { return c.sNome; })).font = f;
-        SubDetServ.addExpression(x[2], base, w[2], 4, naLinha(base, [cps] { return campo(cps, "CODIGOPLA") == QLatin1String("2") ? QStringLiteral("S") : QString(); }))
-            .font = f;
-        SubDetServ.addExpression(x[3], base, w[3], 4, naLinha(base, [this, &c] { return auditoria ? QString() : c.sDhe; })).font = f;
-        SubDetServ.addExpression(x[4], base, w[4], 4, naLinha(base, [this, &c] { return imprimeData ? c.sData : QString(); })).font = f;
-        SubDetServ.addExpression(x[5], base, w[5], 4, naLinha(base, [&c] { return c.sPos; })).font = f;
-        SubDetServ.addExpression(x[6], base, w[6], 4, naLinha(base, [&c] { return c.sCodigo; })).font = f;
-        SubDetServ.addExpression(x[7], base, w[7], 4, naLinha(base, [&c] { return c.sQtd; })).setAlign(Align::Right).font = f;
-        SubDetServ.addExpression(x[8], base, w[8], 4, naLinha(base, [this, &c] { return auditoria ? QString() : c.sUnit; })).setAlign(Align::Right).font = f;
-        SubDetServ.addExpression(x[9], base, w[9], 4, naLinha(base, [&c] { return c.sValor; })).setAlign(Align::Right).font = f;
+    {
+        auto& l = *linhaServ;
+        l.push_back(&SubDetServ.addExpression(x[0], 0, w[0], 4, [&c] { return c.sItem; }));
+        l.push_back(&SubDetServ.addMemo(x[1], 0, w[1], 4, [&c] { return c.sNome; }));
+        l.push_back(&SubDetServ.addExpression(x[2], 0, w[2], 4, [cps] { return campo(cps, "CODIGOPLA") == QLatin1String("2") ? QStringLiteral("S") : QString(); }));
+        l.push_back(&SubDetServ.addExpression(x[3], 0, w[3], 4, [this, &c] { return auditoria ? QString() : c.sDhe; }));
+        l.push_back(&SubDetServ.addExpression(x[4], 0, w[4], 4, [this, &c] { return imprimeData ? c.sData : QString(); }));
+        l.push_back(&SubDetServ.addExpression(x[5], 0, w[5], 4, [&c] { return c.sPos; }));
+        l.push_back(&SubDetServ.addExpression(x[6], 0, w[6], 4, [&c] { return c.sCodigo; }));
+        l.push_back(&SubDetServ.addExpression(x[7], 0, w[7], 4, [&c] { return c.sQtd; }).setAlign(Align::Right));
+        l.push_back(&SubDetServ.addExpression(x[8], 0, w[8], 4, [this, &c] { return auditoria ? QString() : c.sUnit; }).setAlign(Align::Right));
+        l.push_back(&SubDetServ.addExpression(x[9], 0, w[9], 4, [&c] { return c.sValor; }).setAlign(Align::Right));
+        for (Item* i : l) i->font = f;
     }
     // SumarioHonorario: the treatment's services.
     Band& SumarioHonorario = r.addSubDetailFooter(SubDetServ, 5);
@@ -807,7 +860,6 @@ void TFicha_Interna2::monta()
     // Materials and medicines.
     Band& SubDetMatMed = r.addSubDetail(kInt2Linha, Inter32);
     SubDetMatMed.autoStretch = true;
-    SubDetMatMed.beforePrint = [this](Band& b) { return linhaMatMed(b); };
     Band& TituloMatMed = r.addSubDetailHeader(SubDetMatMed, 5);
     TituloMatMed.beforePrint = [this, assenta, &c](Band&) {
         assenta();
@@ -819,14 +871,25 @@ void TFicha_Interna2::monta()
     TituloMatMed.addLabel(0, 0.5, L, 4, QStringLiteral("Material / Medicamento"), n);
     Item& w_TituloTipo1 = SubDetMatMed.addExpression(x[1], 0, w[1], 4, [this, &c] { return c.sComTitulo && !auditoria ? c.sTitulo : QString(); });
     w_TituloTipo1.font = n;
-    for (double base : {0.0, kInt2Linha}) {
-        SubDetMatMed.addExpression(x[0], base, w[0], 4, naLinha(base, [&c] { return c.sItem; })).font = f;
-        SubDetMatMed.addMemo(x[1], base, w[1] + w[2] + w[3], 4, naLinha(base, [&c] { return c.sNome; })).font = f;
-        SubDetMatMed.addExpression(x[4], base, w[4], 4, naLinha(base, [this, &c] { return imprimeData ? c.sData : QString(); })).font = f;
-        SubDetMatMed.addExpression(x[6], base, w[6], 4, naLinha(base, [&c] { return c.sCodigo; })).font = f;
-        SubDetMatMed.addExpression(x[7], base, w[7], 4, naLinha(base, [&c] { return c.sQtd; })).setAlign(Align::Right).font = f;
-        SubDetMatMed.addExpression(x[8], base, w[8], 4, naLinha(base, [this, &c] { return auditoria ? QString() : c.sUnit; })).setAlign(Align::Right).font = f;
-        SubDetMatMed.addExpression(x[9], base, w[9], 4, naLinha(base, [&c] { return c.sValor; })).setAlign(Align::Right).font = f;
+    auto linhaMM = std::make_shared<std::vector<Item*>>();
+    SubDetMatMed.beforePrint = [this, linhaMM, desce](Band& b) {
+        if (!linhaMatMed(b)) return false;
+        desce(*linhaMM);
+        return true;
+    };
+    {
+        auto& l = *linhaMM;
+        l.push_back(&SubDetMatMed.addExpression(x[0], 0, w[0], 4, [&c] { return c.sItem; }));
+        l.push_back(&SubDetMatMed.addMemo(x[1], 0, w[1] + w[2] + w[3], 4, [&c] { return c.sNome; }));
+        l.push_back(&SubDetMatMed.addExpression(x[4], 0, w[4], 4, [this, &c] { return imprimeData ? c.sData : QString(); }));
+        // QRDBText9: insurers of form 3 read the product by their own code as well.
+        l.push_back(&SubDetMatMed.addExpression(x[5] - 2, 0, w[5] + 2, 4, [&c] { return c.fromConvenio == 3 ? c.sCodGen : QString(); }));
+        l.push_back(&SubDetMatMed.addExpression(x[6], 0, w[6], 4, [&c] { return c.sCodigo; }));
+        l.push_back(&SubDetMatMed.addExpression(x[7], 0, w[7], 4, [&c] { return c.sQtd; }).setAlign(Align::Right));
+        l.push_back(&SubDetMatMed.addExpression(x[8], 0, w[8], 4, [this, &c] { return auditoria ? QString() : c.sUnit; }).setAlign(Align::Right));
+        l.push_back(&SubDetMatMed.addExpression(x[9], 0, w[9], 4, [&c] { return c.sValor; }).setAlign(Align::Right));
+        for (Item* i : l) i->font = f;
+        l[3]->font = p;
     }
     Band& SumarioMatMed = r.addSubDetailFooter(SubDetMatMed, kInt2Linha);
     SumarioMatMed.beforePrint = [this, assenta, &c](Band&) {
@@ -901,10 +964,12 @@ void TFicha_Interna2::monta()
 
     // QRBand4: the page footer, with what this page holds.
     Band& QRBand4 = r.addBand(BandType::PageFooter, 18);
-    auto rodape = std::make_shared<double>(0);
-    QRBand4.beforePrint = [this, &c, rodape](Band&) {
+    auto rodape = std::make_shared<double>(0), anexos = std::make_shared<double>(0);
+    QRBand4.beforePrint = [this, &c, rodape, anexos](Band&) {
         *rodape = c.inicioLinha;
         TotaisPagina << c.inicioLinha;
+        TotaisAnexos << TotalGeral - c.inicioLinha;
+        *anexos = TotaisAnexos.last();
         // What stays is a line prepared for this page that went to the next.
         c.corrida -= c.inicioLinha;
         c.inicioLinha = 0;
@@ -917,6 +982,9 @@ void TFicha_Interna2::monta()
     for (int i = 0; i < legenda.size(); ++i) QRBand4.addLabel((i % 4) * 24, 1 + (i / 4) * 3.2, 24, 3.2, legenda[i], p);
     QRBand4.addLabel(100, 1, 45, 3.5, QStringLiteral("(97) Total Página"), n);
     QRBand4.addExpression(150, 1, L - 150, 3.5, [rodape] { return moeda(*rodape); }).setAlign(Align::Right).font = f;
+    // "(98) Total em Anexos": what the other pages hold; kept on the footer but not printed.
+    QRBand4.addLabel(100, 5, 45, 3.5, QStringLiteral("(98) Total em Anexos"), n).visible = false;
+    QRBand4.addExpression(150, 5, L - 150, 3.5, [anexos] { return moeda(*anexos); }).visible = false;
     QRBand4.addLabel(100, 5, 45, 3.5, QStringLiteral("(99) Total Geral"), n);
     QRBand4.addExpression(150, 5, L - 150, 3.5, [&c] { return c.liquido1; }).setAlign(Align::Right).font = n;
     QRBand4.addExpression(0, 8, 20, 3.5, [this] { return w_TPPacote; }).font = p;
@@ -1041,7 +1109,7 @@ bool TFicha_Interna2::linhaServico(report::Band& b)
     Itens = c.item;
     c.sItem = QString::number(c.item);
     c.sValor = moeda(valor);
-    c.sQtd = QLocale(QLocale::Portuguese, QLocale::Brazil).toString(qtd, 'g', 12);
+    c.sQtd = int2Local().toString(qtd, 'g', 12);
     c.sDhe = campo(q, "DHE");
     c.sData = impresso::data(q, "A_DATA", "dd/MM/yy");
     // 7. The category heading above the first line of each catalogue order.
@@ -1117,12 +1185,13 @@ bool TFicha_Interna2::linhaMatMed(report::Band& b)
         mc.setParam(QStringLiteral("codigoMM"), produto);
         mc.open();
         QStringList v;
-        if (!mc.isEmpty()) v << mc.field(2)->asString().trimmed() << mc.field(3)->asString().trimmed();
+        if (!mc.isEmpty()) v << mc.field(2)->asString().trimmed() << mc.field(3)->asString().trimmed() << mc.field(1)->asString().trimmed();
         conv = c.matMedConv.insert(chave, v);
     }
     const bool temConv = !conv->isEmpty();
     const QString codTiss = temConv ? conv->at(0) : QString();
     const QString novoNome = temConv ? conv->at(1) : QString();
+    c.sCodGen = temConv ? conv->at(2) : QString();
     c.inicioLinha = c.corrida;
     const QString codamb = campo(q, "A_CODAMB");
     // 2.
@@ -1176,7 +1245,7 @@ bool TFicha_Interna2::linhaMatMed(report::Band& b)
     ++c.item;
     Itens = c.item;
     c.sItem = QString::number(c.item);
-    c.sQtd = QLocale(QLocale::Portuguese, QLocale::Brazil).toString(qtd, 'g', 12);
+    c.sQtd = int2Local().toString(qtd, 'g', 12);
     c.sValor = c.precoCusto ? int2Br(valor, 3) : moeda(valor);
     if ((medicamento && c.marcaMed) || (!medicamento && c.marcaMat)) nome += QStringLiteral(", ") + campo(q, "A_LABO");
     // 6.

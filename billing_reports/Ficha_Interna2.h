@@ -65,6 +65,7 @@ public:
     double Descontos = 0;
     double TotalMatMed = 0;
     QList<double> TotaisPagina;   // "(97) Total Página" of each page, in order
+    QList<double> TotaisAnexos;   // "(98) Total em Anexos" of each page (not printed)
     int Itens = 0;
     // By category: A D E G H N O P R T S V (the summary's order of letters).
     std::array<double, 12> Categorias{};
@@ -85,4 +86,7 @@ private:
     std::unique_ptr<Corrida> m_c;
     db::DataSource* m_fonte = nullptr;
     OpcoesConta m_opcoes;
+    // The selects of a part's services and materials, without their order:
+    // the pre-pass sums their rows.
+    QString m_selServicos, m_selMatMed;
 };

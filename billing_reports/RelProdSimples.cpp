@@ -110,13 +110,17 @@ TRelProdSimples::~TRelProdSimples() = default;
 void TRelProdSimples::Prepara(int atendimento)
 {
     HonMedicoResumo->close();
+    // Each professional's share of the attendance's fee lines (charged by
+    // the institution or by the professional; not the materials), as the fee
+    // procedure works it out. The export reads the CPF of each row as well.
     HonMedicoResumo->setSql(QStringList{
-        QStringLiteral("SELECT Inter3.A_MEDICOS, Medicos.A_NOME, Medicos.A_CPF, Medicos.CNPJ, Medicos.EMPRESA,"),
-        QStringLiteral("CAST(SUM(COALESCE(Inter3.VALOR, 0) + COALESCE(Inter3.A_FILME, 0)) AS NUMERIC(15,2)) AS VALOR"),
-        QStringLiteral("FROM INTER3 Inter3 INNER JOIN MEDICOS Medicos ON (Medicos.A_MEDICOS = Inter3.A_MEDICOS)"),
-        QStringLiteral("WHERE Inter3.CODIGOINT = :CODIGOCPS AND (Inter3.COBRAR IS NULL OR Inter3.COBRAR IN ('S', 'H'))"),
-        QStringLiteral("GROUP BY 1, 2, 3, 4, 5"), QStringLiteral("ORDER BY 6, 1")});
-    HonMedicoResumo->setParam(QStringLiteral("CODIGOCPS"), atendimento);
+        QStringLiteral("select medicos.a_medicos,  medicos.a_nome, medicos.cnpj, medicos.empresa, sum(honorario.procmed + honorario.filmemed) valor, "
+                       "medicos.a_cpf from honorario(:consulta, :honglosa)"),
+        QStringLiteral("INNER JOIN medicos on (medicos.a_medicos = honorario.a_medicos)"), QStringLiteral("where honorario.tipo < '4'"),
+        QStringLiteral("group by medicos.a_medicos,  medicos.a_nome, medicos.cnpj, medicos.empresa, medicos.a_cpf"), QStringLiteral("order by 5")});
+    // The selection is made of the attendance's key alone.
+    HonMedicoResumo->setParam(QStringLiteral("consulta"), QStringLiteral("('WHERE CODIGOCPS=%1')").arg(atendimento));
+    HonMedicoResumo->setParam(QStringLiteral("honglosa"), 0);
 }
 
 report::Document TRelProdSimples::Documento()
@@ -156,7 +160,7 @@ ResultadoExportacao ExportaHonorarios(db::Query& resumo, int atendimento, int co
             r.interrompida = true;
             return r;
         }
-        const double valor = resumo.fieldByName(QStringLiteral("VALOR"))->asFloat();
+        const double valor = core::Arredonda(resumo.fieldByName(QStringLiteral("VALOR"))->asFloat());
         if (valor <= 0) continue;
         const QString chave = QString::number(codigo) + QString::number(convenio) + QString::number(atendimento) +
                               hoje.toString(QStringLiteral("ddMMyyyy"));

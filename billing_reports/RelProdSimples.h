@@ -22,8 +22,9 @@ public:
     ~TRelProdSimples() override;
 
     QString w_DataInicial, w_DataFinal, w_Conta1, w_Conta2, w_Titulo1;
-    // One row per professional of the attendance: A_MEDICOS, A_NOME, A_CPF,
-    // CNPJ, EMPRESA, VALOR (procedure and film fees of the charged lines).
+    // One row per professional of the attendance: A_MEDICOS, A_NOME, CNPJ,
+    // EMPRESA, VALOR (his share of the procedure and film fees of the fee
+    // lines, by the fee procedure HONORARIO), A_CPF; by VALOR.
     db::Query* HonMedicoResumo = nullptr;
 
     void Prepara(int atendimento);

@@ -1037,6 +1037,9 @@ BEGIN
     SUSPEND;
   END
 END)"),
+        // The work-accident report of an inpatient account part, printed on its statement.
+        QStringLiteral("ALTER TABLE INTER2 ADD RAT VARCHAR(20)"),
+        QStringLiteral("ALTER TABLE INTER2 ADD RAT_COD VARCHAR(20)"),
     };
     return lista;
 }

@@ -7,6 +7,7 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtCore/QLocale>
+#include <QtCore/QRegularExpression>
 #include <cmath>
 #include <numeric>
 #include <string>
@@ -117,6 +118,35 @@ TEST_F(Interna2, PageTotalsAddUpOverManyPagesAndALineMovedCountsOnItsPage)
     }
     // The last page ends with the rest: the 340 + 4.000 of treatment 2 stand there.
     EXPECT_GE(f.TotaisPagina.last(), 4340.0);
+    // "(98) Total em Anexos" is what the other pages hold, kept but never printed.
+    ASSERT_EQ(f.TotaisAnexos.size(), f.TotaisPagina.size());
+    for (int p = 0; p < f.TotaisPagina.size(); ++p) EXPECT_NEAR(f.TotaisAnexos[p], 4927.5 - f.TotaisPagina[p], 1e-9) << "page " << p + 1;
+    EXPECT_FALSE(t.contains(QStringLiteral("(98) Total em Anexos")));
+}
+
+// The work-accident report of a part and its employer, each captioned only
+// where the part has one; an insurer of form 3 reads its own code of each
+// product beside the line, others do not.
+TEST_F(Interna2, WorkAccidentReportAndTheInsurersOwnProductCode)
+{
+    tav::test::ScriptedMessages msgs;
+    executa("UPDATE INTER2 SET RAT = '2026000123', RAT_COD = '77' WHERE INTER2NO = 1");
+    executa("UPDATE INTER2 SET RAT = '  ', RAT_COD = NULL WHERE INTER2NO = 2");
+    executa("INSERT INTO MATMEDCONV (INDICE, CODIGOMM, CONVENIO, CODIGOCONV, CODTISS) VALUES (1, 801, 10, 'DIP001', '90010001')");
+    TFicha_Interna2 f;
+    report::TextCapture t = imprime(f, {1, 2});
+    EXPECT_EQ(conta(t, QStringLiteral("RAT: 2026000123")), 1);
+    EXPECT_EQ(conta(t, QStringLiteral("Emp. RAT: 77")), 1);
+    // The second part, whose report is blank, prints neither caption.
+    const QStringList textos = t.texts();
+    EXPECT_EQ(textos.filter(QRegularExpression(QStringLiteral("^RAT:"))).size(), 1);
+    EXPECT_EQ(textos.filter(QRegularExpression(QStringLiteral("^Emp\\. RAT:"))).size(), 1);
+    EXPECT_FALSE(t.contains(QStringLiteral("DIP001")));
+
+    executa("UPDATE CONVENIO SET FROMCONVENIO = 3 WHERE CONVENIO = 10");
+    DadosConvenios()->Convenio->close();
+    t = imprime(f, {1, 2});
+    EXPECT_EQ(conta(t, QStringLiteral("DIP001")), 1);
 }
 
 // Condensing, package and cost price over one treatment of the same rows:

@@ -184,6 +184,9 @@ CREATE TABLE INTER2 (
   USERGLOSA             INTEGER,
   ALTAANESTESISTA       TIMESTAMP,
   ALTAENFERMAGEM        TIMESTAMP,
+  -- Work-accident report of the part and the employer's code on it.
+  RAT                   VARCHAR(20),
+  RAT_COD               VARCHAR(20),
   TOTAL                 NUMERIC(15,2) COMPUTED BY (COALESCE(A_VALOR, 0) + COALESCE(A_VALOR1, 0) - COALESCE(DESCONTO, 0)),
   CONSTRAINT PK_INTER2 PRIMARY KEY (INTER2NO)
 );
