@@ -107,6 +107,11 @@ sed -i "s|^patrim=\$|patrim=$BUILD/demo/patrim.fdb|" "$CONFIG"
 # its balance first.
 grep -qi '^estoquefarmacia=' "$CONFIG" || printf '\n[main]\nestoquefarmacia=1\n' >> "$CONFIG"
 
+# The label printers of the demo write to files of the demo folder, one per
+# port, unless the workstation names its own ports.
+grep -qi '^\[portas\]' "$CONFIG" || printf '\n[portas]\nLPT1=%s\nLPT2=%s\nLPT3=%s\n' \
+  "$BUILD/demo/etiquetas-lpt1.prn" "$BUILD/demo/etiquetas-lpt2.prn" "$BUILD/demo/etiquetas-lpt3.prn" >> "$CONFIG"
+
 # The bedside monitors' export folder of the demo and their identification,
 # for the import of monitored values, unless the workstation names its own.
 USERINI="$BUILD/bin/user.ini"

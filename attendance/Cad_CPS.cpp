@@ -2,6 +2,7 @@
 #include "attendance/Cad_APAC.h"
 #include "attendance/AutoriaConta.h"
 #include "attendance/Cad_CPSMenusImpressao.h"
+#include "attendance/Cad_CPSEtiquetas.h"
 #include "attendance/Cad_CPSFormularios.h"
 #include "attendance/Cad_CPSCapaInter.h"
 #include "attendance/Cad_CPSPapeisInternacao.h"
@@ -426,6 +427,7 @@ TCad_CPS::TCad_CPS(QWidget* parent) : QWidget(parent), Gravacao(this), m_ui(std:
         papeisinternacao::Liga(this);
         prontprofcps::Liga(this);
         wscps::Liga(this);
+        etiquetascps::Liga(this);
         FormCreate();
         // Last: lays out the menus the modules above gave items to.
         menusimpcps::Liga(this);

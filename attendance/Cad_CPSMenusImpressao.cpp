@@ -255,6 +255,8 @@ void setSaida(std::function<void(const report::Document&, bool)> saida) { menusI
 
 void mostraSe(QAction* item, bool regra) { menusImpMostra(item, regra); }
 
+void mostraDocumento(TCad_CPS* janela, const report::Document& doc, bool direto) { menusImpMostraDoc(janela, doc, direto); }
+
 void marcaSemImpressao(QAction* item, bool semImpressao)
 {
     if (!item) return;

@@ -100,6 +100,9 @@ void FichaEvolucao(TCad_CPS* janela, const QString& tipo);
 // Where the prints go (`direto`: "Enviar para Impressora" ticked); tests put
 // their own. Unset: the window's mostraImpressao, else printer or preview.
 void setSaida(std::function<void(const report::Document&, bool direto)> saida);
+// Shows a print of the window: printed when `direto`, else previewed (or
+// whatever setSaida put in place).
+void mostraDocumento(TCad_CPS* janela, const report::Document& doc, bool direto);
 // Marks an item whose print is not built yet: it stays hidden whatever the
 // menu's rules say, until whoever builds it connects it and unmarks it.
 void marcaSemImpressao(QAction* item, bool semImpressao = true);

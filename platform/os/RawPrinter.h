@@ -13,6 +13,7 @@
 #include <QtCore/QByteArray>
 #include <QtCore/QString>
 #include <functional>
+#include <memory>
 
 namespace os {
 
@@ -41,6 +42,50 @@ public:
     // or paragraph separator becomes a space, so that no stored value can end
     // a field or a command line and start a command of its own.
     static QString dataText(const QString& text);
+    // dataText inside a ZPL II field: the caret and the tilde start commands,
+    // so they never come from the data.
+    static QString zplText(const QString& text);
+    // dataText inside an EPL2 quoted field: the printer reads \" and \\ as the
+    // characters themselves, so a value cannot end its field early.
+    static QString eplText(const QString& text);
+};
+
+// A port held open for one job written line by line, as label printers are
+// driven: open, the command lines, close. Each line goes out in the Windows
+// code page followed by CR LF. A file or device target receives every line
+// as it is written (appended, as a port would); a queue target receives the
+// whole job when the port is closed. Every failure (port not configured, not
+// writable, refused job) throws std::runtime_error with a message for the
+// user; a port still open when the object goes is closed without a word.
+class RawPort {
+public:
+    explicit RawPort(const QString& port);
+    ~RawPort();
+    RawPort(const RawPort&) = delete;
+    RawPort& operator=(const RawPort&) = delete;
+
+    void open();
+    void writeLine(const QString& text);
+    // One character followed by CR LF (the blank and SUB lines of text labels).
+    void writeChar(char c);
+    void close();
+    bool isOpen() const { return bool(m_sink); }
+    QString port() const { return m_port; }
+
+    // Where an opened port writes. Tests put their own in place of the
+    // configured targets (to see a failing port, for one).
+    class Sink {
+    public:
+        virtual ~Sink() = default;
+        virtual void write(const QByteArray& bytes) = 0;
+        virtual void close() = 0;
+    };
+    using SinkFactory = std::function<std::unique_ptr<Sink>(const QString& port)>;
+    static void setSinkFactory(SinkFactory factory);
+
+private:
+    QString m_port;
+    std::unique_ptr<Sink> m_sink;
 };
 
 }  // namespace os

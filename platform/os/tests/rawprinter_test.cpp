@@ -4,6 +4,7 @@
 #include <QtCore/QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 
 namespace {
@@ -61,6 +62,64 @@ TEST_F(RawPrinterTest, DataTextHasNoControlCharacterLeft)
     // The line and paragraph separators too; letters, accents and symbols stay.
     EXPECT_EQ(os::RawPrinter::dataText(QStringLiteral("JOÃO\u2028P99\u2029X")), QStringLiteral("JOÃO P99 X"));
     EXPECT_EQ(os::RawPrinter::dataText(QStringLiteral("Conceição d'Ávila ^~\\\" €")), QStringLiteral("Conceição d'Ávila ^~\\\" €"));
+}
+
+TEST_F(RawPrinterTest, FieldTextsCannotStartACommand)
+{
+    EXPECT_EQ(os::RawPrinter::zplText(QStringLiteral("A^FS~JA\nB")), QStringLiteral("A FS JA B"));
+    EXPECT_EQ(os::RawPrinter::eplText(QStringLiteral("D'\"A\\B\r")), QStringLiteral("D'\\\"A\\\\B "));
+}
+
+TEST_F(RawPrinterTest, PortWritesItsLinesWithCrLfAndAppendsJobAfterJob)
+{
+    {
+        os::RawPort p(QStringLiteral("LPT1"));
+        p.open();
+        p.writeLine(QStringLiteral("^XA"));
+        p.writeLine(QStringLiteral("Ação"));
+        p.writeChar(26);
+        p.close();
+        EXPECT_FALSE(p.isOpen());
+    }
+    {
+        // Left open: the port closes when it goes, what was written stays.
+        os::RawPort p(QStringLiteral(" lpt1 "));
+        p.open();
+        p.writeLine(QString());
+    }
+    EXPECT_EQ(conteudo("lpt1"), QByteArray("^XA\r\nA\xe7\xe3o\r\n\x1a\r\n\r\n"));
+}
+
+TEST_F(RawPrinterTest, PortNotConfiguredFailsOnOpenAndAClosedPortTakesNoLine)
+{
+    os::RawPort p(QStringLiteral("LPT3"));
+    EXPECT_THROW(p.open(), std::runtime_error);
+    EXPECT_FALSE(p.isOpen());
+    EXPECT_THROW(p.writeLine(QStringLiteral("N")), std::runtime_error);
+    EXPECT_FALSE(QFile::exists(dir.filePath("LPT3")));
+}
+
+TEST_F(RawPrinterTest, SinkOfTheTestsReceivesTheJobAndItsClose)
+{
+    struct Registro {
+        QByteArray bytes;
+        int fechados = 0;
+    } reg;
+    struct Falsa : os::RawPort::Sink {
+        explicit Falsa(Registro& r) : r(r) {}
+        void write(const QByteArray& b) override { r.bytes += b; }
+        void close() override { ++r.fechados; }
+        Registro& r;
+    };
+    os::RawPort::setSinkFactory([&reg](const QString&) { return std::make_unique<Falsa>(reg); });
+    {
+        os::RawPort p(QStringLiteral("LPT9"));
+        p.open();
+        p.writeLine(QStringLiteral("P1"));
+    }
+    os::RawPort::setSinkFactory({});
+    EXPECT_EQ(reg.bytes, QByteArray("P1\r\n"));
+    EXPECT_EQ(reg.fechados, 1);
 }
 
 }  // namespace
