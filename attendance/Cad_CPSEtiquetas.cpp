@@ -253,6 +253,20 @@ void Liga(TCad_CPS* j)
     etqCpsItem(j, nullptr, "N8Etiqueta1", QStringLiteral("&7 - Etiqueta"), &etqatend::endereco);
     etqCpsItem(j, nullptr, "N10Etiqueta2", QStringLiteral("9 - &Etiqueta Simples"),
                [j] { etqatend::simples([j] { etqCpsMostra(j, etqCpsForm<TEtiqueta2>(j)->Documento()); }); });
+    // The shortcut bar's identification label of the exam or patient.
+    if (auto* calc = j->controle<QPushButton>("SpeedButton51"); calc && calc->parentWidget()) {
+        for (QBoxLayout* l : calc->parentWidget()->findChildren<QBoxLayout*>())
+            if (l->indexOf(calc) >= 0) {
+                auto* b = new QPushButton(QStringLiteral("Etiq."), calc->parentWidget());
+                b->setObjectName(QStringLiteral("BotaoEtiquetaExamePaciente"));
+                b->setToolTip(QStringLiteral("Etiqueta de Identificação do Exame/Paciente"));
+                l->insertWidget(l->indexOf(calc) + 1, b);
+                QObject::connect(b, &QPushButton::clicked, j, ui::guarded([j] {
+                                     if (etqCpsAtendimento()) etqCpsIdentificacao(j);
+                                 }));
+                break;
+            }
+    }
     // The bottom panel's print button: laboratory labels or receipt.
     if (auto* b = j->controle<QPushButton>("SpeedButton62")) {
         b->setToolTip(QStringLiteral("Imprimir"));

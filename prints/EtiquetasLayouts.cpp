@@ -440,8 +440,8 @@ report::Document TFicha_CPSMDG::Documento()
         QString texto;
     } campos[] = {
         {0, 0, 60, QStringLiteral("Nº Registro: ") + layP("CODIGOPAC")},
-        {62, 0, 66, QStringLiteral("Nº Prontuário Ambatório: ") + layP("PRONTUARIO")},
-        {130, 0, 64, QStringLiteral("Nº Prontuário Internamento: ") + layC("CODIGOCPS")},
+        {62, 0, 66, QStringLiteral("Nº Prontuário Ambatório: ") + layP("GAVETA")},
+        {130, 0, 64, QStringLiteral("Nº Prontuário Internamento: ") + layP("GAVETA1")},
         {0, 10, 150, layP("A_NOME")},
         {152, 10, 42, QStringLiteral("Idade: ") + layIdadeAnos()},
         {0, 20, 40, layP("SEXO")},

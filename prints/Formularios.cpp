@@ -4,6 +4,10 @@
 #include <QtCore/QVariantMap>
 
 #include "data/Arquivos.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/ColumnText.h"
+#include "data/DadosAtendimento.h"
+#include "data/Dados.h"
 #include "platform/report/Document.h"
 #include "platform/report/FormRegistry.h"
 #include "prints/FichaAtendimento.h"
@@ -11,6 +15,9 @@
 #include "prints/FichasAtendimentoVariantes.h"
 #include "prints/FichasEvolucao.h"
 #include "prints/FichasMemo.h"
+#include "prints/EtiquetaPacPulseira1.h"
+#include "prints/EtiquetasLayouts.h"
+#include "prints/Pulseiras.h"
 
 namespace prints {
 
@@ -137,6 +144,40 @@ void registerForms(report::FormRegistry& registro)
         f.TipoMemo = QStringLiteral("2");
         return f.Documento();
     });
+    // The labels and wristbands of the attendance, its patient stood on.
+    const auto etiqueta = [atual](const QVariantMap& k) {
+        atual(k);
+        Dados()->FixaPaciente(db::columnText(DadosAtendimento()->CPS1, "CODIGOPAC"));
+    };
+    const auto poe = [&registro, etiqueta]<class T>(const char* nome, T*) {
+        registro.add(QLatin1String(nome), [etiqueta](const QVariantMap& k) {
+            etiqueta(k);
+            T f;
+            return f.Documento();
+        });
+    };
+    poe("EtiquetaPacPulseira", static_cast<TEtiquetaPacPulseira*>(nullptr));
+    poe("EtiquetaPacPulseiraDascon", static_cast<TEtiquetaPacPulseiraDascon*>(nullptr));
+    poe("EtiquetaPacPulseira1", static_cast<TEtiquetaPacPulseira1*>(nullptr));
+    poe("EtiquetaPacPulseira3", static_cast<TEtiquetaPacPulseira3*>(nullptr));
+    poe("EtiquetaPacPulseiraGC420t", static_cast<TEtiquetaPacPulseiraGC420t*>(nullptr));
+    poe("zebrazd230", static_cast<Tzebrazd230*>(nullptr));
+    poe("DralvoEtiqueta", static_cast<TDralvoEtiqueta*>(nullptr));
+    poe("RelBarcodeInter", static_cast<TRelBarcodeInter*>(nullptr));
+    poe("RelBarcodeInter2", static_cast<TRelBarcodeInter2*>(nullptr));
+    poe("RelBarcodeInter3", static_cast<TRelBarcodeInter3*>(nullptr));
+    poe("RelBarcodeInter4", static_cast<TRelBarcodeInter4*>(nullptr));
+    poe("RelBarcodeInter5", static_cast<TRelBarcodeInter5*>(nullptr));
+    poe("Ficha_CPSAg", static_cast<TFicha_CPSAg*>(nullptr));
+    poe("Ficha_CPSMD", static_cast<TFicha_CPSMD*>(nullptr));
+    poe("Ficha_CPSMD1", static_cast<TFicha_CPSMD1*>(nullptr));
+    poe("Ficha_CPSMDG", static_cast<TFicha_CPSMDG*>(nullptr));
+    poe("Etiqueta1", static_cast<TEtiqueta1*>(nullptr));
+    poe("Etiqueta9", static_cast<TEtiqueta9*>(nullptr));
+    poe("EtiquetaPac2", static_cast<TEtiquetaPac2*>(nullptr));
+    poe("EtiquetaExameModelo2_5cm", static_cast<TEtiquetaExameModelo2_5cm*>(nullptr));
+    poe("ETIQUETAELGIN", static_cast<TETIQUETAELGIN*>(nullptr));
+    poe("Etiqueta2", static_cast<TEtiqueta2*>(nullptr));
 }
 
 }  // namespace prints

@@ -21,8 +21,6 @@
 #include "platform/report/Page.h"
 #include "platform/report/Report.h"
 
-namespace pulseiras {
-
 namespace {
 
 QString pulsC(const char* nome) { return db::columnText(DadosAtendimento()->CPS1, nome); }
@@ -53,12 +51,12 @@ void pulsFaixa(report::Report& r, double comprimento, double largura, const QStr
 // A text placed in layout units.
 report::Item& pulsCampo(report::Band& b, double x, double y, double w, double h, const QString& texto, const report::Font& f)
 {
-    return b.addLabel(mm(x), mm(y), mm(w), mm(h), texto, f);
+    return b.addLabel(pulseiras::mm(x), pulseiras::mm(y), pulseiras::mm(w), pulseiras::mm(h), texto, f);
 }
 
 report::BarcodeItem& pulsBarra(report::Band& b, double x, double y, double w, double h)
 {
-    return b.addBarcode(mm(x), mm(y), mm(w), mm(h), report::BarcodeType::Code128, pulsCodigo());
+    return b.addBarcode(pulseiras::mm(x), pulseiras::mm(y), pulseiras::mm(w), pulseiras::mm(h), report::BarcodeType::Code128, pulsCodigo());
 }
 
 const report::Font kPulsNome(QStringLiteral("Arial"), 9, true);
@@ -66,6 +64,8 @@ const report::Font kPulsTexto(QStringLiteral("Arial"), 6);
 const report::Font kPulsNegrito(QStringLiteral("Arial"), 6, true);
 
 }  // namespace
+
+namespace pulseiras {
 
 double mm(double unidades) { return unidades * 25.4 / 96.0; }
 
@@ -104,7 +104,6 @@ QString leitoPulseiraL()
 
 }  // namespace pulseiras
 
-using namespace pulseiras;
 
 // ---------------------------------------------------------------- H
 
@@ -130,8 +129,8 @@ report::Document TEtiquetaPacPulseira::Documento()
     report::Report r;
     r.title = QStringLiteral("Pulseira Zebra HC 100");
     r.setPage(report::Paper::A4, report::Orientation::Landscape, {10, 10, 10, 10});
-    report::Band& b = r.addBand(report::BandType::Detail, mm(96));
-    pulsCampo(b, 0, 0, 900, 18, nomePaciente(false), kPulsNome);
+    report::Band& b = r.addBand(report::BandType::Detail, pulseiras::mm(96));
+    pulsCampo(b, 0, 0, 900, 18, pulseiras::nomePaciente(false), kPulsNome);
     pulsComuns(b, 0, 20, false);
     pulsBarra(b, 310, 12, 90, 40).showText = false;
     return r.layout();
@@ -146,7 +145,7 @@ report::Document TEtiquetaPacPulseiraDascon::Documento()
     r.title = QStringLiteral("Pulseira Zebra HC 100");
     r.setCustomPage(25.4, 290, report::Orientation::Landscape, {10, 1, 10, 1});
     report::Band& b = r.addBand(report::BandType::Detail, 23);
-    pulsCampo(b, 0, 0, 750, 18, nomePaciente(false), kPulsNome);
+    pulsCampo(b, 0, 0, 750, 18, pulseiras::nomePaciente(false), kPulsNome);
     pulsComuns(b, 0, 20, false);
     pulsBarra(b, 520, 12, 90, 40).showText = false;
     return r.layout();
@@ -183,13 +182,13 @@ report::Document TEtiquetaPacPulseira3::Documento()
     pulsFaixa(r, 279, 25, QStringLiteral("Pulseira TSC TTP 244CE"));
     report::Band& b = r.addBand(report::BandType::Detail, 23);
     QPoint p = poe("barra", 46, 24);
-    b.addBarcode(mm(p.x()), mm(p.y()), mm(140), mm(44), report::BarcodeType::Code128, pulsCodigo()).showText = false;
+    b.addBarcode(pulseiras::mm(p.x()), pulseiras::mm(p.y()), pulseiras::mm(140), pulseiras::mm(44), report::BarcodeType::Code128, pulsCodigo()).showText = false;
     p = poe("empresa", 1, 3);
     pulsCampo(b, p.x(), p.y(), 190, 11, db::columnText(DadosEmpresa()->Empresas, "APELIDO"), kPulsNegrito);
     p = poe("codigo", 88, 78);
     pulsCampo(b, p.x(), p.y(), 100, 9, pulsCodigo(), kPulsNegrito);
     p = poe("nome", 199, 10);
-    pulsCampo(b, p.x(), p.y(), 820, 14, nomePaciente(true), kPulsNome);
+    pulsCampo(b, p.x(), p.y(), 820, 14, pulseiras::nomePaciente(true), kPulsNome);
     p = poe("registro", 199, 25);
     pulsCampo(b, p.x(), p.y(), 140, 9, QStringLiteral("REGISTRO:") + pulsP("CODIGOPAC"), kPulsTexto);
     p = poe("nasc", 199, 39);
@@ -226,7 +225,7 @@ report::Document TEtiquetaPacPulseiraGC420t::Documento()
     // The fields stand left of the bar code; the second model puts the code
     // nearer the clasp and the fields after it.
     const double x = modelo2 ? 320 : 0;
-    pulsCampo(b, x, 0, 560, 14, nomePaciente(true), kPulsNome);
+    pulsCampo(b, x, 0, 560, 14, pulseiras::nomePaciente(true), kPulsNome);
     pulsComuns(b, x, 20, true);
     pulsBarra(b, EsquerdaBarra, 12, 90, 40).showText = false;
     return r.layout();
@@ -243,7 +242,7 @@ report::Document Tzebrazd230::Documento()
     report::Report r;
     pulsFaixa(r, 280.7, 24.9, QStringLiteral("Pulseira Zebra ZD230"));
     report::Band& b = r.addBand(report::BandType::Detail, 22.9);
-    pulsCampo(b, 150, 2, 800, 16, nomePaciente(true), kPulsNome);
+    pulsCampo(b, 150, 2, 800, 16, pulseiras::nomePaciente(true), kPulsNome);
     // Values over their captions, in Arial bold 8.
     const struct {
         double x;
