@@ -301,10 +301,11 @@ TEST_F(MenusImpressao, TwoAttendancesNeverMixAndAMissingProfessionalPrintsEmpty)
 TEST_F(MenusImpressao, AttendanceMenuItemsByPatientInsurerAndParameter)
 {
     // Items whose prints are not built stay hidden, whatever the rules say.
-    for (const char* nome : {"N2FichadeAcompanhamento1", "N4ControledaFisioterapia1", "Etiquetas1", "MFichaBeiraLeito1", "NFICHAAUTPRONT"}) {
+    for (const char* nome : {"N2FichadeAcompanhamento1", "N4ControledaFisioterapia1", "MFichaBeiraLeito1", "NFICHAAUTPRONT"}) {
         ASSERT_NE(item(nome), nullptr) << nome;
         EXPECT_FALSE(item(nome)->isVisible()) << nome;
     }
+    EXPECT_TRUE(item("Etiquetas1")->isVisible());
     EXPECT_EQ(janela->PopAtendimento->actions().value(0), item("N1FichadeAtendimento2"));
     EXPECT_EQ(s(item("N9ImpressosMdicos1")->text()), "&9 - Impressos do Atendimento Profissional");
     // Every visible item of the menu runs something: a handler or a submenu.
@@ -350,8 +351,8 @@ TEST_F(MenusImpressao, CtrlIOffersTheGeneralPrintMenuAndItsFirstItemTheAttendanc
     janela->ActImprimirExecute();
     ASSERT_TRUE(janela->PopupMenu2->isVisible());
     EXPECT_EQ(janela->PopupMenu2->actions().value(0), item("N1FichadeAtendimento1"));
-    for (const char* nome : {"N8Etiqueta1", "N10Etiqueta2", "Diversos1", "Etiqueta1Coluna", "N14EtiquetaCompleta1"})
-        EXPECT_FALSE(item(nome)->isVisible()) << nome;
+    for (const char* nome : {"Diversos1", "Etiqueta1Coluna", "N14EtiquetaCompleta1"}) EXPECT_FALSE(item(nome)->isVisible()) << nome;
+    for (const char* nome : {"N8Etiqueta1", "N10Etiqueta2"}) EXPECT_TRUE(item(nome)->isVisible()) << nome;
     clicaMenu(janela->PopupMenu2, "N1FichadeAtendimento1");
     EXPECT_TRUE(janela->PopAtendimento->isVisible());
     clicaMenu(janela->PopAtendimento, "N1FichadeAtendimento2");
