@@ -59,25 +59,11 @@ Dados etqIntLimpo(Dados d)
     return d;
 }
 
-// A text inside an EPL2 quoted field: the printer reads \" and \\ as the
-// characters themselves, so a name cannot end the field early.
-QString etqIntEpl(QString t)
-{
-    t = os::RawPrinter::dataText(t);
-    t.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
-    t.replace(QLatin1Char('"'), QStringLiteral("\\\""));
-    return t;
-}
+// Texts inside EPL2 and ZPL fields: no value of the data ends its field or
+// starts a command.
+QString etqIntEpl(const QString& t) { return os::RawPrinter::eplText(t); }
 
-// A text inside a ZPL field: the caret and the tilde start commands, so they
-// never reach the printer from the data.
-QString etqIntZpl(QString t)
-{
-    t = os::RawPrinter::dataText(t);
-    t.replace(QLatin1Char('^'), QLatin1Char(' '));
-    t.replace(QLatin1Char('~'), QLatin1Char(' '));
-    return t;
-}
+QString etqIntZpl(const QString& t) { return os::RawPrinter::zplText(t); }
 
 QByteArray etqIntLinhas(const QStringList& linhas)
 {

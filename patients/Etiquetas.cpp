@@ -48,10 +48,8 @@ QString etiquetasCampo(const db::Query& q, const char* nome)
 // A column inside a ZPL field: the caret and the tilde start commands.
 QString etiquetasZpl(const db::Query& q, const char* nome)
 {
-    QString t = etiquetasCampo(q, nome);
-    t.replace(QLatin1Char('^'), QLatin1Char(' '));
-    t.replace(QLatin1Char('~'), QLatin1Char(' '));
-    return t;
+    const db::Field* f = q.findField(QString::fromLatin1(nome));
+    return f ? os::RawPrinter::zplText(f->asString()) : QString();
 }
 
 QString etiquetasData(const db::Query& q, const char* nome)

@@ -125,11 +125,14 @@ QString layCabecalho()
 const Font kLayPeq(QStringLiteral("Arial"), 6.5);
 const Font kLayPeqN(QStringLiteral("Arial"), 6.5, true);
 const Font kLayNome(QStringLiteral("Arial"), 8, true);
+// A name that may take two lines of a small label.
+const Font kLayNomeDuas(QStringLiteral("Arial"), 7, true);
+const Font kLayMiudo(QStringLiteral("Arial Narrow"), 6);
 
 // A caption and its value on one line of a small label.
 void layLinha(report::Band& b, double x, double y, double w, const QString& rotulo, const QString& valor, const Font& f = kLayPeq)
 {
-    b.addLabel(x, y, w, 3, rotulo + valor, f);
+    b.addLabel(x, y, w, f.size <= 6 ? 2.5 : 3, rotulo + valor, f);
 }
 
 // The latest bed period of the attendance: ward "," bed, or "Leito de
@@ -185,34 +188,41 @@ report::Document layIdentificacao(double largura, bool modelo4, const QString& p
     report::Report r;
     layPagina(r, QStringLiteral("Etiqueta de Identificação"), largura, 32.5);
     report::Band& b = r.addBand(report::BandType::Detail, 32.5);
-    b.addLabel(2, 1, 60, 3.5, layCabecalho(), kLayPeqN);
-    b.addDbImage(largura - 20, 1, 18, 8, QStringLiteral("LOGO"), DadosEmpresa()->Empresas).keepAspect = false;
-    b.addBarcode(62, 10, largura - 64, 9, report::BarcodeType::Ean13, core::PreencheZerosInteiro(codigo.toLongLong(), 10)).showText = false;
+    // Left: who and when; right: the code and the logo; below, across the
+    // label, the lines that can be long.
+    b.addLabel(2, 0.5, 58, 3, layCabecalho(), kLayPeqN);
+    b.addLabel(2, 3.5, 58, 6.5, layC("A_NOME"), kLayNomeDuas).setWordWrap(true);
+    b.addBarcode(62, 1, largura - 64, 10.5, report::BarcodeType::Ean13, core::PreencheZerosInteiro(codigo.toLongLong(), 10)).showText = false;
     const bool exame = modelo4 && !LeParametro(QStringLiteral("EtiquetaIdentifPaciente")).trimmed().isEmpty();
-    if (!modelo4 || exame) b.addLabel(62, 19.5, largura - 64, 3, codigo, kLayPeq);
-    b.addLabel(2, 5, 58, 4, layC("A_NOME"), kLayNome);
-    const QString conv = modelo4 ? QStringLiteral("Convênio..:") : QStringLiteral("Convênio:");
-    const QString crm = modelo4 ? QStringLiteral("C.R.M. ...:") : QStringLiteral("C.R.M. .:");
+    if (!modelo4 || exame) b.addLabel(62, 12, 19, 3, codigo, kLayPeq);
+    b.addDbImage(82, 12, largura - 84, 7, QStringLiteral("LOGO"), DadosEmpresa()->Empresas).keepAspect = false;
     const QString data = modelo4 ? QStringLiteral("Data......:") : QStringLiteral("Data....:");
-    layLinha(b, 2, 9.5, 58, QStringLiteral("Mãe.....:"), layP("MAE"));
-    layLinha(b, 2, 12.5, 58, conv, layC("CONVENIO") + QStringLiteral("-") + layConvenio());
-    layLinha(b, 2, 15.5, 58, crm, m.crm.isEmpty() && m.nome.isEmpty() ? QString() : m.crm + QStringLiteral("/") + m.uf + QStringLiteral("-") + m.nome);
-    layLinha(b, 2, 18.5, 30, data, layTexto(layAtendimento()));
-    layLinha(b, 33, 18.5, 27, QStringLiteral("Hora:"), layHora());
-    layLinha(b, 2, 21.5, 30, QStringLiteral("Nasc:"), n.nasc);
-    layLinha(b, 33, 21.5, 27, QStringLiteral("Idade:"), n.idade);
-    layLinha(b, 2, 24.5, 30, QStringLiteral("Tel:"), n.telefone);
-    layLinha(b, 33, 24.5, 27, QStringLiteral("Sexo:"), n.sexo);
+    layLinha(b, 2, 10.5, 30, data, layTexto(layAtendimento()));
+    layLinha(b, 33, 10.5, 27, QStringLiteral("Hora:"), layHora());
+    layLinha(b, 2, 13.5, 30, QStringLiteral("Nasc:"), n.nasc);
+    layLinha(b, 33, 13.5, 27, QStringLiteral("Idade:"), n.idade);
+    layLinha(b, 2, 16.5, 30, QStringLiteral("Tel:"), n.telefone);
+    layLinha(b, 33, 16.5, 27, QStringLiteral("Sexo:"), n.sexo);
     if (modelo4) {
         if (exame)
-            layLinha(b, 62, 23, largura - 64, QStringLiteral("Exame:"), procedimento);
+            layLinha(b, 2, 19.5, 30, QStringLiteral("Exame:"), procedimento);
         else
-            layLinha(b, 62, 23, largura - 64, QStringLiteral("Prontuário:"), codigo);
-        layLinha(b, 62, 26, largura - 64, QStringLiteral("Atend:"), codigo);
+            layLinha(b, 2, 19.5, 30, QStringLiteral("Prontuário:"), codigo);
+        layLinha(b, 33, 19.5, 27, QStringLiteral("Atend:"), codigo);
+    }
+    const double w = largura - 4;
+    const QString conv = modelo4 ? QStringLiteral("Convênio..:") : QStringLiteral("Convênio:");
+    const QString crm = modelo4 ? QStringLiteral("C.R.M. ...:") : QStringLiteral("C.R.M. .:");
+    layLinha(b, 2, 22.5, w, QStringLiteral("Mãe.....:"), layP("MAE"), kLayMiudo);
+    layLinha(b, 2, 25, w, conv, layC("CONVENIO") + QStringLiteral("-") + layConvenio(), kLayMiudo);
+    layLinha(b, 2, 27.5, w, crm, m.crm.isEmpty() && m.nome.isEmpty() ? QString() : m.crm + QStringLiteral("/") + m.uf + QStringLiteral("-") + m.nome,
+             kLayMiudo);
+    if (modelo4) {
         // Admissions (types after "2" as text) print their latest bed.
-        const QString leito = layC("CODIGOPLA") > QLatin1String("2") ? layLeitoInter4() : QString();
+        const bool internado = layC("CODIGOPLA") > QLatin1String("2");
+        const QString leito = internado ? layLeitoInter4() : QString();
         if (linhaLeito) *linhaLeito = leito;
-        if (layC("CODIGOPLA") > QLatin1String("2")) layLinha(b, 2, 27.5, 58, QStringLiteral("Leito:"), leito);
+        if (internado) layLinha(b, 2, 30, w, QStringLiteral("Leito:"), leito, kLayMiudo);
     }
     return r.layout();
 }
@@ -253,16 +263,16 @@ report::Document TRelBarcodeInter3::Documento()
     report::Report r;
     layPagina(r, QStringLiteral("Etiqueta de Identificação"), 95.25, 27.8);
     report::Band& b = r.addBand(report::BandType::Detail, 27.8);
-    b.addLabel(2, 1, 60, 3.5, layTipo(), kLayPeqN);
-    b.addBarcode(62, 2, 31, 9, report::BarcodeType::Code128, codigo).showText = false;
-    b.addLabel(62, 11.5, 31, 3, codigo, kLayPeq);
-    b.addLabel(2, 5, 58, 4, layC("A_NOME"), kLayNome);
-    layLinha(b, 2, 10, 58, QStringLiteral("Prontuário:"), layC("CODIGOPAC"));
+    b.addLabel(2, 0.5, 58, 3, layTipo(), kLayPeqN);
+    b.addBarcode(62, 1, 31, 10.5, report::BarcodeType::Code128, codigo).showText = false;
+    b.addLabel(62, 12, 31, 3, codigo, kLayPeq);
+    b.addLabel(2, 3.5, 58, 6.5, layC("A_NOME"), kLayNomeDuas).setWordWrap(true);
+    layLinha(b, 2, 10.5, 58, QStringLiteral("Prontuário:"), layC("CODIGOPAC"));
     layLinha(b, 2, 13.5, 34, QStringLiteral("Data......:"), layTexto(layAtendimento()));
     layLinha(b, 37, 13.5, 23, QStringLiteral("Hora:"), layHora());
-    layLinha(b, 2, 17, 34, QStringLiteral("Nascimento:"), n.nasc);
-    layLinha(b, 37, 17, 23, QStringLiteral("Idade:"), n.idade);
-    layLinha(b, 2, 20.5, 58, QStringLiteral("Sexo......:"), n.sexo);
+    layLinha(b, 2, 16.5, 34, QStringLiteral("Nascimento:"), n.nasc);
+    layLinha(b, 37, 16.5, 23, QStringLiteral("Idade:"), n.idade);
+    layLinha(b, 2, 19.5, 58, QStringLiteral("Sexo......:"), n.sexo);
     report::Document d = r.layout();
     d.copies = Copias;
     return d;
@@ -282,18 +292,18 @@ report::Document TRelBarcodeInter5::Documento()
     report::Report r;
     layPagina(r, QStringLiteral("Etiqueta de Identificação"), 68, 28);
     report::Band& b = r.addBand(report::BandType::Detail, 28);
-    b.addLabel(2, 1, 64, 4, acompanhante ? QStringLiteral("ACOMPANHANTE") : QStringLiteral("PACIENTE"), kLayNome);
-    b.addLabel(2, 5.5, 64, 4, acompanhante ? layP("SEGURADO") : layC("A_NOME"), kLayNome);
+    b.addLabel(2, 0.5, 64, 3.5, acompanhante ? QStringLiteral("ACOMPANHANTE") : QStringLiteral("PACIENTE"), kLayNome);
+    b.addLabel(2, 4, 64, 7, acompanhante ? layP("SEGURADO") : layC("A_NOME"), kLayNome).setWordWrap(true);
     if (acompanhante) {
-        layLinha(b, 2, 10.5, 64, QStringLiteral("Paciente:"), layC("A_NOME"));
+        b.addLabel(2, 11.5, 64, 6, QStringLiteral("Paciente:") + layC("A_NOME"), kLayPeq).setWordWrap(true);
     } else if (cpf) {
-        layLinha(b, 2, 10.5, 64, QStringLiteral("Cpf:"), layP("A_CPF"));
-        layLinha(b, 2, 14, 64, QStringLiteral("Mãe:"), layP("MAE"));
+        layLinha(b, 2, 11.5, 64, QStringLiteral("Cpf:"), layP("A_CPF"));
+        layLinha(b, 2, 14.5, 64, QStringLiteral("Mãe:"), layP("MAE"), kLayMiudo);
         layLinha(b, 2, 17.5, 64, QStringLiteral("Atendimento:"), layC("CODIGOCPS"));
     } else {
-        layLinha(b, 2, 10.5, 30, QStringLiteral("Prontuário:"), layC("CODIGOPAC"));
-        layLinha(b, 33, 10.5, 33, QStringLiteral("Idade:"), nasc.isValid() ? QString::number(core::CalculaIdade(nasc, QDate::currentDate())) : QString());
-        layLinha(b, 2, 14, 64, QStringLiteral("Atendimento:"), layC("CODIGOCPS"));
+        layLinha(b, 2, 11.5, 30, QStringLiteral("Prontuário:"), layC("CODIGOPAC"));
+        layLinha(b, 33, 11.5, 33, QStringLiteral("Idade:"), nasc.isValid() ? QString::number(core::CalculaIdade(nasc, QDate::currentDate())) : QString());
+        layLinha(b, 2, 14.5, 64, QStringLiteral("Atendimento:"), layC("CODIGOCPS"));
     }
     if (cpf && !acompanhante)
         layLinha(b, 2, 21, 64, QStringLiteral("Dt Nasc:"), layTexto(nasc));
@@ -654,11 +664,11 @@ report::Document TETIQUETAELGIN::Documento()
         const Font f(QStringLiteral("Arial"), 6);
         b.addLabel(0, 0, 28, 3, layE("APELIDO"), Font(QStringLiteral("Arial"), 6, true));
         b.addLabel(29, 0, 19, 3, layC("CODIGOCPS"), Font(QStringLiteral("Arial"), 6, true));
-        b.addLabel(0, 3.5, 48, 3.5, layP("A_NOME"), Font(QStringLiteral("Arial"), 7, true));
-        b.addLabel(0, 7.5, 48, 3, layTexto(layAtendimento()) + QStringLiteral(" ") + layHora(), f);
-        layLinha(b, 0, 11, 20, QStringLiteral("Sexo: "), layP("SEXO"), f);
-        layLinha(b, 21, 11, 27, QStringLiteral("Nasc: "), layTexto(nasc), f);
-        b.addLabel(0, 14.5, 48, 12, g.second, f).setWordWrap(true);
+        b.addLabel(0, 3.2, 48, 6.4, layP("A_NOME"), Font(QStringLiteral("Arial"), 7, true)).setWordWrap(true);
+        b.addLabel(0, 10, 48, 3, layTexto(layAtendimento()) + QStringLiteral(" ") + layHora(), f);
+        layLinha(b, 0, 13, 20, QStringLiteral("Sexo: "), layP("SEXO"), f);
+        layLinha(b, 21, 13, 27, QStringLiteral("Nasc: "), layTexto(nasc), f);
+        b.addLabel(0, 16.5, 48, 11, g.second, f).setWordWrap(true);
         report::Document d = e.layout();
         if (doc.pages.empty())
             doc = std::move(d);

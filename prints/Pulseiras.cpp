@@ -130,7 +130,8 @@ report::Document TEtiquetaPacPulseira::Documento()
     r.title = QStringLiteral("Pulseira Zebra HC 100");
     r.setPage(report::Paper::A4, report::Orientation::Landscape, {10, 10, 10, 10});
     report::Band& b = r.addBand(report::BandType::Detail, pulseiras::mm(96));
-    pulsCampo(b, 0, 0, 900, 18, pulseiras::nomePaciente(false), kPulsNome);
+    // The name left of the bar code.
+    pulsCampo(b, 0, 0, 305, 18, pulseiras::nomePaciente(false), kPulsNome);
     pulsComuns(b, 0, 20, false);
     pulsBarra(b, 310, 12, 90, 40).showText = false;
     return r.layout();
@@ -145,7 +146,7 @@ report::Document TEtiquetaPacPulseiraDascon::Documento()
     r.title = QStringLiteral("Pulseira Zebra HC 100");
     r.setCustomPage(25.4, 290, report::Orientation::Landscape, {10, 1, 10, 1});
     report::Band& b = r.addBand(report::BandType::Detail, 23);
-    pulsCampo(b, 0, 0, 750, 18, pulseiras::nomePaciente(false), kPulsNome);
+    pulsCampo(b, 0, 0, 515, 18, pulseiras::nomePaciente(false), kPulsNome);
     pulsComuns(b, 0, 20, false);
     pulsBarra(b, 520, 12, 90, 40).showText = false;
     return r.layout();
