@@ -143,6 +143,17 @@ void etqLinhaVazia(os::RawPort& porta, const QString& linha)
     porta.writeLine(QString());
 }
 
+// Opens a label port; the ports are those of config.ini [portas]
+// (LPT1=/dev/usb/lp0, LPT2=fila:etiquetas).
+void etqAbre(os::RawPort& porta)
+{
+    if (!os::RawPrinter::hasResolver())
+        os::RawPrinter::setResolver([](const QString& p) {
+            return Arquivos::IniConfig ? Arquivos::IniConfig->readString(QStringLiteral("portas"), p) : QString();
+        });
+    porta.open();
+}
+
 // ---------------------------------------------------------------- exam benches
 
 struct GrupoBancada {
@@ -190,7 +201,7 @@ void etqEtiquetaFichaPaciente(const Laboratorio& lab, bool modoLab)
     const int m = lab.margem;
     const QString codigo = etqCodigoTexto();
     os::RawPort porta(lab.porta);
-    porta.open();
+    etqAbre(porta);
     etqLinhaVazia(porta, QStringLiteral("N"));
     etqLinhaVazia(porta, etqEplBarra(m + 45, 5, 0, 1, 2, 8, 50, codigo));
     etqLinhaVazia(porta, etqEplTexto(m + 28, 67, 0, 2,
@@ -277,7 +288,7 @@ void etqEtiquetaBancada(const Laboratorio& lab, const QString& lista, bool verti
     const QString nome = etqC("A_NOME").left(32);
     const QStringList fatias{lista.mid(0, 28), lista.mid(28, 29), lista.mid(57, 29)};
     os::RawPort porta(lab.porta);
-    porta.open();
+    etqAbre(porta);
     etqLinhaVazia(porta, QStringLiteral("N"));
     if (vertical) {
         porta.writeLine(QStringLiteral("Q78"));
@@ -369,7 +380,7 @@ void bematech()
         QStringLiteral("^XZ"),
     };
     os::RawPort porta(QStringLiteral("LPT1"));
-    porta.open();
+    etqAbre(porta);
     for (int i = 0; i < *n; ++i)
         for (const QString& l : linhas) porta.writeLine(l);
     porta.close();
@@ -397,7 +408,7 @@ void codigoBarraLaboratorio()
         for (const QString& lista : listasExames(g.mnemonicos, 120, true)) {
             const QString l = etqZ(lista);
             os::RawPort porta(QStringLiteral("LPT3"));
-            porta.open();
+            etqAbre(porta);
             for (const QString& linha : QStringList{
                      QStringLiteral("^XA"),
                      QStringLiteral("^LH90,10"),
@@ -444,7 +455,7 @@ void gt420t()
         QStringLiteral("^XZ"),
     };
     os::RawPort porta(nomePorta);
-    porta.open();
+    etqAbre(porta);
     for (const QString& l : linhas) porta.writeLine(l);
     porta.close();
 }
@@ -480,7 +491,7 @@ void atendimentoPadrao()
                                   (nasc.isValid() ? core::IdadeExtenso(nasc, dataAtend) : QString());
         for (int i = 0; i < *n; ++i) {
             os::RawPort porta(nomePorta);
-            porta.open();
+            etqAbre(porta);
             porta.writeLine(QStringLiteral("q480"));
             etqLinhaVazia(porta, QStringLiteral("N"));
             if (etqPar("NãoExibirCodBarraEtiquetaPadrao")) {
@@ -522,7 +533,7 @@ void atendimentoPadrao()
     try {
         for (int i = 0; i < *n; ++i) {
             os::RawPort porta(nomePorta);
-            porta.open();
+            etqAbre(porta);
             porta.writeLine(QStringLiteral("q640"));
             etqLinhaVazia(porta, QStringLiteral("N"));
             etqLinhaVazia(porta, QStringLiteral("B200,5,0,2,3,9,N,\"%1\"").arg(codigo));
@@ -619,7 +630,7 @@ void endereco()
         QString(),
     };
     os::RawPort porta(etqUserIni("impressao", "portprint2", "LPT2"));
-    porta.open();
+    etqAbre(porta);
     const int copias = tipoConvenio == 10 ? 1 : 2;
     for (int i = 0; i < copias; ++i)
         for (const QString& l : linhas) porta.writeLine(l);
@@ -649,7 +660,7 @@ void simples(const std::function<void()>& layout)
         QString(),
     };
     os::RawPort porta(etqUserIni("impressao", "portprint2", "LPT2"));
-    porta.open();
+    etqAbre(porta);
     for (const QString& l : linhas) porta.writeLine(l);
     porta.close();
 }
@@ -714,7 +725,7 @@ void internadoTexto()
             QStringLiteral(" Dr(a):") + CompletaEspacos(dr, 30),
         };
         os::RawPort porta(etqUserIni("impressao", "portprint2", "LPT2"));
-        porta.open();
+        etqAbre(porta);
         for (int i = 0; i < quantidade; i += 2) {
             // The last label of an odd quantity stands alone on its row.
             const bool par = i + 1 < quantidade;
@@ -770,7 +781,7 @@ void comprovanteLaboratorio()
            << QStringLiteral("Tavrolin - Sistema de Atendimento Medico - versao ") + etqT(etqC("VERSAO"));
     for (int i = 0; i < 6; ++i) linhas << QString();
     os::RawPort porta(etqUserIni("impressao", "portprint", "LPT1"));
-    porta.open();
+    etqAbre(porta);
     for (const QString& l : linhas) porta.writeLine(l);
     porta.close();
 }

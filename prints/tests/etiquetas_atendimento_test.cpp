@@ -11,6 +11,7 @@
 #include <QtCore/QTemporaryDir>
 #include <memory>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "data/Arquivos.h"
@@ -128,6 +129,21 @@ TEST_F(EtiquetasAtendimento, BematechWritesTheCopiesInOneOpeningOfLpt1)
     QFile f(arquivo);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), uma + uma + uma);
+}
+
+TEST_F(EtiquetasAtendimento, ThePortsAreThoseOfConfigIni)
+{
+    os::RawPort::setSinkFactory({});
+    os::RawPrinter::setResolver({});
+    const QString arquivo = dir.filePath(QStringLiteral("lpt3.prn"));
+    auto config = std::make_unique<os::IniFile>(dir.filePath(QStringLiteral("config.ini")));
+    config->writeString(QStringLiteral("portas"), QStringLiteral("LPT2"), arquivo);
+    std::swap(Arquivos::IniConfig, config);
+    etqatend::gt420t();
+    std::swap(Arquivos::IniConfig, config);
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().startsWith("^XA\r\nPQ1\r\n^LH10,10\r\n"));
 }
 
 TEST_F(EtiquetasAtendimento, BematechQuantityZeroOpensNothingCancelPrintsOneAndTextIsRefused)
