@@ -79,6 +79,26 @@ QVariant cadPvValor(db::Database* banco, db::Transaction* tr, const QString& sql
 QVariant cadPvEstoque(const QString& sql, const QVariant& p) { return cadPvValor(SGBD()->Almoxa, SGBD()->TransAlmoxa, sql, p); }
 QVariant cadPvFatura(const QString& sql, const QVariant& p) { return cadPvValor(SGBD()->Fatura, SGBD()->TransFatura, sql, p); }
 
+// The hour of an order, kept as a moment of 30/12/1899: its time as hh:mm.
+// The list's grid asks it of every row it shows, so the value is decoded
+// once and written digit by digit.
+QString cadPvHora(const db::Field& f, bool)
+{
+    const QVariant v = f.value();
+    if (v.isNull()) return QString();
+    QTime t;
+    if (v.typeId() == QMetaType::QDateTime)
+        t = v.toDateTime().time();
+    else if (v.typeId() == QMetaType::QTime)
+        t = v.toTime();
+    else
+        t = f.asDateTime().time();
+    if (!t.isValid()) return QString();
+    const QChar texto[5] = {QChar(u'0' + t.hour() / 10), QChar(u'0' + t.hour() % 10), QChar(u':'), QChar(u'0' + t.minute() / 10),
+                            QChar(u'0' + t.minute() % 10)};
+    return QString(texto, 5);
+}
+
 int cadPvUsuario() { return registro::usuario().toInt(); }
 
 // Audit columns of a product or kit line: who wrote or changed it, when and where.
@@ -127,10 +147,7 @@ TCad_PV::TCad_PV(QWidget* parent) : QWidget(parent), m_ui(std::make_unique<Ui::T
     TSGBD& s = *SGBD();
     PV1 = new db::DataSet(s.Almoxa, s.TransAlmoxa, this);
     pedido::defineCabecalho(*PV1);
-    // The hour is kept as a moment of 30/12/1899; only its time is shown.
-    PV1->addField(QStringLiteral("HORA"))->onGetText = [](const db::Field& f, bool) {
-        return f.isNull() ? QString() : f.asDateTime().time().toString(QStringLiteral("hh:mm"));
-    };
+    PV1->addField(QStringLiteral("HORA"))->onGetText = cadPvHora;
     PV1->addField(QStringLiteral("DATA"))->displayFormat = QStringLiteral("dd/MM/yyyy");
     xPV1 = new db::DataSource(PV1, this);
     PV2 = new db::DataSet(s.Almoxa, s.TransAlmoxa, this);
@@ -160,9 +177,7 @@ TCad_PV::TCad_PV(QWidget* parent) : QWidget(parent), m_ui(std::make_unique<Ui::T
     // The list is read a screen at a time: its opening reads the rows its grid
     // shows, scrolling 40 more; the first screen does not wait for the period's orders.
     Pedidos->batchSize = 40;
-    Pedidos->addField(QStringLiteral("HORA"))->onGetText = [](const db::Field& f, bool) {
-        return f.isNull() ? QString() : f.asDateTime().time().toString(QStringLiteral("hh:mm"));
-    };
+    Pedidos->addField(QStringLiteral("HORA"))->onGetText = cadPvHora;
     xPedidos = new db::DataSource(Pedidos, this);
 
     Ui::TCad_PV& u = *m_ui;

@@ -350,6 +350,29 @@ protected:
     }
 };
 
+// The list and the header show the hour of an order, kept as a moment of
+// 30/12/1899, as hours and minutes; an order without one shows nothing.
+TEST_F(CadPV, TheHourOfAnOrderShowsAsHoursAndMinutes)
+{
+    const struct {
+        const char* hora;
+        const char* texto;
+    } casos[] = {{"'1899-12-30 07:05:00'", "07:05"}, {"'1899-12-30 23:59:59'", "23:59"}, {"'1899-12-30 00:00:00'", "00:00"},
+                 {"NULL", ""}};
+    janela->PageControl2->setCurrentIndex(1);
+    janela->w_Confirmado->setCurrentIndex(2);
+    janela->w_Status->setCurrentIndex(2);
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.hora);
+        estoque(QStringLiteral("UPDATE PV1 SET HORA = %1 WHERE NUMERO = 500").arg(QLatin1String(c.hora)));
+        faz([&] { janela->Atualizar(); });
+        ASSERT_TRUE(janela->Pedidos->locate(QStringLiteral("NUMERO"), {500}));
+        EXPECT_EQ(s(janela->Pedidos->fieldByName(QStringLiteral("HORA"))->displayText()), c.texto);
+        mostra(500);
+        EXPECT_EQ(s(janela->PV1->fieldByName(QStringLiteral("HORA"))->displayText()), c.texto);
+    }
+}
+
 TEST_F(CadPVItens, TheProductRulesOfALineRefuseOrWarnInTheirOrder)
 {
     const QString duvidas = QStringLiteral("\rDúvidas, entre em contato com o setor\rdo Estoque");
