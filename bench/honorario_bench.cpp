@@ -30,14 +30,14 @@ struct HonorarioBench : bench::Programa {
 
     HonorarioBench() : Programa(QStringLiteral("honorario.fdb"))
     {
-        executa("INSERT INTO ESPECIALIDADE (NOME, CODESP) VALUES ('CLINICA', '01')");
+        executa("UPDATE OR INSERT INTO ESPECIALIDADE (NOME, CODESP) VALUES ('CLINICA', '01') MATCHING (CODESP)");
         executa("INSERT INTO MEDICOS (A_MEDICOS, A_NOME, ATIVO, HONORARIO, ESPECIAL) VALUES (15, 'DRA. BENCH', 'S', 'S', '01')");
         executa("INSERT INTO DEFPROF (A_MEDICOS, PERCENTUAL, FILME) VALUES (15, 70, 50)");
-        executa("INSERT INTO TIPO (TIPO, DESCRICAO) VALUES (1, 'AMBULATORIAL')");
-        executa("INSERT INTO MOTIVOGLOSA (CODIGO, A_NOME) VALUES (1, 'COBRANCA EM DUPLICIDADE')");
+        executa("UPDATE OR INSERT INTO TIPO (TIPO, DESCRICAO) VALUES (1, 'AMBULATORIAL') MATCHING (TIPO)");
+        executa("UPDATE OR INSERT INTO MOTIVOGLOSA (CODIGO, A_NOME) VALUES (1, 'COBRANCA EM DUPLICIDADE') MATCHING (CODIGO)");
         for (int c = 1; c <= 4; ++c)
-            executa(QStringLiteral("INSERT INTO CONVENIO (CONVENIO, A_NOME, EMPRESA, H_IRRF, H_PIS, H_COFINS, H_CLS, H_ISS) "
-                                   "VALUES (%1, 'CONVENIO %1', 1, 1.5, 0.65, 3, 1, 2)")
+            executa(QStringLiteral("UPDATE OR INSERT INTO CONVENIO (CONVENIO, A_NOME, EMPRESA, H_IRRF, H_PIS, H_COFINS, H_CLS, H_ISS) "
+                                   "VALUES (%1, 'CONVENIO %1', 1, 1.5, 0.65, 3, 1, 2) MATCHING (CONVENIO)")
                         .arg(c));
         for (int i = 0; i < 50; ++i)
             executa(QStringLiteral("INSERT INTO SERVICOS (CODIGOSERV, A_CODAMB, A_TIPO, A_NOME, ATIVO) VALUES (%1, '%2', 'B', "

@@ -3,6 +3,12 @@
 -- film, a denial with its reason, a card receipt and items of the previous
 -- days, so "Produção Profissional" of the physician 51 shows a month.
 UPDATE MEDICOS SET HONORARIO = 'S' WHERE A_MEDICOS IN (51, 52);
+-- The physician may open the report from the menu.
+UPDATE OR INSERT INTO PROGRAMASX (PROGRAMA, RELATORIO, MENUHORIZONTAL, MENUVERTICAL, SUBMENU)
+VALUES ('Produção Profissional', 'F', 1, 17, -1) MATCHING (PROGRAMA);
+INSERT INTO ACESSOSM (ACESSO, OPERADOR, PROGRAMA, INCLUIR, ALTERAR, EXCLUIR, IMPRIMIR)
+SELECT GEN_ID(GEN_ACESSOM, 1), 51, 'Produção Profissional', 'N', 'N', 'N', 'S' FROM RDB$DATABASE
+ WHERE NOT EXISTS (SELECT 1 FROM ACESSOSM A WHERE A.OPERADOR = 51 AND A.PROGRAMA = 'Produção Profissional');
 -- The company shows the value and retention columns of the fee reports.
 UPDATE EMPRESAS SET TIPORELHON = 'S', HONOINT = 'S' WHERE CODIGO = 1;
 UPDATE CONVENIO SET H_IRRF = 1.5, H_PIS = 0.65, H_COFINS = 3, H_CLS = 1, H_ISS = 2, EMPRESA = 1 WHERE CONVENIO = 2;
