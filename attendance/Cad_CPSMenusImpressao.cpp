@@ -44,6 +44,7 @@
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/os/IniFile.h"
+#include "platform/os/Log.h"
 #include "platform/report/Document.h"
 #include "platform/report/Preview.h"
 #include "platform/report/Render.h"
@@ -763,6 +764,43 @@ private:
     bool m_mudou = false;
 };
 
+// The attendance the window stands on when a guide starts: the discharge
+// save at the guide's end reopens the attendance by the window's line, which
+// by then may find another station's newer attendance. It comes back when
+// the guard goes, whatever ended the guide; an edit left open stays as it is.
+class MenusImpPosicao {
+public:
+    MenusImpPosicao()
+    {
+        db::DataSet* c = DadosAtendimento()->CPS1;
+        if (c->active() && !c->isEmpty()) m_cps = c->fieldByName(QStringLiteral("CODIGOCPS"))->asLargeInt();
+    }
+    ~MenusImpPosicao()
+    {
+        try {
+            volta();
+        } catch (...) {
+            os::logSwallowed("menusimpcps::MenusImpPosicao");
+        }
+    }
+    MenusImpPosicao(const MenusImpPosicao&) = delete;
+    MenusImpPosicao& operator=(const MenusImpPosicao&) = delete;
+
+private:
+    void volta()
+    {
+        db::DataSet* c = DadosAtendimento()->CPS1;
+        if (m_cps <= 0 || c->state() == db::State::Edit || c->state() == db::State::Insert) return;
+        if (!c->active() || c->isEmpty() || c->fieldByName(QStringLiteral("CODIGOCPS"))->asLargeInt() != m_cps) {
+            c->close();
+            c->setSqlLine(4, QStringLiteral("WHERE CPS1.CODIGOCPS=0%1").arg(m_cps));
+            c->open();
+        }
+    }
+
+    qint64 m_cps = 0;
+};
+
 // The first guide printed stamps the user on the attendance; a stamp already
 // there stays (the update itself holds the condition, so two stations
 // printing together leave the first one's).
@@ -871,6 +909,7 @@ bool menusImpPerguntaRubrica()
 void GuiaConsulta1Click(TCad_CPS* j)
 {
     if (!menusImpAtendimento()) return;
+    const MenusImpPosicao posicao;
     if (!menusImpChecaGuia(j, MenusImpGuia::Consulta)) return;
     EmpresaGuia empresa;
     menusImpMarcaImpresso(true);
@@ -900,6 +939,7 @@ void GuiaConsulta1Click(TCad_CPS* j)
 void GuiaProcedimento1Click(TCad_CPS* j)
 {
     if (!menusImpAtendimento()) return;
+    const MenusImpPosicao posicao;
     if (!menusImpChecaGuia(j, MenusImpGuia::Sadt)) return;
     EmpresaGuia empresa;
     menusImpMarcaImpresso(false);

@@ -16,6 +16,8 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
 #include <initializer_list>
@@ -1569,6 +1571,61 @@ TEST_F(GuiasConta, AGuideWhoseAttendanceAnotherStationHoldsDrawsNoNumber)
     EXPECT_EQ(vistos.size(), 1u) << s(geral->transcript());
     EXPECT_EQ(s(lido("SELECT A_GUIA FROM CPS1 WHERE CODIGOCPS = 1")), "71");
     outra.disconnect();
+}
+
+// The window stands on attendance B, the newest when it opened, as it opens
+// on the newest; by the time the guide's discharge question is answered
+// another station may have saved a newer one (of A, B, C, the C). The
+// discharge is saved on B (or declined) and the window stays on B: its
+// header, its patient, its items and the item it stood on.
+TEST_F(GuiasConta, AfterAGuideTheWindowStandsOnTheAttendanceItStoodOn)
+{
+    executa("INSERT INTO PACIENTE (CODIGOPAC, A_NOME, SEXO, ENDERECO, IDENTIDADE) VALUES (2, 'BENTO', 'M', 'RUA B', '456')");
+    executa("INSERT INTO PACIENTE (CODIGOPAC, A_NOME, SEXO, ENDERECO, IDENTIDADE) VALUES (3, 'CARLA', 'F', 'RUA C', '789')");
+    insereCPS(2, 2, 10, 1, QDate(2026, 3, 10));
+    executa("UPDATE CPS1 SET ESPECIALIDADE = '01', IMPRESSO = 'N', MATRICULA = 'CART-B', PRINCIPAL = '10101012', A_SITUACAO = '0', "
+            "SOLCREMEB = '4455' WHERE CODIGOCPS = 2");
+    for (int i = 0; i < 2; ++i)
+        executa("INSERT INTO CPS2 (INDICE, CODIGOCPS2, CODIGOSERV, CODIGOAMB, COBRAR, QUANTIDADE, VALOR) VALUES (GEN_ID(GEN_CPS2, 1), 2, 9001, "
+                "'10101012', 'S', 1, 40)");
+    executa("UPDATE CPS1 SET VALORTOTAL = 80 WHERE CODIGOCPS = 2");
+    parametro(QStringLiteral("AutoInclusaoProcedimentoSolicitado"), QStringLiteral("S"));
+    const QString primeiroItem = lido("SELECT MIN(INDICE) FROM CPS2 WHERE CODIGOCPS2 = 2");
+    for (const bool outraEstacao : {true, false}) {
+        for (const char* item : {"GuiaProcedimento1", "GuiaConsulta1"}) {
+            SCOPED_TRACE(std::string(item) + (outraEstacao ? " / a newer attendance saved meanwhile" : " / nothing saved meanwhile"));
+            db::DataSet* cps1 = DadosAtendimento()->CPS1;
+            cps1->close();
+            cps1->setSqlLine(4, QStringLiteral("WHERE CPS1.CODIGOCPS=(SELECT MAX(CODIGOCPS) FROM CPS1)"));
+            cps1->open();
+            QApplication::processEvents();
+            ASSERT_EQ(atual(), 2);
+            ASSERT_EQ(s(impressao::texto(DadosConta()->CPS2, "INDICE")), s(primeiroItem));
+            // Another station's attendance of another patient, saved meanwhile.
+            if (outraEstacao) insereCPS(3, 3, 10, 1, QDate(2026, 3, 10));
+            geral->expectInput(QStringLiteral("Código"), QStringLiteral("Todos"));
+            geral->expect(ui::MsgKind::Information, QStringLiteral("Deseja dar alta ao paciente nesse momento?"), outraEstacao ? ui::Answer::Yes : ui::Answer::No);
+            clica("BitBtn3");
+            clicaMenu(conta(), item);
+            if (conta()->isVisible()) conta()->close();
+            geral->verifyDone();
+            EXPECT_EQ(vistos.size(), 1u) << s(geral->transcript());
+            vistos.clear();
+            EXPECT_EQ(lido("SELECT DATASAIDA FROM CPS1 WHERE CODIGOCPS = 2").isEmpty(), !outraEstacao) << "the discharge is B's";
+            EXPECT_TRUE(lido("SELECT DATASAIDA FROM CPS1 WHERE CODIGOCPS = 3").isEmpty());
+            EXPECT_EQ(atual(), 2);
+            EXPECT_EQ(s(c<QLabel>("DBText1")->text()), "BENTO");
+            EXPECT_EQ(s(c<QLineEdit>("w_Matricula")->text()), "CART-B");
+            db::DataSet* itens = DadosConta()->CPS2;
+            ASSERT_TRUE(itens->active());
+            EXPECT_EQ(itens->recordCount(), 2);
+            EXPECT_EQ(s(impressao::texto(itens, "CODIGOCPS2")), "2");
+            EXPECT_EQ(s(impressao::texto(itens, "INDICE")), s(primeiroItem)) << "the item it stood on";
+            // B the newest and without its discharge again, for the next guide.
+            executa("DELETE FROM CPS1 WHERE CODIGOCPS = 3");
+            executa("UPDATE CPS1 SET DATASAIDA = NULL, HORASAIDA = NULL WHERE CODIGOCPS = 2");
+        }
+    }
 }
 
 }  // namespace
