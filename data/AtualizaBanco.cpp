@@ -1066,6 +1066,21 @@ BEGIN
   DO
     SUSPEND;
 END)"),
+        // The non-standard medicine request in full, and the prescription
+        // items the pharmacy's orders claim by their number.
+        QStringLiteral("ALTER TABLE PRODNPADRAO ADD NOMECOM VARCHAR(40)"),
+        QStringLiteral("ALTER TABLE PRODNPADRAO ADD FFARM VARCHAR(40)"),
+        QStringLiteral("ALTER TABLE PRODNPADRAO ADD DOSAGEM VARCHAR(40)"),
+        QStringLiteral("ALTER TABLE PRODNPADRAO ADD ACAO VARCHAR(40)"),
+        QStringLiteral("ALTER TABLE PRODNPADRAO ADD INDICACAO VARCHAR(40)"),
+        QStringLiteral("ALTER TABLE PRODNPADRAO ADD DURACAOTRAT VARCHAR(40)"),
+        QStringLiteral("ALTER TABLE PRODNPADRAO ADD JUSTIFICATICA VARCHAR(400)"),
+        QStringLiteral("ALTER TABLE PRODNPADRAO ADD PARECER VARCHAR(100)"),
+        QStringLiteral("ALTER TABLE PRODNPADRAO ADD USER1 INTEGER"),
+        QStringLiteral("ALTER TABLE PRODNPADRAO ADD USER2 INTEGER"),
+        QStringLiteral("ALTER TABLE PRODNPADRAO ADD DATA1 TIMESTAMP"),
+        QStringLiteral("ALTER TABLE PRODNPADRAO ADD DATA2 TIMESTAMP"),
+        QStringLiteral("CREATE INDEX NOTAMED2_SEQUENCIA ON NOTAMED2 (SEQUENCIA)"),
     };
     return lista;
 }

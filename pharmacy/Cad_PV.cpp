@@ -49,8 +49,6 @@
 #include "pharmacy/PedidoProdutos.h"
 #include "pharmacy/RelPV.h"
 #include "platform/report/Document.h"
-#include "platform/report/Preview.h"
-#include "platform/report/Render.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Database.h"
@@ -232,6 +230,7 @@ TCad_PV::TCad_PV(QWidget* parent) : QWidget(parent), m_ui(std::make_unique<Ui::T
     bitbtnAssinatura = u.bitbtnAssinatura;
     ligaControles();
     ligaRegras();
+    ligaPrescricao();
 
     estado = new ui::RecordWindow(this, xPV1);
     estado->setStatusLabel(u.Estado);
@@ -268,7 +267,7 @@ TCad_PV::TCad_PV(QWidget* parent) : QWidget(parent), m_ui(std::make_unique<Ui::T
 TCad_PV::~TCad_PV()
 {
     // The form's controls go before the datasets: nothing may reach them then.
-    for (db::DataSource* f : {xPV1, xPV2, xPV3, xPV31, xPedidos})
+    for (db::DataSource* f : {xPV1, xPV2, xPV3, xPV31, xPedidos, xNotaMed, xIPD})
         if (f) f->disconnect(this);
 }
 
@@ -1181,15 +1180,7 @@ void TCad_PV::ActImprimir()
     if (!RelPV) RelPV = new TRelPV(this);
     RelPV->w_Titulo = QStringLiteral("Solicitação de Produtos");
     RelPV->Prepara(numero, w_Condensar->isChecked());
-    const report::Document doc = RelPV->Documento();
-    if (doc.pages.empty()) return;
-    const bool direto = CheckBox1->isChecked();
-    if (saida)
-        saida(doc, direto);
-    else if (direto)
-        report::print(doc, report::PrintOptions());
-    else
-        report::preview(doc, this);
+    mostraImpressao(RelPV->Documento(), CheckBox1->isChecked());
 }
 
 void TCad_PV::AutorizarSolicitacao()

@@ -6,6 +6,8 @@
 // order as stored (pharmacy/PedidoProdutos), never on the row the window
 // shows. The number of a new order is drawn from its generator by the save.
 #include <QtWidgets/QWidget>
+#include <QtCore/QDate>
+#include <QtCore/QList>
 #include <QtCore/QStringList>
 #include <functional>
 #include <memory>
@@ -24,7 +26,10 @@ class TConsultaKits;
 class TConsultaMatMed;
 class TConsultaMatMedCC;
 class TGenerico;
+class TGeraPedido1;
 class TMostraPedido;
+class TMostraPrescricao;
+class QTimer;
 class TOcupLeito;
 class TRelPV;
 
@@ -43,6 +48,7 @@ class DataSource;
 class Query;
 }
 namespace ui {
+class CheckDBGrid;
 class DBEdit;
 class DBGrid;
 class RecordWindow;
@@ -134,12 +140,58 @@ public:
     // still take up to their maximum; with `aviso` "S" a larger one is refused.
     double ChecaQuantSaldoMax(int CCusto, int produto, const QString& aviso, double quantidade);
 
+    // "Prescrição Médica": the released prescriptions by part (main database).
+    db::Query* NotaMed = nullptr;
+    // "Aprazamento": the scheduled doses of yesterday to tomorrow (main database).
+    db::Query* IPD = nullptr;
+    db::DataSource *xNotaMed = nullptr, *xIPD = nullptr;
+    ui::DBGrid* DbAltGrid2 = nullptr;
+    ui::CheckDBGrid* CheckDBGrid1 = nullptr;
+    // The list refreshes every minute once an items sheet was previewed.
+    QTimer* TimerPrescricao = nullptr;
+    QTimer* TimerPrescricaoImp = nullptr;
+    TMostraPrescricao* MostraPrescricaoJanela = nullptr;  // made at the first conversion
+    TGeraPedido1* GeraPedido1 = nullptr;                  // made at the first "Gerar Pedido"
+    // Today as the lists see it (tests fix it).
+    std::function<QDate()> hoje;
+    // "&Processar Consulta": the prescriptions of the period, type and wards.
+    void w_ProcessaClick();
+    // "&Imprimir Prescrição": the prescription of the row, printed or previewed.
+    void w_ImprimeClick();
+    // Double click: the row's prescription part into an order.
+    void DbAltGrid2DblClick();
+    // "&Consultar": the doses of the ticked two-hour windows of the calendar's day.
+    void BotaoConsultaAprazaClick();
+    // "&Itens da Prescrição": the items sheet of the dose's prescription.
+    void BitBtn9Click();
+    // "&Gerar Pedido" of the schedule: one kit order for the doses chosen.
+    void BitBtn10Click();
+    // "Todos" of the hours: ticks all twelve, then unticks them.
+    void HorarioTodosClick();
+    void TimerPrescricaoTimer();
+    // "Gerar Pedido" of the items: the minimum-stock filter.
+    void GerarPedidoClick();
+    // Lines for the order shown, from the minimum-stock filter: a closed
+    // (printed) order takes none; a product the order's rules refuse is
+    // left out without a word. The lines written.
+    struct ItemGerado {
+        int codigo = 0;
+        double quantidade = 0;
+    };
+    int IncluiItensGerados(const QList<ItemGerado>& itens);
+
 protected:
     void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     void ligaControles();
+    void ligaPrescricao();
+    void preencheAlas();
+    QList<int> alasMarcadas(bool todas, const QWidget* lista) const;
+    void mostraImpressao(const report::Document& doc, bool direto);
+    bool m_convertendo = false;   // a conversion runs: the timer waits
+    bool m_horasTodas = false;
     void buscaCentroCusto();
     void buscaProduto(int tecla, const QString& primeira);
     void buscaKit(int tecla, const QString& primeira);

@@ -12,6 +12,7 @@
 #include "pharmacy/FichaGastos.h"
 #include "pharmacy/ListaCobradoDev.h"
 #include "pharmacy/RelPV.h"
+#include "pharmacy/SoliciMedic.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/report/Document.h"
@@ -135,6 +136,11 @@ void registerForms(report::FormRegistry& registro)
             if (report::Report* r = lista.prepara(s)) doc.append(r->layout());
         }
         return doc;
+    });
+    // The non-standard medicine request "PRODNPADRAO".
+    registro.add(QStringLiteral("SoliciMedic"), [](const QVariantMap& k) {
+        TSoliciMedic f;
+        return f.Documento(k.value(QStringLiteral("PRODNPADRAO")).toInt());
     });
 }
 

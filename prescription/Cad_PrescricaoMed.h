@@ -42,6 +42,7 @@ class TExamesPrescricao;
 class TInsMedPrescricao;
 class TListaDiluentes;
 class TProdNPadrao;
+class TMostraBula;
 class QPushButton;
 namespace Ui {
 class CaixasMedicacao;
@@ -188,12 +189,15 @@ public:
     void SpeedButton30Click();
     // The non-standard medicine request of the prescription ("FNP").
     void BotaoFNPClick();
+    // "Mostra Bula": the package insert of the selected medicine's kit.
+    void BotaoBulaClick();
     // After a medicine is saved: the non-standard request offered for a
     // medicine outside the catalogue, else the committee's assessment.
     void NotaMed2AfterPost(db::DataSet& ds);
     void VerificaAutorizacaoAntimicrobiano(int pacote);
     QMenu* PopupMenu1 = nullptr;
     TProdNPadrao* ProdNPadrao = nullptr;
+    TMostraBula* MostraBula = nullptr;   // made at the first "Mostra Bula"
     TInsMedPrescricao* InsMedPrescricao = nullptr;
     TListaDiluentes* ListaDiluentes = nullptr;
 

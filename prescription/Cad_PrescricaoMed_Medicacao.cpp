@@ -30,6 +30,7 @@
 #include "lookups/Consulta.h"
 #include "lookups/ConsultaMatMed.h"
 #include "data/Parametros.h"
+#include "pharmacy/MostraBula.h"
 #include "pharmacy/ProdNPadrao.h"
 #include "platform/ui/Messages.h"
 #include "platform/db/DataSet.h"
@@ -203,6 +204,7 @@ void TCad_PrescricaoMed::ligaCaixasMedicacao()
     connect(g, &QWidget::customContextMenuRequested, this, [this, g](const QPoint& p) { PopupMenu1->exec(g->viewport()->mapToGlobal(p)); });
     connect(m_ui->SpeedButton30, &QPushButton::clicked, this, ui::guarded([this] { SpeedButton30Click(); }));
     connect(m_ui->BotaoFNP, &QPushButton::clicked, this, ui::guarded([this] { BotaoFNPClick(); }));
+    connect(m_ui->BotaoBula, &QPushButton::clicked, this, ui::guarded([this] { BotaoBulaClick(); }));
     // The product list, where the installation shows it.
     m_ui->SpeedButton16->setVisible(LeParametro(QStringLiteral("BtConsultaMedicPrescricao")).trimmed() == QLatin1String("S"));
     connect(m_ui->SpeedButton16, &QPushButton::clicked, this, ui::guarded([this] { ConsultaMatMed(this)->ShowModalParts(); }));
@@ -371,6 +373,14 @@ void TCad_PrescricaoMed::BotaoFNPClick()
     ProdNPadrao->abre(regra::inteiro(NotaMed, "A_NOTAMED"));
     ProdNPadrao->DBEdit2->setEnabled(true);
     ProdNPadrao->exec();
+}
+
+void TCad_PrescricaoMed::BotaoBulaClick()
+{
+    if (!medGradeTemLinha(NotaMed2) || !SGBD()->Almoxa) return;
+    if (!MostraBula) MostraBula = new TMostraBula(this);
+    MostraBula->Pacote->setParam(QStringLiteral("PACOTE"), regra::inteiro(NotaMed2, "A_KITS"));
+    MostraBula->exec();
 }
 
 void TCad_PrescricaoMed::NotaMed2AfterPost(db::DataSet&)

@@ -1,8 +1,11 @@
 #include "platform/ui/CheckDBGrid.h"
 
+#include <algorithm>
+
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
+#include <QtCore/QItemSelectionModel>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QStyle>
 #include <QtWidgets/QStyleOptionButton>
@@ -129,6 +132,23 @@ void CheckDBGrid::currentChanged(const QModelIndex& current, const QModelIndex& 
         setEditTriggers(QAbstractItemView::NoEditTriggers);
     }
     DBGrid::currentChanged(current, previous);
+}
+
+void CheckDBGrid::setMultiSelect(bool on)
+{
+    m_multi = on;
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(on ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+}
+
+QList<int> CheckDBGrid::selectedRowNumbers() const
+{
+    QList<int> linhas;
+    if (m_multi && selectionModel())
+        for (const QModelIndex& i : selectionModel()->selectedRows()) linhas << i.row();
+    std::sort(linhas.begin(), linhas.end());
+    if (linhas.isEmpty() && currentIndex().isValid()) linhas << currentIndex().row();
+    return linhas;
 }
 
 }  // namespace ui

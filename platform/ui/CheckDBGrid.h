@@ -2,6 +2,7 @@
 // A data grid whose yes/no columns show a check box the user ticks with the
 // mouse or the space bar; each tick is written to the row and posted at once.
 #include <QtCore/QHash>
+#include <QtCore/QList>
 #include <QtCore/QString>
 #include <QtWidgets/QAbstractItemView>
 #include <functional>
@@ -34,6 +35,12 @@ public:
     // Ticks or unticks the selected cell of a check column and posts the row.
     // A read-only field is left alone.
     void toggle();
+    // Several whole rows chosen at once: Ctrl+click adds or drops a row,
+    // Shift+click a range; a plain click chooses its row alone.
+    void setMultiSelect(bool on);
+    bool multiSelect() const { return m_multi; }
+    // The chosen rows in grid order; without a multiple choice, the current row.
+    QList<int> selectedRowNumbers() const;
     // The window's own click handler, run after the tick.
     std::function<void(const QModelIndex&)> onCellClick;
 
@@ -46,6 +53,7 @@ private:
     QHash<int, CheckColumn> m_checks;
     QAbstractItemView::EditTriggers m_editing;
     bool m_editingSaved = false;
+    bool m_multi = false;
 };
 
 }  // namespace ui

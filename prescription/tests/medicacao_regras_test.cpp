@@ -904,7 +904,7 @@ TEST_F(MedicacaoJanela, MedicineOutsideTheCatalogueOffersTheNonStandardRequest)
         tav::test::quandoModal<TProdNPadrao>(visto, [&vezes](TProdNPadrao* p) {
             ++vezes;
             EXPECT_FALSE(p->DBEdit2->isEnabled());
-            p->Fechar->click();
+            p->reject();
         });
         itens->append();
         itens->fieldByName(QStringLiteral("MEDICAMENT"))->setValue(QString::fromUtf8(nome));
@@ -932,7 +932,7 @@ TEST_F(MedicacaoJanela, MedicineOutsideTheCatalogueOffersTheNonStandardRequest)
     tav::test::quandoModal<TProdNPadrao>(visto, [](TProdNPadrao* p) {
         EXPECT_TRUE(p->DBEdit2->isEnabled());
         EXPECT_EQ(p->ProdNPadrao->recordCount(), 1);
-        p->Fechar->click();
+        p->reject();
     });
     janela->findChild<QPushButton*>(QStringLiteral("BotaoFNP"))->click();
     EXPECT_TRUE(visto);

@@ -1,5 +1,9 @@
 -- Requests to the pharmacy for a medicine outside the kit catalogue, made
--- from a prescription (PRESCRICAO: NOTAMED.A_NOTAMED).
+-- from a prescription (PRESCRICAO: NOTAMED.A_NOTAMED): the medicine's
+-- presentation, action, indication, posology and probable duration, the
+-- prescriber's justification (JUSTIFICATICA, as other programs name it) and
+-- the pharmacist's opinion; USER1 wrote it, USER2 changed it last. The
+-- older JUSTIFICATIVA, DATAHORA and USUARIO are kept for rows written before.
 CREATE GENERATOR GEN_PRODNPADRAO;
 
 CREATE TABLE PRODNPADRAO (
@@ -10,6 +14,18 @@ CREATE TABLE PRODNPADRAO (
   JUSTIFICATIVA VARCHAR(500),
   DATAHORA      TIMESTAMP,
   USUARIO       INTEGER,
+  NOMECOM       VARCHAR(40),
+  FFARM         VARCHAR(40),
+  DOSAGEM       VARCHAR(40),
+  ACAO          VARCHAR(40),
+  INDICACAO     VARCHAR(40),
+  DURACAOTRAT   VARCHAR(40),
+  JUSTIFICATICA VARCHAR(400),
+  PARECER       VARCHAR(100),
+  USER1         INTEGER,
+  USER2         INTEGER,
+  DATA1         TIMESTAMP,
+  DATA2         TIMESTAMP,
   CONSTRAINT PK_PRODNPADRAO PRIMARY KEY (INDICE)
 );
 

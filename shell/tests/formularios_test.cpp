@@ -544,6 +544,9 @@ protected:
                 "DATAHORAVALIDADE, HORAINICIO, REPOUSO) VALUES (9951, 72, CURRENT_DATE - 2 + TIME '06:00', 51, 51, 51, 1, CURRENT_DATE - 2, "
                 "CURRENT_DATE - 2 + TIME '07:00', CURRENT_DATE - 1 + TIME '07:00', 7, :P0)",
                 {formTexto(tamanho("NOTAMED", "REPOUSO", 200))});
+        // A non-standard medicine request of that prescription.
+        executa("INSERT INTO PRODNPADRAO (INDICE, PRESCRICAO) VALUES (9951, 9951)");
+        enche(QStringLiteral("PRODNPADRAO"), QStringLiteral("INDICE = 9951"));
         for (int i = 0; i < 3; ++i)
             executa("INSERT INTO NOTAMEDDIETA (CODIGO, PRESCRICAO, DIETA) VALUES (:P0, 9951, :P1)",
                     {9951 + i, formTexto(tamanho("NOTAMEDDIETA", "DIETA", 70), QStringLiteral("DIETA %1").arg(i))});
@@ -590,7 +593,8 @@ protected:
                 {QStringLiteral("SOLICITACAO"), 951}, {QStringLiteral("PELE"), pele},
                 {QStringLiteral("CURATIVO"), 9971}, {QStringLiteral("AVALIACAOENF"), 1},
                 {QStringLiteral("HISTORIAENF"), 9901}, {QStringLiteral("CONTA"), 51},
-                {QStringLiteral("PEDIDO"), 951},    {QStringLiteral("VISITA"), visita}};
+                {QStringLiteral("PEDIDO"), 951},    {QStringLiteral("VISITA"), visita},
+                {QStringLiteral("PRODNPADRAO"), 9951}};
     }
 
     report::Document formulario(const QString& nome)

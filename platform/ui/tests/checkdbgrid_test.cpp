@@ -116,3 +116,31 @@ TEST_F(CheckGrid, SemAcrescimoASetaNaUltimaLinhaNaoCriaLinha)
     EXPECT_EQ(ds->recNo(), 3);
     EXPECT_EQ(grade->dataModel()->rowCount(), 4);
 }
+
+TEST_F(CheckGrid, VariasLinhasEscolhidasComCtrlEShift)
+{
+    const auto clicaCom = [this](int linha, Qt::KeyboardModifiers mod) {
+        const QPoint ponto = grade->visualRect(grade->dataModel()->index(linha, 0)).center();
+        for (QEvent::Type tipo : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent e(tipo, ponto, grade->viewport()->mapToGlobal(ponto), Qt::LeftButton,
+                          tipo == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, mod);
+            QApplication::sendEvent(grade->viewport(), &e);
+        }
+    };
+    // Without the multiple choice: the current row alone, whatever the keys.
+    clicaCom(1, Qt::NoModifier);
+    clicaCom(3, Qt::ControlModifier);
+    EXPECT_EQ(grade->selectedRowNumbers(), QList<int>({3}));
+    grade->setMultiSelect(true);
+    clicaCom(0, Qt::NoModifier);
+    clicaCom(2, Qt::ControlModifier);
+    EXPECT_EQ(grade->selectedRowNumbers(), QList<int>({0, 2}));
+    clicaCom(0, Qt::ControlModifier);
+    EXPECT_EQ(grade->selectedRowNumbers(), QList<int>({2}));
+    clicaCom(3, Qt::ShiftModifier);
+    EXPECT_EQ(grade->selectedRowNumbers(), QList<int>({2, 3}));
+    clicaCom(1, Qt::NoModifier);
+    EXPECT_EQ(grade->selectedRowNumbers(), QList<int>({1}));
+    // Choosing rows ticks nothing.
+    EXPECT_EQ(gravado(3).toStdString(), "");
+}
