@@ -16,20 +16,20 @@ namespace farmacia {
 
 namespace {
 
-struct Prefixo {
+struct PedPrescPrefixo {
     const char* texto;
     int doses;
 };
 
-int pedidoPrescDoses(const QString& texto, std::initializer_list<Prefixo> tabela)
+int pedidoPrescDoses(const QString& texto, std::initializer_list<PedPrescPrefixo> tabela)
 {
     const QString t = texto.trimmed();
-    for (const Prefixo& p : tabela)
+    for (const PedPrescPrefixo& p : tabela)
         if (t.startsWith(QString::fromUtf8(p.texto))) return p.doses;
     return 1;
 }
 
-struct Solucao {
+struct PedPrescSolucao {
     const char* solucao;
     const char* apresentacao;
     const char* parametro;
@@ -37,7 +37,7 @@ struct Solucao {
 };
 
 // Tried top to bottom; the first that matches names the product.
-const Solucao kSolucoes[] = {
+const PedPrescSolucao kPedPrescSolucoes[] = {
     {"Fisiológico 0,9%", "10ml", "Venoclise3", false},   {"Fisiológico 0,9%", "250ml", "Venoclise4", false},
     {"Fisiológico 0,9%", "1000ml", "Venoclise11", true}, {"Venofundin 6%", "500ml", "Venoclise12", true},
     {"Fisiológico 0,9%", "100ml", "Venoclise2", false},  {"Fisiológico 0,9%", "500ml", "Venoclise5", false},
@@ -46,9 +46,9 @@ const Solucao kSolucoes[] = {
     {"Glicosada 5%", "500ml", "Venoclise9", false},      {"Glicosada 5%", "100ml", "Venoclise10", false},
 };
 
-using Params = std::initializer_list<std::pair<const char*, QVariant>>;
+using PedPrescParams = std::initializer_list<std::pair<const char*, QVariant>>;
 
-db::Query& pedidoPrescAbre(db::Query& q, const QString& sql, Params p)
+db::Query& pedidoPrescAbre(db::Query& q, const QString& sql, PedPrescParams p)
 {
     q.setSql(sql);
     for (const auto& [nome, valor] : p) q.setParam(QLatin1String(nome), valor);
@@ -56,7 +56,7 @@ db::Query& pedidoPrescAbre(db::Query& q, const QString& sql, Params p)
     return q;
 }
 
-int pedidoPrescExecuta(db::Database& banco, db::Transaction& tr, const QString& sql, Params p)
+int pedidoPrescExecuta(db::Database& banco, db::Transaction& tr, const QString& sql, PedPrescParams p)
 {
     db::Query q(&banco, &tr);
     q.setSql(sql);
@@ -68,20 +68,20 @@ int pedidoPrescExecuta(db::Database& banco, db::Transaction& tr, const QString& 
 bool pedidoPrescConflito(const db::Error& e) { return e.hasCode(335544345) || e.hasCode(335544336) || e.hasCode(335544451); }
 
 // The order as it is being written: the header's number and its product rows.
-struct Linha {
+struct PedPrescLinha {
     int codigo = 0;
     double quantidade = 1;
 };
 
-class Escrita {
+class PedPrescEscrita {
 public:
-    Escrita(db::Database& fatura, db::Database& estoque, const DadosPedido& d)
+    PedPrescEscrita(db::Database& fatura, db::Database& estoque, const DadosPedido& d)
         : m_fatura(fatura), m_estoque(estoque), m_trF(&fatura), m_trE(&estoque), m_d(d)
     {
         m_trF.start();
         m_trE.start();
     }
-    ~Escrita()
+    ~PedPrescEscrita()
     {
         if (m_aberta) {
             m_trE.rollback();
@@ -115,7 +115,7 @@ public:
     }
 
     // A product row; the order's rules first: a refusal is the answer.
-    QString linha(const Linha& l)
+    QString linha(const PedPrescLinha& l)
     {
         if (!m_atendimentoLido) {
             m_atendimento = pedido::leAtendimento(m_fatura, m_trF, m_d.atendimento);
@@ -181,14 +181,14 @@ private:
     pedido::Atendimento m_atendimento;
 };
 
-bool pedidoPrescMultidose(Escrita& e, int produto)
+bool pedidoPrescMultidose(PedPrescEscrita& e, int produto)
 {
     db::Query q(&e.estoque(), &e.trE());
     return !pedidoPrescAbre(q, QStringLiteral("SELECT NUMERO FROM PRODUTOS WHERE NUMERO = :P AND MULTIDOSE = 'S'"), {{"P", produto}}).eof();
 }
 
 // Issued to the attendance before today.
-bool pedidoPrescJaSaiu(Escrita& e, double atendimento, const QDate& hoje, int produto)
+bool pedidoPrescJaSaiu(PedPrescEscrita& e, double atendimento, const QDate& hoje, int produto)
 {
     db::Query q(&e.estoque(), &e.trE());
     return !pedidoPrescAbre(q,
@@ -198,36 +198,36 @@ bool pedidoPrescJaSaiu(Escrita& e, double atendimento, const QDate& hoje, int pr
                 .eof();
 }
 
-struct Conteudo {
+struct PedPrescConteudo {
     int codigo = 0;
     int quantidade = 0;
 };
 
 // The dispensable contents of a kit, in the viewer's order (by name).
-QList<Conteudo> pedidoPrescConteudo(Escrita& e, int kit)
+QList<PedPrescConteudo> pedidoPrescConteudo(PedPrescEscrita& e, int kit)
 {
     db::Query q(&e.fatura(), &e.trF());
     pedidoPrescAbre(q,
                     QStringLiteral("SELECT P2.CODIGO, COALESCE(P2.QUANTIDADE, 1) FROM PACOTE2 P2 LEFT JOIN MATMED M ON (M.CODIGOMM = P2.CODIGO) "
                                    "WHERE P2.PACOTE = :K AND (P2.DISPENSAR IS NULL OR P2.DISPENSAR = 'S') ORDER BY M.A_NOME, P2.INDICE"),
                     {{"K", kit}});
-    QList<Conteudo> r;
-    for (; !q.eof(); q.next()) r << Conteudo{q.field(0)->asInteger(), q.field(1)->asInteger()};
+    QList<PedPrescConteudo> r;
+    for (; !q.eof(); q.next()) r << PedPrescConteudo{q.field(0)->asInteger(), q.field(1)->asInteger()};
     return r;
 }
 
 // The product rows of the prescription's solutions.
-QList<Linha> pedidoPrescSolucoes(Escrita& e, const DadosPedido& d, bool listaPrescricao)
+QList<PedPrescLinha> pedidoPrescSolucoes(PedPrescEscrita& e, const DadosPedido& d, bool listaPrescricao)
 {
     db::Query q(&e.fatura(), &e.trF());
     pedidoPrescAbre(q, QStringLiteral("SELECT SOLUCAO, APRESENTACAO, COALESCE(QUANTIDADE, 1) FROM NOTAMED12 WHERE PRESCRICAO = :P ORDER BY SEQUENCIA"),
                     {{"P", d.prescricao}});
-    QList<Linha> r;
+    QList<PedPrescLinha> r;
     for (; !q.eof(); q.next()) {
         const QString parametro = parametroSolucao(q.field(0)->asString(), q.field(1)->asString(), listaPrescricao);
         if (parametro.isEmpty() || !d.parametro) continue;
         const int codigo = d.parametro(parametro).trimmed().toInt();
-        if (codigo > 0) r << Linha{codigo, static_cast<double>(q.field(2)->asInteger())};
+        if (codigo > 0) r << PedPrescLinha{codigo, static_cast<double>(q.field(2)->asInteger())};
     }
     return r;
 }
@@ -268,7 +268,7 @@ QString parametroSolucao(const QString& solucao, const QString& apresentacao, bo
 {
     const QString s = solucao.trimmed();
     const QString a = apresentacao.trimmed();
-    for (const Solucao& x : kSolucoes) {
+    for (const PedPrescSolucao& x : kPedPrescSolucoes) {
         if (x.soPrescricao && !listaPrescricao) continue;
         const QString nome = QString::fromUtf8(x.solucao);
         const bool mesmo = listaPrescricao && nome == QStringLiteral("Fisiológico 0,9%") ? s.left(16) == nome : s == nome;
@@ -282,7 +282,7 @@ QList<int> suprimentosGlicemia() { return {30014, 1380, 80721, 80175, 80741}; }
 Resultado convertePrescricao(db::Database& fatura, db::Database& estoque, const DadosPedido& d, int parte)
 {
     Resultado r;
-    Escrita e(fatura, estoque, d);
+    PedPrescEscrita e(fatura, estoque, d);
     // One station converts a prescription at a time (the nursing schedule's
     // orders hold the same row): the other is told it is taken.
     try {
@@ -313,25 +313,25 @@ Resultado convertePrescricao(db::Database& fatura, db::Database& estoque, const 
 
     // The kits and product rows of the items, worked out before the header.
     QList<pedido::Kit> kits;
-    QList<Linha> linhas;
+    QList<PedPrescLinha> linhas;
     const QDate hoje = d.agora.date();
     const auto compoe = [&](const Item& it) {
         if (it.kit <= 0) return;
-        const QList<Conteudo> conteudo = pedidoPrescConteudo(e, it.kit);
+        const QList<PedPrescConteudo> conteudo = pedidoPrescConteudo(e, it.kit);
         if (!it.kitComoProdutos) {
             int multidose = 0;
-            for (const Conteudo& c : conteudo)
+            for (const PedPrescConteudo& c : conteudo)
                 if (pedidoPrescMultidose(e, c.codigo)) multidose = c.codigo;
             if (multidose > 0 && pedidoPrescJaSaiu(e, d.atendimento, hoje, multidose)) return;
             const int n = multidose > 0 ? it.quantidade : it.doses * it.quantidade;
             for (int i = 0; i < n; ++i) kits << pedido::Kit{it.kit, 1};
             return;
         }
-        for (const Conteudo& c : conteudo) {
+        for (const PedPrescConteudo& c : conteudo) {
             const bool multi = pedidoPrescMultidose(e, c.codigo);
             if (multi && pedidoPrescJaSaiu(e, d.atendimento, hoje, c.codigo)) continue;
             const int n = multi ? c.quantidade : c.quantidade * it.quantidade * it.doses;
-            for (int i = 0; i < n; ++i) linhas << Linha{c.codigo, 1};
+            for (int i = 0; i < n; ++i) linhas << PedPrescLinha{c.codigo, 1};
         }
     };
 
@@ -354,10 +354,10 @@ Resultado convertePrescricao(db::Database& fatura, db::Database& estoque, const 
                         {{"P", d.prescricao}});
         if (!q.eof()) {
             const int c = dosesPorDiaControle(q.field(0)->asString());
-            for (int produto : suprimentosGlicemia()) linhas << Linha{produto, static_cast<double>(c)};
+            for (int produto : suprimentosGlicemia()) linhas << PedPrescLinha{produto, static_cast<double>(c)};
         }
     }
-    for (const Linha& l : linhas) {
+    for (const PedPrescLinha& l : linhas) {
         const QString recusa = e.linha(l);
         if (!recusa.isEmpty()) {
             r.recusa = recusa;
@@ -375,7 +375,7 @@ Resultado pedidoDoses(db::Database& fatura, db::Database& estoque, const DadosPe
 {
     Resultado r;
     if (doses.isEmpty()) return r;
-    Escrita e(fatura, estoque, d);
+    PedPrescEscrita e(fatura, estoque, d);
     e.cabecalho({}, doses.first().dataHora.time().hour());
     for (const Dose& dose : doses) {
         // The hour comes from the dose's moment (0 to 23), never from typing.
@@ -390,7 +390,7 @@ Resultado pedidoDoses(db::Database& fatura, db::Database& estoque, const DadosPe
         return r;
     }
     if (solucoes) {
-        for (const Linha& l : pedidoPrescSolucoes(e, d, false)) {
+        for (const PedPrescLinha& l : pedidoPrescSolucoes(e, d, false)) {
             const QString recusa = e.linha(l);
             if (!recusa.isEmpty()) {
                 r.recusa = recusa;

@@ -65,12 +65,16 @@ TEST(AtualizaBanco, RunsTwiceOnTheDemoDatabaseWithoutHarm)
 {
     std::unique_ptr<db::Database> banco = tav::test::freshDatabase();
     ASSERT_TRUE(core::PodeAlterarEsquema(*banco));
+    // A database of before the pharmacy's dose marks and the request's opinion.
+    for (const char* c : {"ALTER TABLE NOTAMED2 DROP HD23", "ALTER TABLE PRODNPADRAO DROP PARECER"}) {
+        banco->executeImmediate(QString::fromLatin1(c));
+        banco->defaultTransaction()->commit();
+    }
     const core::ResultadoAtualizacao primeira = core::AtualizaBanco(*banco, true);
     EXPECT_TRUE(primeira.executada);
     EXPECT_TRUE(primeira.falhas.isEmpty()) << s(primeira.falhas.join('\n'));
-    // At least the two new tables, their generators and triggers; columns the
-    // schema scripts do not have yet are added too.
-    EXPECT_GE(primeira.aplicados, 6) << s(primeira.ausentes.join('\n'));
+    // What the database lacks is added: the columns dropped above.
+    EXPECT_GE(primeira.aplicados, 2) << s(primeira.ausentes.join('\n'));
     EXPECT_GT(primeira.existentes, 10);
 
     banco->executeImmediate(

@@ -140,7 +140,7 @@ protected:
     QString conteudo(qint64 numero)
     {
         return doEstoque(QStringLiteral("SELECT T FROM (SELECT 'k' || KIT || ':' || COUNT(*) || '/' || SUM(QUANTIDADE) T FROM PV3 WHERE NUMERO = %1 "
-                                        "GROUP BY KIT UNION ALL SELECT 'p' || CODIGO || ':' || COUNT(*) || '/' || SUM(QUANTIDADE) FROM PV2 "
+                                        "GROUP BY KIT UNION ALL SELECT 'p' || CODIGO || ':' || COUNT(*) || '/' || CAST(SUM(QUANTIDADE) AS INTEGER) FROM PV2 "
                                         "WHERE NUMERO = %1 GROUP BY CODIGO) ORDER BY 1")
                              .arg(numero));
     }

@@ -12,12 +12,14 @@
 #include <QtCore/QTime>
 #include <QtCore/QVariant>
 #include <QtTest/QTest>
+#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCalendarWidget>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDateEdit>
 #include <QtWidgets/QGroupBox>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
@@ -169,7 +171,12 @@ protected:
         QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, p);
         QTest::mouseDClick(grade->viewport(), Qt::LeftButton, {}, p);
     }
-    void clica(const char* nome) { QTest::mouseClick(filho<QAbstractButton>(nome), Qt::LeftButton); }
+    // A click on the button's box or text, where the mouse takes it.
+    void clica(const char* nome)
+    {
+        QAbstractButton* b = filho<QAbstractButton>(nome);
+        QTest::mouseClick(b, Qt::LeftButton, {}, qobject_cast<QPushButton*>(b) ? b->rect().center() : QPoint(6, b->height() / 2));
+    }
 
     std::unique_ptr<TCad_PV> janela;
     std::unique_ptr<ScriptedMessages> msgs;
@@ -225,14 +232,21 @@ TEST_F(FarmaciaPrescricao, ADoubleClickTurnsAPartIntoAnOrderOnce)
     loga(7);
     // Discharged today: the viewer asks the cost centre, then the order.
     bool visto = false;
-    tav::test::quandoModal<TMostraPrescricao>(visto, [](TMostraPrescricao* v) {
+    int linhasDuranteConversao = -1;
+    tav::test::quandoModal<TMostraPrescricao>(visto, [this, &linhasDuranteConversao](TMostraPrescricao* v) {
+        // The refresh timer firing meanwhile leaves the list alone.
+        executa("INSERT INTO NOTAMED2 (SEQUENCIA, A_NOTAMED, ORDEM, PARCELA, A_KITS, QUANTIDADE) VALUES (8022, 802, 2, 2, 45, 1)");
+        janela->TimerPrescricaoTimer();
+        linhasDuranteConversao = janela->NotaMed->recordCount();
         auto* cc = v->findChild<QComboBox*>(QStringLiteral("w_CCusto"));
         cc->setCurrentIndex(cc->findData(2));
         QTest::mouseClick(v->findChild<QPushButton*>(QStringLiteral("BitBtn1")), Qt::LeftButton);
     });
+    const int linhasAntes = janela->NotaMed->recordCount();
     duploClique(janela->DbAltGrid2, janela->NotaMed, "A_NOTAMED", 803);
     msgs->verifyDone();
     EXPECT_TRUE(visto);
+    EXPECT_EQ(linhasDuranteConversao, linhasAntes);
     EXPECT_EQ(s(doEstoque(QStringLiteral("SELECT NUMERO || '|' || PRESCRICAO || '|' || CAST(CODIGOINT AS INTEGER) || '|' || CCUSTO FROM PV1 "
                                          "WHERE NUMERO > 500"))),
               "501|803|3|2");
@@ -425,8 +439,10 @@ TEST_F(PedidoNaoPadrao, ANewRequestIsThePrescriptionsAndAChangeNamesTheChanger)
     digita("DBEdit8", QStringLiteral("1 CP 12/12 h"));
     janelaNP->DBMemo1->setFocus();
     QTest::keyClicks(janelaNP->DBMemo1, QStringLiteral("Transplante renal"));
+    EXPECT_TRUE(janelaNP->Confirmar->isEnabled());
     QTest::mouseClick(janelaNP->Confirmar, Qt::LeftButton);
     msgs->verifyDone();
+    EXPECT_EQ(s(janelaNP->Estado->text()), "Navegando...");
     EXPECT_EQ(s(daFatura(QStringLiteral("SELECT PRESCRICAO || '|' || NOMEGEN || '|' || POSOLOGIA || '|' || JUSTIFICATICA || '|' || USER1 || '|' || "
                                         "COALESCE(USER2, 0) FROM PRODNPADRAO"))),
               "801|TACROLIMO|1 CP 12/12 h|Transplante renal|7|0");

@@ -10,6 +10,7 @@
 #include "platform/db/DataSource.h"
 #include "platform/db/Error.h"
 #include "platform/ui/DBControls.h"
+#include "platform/ui/DBRichEdit.h"
 #include "platform/ui/ErrorHandler.h"
 #include "platform/ui/Messages.h"
 
@@ -260,6 +261,10 @@ void RecordWindow::confirm()
         for (DBEdit* e : edits)
             if (e->dataSource() == m_source && !e->commit())
                 db::abort();   // the field's rule has spoken
+        // A memo's text as well (a text field typed and not left).
+        const auto memos = m_window->findChildren<DBRichEdit*>();
+        for (DBRichEdit* m : memos)
+            if (m->dataSource() == m_source && m->isPending() && !m->commit()) db::abort();
     }
     ds->post();
 }

@@ -138,13 +138,13 @@ TEST_F(CopiaPrescricaoBanco, CopyCarriesNoSignatureLockOrNoteAndKeepsEveryOtherC
 {
     executa("UPDATE NOTAMED SET HASH = 'H1', HASH2 = 'H2', EVOLUCAO = 'Febre ontem a noite', INTERCOR = 'Queda do leito', "
             "REPOUSO = 'RELATIVO', ISOLAMENTO = 'CONTATO', USER2 = 9 WHERE A_NOTAMED = 500");
-    executa("UPDATE NOTAMED2 SET HASH3 = 'H3', QY1 = CURRENT_TIMESTAMP, QC1 = 52, OBS = 'APOS REFEICAO', VIA = 'ORAL', "
+    executa("UPDATE NOTAMED2 SET HASH3 = 'H3', QY1 = CURRENT_TIMESTAMP, QC1 = 52, HD10 = 1, OBS = 'APOS REFEICAO', VIA = 'ORAL', "
             "POSOLOGIA = '6/6H' WHERE A_NOTAMED = 500 AND MEDICAMENT = 'DIPIRONA'");
     executa("UPDATE NOTAMED4 SET OBSERVACAO = 'DE 4/4H', INTERVALO = '4/4H' WHERE PRESCRICAO = 500");
     const int novo = prescricao::CopiaPrescricao(*SGBD()->Fatura, pedido(0, QStringLiteral("7")));
     ASSERT_GT(novo, 500);
     // Columns the copy must leave empty, and those it writes anew.
-    const QRegularExpression limpa(QStringLiteral("^(HASH[0-9]*|(OK|QX|QC|QY)[0-9]+|IMPRESSO|DATAHORATRAVA|EVOLUCAO|INTERCOR|USER2|DATA2|"
+    const QRegularExpression limpa(QStringLiteral("^(HASH[0-9]*|(OK|QX|QC|QY|HD)[0-9]+|IMPRESSO|DATAHORATRAVA|EVOLUCAO|INTERCOR|USER2|DATA2|"
                                                   "DATAUSER2|IP1|VERSAO1|PARCELA|NUMEROREF|CPSIMPOR|SUSPENSO.*)$"));
     const QRegularExpression propria(QStringLiteral("^(USER1|DATA1|DATAUSER1|IP|VERSAO|DATAHORA|DATAHORAVALIDADEINI|DATAHORAVALIDADE|HORAINICIO)$"));
     const struct {

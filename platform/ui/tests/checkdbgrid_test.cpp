@@ -137,10 +137,12 @@ TEST_F(CheckGrid, VariasLinhasEscolhidasComCtrlEShift)
     EXPECT_EQ(grade->selectedRowNumbers(), QList<int>({0, 2}));
     clicaCom(0, Qt::ControlModifier);
     EXPECT_EQ(grade->selectedRowNumbers(), QList<int>({2}));
-    clicaCom(3, Qt::ShiftModifier);
-    EXPECT_EQ(grade->selectedRowNumbers(), QList<int>({2, 3}));
+    // Shift: from the row clicked last to this one.
     clicaCom(1, Qt::NoModifier);
-    EXPECT_EQ(grade->selectedRowNumbers(), QList<int>({1}));
+    clicaCom(3, Qt::ShiftModifier);
+    EXPECT_EQ(grade->selectedRowNumbers(), QList<int>({1, 2, 3}));
+    clicaCom(2, Qt::NoModifier);
+    EXPECT_EQ(grade->selectedRowNumbers(), QList<int>({2}));
     // Choosing rows ticks nothing.
     EXPECT_EQ(gravado(3).toStdString(), "");
 }

@@ -1,5 +1,6 @@
 #include <QtGui/QAction>
 #include <QtGui/QKeyEvent>
+#include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
@@ -9,7 +10,9 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Database.h"
+#include "platform/db/Field.h"
 #include "platform/ui/DBControls.h"
+#include "platform/ui/DBRichEdit.h"
 #include "platform/ui/RecordWindow.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestDatabase.h"
@@ -325,4 +328,22 @@ TEST_F(RecordWindowTest, MenuActionsFollowTheSameState)
     ds->fieldByName(QStringLiteral("NOME"))->setAsString(QStringLiteral("Portaria"));
     gravar.trigger();
     EXPECT_EQ(rowsNamed(QStringLiteral("Portaria")), 1);
+}
+
+// A memo typed into and not left: "Confirmar" stores its text with the row.
+TEST_F(RecordWindowTest, ConfirmWritesTheMemoBeingTyped)
+{
+    auto* memo = new DBRichEdit(window);
+    memo->setPlainField(true);
+    memo->setDataSource(source);
+    memo->setDataField(QStringLiteral("NOME"));
+    window->layout()->addWidget(memo);
+    ds->open();
+    state->include();
+    memo->setFocus();
+    QTest::keyClicks(memo, QStringLiteral("FARMACIA"));
+    ASSERT_TRUE(memo->isPending());
+    QTest::mouseClick(buttons[RecordWindow::Confirm], Qt::LeftButton);
+    EXPECT_EQ(ds->state(), db::State::Browse);
+    EXPECT_EQ(ds->fieldByName(QStringLiteral("NOME"))->asString().toStdString(), "FARMACIA");
 }
