@@ -30,6 +30,7 @@
 #include "inpatient/RegistroInternacao.h"
 #include "pharmacy/Cad_PV.h"
 #include "pharmacy/GeraPedido1.h"
+#include "pharmacy/ImpressoesPrescricao.h"
 #include "pharmacy/MostraPrescricao.h"
 #include "pharmacy/PedidoPrescricao.h"
 #include "pharmacy/PedidoProdutos.h"
@@ -44,7 +45,6 @@
 #include "platform/ui/DBControls.h"
 #include "platform/ui/ErrorHandler.h"
 #include "platform/ui/Messages.h"
-#include "prescription/Ficha_PrescricaoItens.h"
 #include "ui_Cad_PV.h"
 
 namespace {
@@ -385,10 +385,9 @@ void TCad_PV::BotaoConsultaAprazaClick()
 void TCad_PV::BitBtn9Click()
 {
     if (!IPD->active() || IPD->isEmpty()) return;
+    if (!farmacia::fichaItensPrescricao()) return;
     TimerPrescricao->stop();
-    TFicha_PrescricaoItens ficha;
-    ficha.SelecionaPrescricao(IPD->fieldByName(QStringLiteral("PRESCRICAO"))->asInteger());
-    mostraImpressao(ficha.Documento(), false);
+    mostraImpressao(farmacia::fichaItensPrescricao()(IPD->fieldByName(QStringLiteral("PRESCRICAO"))->asInteger()), false);
     TimerPrescricao->start();
 }
 

@@ -1,8 +1,10 @@
 #include "pharmacy/PedidoPrescricao.h"
+#include "pharmacy/ImpressoesPrescricao.h"
 
 #include <QtCore/QDate>
 #include <QtCore/QTime>
 #include <QtCore/QVariant>
+#include <functional>
 #include <initializer_list>
 #include <utility>
 
@@ -11,6 +13,7 @@
 #include "platform/db/Error.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
+#include "platform/report/Document.h"
 
 namespace farmacia {
 
@@ -402,6 +405,12 @@ Resultado pedidoDoses(db::Database& fatura, db::Database& estoque, const DadosPe
     e.grava();
     r.numero = e.numero();
     return r;
+}
+
+std::function<report::Document(int n)>& fichaItensPrescricao()
+{
+    static std::function<report::Document(int)> f;
+    return f;
 }
 
 }  // namespace farmacia

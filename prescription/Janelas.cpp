@@ -3,6 +3,8 @@
 #include <QtCore/QString>
 #include <QtWidgets/QWidget>
 
+#include "pharmacy/ImpressoesPrescricao.h"
+#include "platform/report/Document.h"
 #include "platform/ui/WindowRegistry.h"
 #include "prescription/AvisoCCIH.h"
 #include "prescription/Cad_Aprasamento.h"
@@ -11,6 +13,7 @@
 #include "prescription/Cad_PrescricaoPadrao.h"
 #include "prescription/Cad_Solucoes.h"
 #include "prescription/FiltroData.h"
+#include "prescription/Ficha_PrescricaoItens.h"
 #include "prescription/HorariosPrescricao.h"
 #include "prescription/Pacote_Seleciona.h"
 
@@ -18,6 +21,12 @@ namespace prescription {
 
 void registerWindows(ui::WindowRegistry& registro)
 {
+    // The pharmacy's order window prints the items sheet of a scheduled dose's prescription.
+    farmacia::fichaItensPrescricao() = [](int n) {
+        TFicha_PrescricaoItens ficha;
+        ficha.SelecionaPrescricao(n);
+        return ficha.Documento();
+    };
     // The package item picker of the account and exam requests.
     registro.add<TPacote_Seleciona>();
     // The inpatient prescription: the menu "Prescrição" and the physician's record's "Gerar".
