@@ -1,12 +1,23 @@
 #pragma once
 // The services catalogue of a price table: the procedures of the table
-// chosen at the top, and the page that imports a price table from a
-// spreadsheet into it.
+// chosen at the top, the page that imports a price table from a
+// spreadsheet into it, and the page "Atualiza SUS" that turns the public
+// system's monthly procedure tables into a new price table.
 #include <QtWidgets/QWidget>
+#include <functional>
+#include <memory>
 
 class QComboBox;
+class QMenu;
+class QPushButton;
 class QTabWidget;
 class TFrImportExcel;
+namespace Ui {
+class TCad_Servicos;
+}
+namespace sigtap {
+struct Previa;
+}
 
 namespace db {
 class DataSource;
@@ -30,6 +41,24 @@ public:
     // target, up to 5000 sheet rows.
     void PageControl1Change();
 
+    // "Atualiza SUS": the file button, the preview of the tab shown,
+    // "Criar Tabela", one relation file alone (the menu of "Importar
+    // Arquivo"), and step 2 of the compatibility file.
+    void SpeedButton5Click();
+    void btnImportarClick();
+    void btnCriaTabelaClick();
+    void importaSozinho(const QString& metodo);
+    void ProcedimentoRegistro1Click();
+    void SpeedButton10Click();
+    // "Retirar acentuação e duplo espaço": the clean-up of the table shown
+    // from the current service to the end of the list.
+    void BitBtn1Click();
+
+    // The price table created by the last "Criar Tabela" (0 before one).
+    int TabelaServIns = 0;
+    // The open dialog of the file buttons (replaced by tests).
+    std::function<QString()> escolheArquivo;
+
     db::Query* TabelaHon = nullptr;
     db::Query* Servicos = nullptr;
     db::DataSource* DataSource1 = nullptr;
@@ -39,4 +68,13 @@ public:
     QWidget* TabImportar = nullptr;
     ui::DBGrid* GradeServicos = nullptr;
     TFrImportExcel* FrImportExcel = nullptr;
+    QWidget* tbAtualizaSUS = nullptr;
+    QPushButton* BitBtn1 = nullptr;
+    QMenu* PopupMenu1 = nullptr;
+    std::unique_ptr<Ui::TCad_Servicos> m_ui;
+
+private:
+    void recarregaTabelas();
+    bool m_limpaRegistros = false;
+    void mostraPrevia(const sigtap::Previa& p);
 };

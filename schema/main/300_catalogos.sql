@@ -21,9 +21,10 @@ CREATE TABLE TECNICO (
   CONSTRAINT PK_TECNICO PRIMARY KEY (FORNECEDOR)
 );
 
--- Occupations of the public health system (CBO).
+-- Occupations of the public health system (CBO): six characters, some with
+-- a letter (2231F9); ID numbers the rows as the procedure tables load them.
 CREATE TABLE CBOSUS (
-  CODIGO     INTEGER NOT NULL,
+  CODIGO     VARCHAR(6) NOT NULL,
   DESCRICAO  VARCHAR(150),
   CONSTRAINT PK_CBOSUS PRIMARY KEY (CODIGO)
 );
@@ -67,13 +68,14 @@ CREATE TABLE TB_LOGRADOURO (
   CONSTRAINT PK_TB_LOGRADOURO PRIMARY KEY (LOGR_CODIGO)
 );
 
--- CID-10 codes accepted with a procedure code.
+-- CID-10 codes accepted with a procedure code, per price table: each load
+-- of the procedure tables files them again under the table it creates.
 CREATE TABLE CIDPROC (
   CODIGOAMB  VARCHAR(10) NOT NULL,
   CID10      VARCHAR(4) NOT NULL,
-  TABELA     INTEGER,
-  CONSTRAINT PK_CIDPROC PRIMARY KEY (CODIGOAMB, CID10)
+  TABELA     INTEGER
 );
+CREATE INDEX CIDPROC_CODIGOAMB ON CIDPROC (CODIGOAMB, CID10);
 
 -- Standard exam reports, their mnemonics, and the procedures they belong to.
 CREATE TABLE LAUDOPADRX (

@@ -15,6 +15,7 @@
 #include "data/tests/AtendimentoFixture.h"
 #include "lookups/Consulta.h"
 #include "sus/Compatibilidade.h"
+#include "sus/Sigtap.h"
 #include "tests/support/QuandoModal.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/StdString.h"
@@ -145,4 +146,21 @@ TEST_F(Compatibilidade, ProfessionalLookupOpensOnF1OrALetter)
     EXPECT_EQ(s(d.edMedico->text()), "12");
     d.hide();
     setConsulta(nullptr);
+}
+
+// The compatibility file loaded twice (step 2 pressed again): one row per
+// compatibility, and the picker lists each compatible procedure once.
+TEST_F(Compatibilidade, AFileLoadedTwiceListsEachCompatibleProcedureOnce)
+{
+    const QList<QStringList> linhas{{"0301010072", "01", "0202020101", "02", "0", "0001", "202604"},
+                                    {"0301010072", "01", "0202020102", "02", "0", "0003", "202604"}};
+    EXPECT_EQ(sigtap::importaCompatibilidade(*sgbd->TransFatura, linhas), 2);
+    EXPECT_EQ(sigtap::importaCompatibilidade(*sgbd->TransFatura, linhas), 0);
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM RL_PROC_COMPATIVEL WHERE COMPETENCIA = '042026'").toInt(), 2);
+    TCompatibilidade d;
+    d.setProperty("codigo_principal", QStringLiteral("0301010072"));
+    d.setProperty("competencia", QStringLiteral("042026"));
+    d.FormActivate();
+    ASSERT_EQ(d.DBGrid1->rowCount(), 2);
+    EXPECT_EQ(s(d.DBGrid1->item(1, 2)->text()), "3");
 }

@@ -1,0 +1,115 @@
+// The page "Atualiza SUS" of the services catalogue, driven as its user
+// does: the file chosen, the preview, the origin and the name typed,
+// "Criar Tabela", the same name again, and the compatibility file in two
+// steps, twice.
+#include <gtest/gtest.h>
+
+#include <QtCore/QTemporaryDir>
+#include <QtCore/QVariant>
+#include <QtTest/QTest>
+#include <QtWidgets/QTabBar>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QTabWidget>
+#include <QtWidgets/QTableWidget>
+#include <QtWidgets/QToolButton>
+
+#include "data/tests/DataFixture.h"
+#include "integrations/Cad_Servicos.h"
+#include "platform/db/Query.h"
+#include "sus/tests/PastaSigtap.h"
+#include "tests/support/Conduz.h"
+#include "tests/support/ScriptedMessages.h"
+#include "tests/support/StdString.h"
+#include "ui_Cad_Servicos.h"
+
+using tav::test::s;
+using tav::test::ScriptedMessages;
+
+namespace {
+
+class AtualizaSUS : public DadosFixture {
+protected:
+    void SetUp() override
+    {
+        DadosFixture::SetUp();
+        ASSERT_TRUE(pastaSus.isValid());
+        escrevePastaSigtap(pastaSus.path(), QStringLiteral("202603"), QStringLiteral("CLINICOS"));
+        escreveArquivoSigtap(pastaSus.path(), QStringLiteral("rl_procedimento_compativel.txt"),
+                             {QStringLiteral("03010100720102020100150200001202603"), QStringLiteral("03010100720104010100150100002202603")});
+    }
+    QTemporaryDir pastaSus;
+};
+
+}  // namespace
+
+TEST_F(AtualizaSUS, TheAdministratorCreatesATableFromTheFolderAndLoadsTheCompatibilities)
+{
+    TCad_Servicos janela;
+    ASSERT_TRUE(tav::test::mostraAtiva(&janela));
+    Ui::TCad_Servicos& u = *janela.m_ui;
+    janela.PageControl1->setCurrentWidget(janela.tbAtualizaSUS);
+    const QString arquivo = pastaSus.path() + QStringLiteral("/tb_grupo.txt");
+    janela.escolheArquivo = [arquivo] { return arquivo; };
+    tav::test::clica(u.SpeedButton5);
+    EXPECT_EQ(s(u.edArquivo->text()), s(arquivo));
+    EXPECT_FALSE(u.btnCriaTabela->isEnabled());
+
+    ScriptedMessages respostas;
+    respostas.expect(ui::MsgKind::Information, QStringLiteral("Importação realizada com sucesso"));
+    tav::test::clica(u.btnImportar);
+    ASSERT_EQ(u.sgTabela->rowCount(), 4);   // every line, the last one without a break included
+    EXPECT_EQ(s(u.sgTabela->item(0, 8)->text()), "833");
+    EXPECT_EQ(s(u.sgTabela->item(3, 0)->text()), "0802010016");
+    ASSERT_TRUE(u.btnCriaTabela->isEnabled());
+
+    u.DBLookupComboBox3->setCurrentIndex(u.DBLookupComboBox3->findData(12));
+    tav::test::clica(u.edTabela);
+    tav::test::digita(u.edTabela, QStringLiteral("sus abril"));
+    EXPECT_EQ(s(u.edTabela->text()), "SUS ABRIL");
+    respostas.expect(ui::MsgKind::Confirmation, QStringLiteral("Deseja realmente criar a tabela SUS ABRIL?"), ui::Answer::Yes)
+        .expect(ui::MsgKind::Information, QStringLiteral("Processo de importação concluido"));
+    tav::test::clica(u.btnCriaTabela);
+    const int nova = valor("SELECT NUMERO FROM TABELAHON WHERE DESCRICAO = 'SUS ABRIL'").toInt();
+    ASSERT_GT(nova, 0);
+    EXPECT_EQ(janela.TabelaServIns, nova);
+    EXPECT_EQ(janela.tabelaAtual().toInt(), nova);   // the list shows the new table
+    EXPECT_EQ(janela.Servicos->recordCount(), 4);
+    EXPECT_FALSE(u.btnCriaTabela->isEnabled());
+    EXPECT_FALSE(u.lbStatusImport->isVisible());
+    EXPECT_EQ(s(u.w_LabelNome->text()), "Detalhe - TB_DETALHE");
+
+    // The same name after a new preview: refused, nothing more written.
+    const int servicos = valor("SELECT COUNT(*) FROM SERVICOS").toInt();
+    respostas.expect(ui::MsgKind::Information, QStringLiteral("Importação realizada com sucesso"));
+    tav::test::clica(u.btnImportar);
+    respostas.expect(ui::MsgKind::Confirmation, QStringLiteral("Deseja realmente criar a tabela SUS ABRIL?"), ui::Answer::Yes)
+        .expect(ui::MsgKind::Error, QStringLiteral("A tabela SUS ABRIL já existe"));
+    tav::test::clica(u.btnCriaTabela);
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM SERVICOS").toInt(), servicos);
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM TABELAHON WHERE DESCRICAO = 'SUS ABRIL'").toInt(), 1);
+
+    // The compatibility file, step 1 and step 2, twice: one row per compatibility.
+    QTest::mouseClick(u.PageControlArquivo->tabBar(), Qt::LeftButton, {}, u.PageControlArquivo->tabBar()->tabRect(1).center());
+    ASSERT_EQ(u.PageControlArquivo->currentWidget(), u.tabCompatibilidade);
+    janela.escolheArquivo = [this] { return pastaSus.path() + QStringLiteral("/rl_procedimento_compativel.txt"); };
+    tav::test::clica(u.SpeedButton8);
+    EXPECT_FALSE(u.edArquivoCompatibilidade->text().isEmpty());
+    for (int vez = 0; vez < 2; ++vez) {
+        respostas.expect(ui::MsgKind::Information, QStringLiteral("Processamento realizada com sucesso"));
+        tav::test::clica(u.SpeedButton9);
+        ASSERT_EQ(u.sgTabela->rowCount(), 2);
+        EXPECT_EQ(s(u.sgTabela->horizontalHeaderItem(6)->text()), "COMPETENCIA");
+        respostas.expect(ui::MsgKind::Confirmation, QStringLiteral("Tem certeza que deseja importar o arquivo selecionado?"), ui::Answer::Yes)
+            .expect(ui::MsgKind::Information, QStringLiteral("Importação realizada com sucesso."));
+        tav::test::clica(u.SpeedButton10);
+        EXPECT_EQ(s(u.SpeedButton10->text()), "2º Passo -  Importar Arquivo");
+    }
+    EXPECT_EQ(s(valor("SELECT LIST(CODIGO_COMPATIVEL || ':' || QTDE_PERMITIDA || ':' || COMPETENCIA, ',') FROM (SELECT * FROM "
+                      "RL_PROC_COMPATIVEL WHERE CODIGO_PRINCIPAL = '0301010072' AND COMPETENCIA = '032026' ORDER BY CODIGO_COMPATIVEL)")
+                    .toString()),
+              "0202010015:1:032026,0401010015:2:032026");
+    respostas.verifyDone();
+}
