@@ -17,6 +17,7 @@
 #include <QtWidgets/QTableWidget>
 #include <QtWidgets/QToolButton>
 
+#include "data/Acessos.h"
 #include "data/Dados.h"
 #include "data/RegrasCadastro.h"
 #include "data/U_SGBD.h"
@@ -243,6 +244,7 @@ void TCad_Servicos::btnImportarClick()
 
 void TCad_Servicos::btnCriaTabelaClick()
 {
+    ExigeDireito(this, "INCLUIR");
     const QString nome = m_ui->edTabela->text();
     if (nome.trimmed().isEmpty()) {
         ui::showMessage(ui::MsgKind::Error, QStringLiteral("Primeiro digite o nome da tabela a ser criada"), ui::Buttons::Ok,
@@ -302,6 +304,7 @@ void TCad_Servicos::btnCriaTabelaClick()
 
 void TCad_Servicos::importaSozinho(const QString& metodo)
 {
+    ExigeDireito(this, "INCLUIR");
     const bool limpa = m_limpaRegistros;
     m_limpaRegistros = false;
     const sigtap::Leitor& l = sigtap::leitor(metodo);
@@ -323,6 +326,7 @@ void TCad_Servicos::importaSozinho(const QString& metodo)
 
 void TCad_Servicos::ProcedimentoRegistro1Click()
 {
+    ExigeDireito(this, "INCLUIR");
     m_limpaRegistros = ui::showMessage(ui::MsgKind::Confirmation, QStringLiteral("Deseja Manter Registro anteriores?"), ui::Buttons::YesNo) ==
                        ui::Answer::No;
     importaSozinho(QStringLiteral("ImportaProcedimentoRegistro"));
@@ -330,6 +334,7 @@ void TCad_Servicos::ProcedimentoRegistro1Click()
 
 void TCad_Servicos::SpeedButton10Click()
 {
+    ExigeDireito(this, "INCLUIR");
     if (ui::showMessage(ui::MsgKind::Confirmation, QStringLiteral("Tem certeza que deseja importar o arquivo selecionado?"),
                         ui::Buttons::YesNo) != ui::Answer::Yes)
         return;
@@ -354,6 +359,7 @@ void TCad_Servicos::SpeedButton10Click()
 
 void TCad_Servicos::BitBtn1Click()
 {
+    ExigeDireito(this, "ALTERAR");
     if (!tabelaAtual().isValid() || !Servicos->active() || Servicos->isEmpty()) return;
     const std::optional<QString> d =
         ui::inputBox(QStringLiteral("Número de Decimais para Arredondamento da Tabela:"), QStringLiteral("Quant. de Digitos"), QStringLiteral("2"));

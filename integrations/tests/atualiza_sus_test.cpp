@@ -16,6 +16,7 @@
 #include <QtWidgets/QTableWidget>
 #include <QtWidgets/QToolButton>
 
+#include "data/Sessao.h"
 #include "data/tests/DataFixture.h"
 #include "integrations/Cad_Servicos.h"
 #include "platform/db/Query.h"
@@ -40,6 +41,11 @@ protected:
         escreveArquivoSigtap(pastaSus.path(), QStringLiteral("rl_procedimento_compativel.txt"),
                              {QStringLiteral("03010100720102020100150200001202603"), QStringLiteral("03010100720104010100150100002202603")});
     }
+    void TearDown() override
+    {
+        Sessao() = TSessao();
+        DadosFixture::TearDown();
+    }
     QTemporaryDir pastaSus;
 };
 
@@ -47,6 +53,8 @@ protected:
 
 TEST_F(AtualizaSUS, TheAdministratorCreatesATableFromTheFolderAndLoadsTheCompatibilities)
 {
+    criaDados();
+    Sessao().UsuarioEmUso = QStringLiteral("1");   // the administrator
     TCad_Servicos janela;
     ASSERT_TRUE(tav::test::mostraAtiva(&janela));
     Ui::TCad_Servicos& u = *janela.m_ui;
