@@ -22,12 +22,26 @@ TextCapture captureText(const Document& doc)
             case ElementKind::Barcode: text = e.text; break;
             case ElementKind::RichText: text = e.plainText; break;
             case ElementKind::Image: text = QStringLiteral("[imagem]"); break;
-            case ElementKind::Shape: text = QStringLiteral("[forma]"); break;
+            case ElementKind::Shape: text = shapeDescription(e); break;
             }
             cap.items.push_back({page.number, e.rect.x(), e.rect.y(), e.rect.width(), e.rect.height(), text});
         }
     }
     return cap;
+}
+
+QString shapeDescription(const Element& e)
+{
+    const bool area = e.shape == ShapeType::Rectangle || e.shape == ShapeType::Ellipse;
+    if (!area || !e.background.isValid()) return QStringLiteral("[forma]");
+    switch (e.brush) {
+    case BrushStyle::Solid: break;
+    case BrushStyle::BDiagonal: return QStringLiteral("[forma hachurada /]");
+    case BrushStyle::FDiagonal: return QStringLiteral("[forma hachurada \\]");
+    case BrushStyle::Cross: return QStringLiteral("[forma hachurada +]");
+    case BrushStyle::DiagCross: return QStringLiteral("[forma hachurada x]");
+    }
+    return QStringLiteral("[forma]");
 }
 
 std::vector<CapturedItem> TextCapture::find(const QString& text) const
@@ -196,7 +210,7 @@ std::vector<OutsideSheet> outsideSheet(const Document& doc)
                                 t.bottom() <= folha.bottom();
             if (!dentro)
                 out.push_back({page.number, e.kind == ElementKind::Frame ? QStringLiteral("[moldura]")
-                                            : e.kind == ElementKind::Shape ? QStringLiteral("[forma]")
+                                            : e.kind == ElementKind::Shape ? shapeDescription(e)
                                                                            : captureNome(e),
                                tinta});
         }

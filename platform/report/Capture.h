@@ -38,6 +38,11 @@ public:
 
 TextCapture captureText(const Document& doc);
 
+struct Element;
+// What a capture says of a shape: "[forma]", or for a hatched fill
+// "[forma hachurada /]" (with "/", a backslash, "+" or "x" after the lines it draws).
+QString shapeDescription(const Element& e);
+
 // A text line drawn wider than its box, or a rich text whose content is: the
 // printer cuts it at the box's sides; or the lines of a memo or a rich text
 // its box did not show (a band that does not grow clips them, even at the

@@ -33,6 +33,7 @@ struct Element {
     Frame frame;           // Frame
     ShapeType shape = ShapeType::Rectangle;
     double penWidth = 0.2; // Shape, mm
+    BrushStyle brush = BrushStyle::Solid;   // Shape: fill of `background`
     QImage image;
     bool keepAspect = true;
     BarcodeType barcode = BarcodeType::Code128;

@@ -50,6 +50,12 @@ constexpr double minimumFontSize = 6.0;
 
 enum class ItemKind { Label, DbText, Expression, Memo, RichText, Image, Shape, SystemData, Barcode };
 enum class ShapeType { Rectangle, HorizontalLine, VerticalLine, Ellipse };
+// How a shape's inside is filled with its background colour: whole, or
+// hatched with thin lines of that colour (diagonal rising to the right,
+// falling to the right, horizontal and vertical, or both diagonals) over
+// what lies beneath. The hatching is drawn as lines a fixed distance apart
+// in millimetres, so screen, paper and PDF show the same pattern.
+enum class BrushStyle { Solid, BDiagonal, FDiagonal, Cross, DiagCross };
 enum class BarcodeType { Code128, Code39, Ean13, Interleaved2of5, QrCode };
 // What a system data item shows. Page items take a format where %1 is the
 // page number and %2 the pages of the whole job; dates take a Qt date format.
@@ -118,6 +124,7 @@ public:
     ShapeItem(const QRectF& rect, ShapeType shape) : Item(ItemKind::Shape, rect), shape(shape) {}
     ShapeType shape;
     double penWidth = 0.2;       // mm
+    BrushStyle brush = BrushStyle::Solid;   // fill of `background`, when that is set
     // In a band that stretches: a frame or a vertical rule grows with the
     // band, a rule along its foot moves down with it.
     bool followsStretch = false;

@@ -493,6 +493,7 @@ void Paginator::renderItem(const Item& item, const Band& band, db::Query* ds, Bl
         e.rect = r;
         e.shape = shape.shape;
         e.penWidth = shape.penWidth;
+        e.brush = shape.brush;
         e.color = item.color;
         e.background = item.background;
         push(std::move(e));

@@ -9,11 +9,13 @@
 #include <QtGui/QPageLayout>
 #include <QtGui/QPageSize>
 #include <QtGui/QPainter>
+#include <QtGui/QPainterPath>
 #include <QtGui/QPdfWriter>
 #include <QtGui/QTextDocument>
 #include <QtPrintSupport/QPrinter>
 #include <QtPrintSupport/QPrinterInfo>
 
+#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -149,11 +151,51 @@ void drawImage(QPainter& p, const Element& e, const Scale& s)
     p.drawImage(r, e.image);
 }
 
+// Distance between the lines of a hatched fill and their width, mm: a
+// 3 mm marker shows four lines, plainly apart on screen and on paper.
+constexpr double kHatchStep = 0.7;
+constexpr double kHatchWidth = 0.15;
+
+// The hatching of a shape's inside: lines of its background colour, laid
+// out in millimetres from the shape's corner and clipped to its outline.
+void drawHatch(QPainter& p, const Element& e, const Scale& s)
+{
+    const QRectF r = e.rect;
+    QPainterPath outline;
+    if (e.shape == ShapeType::Ellipse) outline.addEllipse(s(r));
+    else outline.addRect(s(r));
+    p.save();
+    p.setClipPath(outline, Qt::IntersectClip);
+    p.setPen(pen(e.background, s(kHatchWidth)));
+    p.setBrush(Qt::NoBrush);
+    const auto line = [&](double x1, double y1, double x2, double y2) {
+        p.drawLine(QPointF(s(x1), s(y1)), QPointF(s(x2), s(y2)));
+    };
+    const double diag = kHatchStep * std::sqrt(2.0);
+    const bool rising = e.brush == BrushStyle::BDiagonal || e.brush == BrushStyle::DiagCross;
+    const bool falling = e.brush == BrushStyle::FDiagonal || e.brush == BrushStyle::DiagCross;
+    // "/": x + y constant; "\": x - y constant.
+    if (rising)
+        for (double c = r.left() + r.top() + diag / 2; c < r.right() + r.bottom(); c += diag)
+            line(c - r.bottom(), r.bottom(), c - r.top(), r.top());
+    if (falling)
+        for (double c = r.left() - r.bottom() + diag / 2; c < r.right() - r.top(); c += diag)
+            line(c + r.top(), r.top(), c + r.bottom(), r.bottom());
+    if (e.brush == BrushStyle::Cross) {
+        for (double y = r.top() + kHatchStep / 2; y < r.bottom(); y += kHatchStep) line(r.left(), y, r.right(), y);
+        for (double x = r.left() + kHatchStep / 2; x < r.right(); x += kHatchStep) line(x, r.top(), x, r.bottom());
+    }
+    p.restore();
+}
+
 void drawShape(QPainter& p, const Element& e, const Scale& s)
 {
     const QRectF r = s(e.rect);
+    const bool area = e.shape == ShapeType::Rectangle || e.shape == ShapeType::Ellipse;
+    const bool hatched = area && e.background.isValid() && e.brush != BrushStyle::Solid;
+    if (hatched) drawHatch(p, e, s);
     p.setPen(pen(e.color, s(e.penWidth)));
-    p.setBrush(e.background.isValid() ? QBrush(e.background) : Qt::NoBrush);
+    p.setBrush(e.background.isValid() && !hatched ? QBrush(e.background) : Qt::NoBrush);
     switch (e.shape) {
     case ShapeType::Rectangle: p.drawRect(r); break;
     case ShapeType::Ellipse: p.drawEllipse(r); break;
@@ -250,7 +292,7 @@ bool sameElement(const Element& a, const Element& b)
     case ElementKind::Image:
         return a.keepAspect == b.keepAspect && (a.image.cacheKey() == b.image.cacheKey() || a.image == b.image);
     case ElementKind::Shape:
-        return a.shape == b.shape && a.penWidth == b.penWidth;
+        return a.shape == b.shape && a.penWidth == b.penWidth && a.brush == b.brush;
     case ElementKind::Barcode:
         return a.barcode == b.barcode && (a.symbol == b.symbol || (a.symbol && b.symbol && a.symbol->ok == b.symbol->ok));
     case ElementKind::Frame:

@@ -388,6 +388,107 @@ TEST(PdfExport, SharedContentIsWrittenOnceAndPagesPrintAsAlone)
     }
 }
 
+// Hatched fills: lines of the fill colour over white, in the direction the
+// style names, clipped to the outline; the capture says which hatching; the
+// PDF shows the same pattern the screen does.
+struct Hachura {
+    BrushStyle brush;
+    ShapeType shape;
+    const char* descricao;
+    int dx, dy;   // a walk along the lines: the ink does not change
+    int cx, cy;   // a walk across them: it changes at every line
+};
+
+int inkChanges(const QImage& img, QPoint from, int dx, int dy, int steps)
+{
+    int changes = 0;
+    bool last = false;
+    for (int i = 0; i < steps; ++i) {
+        const QColor c(img.pixel(from.x() + dx * i, from.y() + dy * i));
+        const bool ink = c.red() + c.green() + c.blue() < 600;
+        if (i > 0 && ink != last) ++changes;
+        last = ink;
+    }
+    return changes;
+}
+
+double inkShare(const QImage& img, const QRect& box)
+{
+    int ink = 0;
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x) {
+            const QColor c(img.pixel(x, y));
+            if (c.red() + c.green() + c.blue() < 600) ++ink;
+        }
+    return double(ink) / (box.width() * box.height());
+}
+
+TEST(ShapeItems, HatchedFillsDrawTheirLinesAlikeOnScreenAndInPdf)
+{
+    const Hachura casos[] = {
+        {BrushStyle::BDiagonal, ShapeType::Ellipse, "[forma hachurada /]", 1, -1, 1, 1},
+        {BrushStyle::FDiagonal, ShapeType::Rectangle, "[forma hachurada \\]", 1, 1, 1, -1},
+        {BrushStyle::Cross, ShapeType::Rectangle, "[forma hachurada +]", 0, 0, 1, 0},
+        {BrushStyle::DiagCross, ShapeType::Rectangle, "[forma hachurada x]", 0, 0, 1, 0},
+        {BrushStyle::Solid, ShapeType::Rectangle, "[forma]", 1, 0, 0, 0},
+    };
+    const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+    const double dpi = 300, k = dpi / 25.4;
+    for (const Hachura& c : casos) {
+        SCOPED_TRACE(c.descricao);
+        Report r;
+        r.setCustomPage(60, 60, Orientation::Portrait, Margins{0, 0, 0, 0});
+        ShapeItem& s = r.addBand(BandType::Detail, 40).addShape(10, 10, 30, 30, c.shape, 0.3);
+        s.background = QColor(128, 0, 128);
+        s.brush = c.brush;
+        const Document doc = r.layout();
+        EXPECT_EQ(captureText(doc).texts(), QStringList{QString::fromUtf8(c.descricao)});
+
+        const QImage tela = renderPageImage(doc, 0, dpi);
+        // Half a step off the centre: between two lines of any hatching.
+        const QPoint centro(qRound(25 * k), qRound(25.35 * k));
+        const int passos = qRound(8 * k);
+        const QRect miolo(qRound(20 * k), qRound(20 * k), qRound(10 * k), qRound(10 * k));
+        const double share = inkShare(tela, miolo);
+        if (c.brush == BrushStyle::Solid) {
+            EXPECT_EQ(QColor(tela.pixel(centro)), QColor(128, 0, 128));
+            continue;
+        }
+        // Lines, not a solid fill, and white between them.
+        EXPECT_GT(share, 0.1);
+        EXPECT_LT(share, 0.7);
+        EXPECT_GE(inkChanges(tela, centro, c.cx, c.cy, passos), 10);
+        if (c.dx || c.dy) {
+            const QPoint naLinha = [&] {
+                // A point on a line: the first ink across from the centre.
+                for (int i = 0; i < passos; ++i) {
+                    const QPoint q = centro + QPoint(c.cx * i, c.cy * i);
+                    const QColor cor(tela.pixel(q));
+                    if (cor.red() + cor.green() + cor.blue() < 300) return q;
+                }
+                return centro;
+            }();
+            EXPECT_LE(inkChanges(tela, naLinha, c.dx, c.dy, passos / 2), 1);
+        }
+        // Nothing outside the outline: the ellipse leaves its box's corners white.
+        if (c.shape == ShapeType::Ellipse)
+            EXPECT_EQ(QColor(tela.pixel(qRound(11 * k), qRound(11 * k))), QColor(Qt::white));
+
+        if (pdftoppm.isEmpty()) continue;
+        const QString pdf = tav::test::tempDir() + QStringLiteral("/hachura.pdf");
+        ASSERT_TRUE(exportPdf(doc, pdf));
+        const QString out = tav::test::tempDir() + QStringLiteral("/hachura");
+        QFile::remove(out + QStringLiteral(".png"));
+        QProcess p;
+        p.start(pdftoppm, {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf, out});
+        ASSERT_TRUE(p.waitForFinished(30000));
+        const QImage papel(out + QStringLiteral(".png"));
+        ASSERT_FALSE(papel.isNull());
+        EXPECT_NEAR(inkShare(papel, miolo), share, share / 4);
+        EXPECT_NEAR(inkChanges(papel, centro, c.cx, c.cy, passos), inkChanges(tela, centro, c.cx, c.cy, passos), 2);
+    }
+}
+
 TEST(Printing, PrintsToAFileAndRefusesAnUnknownPrinter)
 {
     const Document doc = sample(40);
