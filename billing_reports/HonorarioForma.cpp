@@ -18,6 +18,7 @@
 #include "platform/report/Band.h"
 #include "platform/report/Item.h"
 #include "platform/report/Report.h"
+#include "platform/ui/Colors.h"
 
 namespace honorario {
 
@@ -193,6 +194,8 @@ void FormaHonorario::montaEmpresa(report::Band& cab)
 
 void FormaHonorario::montaColunas(report::Band& titulo, report::Band& det, std::initializer_list<const char*> quebra)
 {
+    // The company's colour behind the column titles, when it has one.
+    m_i.insert(QStringLiteral("CorTitulo"), &titulo.addShape(0, 0, m_largura, 4.5, report::ShapeType::Rectangle, 0));
     for (const Coluna& c : m_colunas)
         rotulo(titulo, QStringLiteral("t_") + QLatin1String(c.chave), QString::fromUtf8(c.titulo), c.x, 0.5, c.w, 3.5, true, c.direita);
     titulo.addShape(0, 4.2, m_largura, 0.1, report::ShapeType::HorizontalLine);
@@ -222,7 +225,7 @@ void FormaHonorario::montaRodape(const QString& forma)
 {
     const double L = m_largura;
     report::Band& rod = m_rel->addBand(report::BandType::PageFooter, 8);
-    rod.addShape(0, 0, L, 8, report::ShapeType::Rectangle).background = QColor(192, 192, 192);
+    m_i.insert(QStringLiteral("CorRodape"), &rod.addShape(0, 0, L, 8, report::ShapeType::Rectangle));
     rotulo(rod, {}, QStringLiteral("Brenvoldt"), 1, 0.5, 40, 3.5, true);
     rotulo(rod, {}, QStringLiteral("www.brenvoldt.com.br"), 1, 4, 40, 3.5);
     rod.addSystemData(45, 0.5, 30, 3.5, report::SystemData::Date, QStringLiteral("'Data: 'dd/MM/yyyy")).setFont(formaFonte());
@@ -252,6 +255,19 @@ void FormaHonorario::inicioComum(std::initializer_list<const char*> parametros)
     texto(QStringLiteral("Cidade")) = emp("CIDADE");
     texto(QStringLiteral("Telefone")) = emp("TELEFONE");
     texto(QStringLiteral("Email")) = emp("EMAIL");
+    // The report colour of the company (a colour number): behind the column
+    // titles and the page footer; without one the titles stay on white and
+    // the footer silver.
+    bool corOk = false;
+    const QString corTexto = emp("CORRELATORIO").trimmed();
+    QColor cor = corTexto.isEmpty() ? QColor() : ui::colorFromString(corTexto, &corOk);
+    if (!corOk) cor = QColor();
+    report::Item& fundoTitulo = item(QStringLiteral("CorTitulo"));
+    fundoTitulo.visible = cor.isValid();
+    fundoTitulo.background = fundoTitulo.color = cor;
+    report::Item& fundoRodape = item(QStringLiteral("CorRodape"));
+    fundoRodape.background = cor.isValid() ? cor : QColor(192, 192, 192);
+    fundoRodape.color = QColor(Qt::black);
     static_cast<report::ImageItem&>(item(QStringLiteral("Logo"))).image =
         QImage::fromData(e->fieldByName(QStringLiteral("LOGO"))->value().toByteArray());
     texto(QStringLiteral("w_Titulo")) = w_Titulo;
@@ -310,6 +326,16 @@ QColor formaCor(Marca m)
     return QColor(Qt::white);
 }
 
+// A denial shows through the fill as well as the colour, so a grey print
+// tells it apart: hatched diagonally while it may still be recovered,
+// cross-hatched once final.
+report::BrushStyle formaPincel(Marca m)
+{
+    if (m == Marca::Glosada) return report::BrushStyle::BDiagonal;
+    if (m == Marca::GlosaDefinitiva) return report::BrushStyle::Cross;
+    return report::BrushStyle::Solid;
+}
+
 }  // namespace
 
 std::pair<Marca, Marca> FormaHonorario::marcaStatus()
@@ -320,6 +346,8 @@ std::pair<Marca, Marca> FormaHonorario::marcaStatus()
     auto& m2 = static_cast<report::ShapeItem&>(item(QStringLiteral("w_status2")));
     m1.background = formaCor(s);
     m2.background = formaCor(s2);
+    m1.brush = formaPincel(s);
+    m2.brush = formaPincel(s2);
     m1.shape = s == Marca::Paga ? report::ShapeType::Rectangle : report::ShapeType::Ellipse;
     m2.shape = s2 == Marca::Enviada ? report::ShapeType::Ellipse : report::ShapeType::Rectangle;
     return {s, s2};

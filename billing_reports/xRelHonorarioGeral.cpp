@@ -171,6 +171,10 @@ void TRelHonorarioGeral::monta()
     montaColunas(titulo, det, {"Paciente", "Procedimento"});
     // The batch marker, left of the two status markers.
     m_i.insert(QStringLiteral("QRShape13"), &det.addShape(L - 9.2, 0.5, 2.8, 2.8, report::ShapeType::Rectangle));
+    // The item's own date on the later lines of an inpatient account, whose
+    // items fall on many days (in the date column, where the date of a new
+    // day shows).
+    valor(det, QStringLiteral("QRDBText32"), col("Data").x, 0.3, col("Data").w, 3.5, false);
 
     // The line: a hidden line takes no height, so that the bands under it
     // (its film part, the attendance's total) still print.
@@ -376,6 +380,7 @@ void TRelHonorarioGeral::cabecalhoProfissional()
 {
     cabecalhoProfissionalComum();
     x_TotalCartao = totalImpostoProfissional = totalGlosaProfissional = x_TotalGeralRetencao = 0;
+    m_cartaoContado.clear();
     rateioPorGrupo = !relHonTexto(*CPS, "GRUPOPERC").isEmpty();
     m_medicoGrupo = CPS->fieldByName(QStringLiteral("A_MEDICOS"))->asInteger();
     m_grupoMedico = relHonTexto(*CPS, "A_GRUPOM");
@@ -499,7 +504,8 @@ bool TRelHonorarioGeral::detalhe()
         ++ordemAtendimento;
         x_TotalCPSHon = 0;
         const QString cartao = par("ImpCartaoCredito");
-        if (!cartao.isEmpty() && cartao != QLatin1String("0")) {
+        if (!cartao.isEmpty() && cartao != QLatin1String("0") && !m_cartaoContado.contains(codigocps)) {
+            m_cartaoContado.insert(codigocps);
             db::Query rec(SGBD()->Fatura, SGBD()->TransFatura);
             rec.setSql(QStringLiteral("SELECT SUM(VALOR) FROM RECIBO WHERE CPS = :CPS AND (EXCLUIDO IS NULL OR EXCLUIDO <> 'S') AND "
                                       "SUBSTRING(COALESCE(FORMAP, '1') FROM 1 FOR 1) NOT IN ('1', '2', 'I', 'Z')"));
@@ -514,6 +520,9 @@ bool TRelHonorarioGeral::detalhe()
     d("CPS") = m_primeiraDoAtendimento ? relHonTexto(q, "CODIGOCPS") : QString();
     d("Tipo") = m_primeiraDoAtendimento ? relHonTexto(q, "CODIGOPLA") : QString();
     d("Data") = m_mostraData ? data.toString(QStringLiteral("dd/MM/yy")) : QString();
+    const bool internamento = q.fieldByName(QStringLiteral("CODIGOPLA"))->asInteger() == 3;
+    texto(QStringLiteral("QRDBText32")) =
+        !m_primeiraDoAtendimento && internamento && !m_mostraData ? data.toString(QStringLiteral("dd/MM/yy")) : QString();
     d("Hora") = m_primeiraDoAtendimento ? q.fieldByName(QStringLiteral("A_HORA"))->asDateTime().toString(QStringLiteral("HH:mm"))
                 : m_mostraData           ? q.fieldByName(QStringLiteral("HORA"))->asDateTime().toString(QStringLiteral("HH:mm"))
                                          : QString();

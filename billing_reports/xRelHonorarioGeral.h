@@ -12,6 +12,7 @@
 #include <QtCore/QDate>
 #include <QtCore/QDateTime>
 #include <QtCore/QList>
+#include <QtCore/QSet>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
@@ -104,6 +105,9 @@ private:
     double ValorAbater1 = 0, ValorAbater2 = 0, ValorAbater3 = 0;
     double x_GlosaTotalConv = 0, x_TotalGrupo = 0, t_TotalGrupo = 0, x_TotalGeralHon = 0;
     double totalAnterior = 0;
+    // Attendances whose card receipts the professional's card fee already
+    // holds: an attendance with lines in two fee types starts twice.
+    QSet<double> m_cartaoContado;
     bool rateioPorGrupo = true;
     bool m_cabecalho = true;
     // Sums of the group levels (professional 0 ... attendance 4) and of

@@ -189,6 +189,30 @@ void atualizaHonorario(db::Database& banco, ResultadoAtualizacao& r)
     atualizaEmOrdem(banco, db::Script::split(QString::fromUtf8(esquemaHonorario())), r, true);
 }
 
+// The fees recorded outside the accounts on a database whose fee objects
+// came before them: their table, key and index, and the two procedures
+// that read them (changed in place), from the schema's own script. Nothing
+// runs once the table is there.
+void atualizaHonorarioLancamento(db::Database& banco, ResultadoAtualizacao& r)
+{
+    if (atualizaTemObjeto(banco, "SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = :NOME", "HONORARIOLANCAMENTO")) return;
+    static const QRegularExpression objeto(QStringLiteral("^\\s*CREATE\\s+(GENERATOR|TABLE|INDEX|TRIGGER)\\s+HONORARIOLANCAMENTO\\w*\\b|"
+                                                          "^\\s*CREATE\\s+GENERATOR\\s+GEN_HONORARIOLANCAMENTO\\b"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression procedimento(QStringLiteral("^\\s*CREATE\\s+PROCEDURE\\s+(CPS|HONORARIO)\\b"),
+                                                 QRegularExpression::CaseInsensitiveOption);
+    QStringList comandos;
+    for (QString comando : db::Script::split(QString::fromUtf8(esquemaHonorario()))) {
+        if (objeto.match(comando).hasMatch()) {
+            comandos << comando;
+        } else if (const QRegularExpressionMatch m = procedimento.match(comando); m.hasMatch()) {
+            comando.replace(m.capturedStart(0), m.capturedLength(0), QStringLiteral("CREATE OR ALTER PROCEDURE ") + m.captured(1));
+            comandos << comando;
+        }
+    }
+    atualizaEmOrdem(banco, comandos, r, true);
+}
+
 }  // namespace
 
 const QStringList& ComandosAtualizacaoCompleta()
@@ -1172,6 +1196,7 @@ ResultadoAtualizacao AtualizaBanco(db::Database& banco, bool completa)
         for (const AtualizaIndiceBusca& indice : kAtualizaIndicesBusca) atualizaIndiceBusca(banco, indice, r);
     atualizaOcupacaoLeitos(banco, r);
     atualizaHonorario(banco, r);
+    atualizaHonorarioLancamento(banco, r);
     return r;
 }
 

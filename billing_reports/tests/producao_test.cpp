@@ -7,6 +7,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
+#include <QtGui/QColor>
 #include <QtTest/QTest>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
@@ -33,6 +34,7 @@
 #include "data/U_SGBD.h"
 #include "data/tests/AtendimentoFixture.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/Error.h"
 #include "platform/db/Field.h"
 #include "platform/net/Net.h"
 #include "platform/net/testing/TestServers.h"
@@ -362,7 +364,7 @@ QStringList naLinha(const report::TextCapture& c, const QString& rotulo, int oco
     const report::CapturedItem& r = achados[ocorrencia];
     std::vector<report::CapturedItem> linha;
     for (const report::CapturedItem& i : c.items)
-        if (i.page == r.page && qAbs(i.y - r.y) < 0.5 && i.x > r.x && i.text != QLatin1String("[forma]")) linha.push_back(i);
+        if (i.page == r.page && qAbs(i.y - r.y) < 0.5 && i.x > r.x && !i.text.startsWith(QLatin1String("[forma"))) linha.push_back(i);
     std::sort(linha.begin(), linha.end(), [](const auto& a, const auto& b) { return a.x < b.x; });
     QStringList t;
     for (const auto& i : linha) t << i.text;
@@ -439,6 +441,7 @@ protected:
         j.w_SubMenu->setText(QStringLiteral("-1"));
         j.saida = [this](const report::Document& doc, int tag, const QString& arquivo) {
             ultima = report::captureText(doc);
+            ultimoDoc = doc;
             saidas << tag;
             arquivos << arquivo;
         };
@@ -457,8 +460,26 @@ protected:
         return std::any_of(t.begin(), t.end(), [&trecho](const QString& x) { return x.simplified().contains(trecho); });
     }
 
+    // A fee recorded outside the accounts on an attendance.
+    void lancamento(const char* tipo, int cps, int medico, double valor, double participacao)
+    {
+        executa("INSERT INTO HONORARIOLANCAMENTO (TIPO, CODIGOCPS, A_MEDICOS, DATA, CODIGOSERV, CODIGOAMB, QUANTIDADE, VALOR, PARTICIPACAO) "
+                "SELECT :P0, :P1, :P2, A_HORA, 7001, '10101012', 1, :P3, :P4 FROM CPS1 WHERE CODIGOCPS = :P1",
+                {QString::fromLatin1(tipo), cps, medico, valor, participacao});
+    }
+    // Shapes of the last report filled with `cor`.
+    int formasDaCor(const QColor& cor) const
+    {
+        int n = 0;
+        for (const report::Page& p : ultimoDoc.pages)
+            for (const report::Element& e : p.elements)
+                if (e.kind == report::ElementKind::Shape && e.background == cor) ++n;
+        return n;
+    }
+
     std::unique_ptr<TFiltroProducao> janela;
     report::TextCapture ultima;
+    report::Document ultimoDoc;
     QList<int> saidas;
     QStringList arquivos;
 };
@@ -812,6 +833,89 @@ TEST_F(Producao, ByDateSummaryModeKeepsTheLinesAndTheDepartments)
     // Both attendances were registered by user 1: nothing paid yet, fee 700 + 140.
     EXPECT_TRUE(temTrecho(QStringLiteral("Departamento Recebido Valor"))) << s(ultima.toString());
     EXPECT_TRUE(temTrecho(QStringLiteral("RECEPCAO CENTRAL 0,00 840,00"))) << s(ultima.toString());
+}
+
+// Fees recorded outside the accounts come in their own type groups: the
+// cooperative's charge deducts its share (a negative fee, counted in the
+// general columns), the outside payment and the shift pay add theirs and
+// count nothing in the general columns; the outside payment's group says
+// what it holds.
+TEST_F(Producao, FeesRecordedOutsideTheAccountsInTheirTypeGroups)
+{
+    lancamento("2", 100, 15, 300, 210);
+    lancamento("5", 101, 15, 100, 100);
+    lancamento("6", 101, 15, 350, 350);
+    lancamento("6", 100, 16, 999, 999);   // another professional's
+    EXPECT_THROW(lancamento("7", 100, 15, 1, 1), db::Error);
+    ScriptedMessages msgs;
+    TFiltroProducao& j = abre(15);
+    clica(j.BitBtn1);
+    msgs.verifyDone();
+    if (qEnvironmentVariableIsSet("TAV_DUMP")) std::cerr << s(ultima.toString());
+    EXPECT_TRUE(ultima.contains(QStringLiteral("2 - Honor. Cobrado pela Cooperativa")));
+    EXPECT_TRUE(ultima.contains(QStringLiteral("5 - Honor. Pagam. Externo")));
+    EXPECT_TRUE(ultima.contains(QStringLiteral("6 - Honor. Plantão")));
+    EXPECT_TRUE(ultima.contains(QStringLiteral("Cobranças realizadas pelo próprio Profissional, por cooperativa ou descontos de "
+                                               "Honorários já Recebidos antecipadamente")));
+    EXPECT_FALSE(ultima.contains(QStringLiteral("999,00")));
+    // Cooperative: 300 billed, share 210, so 90 retained and the fee -210.
+    EXPECT_TRUE(ultima.contains(QStringLiteral("-210,00")));
+    // The professional: fees 840 - 210 + 100 + 350 less the card fee 30,
+    // counted once though attendance 100 starts again under the
+    // cooperative's type; billed 1.200 + 300 + 100 + 350 less 30; retained
+    // 310 + 90.
+    EXPECT_EQ(naLinha(ultima, QStringLiteral("Total do Médico:")),
+              (QStringList{QStringLiteral("5"), QStringLiteral("1.920,00"), QStringLiteral("400,00"), QStringLiteral("50,00"),
+                           QStringLiteral("1.050,00")}));
+    // Billed counts the account lines and the cooperative's, not the outside
+    // payment nor the shift.
+    EXPECT_EQ(naLinha(ultima, QStringLiteral("Faturado")).value(0), QStringLiteral("1.500,00"));
+    EXPECT_EQ(naLinha(ultima, QStringLiteral("Desconto Taxa CC:")).value(0), QStringLiteral("30,00"));
+    // The shift pay's group says what it is when the company asks.
+    parametro(QStringLiteral("HonorarioMostraDetalheGrupo"), QStringLiteral("S"));
+    clica(j.BitBtn1);
+    EXPECT_TRUE(ultima.contains(QStringLiteral("Médico recebe valor do plantão")));
+}
+
+// A denied line's marker is hatched diagonally, a finally denied one
+// cross-hatched; the company's report colour fills the column titles and
+// the page footer; the later lines of an inpatient account show their
+// own date, those of an outpatient account only a new day's.
+TEST_F(Producao, MarkersCompanyColourAndTheDatesOfInpatientLines)
+{
+    executa("INSERT INTO TIPO (TIPO, DESCRICAO) VALUES (3, 'INTERNAMENTO')");
+    executa("INSERT INTO CPS1 (CODIGOCPS, CODIGOPAC, CONVENIO, CODIGOPLA, A_DATAFAT, A_HORA, A_DATA, CODIGO, FATURA, EMPRESA) "
+            "VALUES (102, 21, 50, 3, '2024-05-12 00:00', '2024-05-12 08:00', '2024-05-12', 1, 0, 1)");
+    item(102, 15, "10101012", 90, 0, 0);
+    item(102, 15, "10101012", 60, 0, 0);
+    item(100, 15, "10101012", 40, 0, 0);
+    ScriptedMessages msgs;
+    TFiltroProducao& j = abre(15);
+    clica(j.BitBtn1);
+    EXPECT_EQ(ultima.find(QStringLiteral("[forma hachurada /]")).size(), 1u);
+    EXPECT_TRUE(ultima.find(QStringLiteral("[forma hachurada +]")).empty());
+    EXPECT_EQ(ultima.find(QStringLiteral("12/05/24")).size(), 2u) << s(ultima.toString());
+    EXPECT_EQ(ultima.find(QStringLiteral("10/05/24")).size(), 1u);
+    const QColor cor(0x99, 0xCC, 0xFF);
+    EXPECT_EQ(formasDaCor(cor), 0);
+    EXPECT_EQ(formasDaCor(QColor(192, 192, 192)), ultima.pageCount);
+
+    executa("UPDATE CPS2 SET GLOSADEFINITIVA = 'S' WHERE CODIGOCPS2 = 101");
+    executa("UPDATE EMPRESAS SET CORRELATORIO = '16764057'");
+    DadosEmpresa()->Empresas->close();
+    DadosEmpresa()->Empresas->open();
+    clica(j.BitBtn1);
+    EXPECT_TRUE(ultima.find(QStringLiteral("[forma hachurada /]")).empty());
+    EXPECT_EQ(ultima.find(QStringLiteral("[forma hachurada +]")).size(), 1u);
+    // Column titles and footer of every page.
+    EXPECT_EQ(formasDaCor(cor), 2 * ultima.pageCount);
+    EXPECT_EQ(formasDaCor(QColor(192, 192, 192)), 0);
+    // The layout by date takes the same colour.
+    j.w_Ordem->setCurrentIndex(5);
+    clica(j.BitBtn1);
+    msgs.verifyDone();
+    EXPECT_TRUE(ultima.contains(QStringLiteral("RelHonorarioGeral1")));
+    EXPECT_EQ(formasDaCor(cor), 2 * ultima.pageCount);
 }
 
 }  // namespace

@@ -320,4 +320,40 @@ TEST(AtualizaBanco, FeeProceduresAndYearlyRecordOfAnOlderDatabase)
     }
 }
 
+// The fees recorded outside the accounts on a database whose fee objects
+// came before them: the upgrade brings their table with its key and the
+// procedures that list them with their own type and share; run again it
+// changes nothing.
+TEST(AtualizaBanco, FeesRecordedOutsideTheAccountsOnAnOlderDatabase)
+{
+    std::unique_ptr<db::Database> banco = tav::test::freshDatabase();
+    const auto executa = [&banco](const QString& sql) {
+        banco->executeImmediate(sql);
+        banco->defaultTransaction()->commit();
+    };
+    for (const char* sql : {"DROP PROCEDURE HONORARIO", "DROP PROCEDURE CPS", "DROP TRIGGER HONORARIOLANCAMENTO_BI",
+                            "DROP TABLE HONORARIOLANCAMENTO", "DROP GENERATOR GEN_HONORARIOLANCAMENTO"})
+        executa(QLatin1String(sql));
+    atualizaReabre(banco);
+    const core::ResultadoAtualizacao r = core::AtualizaBanco(*banco, false);
+    EXPECT_TRUE(r.falhas.isEmpty()) << s(r.falhas.join('\n'));
+
+    executa(QStringLiteral("INSERT INTO MEDICOS (A_MEDICOS, A_NOME) VALUES (15, 'CARLA MENDES')"));
+    executa(QStringLiteral("INSERT INTO DEFPROF (A_MEDICOS, PERCENTUAL) VALUES (15, 70)"));
+    executa(QStringLiteral("INSERT INTO CPS1 (CODIGOCPS, CODIGOPAC, CONVENIO, CODIGOPLA, A_DATAFAT, A_HORA) VALUES "
+                           "(9101, 1, 1, 2, '2024-05-10 00:00', '2024-05-10 09:00')"));
+    executa(QStringLiteral("INSERT INTO HONORARIOLANCAMENTO (TIPO, CODIGOCPS, A_MEDICOS, DATA, VALOR, PARTICIPACAO) VALUES "
+                           "('6', 9101, 15, '2024-05-10 09:00', 350, 300)"));
+    EXPECT_GT(atualizaValor(*banco, "SELECT INDICE FROM HONORARIOLANCAMENTO").toInt(), 0);
+    // The share is the one recorded, not the fee rule's 70 %.
+    EXPECT_EQ(atualizaValor(*banco, "SELECT TIPO || ':' || CAST(VALOR AS NUMERIC(15,2)) || ':' || CAST(PROCMED AS NUMERIC(15,2)) "
+                                    "FROM HONORARIO('(''WHERE CODIGOCPS = 9101'') CPS', 0)")
+                  .toString(),
+              QStringLiteral("6 - Honor. Plantão:350.00:300.00"));
+
+    const core::ResultadoAtualizacao outra = core::AtualizaBanco(*banco, false);
+    EXPECT_EQ(outra.aplicados, 0);
+    EXPECT_TRUE(outra.falhas.isEmpty()) << s(outra.falhas.join('\n'));
+}
+
 }  // namespace
