@@ -151,6 +151,23 @@ void atualizaIndiceBusca(db::Database& banco, const AtualizaIndiceBusca& indice,
     atualizaEmOrdem(banco, comandos, r);
 }
 
+// The statements of a schema script that an upgrade takes, in the script's
+// order: those `novo` matches as they are, and the procedures `alterado`
+// matches (their name its first capture) changed in place.
+QStringList atualizaDoEsquema(const char* esquema, const QRegularExpression& novo, const QRegularExpression& alterado)
+{
+    QStringList comandos;
+    for (QString comando : db::Script::split(QString::fromUtf8(esquema))) {
+        if (novo.match(comando).hasMatch()) {
+            comandos << comando;
+        } else if (const QRegularExpressionMatch m = alterado.match(comando); m.hasMatch()) {
+            comando.replace(m.capturedStart(0), m.capturedLength(0), QStringLiteral("CREATE OR ALTER PROCEDURE ") + m.captured(1));
+            comandos << comando;
+        }
+    }
+    return comandos;
+}
+
 // The bed occupation of a database made when an admission with no bed
 // period counted from the start of its day (so a stay admitted at 14:00
 // was listed at 09:00): the function of the moment it came in, and the two
@@ -159,19 +176,11 @@ void atualizaIndiceBusca(db::Database& banco, const AtualizaIndiceBusca& indice,
 void atualizaOcupacaoLeitos(db::Database& banco, ResultadoAtualizacao& r)
 {
     if (atualizaTemObjeto(banco, "SELECT COUNT(*) FROM RDB$FUNCTIONS WHERE RDB$FUNCTION_NAME = :NOME", "MOMENTO_ENTRADA")) return;
-    QStringList comandos;
     static const QRegularExpression procedimento(QStringLiteral("^\\s*CREATE\\s+PROCEDURE\\s+(OCUPLEITO4|OCUPLEITO2025)\\b"),
                                                  QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression funcao(QStringLiteral("^\\s*CREATE\\s+FUNCTION\\s+MOMENTO_ENTRADA\\b"),
                                            QRegularExpression::CaseInsensitiveOption);
-    for (QString comando : db::Script::split(QString::fromUtf8(esquemaOcupacaoLeitos()))) {
-        if (funcao.match(comando).hasMatch()) {
-            comandos << comando;
-        } else if (const QRegularExpressionMatch m = procedimento.match(comando); m.hasMatch()) {
-            comando.replace(m.capturedStart(0), m.capturedLength(0), QStringLiteral("CREATE OR ALTER PROCEDURE ") + m.captured(1));
-            comandos << comando;
-        }
-    }
+    QStringList comandos = atualizaDoEsquema(esquemaOcupacaoLeitos(), funcao, procedimento);
     if (atualizaTemObjeto(banco, "SELECT COUNT(*) FROM RDB$ROLES WHERE RDB$ROLE_NAME = :NOME", "RELATORIO_LEITURA"))
         comandos << QStringLiteral("GRANT EXECUTE ON FUNCTION MOMENTO_ENTRADA TO ROLE RELATORIO_LEITURA");
     // The procedures stand on the function.
@@ -201,16 +210,7 @@ void atualizaHonorarioLancamento(db::Database& banco, ResultadoAtualizacao& r)
                                            QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression procedimento(QStringLiteral("^\\s*CREATE\\s+PROCEDURE\\s+(CPS|HONORARIO)\\b"),
                                                  QRegularExpression::CaseInsensitiveOption);
-    QStringList comandos;
-    for (QString comando : db::Script::split(QString::fromUtf8(esquemaHonorario()))) {
-        if (objeto.match(comando).hasMatch()) {
-            comandos << comando;
-        } else if (const QRegularExpressionMatch m = procedimento.match(comando); m.hasMatch()) {
-            comando.replace(m.capturedStart(0), m.capturedLength(0), QStringLiteral("CREATE OR ALTER PROCEDURE ") + m.captured(1));
-            comandos << comando;
-        }
-    }
-    atualizaEmOrdem(banco, comandos, r, true);
+    atualizaEmOrdem(banco, atualizaDoEsquema(esquemaHonorario(), objeto, procedimento), r, true);
 }
 
 }  // namespace
