@@ -875,6 +875,14 @@ TEST_F(Producao, FeesRecordedOutsideTheAccountsInTheirTypeGroups)
     parametro(QStringLiteral("HonorarioMostraDetalheGrupo"), QStringLiteral("S"));
     clica(j.BitBtn1);
     EXPECT_TRUE(ultima.contains(QStringLiteral("Médico recebe valor do plantão")));
+    // By date every line's share is billed, the outside payment's and the
+    // shift's too: 700 + 140 + 210 + 100 + 350; the general fee leaves
+    // those two out: 700 + 140 + 210.
+    j.w_Ordem->setCurrentIndex(5);
+    clica(j.BitBtn1);
+    EXPECT_TRUE(ultima.contains(QStringLiteral("RelHonorarioGeral1")));
+    EXPECT_EQ(naLinha(ultima, QStringLiteral("Faturado")).value(0), QStringLiteral("1.500,00"));
+    EXPECT_EQ(naLinha(ultima, QStringLiteral("Total do Médico:")).value(3), QStringLiteral("1.050,00")) << s(ultima.toString());
 }
 
 // A denied line's marker is hatched diagonally, a finally denied one
