@@ -11,6 +11,8 @@
 #include <memory>
 
 #include "billing_reports/Impressos.h"
+#include "core/Formatacao.h"
+#include "data/ArquivosValores.h"
 #include "data/DadosAtendimento.h"
 #include "data/DadosConvenios.h"
 #include "data/DadosEmpresa.h"
@@ -23,6 +25,7 @@
 #include "platform/db/Error.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
+#include "platform/os/IniFile.h"
 #include "platform/report/Band.h"
 #include "platform/report/Item.h"
 #include "platform/report/Document.h"
@@ -159,6 +162,21 @@ QString LayoutResumoInternacao(const QString& versao, bool guiaResumoIntNova)
     if (versao == QStringLiteral("4.01.00")) return QStringLiteral("TFicha_InternaTISS4");
     if (guiasTissVersoes3().contains(versao)) return QStringLiteral("TFichaTissResumoInternacao_3_00_01");
     return guiaResumoIntNova ? QStringLiteral("TFicha_InternaTISS") : QStringLiteral("TGuiaResumoInternacao");
+}
+
+QString NumeroGuiaResumo(const GuiaResumoDados& d)
+{
+    bool inteiro = false;
+    const int numera = d.numeraGuiaIntUnimed.trimmed().toInt(&inteiro);
+    if (d.tipoConvenio == 3 && inteiro && numera == 0) {
+        if (d.guiaAtendimento.isEmpty()) return d.codigoCps;
+        return core::CompletaEspacos(d.codCred.trimmed(), 11) + core::PreencheZerosInteiro(d.guiaAtendimento.toLongLong(), 8);
+    }
+    if (!d.guiaParte.isEmpty()) return d.guiaParte;
+    const bool bradesco = d.tipoConvenio == 2 || d.tipoConvenio == 18;
+    if (!d.guiaAtendimento.isEmpty() && d.tipoConvenio == 9 && d.imprimiParcela) return d.guiaAtendimento + QLatin1Char('/') + d.parcela;
+    if (bradesco && d.imprimiParcela) return (d.guiaAtendimento.isEmpty() ? d.codigoCps : d.guiaAtendimento) + d.parcela;
+    return d.guiaAtendimento.isEmpty() ? d.codigoCps : d.guiaAtendimento;
 }
 
 QString LayoutOutrasDespesas(const QString& versao)
@@ -326,16 +344,23 @@ void TGuiaTissInternacao::monta()
         logoDespesas(cab);
     } else
         linha(c3, 24, L - c3, [cps] { return QStringLiteral("Nº Guia Prestador: ") + campo(cps, "CODIGOCPS"); });
-    linha(0, 29, c2, [] { return QStringLiteral("Beneficiário: ") + campo(DadosPacientes()->Paciente, "A_NOME"); });
-    linha(c2, 29, c2, [cps] { return QStringLiteral("Carteira: ") + campo(cps, "MATRICULA"); });
-    linha(c3, 29, L - c3, [cps] {
-        return QStringLiteral("Internação: ") + impresso::data(cps, "A_DATAFAT", "dd/MM/yyyy") + QStringLiteral("  Alta: ") +
-               impresso::data(cps, "DATASAIDA", "dd/MM/yyyy");
-    });
-    linha(0, 34, 30, [this] { return w_TpConta; });
-    linha(30, 34, 40, [this] { return w_Condensa; });
-    linha(70, 34, 30, [this] { return w_TPPacote; });
-    SystemDataItem& paginas = cab.addSystemData(L - 40, 34, 40, 4.5, SystemData::PageNumberOfTotal, QStringLiteral("Folha %1/%2"));
+    // The 4.01.00 summary has the beneficiary and the admission in the
+    // numbered boxes of its first page.
+    const bool resumo4 = m_tipo == GuiaTiss::Resumo && m_layout == QStringLiteral("TFicha_InternaTISS4");
+    if (!resumo4) {
+        linha(0, 29, c2, [] { return QStringLiteral("Beneficiário: ") + campo(DadosPacientes()->Paciente, "A_NOME"); });
+        linha(c2, 29, c2, [cps] { return QStringLiteral("Carteira: ") + campo(cps, "MATRICULA"); });
+        linha(c3, 29, L - c3, [cps] {
+            return QStringLiteral("Internação: ") + impresso::data(cps, "A_DATAFAT", "dd/MM/yyyy") + QStringLiteral("  Alta: ") +
+                   impresso::data(cps, "DATASAIDA", "dd/MM/yyyy");
+        });
+    }
+    const double y3 = resumo4 ? 29 : 34;
+    if (resumo4) cab.height = 35;
+    linha(0, y3, 30, [this] { return w_TpConta; });
+    linha(30, y3, 40, [this] { return w_Condensa; });
+    linha(70, y3, 30, [this] { return w_TPPacote; });
+    SystemDataItem& paginas = cab.addSystemData(L - 40, y3, 40, 4.5, SystemData::PageNumberOfTotal, QStringLiteral("Folha %1/%2"));
     paginas.font = normal;
     paginas.align = Align::Right;
 
@@ -367,7 +392,8 @@ void TGuiaTissInternacao::monta()
     };
 
     // Every layout counts its totals anew.
-    r.addBand(BandType::Title, 0).beforePrint = [this](Band&) {
+    Band& primeira = r.addBand(BandType::Title, 0);
+    primeira.beforePrint = [this](Band&) {
         m_totalProc = m_totalMat = m_totalOpm = 0;
         m_porCd.clear();
         m_proximoDaEquipe = 0;
@@ -379,6 +405,7 @@ void TGuiaTissInternacao::monta()
         // totals by category close the guide.
         const bool v3 = m_layout == QStringLiteral("TFichaTissResumoInternacao_3_00_01");
         const int n0 = v3 ? 34 : 45;
+        if (m_layout == QStringLiteral("TFicha_InternaTISS4")) cabecalhoResumo4(primeira);
         r.setDataSet(nullptr);
         r.addBand(BandType::Detail, 0);
         Band& proc = r.addSubDetail(4.5, Inter3);
@@ -573,6 +600,27 @@ void TGuiaTissInternacao::preparaResumo()
     m_tipoGuiaParte = campo(Inter2, "TIPOGUIA");
     // Discharge reason 6 of the first part: a partial bill.
     m_tipoFatura = campo(Inter2, "MOTIVOALTA") == QLatin1String("6") ? QStringLiteral("P") : QStringLiteral("T");
+    // The billing period: the earliest start and the latest end of the
+    // parts, with the end time of the first part in guide order that ends
+    // on that day (a part without end never wins).
+    m_parte = {};
+    const auto quando = [this](const char* c) {
+        db::Field* f = Inter2->findField(QLatin1String(c));
+        return f && !f->isNull() ? f->asDateTime() : QDateTime();
+    };
+    m_parte.guia = campo(Inter2, "A_GUIA");
+    m_parte.parcela = campo(Inter2, "PARCELA");
+    m_parte.altaTiss = campo(Inter2, "TIPOALTATISS");
+    m_parte.horaInicio = quando("A_HORA");
+    m_parte.fimPrimeira = quando("A_DATAFIM");
+    for (bool primeiraParte = true; !Inter2->eof(); Inter2->next(), primeiraParte = false) {
+        const QDateTime inicio = quando("A_DATA"), fim = quando("A_DATAFIM");
+        if (primeiraParte || (inicio.isValid() && (!m_parte.inicio.isValid() || inicio < m_parte.inicio))) m_parte.inicio = inicio;
+        if (fim.isValid() && (!m_parte.fim.isValid() || fim > m_parte.fim)) {
+            m_parte.fim = fim;
+            m_parte.horaFim = quando("A_HORAFIM");
+        }
+    }
     Inter2->close();
     Inter3->open();
     for (Inter3->first(); !Inter3->eof(); Inter3->next()) m_itens.push_back(guiasTissItem(Inter3));
@@ -651,6 +699,162 @@ void TGuiaTissInternacao::secaoOpm(report::Report& r)
     Item& t = rod.addExpression(col[6].x, 1, col[6].w, 4.5, [this] { return moeda(m_totais.geral()); });
     t.font = Font(QStringLiteral("Arial"), 8, true);
     t.align = Align::Right;
+}
+
+void TGuiaTissInternacao::cabecalhoResumo4(report::Band& titulo)
+{
+    using namespace report;
+    const double L = m_relatorio->page().bodyWidth();
+    db::Query* cps = DadosAtendimento()->CPS1;
+    db::Query* conv = DadosConvenios()->Convenio;
+    db::DataSet* emp = DadosEmpresa()->Empresas;
+    const Font legenda(QStringLiteral("Arial"), 6);
+    const Font secao(QStringLiteral("Arial"), 6.5, true);
+    const Font valor(QStringLiteral("Arial"), 7.5, true);
+    const double alto = 6.6;
+    double y = 0;
+    // A framed box: its caption above, its value bold beneath.
+    const auto caixa = [&](double x, double w, const QString& rotulo, std::function<QString()> f) {
+        titulo.addLabel(x, y, w, alto, QString()).setFrame(Frame::box(0.2));
+        titulo.addLabel(x + 0.5, y + 0.1, w - 1, 2.6, rotulo, legenda).setFit(Fit::Clip);
+        titulo.addExpression(x + 0.5, y + 2.8, w - 1, 3.7, std::move(f)).font = valor;
+    };
+    const auto fila = [&](std::initializer_list<std::pair<double, const char*>> larguras, std::initializer_list<std::function<QString()>> valores) {
+        double x = 0;
+        auto v = valores.begin();
+        size_t k = 0;
+        for (const auto& [w, rotulo] : larguras) {
+            const double largura = ++k == larguras.size() ? L - x : w;
+            caixa(x, largura, QString::fromUtf8(rotulo), *v++);
+            x += largura;
+        }
+        y += alto + 0.4;
+    };
+    const auto titulo_ = [&](const char* texto) {
+        titulo.addLabel(0, y, L, 3, QString::fromUtf8(texto), secao);
+        y += 3.1;
+    };
+    const auto dataDe = [](const QDateTime& d) { return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString(); };
+
+    // The layout mark and the attendance and part under the company's heading.
+    titulo.addLabel(L - 60, y, 60, 3.5, QStringLiteral("4_01_00"), legenda).align = Align::Right;
+    titulo.addExpression(0, y, 80, 3.5, [this, cps] { return campo(cps, "CODIGOCPS") + QLatin1Char('/') + m_parte.parcela; }).font = valor;
+    y += 3.7;
+    fila({{34, "1- Registro ANS"}, {30, "2- Nº"}, {56, "3-Nº Guia da Solicitação da Internação"}, {30, "4 -Data Autorização"},
+          {36, "5 -Senha"}, {38, "6 -Data de Validade da Senha"}, {0, "7 -Número da Guia Atribuido Operadora"}},
+         {[conv] { return campo(conv, "ANS"); }, [cps] { return campo(cps, "CODIGOCPS"); },
+          // The request guide's number, which the form kept out of its box.
+          [cps] { return campo(cps, "A_GUIA"); }, [cps] { return impresso::data(cps, "DATAAUTORIZA", "dd/MM/yyyy"); },
+          [cps] { return campo(cps, "AUTORIZA"); }, [cps] { return impresso::data(cps, "VALIDGUIA", "dd/MM/yyyy"); },
+          [this, cps, conv] {
+              GuiaResumoDados d;
+              d.tipoConvenio = regras.tipoConvenio;
+              d.numeraGuiaIntUnimed = LeParametro(QStringLiteral("NumeraGuiaIntUnimed"));
+              d.imprimiParcela = LeParametro(QStringLiteral("ImprimiParcela")) == QStringLiteral("S");
+              d.codCred = campo(conv, "CODCRED");
+              d.guiaAtendimento = campo(cps, "A_GUIA");
+              d.codigoCps = campo(cps, "CODIGOCPS");
+              d.guiaParte = m_parte.guia;
+              d.parcela = m_parte.parcela;
+              return NumeroGuiaResumo(d);
+          }});
+    titulo_("Dados do beneficiário");
+    fila({{50, "8 -Número da Carteira"}, {34, "9 -Validade da Carteira"}, {110, "10 -Nome"}, {60, "66 - Nome Social"},
+          {0, "12 -Atenddimento a RN"}},
+         {[cps] { return campo(cps, "MATRICULA"); }, [cps] { return impresso::data(cps, "A_VALIDADE", "dd/MM/yyyy"); },
+          [] {
+              const QString real = campo(DadosPacientes()->Paciente, "NOMEREAL");
+              return real.isEmpty() ? campo(DadosPacientes()->Paciente, "A_NOME") : real;
+          },
+          [] { return campo(DadosPacientes()->Paciente, "APELIDO"); }, [] { return QStringLiteral("N"); }});
+    titulo_("Dados do Contratado Executante");
+    fila({{60, "13 -Código na Operadora / CNPJ "}, {170, "14 -Nome do Contratado"}, {0, "15 - Código CNES"}},
+         {[this, conv, emp] {
+              QString codigo = campo(conv, "CODCRED");
+              if (codigo.isEmpty()) codigo = emp->fieldByName(QStringLiteral("CNPJ"))->asString().trimmed();
+              if (regras.tipoConvenio == 2 || regras.tipoConvenio == 18) {
+                  const QString bradesco =
+                      Arquivos::IniConfig ? Arquivos::IniConfig->readString(QStringLiteral("cps"), QStringLiteral("bradescoint"), QString()) : QString();
+                  if (!bradesco.isEmpty()) codigo = bradesco;
+              }
+              return codigo;
+          },
+          [emp] { return emp->fieldByName(QStringLiteral("RAZAOSOCIAL"))->asString(); },
+          [emp] { return emp->fieldByName(QStringLiteral("CNES"))->asString(); }});
+    titulo_("Dados da Internação");
+    // The period: the opener's dates under TravaTratDias; the attendance's
+    // under DataSaidaTotal (its exit only when it has one).
+    const auto inicio = [this, cps, dataDe] {
+        if (LeParametro(QStringLiteral("DataSaidaTotal")) == QStringLiteral("S")) return impresso::data(cps, "A_DATAFAT", "dd/MM/yyyy");
+        if (!LeParametro(QStringLiteral("TravaTratDias")).isEmpty() && !m_opcoes.tudo) return dataDe(m_opcoes.inicio);
+        return dataDe(m_parte.inicio);
+    };
+    const auto fim = [this, cps, dataDe] {
+        if (LeParametro(QStringLiteral("DataSaidaTotal")) == QStringLiteral("S")) {
+            const QString saida = impresso::data(cps, "DATASAIDA", "dd/MM/yyyy");
+            if (!saida.isEmpty()) return saida;
+        }
+        if (!LeParametro(QStringLiteral("TravaTratDias")).isEmpty() && !m_opcoes.tudo) return dataDe(m_opcoes.fim);
+        return dataDe(m_parte.fim);
+    };
+    fila({{38, "16 -Carácter do Atendimento"}, {28, "17-Tipo de Faturamento"}, {40, "18-Data do Inicio do Faturamento "},
+          {38, "19-Hora Inicio do Faturamento"}, {34, "20-Data Fim Faturamento"}, {34, "21 -Hora Fim Faturamento"},
+          {26, "22-Tipo Internação"}, {0, "29-Regime de Internação"}},
+         {[cps] {
+              const QString origem = campo(cps, "ORIGEM");
+              return origem == QLatin1String("1") || origem == QLatin1String("4") ? QStringLiteral("E") : QStringLiteral("U");
+          },
+          [cps] {
+              const QString tipo = campo(cps, "A_TIPO");
+              return tipo == QLatin1String("1") ? QStringLiteral("01") : tipo == QLatin1String("3") ? QStringLiteral("03") : QStringLiteral("07");
+          },
+          inicio,
+          [this, cps] {
+              if (LeParametro(QStringLiteral("DataSaidaTotal")) == QStringLiteral("S")) return impresso::data(cps, "A_HORA", "hh:mm");
+              return m_parte.horaInicio.isValid() ? m_parte.horaInicio.toString(QStringLiteral("hh:mm")) : QString();
+          },
+          fim,
+          [this] {
+              const QString h = m_parte.horaFim.isValid() ? m_parte.horaFim.toString(QStringLiteral("hh:mm:ss")) : QString();
+              return h == QLatin1String("00:00:00") ? QString() : h;
+          },
+          [cps] {
+              bool ok = false;
+              const int tipo = campo(cps, "TIPOATEND1").toInt(&ok);
+              return ok ? QString::number(tipo - 5) : QString();
+          },
+          [] { return QStringLiteral("1"); }});
+    titulo.addLabel(1, y - 0.3, 36, 2.6, QStringLiteral("E - Eletiva      U - Urgência"), legenda);
+    titulo.addLabel(L - 62, y - 0.3, 61, 2.6, QStringLiteral("1 - Hospitalar  2 - Hospital-dia  3 - Domiciliar"), legenda).align = Align::Right;
+    y += 2.4;
+    titulo_("Dados da Saída de Internação");
+    // The death's CID and certificate only when the attendance left on the
+    // day the guide's first part ends.
+    const auto obito = [this, cps](const char* c) {
+        return [this, cps, c] {
+            const QString saida = impresso::data(cps, "DATASAIDA", "dd/MM/yyyy");
+            const bool mesmoDia = !saida.isEmpty() && m_parte.fimPrimeira.isValid() && saida == m_parte.fimPrimeira.toString(QStringLiteral("dd/MM/yyyy"));
+            return mesmoDia ? campo(cps, c) : QString();
+        };
+    };
+    fila({{26, "24-Cid 10 Principal"}, {20, "25-Cid 10 (2)"}, {20, "26-Cid 10 (3)"}, {20, "27-Cid 10 (4)"}, {30, "28-Indicador de Acidente"},
+          {22, "29-Motivo Saida"}, {38, "30 - Qtde. Nasc. Vivos a Termo"}, {20, "31-Cid Obito"}, {30, "44-Certidão de Obito"},
+          {0, "33 Indicador D.O de RN"}},
+         {[cps] { return campo(cps, "A_CID"); }, [] { return QString(); }, [] { return QString(); }, [] { return QString(); },
+          [cps] { return campo(cps, "INDICAACIDENTE"); },
+          [this, cps] {
+              // The TISS exit reason of the part, else of the attendance, when the table knows it.
+              QString codigo = m_parte.altaTiss.isEmpty() ? campo(cps, "TIPOALTATISS") : m_parte.altaTiss;
+              if (codigo.isEmpty()) return QString();
+              db::Query q;
+              NaPrincipal(q);
+              q.setSql(QStringLiteral("SELECT CODIGO FROM TISS114 WHERE CODIGO = :CODIGO"));
+              q.setParam(QStringLiteral("CODIGO"), codigo);
+              q.open();
+              return q.eof() ? QString() : q.field(0)->asString().trimmed();
+          },
+          [cps] { return campo(cps, "QUANTNASCVIVOS"); }, obito("CIDOBITO"), obito("NUMEROOBITO"), [] { return QString(); }});
+    titulo.height = y + 0.5;
 }
 
 void TGuiaTissInternacao::equipeNoRodape(report::Band& rod)

@@ -4,6 +4,7 @@
 // special materials and the other-expenses guide (the individual fee guide
 // is GuiaHonorarioIndividual).
 // The inpatient account print window prepares them from its options.
+#include <QtCore/QDateTime>
 #include <QtCore/QObject>
 #include <QtCore/QString>
 #include <functional>
@@ -28,6 +29,20 @@ class Report;
 }
 
 enum class GuiaTiss { Resumo, Verso, OutrasDespesas };
+
+// Field 7 of the summary, the guide number the insurer gave, from what the
+// attendance and the guide's first account part hold.
+struct GuiaResumoDados {
+    int tipoConvenio = 0;          // CONVENIO.FROMCONVENIO
+    QString numeraGuiaIntUnimed;   // company parameter NumeraGuiaIntUnimed
+    bool imprimiParcela = false;   // company parameter ImprimiParcela "S"
+    QString codCred;               // the hospital's provider code at the insurer
+    QString guiaAtendimento;       // CPS1.A_GUIA
+    QString codigoCps;             // CPS1.CODIGOCPS
+    QString guiaParte;             // INTER2.A_GUIA of the first part
+    QString parcela;               // INTER2.PARCELA of the first part
+};
+QString NumeroGuiaResumo(const GuiaResumoDados& d);
 
 // The form of each guide by the insurer's TISS version.
 QString LayoutResumoInternacao(const QString& versao, bool guiaResumoIntNova);
@@ -130,4 +145,14 @@ private:
     double m_filmeParte = 0;
     // Summary: the signature fields of the page footer.
     void assinaturasNoRodape(report::Band& rodape);
+    // Summary 4.01.00: the numbered boxes of the guide's header (first page),
+    // from the attendance, the first account part and the billing period of
+    // the guide's parts (earliest start, latest end and that part's end time).
+    void cabecalhoResumo4(report::Band& titulo);
+    struct ParteResumo {
+        QDateTime inicio, fim, horaFim;   // of all the guide's parts
+        QDateTime horaInicio, fimPrimeira;   // of the first part
+        QString guia, parcela, altaTiss;     // of the first part
+    };
+    ParteResumo m_parte;
 };

@@ -120,7 +120,8 @@ TFormConta& ContaFixture::janela()
     if (!m_janela) {
         m_janela = std::make_unique<TFormConta>();
         m_janela->mostra = [this](report::Report& r, bool) {
-            ultima = report::captureText(r.layout());
+            ultimoDoc = r.layout();
+            ultima = report::captureText(ultimoDoc);
             ++impressos;
         };
         m_janela->FormActivate();

@@ -12,6 +12,7 @@
 
 #include "data/tests/AtendimentoFixture.h"
 #include "platform/report/Capture.h"
+#include "platform/report/Document.h"
 
 class TFormConta;
 namespace db {
@@ -43,6 +44,7 @@ protected:
     // are captured instead of previewed.
     TFormConta& janela();
     report::TextCapture ultima;   // the text of the last print shown
+    report::Document ultimoDoc;   // and its pages
     int impressos = 0;
     std::unique_ptr<TFormConta> m_janela;
 };

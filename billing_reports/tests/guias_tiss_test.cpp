@@ -1,6 +1,9 @@
 // The TISS guides printed from the inpatient account print window.
 #include <gtest/gtest.h>
 
+#include <iostream>
+
+#include <QtCore/QDateTime>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QFile>
 #include <QtCore/QStringList>
@@ -13,11 +16,14 @@
 #include "billing_reports/GuiasTissInternacao.h"
 #include "billing_reports/tests/ContaFixture.h"
 #include "billing_reports/xFormConta.h"
+#include "platform/report/Capture.h"
 #include "platform/report/Report.h"
 #include "data/Arquivos.h"
+#include "data/DadosAtendimento.h"
 #include "data/Parametros.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
+#include "platform/db/Query.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/StdString.h"
 
@@ -67,6 +73,7 @@ TEST_F(GuiasTiss, SummaryTotalsAndCaptionsOfTheVersion)
     TFormConta::DefineOpcao(j.w_TipodeConta, QStringLiteral("Simplificada"));
     j.ResumodeInternao1Click();
     ASSERT_EQ(impressos, 1);
+    if (qEnvironmentVariableIsSet("TAV_DUMP")) std::cerr << s(ultima.toString());
     EXPECT_EQ(ultima.pageCount, 1);
     EXPECT_TRUE(ultima.contains(QStringLiteral("TFicha_InternaTISS4")));
     EXPECT_TRUE(ultima.contains(QStringLiteral("Versão TISS: 4.01.00")));
@@ -114,6 +121,110 @@ TEST_F(GuiasTiss, FilmRuleMovesTheFilmFromProceduresToMaterials)
     EXPECT_TRUE(ultima.contains(QStringLiteral("250,00")));
     EXPECT_TRUE(ultima.contains(QStringLiteral("125,00")));
     EXPECT_FALSE(ultima.contains(QStringLiteral("150,00")));
+}
+
+// Field 7 of the summary by the insurer's type and the company's switches.
+TEST(NumeroGuiaResumo, ByTheInsurersTypeAndTheSwitches)
+{
+    struct Caso {
+        const char* nome;
+        int tipo;
+        const char* numera;
+        bool parcela;
+        const char* guiaAtendimento;
+        const char* guiaParte;
+        const char* esperado;
+    } casos[] = {
+        {"cooperative numbering: provider code in 11, guide in 8 digits", 3, "0", false, "45", "G9", "123        00000045"},
+        {"cooperative numbering without a guide: the attendance", 3, "0", false, "", "G9", "501"},
+        {"cooperative, numbering off", 3, "1", false, "45", "", "45"},
+        {"cooperative, numbering not a number", 3, "x", false, "45", "", "45"},
+        {"the part's own guide first", 9, "", true, "7788", "G9", "G9"},
+        {"type 9 with the part number", 9, "", true, "7788", "", "7788/2"},
+        {"type 18 with the part number, no separator", 18, "", true, "7788", "", "77882"},
+        {"type 2 without a guide: the attendance and the part", 2, "", true, "", "", "5012"},
+        {"type 2 without the switch", 2, "", false, "", "", "501"},
+        {"any other: the attendance's guide", 1, "", true, "7788", "", "7788"},
+    };
+    for (const Caso& c : casos) {
+        GuiaResumoDados d;
+        d.tipoConvenio = c.tipo;
+        d.numeraGuiaIntUnimed = QLatin1String(c.numera);
+        d.imprimiParcela = c.parcela;
+        d.codCred = QStringLiteral(" 123 ");
+        d.guiaAtendimento = QLatin1String(c.guiaAtendimento);
+        d.codigoCps = QStringLiteral("501");
+        d.guiaParte = QLatin1String(c.guiaParte);
+        d.parcela = QStringLiteral("2");
+        EXPECT_EQ(s(NumeroGuiaResumo(d)), c.esperado) << c.nome;
+    }
+}
+
+// The 4.01.00 summary's header: the numbered boxes from the attendance, the
+// first part and the period of the marked parts; the request guide, the
+// newborn mark and the social name in their boxes; the death's data only
+// when the attendance left on the day the first part ends.
+TEST_F(GuiasTiss, Summary401HeaderBoxByBox)
+{
+    executa("UPDATE CPS1 SET A_GUIA = '7788', ORIGEM = '1', TIPOATEND1 = '7', A_CID = 'I10', CIDOBITO = 'R99', NUMEROOBITO = '123456', "
+            "AUTORIZA = 'S-991', INDICAACIDENTE = '2'");
+    executa("UPDATE PACIENTE SET APELIDO = 'JOJO' WHERE CODIGOPAC = (SELECT CODIGOPAC FROM CPS1 WHERE CODIGOCPS = 1)");
+    executa("INSERT INTO TISS114 (CODIGO, DESCRICAO) VALUES ('41', 'OBITO COM DECLARACAO')");
+    executa("UPDATE INTER2 SET TIPOALTATISS = '41', PARCELA = 2 WHERE INTER2NO = 1");
+    executa("UPDATE CONVENIO SET ANS = '345678', CODCRED = '445566' WHERE CONVENIO = 10");
+    DadosAtendimento()->CPS1->close();
+    DadosAtendimento()->CPS1->open();
+    ScriptedMessages msgs;
+    TFormConta& j = janela();
+    j.ResumodeInternao1Click();
+    ASSERT_EQ(impressos, 1);
+    const auto campo = [this](const char* rotulo) { return s(valorAbaixo(ultima, QString::fromUtf8(rotulo))); };
+    EXPECT_EQ(campo("1- Registro ANS"), "345678");
+    EXPECT_EQ(campo("2- Nº"), "1");
+    EXPECT_EQ(campo("3-Nº Guia da Solicitação da Internação"), "7788");
+    EXPECT_EQ(campo("5 -Senha"), "S-991");
+    EXPECT_EQ(campo("7 -Número da Guia Atribuido Operadora"), "7788");
+    EXPECT_EQ(campo("8 -Número da Carteira"), "0099887766");
+    EXPECT_EQ(campo("66 - Nome Social"), "JOJO");
+    EXPECT_EQ(campo("12 -Atenddimento a RN"), "N");
+    EXPECT_EQ(campo("13 -Código na Operadora / CNPJ "), "445566");
+    EXPECT_EQ(campo("16 -Carácter do Atendimento"), "E");
+    EXPECT_EQ(campo("17-Tipo de Faturamento"), "01");
+    // Both parts: from the first's start to the first's end (the second is open).
+    EXPECT_EQ(campo("18-Data do Inicio do Faturamento "), "10/03/2026");
+    EXPECT_EQ(campo("19-Hora Inicio do Faturamento"), "08:00");
+    EXPECT_EQ(campo("20-Data Fim Faturamento"), "12/03/2026");
+    EXPECT_EQ(campo("21 -Hora Fim Faturamento"), "10:00:00");
+    EXPECT_EQ(campo("22-Tipo Internação"), "2");
+    EXPECT_EQ(campo("24-Cid 10 Principal"), "I10");
+    EXPECT_EQ(campo("28-Indicador de Acidente"), "2");
+    EXPECT_EQ(campo("29-Motivo Saida"), "41");
+    // The attendance left on 13/03, the first part ended on 12/03.
+    EXPECT_FALSE(ultima.contains(QStringLiteral("R99")));
+    EXPECT_FALSE(ultima.contains(QStringLiteral("123456")));
+    EXPECT_TRUE(ultima.contains(QStringLiteral("1/2")));
+    EXPECT_TRUE(report::cutTexts(ultimoDoc).empty());
+
+    // The part's own guide number; a later end on the second part; the
+    // exit on the first part's last day shows the death's data; an exit
+    // reason the table does not know shows nothing.
+    executa("UPDATE INTER2 SET A_GUIA = 'G-55', TIPOALTATISS = '99' WHERE INTER2NO = 1");
+    executa("UPDATE INTER2 SET A_DATAFIM = :P0, A_HORAFIM = :P1 WHERE INTER2NO = 2",
+            {QDateTime(QDate(2026, 3, 14), QTime(0, 0)), QDateTime(QDate(2026, 3, 14), QTime(9, 30))});
+    executa("UPDATE CPS1 SET DATASAIDA = :P0", {QDateTime(QDate(2026, 3, 12), QTime(0, 0))});
+    DadosAtendimento()->CPS1->close();
+    DadosAtendimento()->CPS1->open();
+    m_janela.reset();
+    TFormConta& k = janela();
+    k.ResumodeInternao1Click();
+    msgs.verifyDone();
+    EXPECT_EQ(campo("7 -Número da Guia Atribuido Operadora"), "G-55");
+    EXPECT_EQ(campo("20-Data Fim Faturamento"), "14/03/2026");
+    EXPECT_EQ(campo("21 -Hora Fim Faturamento"), "09:30:00");
+    EXPECT_EQ(campo("31-Cid Obito"), "R99");
+    EXPECT_EQ(campo("44-Certidão de Obito"), "123456");
+    EXPECT_TRUE(ultima.contains(QStringLiteral("R99")));
+    EXPECT_EQ(valorAbaixo(ultima, QStringLiteral("29-Motivo Saida")).contains(QStringLiteral("99")), false);
 }
 
 TEST_F(GuiasTiss, SummaryFooterListsTheTeamAndTheBillingType)
