@@ -38,6 +38,10 @@ using impresso::numero;
 
 namespace {
 
+// Pages a summary may add for its team beyond those of its lines: a team
+// of up to 5 x 60 professionals more.
+constexpr int kGuiasTissPaginasEquipe = 60;
+
 const QStringList& guiasTissVersoes3()
 {
     static const QStringList v{QStringLiteral("3.00.01"), QStringLiteral("3.02.00"), QStringLiteral("3.03.01"), QStringLiteral("3.03.02"),
@@ -508,6 +512,16 @@ void TGuiaTissInternacao::monta()
             Item& v = soma.addExpression(k * w, 6, w - 2, 4.5, [f = totais[k].valor] { return moeda(f()); });
             v.font = negrito;
             v.align = Align::Right;
+        }
+        // Every professional prints once: while the footers of the pages so
+        // far cannot hold the team, the guide takes one more page, whose
+        // footer lists the next ones.
+        const size_t porPagina = v3 ? 8 : 5;
+        Band* maisUma = &soma;
+        for (int k = 0; k < kGuiasTissPaginasEquipe; ++k) {
+            maisUma = &maisUma->addChild(0.1);
+            maisUma->forceNewPage = true;
+            maisUma->beforePrint = [this, porPagina](Band&) { return m_equipe.size() > m_proximoDaEquipe + porPagina; };
         }
         break;
     }

@@ -242,7 +242,8 @@ TEST_F(GuiasTiss, SummaryFooterListsTheTeamAndTheBillingType)
     EXPECT_TRUE(ultima.contains(QStringLiteral("T")));
     EXPECT_FALSE(ultima.contains(QStringLiteral("P")));
 
-    // Seven professionals on a one-page guide: the first five print. A
+    // Seven professionals on a guide whose lines fit one page: a second
+    // page carries the sixth and the seventh, each professional once. A
     // discharge reason 6 marks the bill partial.
     for (int m = 3; m <= 7; ++m) {
         executa("INSERT INTO MEDICOS (A_MEDICOS, A_NOME, ATIVO, A_CPF, ESPECIAL) VALUES (:P0, :P1, 'S', :P2, '0001')",
@@ -251,11 +252,14 @@ TEST_F(GuiasTiss, SummaryFooterListsTheTeamAndTheBillingType)
     }
     executa("UPDATE INTER2 SET MOTIVOALTA = '6'");
     janela().ResumodeInternao1Click();
-    EXPECT_EQ(ultima.pageCount, 1);
-    EXPECT_TRUE(ultima.contains(QStringLiteral("5")));
-    EXPECT_TRUE(ultima.contains(QStringLiteral("DR. X6")));
-    EXPECT_FALSE(ultima.contains(QStringLiteral("DR. X7")));
-    EXPECT_FALSE(ultima.contains(QStringLiteral("DRA. D'ANGELO")));
+    EXPECT_EQ(ultima.pageCount, 2);
+    EXPECT_EQ(s(valorAbaixo(ultima, QStringLiteral("49-Nome do Profissional"), 1)), "DR. TESTE");
+    EXPECT_TRUE(ultima.texts(1).contains(QStringLiteral("DR. X6")));
+    EXPECT_EQ(s(valorAbaixo(ultima, QStringLiteral("46-Seq.Ref"), 2)), "6");
+    EXPECT_EQ(s(valorAbaixo(ultima, QStringLiteral("49-Nome do Profissional"), 2)), "DR. X7");
+    EXPECT_TRUE(ultima.texts(2).contains(QStringLiteral("DRA. D'ANGELO")));
+    for (const char* nome : {"DR. TESTE", "DR. X3", "DR. X7", "DRA. D'ANGELO"})
+        EXPECT_EQ(ultima.find(QString::fromUtf8(nome)).size(), 1u) << nome;
     EXPECT_TRUE(ultima.contains(QStringLiteral("P")));
 
     // Only the earlier layout prints the special materials, on a page of their own.
