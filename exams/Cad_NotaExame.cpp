@@ -7,7 +7,6 @@
 #include <QtCore/QTime>
 #include <QtCore/QTimer>
 #include <QtCore/QUrl>
-#include <QtCore/QUrlQuery>
 #include <QtCore/QVariant>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QKeySequence>
@@ -38,6 +37,7 @@
 #include "data/Sessao.h"
 #include "data/U_SGBD.h"
 #include "data/UtilJanelas.h"
+#include "exams/RegrasResultados.h"
 #include "inpatient/OcupLeito.h"
 #include "inpatient/RegistroInternacao.h"
 #include "lookups/Consulta.h"
@@ -57,6 +57,7 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/RecordWindow.h"
 #include "platform/ui/UpperCaseValidator.h"
+#include "ui_BarraExames.h"
 #include "ui_Cad_NotaExame.h"
 
 namespace {
@@ -99,6 +100,7 @@ TCad_NotaExame::TCad_NotaExame(QWidget* parent) : QWidget(parent), m_ui(std::mak
     ligaRegrasItens();
     ligaControles();
     montaGrades();
+    ligaBarraExames();
 
     estado = new ui::RecordWindow(this, DataSource);
     estado->setStatusLabel(m_ui->Estado);
@@ -1003,22 +1005,11 @@ void TCad_NotaExame::SpeedButton19Click()
         return;
     }
     if (!registro::temLinha(LAUDOSLAB)) return;
-    // Only a web address opens in the desktop's browser.
-    QUrl url(m_enderecoWebLaudos, QUrl::StrictMode);
-    const QString esquema = url.scheme().toLower();
-    if (!url.isValid() || url.host().isEmpty() || (esquema != QLatin1String("http") && esquema != QLatin1String("https"))) {
+    const QUrl url = resultados::enderecoLaudo(m_enderecoWebLaudos, atendimento(), QStringLiteral("L"), regra::data(LAUDOSLAB, "DATA").date());
+    if (!url.isValid()) {
         ui::warning(QStringLiteral("O endereço de laudos não é um endereço da internet válido:\r%1").arg(m_enderecoWebLaudos));
         return;
     }
-    QString caminho = url.path();
-    while (caminho.endsWith(QLatin1Char('/'))) caminho.chop(1);
-    url.setPath(caminho + QStringLiteral("/laudos/laudo.asp"));
-    QUrlQuery consulta;
-    consulta.addQueryItem(QStringLiteral("indice"), QString::number(atendimento()));
-    consulta.addQueryItem(QStringLiteral("TIPO"), QStringLiteral("L"));
-    consulta.addQueryItem(QStringLiteral("LOG"), QStringLiteral("N"));
-    consulta.addQueryItem(QStringLiteral("DATA"), regra::data(LAUDOSLAB, "DATA").toString(QStringLiteral("dd/MM/yyyy")));
-    url.setQuery(consulta);
     if (!AbreEndereco(url)) ui::warning(QStringLiteral("Não foi possível abrir o navegador para o endereço:\r%1").arg(url.toString()));
 }
 
@@ -1043,9 +1034,7 @@ void TCad_NotaExame::DBGrid3Lookup(db::Field* campo, int tecla, const QString& i
 {
     if (!campo) return;
     const QString nome = campo->fieldName().toUpper();
-    // Items are part of the order: the order this window just made takes
-    // them by the include right, any other by the change right.
-    ExigeDireito(this, numeroAtual() == m_incluido ? "INCLUIR" : "ALTERAR");
+    exigeDireitoItens();
     const auto poe = [this](const char* coluna, const QVariant& valor) {
         if (!notaExameEditando(Exames2)) {
             if (Exames2->isEmpty()) Exames2->append();

@@ -7,6 +7,7 @@
 // stored when the change starts; every item passes one procedure check
 // however it is added (exams/RegrasNotaExame).
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 #include <QtWidgets/QWidget>
 #include <functional>
 #include <memory>
@@ -14,10 +15,14 @@
 
 #include "exams/RegrasNotaExame.h"
 
+class QAbstractButton;
 class TBancoImagens;
+class TIncluirPacote2;
+class TInsGaso;
 
 namespace Ui {
 class TCad_NotaExame;
+class BarraExames;
 }
 namespace db {
 class DataSet;
@@ -79,6 +84,22 @@ public:
     // Include and delete by the user's rights (each action asks again).
     void AplicaDireitos();
 
+    // The quick ways of the tab "Exames" (exams/ItensRapidosNotaExame):
+    // the package dialog, a configurable exam button (its tag a package),
+    // "Torax P.A." and "E.C.G." (tags 40805018 and 40101010), the
+    // selectable packages and the quantity from a time interval.
+    void SpeedButton28Click();
+    void BotaoExameClick(QAbstractButton* botao);
+    void BitBtn41Click(QAbstractButton* botao);
+    void SpeedButton11Click();
+    void SpeedButton33Click();
+    // Package `pacote` into the order shown, `quantidade` packages.
+    void InserePacote(int pacote, int quantidade);
+    Ui::BarraExames* barraExames() const { return m_barra.get(); }
+    // The dialogs, made on first use and kept.
+    TIncluirPacote2* IncluirPacote2 = nullptr;
+    TInsGaso* InsGaso = nullptr;
+
     // The order shown (0 when none) and its attendance.
     qint64 numeroAtual() const;
     qint64 atendimento() const;
@@ -95,6 +116,12 @@ public:
     std::function<std::optional<ProcedimentoEscolhido>(const QString& inicial)> escolheProcedimento;
     std::function<int()> escolheMaterial;
     std::function<QString(const QString& codigo)> escolheMnemonico;
+    // The codes ticked in the selectable packages (none when abandoned),
+    // the kit quantity of the configurable buttons and the package list of
+    // the package dialog.
+    std::function<std::optional<QStringList>()> escolheSelecionaveis;
+    std::function<int()> quantidadeKit;
+    std::function<QString()> escolhePacote;
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
@@ -123,8 +150,16 @@ private:
     bool editandoCabecalho() const;
     bool incluindoCabecalho() const;
     void travasCabecalho(bool apagando);
+    void ligaBarraExames();
+    void barraMudou();
+    void exigeDireitoItens();
+    bool notaExameItensEditando() const;
+    // One item appended with its code (and group and quantity) and stored;
+    // a refusal of its check leaves nothing behind and is thrown on.
+    void adicionaItem(const QString& grupo, const QString& codigo, int quantidade);
 
     std::unique_ptr<Ui::TCad_NotaExame> m_ui;
+    std::unique_ptr<Ui::BarraExames> m_barra;
     // The image bank on the "Imagens" page: the order's professional's
     // entries (his initials and signature), read when the page shows.
     TBancoImagens* BancoImagens1 = nullptr;

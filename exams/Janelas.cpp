@@ -1,10 +1,17 @@
 #include "exams/Janelas.h"
 
 #include "exams/Cad_NotaExame.h"
+#include "exams/xResultado.h"
+#include "exams/xresultadoexames.h"
 #include "platform/ui/WindowRegistry.h"
 
 namespace exams {
 
-void registerWindows(ui::WindowRegistry& registro) { registro.add<TCad_NotaExame>(); }
+void registerWindows(ui::WindowRegistry& registro)
+{
+    registro.add<TCad_NotaExame>();
+    registro.add<TxResultados>();
+    registro.add<Tresultadoexames>();
+}
 
 }  // namespace exams

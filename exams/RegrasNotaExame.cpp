@@ -4,6 +4,7 @@
 #include <QtCore/QStringList>
 #include <QtCore/QTime>
 #include <QtCore/QVariantMap>
+#include <algorithm>
 #include <utility>
 
 #include "core/Datas.h"
@@ -252,6 +253,35 @@ bool exigeMnemonico(const QString& codigo)
                                                         "WHERE V.A_CODAMB1 <= :C AND V.A_CODAMB2 >= :C"),
                                          {{QStringLiteral("C"), codigo.trimmed()}});
     return notaExameTx(l, "OBRIGATORIO_MNM") == QLatin1String("S");
+}
+
+std::optional<int> quantidadePorHorario(const QDateTime& inicio, const QDateTime& fim, Cobranca tipo)
+{
+    const int horas = core::HorasDecorridas(inicio, fim);
+    if (horas <= 0) return std::nullopt;
+    const qint64 minutos = (inicio.date().daysTo(fim.date()) * 86400 + inicio.time().secsTo(fim.time())) / 60;
+    const int resto = static_cast<int>(minutos % 60);
+    // Fifteen minutes or more beyond the whole hours charge one hour more,
+    // two when the interval began after the quarter.
+    const int horasCobradas = resto < 15 ? horas : horas + (inicio.time().minute() < 15 ? 1 : 2);
+    int periodo = 1;
+    switch (tipo) {
+        case Cobranca::Hora: return horasCobradas;
+        case Cobranca::SeisHoras: periodo = 6; break;
+        case Cobranca::DozeHoras: periodo = 12; break;
+        case Cobranca::Diaria: periodo = 24; break;
+    }
+    // An interval shorter than the period still charges the period begun.
+    return std::max(1, horasCobradas / periodo);
+}
+
+QString colunaEdicao(const QString& padrao)
+{
+    static const char* const colunas[] = {"AMB90", "AMB92", "AMB96", "AMB99", "CBHPM03", "CBHPM04", "SUS"};
+    const QString p = padrao.trimmed();
+    if (p.size() != 1) return QString();
+    const int i = p.at(0).unicode() - u'1';
+    return i >= 0 && i < 7 ? QLatin1String(colunas[i]) : QString();
 }
 
 }  // namespace notaexame

@@ -9,6 +9,7 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QString>
 #include <QtCore/QVariant>
+#include <optional>
 
 namespace db {
 class DataSet;
@@ -85,5 +86,17 @@ QString avisoExameRepetido(const ItemExame& item);
 
 // Whether a standard report linked to the code demands the mnemonic.
 bool exigeMnemonico(const QString& codigo);
+
+// The charging types of a quantity from a time interval, in the order of
+// the dialog's choices.
+enum class Cobranca { Hora = 0, SeisHoras = 1, DozeHoras = 2, Diaria = 3 };
+// The quantity of an item charged over the interval; none when the
+// interval holds no whole hour (the item keeps its quantity).
+std::optional<int> quantidadePorHorario(const QDateTime& inicio, const QDateTime& fim, Cobranca tipo);
+
+// The column of TABHONREL that holds a procedure's code in the edition a
+// price table names (TABELAHON.PADRAO): "1" AMB90 ... "7" SUS; empty for
+// any other edition.
+QString colunaEdicao(const QString& padrao);
 
 }  // namespace notaexame

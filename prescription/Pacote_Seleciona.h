@@ -21,6 +21,7 @@ class TPacote_Seleciona : public QDialog {
     Q_OBJECT
     Q_PROPERTY(int Tipo_Pesquisa MEMBER Tipo_Pesquisa)
     Q_PROPERTY(QStringList Lista_PK READ listaPK)
+    Q_PROPERTY(int Atendimento MEMBER Atendimento)
 public:
     explicit TPacote_Seleciona(QWidget* parent = nullptr);
     ~TPacote_Seleciona() override;
