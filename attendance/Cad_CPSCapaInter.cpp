@@ -15,6 +15,7 @@
 #include "attendance/PainelProntuario.h"
 #include "clinical_documents/FichasProntuarioMed.h"
 #include "clinical_documents/ReceitaComum.h"
+#include "core/Formatacao.h"
 #include "data/Arquivos.h"
 #include "data/CamposRegra.h"
 #include "data/DadosAtendimento.h"
@@ -88,6 +89,18 @@ void capaInterMostra(TCad_CPS* j, const report::Document& doc)
         prontuariocps::Mostra(j, doc);
 }
 
+// The second AIH request model, with its procedure fields blank, when the
+// company uses it (Modelo2LaudoAIH "S"); false when it does not.
+bool capaInterLaudoModelo2(TCad_CPS* j)
+{
+    if (LeParametro(QStringLiteral("Modelo2LaudoAIH")).trimmed() != QLatin1String("S")) return false;
+    auto* laudo = ui::dialogoProprio<TLaudoAIH>(j);
+    laudo->Procedimento.clear();
+    laudo->w_CodAMB10.clear();
+    capaInterMostra(j, laudo->Documento());
+    return true;
+}
+
 // The public system's admission request after the cover.
 void capaInterFormulariosSUS(TCad_CPS* j)
 {
@@ -101,13 +114,7 @@ void capaInterFormulariosSUS(TCad_CPS* j)
         ui::information(QStringLiteral("O laudo de internação com termo não está disponível nesta instalação."));
         return;
     }
-    if (LeParametro(QStringLiteral("Modelo2LaudoAIH")).trimmed() == QLatin1String("S")) {
-        auto* laudo = ui::dialogoProprio<TLaudoAIH>(j);
-        laudo->Procedimento.clear();
-        laudo->w_CodAMB10.clear();
-        capaInterMostra(j, laudo->Documento());
-        return;
-    }
+    if (capaInterLaudoModelo2(j)) return;
     auto* laudo = ui::dialogoProprio<TFicha_InterSUSpe>(j);
     laudo->MostraCampo = false;
     laudo->MostraDatas = true;
@@ -199,4 +206,71 @@ void BitBtn6Click(TCad_CPS* janela)
     if (sus) capaInterFormulariosSUS(janela);
 }
 
+namespace {
+
+// A 10-character SUS code as it is printed, "99.99.99.999-9".
+QString capaInterMascaraSUS(const QString& codigo)
+{
+    const QString c = codigo.trimmed();
+    if (c.size() != 10) return c;
+    return c.left(2) + QLatin1Char('.') + c.mid(2, 2) + QLatin1Char('.') + c.mid(4, 2) + QLatin1Char('.') + c.mid(6, 3) + QLatin1Char('-') +
+           c.mid(9, 1);
+}
+
+}  // namespace
+
+void LaudoAIH1Click(TCad_CPS* j)
+{
+    db::DataSet* c = DadosAtendimento()->CPS1;
+    if (!c->active() || c->isEmpty()) return;
+    Dados()->FixaPaciente(regra::tx(c, "CODIGOPAC"));
+    const EmpresaConvenio empresa;
+    if (capaInterLaudoModelo2(j)) return;
+    auto* laudo = ui::dialogoProprio<TFicha_InterSUSpe>(j);
+    // The request as the attendance row keeps it.
+    laudo->usaVinculos = true;
+    laudo->vSinais = core::TextoDoRTF(regra::tx(c, "AIH20"), false).trimmed();
+    laudo->vCondicoes = core::TextoDoRTF(regra::tx(c, "AIH21"), false).trimmed();
+    laudo->vResultados = core::TextoDoRTF(regra::tx(c, "AIH22"), false).trimmed();
+    laudo->vCidPrincipal = regra::tx(c, "A_CID");
+    laudo->vCidSecundario = regra::tx(c, "CID1");
+    laudo->vDataSolicitacao = regra::nulo(c, "SOLDATA") ? QString() : regra::data(c, "SOLDATA").date().toString(QStringLiteral("dd/MM/yyyy"));
+    laudo->MostraCampo = false;
+    laudo->MostraDatas = true;
+    if (LeParametro(QStringLiteral("CodigoProcSolAIH")).trimmed() == QLatin1String("S")) {
+        laudo->MostraCampo = ui::confirm(QStringLiteral("Exibir Procedimento Solicitado?"));
+        laudo->MostraDatas = ui::confirm(QStringLiteral("Preencher Datas/Horas?"));
+    }
+    laudo->Procedimento.clear();
+    laudo->w_CodAMB10.clear();
+    const QString principal = regra::tx(c, "PRINCIPAL").trimmed();
+    if (laudo->MostraCampo && !principal.isEmpty()) {
+        const QString grupo = regra::tx(c, "GRUPOSUS").trimmed();
+        db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
+        q.setSql(QStringLiteral("SELECT A_NOME FROM SERVICOS WHERE GRUPOSUS = :GRUPO AND A_CODAMB = :CODIGO"));
+        q.setParam(QStringLiteral("GRUPO"), grupo);
+        q.setParam(QStringLiteral("CODIGO"), principal);
+        q.cutLongTextParams = true;
+        q.open();
+        if (!q.isEmpty()) {
+            laudo->w_CodAMB10 = capaInterMascaraSUS(grupo + principal);
+            laudo->Procedimento = regra::tx(&q, "A_NOME").trimmed();
+            // The account's other surgical acts of the main surgeon follow.
+            db::Query itens(SGBD()->Fatura, SGBD()->TransFatura);
+            itens.setSql(QStringList{QStringLiteral("SELECT C.GRUPOSUS, C.CODIGOAMB, S.A_NOME FROM CPS2 C"),
+                                     QStringLiteral("INNER JOIN SERVICOS S ON (S.CODIGOSERV = C.CODIGOSERV)"),
+                                     QStringLiteral("WHERE C.CODIGOCPS2 = :CODIGOCPS AND S.A_TIPO = 'C' AND C.GRAUPARTICIPACAO = '00'"),
+                                     QStringLiteral("ORDER BY C.INDICE")});
+            itens.setParam(QStringLiteral("CODIGOCPS"), regra::inteiro(c, "CODIGOCPS"));
+            itens.open();
+            for (; !itens.eof(); itens.next()) {
+                laudo->w_CodAMB10 += QStringLiteral(", ") + capaInterMascaraSUS(regra::tx(&itens, "GRUPOSUS").trimmed() + regra::tx(&itens, "CODIGOAMB").trimmed());
+                laudo->Procedimento += QStringLiteral(", ") + regra::tx(&itens, "A_NOME").trimmed();
+            }
+        }
+    }
+    capaInterMostra(j, laudo->Documento());
+}
+
 }  // namespace capainter
+

@@ -15,5 +15,9 @@ void Liga(TCad_CPS* janela);
 void BitBtn6Click(TCad_CPS* janela);
 // "Capa Inter.": "capainternamento.pdf" as the target, then the cover.
 void BitBtn18Click(TCad_CPS* janela);
+// "Laudo AIH" of "&8 - Formulários do SUS": the AIH request of the
+// attendance in the layout Modelo2LaudoAIH chooses ("S" the form-window
+// one, any other value the state one), by "Direto p/ Impressora".
+void LaudoAIH1Click(TCad_CPS* janela);
 
 }  // namespace capainter

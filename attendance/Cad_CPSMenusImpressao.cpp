@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "attendance/Cad_CPS.h"
+#include "attendance/Cad_CPSCapaInter.h"
 #include "attendance/ContaImpressoes.h"
 #include "attendance/FrCPR.h"
 #include "attendance/NumeraTiss.h"
@@ -1338,6 +1339,7 @@ void Liga(TCad_CPS* j)
                                       std::pair{"SolicitaodeDiria1", "Solicitação de Diária de UTI"},
                                       std::pair{"SolicitaodeDiriadeAcompanhante1", "Solicitação de Diária de Acompanhante"}})
         if (menusImpItem(j, nome)) menusImpPoe(j, sus, nome, QString::fromUtf8(texto));
+    menusImpLiga(j, menusImpPoe(j, sus, "LaudoAIH1", QStringLiteral("Laudo AIH")), &capainter::LaudoAIH1Click);
     menusImpPoe(j, pa, "N9ImpressosMdicos1", QStringLiteral("&9 - Impressos do Atendimento Profissional"));
     menusImpLiga(j, menusImpPoe(j, pa, "BSolicitacaodeInternaaoTISS1", QStringLiteral("&A - Solicitacao de Internaçao (TISS)")),
                  &BSolicitacaodeInternaaoTISS1Click);

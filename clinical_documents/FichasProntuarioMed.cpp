@@ -453,24 +453,29 @@ report::Document TFichaLaudoAIH::Documento()
     corpo.addLabel(1, y + 0.3, L - 2, 4, QStringLiteral("JUSTIFICATIVA DA INTERNAÇÃO"), Font(QStringLiteral("Arial"), 8, true)).setColor(QColor(Qt::white));
     y += 5;
     const bool generico = m_modelo == Modelo::Generico;
-    memo(QStringLiteral("PRINCIPAIS SINAIS E SINTOMAS CLÍNICOS"), generico ? QRMemo1 : fpmTexto("ATENDIMENTO"), 24);
-    memo(QStringLiteral("CONDIÇÕES QUE JUSTIFICAM A INTERNAÇÃO"), generico ? QRMemo2 : fpmTexto("EXAME"), 20);
-    memo(QStringLiteral("PRINCIPAIS RESULTADOS DE PROVAS DIAGNÓSTICAS"), generico ? w_Memo1 : fpmTexto("RESULTADO"), 20);
+    memo(QStringLiteral("PRINCIPAIS SINAIS E SINTOMAS CLÍNICOS"), generico ? QRMemo1 : usaVinculos ? vSinais : fpmTexto("ATENDIMENTO"), 24);
+    memo(QStringLiteral("CONDIÇÕES QUE JUSTIFICAM A INTERNAÇÃO"), generico ? QRMemo2 : usaVinculos ? vCondicoes : fpmTexto("EXAME"), 20);
+    memo(QStringLiteral("PRINCIPAIS RESULTADOS DE PROVAS DIAGNÓSTICAS"), generico ? w_Memo1 : usaVinculos ? vResultados : fpmTexto("RESULTADO"), 20);
     y += 2;
     const bool daAdmissao = admissao == QLatin1String("S");
+    const QString cidPrincipal = usaVinculos ? vCidPrincipal.trimmed()
+                                 : daAdmissao && !CidAdmissao.trimmed().isEmpty() ? CidAdmissao.trimmed()
+                                                                                  : fpmAtendimento("A_CID");
     std::vector<std::pair<QString, QString>> diagnostico{{QStringLiteral("DIAGNÓSTICO INICIAL"), fpmTexto("DIAGNOSTICO").left(80)},
-                                                         {QStringLiteral("CID 10 PRINCIPAL"), daAdmissao && !CidAdmissao.trimmed().isEmpty()
-                                                                                                      ? CidAdmissao.trimmed()
-                                                                                                      : fpmAtendimento("A_CID")}};
+                                                         {QStringLiteral("CID 10 PRINCIPAL"), cidPrincipal}};
     // The state layout shows the secondary diagnosis.
-    if (m_modelo == Modelo::Estadual) diagnostico.push_back({QStringLiteral("CID 10 SECUNDÁRIO"), fpmAtendimento("CID1")});
+    if (m_modelo == Modelo::Estadual)
+        diagnostico.push_back({QStringLiteral("CID 10 SECUNDÁRIO"), usaVinculos ? vCidSecundario.trimmed() : fpmAtendimento("CID1")});
     bloco(QStringLiteral("DIAGNÓSTICO"), {diagnostico});
 
     const QString principal = fpmAtendimento("PRINCIPAL");
     // From an admission note the opener looked the procedure up; the generic model always shows its captions.
     QString procedimento = MostraCampo ? fpmServico(principal) : Procedimento;
     QString codigo = MostraCampo ? principal : w_CodAMB10;
-    if (generico || daAdmissao) {
+    if (usaVinculos) {
+        procedimento = MostraCampo ? Procedimento.trimmed() : QString();
+        codigo = MostraCampo ? w_CodAMB10.trimmed() : QString();
+    } else if (generico || daAdmissao) {
         procedimento = generico || MostraCampo ? Procedimento.trimmed() : QString();
         codigo = generico || MostraCampo ? w_CodAMB10.trimmed() : QString();
     }
@@ -484,7 +489,10 @@ report::Document TFichaLaudoAIH::Documento()
         solicitante.push_back({QStringLiteral("CONSELHO / UF"), fpmAtendimento("SOLCREMEB") + QStringLiteral(" / ") + fpmAtendimento("UFCREMEBSOL")});
     else
         solicitante.push_back({QStringLiteral("DOCUMENTO"), fpmConselho(medico)});
-    solicitante.push_back({QStringLiteral("DATA DA SOLICITAÇÃO"), MostraDatas ? fpmAtendimento("A_DATAFAT", "dd/MM/yyyy") : QString()});
+    // The request's own date is printed whatever the question on the header's dates said.
+    solicitante.push_back({QStringLiteral("DATA DA SOLICITAÇÃO"), usaVinculos ? vDataSolicitacao
+                                                                  : MostraDatas ? fpmAtendimento("A_DATAFAT", "dd/MM/yyyy")
+                                                                                : QString()});
     solicitante.push_back({QStringLiteral("HORA"), MostraDatas ? fpmAtendimento("A_HORA", "hh:mm") : QString()});
     bloco(QStringLiteral("SOLICITAÇÃO"), {solicitante});
     corpo.addShape(L / 2 - 45, y + 14, 90, 0.3, ShapeType::HorizontalLine);

@@ -151,6 +151,13 @@ public:
     // The generic model's texts: signs and symptoms, conditions that justify
     // the stay, results of the diagnostic tests.
     QString QRMemo1, QRMemo2, w_Memo1;
+    // Set by the AIH request window: the request's own texts, diagnoses
+    // and date below are printed in place of the attendance's, and the
+    // procedure boxes show Procedimento and w_CodAMB10 when MostraCampo is.
+    bool usaVinculos = false;
+    QString vSinais, vCondicoes, vResultados, vCidPrincipal, vCidSecundario, vDataSolicitacao;
+    // The request printed is a complementary one (an AIH_EDITAVEL row).
+    bool aihComplementar = false;
     report::Document Documento();
 
 protected:

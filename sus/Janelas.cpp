@@ -4,6 +4,7 @@
 #include "sus/Compatibilidade.h"
 #include "sus/FrLancaAIH.h"
 #include "sus/InsProcedimentoSUS.h"
+#include "sus/xAihpROC.h"
 
 namespace sus {
 
@@ -15,6 +16,9 @@ void registerWindows(ui::WindowRegistry& registro)
     registro.add<TInsProcedimentoSUS>();
     // The AIH frame of the attendance window's page "SUS - AIH".
     registro.add<TFrLancaAIH>();
+    // The AIH request of an admission, opened by the physician's record,
+    // the admission note and the surgical bulletin.
+    registro.add<TAihpROC>();
 }
 
 }  // namespace sus

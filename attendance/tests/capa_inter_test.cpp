@@ -216,4 +216,44 @@ TEST_F(CapaInter, PublicSystemAsksForTheCoverAndPrintsItsAdmissionRequest)
     EXPECT_EQ(vistos.size(), 6u);
 }
 
+// "Laudo AIH" of the attendance window: the state layout for any value of
+// Modelo2LaudoAIH but "S" ("A" included), the form-window one for "S"; the
+// procedure asked for shows the main procedure and the account's surgical
+// acts of the main surgeon, each code laid out 99.99.99.999-9.
+TEST_F(CapaInter, TheAttendancesAIHRequestFollowsTheParameter)
+{
+    executa("UPDATE CONVENIO SET FROMCONVENIO = 10 WHERE CONVENIO = 10");
+    executa("UPDATE CPS1 SET GRUPOSUS = '04', PRINCIPAL = '07010012', AIH20 = 'Dor abdominal', CID1 = 'K359' WHERE CODIGOCPS = 1");
+    executa("INSERT INTO SERVICOS (CODIGOSERV, A_CODAMB, GRUPOSUS, A_NOME, A_TIPO) VALUES (9201, '07010012', '04', 'APENDICECTOMIA', 'C')");
+    executa("INSERT INTO SERVICOS (CODIGOSERV, A_CODAMB, GRUPOSUS, A_NOME, A_TIPO) VALUES (9202, '07010020', '04', 'DRENAGEM DE ABSCESSO', 'C')");
+    executa("INSERT INTO SERVICOS (CODIGOSERV, A_CODAMB, GRUPOSUS, A_NOME, A_TIPO) VALUES (9203, '07010039', '04', 'CURATIVO', 'B')");
+    for (const char* v : {"(9901, 1, 9202, '07010020', '04', '00')", "(9902, 1, 9202, '07010020', '04', '01')", "(9903, 1, 9203, '07010039', '04', '00')"})
+        executa(QStringLiteral("INSERT INTO CPS2 (INDICE, CODIGOCPS2, CODIGOSERV, CODIGOAMB, GRUPOSUS, GRAUPARTICIPACAO) VALUES %1").arg(QLatin1String(v)));
+    vaiPara(1);
+    const struct {
+        const char* modelo;
+        const char* forma;
+    } casos[] = {{"", "TFicha_InterSUSpe"}, {"A", "TFicha_InterSUSpe"}, {"S", "TLaudoAIH"}};
+    for (const auto& k : casos) {
+        parametro(QStringLiteral("Modelo2LaudoAIH"), QLatin1String(k.modelo));
+        vistos.clear();
+        capainter::LaudoAIH1Click(janela.get());
+        ASSERT_EQ(vistos.size(), 1u) << k.modelo;
+        EXPECT_TRUE(vistos[0].contains(QLatin1String(k.forma))) << k.modelo << "\n" << s(vistos[0].toString());
+    }
+    parametro(QStringLiteral("Modelo2LaudoAIH"), QString());
+    parametro(QStringLiteral("CodigoProcSolAIH"), QStringLiteral("S"));
+    vistos.clear();
+    geral->expect(ui::MsgKind::Confirmation, QStringLiteral("Exibir Procedimento Solicitado?"), ui::Answer::Yes);
+    geral->expect(ui::MsgKind::Confirmation, QStringLiteral("Preencher Datas/Horas?"), ui::Answer::Yes);
+    capainter::LaudoAIH1Click(janela.get());
+    geral->verifyDone();
+    ASSERT_EQ(vistos.size(), 1u);
+    const report::TextCapture& t = vistos[0];
+    EXPECT_TRUE(t.contains(QStringLiteral("04.07.01.001-2, 04.07.01.002-0"))) << s(t.toString());
+    EXPECT_TRUE(t.contains(QStringLiteral("APENDICECTOMIA, DRENAGEM DE ABSCESSO"))) << s(t.toString());
+    EXPECT_TRUE(t.contains(QStringLiteral("Dor abdominal")));
+    EXPECT_TRUE(t.contains(QStringLiteral("K359")));
+}
+
 }  // namespace
