@@ -4,6 +4,8 @@
 // authorisation's under "autpac" + code) in the image database. Pictures
 // taken by the frame are stored as JPEG; files are stored byte for byte with
 // their kind in EXTENSAO. A frame placed on the windows that keep documents.
+#include <QtCore/QList>
+#include <QtCore/QPair>
 #include <QtCore/QSize>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
@@ -21,7 +23,7 @@ class QCheckBox;
 class QPdfDocument;
 class QPdfView;
 class QTabWidget;
-class QImage;
+#include <QtGui/QImage>
 class QLabel;
 class QMenu;
 class QPainter;
@@ -189,6 +191,10 @@ public:
     // Stores the pages of one scan as rows of the owner, committed together:
     // the first under the chosen name, the others numbered. The rows stored.
     int GravaPaginas(const std::vector<QImage>& paginas);
+    // Stores each picture as JPEG under the owner key with its own document
+    // name (CarregaFoto of converted files), committed together: all or none.
+    // The rows stored; the list stands on the first.
+    int GravaImagensNomeadas(const QList<QPair<QString, QImage>>& imagens);
     // The scanner; where none is attached, the pictures of the folder of
     // config.ini [scanner] pasta; null when neither is there.
     std::unique_ptr<FonteImagem> fonteDigitalizacao();

@@ -137,6 +137,36 @@ int TBancoImagens::GravaPaginas(const std::vector<QImage>& paginas)
     return static_cast<int>(jpegs.size());
 }
 
+int TBancoImagens::GravaImagensNomeadas(const QList<QPair<QString, QImage>>& imagens)
+{
+    if (m_tipo.isEmpty() || imagens.isEmpty() || !bancoPronto()) return 0;
+    std::vector<QByteArray> jpegs;
+    for (const auto& par : imagens) {
+        jpegs.push_back(JpegDoBanco(par.second));
+        if (jpegs.back().isEmpty()) {
+            ui::showMessage(ui::MsgKind::Error, QStringLiteral("Não foi possível converter a imagem."));
+            return 0;
+        }
+    }
+    if (!Imag->active()) AbreImagens(m_tipo);
+    if (Imag->state() == db::State::Edit || Imag->state() == db::State::Insert) Imag->post();
+    db::Transaction* tr = Imag->transaction();
+    int primeira = 0;
+    try {
+        for (qsizetype i = 0; i < imagens.size(); ++i) {
+            const int numero = insere(m_tipo, imagens[i].first.left(60), jpegs[static_cast<std::size_t>(i)], QStringLiteral("JPG"));
+            if (i == 0) primeira = numero;
+        }
+        tr->commitRetaining();
+    } catch (...) {
+        tr->rollbackRetaining();
+        reabre(0);
+        throw;
+    }
+    reabre(primeira);
+    return static_cast<int>(imagens.size());
+}
+
 int TBancoImagens::CapturaPasta(const QString& pasta, const QString& mascara, int esperaMs)
 {
     if (m_tipo.isEmpty() || pasta.trimmed().isEmpty() || !bancoPronto()) return 0;

@@ -1,6 +1,7 @@
 #include "surgery/Janelas.h"
 
 #include "platform/ui/WindowRegistry.h"
+#include "surgery/BoletimCirurgico.h"
 #include "surgery/MarcacCirurgica.h"
 
 namespace surgery {
@@ -8,9 +9,11 @@ namespace surgery {
 void registerWindows(ui::WindowRegistry& registro)
 {
     // The surgery booking, opened by the main menu and by the authorisation
-    // control. The prints (the surgeon's, the anaesthetist's and the OPME
-    // request) are made by their openers themselves.
+    // control, and the surgical bulletin of the main menu. The prints (the
+    // surgeon's, the anaesthetist's and the OPME request) are made by their
+    // openers themselves.
     registro.add<TMarcacCirurgica>();
+    registro.add<TBoletimCirurgico>();
 }
 
 }  // namespace surgery
