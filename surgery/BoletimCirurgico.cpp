@@ -379,6 +379,10 @@ void TBoletimCirurgico::montaControles()
                                static_cast<QAbstractButton*>(m_ui->NaoConfirmar)})
         b->disconnect(estado);
     LigaDireitos(*estado);
+    // The installation's glyphs, when its figures folder has them.
+    registro::figurasBotoes(m_ui->Button1, m_ui->Button2, m_ui->Button3, m_ui->Button4, m_ui->Incluir, m_ui->Alterar, m_ui->Excluir,
+                            m_ui->Confirmar, m_ui->NaoConfirmar, nullptr, QString());
+    PoeFiguraOpcional(m_ui->BotaoAuditoria, QStringLiteral("lixeira1.bmp"));
     estado->setAuditButton(m_ui->BotaoAuditoria, [this] { BotaoAuditoriaClick(); });
 
     const auto liga = [this](QAbstractButton* b, std::function<void()> fn) {

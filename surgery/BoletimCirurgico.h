@@ -176,7 +176,8 @@ private:
     QList<QComboBox*> m_combos;
     qint64 m_cabecalhoDe = -1;
     QString m_avisoDe;
-    bool m_atualizandoBarra = false;
+    // True while the text tools follow the editor's selection.
+    bool FUpdating = false;
     // The anaesthetic discharge asked for, stamped with the bulletin's save.
     bool m_altaAnestesica = false;
     TIncNotaMed* m_incNotaMed = nullptr;

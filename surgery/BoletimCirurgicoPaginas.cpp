@@ -317,7 +317,7 @@ void TBoletimCirurgico::EdicaoTexto(int tag)
 
 void TBoletimCirurgico::FontSizeChange(int tamanho)
 {
-    if (m_atualizandoBarra || !editando()) return;
+    if (FUpdating || !editando()) return;
     QTextCharFormat f;
     f.setFontPointSize(tamanho);
     boletimAplicaFormato(m_ui->w_OPME, f);
@@ -325,7 +325,7 @@ void TBoletimCirurgico::FontSizeChange(int tamanho)
 
 void TBoletimCirurgico::AlinhamentoClick(int tag)
 {
-    if (m_atualizandoBarra || !editando()) return;
+    if (FUpdating || !editando()) return;
     const Qt::Alignment a[] = {Qt::AlignLeft, Qt::AlignRight, Qt::AlignHCenter};
     m_ui->w_OPME->setAlignment(a[qBound(0, tag, 2)]);
     sincronizaBarra();
@@ -333,7 +333,7 @@ void TBoletimCirurgico::AlinhamentoClick(int tag)
 
 void TBoletimCirurgico::BulletsClick(bool marcado)
 {
-    if (m_atualizandoBarra || !editando()) return;
+    if (FUpdating || !editando()) return;
     QTextCursor c = m_ui->w_OPME->textCursor();
     if (marcado) {
         c.createList(QTextListFormat::ListDisc);
@@ -362,11 +362,11 @@ void TBoletimCirurgico::FonteClick()
 
 void TBoletimCirurgico::sincronizaBarra()
 {
-    m_atualizandoBarra = true;
+    FUpdating = true;
     struct Fim {
         bool& f;
         ~Fim() { f = false; }
-    } fim{m_atualizandoBarra};
+    } fim{FUpdating};
     auto* e = qobject_cast<QTextEdit*>(sender());
     if (!e) e = m_ui->w_OPME;
     const double tamanho = e->textCursor().charFormat().fontPointSize();
