@@ -399,6 +399,7 @@ void TGuiaTissInternacao::monta()
     Band& primeira = r.addBand(BandType::Title, 0);
     primeira.beforePrint = [this](Band&) {
         m_totalProc = m_totalMat = m_totalOpm = 0;
+        m_contadorOpm = 0;
         m_porCd.clear();
         m_proximoDaEquipe = 0;
         return true;
@@ -529,18 +530,41 @@ void TGuiaTissInternacao::monta()
         r.setDataSet(nullptr);
         r.addBand(BandType::Detail, 0);
         Band& opm = r.addSubDetail(4.5, Inter32OPM);
+        // Each item prints once: after the six of a front page that holds them.
         opm.beforePrint = [this](Band&) {
+            ++m_contadorOpm;
+            if (frenteComOpm && m_contadorOpm <= 6) return false;
             m_totalOpm += numero(Inter32OPM, "TOTAL");
             return true;
         };
-        opm.addExpression(19, 0, 22, 4, [this] { return campo(Inter32OPM, "A_CODAMB"); }).font = normal;
-        opm.addExpression(42, 0, 170, 4, [this] { return campo(Inter32OPM, "A_NOME"); }).font = normal;
-        valorDireita(opm, L - 66, 14, [this] { return campo(Inter32OPM, "QUANTIDADE"); });
-        valorDireita(opm, L - 50, 24, [this] { return moeda(numero(Inter32OPM, "VALOR")); });
-        valorDireita(opm, L - 24, 24, [this] { return moeda(numero(Inter32OPM, "TOTAL")); });
+        struct Coluna {
+            double x, w;
+            const char* titulo;
+            bool direita;
+        };
+        const Coluna col[] = {{0, 14, "85 - Tabela", false},          {15, 30, "86 - Código da OPM", false},
+                              {46, 120, "87 - Descrição da OPM", false}, {167, 16, "88 - Qtde.", true},
+                              {184, 30, "89 - Código de Barras", false}, {215, 32, "79 - Valor Unitário R$", true},
+                              {248, L - 248, "71 - Valor Total R$", true}};
+        const auto celula = [&](int c, std::function<QString()> f) {
+            Item& i = opm.addExpression(col[c].x, 0, col[c].w, 4, std::move(f));
+            i.font = normal;
+            if (col[c].direita) i.align = Align::Right;
+        };
+        celula(0, [] { return QStringLiteral("00"); });
+        celula(1, [this] { return codigoOpm(); });
+        celula(2, [this] { return campo(Inter32OPM, "A_NOME"); });
+        celula(3, [this] { return campo(Inter32OPM, "QUANTIDADE"); });
+        celula(4, [] { return QString(); });
+        celula(5, [this] { return moeda(numero(Inter32OPM, "VALOR")); });
+        celula(6, [this] { return moeda(numero(Inter32OPM, "TOTAL")); });
         Band& cabOpm = r.addSubDetailHeader(opm, 6);
-        colunasItens(cabOpm, false);
-        titulo(cabOpm, QStringLiteral("Órteses, Próteses e Materiais Especiais"));
+        const Font pequena(QStringLiteral("Arial"), 6, true);
+        for (const Coluna& c : col) {
+            Item& i = cabOpm.addLabel(c.x, 1, c.w, 4, QString::fromUtf8(c.titulo), pequena);
+            if (c.direita) i.align = Align::Right;
+        }
+        titulo(cabOpm, QStringLiteral("OPM Utilizados"));
         Band& soma = r.addBand(BandType::Summary, 8);
         total(soma, QStringLiteral("Total OPM:"), [this] { return moeda(m_totalOpm); });
         break;
@@ -667,6 +691,16 @@ void TGuiaTissInternacao::preparaResumo()
         for (const resumo::Linha& l : linhas) m_totalFilme += l.quantidade != 0 ? l.filme : m_itens[l.ultima].filme;
 }
 
+QString TGuiaTissInternacao::codigoOpm() const
+{
+    // The insurer's own code for the class, when it has one.
+    const QString classe = campo(Inter32OPM, "A_CODAMB");
+    QString codigo;
+    if (classe == QLatin1String("72000000")) codigo = campo(DadosConvenios()->Convenio, "CODESP");
+    else if (classe == QLatin1String("72000008")) codigo = campo(DadosConvenios()->Convenio, "CODORTPROT");
+    return codigo.isEmpty() ? classe : codigo;
+}
+
 void TGuiaTissInternacao::secaoOpm(report::Report& r)
 {
     using namespace report;
@@ -695,14 +729,7 @@ void TGuiaTissInternacao::secaoOpm(report::Report& r)
         if (col[c].direita) i.align = Align::Right;
     };
     celula(0, [] { return QStringLiteral("00"); });
-    // The insurer's own code for the class, when it has one.
-    celula(1, [this] {
-        const QString classe = campo(Inter32OPM, "A_CODAMB");
-        QString codigo;
-        if (classe == QLatin1String("72000000")) codigo = campo(DadosConvenios()->Convenio, "CODESP");
-        else if (classe == QLatin1String("72000008")) codigo = campo(DadosConvenios()->Convenio, "CODORTPROT");
-        return codigo.isEmpty() ? classe : codigo;
-    });
+    celula(1, [this] { return codigoOpm(); });
     celula(2, [this] { return campo(Inter32OPM, "A_NOME"); });
     celula(3, [this] { return campo(Inter32OPM, "QUANTIDADE"); });
     celula(4, [] { return QString(); });

@@ -59,6 +59,9 @@ public:
     QString versao;
     QString w_TpConta, w_Condensa, w_TPPacote;
     QString condensado = QStringLiteral("N");
+    // Back page: the insurer's summary layout prints the first six OPM items
+    // itself (the earlier layout), so this page starts at the seventh.
+    bool frenteComOpm = false;
     // How the summary's procedure lines are condensed and filtered (the
     // window's options and the insurer's rules).
     resumo::Regras regras;
@@ -93,6 +96,7 @@ private:
     std::unique_ptr<report::Report> m_relatorio;
     db::DataSource* m_fonte = nullptr;
     double m_totalProc = 0, m_totalMat = 0, m_totalOpm = 0;
+    int m_contadorOpm = 0;   // back page: OPM rows met
     double m_parteProc = 0, m_parteMat = 0;
     OpcoesConta m_opcoes;
     // Summary: the line ending at each row key, and the line being printed.
@@ -110,6 +114,8 @@ private:
     void equipeNoRodape(report::Band& rodape);
     // The earlier layout's section "OPM Utilizados".
     void secaoOpm(report::Report& r);
+    // Field 66/86: the OPM code of the current item as the insurer names its class.
+    QString codigoOpm() const;
     std::vector<Profissional> m_equipe;
     size_t m_proximoDaEquipe = 0, m_inicioDaPagina = 0, m_linhasDaPagina = 0;
     QString m_tipoFatura;

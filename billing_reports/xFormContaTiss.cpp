@@ -127,6 +127,8 @@ void TFormConta::N4ResumodeInternaoVerso1Click()
         return;
     }
     TGuiaTissInternacao guia(GuiaTiss::Verso, QStringLiteral("TFicha_InternaTiss_Verso3"));
+    guia.frenteComOpm = LayoutResumoInternacao(formContaTissVersao(), LeParametro(QStringLiteral("GuiaResumoIntNova")) == QStringLiteral("S")) ==
+                        QStringLiteral("TFicha_InternaTISS");
     guia.Prepara(o);
     formContaTissLegendas(*this, guia);
     guia.Documento();

@@ -354,6 +354,49 @@ TEST_F(GuiasTiss, BackPageListsTheSpecialMaterials)
     EXPECT_EQ(s(valorAoLado(ultima, QStringLiteral("Total OPM:"))), "4.000,00");
 }
 
+// Eight OPM items: the back page of a 4.01.00 guide, whose front prints
+// none, lists all eight; with the earlier layout, whose front lists the
+// first six by class and name, it lists the seventh and the eighth. Each
+// item prints once, with the fields of the back page.
+TEST_F(GuiasTiss, BackPageTakesTheOpmItemsTheFrontLeaves)
+{
+    for (int k = 1; k <= 7; ++k) {
+        executa("INSERT INTO MATMED (CODIGOMM, A_NOME, A_CODAMB) VALUES (:P0, :P1, '72000000')", {810 + k, QStringLiteral("OPM %1").arg(k)});
+        material(1, 810 + k, 1, 10 * k, QStringLiteral("S"), dia);
+    }
+    executa("UPDATE CONVENIO SET CODESP = '88000001' WHERE CONVENIO = 10");
+    ScriptedMessages msgs;
+    janela().N4ResumodeInternaoVerso1Click();
+    ASSERT_EQ(impressos, 1);
+    for (const char* t : {"OPM 1", "OPM 6", "OPM 7", "PROTESE DE QUADRIL"}) EXPECT_EQ(ultima.find(QString::fromUtf8(t)).size(), 1u) << t;
+    EXPECT_EQ(s(valorAbaixo(ultima, QStringLiteral("86 - Código da OPM"))), "88000001");
+    EXPECT_EQ(s(valorAbaixo(ultima, QStringLiteral("85 - Tabela"))), "00");
+    EXPECT_EQ(s(valorAbaixo(ultima, QStringLiteral("79 - Valor Unitário R$"))), "10,00");
+    // 10 + 20 + ... + 70 and the prosthesis.
+    EXPECT_EQ(s(valorAoLado(ultima, QStringLiteral("Total OPM:"))), "4.280,00");
+
+    versaoTiss(QStringLiteral("2.02.03"));
+    CacheParametros cache;
+    cache.VetorConfig << QStringLiteral("GuiaResumoIntNova");
+    cache.VetorConfigVal << QStringLiteral("S");
+    setCacheParametros(&cache);
+    janela().ResumodeInternao1Click();
+    const report::TextCapture frente = ultima;
+    janela().N4ResumodeInternaoVerso1Click();
+    setCacheParametros(nullptr);
+    versaoTiss(QStringLiteral("4.01.00"));
+    msgs.verifyDone();
+    for (int k = 1; k <= 6; ++k) {
+        const QString item = QStringLiteral("OPM %1").arg(k);
+        EXPECT_EQ(frente.find(item).size(), 1u) << s(item);
+        EXPECT_FALSE(ultima.contains(item)) << s(item);
+    }
+    EXPECT_FALSE(frente.contains(QStringLiteral("OPM 7")));
+    EXPECT_TRUE(ultima.contains(QStringLiteral("OPM 7")));
+    EXPECT_TRUE(ultima.contains(QStringLiteral("PROTESE DE QUADRIL")));
+    EXPECT_EQ(s(valorAoLado(ultima, QStringLiteral("Total OPM:"))), "4.070,00");
+}
+
 TEST_F(GuiasTiss, IndividualFeeGuideTakesTheProfessionalsLinesChargedByThem)
 {
     procedimento(1, 902, "10101012", 1, 55, "H", dia, QTime(18, 0));
