@@ -42,6 +42,15 @@ namespace {
 // of up to 5 x 60 professionals more.
 constexpr int kGuiasTissPaginasEquipe = 60;
 
+// The seven columns of an OPM line (table, code, description, quantity,
+// bar code, unit and total value), mm.
+struct ColunaOpm {
+    double x, w;
+    bool direita;
+};
+constexpr ColunaOpm kGuiasTissColunasOpm[7] = {{0, 14, false},    {15, 30, false},  {46, 120, false}, {167, 16, true},
+                                               {184, 30, false}, {215, 30, true}, {246, 30, true}};
+
 const QStringList& guiasTissVersoes3()
 {
     static const QStringList v{QStringLiteral("3.00.01"), QStringLiteral("3.02.00"), QStringLiteral("3.03.01"), QStringLiteral("3.03.02"),
@@ -368,20 +377,6 @@ void TGuiaTissInternacao::monta()
     paginas.font = normal;
     paginas.align = Align::Right;
 
-    const auto colunasItens = [&](Band& b, bool comProfissional) {
-        b.addLabel(0, 1, 18, 4.5, QStringLiteral("Data"), negrito);
-        b.addLabel(19, 1, 22, 4.5, QStringLiteral("Código"), negrito);
-        b.addLabel(42, 1, comProfissional ? 120 : 170, 4.5, QStringLiteral("Descrição"), negrito);
-        if (comProfissional) b.addLabel(163, 1, 50, 4.5, QStringLiteral("Profissional"), negrito);
-        b.addLabel(L - 66, 1, 14, 4.5, QStringLiteral("Qtde"), negrito).align = Align::Right;
-        b.addLabel(L - 50, 1, 24, 4.5, QStringLiteral("Unitário"), negrito).align = Align::Right;
-        b.addLabel(L - 24, 1, 24, 4.5, QStringLiteral("Total"), negrito).align = Align::Right;
-    };
-    const auto valorDireita = [&](Band& b, double x, double w, std::function<QString()> f) {
-        Item& i = b.addExpression(x, 0, w, 4, std::move(f));
-        i.font = normal;
-        i.align = Align::Right;
-    };
     const auto titulo = [&](Band& b, const QString& texto) {
         b.addLabel(0, 0, L, 5, texto, Font(QStringLiteral("Arial"), 9, true));
         b.height += 5;
@@ -537,33 +532,10 @@ void TGuiaTissInternacao::monta()
             m_totalOpm += numero(Inter32OPM, "TOTAL");
             return true;
         };
-        struct Coluna {
-            double x, w;
-            const char* titulo;
-            bool direita;
-        };
-        const Coluna col[] = {{0, 14, "85 - Tabela", false},          {15, 30, "86 - Código da OPM", false},
-                              {46, 120, "87 - Descrição da OPM", false}, {167, 16, "88 - Qtde.", true},
-                              {184, 30, "89 - Código de Barras", false}, {215, 32, "79 - Valor Unitário R$", true},
-                              {248, L - 248, "71 - Valor Total R$", true}};
-        const auto celula = [&](int c, std::function<QString()> f) {
-            Item& i = opm.addExpression(col[c].x, 0, col[c].w, 4, std::move(f));
-            i.font = normal;
-            if (col[c].direita) i.align = Align::Right;
-        };
-        celula(0, [] { return QStringLiteral("00"); });
-        celula(1, [this] { return codigoOpm(); });
-        celula(2, [this] { return campo(Inter32OPM, "A_NOME"); });
-        celula(3, [this] { return campo(Inter32OPM, "QUANTIDADE"); });
-        celula(4, [] { return QString(); });
-        celula(5, [this] { return moeda(numero(Inter32OPM, "VALOR")); });
-        celula(6, [this] { return moeda(numero(Inter32OPM, "TOTAL")); });
         Band& cabOpm = r.addSubDetailHeader(opm, 6);
-        const Font pequena(QStringLiteral("Arial"), 6, true);
-        for (const Coluna& c : col) {
-            Item& i = cabOpm.addLabel(c.x, 1, c.w, 4, QString::fromUtf8(c.titulo), pequena);
-            if (c.direita) i.align = Align::Right;
-        }
+        linhaOpm(opm, cabOpm, 1,
+                 {"85 - Tabela", "86 - Código da OPM", "87 - Descrição da OPM", "88 - Qtde.", "89 - Código de Barras",
+                  "79 - Valor Unitário R$", "71 - Valor Total R$"});
         titulo(cabOpm, QStringLiteral("OPM Utilizados"));
         Band& soma = r.addBand(BandType::Summary, 8);
         total(soma, QStringLiteral("Total OPM:"), [this] { return moeda(m_totalOpm); });
@@ -691,6 +663,27 @@ void TGuiaTissInternacao::preparaResumo()
         for (const resumo::Linha& l : linhas) m_totalFilme += l.quantidade != 0 ? l.filme : m_itens[l.ultima].filme;
 }
 
+void TGuiaTissInternacao::linhaOpm(report::Band& opm, report::Band& cab, double yTitulos, const std::array<const char*, 7>& titulos)
+{
+    using namespace report;
+    const Font pequena(QStringLiteral("Arial"), 6, true);
+    const Font normal(QStringLiteral("Arial"), 8);
+    const std::function<QString()> valores[7] = {[] { return QStringLiteral("00"); },
+                                                 [this] { return codigoOpm(); },
+                                                 [this] { return campo(Inter32OPM, "A_NOME"); },
+                                                 [this] { return campo(Inter32OPM, "QUANTIDADE"); },
+                                                 [] { return QString(); },
+                                                 [this] { return moeda(numero(Inter32OPM, "VALOR")); },
+                                                 [this] { return moeda(numero(Inter32OPM, "TOTAL")); }};
+    for (size_t c = 0; c < titulos.size(); ++c) {
+        const ColunaOpm& col = kGuiasTissColunasOpm[c];
+        Item& t = cab.addLabel(col.x, yTitulos, col.w, 4, QString::fromUtf8(titulos[c]), pequena);
+        Item& v = opm.addExpression(col.x, 0, col.w, 4, valores[c]);
+        v.font = normal;
+        if (col.direita) t.align = v.align = Align::Right;
+    }
+}
+
 QString TGuiaTissInternacao::codigoOpm() const
 {
     // The insurer's own code for the class, when it has one.
@@ -705,39 +698,16 @@ void TGuiaTissInternacao::secaoOpm(report::Report& r)
 {
     using namespace report;
     const Font pequena(QStringLiteral("Arial"), 6, true);
-    const Font normal(QStringLiteral("Arial"), 8);
-    struct Coluna {
-        double x, w;
-        const char* titulo;
-        bool direita;
-    };
-    const Coluna col[] = {{0, 14, "65- Tabela", false},          {15, 30, "66 - Codigo do OPM", false},
-                          {46, 120, "67 - Descrição OPM", false}, {167, 16, "68 - Quant.", true},
-                          {184, 30, "69 - Código de Barras", false}, {215, 30, "70 - Valor Unitário R$", true},
-                          {246, 30, "71 - Valor Total R$", true}};
     Band& opm = r.addSubDetail(4.5, Inter32OPM);
     Band& cab = r.addSubDetailHeader(opm, 10);
     cab.forceNewPage = true;
     cab.addLabel(0, 0, 100, 5, QStringLiteral("OPM Utilizados"), Font(QStringLiteral("Arial"), 9, true));
-    for (const Coluna& c : col) {
-        Item& i = cab.addLabel(c.x, 5.5, c.w, 4, QString::fromUtf8(c.titulo), pequena);
-        if (c.direita) i.align = Align::Right;
-    }
-    const auto celula = [&](int c, std::function<QString()> f) {
-        Item& i = opm.addExpression(col[c].x, 0, col[c].w, 4, std::move(f));
-        i.font = normal;
-        if (col[c].direita) i.align = Align::Right;
-    };
-    celula(0, [] { return QStringLiteral("00"); });
-    celula(1, [this] { return codigoOpm(); });
-    celula(2, [this] { return campo(Inter32OPM, "A_NOME"); });
-    celula(3, [this] { return campo(Inter32OPM, "QUANTIDADE"); });
-    celula(4, [] { return QString(); });
-    celula(5, [this] { return moeda(numero(Inter32OPM, "VALOR")); });
-    celula(6, [this] { return moeda(numero(Inter32OPM, "TOTAL")); });
+    linhaOpm(opm, cab, 5.5,
+             {"65- Tabela", "66 - Codigo do OPM", "67 - Descrição OPM", "68 - Quant.", "69 - Código de Barras", "70 - Valor Unitário R$",
+              "71 - Valor Total R$"});
     Band& rod = r.addSubDetailFooter(opm, 6);
-    rod.addLabel(col[5].x, 1, col[5].w, 4, QStringLiteral("72 -Total Geral"), pequena).align = Align::Right;
-    Item& t = rod.addExpression(col[6].x, 1, col[6].w, 4.5, [this] { return moeda(m_totais.geral()); });
+    rod.addLabel(kGuiasTissColunasOpm[5].x, 1, kGuiasTissColunasOpm[5].w, 4, QStringLiteral("72 -Total Geral"), pequena).align = Align::Right;
+    Item& t = rod.addExpression(kGuiasTissColunasOpm[6].x, 1, kGuiasTissColunasOpm[6].w, 4.5, [this] { return moeda(m_totais.geral()); });
     t.font = Font(QStringLiteral("Arial"), 8, true);
     t.align = Align::Right;
 }

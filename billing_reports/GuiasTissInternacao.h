@@ -7,6 +7,7 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QObject>
 #include <QtCore/QString>
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -116,6 +117,8 @@ private:
     void secaoOpm(report::Report& r);
     // Field 66/86: the OPM code of the current item as the insurer names its class.
     QString codigoOpm() const;
+    // The seven fields of an OPM line under their numbered captions.
+    void linhaOpm(report::Band& opm, report::Band& cab, double yTitulos, const std::array<const char*, 7>& titulos);
     std::vector<Profissional> m_equipe;
     size_t m_proximoDaEquipe = 0, m_inicioDaPagina = 0, m_linhasDaPagina = 0;
     QString m_tipoFatura;
