@@ -44,18 +44,19 @@ struct HonorarioBench : bench::Programa {
                                    "'PROCEDIMENTO %1', 'S')")
                         .arg(1000 + i)
                         .arg(40000000 + i));
+        // Patients and attendances from 100001 up: the demo rows hold the low keys.
         const int atendimentos = qMax(1, linhas / 40);
         const QString gerador = QStringLiteral("WITH RECURSIVE M (Y) AS (SELECT 0 FROM RDB$DATABASE UNION ALL SELECT Y + 1 FROM M "
                                                "WHERE Y < 999), N (X) AS (SELECT A.Y * 1000 + B.Y FROM M A CROSS JOIN M B "
                                                "WHERE A.Y * 1000 + B.Y < %1) ");
         executa(gerador.arg(atendimentos)
-                + "SELECT X + 1, 'PACIENTE ' || X FROM N", "INSERT INTO PACIENTE (CODIGOPAC, A_NOME) ");
+                + "SELECT 100001 + X, 'PACIENTE ' || X FROM N", "INSERT INTO PACIENTE (CODIGOPAC, A_NOME) ");
         executa(gerador.arg(atendimentos)
-                    + "SELECT X + 1, X + 1, 1 + MOD(X, 4), 1, DATEADD(MOD(X, 28) DAY TO DATE '2024-05-01'), "
+                    + "SELECT 100001 + X, 100001 + X, 1 + MOD(X, 4), 1, DATEADD(MOD(X, 28) DAY TO DATE '2024-05-01'), "
                       "DATEADD(MOD(X, 28) DAY TO DATE '2024-05-01') + TIME '08:00', DATEADD(MOD(X, 28) DAY TO DATE '2024-05-01'), 1, 0, 1 FROM N",
                 "INSERT INTO CPS1 (CODIGOCPS, CODIGOPAC, CONVENIO, CODIGOPLA, A_DATAFAT, A_HORA, A_DATA, CODIGO, FATURA, EMPRESA) ");
         executa(gerador.arg(linhas)
-                    + "SELECT 1 + MOD(X, " + QString::number(atendimentos) + "), 1000 + MOD(X, 50), '4000' || LPAD(CAST(MOD(X, 50) AS "
+                    + "SELECT 100001 + MOD(X, " + QString::number(atendimentos) + "), 1000 + MOD(X, 50), '4000' || LPAD(CAST(MOD(X, 50) AS "
                       "VARCHAR(4)), 4, '0'), 15, 1, 50 + MOD(X, 97), IIF(MOD(X, 10) = 0, 20, 0), IIF(MOD(X, 25) = 0, 10, 0), "
                       "IIF(MOD(X, 25) = 0, 1, NULL), 'S', DATE '2024-05-01', TIME '09:00' FROM N",
                 "INSERT INTO CPS2 (CODIGOCPS2, CODIGOSERV, CODIGOAMB, A_MEDICOS, QUANTIDADE, VALOR, A_FILME, GLOSA, GLOSATIPO, COBRAR, "

@@ -39,19 +39,22 @@ struct PrescricaoFarmaciaBench : bench::Programa {
 
     PrescricaoFarmaciaBench() : Programa(QStringLiteral("prescricao_farmacia.fdb"), true)
     {
-        const QString gerador = QStringLiteral("WITH RECURSIVE N (X) AS (SELECT 0 FROM RDB$DATABASE UNION ALL SELECT X + 1 FROM N WHERE X < %1) ");
+        // 0 .. %1 from two levels of 1,000: the engine stops a recursion past 1,024 levels.
+        const QString gerador = QStringLiteral("WITH RECURSIVE M (Y) AS (SELECT 0 FROM RDB$DATABASE UNION ALL SELECT Y + 1 FROM M WHERE Y < 999), "
+                                               "N (X) AS (SELECT A.Y * 1000 + B.Y FROM M A CROSS JOIN M B WHERE A.Y * 1000 + B.Y <= %1) ");
         executa(QStringLiteral("SELECT 1, 'DR PRESCRITOR' FROM RDB$DATABASE"), "INSERT INTO MEDICOS (A_MEDICOS, A_NOME) ");
-        executa(gerador.arg(internados - 1) + "SELECT 1 + X, 'PACIENTE INTERNADO ' || X, 'F' FROM N", "INSERT INTO PACIENTE (CODIGOPAC, A_NOME, SEXO) ");
-        executa(gerador.arg(internados - 1) + "SELECT 1 + X, 1 + X, 10, 3, 1, CURRENT_DATE - 40, CURRENT_TIMESTAMP, CURRENT_DATE - 40, 1, 1 FROM N",
+        executa(gerador.arg(internados - 1) + "SELECT 100001 + X, 'PACIENTE INTERNADO ' || X, 'F' FROM N", "INSERT INTO PACIENTE (CODIGOPAC, A_NOME, SEXO) ");
+        executa(gerador.arg(internados - 1) + "SELECT 100001 + X, 100001 + X, 10, 3, 1, CURRENT_DATE - 40, CURRENT_TIMESTAMP, CURRENT_DATE - 40, 1, 1 FROM N",
                 "INSERT INTO CPS1 (CODIGOCPS, CODIGOPAC, CONVENIO, CODIGOPLA, MEDRESP, A_DATAFAT, A_HORA, A_DATA, CODIGO, A_CODIGO1) ");
+        // Keys from 100001 up: the demo rows of the database hold the low ones.
         // A prescription a day of each inpatient, released; the newest today.
         const int prescricoes = internados * kPrescDias;
-        executa(gerador.arg(prescricoes - 1) + QStringLiteral("SELECT 1 + X, 1 + MOD(X, %1), CURRENT_DATE - %2 + X / %1 + TIME '08:00', 1, 'S' FROM N")
+        executa(gerador.arg(prescricoes - 1) + QStringLiteral("SELECT 100001 + X, 100001 + MOD(X, %1), CURRENT_DATE - %2 + X / %1 + TIME '08:00', 1, 'S' FROM N")
                                                    .arg(internados)
                                                    .arg(kPrescDias - 1),
                 "INSERT INTO NOTAMED (A_NOTAMED, CODIGOCPS, DATAHORA, A_MEDICOS, IMPRESSO) ");
         executa(gerador.arg(prescricoes * kPrescItens - 1) +
-                    QStringLiteral("SELECT 1 + X / %1, 1 + X, 'MEDICAMENTO ' || MOD(X, %1), '6/6 h', 100 + MOD(X, 40), 1 + MOD(X, %1) / 5, "
+                    QStringLiteral("SELECT 100001 + X / %1, 100001 + X, 'MEDICAMENTO ' || MOD(X, %1), '6/6 h', 100 + MOD(X, 40), 1 + MOD(X, %1) / 5, "
                                    "IIF(MOD(X, %1) = 7, 'S', 'N') FROM N")
                         .arg(kPrescItens),
                 "INSERT INTO NOTAMED2 (A_NOTAMED, SEQUENCIA, MEDICAMENT, POSOLOGIA, A_KITS, PARCELA, SENECESSARIO) ");
