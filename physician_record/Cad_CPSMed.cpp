@@ -34,6 +34,7 @@
 #include <QtWidgets/QCalendarWidget>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QDialog>
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QLabel>
@@ -74,6 +75,7 @@
 #include "platform/ui/DBRichEdit.h"
 #include "platform/ui/ErrorHandler.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/WindowRegistry.h"
 #include "physician_record/Cad_CPSMedForm.h"
 #include "ui_Cad_CPSMed.h"
 
@@ -99,6 +101,28 @@ QString cadCpsMedEstado(const QString& estado)
     if (e == QLatin1String("4")) return QStringLiteral("Concluído");
     if (e == QLatin1String("6")) return QStringLiteral("Pausado");
     return QStringLiteral("Aguardando");
+}
+
+// "Resultados": the results notebook of the attendance's patient, made on
+// first use and kept.
+void cadCpsMedResultados(QWidget* dono)
+{
+    db::DataSet* c = DadosAtendimento()->CPS1;
+    if (!c->active() || c->isEmpty()) return;
+    auto* d = dono->findChild<QDialog*>(QStringLiteral("xResultados"));
+    if (!d) {
+        const ui::WindowRegistry::Factory cria = ui::windowRegistry().factory(QStringLiteral("TxResultados"));
+        if (!cria) return;
+        QWidget* w = cria();
+        d = qobject_cast<QDialog*>(w);
+        if (!d) {
+            delete w;
+            return;
+        }
+        d->setParent(dono, Qt::Dialog);
+    }
+    d->setProperty("codigopac", regra::inteiro(c, "CODIGOPAC"));
+    d->exec();
 }
 
 }  // namespace
@@ -308,6 +332,7 @@ void TCad_CPSMed::liga()
     clique(u->Confirmar, &TCad_CPSMed::ActGravarExecute);
     clique(u->BotaoConcluirAtendimento, &TCad_CPSMed::BotaoConcluirAtendimentoClick);
     clique(u->SpeedButton4, &TCad_CPSMed::SpeedButton4Click);
+    connect(u->BotaoResultados, &QAbstractButton::clicked, this, ui::guarded([this] { cadCpsMedResultados(this); }));
     connect(u->w_Data, &QCalendarWidget::clicked, this, ui::guarded([this] { w_DataClick(); }));
     connect(u->w_Data, &QCalendarWidget::activated, this, ui::guarded([this] { w_DataClick(); }));
     connect(u->CheckBox6, &QCheckBox::toggled, this, [this](bool oculta) { m_ui->PanelCalendario->setVisible(!oculta); });

@@ -4,6 +4,7 @@
 #include "authorizations/Formularios.h"
 #include "billing_reports/Formularios.h"
 #include "clinical_documents/Formularios.h"
+#include "exams/Formularios.h"
 #include "inpatient/Formularios.h"
 #include "inpatient_record/Formularios.h"
 #include "nursing/Formularios.h"
@@ -37,4 +38,5 @@ void RegistraFormularios(report::FormRegistry& registro)
     patients::registerForms(registro);
     administration::registerForms(registro);
     physician_record::registerForms(registro);
+    exams::registerForms(registro);
 }

@@ -33,6 +33,7 @@
 #include "clinical_documents/BancoImagens.h"
 #include "exams/Cad_NotaExame.h"
 #include "exams/RegrasNotaExame.h"
+#include "exams/tests/UsuariosExames.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
@@ -77,14 +78,8 @@ protected:
                     {QDateTime(dia, QTime(0, 0)), QDateTime(dia, QTime(8, 0))});
         executa("INSERT INTO MEDICOS (A_MEDICOS, A_NOME, ATIVO) VALUES (2, 'DR. APOSENTADO', 'N')");
         executa("INSERT INTO MEDICOS (A_MEDICOS, A_NOME, ATIVO) VALUES (3, 'DRA. PLANTAO', 'S')");
-        for (const char* u : {"7, 'MARIA', 'MARIA DAS DORES', 1", "9, 'VERA', 'VERA LUCIA', NULL"})
-            executa(QStringLiteral("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, MEDICO, ATIVO) VALUES (%1, 'S')").arg(QLatin1String(u)));
-        int acesso = 9500;
-        for (const char* direitos : {"7, 'S', 'S', 'S'", "9, 'N', 'N', 'N'"})
-            executa(QStringLiteral("INSERT INTO ACESSOSM (ACESSO, PROGRAMA, OPERADOR, INCLUIR, ALTERAR, EXCLUIR, IMPRIMIR) "
-                                   "VALUES (%1, '%3', %2, 'S')")
-                        .arg(++acesso)
-                        .arg(QLatin1String(direitos), QLatin1String(kProgramaExames)));
+        criaUsuariosExames([this](const QString& sql) { executa(sql); }, QLatin1String(kProgramaExames),
+                           {{7, "MARIA", "MARIA DAS DORES", 1, true}, {9, "VERA", "VERA LUCIA", 0, false}});
         const char* const servicos[] = {
             "101, 1, '40304361', 'HEMOGRAMA COMPLETO', NULL, NULL, NULL, 'S', NULL",
             "102, 1, '40302040', 'GLICOSE', NULL, NULL, NULL, 'S', NULL",

@@ -26,6 +26,7 @@
 #include "exams/IncluirPacote2.h"
 #include "exams/InsGaso.h"
 #include "exams/RegrasNotaExame.h"
+#include "exams/tests/UsuariosExames.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
 #include "platform/db/Field.h"
@@ -63,13 +64,8 @@ protected:
         executa(QStringLiteral("INSERT INTO CPS1 (CODIGOCPS, CODIGOPAC, CONVENIO, CODIGOPLA, MEDRESP, A_DATAFAT, A_HORA, A_DATA, CODIGO, "
                                "A_CODIGO1, FATURA, EMPRESA) VALUES (2, 2, 20, 1, 1, :P0, :P1, :P0, 1, 1, 0, 1)"),
                 {QDateTime(dia, QTime(0, 0)), QDateTime(dia, QTime(8, 0))});
-        for (const char* u : {"7, 'MARIA', 'MARIA DAS DORES', 1", "9, 'VERA', 'VERA LUCIA', NULL"})
-            executa(QStringLiteral("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, MEDICO, ATIVO) VALUES (%1, 'S')").arg(QLatin1String(u)));
-        int acesso = 9600;
-        for (const char* direitos : {"7, 'S', 'S', 'S'", "9, 'N', 'N', 'N'"})
-            executa(QStringLiteral("INSERT INTO ACESSOSM (ACESSO, PROGRAMA, OPERADOR, INCLUIR, ALTERAR, EXCLUIR, IMPRIMIR) VALUES (%1, '%3', %2, 'S')")
-                        .arg(++acesso)
-                        .arg(QLatin1String(direitos), QLatin1String(kProgramaItens)));
+        criaUsuariosExames([this](const QString& sql) { executa(sql); }, QLatin1String(kProgramaItens),
+                           {{7, "MARIA", "MARIA DAS DORES", 1, true}, {9, "VERA", "VERA LUCIA", 0, false}});
         const char* const servicos[] = {
             "201, 1, '40304361', 'HEMOGRAMA COMPLETO', NULL, NULL", "202, 1, '40302040', 'GLICOSE', NULL, NULL",
             "203, 1, '40316360', 'PSA TOTAL', 'M', NULL",           "204, 1, '40301630', 'UREIA', NULL, NULL",

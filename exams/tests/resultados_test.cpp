@@ -22,6 +22,7 @@
 #include "data/Sessao.h"
 #include "data/tests/AtendimentoFixture.h"
 #include "exams/RegrasResultados.h"
+#include "exams/tests/UsuariosExames.h"
 #include "exams/xResultado.h"
 #include "exams/xresultadoexames.h"
 #include "platform/db/DataSet.h"
@@ -50,13 +51,8 @@ protected:
     void SetUp() override
     {
         AtendimentoFixture::SetUp();
-        for (const char* u : {"7, 'MARIA', 'MARIA DAS DORES'", "8, 'PAULO', 'PAULO CESAR'", "9, 'VERA', 'VERA LUCIA'"})
-            executa(QStringLiteral("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, ATIVO) VALUES (%1, 'S')").arg(QLatin1String(u)));
-        int acesso = 9700;
-        for (const char* direitos : {"7, 'S', 'S', 'S'", "8, 'S', 'S', 'S'", "9, 'N', 'N', 'N'"})
-            executa(QStringLiteral("INSERT INTO ACESSOSM (ACESSO, PROGRAMA, OPERADOR, INCLUIR, ALTERAR, EXCLUIR, IMPRIMIR) VALUES (%1, '%3', %2, 'S')")
-                        .arg(++acesso)
-                        .arg(QLatin1String(direitos), QLatin1String(kProgramaResultados)));
+        criaUsuariosExames([this](const QString& sql) { executa(sql); }, QLatin1String(kProgramaResultados),
+                           {{7, "MARIA", "MARIA DAS DORES", 0, true}, {8, "PAULO", "PAULO CESAR", 0, true}, {9, "VERA", "VERA LUCIA", 0, false}});
         loga(7);
         msgs = std::make_unique<ScriptedMessages>();
     }
