@@ -1,6 +1,7 @@
 #include "scheduling/AgendaCirurgica.h"
 
 #include <QtCore/QDate>
+#include <QtCore/QLocale>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QStringList>
 #include <QtCore/QVariant>
@@ -33,10 +34,12 @@
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
+#include "platform/report/Document.h"
 #include "platform/ui/DBControls.h"
 #include "platform/ui/ErrorHandler.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/NomesControles.h"
+#include "surgery/ListasCirurgia.h"
 #include "ui_AgendaCirurgica.h"
 
 namespace {
@@ -215,12 +218,6 @@ TAgendaCirurgica::TAgendaCirurgica(QWidget* parent) : QWidget(parent), m_ui(std:
     w_Medico2->setValidator(digitos);
     edBuscaPac->setValidator(digitos);
 
-    // The three room lists and their order belong to the printed surgery
-    // lists, which this program does not print yet.
-    for (QWidget* w : {static_cast<QWidget*>(ImprimirSala), static_cast<QWidget*>(BitBtn2), static_cast<QWidget*>(BitBtn3),
-                       static_cast<QWidget*>(rgOrdenaImpresso)})
-        w->hide();
-
     const QDate hoje = QDate::currentDate();
     w_Data1->setDate(hoje);
     w_Data2->setDate(hoje);
@@ -233,6 +230,9 @@ TAgendaCirurgica::TAgendaCirurgica(QWidget* parent) : QWidget(parent), m_ui(std:
     connect(cbTodosMedicos, &QCheckBox::clicked, this, ui::guarded([this] { cbTodosMedicosClick(); }));
     connect(BitBtn1, &QPushButton::clicked, this, ui::guarded([this] { BitBtn1Click(); }));
     connect(SB2, &QToolButton::clicked, this, ui::guarded([this] { SB2Click(); }));
+    connect(ImprimirSala, &QPushButton::clicked, this, ui::guarded([this] { ImprimirSalaClick(); }));
+    connect(BitBtn2, &QPushButton::clicked, this, ui::guarded([this] { BitBtn2Click(); }));
+    connect(BitBtn3, &QPushButton::clicked, this, ui::guarded([this] { BitBtn3Click(); }));
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* antes, QWidget* agora) { focoMudou(antes, agora); });
 }
 
@@ -373,6 +373,75 @@ void TAgendaCirurgica::BitBtn1Click()
     TodasCirurgias->setParam(QStringLiteral("MEDICO2"), *medico2);
     if (!paciente.isEmpty()) TodasCirurgias->setParam(QStringLiteral("CODIGOPAC"), paciente.toLongLong());
     TodasCirurgias->open();
+}
+
+bool TAgendaCirurgica::preparaImpresso(db::Query* q, int linhaFiltro, bool comTipo, const char* fimStatus, QString* tipos)
+{
+    const auto medico1 = agendaCirurgicaCodigo(w_Medico1);
+    const auto medico2 = agendaCirurgicaCodigo(w_Medico2);
+    if (!medico1 || !medico2) {
+        ui::warning(QStringLiteral("Informe os códigos dos profissionais (De e Até) para imprimir as cirurgias."));
+        (medico1 ? w_Medico2 : w_Medico1)->setFocus();
+        return false;
+    }
+    q->close();
+    q->clearParams();
+    QString filtro = listcir::filtroPeriodo();
+    if (comTipo) {
+        const int tipo = TipoEscolhido();
+        if (tipos) *tipos = tipo == 1 ? QStringLiteral("Centro Cirúrgico") : tipo == 2 ? QStringLiteral("Ambulatório") : QStringLiteral("Todas as Cirurgias");
+        if (tipo == 1) filtro += QStringLiteral(" and MarcaCirurgia.tipocirurgia = 1");
+        else if (tipo == 2) filtro += QStringLiteral(" and  MarcaCirurgia.tipocirurgia = 2");
+    }
+    // The code comes from the program's own list of items.
+    const QString status = StatusEscolhido();
+    if (!status.isEmpty()) filtro += QStringLiteral(" and FEITO='") + status + QLatin1String(fimStatus);
+    q->setSqlLine(linhaFiltro, filtro);
+    q->setParam(QStringLiteral("data1"), w_Data1->date());
+    q->setParam(QStringLiteral("data2"), w_Data2->date());
+    q->setParam(QStringLiteral("MEDICO1"), *medico1);
+    q->setParam(QStringLiteral("MEDICO2"), *medico2);
+    return true;
+}
+
+QString TAgendaCirurgica::ordemImpresso() const
+{
+    return m_ui->OrdenaSala->isChecked() ? QStringLiteral("ORDER BY Sala.Nome, MarcaCirurgia.DATA ASC, MarcaCirurgia.HORA")
+                                         : QStringLiteral("ORDER BY MarcaCirurgia.DATA ASC, MarcaCirurgia.HORA");
+}
+
+void TAgendaCirurgica::ImprimirSalaClick()
+{
+    if (!ListaPaisagem) ListaPaisagem = new TListaCirurgiaSalasPaisagem(this);
+    TListaCirurgiaSalasPaisagem& f = *ListaPaisagem;
+    if (!preparaImpresso(f.TodasCirurgias, 5, true, "'", &f.W_TIPOS)) return;
+    f.TodasCirurgias->setSqlLine(6, ordemImpresso());
+    f.w_DataInicial = QLocale().toString(w_Data1->date(), QLocale::ShortFormat);
+    f.w_DataFinal = QLocale().toString(w_Data2->date(), QLocale::ShortFormat);
+    listcir::emite(f.Documento(), false, window());
+}
+
+void TAgendaCirurgica::BitBtn2Click()
+{
+    if (!ListaRetrato) ListaRetrato = new TListaCirurgiaSalas(this);
+    TListaCirurgiaSalas& f = *ListaRetrato;
+    if (!preparaImpresso(f.TodasCirurgias, 8, false, "'", nullptr)) return;
+    f.TodasCirurgias->setSqlLine(9, ordemImpresso());
+    f.TodasCirurgias->setSqlLine(10, TodasCirurgias->sql().value(LinhaDirecao));
+    f.w_DataInicial = QLocale().toString(w_Data1->date(), QLocale::ShortFormat);
+    f.w_DataFinal = QLocale().toString(w_Data2->date(), QLocale::ShortFormat);
+    listcir::emite(f.Documento(), false, window());
+}
+
+void TAgendaCirurgica::BitBtn3Click()
+{
+    if (!MapaSalas) MapaSalas = new TRelMarcacaoCir3(this);
+    TRelMarcacaoCir3& f = *MapaSalas;
+    if (!preparaImpresso(f.TodasCirurgias, 12, true, "' ", &f.W_TIPOS)) return;
+    f.TodasCirurgias->setSqlLine(13, QStringLiteral("ORDER BY Sala.Nome, MarcaCirurgia.DATA, MarcaCirurgia.HORA"));
+    f.w_DataInicial = QLocale().toString(w_Data1->date(), QLocale::ShortFormat);
+    f.w_DataFinal = QLocale().toString(w_Data2->date(), QLocale::ShortFormat);
+    listcir::emite(f.Documento(), false, window());
 }
 
 void TAgendaCirurgica::TodasCirurgiasAfterOpen()

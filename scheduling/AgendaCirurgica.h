@@ -20,6 +20,9 @@ class QPushButton;
 class QToolButton;
 class QVariant;
 class TTabFiltro;
+class TListaCirurgiaSalas;
+class TListaCirurgiaSalasPaisagem;
+class TRelMarcacaoCir3;
 
 namespace Ui {
 class TAgendaCirurgica;
@@ -67,6 +70,16 @@ public:
     // "Busca Paciente": the patient list, then "Filtrar".
     void SB2Click();
 
+    // The three "Imprimir": the landscape room list, the portrait one and the
+    // room map of the period, professionals, status and (but the portrait
+    // one) surgery type chosen; always previewed. The forms are made on first use.
+    void ImprimirSalaClick();
+    void BitBtn2Click();
+    void BitBtn3Click();
+    TListaCirurgiaSalasPaisagem* ListaPaisagem = nullptr;
+    TListaCirurgiaSalas* ListaRetrato = nullptr;
+    TRelMarcacaoCir3* MapaSalas = nullptr;
+
     // The status code of the chosen item of rgStatus; empty for "T-Todas".
     QString StatusEscolhido() const;
     // 0 "Todas", 1 "Centro Cirúrgico", 2 "Ambulatorio".
@@ -106,6 +119,9 @@ public:
     std::function<QString()> escolhePaciente;
 
 private:
+    // Sets a print's filter line and parameters; false (after the message) without both professional codes.
+    bool preparaImpresso(db::Query* q, int linhaFiltro, bool comTipo, const char* fimStatus, QString* tipos);
+    QString ordemImpresso() const;
     void enchePara(QComboBox* lista, db::Query* origem);
     void poeMedicos(const QVariant& primeiro, const QVariant& ultimo);
     void focoMudou(QWidget* antes, QWidget* agora);

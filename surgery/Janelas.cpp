@@ -2,6 +2,7 @@
 
 #include "platform/ui/WindowRegistry.h"
 #include "surgery/BoletimCirurgico.h"
+#include "surgery/FiltroMarcacaoCir.h"
 #include "surgery/MarcacCirurgica.h"
 
 namespace surgery {
@@ -14,6 +15,8 @@ void registerWindows(ui::WindowRegistry& registro)
     // openers themselves.
     registro.add<TMarcacCirurgica>();
     registro.add<TBoletimCirurgico>();
+    // The surgical-centre map of a period ("Relatório de Cirurgias Marcadas").
+    registro.add<TFiltroMarcacaoCir>();
 }
 
 }  // namespace surgery

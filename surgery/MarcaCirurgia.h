@@ -9,6 +9,7 @@
 #include <QtCore/QList>
 #include <QtCore/QObject>
 #include <QtCore/QString>
+#include <QtCore/QTime>
 #include <QtCore/QVariant>
 #include <functional>
 #include <memory>
@@ -57,6 +58,16 @@ struct OpcaoStatus {
     QString valor;
 };
 QList<OpcaoStatus> opcoesStatus(bool semObito);
+
+// The booking "Remarcar" and "Copiar/Retorno" carry to another slot, kept
+// from their first click to the second.
+struct Memoria {
+    bool valida = false;
+    QVariant numero, hora, codigopac, convenio, paciente, tipo, sala, especialidade, anestesia, observacao, telefone;
+    QVariant codigoamb[3], codigoproc[3];
+};
+// "Horario já preenchido. Impossivel Transferir" (a move) or "... Remarcar" (a copy).
+QString horarioPreenchido(bool transferencia);
 
 }  // namespace marcacir
 
@@ -123,6 +134,33 @@ public:
     void matmedAfterPost(db::DataSet& ds);
     void matmedCalcFields(db::Query& q);
 
+    // ---- the commands of the booking window on the current booking
+
+    // The current booking as "Remarcar" (without its time) or "Copiar/Retorno"
+    // (with it, name and remarks trimmed) carry it; invalid for a free slot.
+    marcacir::Memoria memoriza(bool comHora) const;
+    // "Remarcar" into the current booking, which must be free (read again
+    // first): the target filled and saved with every check, the old slot
+    // freed of its patient (status, times, diagnosis and procedures 2 to 5
+    // stay) and the admission request's item moved, in one unit. False after
+    // the refusal's message; a refused save stores none of it.
+    bool transfere(const marcacir::Memoria& m);
+    // "Copiar/Retorno": a day without a booked time gets a new booking at the
+    // memorised time; the free booking receives the memorised one and is
+    // saved. The source is not touched.
+    bool copia(const marcacir::Memoria& m);
+    // "Limpar Dados da Marcação": only a booking not yet started (status "0"
+    // or none); the log row, the cleared booking and its request items freed,
+    // in one unit. False when refused or with no reason.
+    bool limpa(const QString& motivo);
+    // "Não Compareceu": times cleared, type "L", reason 5 (kept only where the
+    // status keeps one); a booking in status "0" frees its request items (status 2).
+    void naoCompareceu();
+    // "Registrar somente na marcação": the start at `agora`.
+    void registraInicio(const QTime& agora);
+    // The two marks: ESTADO set to `estado`.
+    void marcaEstado(const QString& estado);
+
     // The patient's sex as stored (empty without a patient or a sex).
     QString sexoPaciente() const;
     // The logged-in user's code (0 without a session).
@@ -136,6 +174,12 @@ private:
     void depoisDeGravar(db::DataSet& ds);
     void ligaAgenda(db::DataSet& ds);
     void materiaisDaSolicitacao();
+    // The target of a move or copy is free (after the refusal when not).
+    bool alvoLivre(bool transferencia);
+    void poeMemoria(const marcacir::Memoria& m, bool transferencia);
+    // Runs `trabalho` (which posts the booking) as one unit, then commits.
+    template <class F>
+    void umaUnidade(F&& trabalho);
     // Commits the window's transaction once the outermost save is done.
     void confirma();
 

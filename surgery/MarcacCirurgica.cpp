@@ -132,6 +132,8 @@ TMarcacCirurgica::TMarcacCirurgica(QWidget* parent) : QWidget(parent), m_ui(std:
         QWidget* agenda = fabrica();
         agenda->setObjectName(QStringLiteral("AgendaCirurgica1"));
         m_ui->LayoutTela3->addWidget(agenda);
+        if (auto* grade = agenda->findChild<QTableView*>())
+            connect(grade, &QAbstractItemView::doubleClicked, this, ui::guarded([this] { AgendaCirurgica1DbGrid1DblClick(); }));
         // Its seventh column is the insurer's.
         if (m_umConvenio)
             if (auto* grade = agenda->findChild<QTableView*>()) grade->setColumnHidden(6, true);
@@ -139,6 +141,7 @@ TMarcacCirurgica::TMarcacCirurgica(QWidget* parent) : QWidget(parent), m_ui(std:
         m_ui->PageControl1->setTabVisible(2, false);
     }
     carregaListas();
+    montaComandos();
     // The professional linked to the user, unless the user is of the nursing.
     db::Query u(SGBD()->Fatura, m_trans.get());
     u.setSql(QStringLiteral("SELECT MEDICO, FUNCAO FROM USUARIOS WHERE CODIGO = :CODIGO"));

@@ -11,13 +11,22 @@
 #include <functional>
 #include <memory>
 
+#include "surgery/MarcaCirurgia.h"
+
 class QAbstractButton;
 class QAction;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
+class QDateEdit;
+class QMenu;
+class QPushButton;
+class TListaCirurgiaSalas;
+class TListaCirurgiaSalasPaisagem;
+class TListaOpmeAutorizados;
+class TRelMarcacaoCir;
+class TRelMarcacaoCir2;
 class QKeyEvent;
-class TMarcaCirurgia;
 
 namespace Ui {
 class TMarcacCirurgica;
@@ -67,11 +76,68 @@ public:
     void SpeedButton16Click();
     void BotaoAuditoriaClick();
 
+    // ---- the commands on the booking (MarcacCirurgicaComandos.cpp)
+    // "Remarcar" and "Copiar/Retorno": the first click memorises the current
+    // booking (red panel), the second fills the current free slot with it.
+    void PanelTransferirClick();
+    void PanelRemarcarClick();
+    void LimparDadosdaMarcao1Click();
+    void NoCompareceu1Click();
+    void Registrarsomentenamarcao1Click();
+    void SpeedButton9Click();
+    void SpeedButton10Click();
+    void ExibirSolicitacaoautorizacao1Click();
+    // "Imprimir Agenda do Profissional" / "por Procedimento" of the day shown.
+    void SpeedButton6Click();
+    void SpeedButton15Click();
+    // "Lista de Opmes Autorizados" and "Marcações com Procedimentos " of the OPME page's period.
+    void SpeedButton20Click();
+    void SpeedButton21Click();
+    // "sms/Whatsapp": the patient's reminder by WhatsApp when the
+    // installation has the gateway's key, else by SMS to the patient and the surgeon.
+    void BotaoSMSClick();
+    QPushButton* BotaoSMS = nullptr;
+    int tempoLimiteSms = 30000;
+    // A double click on the agenda frame's list: its surgeon and day on page "Marcação".
+    void AgendaCirurgica1DbGrid1DblClick();
+
+    QPushButton* PanelTransferir = nullptr;
+    QPushButton* PanelRemarcar = nullptr;
+    QPushButton* SpeedButton6 = nullptr;
+    QPushButton* SpeedButton15 = nullptr;
+    QPushButton* SpeedButton9 = nullptr;
+    QPushButton* SpeedButton10 = nullptr;
+    QPushButton* SpeedButton20 = nullptr;
+    QPushButton* SpeedButton21 = nullptr;
+    QCheckBox* CheckBox1 = nullptr;
+    QCheckBox* CheckBox2 = nullptr;
+    QCheckBox* CheckBox5 = nullptr;
+    QCheckBox* CheckBox6 = nullptr;
+    QDateEdit* OpmeData1 = nullptr;
+    QDateEdit* OpmeData2 = nullptr;
+    QComboBox* OpmeConvenio1 = nullptr;
+    QComboBox* OpmeConvenio2 = nullptr;
+    QMenu* MenuGrade = nullptr;
+    QAction* LimparDadosdaMarcao1 = nullptr;
+    QAction* NoCompareceu1 = nullptr;
+    QAction* Registrarsomentenamarcao1 = nullptr;
+    QAction* ExibirSolicitacaoautorizacao1 = nullptr;
+    TRelMarcacaoCir* MapaProfissional = nullptr;
+    TRelMarcacaoCir2* MapaProcedimento = nullptr;
+    TListaOpmeAutorizados* ListaOpme = nullptr;
+    TListaCirurgiaSalas* ListaRetrato = nullptr;
+    TListaCirurgiaSalasPaisagem* ListaPaisagem = nullptr;
+
 protected:
     void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    void montaComandos();
+    void agendaDoDia(db::Query* q, int linhaFiltro, QString* de, QString* ate);
+    bool exigeProfissional();
+    marcacir::Memoria m_memoria;
+    bool m_enviando = false;
     void montaDados();
     void ligaControles();
     void ligaGrades();
