@@ -211,11 +211,11 @@ TEST_F(AgendaCirurgicaTest, APatientSearchFiltersAndAMissingProfessionalCodeIsTo
     msgs.verifyDone();
 }
 
-TEST_F(AgendaCirurgicaTest, ThePrintsNotBuiltAreHiddenAndTheInsurerColumnMayBe)
+TEST_F(AgendaCirurgicaTest, ThePrintsAndTheirOrderAreOfferedAndTheInsurerColumnMayBeHidden)
 {
     for (QWidget* w : {static_cast<QWidget*>(quadro->ImprimirSala), static_cast<QWidget*>(quadro->BitBtn2),
                        static_cast<QWidget*>(quadro->BitBtn3), static_cast<QWidget*>(quadro->rgOrdenaImpresso)})
-        EXPECT_TRUE(w->isHidden()) << s(w->objectName());
+        EXPECT_FALSE(w->isHidden()) << s(w->objectName());
     EXPECT_EQ(s(quadro->BotoesStatus->checkedButton()->text()), "T-Todas");
     EXPECT_EQ(quadro->BotoesStatus->buttons().size(), 12);
     quadro->mostraColunaConvenio(false);

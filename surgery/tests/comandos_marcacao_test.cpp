@@ -25,6 +25,7 @@
 #include "platform/report/Capture.h"
 #include "platform/report/Document.h"
 #include "platform/ui/DBControls.h"
+#include "surgery/FiltroMarcacaoCir.h"
 #include "surgery/ListasCirurgia.h"
 #include "surgery/MarcaCirurgia.h"
 #include "surgery/MarcacCirurgica.h"
@@ -32,6 +33,7 @@
 #include "tests/support/Conduz.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/StdString.h"
+#include "tests/support/WindowChecks.h"
 
 using tav::test::s;
 using tav::test::ScriptedMessages;
@@ -396,6 +398,20 @@ TEST_F(ComandosMarcacaoTest, TheBookedOpmeList)
     EXPECT_FALSE(c.contains(QStringLiteral("CARLOS SESSENTA")));
     EXPECT_EQ(c.find(QStringLiteral("SEM OPME")).size(), 1u);
     EXPECT_EQ(c.find(QStringLiteral("10/03/2031")).size(), 5u) << "three lines and the period's two ends";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ComandosMarcacaoTest, TheWindowWithItsCommandsFitsTheScreenAndEveryControlActs)
+{
+    abre();
+    EXPECT_EQ(s(tav::test::foraDaTela(janela.get())), "");
+    EXPECT_EQ(s(tav::test::controlesSemAcao(janela.get()).join('\n')), "");
+    TFiltroMarcacaoCir filtro;
+    EXPECT_EQ(s(tav::test::foraDaTela(&filtro)), "");
+    EXPECT_EQ(s(tav::test::controlesSemAcao(&filtro).join('\n')), "");
 }
 
 }  // namespace
