@@ -2,6 +2,7 @@
 
 #include "platform/ui/WindowRegistry.h"
 #include "surgery/BoletimCirurgico.h"
+#include "surgery/EstatisticaCirurgia.h"
 #include "surgery/FiltroMarcacaoCir.h"
 #include "surgery/MarcacCirurgica.h"
 
@@ -17,6 +18,8 @@ void registerWindows(ui::WindowRegistry& registro)
     registro.add<TBoletimCirurgico>();
     // The surgical-centre map of a period ("Relatório de Cirurgias Marcadas").
     registro.add<TFiltroMarcacaoCir>();
+    // The four statistics, one dialog named by the menu entry.
+    registro.add<TFiltroEstatCir>();
 }
 
 }  // namespace surgery
