@@ -3,6 +3,7 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QEvent>
 #include <QtCore/QLocale>
+#include <QtCore/QThread>
 #include <QtCore/QTime>
 #include <QtGui/QKeySequence>
 #include <QtGui/QPalette>
@@ -139,6 +140,35 @@ ValorNovo ValorNovoRecibo(double total, double liquido, int tipo)
     if (l < t) return {QVariant(), QStringLiteral("Valor total da(s) forma(s) de pagamento(s)\restá maior que o total do atendimento")};
     if (liquido == total) return {QVariant(), QStringLiteral("Valor total da(s) forma(s) de pagamento(s)\restá igual ao total do atendimento")};
     return {};
+}
+
+const char* const ContaEmGravacao = "Outra estação está gravando um recibo deste atendimento agora.\rTente novamente em instantes.";
+
+SomaConta SomaRecibosSobTrava(db::Transaction* tr, int cps, int codigopac)
+{
+    db::Query trava(tr->database(), tr);
+    trava.setSql(QStringLiteral("SELECT CODIGOCPS FROM CPS1 WHERE CODIGOCPS = :CPS WITH LOCK"));
+    trava.setParam(QStringLiteral("CPS"), cps);
+    // A station storing a receipt holds the account for a moment only: wait
+    // for it a little, then read what it stored.
+    for (int tentativa = 0;; ++tentativa) {
+        try {
+            trava.open();
+            trava.close();
+            break;
+        } catch (const db::Error& e) {
+            if (!db::isLockConflict(e)) throw;
+            if (tentativa >= 30) return {0, true};
+            QThread::msleep(50);
+        }
+    }
+    db::Query q(tr->database(), tr);
+    q.setSql(QStringList{QStringLiteral("SELECT SUM(VALOR) TOTAL FROM RECIBO"),
+                         QStringLiteral("WHERE CPS = :CPS AND CODIGOPAC = :CODIGOPAC AND ((EXCLUIDO <> 'S') AND (EXCLUIDO <> 'B'))")});
+    q.setParam(QStringLiteral("CPS"), cps);
+    q.setParam(QStringLiteral("CODIGOPAC"), codigopac);
+    q.open();
+    return {q.field(0)->isNull() ? 0.0 : q.field(0)->asFloat(), false};
 }
 
 bool ValorDentroDoTotal(double valor, double total, double antigo, double liquido, int tipo)
@@ -295,6 +325,8 @@ void TControleRecibos::defineRecibo()
         m_inserindo = r.state() == db::State::Insert;
     };
     Recibo->afterPost = [this](db::DataSet& r) { depoisDeGravar(r); };
+    // A save refused after its checks leaves the row being edited: cancelling gives the account back.
+    Recibo->beforeCancel = [this](db::DataSet&) { liberaConta(false); };
     Recibo->afterDelete = [this](db::DataSet& r) {
         m_inserindo = false;
         depoisDeGravar(r);
@@ -381,7 +413,7 @@ void TControleRecibos::FormActivate()
         Recibo->append();
         Recibo->fieldByName(QStringLiteral("VALOR"))->setValue(core::Arredonda(controleRecibosCps("LIQUIDO").toDouble(), 2));
         Recibo->fieldByName(QStringLiteral("FORMAP"))->setValue(QStringLiteral("1 - Dinheiro"));
-        Recibo->post();
+        Grava();
     } else if (!controleRecibosTexto(Recibo, "CPFCNPJ").isEmpty()) {
         ui->w_CpfCnpj->setText(controleRecibosTexto(Recibo, "CPFCNPJ"));
     }
@@ -448,7 +480,6 @@ double TControleRecibos::somaRecibos() const
 void TControleRecibos::novoRecibo(db::DataSet& r)
 {
     antigovalor = 0;
-    const int antes = r.recordCount() - 1;
     r.fieldByName(QStringLiteral("INDICE"))->setValue(qint64(ProximoCodigo(QStringLiteral("GEN_RECIBO"))));
     r.fieldByName(QStringLiteral("CODIGOPAC"))->setValue(codigopac);
     r.fieldByName(QStringLiteral("A_NOME"))->setValue(ui->w_NomePaciente->text().left(50));
@@ -456,9 +487,10 @@ void TControleRecibos::novoRecibo(db::DataSet& r)
     r.fieldByName(QStringLiteral("DATAUSER1"))->setValue(QDateTime::currentDateTime());
     r.fieldByName(QStringLiteral("VERSAO"))->setValue(Arquivos::VersaoSistema);
     r.fieldByName(QStringLiteral("IP"))->setValue(Arquivos::IPEstacao);
-    // The minute numbers the receipts of the account: the rows listed before
-    // this one (past the 59th the minute stays at 59).
-    r.fieldByName(QStringLiteral("DATA"))->setValue(QDateTime(QDate::currentDate(), QTime(QTime::currentTime().hour(), std::min(std::max(antes, 0), 59))));
+    // The moment of the registration, to the minute; the receipts of an
+    // account are told apart and ordered by their key, not by this time.
+    const QTime agora = QTime::currentTime();
+    r.fieldByName(QStringLiteral("DATA"))->setValue(QDateTime(QDate::currentDate(), QTime(agora.hour(), agora.minute())));
     r.fieldByName(QStringLiteral("VENCIMENTO"))->setValue(QDate::currentDate());
     ui->w_Importancia->clear();
     r.fieldByName(QStringLiteral("USER1"))->setValue(controleRecibosUsuario());
@@ -474,21 +506,52 @@ void TControleRecibos::novoRecibo(db::DataSet& r)
     if (!novo.valor.isNull()) r.fieldByName(QStringLiteral("VALOR"))->setValue(core::Arredonda(novo.valor.toDouble(), 2));
 }
 
+void TControleRecibos::liberaConta(bool guarda)
+{
+    if (!m_contaTravada) return;
+    m_contaTravada = false;
+    SGBD()->TransFatura->endUnit(guarda);
+}
+
 void TControleRecibos::antesDeGravar(db::DataSet& r)
 {
     if (r.fieldByName(QStringLiteral("USER1"))->isNull()) r.fieldByName(QStringLiteral("USER1"))->setValue(controleRecibosUsuario());
     r.fieldByName(QStringLiteral("USER2"))->setValue(controleRecibosUsuario());
     if (!ui->w_CpfCnpj->text().trimmed().isEmpty()) r.fieldByName(QStringLiteral("CPFCNPJ"))->setValue(ui->w_CpfCnpj->text().trimmed());
-    const double total = somaRecibos();
-    if (!recibos::ValorDentroDoTotal(r.fieldByName(QStringLiteral("VALOR"))->asFloat(), total, antigovalor,
+    // The check and the write are one unit that holds the account: two
+    // stations adding receipts at once never pass its net value together.
+    liberaConta(false);
+    db::Transaction* tr = SGBD()->TransFatura;
+    tr->beginUnit();
+    m_contaTravada = true;
+    const recibos::SomaConta soma =
+        recibos::SomaRecibosSobTrava(tr, controleRecibosCps("CODIGOCPS").toInt(), controleRecibosCps("CODIGOPAC").toInt());
+    if (soma.emGravacao) {
+        liberaConta(false);
+        ui::error(QString::fromUtf8(recibos::ContaEmGravacao));
+        db::abort();
+    }
+    if (!recibos::ValorDentroDoTotal(r.fieldByName(QStringLiteral("VALOR"))->asFloat(), soma.total, antigovalor,
                                      controleRecibosCps("LIQUIDO").toDouble(), controleRecibosCps("CODIGOPLA").toInt())) {
+        liberaConta(false);
         ui::error(QStringLiteral("Valor total da(s) forma(s) de pagamento(s) está maior que o Total do CPS"));
         db::abort();
     }
 }
 
+void TControleRecibos::Grava()
+{
+    try {
+        Recibo->post();
+    } catch (...) {
+        liberaConta(false);
+        throw;
+    }
+}
+
 void TControleRecibos::depoisDeGravar(db::DataSet& r)
 {
+    liberaConta(true);
     SGBD()->TransFatura->commitRetaining();
     // The row stored: the key the server drew for a new one.
     QVariant chave = m_inserindo && !r.insertedKey().isEmpty() ? r.insertedKey().constFirst() : QVariant();
@@ -523,7 +586,7 @@ void TControleRecibos::GravarClick()
     for (ui::DBEdit* e : {ui->w_Valor, ui->w_Referente, ui->w_Data})
         if (!e->commit()) db::abort();   // the field's rule has spoken
     Recibo->fieldByName(QStringLiteral("TITULAR"))->setValue(ui->w_Titular->text().left(50));
-    Recibo->post();
+    Grava();
 }
 
 void TControleRecibos::CancelarClick()
@@ -542,7 +605,7 @@ void TControleRecibos::ExcluirClick()
         Recibo->fieldByName(QStringLiteral("EXCLUSAO"))->setValue(QDateTime::currentDateTime());
         Recibo->fieldByName(QStringLiteral("EXCLUIDO"))->setValue(QStringLiteral("S"));
     }
-    Recibo->post();
+    Grava();
     reabreConta(controleRecibosCondicao);
 }
 
@@ -561,7 +624,7 @@ void TControleRecibos::PromissoriaClick()
     Recibo->edit();
     Recibo->fieldByName(QStringLiteral("RECEBIDOEM"))->setValue(QDate::currentDate());
     Recibo->fieldByName(QStringLiteral("EXCLUIDO"))->setValue(QStringLiteral("B"));
-    Recibo->post();
+    Grava();
 }
 
 void TControleRecibos::BuscaClick()
@@ -619,7 +682,7 @@ void TControleRecibos::DescontoClick(int tag)
             v->setValue(tag == 0 ? 120.0 : 80.0);
         else
             v->setValue(core::Arredonda(v->asFloat() * (tag == 0 ? 0.9 : 0.8), 2));
-        Recibo->post();
+        Grava();
         Recibo->locate(QStringLiteral("INDICE"), {chave});
     }
     double soma = 0;
@@ -652,18 +715,25 @@ void TControleRecibos::PaginaChange()
 
 // ---------------------------------------------------------------- prints
 
-void TControleRecibos::mostra(const report::Document& doc, bool direto)
+bool TControleRecibos::mostra(const report::Document& doc, bool direto)
 {
     if (mostraImpressao) {
         mostraImpressao(doc, direto);
-        return;
+        return direto;
     }
     if (direto) {
         QString erro;
         if (!report::print(doc, report::PrintOptions{}, &erro)) throw db::Error(erro);
-        return;
+        return true;
     }
-    report::preview(doc, this);
+    // Looking at the preview is not printing: only its print button counts.
+    report::PreviewDialog previa(doc, this);
+    bool impresso = false;
+    if (auto* imprimir = previa.findChild<QPushButton*>(QStringLiteral("print")))
+        connect(imprimir, &QPushButton::clicked, &previa, [&impresso] { impresso = true; });
+    previa.setWindowState(previa.windowState() | Qt::WindowMaximized);
+    previa.exec();
+    return impresso;
 }
 
 void TControleRecibos::imprimeLinha(bool direto, bool todos)
@@ -678,8 +748,8 @@ void TControleRecibos::imprimeLinha(bool direto, bool todos)
         rel.Importancia = ui->w_Importancia->text();
         rel.Referente = controleRecibosTexto(Recibo, "REFERENTE");
         rel.SegundaVia = ui->cb_SegundaVia->isChecked();
-        mostra(rel.Prepara(), direto);
-        TRelReciboC::DepoisDeImprimir();
+        // The attendance is locked once its receipt went to paper, not when it was only looked at.
+        if (mostra(rel.Prepara(), direto)) TRelReciboC::DepoisDeImprimir();
         return;
     }
     TNotaPromissoria nota;

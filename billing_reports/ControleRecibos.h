@@ -21,6 +21,7 @@ namespace db {
 class DataSet;
 class DataSource;
 class Query;
+class Transaction;
 }  // namespace db
 namespace report {
 struct Document;
@@ -50,6 +51,19 @@ ValorNovo ValorNovoRecibo(double total, double liquido, int tipo);
 // Whether a receipt of `valor` may be stored while the live receipts sum
 // `total` (holding the row's stored value `antigo` when it is being changed).
 bool ValorDentroDoTotal(double valor, double total, double antigo, double liquido, int tipo);
+
+// The live receipts' sum of account `cps` of patient `codigopac`, read in
+// `tr` under a claim on the account's row (CPS1) that lasts until `tr`
+// ends: a receipt another station stores meanwhile is either counted here
+// or waits for this one. `emGravacao`: another station kept the account
+// for longer than a moment (nothing was read).
+struct SomaConta {
+    double total = 0;
+    bool emGravacao = false;
+};
+SomaConta SomaRecibosSobTrava(db::Transaction* tr, int cps, int codigopac);
+// What the register tells when another station holds the account.
+extern const char* const ContaEmGravacao;
 
 // Whether the closing posts the receipts to receivables: the insurer's TISS
 // mark and private flag, the company's export switch and the net value.
@@ -104,6 +118,9 @@ public:
     // parameter named after the form gives.
     void ExportaContasReceberPorForma();
     void done(int resultado) override;
+    // Stores the receipt being inserted or changed; a refusal or failure
+    // gives back the claim on the account that its checks took.
+    void Grava();
 
     std::unique_ptr<Ui::ControleRecibos> ui;
     db::DataSet* Recibo = nullptr;
@@ -127,7 +144,8 @@ private:
     void atualizaEstado();
     void linhaMudou();
     void imprimeLinha(bool direto, bool todos);
-    void mostra(const report::Document& doc, bool direto);
+    // Prints or previews; true when the document went to the printer.
+    bool mostra(const report::Document& doc, bool direto);
     double somaRecibos() const;
     QString historicoReceber() const;
     void reabreConta(const QString& condicao);
@@ -135,6 +153,8 @@ private:
     bool m_ativacaoSuspensa = false;
     bool m_ativando = false;
     bool m_inserindo = false;
+    bool m_contaTravada = false;   // a save's claim on the account is open
+    void liberaConta(bool guarda);
     bool m_empresaMostrada = false;
     QVariant m_linhaGravada;
 };

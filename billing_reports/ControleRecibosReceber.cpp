@@ -52,6 +52,9 @@ const QString receberSemCliente = QStringLiteral(
 const QString receberSemNatureza = QStringLiteral(
     "No Cadastro de Clientes não esta definido a Natureza de Operação\rVá para o Sistema Financeiro->Cadastro de Clientes e atualize c/\r"
     "o número da Natureza Correspondente. Se não possuir acesso ao\rFinanceiro entre em contato com o Administrador do Sistema");
+const QString receberJaPago = QStringLiteral(
+    "O contas a receber deste atendimento já tem pagamento registrado no financeiro\re não foi alterado. As mudanças dos recibos devem ser "
+    "acertadas no financeiro.");
 const QString receberSemDepto = QStringLiteral(
     "No Cadastro de Clientes não está definido o Departamento do cliente\rVá para o Sistema Financeiro->Cadastro de Clientes e atualize c/\r"
     "o número do Departamento Correspondente. Se não possuir acesso ao\rFinanceiro entre em contato com o Administrador do Sistema");
@@ -303,7 +306,7 @@ void TControleRecibos::ExportaContasReceber(int convenio)
     // Outpatient: what the account charges; inpatient: what was received.
     db::Query soma;
     NaPrincipal(soma);
-    soma.setSql(QStringLiteral("SELECT COALESCE(SUM(VALOR), 0) FROM RECIBO WHERE CPS = :CPS AND (EXCLUIDO <> 'S' OR EXCLUIDO IS NULL)"));
+    soma.setSql(QStringLiteral("SELECT COALESCE(SUM(VALOR), 0) FROM RECIBO WHERE CPS = :CPS AND (EXCLUIDO IS NULL OR EXCLUIDO NOT IN ('S', 'B'))"));
     soma.setParam(QStringLiteral("CPS"), codigo);
     soma.open();
     const double recebido = soma.field(0)->asFloat();
@@ -342,10 +345,11 @@ void TControleRecibos::ExportaContasReceber(int convenio)
     l.usuario = receberUsuario();
     l.origem = QStringLiteral("RECIBO");
 
-    // The live receipts, as the list shows them, become the instalments.
+    // The live receipts, as the list shows them, become the instalments (a
+    // paid promissory note is settled already and is left out).
     db::Query lista;
     NaPrincipal(lista);
-    lista.setSql(QStringLiteral("SELECT VALOR, FORMAP FROM RECIBO WHERE CPS = :CPS AND (EXCLUIDO <> 'S' OR EXCLUIDO IS NULL) ORDER BY FORMAP, INDICE DESC"));
+    lista.setSql(QStringLiteral("SELECT VALOR, FORMAP FROM RECIBO WHERE CPS = :CPS AND (EXCLUIDO IS NULL OR EXCLUIDO NOT IN ('S', 'B')) ORDER BY FORMAP, INDICE DESC"));
     lista.setParam(QStringLiteral("CPS"), codigo);
     lista.open();
     QStringList formas;
@@ -358,9 +362,11 @@ void TControleRecibos::ExportaContasReceber(int convenio)
     const std::vector<QDate> vencimentos = recibos::VencimentosParcelas(l.vencimento, formas, ChaveInstalacao(QStringLiteral("VencimentoParcelas2Dias")));
 
     // The header and its instalments are one change of the financial database.
+    bool pago = false;
     receberTransacao(s, l.documento, [&]() -> QVariantList {
         bool aberto = false;
         const QVariant numero = receberLanca(s, l, &aberto);
+        pago = !numero.isNull() && !aberto;
         // The instalments of an open header follow the receipts (amounts,
         // forms, due dates); those of a paid one are never rebuilt.
         if (!numero.isNull() && aberto) {
@@ -422,6 +428,7 @@ void TControleRecibos::ExportaContasReceber(int convenio)
         }
         return {numero};
     });
+    if (pago) ui::information(receberJaPago);
 }
 
 void TControleRecibos::ExportaContasReceberPorForma()
@@ -432,7 +439,8 @@ void TControleRecibos::ExportaContasReceberPorForma()
     const int codigo = receberValor(cps1, "CODIGOCPS").toInt();
 
     // One receivable per payment form of the live receipts; a deleted
-    // receipt was not received and is not charged.
+    // receipt was not received and is not charged, a paid note was settled
+    // on its own.
     struct Grupo {
         QString forma;
         double valor;
@@ -442,7 +450,7 @@ void TControleRecibos::ExportaContasReceberPorForma()
         db::Query q;
         NaPrincipal(q);
         q.setSql(QStringLiteral("SELECT COALESCE(FORMAP, '0') AS FORMAP, SUM(VALOR) AS VALOR FROM RECIBO "
-                                "WHERE CPS = :CPS AND (EXCLUIDO <> 'S' OR EXCLUIDO IS NULL) GROUP BY 1"));
+                                "WHERE CPS = :CPS AND (EXCLUIDO IS NULL OR EXCLUIDO NOT IN ('S', 'B')) GROUP BY 1"));
         q.setParam(QStringLiteral("CPS"), codigo);
         for (q.open(); !q.eof(); q.next())
             grupos.push_back({q.fieldByName(QStringLiteral("FORMAP"))->asString(), q.fieldByName(QStringLiteral("VALOR"))->asFloat()});
@@ -470,6 +478,7 @@ void TControleRecibos::ExportaContasReceberPorForma()
     base.formap = receberTexto(Recibo, "FORMAP");
 
     // Every form's receivable, or none: the whole posting is one change.
+    bool pago = false;
     receberTransacao(s, base.documento, [&]() -> QVariantList {
         QVariantList lancados;
         for (const Grupo& g : grupos) {
@@ -501,10 +510,13 @@ void TControleRecibos::ExportaContasReceberPorForma()
             l.valor = g.valor;
             l.taxa = recibos::TaxaAdministracao(l.formap, g.valor, receberValor(&cadastro, "TAXAADM").toDouble(), false);
             l.origem = QStringLiteral("RECIBO ") + g.forma;
-            lancados << receberLanca(s, l);
+            bool aberto = false;
+            lancados << receberLanca(s, l, &aberto);
+            pago = pago || (!lancados.constLast().isNull() && !aberto);
         }
         return lancados;
     });
+    if (pago) ui::information(receberJaPago);
 }
 
 void TControleRecibos::done(int resultado)

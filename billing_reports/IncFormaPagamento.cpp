@@ -59,6 +59,13 @@ const FormaCartao* FormaCartaoPorTexto(const QString& texto)
     return nullptr;
 }
 
+double ValorParcela(double aberto, int parcelas, int i)
+{
+    const double parcela = core::Arredonda(aberto / parcelas, 2);
+    if (i < parcelas) return parcela;
+    return core::Arredonda(core::Arredonda(aberto, 2) - parcela * (parcelas - 1), 2);
+}
+
 }  // namespace recibos
 
 TIncFormaPagto::TIncFormaPagto(TControleRecibos* registro) : QDialog(registro), m_registro(registro)
@@ -161,7 +168,7 @@ bool TIncFormaPagto::gravaParcela(const recibos::FormaCartao& forma, int parcela
         // Credit in several instalments falls due month by month.
         r.fieldByName(QStringLiteral("VENCIMENTO"))->setValue(data.addDays(parcelas == 1 || forma.debito ? forma.dias : 31 * i));
         if (valor) r.fieldByName(QStringLiteral("VALOR"))->setValue(*valor);
-        r.post();
+        m_registro->Grava();
         return true;
     } catch (const db::Abort&) {
         // The register said why; the refused row is not kept.
@@ -198,9 +205,12 @@ void TIncFormaPagto::ConfirmarClick()
             incFormaPagtoSaiDaEdicao(r);
             return;
         }
-        const double parcela = core::Arredonda(aberto / n, 2);
-        for (int i = 1; i <= n; ++i)
+        // The instalments add up to what is open: the last takes the cents
+        // the rounding of the others left over.
+        for (int i = 1; i <= n; ++i) {
+            const double parcela = recibos::ValorParcela(aberto, n, i);
             if (!gravaParcela(*forma, n, i, &parcela)) return;
+        }
     }
     accept();
 }

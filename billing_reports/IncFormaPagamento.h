@@ -22,6 +22,9 @@ struct FormaCartao {
 };
 // The card forms in the dialog's order; nullptr for a text that is none.
 const FormaCartao* FormaCartaoPorTexto(const QString& texto);
+// Instalment `i` (from 1) of `aberto` in `parcelas`: the amount divided and
+// rounded to cents, the last one what is left, so they add up to `aberto`.
+double ValorParcela(double aberto, int parcelas, int i);
 
 }  // namespace recibos
 

@@ -1,6 +1,7 @@
 #include "billing_reports/RelReciboC.h"
 
 #include <QtCore/QLocale>
+#include <QtCore/QRegularExpression>
 #include <QtCore/QStringList>
 #include <QtCore/QVariant>
 #include <memory>
@@ -108,14 +109,57 @@ QString FormataCpfNota(const QString& documento)
     return documento.mid(0, 3) + u'.' + documento.mid(3, 3) + u'.' + documento.mid(6, 3) + u'-' + documento.mid(9, 2);
 }
 
-QString TextoNota(const QDate& vencimento, const QString& razaoSocial, const QString& cnpj)
+QString AnoPorExtenso(int ano)
+{
+    // The amount-in-words routine writes the numbers in capitals without
+    // accents; the note writes them in lower case, "três" accented.
+    QString texto = core::ValorExtenso(QString(), QString(), ano).simplified().toLower();
+    static const QRegularExpression tres(QStringLiteral("\\btres\\b"));
+    return texto.replace(tres, QStringLiteral("três"));
+}
+
+QString TextoNota(const QDate& vencimento, const QString& razaoSocial, const QString& cnpj, double valor, const QString& cidade)
 {
     if (!vencimento.isValid()) return QString();
-    // The year in words, lower case, as the day words are.
-    const QString ano = core::ValorExtenso(QString(), QString(), vencimento.year()).toLower() + u' ';
+    QString extenso = core::ValorExtenso(QStringLiteral("REAL "), QStringLiteral("REAIS "), valor).toLower();
+    if (!extenso.isEmpty()) extenso[0] = extenso[0].toUpper();
     return QStringLiteral("Aos(s) ") + QString::fromUtf8(relReciboDias[vencimento.day() - 1]) + QStringLiteral(" de ") +
-           QString::fromUtf8(relReciboMeses[vencimento.month() - 1]) + QStringLiteral(" de ") + ano +
-           QStringLiteral(", pagarei por esta única via de NOTA PROMISSÓRIA a(o) ") + razaoSocial + QStringLiteral(", CNPJ ") + cnpj;
+           QString::fromUtf8(relReciboMeses[vencimento.month() - 1]) + QStringLiteral(" de ") + AnoPorExtenso(vencimento.year()) +
+           QStringLiteral(", pagarei por esta única via de NOTA PROMISSÓRIA a(o) ") + razaoSocial + QStringLiteral(", CNPJ ") + cnpj +
+           QStringLiteral(" ou à sua ordem, a quantia de ") + extenso + QStringLiteral(" em moeda corrente deste país, pagável em ") + cidade;
+}
+
+QString VencimentoNota(const QDate& emissao)
+{
+    const QDate v = emissao.addDays(30);
+    if (!v.isValid()) return QString();
+    return QString::number(v.day()) + QStringLiteral(" de ") + QString::fromUtf8(relReciboMeses[v.month() - 1]) + QStringLiteral(" de ") +
+           QString::number(v.year());
+}
+
+QString EnderecoNota(const QString& endereco, const QString& bairro, const QString& cidade, const QString& uf, const QString& cep)
+{
+    return endereco + QStringLiteral(", ") + bairro.trimmed() + QStringLiteral(", ") + cidade.trimmed() + QStringLiteral("/") + uf +
+           QStringLiteral(" CEP:") + cep;
+}
+
+QString DocumentoRecibo(const QString& cpfCnpj)
+{
+    const QString doc = cpfCnpj.trimmed();
+    if (doc.isEmpty()) return QString();
+    return (doc.size() <= 11 ? QStringLiteral(", CPF: ") : QStringLiteral(", CNPJ: ")) + cpfCnpj;
+}
+
+QString TextoReciboC(const QString& pagador, const QString& documento, bool paraTitular, double valor, const QString& extenso,
+                     const QString& referente, bool totalAtendimento)
+{
+    const QString inicio = QStringLiteral("Recebemos de ") + pagador + documento +
+                           (paraTitular ? QStringLiteral(", a importância de R$ ") : QStringLiteral(" a importância de R$ ")) +
+                           relReciboMoeda(valor) + QStringLiteral(" (") + extenso;
+    if (!totalAtendimento) return inicio + QStringLiteral(") , referente a ") + referente;
+    // The whole attendance: a receipt that names nothing was for the material used.
+    if (!referente.trimmed().isEmpty()) return inicio + QStringLiteral("), referente a ") + referente;
+    return inicio + (paraTitular ? QStringLiteral("), referente a material utilizado ") : QStringLiteral("), referente a material utilizado"));
 }
 
 void MarcaConta(const QString& sql)
@@ -154,14 +198,9 @@ report::Document TRelReciboC::Prepara()
     const double liquido = core::Arredonda(cps1->active() && !cps1->isEmpty() ? cps1->fieldByName(QStringLiteral("LIQUIDO"))->asFloat() : 0, 2);
     const double valor = total ? liquido : Val;
     Importancia = core::ValorExtenso(QStringLiteral("REAL "), QStringLiteral("REAIS "), valor);
-    const QString doc = CpfCnpj.trimmed();
-    const QString d = doc.isEmpty() ? QString() : (doc.size() <= 11 ? QStringLiteral(", CPF: ") : QStringLiteral(", CNPJ: ")) + CpfCnpj;
-    const QString pagador = paraTitular ? Titular : NomePaciente;
-    QString referente = Referente;
-    if (total && relReciboCampo(&rel, "REFERENTE").isEmpty()) referente = QStringLiteral("material utilizado");
-    else if (total) referente = relReciboCampo(&rel, "REFERENTE");
-    Resumo = QStringLiteral("Recebemos de ") + pagador + d + (paraTitular ? QStringLiteral(", a importância de R$ ") : QStringLiteral(" a importância de R$ ")) +
-             relReciboMoeda(valor) + QStringLiteral(" (") + Importancia + QStringLiteral(") , referente a ") + referente;
+    const QString d = recibos::DocumentoRecibo(CpfCnpj);
+    Resumo = recibos::TextoReciboC(paraTitular ? Titular : NomePaciente, d, paraTitular, valor, Importancia,
+                                   total ? relReciboCampo(&rel, "REFERENTE") : Referente, total);
     if (NomePaciente.trimmed().isEmpty())
         Resumo += (paraTitular ? QStringLiteral("\rPrestada ao paciente ") : QStringLiteral("\rPrestada a(o) paciente ")) + wNomePaciente;
     if (!total) Resumo += QStringLiteral(", procedimento: ") + relReciboProcedimento(relReciboCampo(cps1, "PRINCIPAL"));
@@ -240,13 +279,12 @@ report::Document TNotaPromissoria::Prepara()
     b.addLabel(4, 4, 10, 5, QStringLiteral("Nº"), f);
     b.addLabel(14, 4, 30, 5, w_CPS, n);
     b.addLabel(48, 4, 25, 5, QStringLiteral("Vencimento "), f);
-    b.addLabel(73, 4, 70, 5,
-               QString::number(vencimento.day()) + QStringLiteral(" de ") + QString::fromUtf8(relReciboMeses[vencimento.month() - 1]) +
-                   QStringLiteral(" de ") + QString::number(vencimento.year()),
-               n);
+    b.addLabel(73, 4, 70, 5, recibos::VencimentoNota(Data.date()), n);
     b.addLabel(L - 50, 4, 10, 5, QStringLiteral("R$"), f);
     b.addLabel(L - 40, 4, 36, 5, relReciboMoeda(Val), n).setAlign(Align::Right);
-    b.addMemo(4, 14, L - 8, 26, recibos::TextoNota(vencimento, relReciboCampo(e, "RAZAOSOCIAL"), relReciboCampo(e, "CNPJ"))).font = f;
+    b.addMemo(4, 14, L - 8, 26,
+              recibos::TextoNota(vencimento, relReciboCampo(e, "RAZAOSOCIAL"), relReciboCampo(e, "CNPJ"), Val, relReciboCampo(e, "CIDADE")))
+        .font = f;
     b.addLabel(4, 44, 25, 5, QStringLiteral("EMITENTE"), f);
     b.addLabel(30, 44, L - 34, 5, W_EMITENTE, n);
     b.addLabel(4, 52, 25, 5, QStringLiteral("CPF/CNPJ"), f);
@@ -256,8 +294,8 @@ report::Document TNotaPromissoria::Prepara()
     b.addLabel(4, 60, 25, 5, QStringLiteral("ENDEREÇO"), f);
     db::Query* p = DadosPacientes()->Paciente;
     b.addLabel(30, 60, L - 34, 5,
-               relReciboCampo(p, "ENDERECO") + QStringLiteral(" ") + relReciboCampo(p, "BAIRRO") + QStringLiteral(" ") + relReciboCampo(p, "CIDADE") +
-                   QStringLiteral(" ") + relReciboCampo(p, "UF") + QStringLiteral(" ") + relReciboCampo(p, "CEP"),
+               recibos::EnderecoNota(relReciboCampo(p, "ENDERECO"), relReciboCampo(p, "BAIRRO"), relReciboCampo(p, "CIDADE"), relReciboCampo(p, "UF"),
+                                     relReciboCampo(p, "CEP")),
                n);
     b.addLabel(0, 86, L, 5, QStringLiteral("ASSINATURA DO EMITENTE"), f).setAlign(Align::Center);
     return r->layout();

@@ -1365,13 +1365,89 @@ QString MensagemFalhasAtualizacao(const ResultadoAtualizacao& r, bool comAusente
     return linhas.join(QLatin1Char('\r'));
 }
 
+const QStringList& ComandosAtualizacaoFinanceiro()
+{
+    static const QStringList lista{
+        // Accounts, cost natures and departments the entries name.
+        QStringLiteral("CREATE TABLE CONTAS (CONTA INTEGER NOT NULL, A_NOME VARCHAR(40), CONSTRAINT PK_CONTAS PRIMARY KEY (CONTA))"),
+        QStringLiteral("CREATE TABLE CUSTOS (CUSTOS INTEGER NOT NULL, A_NOME VARCHAR(40), CONSTRAINT PK_CUSTOS PRIMARY KEY (CUSTOS))"),
+        QStringLiteral("CREATE TABLE DEPARTAMENTO (DEPTO INTEGER NOT NULL, A_NOME VARCHAR(40), CONSTRAINT PK_DEPARTAMENTO PRIMARY KEY (DEPTO))"),
+        // The financial entries and their cost allocation.
+        QStringLiteral("CREATE GENERATOR GEN_MOVIMEN"),
+        QStringLiteral("CREATE TABLE MOVIMEN (NUMERO INTEGER NOT NULL, CONTA INTEGER NOT NULL, DATA1 TIMESTAMP NOT NULL, DATA2 TIMESTAMP, "
+                       "DATA3 TIMESTAMP, HISTORICO BLOB SUB_TYPE TEXT, TIPO CHAR(1) NOT NULL, VALOR DOUBLE PRECISION NOT NULL, "
+                       "VALOR1 DOUBLE PRECISION, PORTADOR VARCHAR(50), DOCUMENTO VARCHAR(20), CHEQUE INTEGER, EMITE CHAR(1), BORDERO INTEGER, "
+                       "CODIGO INTEGER, A_CODIGO1 INTEGER, NUMEROLAN INTEGER, SALDO DOUBLE PRECISION, PARCELA DOUBLE PRECISION, CRUZADO CHAR(1), "
+                       "USER1 INTEGER, USER2 INTEGER, DATAUSER1 TIMESTAMP, DATAUSER2 TIMESTAMP, CODPORTADOR INTEGER, CONCLUIDO CHAR(1), "
+                       "OBSERVACAO BLOB SUB_TYPE TEXT, VERSAO VARCHAR(20), VERSAO1 VARCHAR(20), IP VARCHAR(16), IP1 VARCHAR(16), "
+                       "CONSTRAINT PK_MOVIMEN PRIMARY KEY (NUMERO))"),
+        QStringLiteral("CREATE INDEX MOVIMEN_CONTA ON MOVIMEN (CONTA)"),
+        QStringLiteral("CREATE TRIGGER MOVIMEN_BI FOR MOVIMEN ACTIVE BEFORE INSERT POSITION 0 AS BEGIN "
+                       "IF (NEW.NUMERO IS NULL) THEN NEW.NUMERO = GEN_ID(GEN_MOVIMEN, 1); END"),
+        QStringLiteral("CREATE GENERATOR GEN_MOVCUSTO"),
+        QStringLiteral("CREATE TABLE MOVCUSTOS (SEQUENCIA INTEGER NOT NULL, NUMERO INTEGER, CUSTOS INTEGER NOT NULL, DEPTO INTEGER NOT NULL, "
+                       "VALOR DOUBLE PRECISION NOT NULL, OBSERVACAO VARCHAR(50), CPR INTEGER, CPR3 INTEGER, RATEIO CHAR(1), USER1 INTEGER, "
+                       "USER2 INTEGER, DATA1 TIMESTAMP, DATA2 TIMESTAMP, IP VARCHAR(16), IP1 VARCHAR(16), VERSAO VARCHAR(20), VERSAO1 VARCHAR(20), "
+                       "CONSTRAINT PK_MOVCUSTOS PRIMARY KEY (SEQUENCIA))"),
+        QStringLiteral("CREATE INDEX MOVCUSTOS_NUMERO ON MOVCUSTOS (NUMERO)"),
+        QStringLiteral("CREATE TRIGGER MOVCUSTOS_BI FOR MOVCUSTOS ACTIVE BEFORE INSERT POSITION 0 AS BEGIN "
+                       "IF (NEW.SEQUENCIA IS NULL) THEN NEW.SEQUENCIA = GEN_ID(GEN_MOVCUSTO, 1); END"),
+        // The settlement, tax and collection columns of the instalments.
+        QStringLiteral("ALTER TABLE CPR2 ADD CONTABAIXA INTEGER"),
+        QStringLiteral("ALTER TABLE CPR2 ADD DATABAIXA TIMESTAMP"),
+        QStringLiteral("ALTER TABLE CPR2 ADD VALORBAIXA NUMERIC(15,2)"),
+        QStringLiteral("ALTER TABLE CPR2 ADD MARCADO CHAR(1)"),
+        QStringLiteral("ALTER TABLE CPR2 ADD LANCAMENTO INTEGER"),
+        QStringLiteral("ALTER TABLE CPR2 ADD IMPOSTO NUMERIC(15,2)"),
+        QStringLiteral("ALTER TABLE CPR2 ADD BOLETO VARCHAR(44)"),
+        QStringLiteral("ALTER TABLE CPR2 ADD CODIGOBARRA VARCHAR(100)"),
+        QStringLiteral("ALTER TABLE CPR2 ADD BORDERO INTEGER"),
+    };
+    return lista;
+}
+
+const QStringList& ComandosAtualizacaoEstoque()
+{
+    static const QStringList lista{
+        // The trade name and the client type the client and supplier lookup shows.
+        QStringLiteral("ALTER TABLE CADASTRO ADD FANTASIA VARCHAR(40)"),
+        QStringLiteral("ALTER TABLE CADASTRO ADD TIPOCLIENTE SMALLINT"),
+    };
+    return lista;
+}
+
+ResultadoAtualizacao AtualizaOutroBanco(db::Database& banco, const QStringList& comandos)
+{
+    ResultadoAtualizacao r;
+    if (!PodeAlterarEsquema(banco)) return r;
+    r.executada = true;
+    atualizaEmOrdem(banco, comandos, r, true);
+    return r;
+}
+
 void AtualizaBancoDaSessao()
 {
     TSGBD* s = SGBD();
     if (!s || !s->Fatura) return;
     const bool completa = ParametroAtualizacao(QCoreApplication::arguments());
     const ResultadoAtualizacao r = AtualizaBanco(*s->Fatura, completa);
-    const QString mensagem = MensagemFalhasAtualizacao(r, completa);
+    QString mensagem = MensagemFalhasAtualizacao(r, completa);
+    // The stock and financial databases, where the installation has them.
+    const struct {
+        db::Database* banco;
+        const char* nome;
+        const QStringList& comandos;
+    } outros[] = {{s->Almoxa, "Estoque", ComandosAtualizacaoEstoque()}, {s->Financeiro, "Financeiro", ComandosAtualizacaoFinanceiro()}};
+    for (const auto& o : outros) {
+        if (!o.banco || o.banco->databaseName().isEmpty()) continue;
+        try {
+            const QString falhas = MensagemFalhasAtualizacao(AtualizaOutroBanco(*o.banco, o.comandos), false);
+            if (!falhas.isEmpty())
+                mensagem += (mensagem.isEmpty() ? QString() : QStringLiteral("\r\r")) + QLatin1String(o.nome) + QStringLiteral(":\r") + falhas;
+        } catch (const db::Error&) {
+            // A database that cannot be reached now is told when it is used.
+        }
+    }
     if (!mensagem.isEmpty()) ui::warning(mensagem);
 }
 

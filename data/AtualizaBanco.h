@@ -46,9 +46,20 @@ ResultadoAtualizacao AtualizaBanco(db::Database& banco, bool completa);
 // tables when `comAusentes`; empty when there is nothing to list.
 QString MensagemFalhasAtualizacao(const ResultadoAtualizacao& r, bool comAusentes);
 
+// The upgrades of the other databases: the financial one (its entries,
+// their allocation and the columns its instalments gained) and the stock
+// one (the clients' trade name and type).
+const QStringList& ComandosAtualizacaoFinanceiro();
+const QStringList& ComandosAtualizacaoEstoque();
+// Runs such a list in order, each statement in a transaction of its own; a
+// statement whose object is there already counts as there, the first other
+// failure stops the list. Nothing runs when the user may not change the schema.
+ResultadoAtualizacao AtualizaOutroBanco(db::Database& banco, const QStringList& comandos);
+
 // The upgrade at the end of the session set-up, on the main database of the
 // connection module: the head only with the parameter "UPDATE" on the
-// command line. Failures other than existing objects are shown in one
+// command line, then the stock and financial databases' where the
+// installation has them. Failures other than existing objects are shown in one
 // warning; statements on tables this database does not hold (the tables of
 // modules an installation may lack) are listed only with "UPDATE", which an
 // administrator gives to see the whole upgrade, and not at every login.

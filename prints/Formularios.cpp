@@ -18,6 +18,7 @@
 #include "prints/EtiquetaPacPulseira1.h"
 #include "prints/EtiquetasLayouts.h"
 #include "prints/Pulseiras.h"
+#include "prints/ReciboParticular.h"
 
 namespace prints {
 
@@ -143,6 +144,22 @@ void registerForms(report::FormRegistry& registro)
         f.w_Titulo = QStringLiteral("Evolução em Paisagem");
         f.TipoMemo = QStringLiteral("2");
         return f.Documento();
+    });
+    // The private-patient receipt of the attendance, two copies, and its
+    // three copies under an alternative heading.
+    registro.add(QStringLiteral("RelRecibo"), [atual](const QVariantMap& k) {
+        atual(k);
+        TRelRecibo r;
+        r.referente = QStringLiteral("Referente a Atendimento Médico: ") + QString(200, QLatin1Char('X'));
+        return r.Prepara();
+    });
+    registro.add(QStringLiteral("RelRecibo3"), [atual](const QVariantMap& k) {
+        atual(k);
+        TRelRecibo r;
+        r.vias = 3;
+        r.TituloAlternativo = QString(60, QLatin1Char('W'));
+        r.referente = QStringLiteral("Referente a Atendimento Médico: ") + QString(200, QLatin1Char('X'));
+        return r.Prepara();
     });
     // The labels and wristbands of the attendance, its patient stood on.
     const auto etiqueta = [atual](const QVariantMap& k) {

@@ -3,9 +3,11 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QLocale>
 #include <QtCore/QStringList>
+#include <QtCore/QTime>
 #include <QtCore/QVariant>
 #include <algorithm>
 #include <vector>
+#include <QtWidgets/QCheckBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
@@ -70,24 +72,38 @@ QString reciboUsuario()
 
 namespace recibo {
 
-QString LocalData(const QString& cidade, const QDate& dia)
+QString Texto(const QString& nome, double valor, const QString& extenso, const QString& referente)
 {
-    static const char* const meses[] = {"Janeiro", "Fevereiro", "Março",    "Abril",   "Maio",     "Junho",
-                                        "Julho",   "Agosto",    "Setembro", "Outubro", "Novembro", "Dezembro"};
-    if (!dia.isValid()) return cidade;
-    return cidade + QStringLiteral(", ") + QString::number(dia.day()) + QStringLiteral(" de ") + QString::fromUtf8(meses[dia.month() - 1]) +
-           QStringLiteral(" de ") + QString::number(dia.year());
+    return QStringLiteral("Recebemos de ") + nome + QStringLiteral(", a importância de R$ ") + reciboMoeda(valor) + QStringLiteral(" (") + extenso +
+           QStringLiteral("), ") + referente + QStringLiteral(".");
 }
 
-QString Texto(const QString& nome, const QString& cpfCnpj, double valor, const QString& referente)
+QStringList RotulosVias(bool identifica)
 {
-    const QString doc = cpfCnpj.trimmed();
-    const QString d = doc.isEmpty() ? QString() : (doc.size() <= 11 ? QStringLiteral(", CPF: ") : QStringLiteral(", CNPJ: ")) + doc;
-    // The text offered by the attendance window already begins "Referente a".
-    static const QString prefixo = QStringLiteral("referente a ");
-    const QString ref = referente.startsWith(prefixo, Qt::CaseInsensitive) ? referente.mid(prefixo.size()) : referente;
-    return QStringLiteral("Recebemos de ") + nome + d + QStringLiteral(" a importância de R$ ") + reciboMoeda(valor) + QStringLiteral(" (") +
-           core::ValorExtenso(QStringLiteral("REAL"), QStringLiteral("REAIS"), valor) + QStringLiteral(") , referente a ") + ref;
+    if (identifica) return {QStringLiteral("1a. Via - Cliente"), QStringLiteral("2a. Via - Médico"), QStringLiteral("3a. Via - Caixa")};
+    return {QStringLiteral("1a. Via"), QStringLiteral("2a. Via"), QStringLiteral("3a. Via")};
+}
+
+QString LocalDataAtendimento(const QString& cidade, const QDateTime& data)
+{
+    if (!data.isValid()) return cidade + QStringLiteral(", ");
+    QString texto = data.date().toString(QStringLiteral("dd/MM/yyyy"));
+    if (data.time() != QTime(0, 0)) texto += u' ' + data.time().toString(QStringLiteral("hh:mm:ss"));
+    return cidade + QStringLiteral(", ") + texto;
+}
+
+// The installation names its two institutions in the company's parameters;
+// without them the headings read as the check boxes do.
+QString TituloAmbulatorio()
+{
+    const QString nome = LeParametro(QStringLiteral("TituloReciboAmbulatorio")).trimmed();
+    return nome.isEmpty() ? QStringLiteral("AMBULATÓRIO") : nome;
+}
+
+QString TituloCardio()
+{
+    const QString nome = LeParametro(QStringLiteral("TituloReciboCardio")).trimmed();
+    return nome.isEmpty() ? QStringLiteral("CARDIOLOGIA") : nome;
 }
 
 int EmpresaDoConvenio(const QVariant& empresaConvenio, int convenio, const QString& principal)
@@ -115,43 +131,57 @@ Document TRelRecibo::Prepara()
     const double valor = reciboValor(cps1, "LIQUIDO");
     importancia = core::ValorExtenso(QStringLiteral("REAL"), QStringLiteral("REAIS"), valor);
     const QString nome = NomePaciente.trimmed().isEmpty() ? reciboCampo(cps1, "A_NOME") : NomePaciente.trimmed();
+    // The payer named once: the next receipt names the patient unless a holder is given again.
+    NomePaciente.clear();
     const relsql::Empresa empresa = reciboEmpresa(Empresa);
-    const QString texto = recibo::Texto(nome, CpfCnpj, valor, referente.trimmed());
-    const QString local = recibo::LocalData(empresa.cidade, QDate::currentDate());
-    const QString usuario = reciboUsuario();
+    const QString texto = recibo::Texto(nome, valor, importancia, referente.trimmed());
+    const QDateTime atendimento = cps1 && cps1->active() && !cps1->isEmpty() ? cps1->fieldByName(QStringLiteral("A_DATAFAT"))->asDateTime() : QDateTime();
+    const QString local = recibo::LocalDataAtendimento(empresa.cidade, atendimento);
+    const bool tres = vias >= 3;
+    const QString assinatura =
+        !tres && LeParametro(QStringLiteral("ReciboCNPJ")) == QLatin1String("S") ? empresa.razaoSocial : reciboUsuario();
+    const QStringList rotulos = recibo::RotulosVias(LeParametro(QStringLiteral("IdentifViaRecibo")) == QLatin1String("S"));
 
     auto r = std::make_unique<Report>();
     r->title = QStringLiteral("Recibo");
-    r->setPage(Paper::A4, Orientation::Portrait, {12, 10, 14, 15});
+    r->setPage(Paper::A4, Orientation::Portrait, tres ? Margins{8, 10, 14, 13} : Margins{12, 10, 14, 15});
     const double L = r->page().bodyWidth();
     const Font f(QStringLiteral("Arial"), 10);
     const Font t(QStringLiteral("Arial"), 16, true);
     const Font caixa(QStringLiteral("Arial"), 12, true);
-    // The copies of the receipt, one below the other (a third one goes on
-    // to the next sheet).
-    std::vector<Band*> copias{&r->addBand(BandType::Detail, 134)};
-    while (int(copias.size()) < std::max(vias, 1)) copias.push_back(&copias.back()->addChild(134));
-    for (Band* via : copias) {
-        Band& b = *via;
-        relsql::cabecalhoEmpresa(b, L, empresa, QStringLiteral("E-mail..:"));
-        const double y = relsql::kAlturaCabecalhoEmpresa + 1;
+    // The copies of the receipt, one below the other on the sheet.
+    const double altura = tres ? 88 : 134;
+    std::vector<Band*> copias{&r->addBand(BandType::Title, altura)};
+    while (int(copias.size()) < (tres ? 3 : 2)) copias.push_back(&copias.back()->addChild(altura));
+    for (size_t i = 0; i < copias.size(); ++i) {
+        Band& b = *copias[i];
+        if (TituloAlternativo.isEmpty())
+            relsql::cabecalhoEmpresa(b, L, empresa, QStringLiteral("E-mail..:"));
+        else
+            b.addLabel(0, 6, L, 9, TituloAlternativo, Font(QStringLiteral("Arial"), 16, true)).setAlign(Align::Center);
+        // Three copies share the sheet: the same elements, closer together.
+        const double y = relsql::kAlturaCabecalhoEmpresa + (tres ? 0 : 1);
         b.addShape(0, y, L, 1, ShapeType::HorizontalLine, 0.5);
-        b.addLabel(0, y + 2, 90, 4, QStringLiteral("Impresso em- Data/Horário: ") + QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm")),
+        b.addLabel(0, y + (tres ? 1 : 2), 90, 4, QStringLiteral("Impresso em- Data/Horário: ") + QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm")),
                    Font(QStringLiteral("Arial"), 8));
-        b.addLabel(0, y + 8, L, 8, QStringLiteral("R  E  C  I  B  O"), t).setAlign(Align::Center).setColor(QColor(0, 0, 128));
-        b.addLabel(0, y + 18, 45, 4, QStringLiteral("Nº"), Font(QStringLiteral("Arial"), 8));
-        b.addLabel(0, y + 22, 45, 7, reciboCampo(cps1, "A_GUIA"), caixa).setFrame(Frame::box());
-        b.addLabel(L / 2 - 25, y + 18, 50, 4, QStringLiteral("Prontuário"), Font(QStringLiteral("Arial"), 8));
-        b.addLabel(L / 2 - 25, y + 22, 50, 7, reciboCampo(cps1, "CODIGOCPS"), caixa).setFrame(Frame::box());
-        b.addLabel(L - 50, y + 18, 50, 4, QStringLiteral("Valor"), Font(QStringLiteral("Arial"), 8));
-        b.addLabel(L - 50, y + 22, 50, 7, QStringLiteral("R$ ") + reciboMoeda(valor), caixa).setFrame(Frame::box()).setAlign(Align::Right);
-        b.addMemo(0, y + 33, L, 18, texto).font = f;
-        b.addLabel(L / 2, y + 54, L / 2, 5, local, f).setAlign(Align::Right);
-        const double ya = y + 62;
-        b.addShape(0, ya, L / 2 - 2, 30, ShapeType::Rectangle);
-        b.addShape(L / 2 + 2, ya, L / 2 - 2, 30, ShapeType::Rectangle);
-        b.addShape(L / 2 + 10, ya + 20, L / 2 - 18, 1, ShapeType::HorizontalLine);
-        b.addLabel(L / 2 + 2, ya + 22, L / 2 - 2, 5, usuario, f).setAlign(Align::Center);
+        if (tres) b.addLabel(L - 50, y + 1, 50, 4, rotulos.value(int(i)), Font(QStringLiteral("Arial"), 8, true)).setAlign(Align::Right);
+        b.addLabel(0, y + (tres ? 4 : 8), L, tres ? 7 : 8, QStringLiteral("R  E  C  I  B  O"), t).setAlign(Align::Center).setColor(QColor(0, 0, 128));
+        const double yc = y + (tres ? 12 : 18);
+        b.addLabel(0, yc, 45, 4, QStringLiteral("Nº"), Font(QStringLiteral("Arial"), 8));
+        b.addLabel(0, yc + 4, 45, 7, reciboCampo(cps1, "A_GUIA"), caixa).setFrame(Frame::box());
+        b.addLabel(L / 2 - 25, yc, 50, 4, QStringLiteral("Prontuário"), Font(QStringLiteral("Arial"), 8));
+        b.addLabel(L / 2 - 25, yc + 4, 50, 7, reciboCampo(cps1, "CODIGOCPS"), caixa).setFrame(Frame::box());
+        b.addLabel(L - 50, yc, 50, 4, QStringLiteral("Valor"), Font(QStringLiteral("Arial"), 8));
+        b.addLabel(L - 50, yc + 4, 50, 7, QStringLiteral("R$ ") + reciboMoeda(valor), caixa).setFrame(Frame::box()).setAlign(Align::Right);
+        b.addMemo(0, yc + 13, L, tres ? 12 : 18, texto).font = f;
+        const double yl = yc + (tres ? 26 : 34);
+        b.addLabel(L / 2, yl, L / 2, 5, local, f).setAlign(Align::Right);
+        const double ya = yl + (tres ? 5 : 6);
+        const double alto = tres ? 18 : 30;
+        b.addShape(0, ya, L / 2 - 2, alto, ShapeType::Rectangle);
+        b.addShape(L / 2 + 2, ya, L / 2 - 2, alto, ShapeType::Rectangle);
+        b.addShape(L / 2 + 10, ya + alto - 10, L / 2 - 18, 1, ShapeType::HorizontalLine);
+        b.addLabel(L / 2 + 2, ya + alto - 8, L / 2 - 2, 5, assinatura, f).setAlign(Align::Center);
     }
     return r->layout();
 }
@@ -212,6 +242,29 @@ TImpReciboParticular::TImpReciboParticular(QWidget* parent) : QDialog(parent), u
     connect(ui->BitBtn4, &QPushButton::clicked, this, &QDialog::accept);
     connect(ui->rbPaciente, &QRadioButton::clicked, this, ::ui::guarded([this] { RadioGroup1Click(); }));
     connect(ui->rbTitular, &QRadioButton::clicked, this, ::ui::guarded([this] { RadioGroup1Click(); }));
+    // At most one alternative heading.
+    connect(ui->cbAmbulatorio, &QCheckBox::clicked, this, [this] { ui->cbCardio->setChecked(false); });
+    connect(ui->cbCardio, &QCheckBox::clicked, this, [this] { ui->cbAmbulatorio->setChecked(false); });
+    ui->cbAmbulatorio->setToolTip(QStringLiteral("Recibo: ") + recibo::TituloAmbulatorio());
+    ui->cbCardio->setToolTip(QStringLiteral("Recibo: ") + recibo::TituloCardio());
+}
+
+void TImpReciboParticular::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    FormActivate();
+}
+
+void TImpReciboParticular::FormActivate()
+{
+    const bool alternativos = LeParametro(QStringLiteral("MudarTituloRecibo")) == QLatin1String("S");
+    ui->cbAmbulatorio->setVisible(alternativos);
+    ui->cbCardio->setVisible(alternativos);
+    // Hidden, they head nothing.
+    if (!alternativos) {
+        ui->cbAmbulatorio->setChecked(false);
+        ui->cbCardio->setChecked(false);
+    }
 }
 
 TImpReciboParticular::~TImpReciboParticular() = default;
@@ -252,6 +305,9 @@ void TImpReciboParticular::BitBtn1Click(bool impressora)
     // With "Paciente" the receipt names the attendance's patient whatever the edit shows.
     if (ui->rbTitular->isChecked()) rel.NomePaciente = ui->w_Titular->text();
     rel.referente = ui->w_Referente->toPlainText();
+    rel.TituloAlternativo = ui->cbAmbulatorio->isChecked() ? recibo::TituloAmbulatorio()
+                            : ui->cbCardio->isChecked()    ? recibo::TituloCardio()
+                                                           : QString();
     Ultimo = rel.Prepara();
     if (mostra) {
         mostra(Ultimo, impressora);

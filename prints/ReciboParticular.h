@@ -7,7 +7,9 @@
 //  - TReciboSecretariaSaude: the receipt of the travel aid the municipal
 //    health department pays to a patient or companion treated elsewhere.
 #include <QtCore/QDate>
+#include <QtCore/QDateTime>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 #include <QtCore/QVariant>
 #include <QtWidgets/QDialog>
 #include <functional>
@@ -21,10 +23,18 @@ class ImpReciboParticular;
 
 namespace recibo {
 
-// "Cidade, 5 de Março de 2026".
-QString LocalData(const QString& cidade, const QDate& dia);
-// "Recebemos de <nome>[, CPF: n] a importância de R$ 1.234,50 (<por extenso>) , referente a <referente>".
-QString Texto(const QString& nome, const QString& cpfCnpj, double valor, const QString& referente);
+// "Recebemos de <nome>, a importância de R$ 1.234,50 (<por extenso>), <referente>."
+QString Texto(const QString& nome, double valor, const QString& extenso, const QString& referente);
+// The copy labels of the three-copy receipt: named after their destination
+// with the company's "IdentifViaRecibo".
+QStringList RotulosVias(bool identifica);
+// The place-and-date line: the city and the attendance's date as written
+// on the workstation (its time only when it has one).
+QString LocalDataAtendimento(const QString& cidade, const QDateTime& data);
+// The alternative headings of the installation ("MudarTituloRecibo"): the
+// names of the two institutions a receipt may be headed by instead of the company.
+QString TituloAmbulatorio();
+QString TituloCardio();
 // The company that heads a two-copy receipt, from the insurer of the
 // attendance: its own company when it names one (1 or more); with 0 or less
 // the company of the insurer's first service range that holds the
@@ -40,9 +50,12 @@ public:
     QString importancia;
     // The payer; empty: the attendance's patient.
     QString NomePaciente;
-    QString CpfCnpj;
-    // Copies on the sheet: 2, or 3 when the company prints three.
+    // Copies on the sheet: 2, or 3 when the company prints three (each
+    // labelled with its copy).
     int vias = 2;
+    // An institution's name heading the receipt instead of the company (its
+    // logo, name and address hidden); empty: the company.
+    QString TituloAlternativo;
     // The company of the heading (its code); 0: the workstation's company.
     int Empresa = 0;
 
@@ -66,6 +79,8 @@ public:
     // "&Tela" (false) and "&Impressora" (true).
     void BitBtn1Click(bool impressora);
     void RadioGroup1Click();
+    // The alternative headings are shown when the installation has them.
+    void FormActivate();
 
     // Numbers the attendance's consultation guide before the receipt is laid
     // out (its number is the receipt's); set by the attendance window.
@@ -76,4 +91,7 @@ public:
     report::Document Ultimo;
 
     std::unique_ptr<Ui::ImpReciboParticular> ui;
+
+protected:
+    void showEvent(QShowEvent* e) override;
 };

@@ -365,7 +365,7 @@ TEST_F(CadCpsLaterais, ReceiptOfThePrivateAttendanceWithItsAmountInWords)
     EXPECT_FALSE(impressora);
     const report::TextCapture cap = report::captureText(mostrado->Ultimo);
     // Both copies, the amount in words included (the memo wraps its lines).
-    EXPECT_EQ(cap.texts().filter(QStringLiteral("Recebemos de MARIA a importância de R$ 150,00 (CENTO E CINQUENTA REAIS) , referente a")).size(),
+    EXPECT_EQ(cap.texts().filter(QStringLiteral("Recebemos de MARIA, a importância de R$ 150,00 (CENTO E CINQUENTA REAIS), Referente a")).size(),
               2)
         << s(cap.toString());
     EXPECT_EQ(cap.find(QStringLiteral("R  E  C  I  B  O")).size(), 2u);
@@ -378,14 +378,59 @@ TEST_F(CadCpsLaterais, ReceiptOfThePrivateAttendanceWithItsAmountInWords)
 
 TEST_F(CadCpsLaterais, ReceiptTextAndPlaceLine)
 {
-    EXPECT_EQ(recibo::LocalData(QStringLiteral("Salvador"), QDate(2026, 3, 5)), QStringLiteral("Salvador, 5 de Março de 2026"));
-    const QString texto = recibo::Texto(QStringLiteral("JOSE"), QStringLiteral("52998224725"), 1234.5, QStringLiteral("consulta"));
-    EXPECT_TRUE(texto.startsWith(QStringLiteral("Recebemos de JOSE, CPF: 52998224725 a importância de R$ 1.234,50 ("))) << s(texto);
-    EXPECT_TRUE(texto.contains(QStringLiteral("CINQUENTA CENTAVOS) , referente a consulta"))) << s(texto);
-    EXPECT_TRUE(recibo::Texto(QStringLiteral("ACME"), QStringLiteral("12345678000199"), 1, QString()).contains(QStringLiteral(", CNPJ: ")));
-    // The text the attendance window offers says "Referente a" once.
-    EXPECT_TRUE(recibo::Texto(QStringLiteral("JOSE"), QString(), 1, QStringLiteral("Referente a Atendimento Médico"))
-                    .endsWith(QStringLiteral(") , referente a Atendimento Médico")));
+    EXPECT_EQ(s(recibo::Texto(QStringLiteral("JOSE"), 1234.5, QStringLiteral("MIL"), QStringLiteral("Referente a Atendimento Médico"))),
+              "Recebemos de JOSE, a importância de R$ 1.234,50 (MIL), Referente a Atendimento Médico.");
+    EXPECT_EQ(s(recibo::LocalDataAtendimento(QStringLiteral("Salvador"), QDateTime(QDate(2026, 3, 5), QTime(0, 0)))), "Salvador, 05/03/2026");
+    EXPECT_EQ(s(recibo::LocalDataAtendimento(QStringLiteral("Salvador"), QDateTime(QDate(2026, 3, 5), QTime(14, 30)))),
+              "Salvador, 05/03/2026 14:30:00");
+    EXPECT_EQ(recibo::RotulosVias(false), (QStringList{"1a. Via", "2a. Via", "3a. Via"}));
+    EXPECT_EQ(recibo::RotulosVias(true), (QStringList{"1a. Via - Cliente", QString::fromUtf8("2a. Via - Médico"), "3a. Via - Caixa"}));
+}
+
+// The installation's alternative headings: shown only when it has them, at
+// most one ticked, heading the receipt instead of the company; a failure of
+// the click is told and the dialog stays open.
+TEST_F(CadCpsLaterais, PrivateReceiptAlternativeHeadingAndFailureTold)
+{
+    lanca("99000002");
+    TImpReciboParticular* mostrado = nullptr;
+    janela->mostraDialogoRecibo = [&mostrado](QDialog* d) { mostrado = qobject_cast<TImpReciboParticular*>(d); };
+    janela->w_ReciboClick();
+    ASSERT_NE(mostrado, nullptr) << s(geral->transcript());
+    mostrado->mostra = [](const report::Document&, bool) {};
+    mostrado->show();
+    EXPECT_FALSE(mostrado->ui->cbAmbulatorio->isVisible());
+    EXPECT_FALSE(mostrado->ui->cbCardio->isVisible());
+    const QString empresa = valor("SELECT FIRST 1 RAZAOSOCIAL FROM EMPRESAS ORDER BY CODIGO").toString().trimmed();
+    mostrado->hide();
+    parametro(QStringLiteral("MudarTituloRecibo"), QStringLiteral("S"));
+    mostrado->show();
+    ASSERT_TRUE(mostrado->ui->cbAmbulatorio->isVisible());
+    QTest::mouseClick(mostrado->ui->cbCardio, Qt::LeftButton);
+    QTest::mouseClick(mostrado->ui->cbAmbulatorio, Qt::LeftButton);
+    EXPECT_TRUE(mostrado->ui->cbAmbulatorio->isChecked());
+    EXPECT_FALSE(mostrado->ui->cbCardio->isChecked());
+    QTest::mouseClick(mostrado->ui->BitBtn1, Qt::LeftButton);
+    report::TextCapture cap = report::captureText(mostrado->Ultimo);
+    EXPECT_EQ(cap.find(QStringLiteral("AMBULATÓRIO")).size(), 2u) << s(cap.toString());
+    if (!empresa.isEmpty()) EXPECT_EQ(cap.find(empresa).size(), 0u) << s(cap.toString());
+    QTest::mouseClick(mostrado->ui->cbAmbulatorio, Qt::LeftButton);
+    QTest::mouseClick(mostrado->ui->BitBtn1, Qt::LeftButton);
+    cap = report::captureText(mostrado->Ultimo);
+    EXPECT_EQ(cap.find(QStringLiteral("AMBULATÓRIO")).size(), 0u);
+    if (!empresa.isEmpty()) EXPECT_EQ(cap.find(empresa).size(), 2u) << s(cap.toString());
+
+    // The guide numbering fails: the user is told, nothing is laid out, the dialog stays.
+    mostrado->numeraGuia = [] { throw db::Error(QStringLiteral("Falha ao numerar a guia")); };
+    mostrado->Ultimo = report::Document{};
+    {
+        ScriptedMessages msgs;
+        msgs.expect(ui::MsgKind::Error, QStringLiteral("Falha ao numerar a guia"));
+        QTest::mouseClick(mostrado->ui->BitBtn1, Qt::LeftButton);
+    }
+    EXPECT_TRUE(mostrado->isVisible());
+    EXPECT_EQ(report::captureText(mostrado->Ultimo).pageCount, 0);
+    mostrado->hide();
 }
 
 TEST_F(CadCpsLaterais, HealthDepartmentReceiptNamesThePersonOfTheItem)

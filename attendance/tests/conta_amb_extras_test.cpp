@@ -3,6 +3,8 @@
 // the supplier and invoice lookups of a special material's line.
 #include <gtest/gtest.h>
 
+#include <QtTest/QSignalSpy>
+
 #include <QtCore/QVariant>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
@@ -252,10 +254,12 @@ TEST_F(ContaAmbExtras, SupplierAndInvoiceOfASpecialMaterial)
     celula("SUSCNPJ");
     bool visto = false;
     quandoModal<TConsultaFor>(visto, [](TConsultaFor* f) {
-        EXPECT_TRUE(f->w_filtroNome->isChecked());
+        EXPECT_TRUE(f->w_filtroAmbos->isChecked());
         EXPECT_EQ(s(f->w_Busca->text()), "O");   // the letter typed begins the search
         QTest::keyClick(f->w_Busca, Qt::Key_End);
+        QSignalSpy feita(f, &TConsultaFor::buscaFeita);
         QTest::keyClicks(f->w_Busca, QStringLiteral("RTO S"));
+        EXPECT_TRUE(feita.wait(3000));   // searched once the typing paused
         EXPECT_EQ(f->Query1->recordCount(), 1) << s(f->w_Busca->text());
         f->BitBtn1->click();
     });

@@ -8,6 +8,7 @@
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -94,9 +95,77 @@ TEST(ControleRecibosRegras, FormasPagamentoExtensoECpf)
 
     EXPECT_EQ(recibos::FormataCpfNota(QStringLiteral("52998224725")), QStringLiteral("529.982.247-25"));
     EXPECT_EQ(recibos::FormataCpfNota(QStringLiteral("12345678000199")), QStringLiteral("12345678000199"));
-    EXPECT_TRUE(recibos::TextoNota(QDate(2026, 4, 4), QStringLiteral("HOSPITAL"), QStringLiteral("1"))
-                    .startsWith(QStringLiteral("Aos(s) quatro  de Abril de dois mil e vinte e seis , pagarei")))
-        << s(recibos::TextoNota(QDate(2026, 4, 4), QStringLiteral("HOSPITAL"), QStringLiteral("1")));
+    EXPECT_TRUE(recibos::TextoNota(QDate(2026, 4, 4), QStringLiteral("HOSPITAL"), QStringLiteral("1"), 10, QStringLiteral("X"))
+                    .startsWith(QStringLiteral("Aos(s) quatro  de Abril de dois mil e vinte e seis, pagarei")))
+        << s(recibos::TextoNota(QDate(2026, 4, 4), QStringLiteral("HOSPITAL"), QStringLiteral("1"), 10, QStringLiteral("X")));
+}
+
+// ---------------------------------------------------------------- receipt and note texts
+
+TEST(RelReciboCTextos, DocumentoEPagador)
+{
+    struct Doc {
+        const char* documento;
+        const char* texto;
+    };
+    const Doc docs[] = {
+        {"52998224725", ", CPF: 52998224725"},
+        {"12345678000199", ", CNPJ: 12345678000199"},
+        {"", ""},
+        {"   ", ""},
+        {"123", ", CPF: 123"},
+    };
+    for (const Doc& d : docs) EXPECT_EQ(recibos::DocumentoRecibo(QString::fromUtf8(d.documento)), QString::fromUtf8(d.texto)) << d.documento;
+
+    const QString cpf = QStringLiteral(", CPF: 52998224725");
+    struct Caso {
+        const char* pagador;
+        bool titular, total;
+        const char* referente;
+        const char* texto;
+    };
+    const Caso casos[] = {
+        {"MARIA", false, false, "CONSULTA", "Recebemos de MARIA, CPF: 52998224725 a importância de R$ 1.234,50 (X) , referente a CONSULTA"},
+        {"JOAO", true, false, "CONSULTA", "Recebemos de JOAO, CPF: 52998224725, a importância de R$ 1.234,50 (X) , referente a CONSULTA"},
+        {"MARIA", false, true, "", "Recebemos de MARIA, CPF: 52998224725 a importância de R$ 1.234,50 (X), referente a material utilizado"},
+        {"JOAO", true, true, "", "Recebemos de JOAO, CPF: 52998224725, a importância de R$ 1.234,50 (X), referente a material utilizado "},
+        {"JOAO", true, true, "EXAMES", "Recebemos de JOAO, CPF: 52998224725, a importância de R$ 1.234,50 (X), referente a EXAMES"},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(s(recibos::TextoReciboC(QString::fromUtf8(c.pagador), cpf, c.titular, 1234.5, QStringLiteral("X"), QString::fromUtf8(c.referente),
+                                          c.total)),
+                  c.texto);
+}
+
+TEST(RelReciboCTextos, NotaVenceEmTrintaDiasComOAnoPorExtenso)
+{
+    struct Caso {
+        QDate emissao;
+        const char* vencimento;
+        const char* inicio;
+    };
+    const Caso casos[] = {
+        {QDate(2021, 3, 1), "31 de Março de 2021", "Aos(s) trinta e um  de Março de dois mil e vinte e um, pagarei por esta única via de NOTA PROMISSÓRIA a(o) HOSPITAL"},
+        {QDate(2022, 12, 15), "14 de Janeiro de 2023", "Aos(s) quatroze  de Janeiro de dois mil e vinte e três, pagarei"},
+        {QDate(2031, 1, 1), "31 de Janeiro de 2031", "Aos(s) trinta e um  de Janeiro de dois mil e trinta e um, pagarei"},
+        {QDate(2019, 6, 1), "1 de Julho de 2019", "Aos(s) um  de Julho de dois mil e dezenove, pagarei"},
+        {QDate(2100, 2, 27), "29 de Março de 2100", "Aos(s) vinte e nove  de Março de dois mil e cem, pagarei"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(s(c.emissao.toString()));
+        EXPECT_EQ(s(recibos::VencimentoNota(c.emissao)), c.vencimento);
+        const QString texto = recibos::TextoNota(c.emissao.addDays(30), QStringLiteral("HOSPITAL"), QStringLiteral("11"), 150, QStringLiteral("SALVADOR"));
+        EXPECT_TRUE(texto.startsWith(QString::fromUtf8(c.inicio))) << s(texto);
+        EXPECT_TRUE(texto.endsWith(QStringLiteral(", CNPJ 11 ou à sua ordem, a quantia de Cento e cinquenta reais  em moeda corrente deste país, pagável em SALVADOR")) ||
+                    texto.endsWith(QStringLiteral(", CNPJ 11 ou à sua ordem, a quantia de Cento e cinquenta reais em moeda corrente deste país, pagável em SALVADOR")))
+            << s(texto);
+    }
+    for (int ano = 2019; ano <= 2023; ++ano) EXPECT_TRUE(recibos::AnoPorExtenso(ano).startsWith(QStringLiteral("dois mil e "))) << ano;
+    EXPECT_EQ(s(recibos::AnoPorExtenso(2023)), "dois mil e vinte e três");
+    EXPECT_EQ(s(recibos::AnoPorExtenso(2000)), "dois mil");
+    // An address without district or city keeps its separators.
+    EXPECT_EQ(s(recibos::EnderecoNota(QStringLiteral("RUA A, 10"), QStringLiteral(" "), QString(), QStringLiteral("BA"), QStringLiteral("40000000"))),
+              "RUA A, 10, , /BA CEP:40000000");
 }
 
 class ControleRecibosTest : public AtendimentoFixture {
@@ -142,8 +211,9 @@ TEST_F(ControleRecibosTest, ContaSemRecibosGanhaUmEmDinheiroDoTotal)
     ASSERT_EQ(linhas(), 1);
     EXPECT_EQ(janela->Recibo->state(), db::State::Browse);
     EXPECT_EQ(valor("SELECT COUNT(*) FROM RECIBO WHERE CPS = 1 AND FORMAP = '1 - Dinheiro' AND VALOR = 100 AND EXCLUIDO = 'N' AND USER1 = 1").toInt(), 1);
-    // The first receipt of the account is minute 0 of the hour; the key the database drew.
-    EXPECT_EQ(janela->Recibo->fieldByName(QStringLiteral("DATA"))->asDateTime().time().minute(), 0);
+    // The receipt is dated at the moment it was registered; the key the database drew.
+    const QDateTime data = janela->Recibo->fieldByName(QStringLiteral("DATA"))->asDateTime();
+    EXPECT_LE(std::abs(data.secsTo(QDateTime::currentDateTime())), 120) << s(data.toString());
     EXPECT_EQ(janela->Recibo->fieldByName(QStringLiteral("INDICE"))->asInteger(), valor("SELECT MAX(INDICE) FROM RECIBO").toInt());
     EXPECT_EQ(janela->ui->w_NomePaciente->text(), QStringLiteral("MARIA"));
     EXPECT_EQ(janela->ui->LabelEstado->text(), QStringLiteral("Navegando..."));
@@ -160,7 +230,8 @@ TEST_F(ControleRecibosTest, SegundoReciboTomaOSaldoEOTotalCobertoRecusa)
     janela->IncluirClick();
     EXPECT_EQ(janela->Recibo->state(), db::State::Insert);
     EXPECT_DOUBLE_EQ(campo("VALOR"), 40);
-    EXPECT_EQ(janela->Recibo->fieldByName(QStringLiteral("DATA"))->asDateTime().time().minute(), 1);
+    // Dated at the moment of its registration, whatever the rows before it.
+    EXPECT_LE(std::abs(janela->Recibo->fieldByName(QStringLiteral("DATA"))->asDateTime().secsTo(QDateTime::currentDateTime())), 120);
     EXPECT_EQ(janela->ui->LabelEstado->text(), QStringLiteral("Incluindo..."));
     {
         ScriptedMessages msgs;
@@ -294,6 +365,72 @@ TEST_F(ControleRecibosTest, ImprimeReciboDaLinha)
     EXPECT_EQ(impressa.pageCount, 1);
 }
 
+TEST_F(ControleRecibosTest, ReciboArredondaOValorNasTresViasENoTexto)
+{
+    recibo(100.004);
+    abre();
+    janela->ui->w_CpfCnpj->clear();
+    janela->ImprimirClick();
+    ASSERT_EQ(impressas, 1);
+    const QString texto = impressa.texts().join(u'\n');
+    EXPECT_EQ(impressa.texts().filter(QStringLiteral("Valor R$ 100,00")).size(), 3) << s(impressa.toString());
+    EXPECT_EQ(impressa.texts().filter(QStringLiteral("100,01")).size(), 0);
+    // No document: no prefix; the amount in words and the standard wording.
+    EXPECT_TRUE(texto.contains(QStringLiteral("Recebemos de MARIA a importância de R$ 100,00 (CEM REAIS"))) << s(texto);
+    EXPECT_TRUE(texto.contains(QStringLiteral(") , referente a "))) << s(texto);
+    EXPECT_FALSE(texto.contains(QStringLiteral("CPF:")));
+    EXPECT_TRUE(texto.contains(QStringLiteral(", procedimento:"))) << s(texto);
+}
+
+TEST_F(ControleRecibosTest, SexagesimoPrimeiroReciboEGravado)
+{
+    for (int i = 0; i < 60; ++i) recibo(1);
+    abre();
+    ASSERT_EQ(linhas(), 60);
+    janela->IncluirClick();
+    EXPECT_DOUBLE_EQ(campo("VALOR"), 40);
+    janela->Recibo->fieldByName(QStringLiteral("FORMAP"))->setValue(QStringLiteral("2 - Cheque"));
+    janela->Grava();
+    EXPECT_EQ(janela->Recibo->state(), db::State::Browse);
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM RECIBO WHERE CPS = 1").toInt(), 61);
+    EXPECT_DOUBLE_EQ(valor("SELECT SUM(VALOR) FROM RECIBO WHERE CPS = 1").toDouble(), 100);
+}
+
+TEST_F(ControleRecibosTest, PagadorRemovidoEReciboParaOTitular)
+{
+    parametro(QStringLiteral("ReciboparaTitular"), QStringLiteral("S"));
+    recibo(50);
+    abre();
+    janela->ui->w_Titular->setText(QStringLiteral("JOAO TITULAR"));
+    janela->ui->w_CpfCnpj->setText(QStringLiteral("12345678000199"));
+    janela->ui->cb_RemoverNome->setChecked(true);
+    janela->RemoverNomeClick();
+    // The document edit was cleared with the payer: typed again, it is the company's.
+    janela->ui->w_CpfCnpj->setText(QStringLiteral("12345678000199"));
+    janela->ImprimirClick();
+    ASSERT_EQ(impressas, 1);
+    const QString texto = impressa.texts().join(u'\n');
+    EXPECT_TRUE(texto.contains(QStringLiteral("Recebemos de JOAO TITULAR, CNPJ: 12345678000199, a importância de R$ 50,00 ("))) << s(texto);
+    EXPECT_TRUE(texto.contains(QStringLiteral("Prestada ao paciente MARIA, procedimento:"))) << s(texto);
+}
+
+TEST_F(ControleRecibosTest, SoAImpressaoTravaOAtendimento)
+{
+    parametro(QStringLiteral("TravarCPSaposImpRecibo"), QStringLiteral("S"));
+    executa("UPDATE CPS1 SET CONFERIDO = '0' WHERE CODIGOCPS = 1");
+    abreAtendimento(1);
+    recibo(60);
+    abre();
+    janela->ui->cb_Direto->setChecked(false);
+    janela->ImprimirClick();
+    ASSERT_EQ(impressas, 1);
+    EXPECT_EQ(valor("SELECT CONFERIDO FROM CPS1 WHERE CODIGOCPS = 1").toString().trimmed(), QStringLiteral("0")) << "a preview only";
+    janela->ui->cb_Direto->setChecked(true);
+    janela->ImprimirClick();
+    ASSERT_EQ(impressas, 2);
+    EXPECT_EQ(valor("SELECT CONFERIDO FROM CPS1 WHERE CODIGOCPS = 1").toString().trimmed(), QStringLiteral("1"));
+}
+
 TEST_F(ControleRecibosTest, NotaPromissoriaFormataCpfEMarcaAConta)
 {
     recibo(100, "Z - Nota Promissória");
@@ -382,7 +519,7 @@ TEST_F(IncFormaPagtoTest, CreditoParceladoVenceMesAMesNoValorArredondado)
         {10, "4 - Crédito Visa", "3", {30, 30, 30}, {31, 62, 93}},
         {0.01, "4 - Crédito Visa", "1", {99.99}, {2}},
         {0.01, "G - Discover NetWork Credito", "1", {99.99}, {0}},
-        {0, "A - Elo Credito", "3", {33.33, 33.33, 33.33}, {31, 62, 93}},   // a cent stays open
+        {0, "A - Elo Credito", "3", {33.33, 33.33, 33.34}, {31, 62, 93}},   // the last takes the cent left
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.forma);
@@ -403,22 +540,52 @@ TEST_F(IncFormaPagtoTest, CreditoParceladoVenceMesAMesNoValorArredondado)
     }
 }
 
-TEST_F(IncFormaPagtoTest, ParcelaAcimaDoTotalParaAGeracaoEODialogoFica)
+TEST(IncFormaPagtoRegras, ParcelasSomamOQueEstaEmAberto)
 {
-    // 99.99 open in two: 49.995 rounds half to even to 50.00, and the second
-    // instalment would bring the receipts to 100.01: it is refused.
+    struct Caso {
+        double aberto;
+        int n;
+        std::vector<double> valores;
+    };
+    const Caso casos[] = {
+        {200, 3, {66.67, 66.67, 66.66}},
+        {100, 3, {33.33, 33.33, 33.34}},
+        {99.99, 2, {50.00, 49.99}},   // 49.995 rounds half to even
+        {90, 3, {30, 30, 30}},
+        {0.05, 3, {0.02, 0.02, 0.01}},
+        {150, 1, {150}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(testing::Message() << c.aberto << " / " << c.n);
+        for (int i = 1; i <= c.n; ++i) EXPECT_DOUBLE_EQ(recibos::ValorParcela(c.aberto, c.n, i), c.valores[size_t(i - 1)]) << i;
+    }
+}
+
+TEST_F(IncFormaPagtoTest, ParcelasCobremOAbertoEOutraERecusada)
+{
+    // 200 open in three credit instalments: all three are stored and the
+    // account is covered to the cent; nothing more can be added.
+    executa("UPDATE CPS1 SET VALORTOTAL = 200.01 WHERE CODIGOCPS = 1");
+    abreAtendimento(1);
     recibo(0.01);
     abre();
     TIncFormaPagto d(janela.get());
-    d.setResult(QDialog::Rejected);
-    ScriptedMessages msgs;
-    msgs.expect(ui::MsgKind::Error, QStringLiteral("está maior que o Total do CPS"));
-    confirma(d, "5 - Crédito Master", "2");
-    EXPECT_EQ(d.result(), QDialog::Rejected);
+    confirma(d, "5 - Crédito Master", "3");
+    EXPECT_EQ(d.result(), QDialog::Accepted);
     const std::vector<Parcela> p = parcelas();
-    ASSERT_EQ(p.size(), 1u);
-    EXPECT_DOUBLE_EQ(p[0].valor, 50);
+    ASSERT_EQ(p.size(), 3u);
+    EXPECT_DOUBLE_EQ(p[0].valor, 66.67);
+    EXPECT_DOUBLE_EQ(p[1].valor, 66.67);
+    EXPECT_DOUBLE_EQ(p[2].valor, 66.66);
+    EXPECT_DOUBLE_EQ(valor("SELECT SUM(VALOR) FROM RECIBO WHERE EXCLUIDO = 'N'").toDouble(), 200.01);
     EXPECT_EQ(janela->Recibo->state(), db::State::Browse);
+    ScriptedMessages msgs;
+    msgs.expect(ui::MsgKind::Error, kIgual);
+    TIncFormaPagto outra(janela.get());
+    outra.setResult(QDialog::Rejected);
+    confirma(outra, "4 - Crédito Visa", "1");
+    EXPECT_EQ(outra.result(), QDialog::Rejected);
+    EXPECT_EQ(parcelas().size(), 3u);
 }
 
 TEST_F(IncFormaPagtoTest, DebitoTravaUmaParcelaComOValorEmAberto)
@@ -749,6 +916,15 @@ TEST_F(ReceberTest, InternacaoLancaNoDepartamentoDoUsuarioOQueFoiRecebido)
     EXPECT_EQ(janela->result(), QDialog::Accepted);
     EXPECT_EQ(noFinanceiro(QStringLiteral("SELECT DEPTO || '/' || FORNECEDOR || '/' || REFERENCIA FROM CPR")).toString(), QStringLiteral("33/900/0"));
     EXPECT_DOUBLE_EQ(noFinanceiro(QStringLiteral("SELECT VALOR FROM CPR")).toDouble(), 100);
+
+    // A deleted receipt and a paid promissory note never reach the receivable nor its instalments.
+    recibo(15, "2 - Cheque", "S");
+    recibo(25, "Z - Nota Promissória", "B");
+    janela->done(QDialog::Accepted);
+    EXPECT_DOUBLE_EQ(noFinanceiro(QStringLiteral("SELECT VALOR FROM CPR")).toDouble(), 100);
+    EXPECT_EQ(noFinanceiro(QStringLiteral("SELECT LIST(CAST(PARCELA AS INTEGER), ' ') FROM (SELECT PARCELA FROM CPR2 ORDER BY PARCELA)")).toString(),
+              QStringLiteral("30 70"));
+    EXPECT_EQ(noFinanceiro(QStringLiteral("SELECT COUNT(*) FROM CPR")).toInt(), 1);
 }
 
 // An admission's receivable is what was received: a receipt changed from
@@ -789,7 +965,12 @@ TEST_F(ReceberTest, ParcelasSeguemOsRecibosEParcelaPagaNaoERefeita)
         sgbd->Financeiro->defaultTransaction()->commitRetaining();
     }
     executa("UPDATE RECIBO SET EXCLUIDO = 'S' WHERE FORMAP = '2 - Cheque'");
-    janela->done(QDialog::Accepted);
+    {
+        // The closing tells the receivable was left as paid.
+        ScriptedMessages msgs;
+        msgs.expect(ui::MsgKind::Information, QStringLiteral("já tem pagamento registrado no financeiro"));
+        janela->done(QDialog::Accepted);
+    }
     EXPECT_DOUBLE_EQ(noFinanceiro(QStringLiteral("SELECT VALOR FROM CPR")).toDouble(), 120);
     EXPECT_EQ(s(parcelas()), "50:50 70:70");
     EXPECT_EQ(noFinanceiro(QStringLiteral("SELECT LIST(NUMERO) FROM CPR2")), chaves);

@@ -9,6 +9,7 @@
 #include <QtCore/QVariant>
 #include <vector>
 
+#include "billing_reports/ControleRecibos.h"
 #include "data/ChavesUnicas.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
@@ -68,6 +69,59 @@ TEST(CorridaRecibos, UmLancamentoPorFechamentoDosRecibos)
             }
         });
     EXPECT_EQ(vistas, 200);
+}
+
+// Two stations add a receipt of 60 to one account of 100 at the same
+// moment, each checking the balance as the register does before it stores:
+// the account's claim makes one wait for the other and count what it
+// stored, so the receipts never pass the net value and the second is told
+// the register's own refusal.
+TEST(CorridaRecibos, DoisRecibosAoMesmoTempoNaoPassamDoTotal)
+{
+    const QString arquivo = tav::test::freshDatabaseFile();
+    {
+        db::Database d;
+        d.setDatabaseName(arquivo);
+        d.setUserName(QStringLiteral("SYSDBA"));
+        d.executeImmediate(QStringLiteral("INSERT INTO CONVENIO (CONVENIO, A_NOME) VALUES (99901, 'CORRIDA')"));
+        d.executeImmediate(QStringLiteral("INSERT INTO PACIENTE (CODIGOPAC, A_NOME) VALUES (99901, 'PACIENTE CORRIDA')"));
+        d.defaultTransaction()->commit();
+        d.disconnect();
+    }
+    const QString recusa = QStringLiteral("Valor total da(s) forma(s) de pagamento(s) está maior que o Total do CPS");
+    const auto conta = [](int rodada) { return 80000 + rodada; };
+    int vistas = 0;
+    tav::test::race(
+        arquivo, 2, 100,
+        [&](tav::test::RaceTurn& r) {
+            db::Query q(&r.db, &r.tr);
+            q.setSql(QStringLiteral("INSERT INTO CPS1 (CODIGOCPS, CODIGOPAC, CONVENIO, CODIGOPLA, VALORTOTAL) VALUES (:CPS, 99901, 99901, 1, 100)"));
+            q.setParam(QStringLiteral("CPS"), conta(r.round));
+            q.execSQL();
+        },
+        [&](tav::test::RaceTurn& t) {
+            const recibos::SomaConta soma = recibos::SomaRecibosSobTrava(&t.tr, conta(t.round), 99901);
+            if (soma.emGravacao) return QString::fromUtf8(recibos::ContaEmGravacao);
+            if (!recibos::ValorDentroDoTotal(60, soma.total, 0, 100, 1)) return recusa;
+            db::Query q(&t.db, &t.tr);
+            q.setSql(QStringLiteral("INSERT INTO RECIBO (CPS, CODIGOPAC, VALOR, FORMAP, EXCLUIDO) VALUES (:CPS, 99901, 60, '1 - Dinheiro', 'N')"));
+            q.setParam(QStringLiteral("CPS"), conta(t.round));
+            q.execSQL();
+            return QString();
+        },
+        [&](tav::test::RaceTurn& r, const std::vector<tav::test::RaceOutcome>& o) {
+            ++vistas;
+            SCOPED_TRACE(r.round);
+            EXPECT_EQ(tav::test::raceWinners(o), 1);
+            for (const tav::test::RaceOutcome& e : o)
+                if (!e.ok) EXPECT_EQ(s(e.text), s(recusa)) << e.status;
+            db::Query q(&r.db, &r.tr);
+            q.setSql(QStringLiteral("SELECT COALESCE(SUM(VALOR), 0) FROM RECIBO WHERE CPS = :CPS"));
+            q.setParam(QStringLiteral("CPS"), conta(r.round));
+            q.open();
+            EXPECT_DOUBLE_EQ(q.field(0)->asFloat(), 60);
+        });
+    EXPECT_EQ(vistas, 100);
 }
 
 }  // namespace

@@ -94,6 +94,41 @@ TEST(AtualizaBanco, RunsTwiceOnTheDemoDatabaseWithoutHarm)
     EXPECT_TRUE(core::MensagemFalhasAtualizacao(sessao, false).isEmpty());
 }
 
+// A financial database made before its entries and the instalments' new
+// columns gets them from the upgrade; run again, the upgrade changes nothing.
+TEST(AtualizaBanco, FinancialDatabaseGetsItsEntriesAndTheInstalmentsColumns)
+{
+    EXPECT_EQ(core::ComandosAtualizacaoFinanceiro().size(), 21);
+    EXPECT_EQ(core::ComandosAtualizacaoEstoque().size(), 2);
+    auto banco = std::make_unique<db::Database>();
+    banco->setDatabaseName(tav::test::freshDatabaseFile(QStringLiteral("financial")));
+    banco->setUserName(QStringLiteral("SYSDBA"));
+    for (const char* sql : {"DROP TRIGGER MOVCUSTOS_BI", "DROP TABLE MOVCUSTOS", "DROP GENERATOR GEN_MOVCUSTO", "DROP TRIGGER MOVIMEN_BI",
+                            "DROP TABLE MOVIMEN", "DROP GENERATOR GEN_MOVIMEN", "DROP TABLE CONTAS", "DROP TABLE CUSTOS", "DROP TABLE DEPARTAMENTO",
+                            "ALTER TABLE CPR2 DROP CONTABAIXA, DROP DATABAIXA, DROP VALORBAIXA, DROP MARCADO, DROP LANCAMENTO, DROP IMPOSTO, "
+                            "DROP BOLETO, DROP CODIGOBARRA, DROP BORDERO"}) {
+        banco->executeImmediate(QString::fromLatin1(sql));
+        banco->defaultTransaction()->commit();
+    }
+    atualizaReabre(banco);
+    const core::ResultadoAtualizacao primeira = core::AtualizaOutroBanco(*banco, core::ComandosAtualizacaoFinanceiro());
+    EXPECT_TRUE(primeira.executada);
+    EXPECT_TRUE(primeira.falhas.isEmpty()) << s(primeira.falhas.join('\n'));
+    EXPECT_EQ(primeira.aplicados, 21);
+    atualizaReabre(banco);
+    const core::ResultadoAtualizacao segunda = core::AtualizaOutroBanco(*banco, core::ComandosAtualizacaoFinanceiro());
+    EXPECT_TRUE(segunda.falhas.isEmpty()) << s(segunda.falhas.join('\n'));
+    EXPECT_EQ(segunda.aplicados, 0);
+    EXPECT_EQ(segunda.existentes, 21);
+    banco->executeImmediate("INSERT INTO MOVIMEN (CONTA, DATA1, TIPO, VALOR) VALUES (1, CURRENT_DATE, 'C', 10)");
+    banco->executeImmediate("INSERT INTO MOVCUSTOS (NUMERO, CUSTOS, DEPTO, VALOR) VALUES (1, 1, 1, 10)");
+    banco->executeImmediate("INSERT INTO CPR2 (NUMERO, NUMEROCPR, PARCELA, VENCIMENTO, PREVISAO, BOLETO) VALUES (1, 1, 10, CURRENT_DATE, CURRENT_DATE, '123')");
+    banco->defaultTransaction()->commit();
+    EXPECT_EQ(atualizaValor(*banco, "SELECT NUMERO FROM MOVIMEN").toInt(), 1);
+    EXPECT_EQ(atualizaValor(*banco, "SELECT SEQUENCIA FROM MOVCUSTOS").toInt(), 1);
+    EXPECT_EQ(atualizaValor(*banco, "SELECT BOLETO FROM CPR2").toString(), QStringLiteral("123"));
+}
+
 // The patient searches' indexes on a database made before them (the
 // partial search's, kept then in a table of its own, and a few of its
 // indexes left by an upgrade stopped half-way) and on one whose earlier
