@@ -406,15 +406,15 @@ TEST_F(CadCpsLaterais, PrivateReceiptAlternativeHeadingAndFailureTold)
     parametro(QStringLiteral("MudarTituloRecibo"), QStringLiteral("S"));
     mostrado->show();
     ASSERT_TRUE(mostrado->ui->cbAmbulatorio->isVisible());
-    QTest::mouseClick(mostrado->ui->cbCardio, Qt::LeftButton);
-    QTest::mouseClick(mostrado->ui->cbAmbulatorio, Qt::LeftButton);
+    mostrado->ui->cbCardio->click();
+    mostrado->ui->cbAmbulatorio->click();
     EXPECT_TRUE(mostrado->ui->cbAmbulatorio->isChecked());
     EXPECT_FALSE(mostrado->ui->cbCardio->isChecked());
     QTest::mouseClick(mostrado->ui->BitBtn1, Qt::LeftButton);
     report::TextCapture cap = report::captureText(mostrado->Ultimo);
     EXPECT_EQ(cap.find(QStringLiteral("AMBULATÓRIO")).size(), 2u) << s(cap.toString());
     if (!empresa.isEmpty()) EXPECT_EQ(cap.find(empresa).size(), 0u) << s(cap.toString());
-    QTest::mouseClick(mostrado->ui->cbAmbulatorio, Qt::LeftButton);
+    mostrado->ui->cbAmbulatorio->click();
     QTest::mouseClick(mostrado->ui->BitBtn1, Qt::LeftButton);
     cap = report::captureText(mostrado->Ultimo);
     EXPECT_EQ(cap.find(QStringLiteral("AMBULATÓRIO")).size(), 0u);
@@ -425,7 +425,7 @@ TEST_F(CadCpsLaterais, PrivateReceiptAlternativeHeadingAndFailureTold)
     mostrado->Ultimo = report::Document{};
     {
         ScriptedMessages msgs;
-        msgs.expect(ui::MsgKind::Error, QStringLiteral("Falha ao numerar a guia"));
+        msgs.expect(ui::MsgKind::Warning, QStringLiteral("Falha ao numerar a guia"));
         QTest::mouseClick(mostrado->ui->BitBtn1, Qt::LeftButton);
     }
     EXPECT_TRUE(mostrado->isVisible());

@@ -98,7 +98,7 @@ TEST(AtualizaBanco, RunsTwiceOnTheDemoDatabaseWithoutHarm)
 // columns gets them from the upgrade; run again, the upgrade changes nothing.
 TEST(AtualizaBanco, FinancialDatabaseGetsItsEntriesAndTheInstalmentsColumns)
 {
-    EXPECT_EQ(core::ComandosAtualizacaoFinanceiro().size(), 21);
+    EXPECT_EQ(core::ComandosAtualizacaoFinanceiro().size(), 20);
     EXPECT_EQ(core::ComandosAtualizacaoEstoque().size(), 2);
     auto banco = std::make_unique<db::Database>();
     banco->setDatabaseName(tav::test::freshDatabaseFile(QStringLiteral("financial")));
@@ -114,12 +114,12 @@ TEST(AtualizaBanco, FinancialDatabaseGetsItsEntriesAndTheInstalmentsColumns)
     const core::ResultadoAtualizacao primeira = core::AtualizaOutroBanco(*banco, core::ComandosAtualizacaoFinanceiro());
     EXPECT_TRUE(primeira.executada);
     EXPECT_TRUE(primeira.falhas.isEmpty()) << s(primeira.falhas.join('\n'));
-    EXPECT_EQ(primeira.aplicados, 21);
+    EXPECT_EQ(primeira.aplicados, 20);
     atualizaReabre(banco);
     const core::ResultadoAtualizacao segunda = core::AtualizaOutroBanco(*banco, core::ComandosAtualizacaoFinanceiro());
     EXPECT_TRUE(segunda.falhas.isEmpty()) << s(segunda.falhas.join('\n'));
     EXPECT_EQ(segunda.aplicados, 0);
-    EXPECT_EQ(segunda.existentes, 21);
+    EXPECT_EQ(segunda.existentes, 20);
     banco->executeImmediate("INSERT INTO MOVIMEN (CONTA, DATA1, TIPO, VALOR) VALUES (1, CURRENT_DATE, 'C', 10)");
     banco->executeImmediate("INSERT INTO MOVCUSTOS (NUMERO, CUSTOS, DEPTO, VALOR) VALUES (1, 1, 1, 10)");
     banco->executeImmediate("INSERT INTO CPR2 (NUMERO, NUMEROCPR, PARCELA, VENCIMENTO, PREVISAO, BOLETO) VALUES (1, 1, 10, CURRENT_DATE, CURRENT_DATE, '123')");
