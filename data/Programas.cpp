@@ -262,7 +262,9 @@ bool BaixaArquivo(const QString& endereco, const QString& arquivo)
 
 // ---------------------------------------------------------------- record folder
 
-QString PastaProntuario()
+namespace {
+
+QString pastaProntuarioDe(const QString& atendimento)
 {
     const QString pasta = LeParametro(QStringLiteral("pasta_prontuario"));
     // An empty name would be the current folder, which always exists.
@@ -270,11 +272,17 @@ QString PastaProntuario()
         ui::error(QStringLiteral("A pasta não foi encontrada Impossivel continuar.\rpasta: ") + pasta);
         return {};
     }
-    const QString sub = QStringLiteral("prontuario_") + DadosAtendimento()->CPS1->fieldByName(QStringLiteral("CODIGOCPS"))->asString();
+    const QString sub = QStringLiteral("prontuario_") + atendimento;
     if (!QDir(pasta).mkpath(sub))
         throw std::runtime_error(("Não foi possível criar a pasta " + QDir(pasta).filePath(sub)).toStdString());
     return pasta;
 }
+
+}  // namespace
+
+QString PastaProntuario() { return pastaProntuarioDe(DadosAtendimento()->CPS1->fieldByName(QStringLiteral("CODIGOCPS"))->asString()); }
+
+QString PastaProntuario(qint64 atendimento) { return pastaProntuarioDe(QString::number(atendimento)); }
 
 // ---------------------------------------------------------------- fingerprints
 

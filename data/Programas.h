@@ -47,6 +47,9 @@ void setAutoridadesDeDownload(const QString& arquivoPem);
 // attendance (Dados()->CPS1). A base folder that does not exist is reported
 // and gives empty. Throws std::runtime_error when the subfolder cannot be made.
 QString PastaProntuario();
+// The same for the record of attendance `atendimento` (a window that works
+// on an attendance of its own, not the shared one).
+QString PastaProntuario(qint64 atendimento);
 
 // Opens the map search of the address in the browser for the served cities;
 // "Cidade ainda não Disponível" otherwise.

@@ -171,6 +171,7 @@ TCad_NotaExame::TCad_NotaExame(QWidget* parent) : QWidget(parent), m_ui(std::mak
             w->hide();
 
     xNumCopiaSolExames = LeParametro(QStringLiteral("NumCopiaSolExames"));
+    montaSaidas();
     m_ui->PageControl2->setCurrentWidget(m_ui->TabDados);
     m_ui->PageControl1->setCurrentWidget(m_ui->TabExames);
     mostraUltimo();

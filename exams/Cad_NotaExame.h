@@ -16,9 +16,13 @@
 #include "exams/RegrasNotaExame.h"
 
 class QAbstractButton;
+class QCheckBox;
+class QMenu;
+class QPushButton;
 class TBancoImagens;
 class TIncluirPacote2;
 class TInsGaso;
+class TMatMedNotaExame;
 
 namespace Ui {
 class TCad_NotaExame;
@@ -32,6 +36,9 @@ class Query;
 }
 namespace ui {
 class RecordWindow;
+}
+namespace report {
+struct Document;
 }
 
 class TCad_NotaExame : public QWidget {
@@ -123,6 +130,27 @@ public:
     std::function<int()> quantidadeKit;
     std::function<QString()> escolhePacote;
 
+    // ---- what leaves the order (Cad_NotaExameSaidas.cpp): its prints,
+    // the mark that it was sent, the signed PDF, the laboratory's file.
+    void ActImprimirExecute();
+    void BitBtn2Click();
+    void BitBtn4Click();
+    void BotaoAssinaturaAvancadaClick();
+    void ExportaoXML1Click();
+    QPushButton* BitBtn1 = nullptr;   // print the request (Ctrl+I)
+    QPushButton* BitBtn2 = nullptr;   // print the specialist evaluation
+    QPushButton* BitBtn4 = nullptr;   // send to the diagnostic sector
+    QPushButton* BotaoAssinaturaAvancada = nullptr;
+    QCheckBox* CheckBox1 = nullptr;   // "Direto p/ Impressora"
+    QMenu* PopupMenu1 = nullptr;      // of the items and the orders grids
+    // Prints (direto, in copies) or previews a sheet; false with the reason
+    // when it could not. Tests replace it.
+    std::function<bool(const report::Document& doc, bool direto, int copias, QString* erro)> mostraImpressao;
+    // Opens the signer's page for a file of the record folder. Tests replace it.
+    std::function<void(const QString& nome)> abrePaginaAssinatura;
+    // The tab "Mat/Med": the order's stock request (none without a stock database).
+    TMatMedNotaExame* MatMed = nullptr;
+
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
     void showEvent(QShowEvent* e) override;
@@ -157,6 +185,16 @@ private:
     // One item appended with its code (and group and quantity) and stored;
     // a refusal of its check leaves nothing behind and is thrown on.
     void adicionaItem(const QString& grupo, const QString& codigo, int quantidade);
+
+    void montaSaidas();
+    void saidasMudaram();
+    // Prints the request (or the evaluation); with `pdf` also writes it into
+    // the record folder. True when the sheet went out.
+    bool imprimeFicha(bool avaliacao, bool pdf);
+    // Marks the order sent when it is not yet (its locks as stored apply).
+    void marcaEnviado();
+    bool itemPendenteGravado();
+    int m_tagImprimir = 0;   // 7 while the request prints for signing
 
     std::unique_ptr<Ui::TCad_NotaExame> m_ui;
     std::unique_ptr<Ui::BarraExames> m_barra;

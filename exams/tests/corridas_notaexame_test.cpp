@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "exams/RegrasNotaExame.h"
+#include "exams/SaidasNotaExame.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
 #include "platform/db/Field.h"
@@ -71,6 +72,64 @@ TEST(CorridaNotaExame, UmNumeroPorPedido)
             }
         });
     EXPECT_EQ(rodadas, 100);
+}
+
+}  // namespace
+
+namespace {
+
+// One stock request per order, raced: two stations press "+" on the same
+// order at the same moment, round after round; each round one request
+// header is written and the order points to it, and both stations are
+// given that one. Both tables are on the station's one attachment here (a
+// stock database with the order's table beside it).
+TEST(CorridaNotaExame, UmaSolicitacaoDeEstoquePorPedido)
+{
+    const QString arquivo = tav::test::freshDatabaseFile(QStringLiteral("stock"));
+    constexpr int estacoes = 2;
+    std::vector<qint64> dados(estacoes);
+    std::vector<bool> criou(estacoes);
+    int rodadas = 0;
+    tav::test::race(
+        arquivo, estacoes, 60,
+        [&](tav::test::RaceTurn& r) {
+            db::Query q(&r.db, &r.tr);
+            if (r.round == 0) {
+                q.setSql(QStringLiteral("CREATE TABLE EXAMES1 (A_NOTAMED INTEGER NOT NULL PRIMARY KEY, PV INTEGER)"));
+                q.execSQL();
+                r.tr.commit();
+            }
+            q.setSql(QStringLiteral("INSERT INTO EXAMES1 (A_NOTAMED) VALUES (:N)"));
+            q.setParam(QStringLiteral("N"), 1000 + r.round);
+            q.execSQL();
+        },
+        [&](tav::test::RaceTurn& t) {
+            notaexame::NovoPedidoEstoque n;
+            n.nota = 1000 + t.round;
+            n.ccusto = 3;
+            n.usuario = 7;
+            n.atendimento = 1;
+            bool c = false;
+            dados[static_cast<size_t>(t.station)] = notaexame::criaPedidoEstoque(t.db, t.db, n, &c);
+            criou[static_cast<size_t>(t.station)] = c;
+            return QString();
+        },
+        [&](tav::test::RaceTurn& r, const std::vector<tav::test::RaceOutcome>& o) {
+            ++rodadas;
+            SCOPED_TRACE(r.round);
+            ASSERT_EQ(tav::test::raceWinners(o), estacoes) << o.front().text.toStdString() << o.back().text.toStdString();
+            EXPECT_EQ(std::count(criou.begin(), criou.end(), true), 1);
+            EXPECT_GT(dados[0], 0);
+            EXPECT_EQ(dados[0], dados[1]);
+            db::Query q(&r.db, &r.tr);
+            q.setSql(QStringLiteral("SELECT (SELECT COUNT(*) FROM PV1 WHERE CODIGOINT = 1), (SELECT PV FROM EXAMES1 WHERE A_NOTAMED = :N) "
+                                    "FROM RDB$DATABASE"));
+            q.setParam(QStringLiteral("N"), 1000 + r.round);
+            q.open();
+            EXPECT_EQ(q.field(0)->asInteger(), r.round + 1);
+            EXPECT_EQ(q.field(1)->asLargeInt(), dados[0]);
+        });
+    EXPECT_EQ(rodadas, 60);
 }
 
 }  // namespace
