@@ -181,6 +181,26 @@ void fichaExPaciente(report::Band& t, db::Query* cab, double L, double y, bool n
                fichaExFonte(9));
 }
 
+// A4 portrait sheet over the order's items.
+std::unique_ptr<report::Report> fichaExRelatorio(const QString& titulo, db::Query* itens)
+{
+    auto r = std::make_unique<report::Report>();
+    r->title = titulo;
+    r->setPage(report::Paper::A4, report::Orientation::Portrait, {10, 10, 10, 10});
+    r->setDataSet(itens);
+    return r;
+}
+
+// The item's running number and its code, the first columns of both sheets.
+void fichaExNumeroCodigo(report::Band& d, db::Query* itens, bool publico)
+{
+    d.autoStretch = true;
+    d.addSystemData(0, 0, 10, 5, report::SystemData::DetailNumber).font = fichaExFonte(9);
+    d.addExpression(10, 0, 30, 5, [itens, publico] {
+        return fichaexames::codigoImpresso(campo(itens, "CODIGOAMB"), campo(itens, "GRUPOSUS"), publico);
+    }).font = fichaExFonte(9);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- the request
@@ -197,11 +217,8 @@ std::unique_ptr<report::Report> TFicha_ExamesInt::monta()
     db::Query* itens = Exames2.get();
     const bool publico = fichaExPublico();
 
-    auto r = std::make_unique<Report>();
     const bool interconsulta = campo(cab, "TIPOVISITA") == QLatin1String("I");
-    r->title = interconsulta ? QStringLiteral("Solicitação De Interconsultas") : QStringLiteral("Solicitação De Exames");
-    r->setPage(Paper::A4, Orientation::Portrait, {10, 10, 10, 10});
-    r->setDataSet(itens);
+    auto r = fichaExRelatorio(interconsulta ? QStringLiteral("Solicitação De Interconsultas") : QStringLiteral("Solicitação De Exames"), itens);
     const double L = r->page().bodyWidth();
 
     Band& t = r->addBand(BandType::PageHeader, 68);
@@ -226,11 +243,7 @@ std::unique_ptr<report::Report> TFicha_ExamesInt::monta()
     });
 
     Band& d = r->addBand(BandType::Detail, 6);
-    d.autoStretch = true;
-    d.addSystemData(0, 0, 10, 5, SystemData::DetailNumber).font = fichaExFonte(9);
-    d.addExpression(10, 0, 30, 5, [itens, publico] {
-        return fichaexames::codigoImpresso(campo(itens, "CODIGOAMB"), campo(itens, "GRUPOSUS"), publico);
-    }).font = fichaExFonte(9);
+    fichaExNumeroCodigo(d, itens, publico);
     d.addMemo(40, 0, 72, 5, [itens] { return campo(itens, "A_NOME"); }).font = fichaExFonte(9);
     d.addMemo(113, 0, 32, 5, [itens] { return campo(itens, "NOME"); }).font = fichaExFonte(9);
     d.addExpression(146, 0, 18, 5, [itens] { return fichaExTipoProc(campo(itens, "TIPOPROC")); }).font = fichaExFonte(9);
@@ -268,10 +281,7 @@ std::unique_ptr<report::Report> TFicha_ExamesInt2::monta()
     db::Query* itens = Exames2.get();
     const bool publico = fichaExPublico();
 
-    auto r = std::make_unique<Report>();
-    r->title = QStringLiteral("Avaliação de Especialista");
-    r->setPage(Paper::A4, Orientation::Portrait, {10, 10, 10, 10});
-    r->setDataSet(itens);
+    auto r = fichaExRelatorio(QStringLiteral("Avaliação de Especialista"), itens);
     const double L = r->page().bodyWidth();
 
     Band& t = r->addBand(BandType::PageHeader, 72);
@@ -291,11 +301,7 @@ std::unique_ptr<report::Report> TFicha_ExamesInt2::monta()
 
     Band& grupo = r->addGroupHeader(1, [itens] { return QVariant(campo(itens, "A_TIPO")); });
     Band& d = r->addBand(BandType::Detail, 6);
-    d.autoStretch = true;
-    d.addSystemData(0, 0, 10, 5, SystemData::DetailNumber).font = fichaExFonte(9);
-    d.addExpression(10, 0, 30, 5, [itens, publico] {
-        return fichaexames::codigoImpresso(campo(itens, "CODIGOAMB"), campo(itens, "GRUPOSUS"), publico);
-    }).font = fichaExFonte(9);
+    fichaExNumeroCodigo(d, itens, publico);
     d.addMemo(40, 0, 110, 5, [itens] { return campo(itens, "A_NOME"); }).font = fichaExFonte(9);
     d.addExpression(152, 0, L - 152, 5, [itens] { return fichaExProgramado(itens); }).font = fichaExFonte(9);
 

@@ -509,14 +509,7 @@ void TMatMedNotaExame::BitBtn3Click()
     if (PV2->state() == db::State::Insert && !PV2->fieldByName(QStringLiteral("CODIGO"))->isNull()) PV2->post();
     if (registro::editando(PV3)) PV3->post();
     TSGBD& s = *SGBD();
-    const auto conta = [&s, this](const char* tabela) {
-        db::Query q(s.Almoxa, s.TransAlmoxa);
-        q.setSql(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE NUMERO = :N").arg(QLatin1String(tabela)));
-        q.setParam(QStringLiteral("N"), m_numero);
-        q.open();
-        return q.field(0)->asInteger();
-    };
-    if (conta("PV2") + conta("PV3") == 0) {
+    if (pedido::linhasDoPedido(*s.Almoxa, *s.TransAlmoxa, m_numero) == 0) {
         ui::warning(QStringLiteral("Pedido sem nenhum Item de Material/Medicamento ou \rKit de Mat/Med. Impossivel Imprimir"));
         return;
     }

@@ -1159,14 +1159,7 @@ void TCad_PV::ActImprimir()
     if (registro::editando(PV1)) ActGravar();
     const qint64 numero = numeroAtual();
     if (!numero) return;
-    const auto conta = [&s, numero](const char* tabela) {
-        db::Query q(s.Almoxa, s.TransAlmoxa);
-        q.setSql(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE NUMERO = :N").arg(QLatin1String(tabela)));
-        q.setParam(QStringLiteral("N"), numero);
-        q.open();
-        return q.field(0)->asInteger();
-    };
-    if (conta("PV2") + conta("PV3") == 0) {
+    if (pedido::linhasDoPedido(*s.Almoxa, *s.TransAlmoxa, numero) == 0) {
         ui::warning(QStringLiteral("Pedido sem nenhum Item de Material/Medicamento ou \rKit de Mat/Med. Impossível Imprimir"));
         return;
     }

@@ -513,6 +513,15 @@ int tipoPorEstoque(db::Database& estoque, db::Transaction& tr, int estoqueSala)
     return 1;
 }
 
+int linhasDoPedido(db::Database& estoque, db::Transaction& tr, qint64 numero)
+{
+    db::Query q(&estoque, &tr);
+    q.setSql(QStringLiteral("SELECT (SELECT COUNT(*) FROM PV2 WHERE NUMERO = :N) + (SELECT COUNT(*) FROM PV3 WHERE NUMERO = :N) FROM RDB$DATABASE"));
+    q.setParam(QStringLiteral("N"), numero);
+    q.open();
+    return q.field(0)->asInteger();
+}
+
 bool marcaImpresso(db::Database& estoque, db::Transaction& tr, qint64 numero)
 {
     db::Query q(&estoque, &tr);

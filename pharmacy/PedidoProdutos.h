@@ -199,6 +199,9 @@ int tratamentoUnico(db::Database& fatura, db::Transaction& tr, double atendiment
 // for a stock room that does not buy and belongs to a cost centre, else 1.
 int tipoPorEstoque(db::Database& estoque, db::Transaction& tr, int estoqueSala);
 
+// Product and kit lines of order `numero` as stored (an order without any
+// is not printed).
+int linhasDoPedido(db::Database& estoque, db::Transaction& tr, qint64 numero);
 // Confirms an order by its print: IMPRESSO 'S' once. True when this call
 // marked it (false: it was printed already).
 bool marcaImpresso(db::Database& estoque, db::Transaction& tr, qint64 numero);
