@@ -9,10 +9,12 @@
 #include <QtGui/QAction>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QWidget>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -44,6 +46,7 @@
 #include "platform/db/Error.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
+#include "platform/db/Reopen.h"
 #include "platform/os/IniFile.h"
 #include "platform/os/Log.h"
 #include "platform/report/Document.h"
@@ -56,6 +59,7 @@
 #include "prints/FichasAtendimentoVariantes.h"
 #include "prints/FichasMemo.h"
 #include "prints/FichasEvolucao.h"
+#include "prints/RascunhoAIH.h"
 #include "tiss_guides/GuiaConsulta.h"
 #include "tiss_guides/GuiaDespesas.h"
 #include "tiss_guides/GuiaHonorario.h"
@@ -1050,6 +1054,34 @@ void N9GuiasTISSGeral1Click(TCad_CPS* j)
         GuiadeOutrasDespesas1Click(j);
 }
 
+void N12RascunhoAIH1Click(TCad_CPS* j)
+{
+    if (!menusImpAtendimento()) return;
+    const qint64 cps = menusImpC("CODIGOCPS").toLongLong();
+    db::DataSet* itens = DadosConta()->CPS2;
+    if (!itens->active()) itens->open();
+    // The answers start from the current account item; a cancelled box keeps its default.
+    const QString apres = itens->isEmpty() ? QString() : regra::tx(itens, "APRESENTACAO").trimmed();
+    const QString apresPadrao = apres.isEmpty() ? QString() : apres.left(2) + QStringLiteral("/") + apres.mid(2);
+    const QString tratPadrao = itens->isEmpty() ? QString() : regra::tx(itens, "TRATAMENTO").trimmed();
+    const QString apresentacao = ui::inputBox(QStringLiteral("Apresentação da AIH"), QStringLiteral("nº"), apresPadrao).value_or(apresPadrao);
+    const QString tratamento =
+        ui::inputBox(QStringLiteral("Tratamento"), QStringLiteral("nº Tratamento (*para todos)"), tratPadrao).value_or(tratPadrao).trimmed();
+    const std::optional<espelho::Filtro> f = espelho::filtro(apresentacao, tratamento);
+    if (!f) menusImpRecusa(QStringLiteral("Informe o número do tratamento, ou * para todos."));
+    espelho::marcaPrincipal(cps);
+    db::reopenOnSameRow(*itens);
+    TRascunho_AIH espelhoAIH;
+    espelhoAIH.codigoCps = cps;
+    espelhoAIH.apresentacao = f->apresentacao;
+    espelhoAIH.tratamento = f->tratamento;
+    espelhoAIH.w_Ala = j->controle<QComboBox>("w_Ala") ? j->controle<QComboBox>("w_Ala")->currentText() : QString();
+    espelhoAIH.w_Leito = j->controle<QComboBox>("w_Leito") ? j->controle<QComboBox>("w_Leito")->currentText() : QString();
+    const report::Document doc = espelhoAIH.Documento();
+    if (espelhoAIH.semAIH) ui::information(QStringLiteral("Digitação AIH não encontrado, verifique a apresentação ou o tratamento."));
+    menusImpMostraDoc(j, doc, menusImpDireto(j));
+}
+
 void AGuiaProcedimentoSADTFrenteTISS1Click(TCad_CPS* j)
 {
     // Each guide as its own item, with its own checks and questions.
@@ -1396,7 +1428,7 @@ void Liga(TCad_CPS* j)
         menusImpLiga(j, odonto, &N11ContaOdonto1Click);
         odonto->setVisible(false);
         menusImpSeparador(conta, "N3");
-        menusImpPoe(j, conta, "N12RascunhoAIH1", QStringLiteral("11 - Espelho AIH"), true);
+        menusImpLiga(j, menusImpPoe(j, conta, "N12RascunhoAIH1", QStringLiteral("11 - Espelho AIH")), &N12RascunhoAIH1Click);
         menusImpLiga(j, menusImpPoe(j, conta, "AGuiaProcedimentoSADTFrenteTISS1", QStringLiteral("&A - Guia Procedimento, SADT + Outras Despesas")),
                      &AGuiaProcedimentoSADTFrenteTISS1Click);
         for (const char* nome : {"Pronturio1", "PronturioPravel1"})

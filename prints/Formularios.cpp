@@ -6,6 +6,8 @@
 #include "data/Arquivos.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/ColumnText.h"
+#include "platform/db/Query.h"
+#include "data/U_SGBD.h"
 #include "data/DadosAtendimento.h"
 #include "data/Dados.h"
 #include "platform/report/Document.h"
@@ -18,6 +20,7 @@
 #include "prints/EtiquetaPacPulseira1.h"
 #include "prints/EtiquetasLayouts.h"
 #include "prints/Pulseiras.h"
+#include "prints/RascunhoAIH.h"
 #include "prints/ReciboParticular.h"
 
 namespace prints {
@@ -26,6 +29,22 @@ void registerForms(report::FormRegistry& registro)
 {
     // The attendance "CODIGOCPS" made the current one, as the attendance window prints it.
     const auto atual = [](const QVariantMap& k) { Dados()->FixaCPS(k.value(QStringLiteral("CODIGOCPS")).toString()); };
+    // The mirror of the attendance's AIH, every treatment, of presentation
+    // "APRESENTACAO" (MMYYYY) or else of the first account item's.
+    registro.add(QStringLiteral("Rascunho_AIH"), [](const QVariantMap& k) {
+        TRascunho_AIH f;
+        f.codigoCps = k.value(QStringLiteral("CODIGOCPS")).toLongLong();
+        f.apresentacao = k.value(QStringLiteral("APRESENTACAO")).toString();
+        if (f.apresentacao.isEmpty()) {
+            db::Query q;
+            NaPrincipal(q);
+            q.setSql(QStringLiteral("SELECT FIRST 1 APRESENTACAO FROM CPS2 WHERE CODIGOCPS2 = :C AND APRESENTACAO IS NOT NULL ORDER BY INDICE"));
+            q.setParam(QStringLiteral("C"), f.codigoCps);
+            q.open();
+            if (!q.isEmpty()) f.apresentacao = db::columnText(&q, "APRESENTACAO");
+        }
+        return f.Documento();
+    });
     registro.add(QStringLiteral("Ficha_CPS"), [atual](const QVariantMap& k) {
         atual(k);
         TFicha_CPS f;

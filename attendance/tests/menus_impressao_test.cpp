@@ -740,6 +740,53 @@ TEST_F(MenuConta, TheConsultationAndSadtGuidesPrintFromTheAccountMenu)
     EXPECT_TRUE(vistos[1].contains(QStringLiteral("DIAGNÓSTICO E TERAPIA - SP/SADT"))) << s(vistos[1].toString());
 }
 
+// "11 - Espelho AIH" of a SUS admission: the two answers choose the lines,
+// the main procedure is marked even though the sheet is only previewed, and a
+// treatment without AIH record still prints after saying so.
+TEST_F(MenuConta, TheAIHMirrorAsksPresentationAndTreatmentAndMarksTheMainProcedure)
+{
+    executa("UPDATE CONVENIO SET FROMCONVENIO = 10 WHERE CONVENIO = 10");
+    executa("UPDATE CPS1 SET GRUPOSUS = '03', PRINCIPAL = '03010002' WHERE CODIGOCPS = 1");
+    executa("INSERT INTO SERVICOS (CODIGOSERV, A_CODAMB, GRUPOSUS, A_NOME, TABELA) VALUES (9003, '03010002', '03', 'TRATAMENTO CLINICO', 1)");
+    executa("INSERT INTO CPS2 (INDICE, CODIGOCPS2, CODIGOSERV, CODIGOAMB, GRUPOSUS, COBRAR, QUANTIDADE, VALOR, TRATAMENTO, APRESENTACAO, PRINCIPAL) "
+            "VALUES (9701, 1, 9003, '03010001', '03', 'S', 1, 40.50, 1, '032026', 'S')");
+    executa("INSERT INTO CPS2 (INDICE, CODIGOCPS2, CODIGOSERV, CODIGOAMB, GRUPOSUS, COBRAR, QUANTIDADE, VALOR, TRATAMENTO, APRESENTACAO) "
+            "VALUES (9702, 1, 9003, '03010002', '03', 'S', 2, 12.25, 2, '032026')");
+    executa("INSERT INTO CPSSUSAIH (AIH_NUM_AIH, CODIGOCPS, AIH_APRES, TRATAMENTO) VALUES ('2926100000033', 1, '032026', 2)");
+    abreConta();
+    geral->verifyDone();
+    ASSERT_TRUE(item("N12RascunhoAIH1")->isVisible());
+    geral->expectInput(QStringLiteral("nº"), QStringLiteral("03/2026"));
+    geral->expectInput(QStringLiteral("nº Tratamento (*para todos)"), QStringLiteral("2"));
+    clicaMenu(conta(), "N12RascunhoAIH1");
+    geral->verifyDone();
+    ASSERT_EQ(vistos.size(), 1u) << s(geral->transcript());
+    EXPECT_TRUE(vistos[0].contains(QStringLiteral("Espelho de A.I.H.")));
+    EXPECT_TRUE(vistos[0].contains(QStringLiteral("AIH: 2926100000033")));
+    EXPECT_TRUE(vistos[0].contains(QStringLiteral("Total: 12,25"))) << s(vistos[0].toString());
+    EXPECT_EQ(s(lido("SELECT LIST(INDICE) FROM CPS2 WHERE CODIGOCPS2 = 1 AND PRINCIPAL = 'S'")), "9702");
+
+    // Treatment 3 has no AIH record: said, and the sheet prints all the same.
+    abreConta();
+    geral->expectInput(QStringLiteral("nº"), QStringLiteral("03/2026"));
+    geral->expectInput(QStringLiteral("nº Tratamento (*para todos)"), QStringLiteral("3"));
+    geral->expect(ui::MsgKind::Information, QStringLiteral("Digitação AIH não encontrado, verifique a apresentação ou o tratamento."));
+    clicaMenu(conta(), "N12RascunhoAIH1");
+    geral->verifyDone();
+    EXPECT_EQ(vistos.size(), 2u);
+
+    // A treatment typed as text is refused before anything is read or written.
+    executa("UPDATE CPS2 SET PRINCIPAL = NULL WHERE CODIGOCPS2 = 1");
+    abreConta();
+    geral->expectInput(QStringLiteral("nº"), QStringLiteral("03/2026"));
+    geral->expectInput(QStringLiteral("nº Tratamento (*para todos)"), QStringLiteral("2 OR 1=1"));
+    geral->expect(ui::MsgKind::Error, QStringLiteral("Informe o número do tratamento, ou * para todos."));
+    clicaMenu(conta(), "N12RascunhoAIH1");
+    geral->verifyDone();
+    EXPECT_EQ(vistos.size(), 2u);
+    EXPECT_EQ(s(lido("SELECT COUNT(*) FROM CPS2 WHERE CODIGOCPS2 = 1 AND PRINCIPAL = 'S'")), "0");
+}
+
 }  // namespace
 
 namespace {

@@ -288,6 +288,14 @@ protected:
                 {formTexto(600)});
         enche(QStringLiteral("CPS6"), QStringLiteral("CODIGOCPS6 = 72"), {QStringLiteral("CODIGOAMB"), QStringLiteral("TIPO"), QStringLiteral("A_SITUACAO"),
                                                                          QStringLiteral("SELECAO")});
+        // The AIH of presentation 03/2026 with a billed procedure and a billed material.
+        executa("INSERT INTO CPSSUSAIH (AIH_NUM_AIH, CODIGOCPS, AIH_APRES) VALUES ('2926100009951', 72, '032026')");
+        enche(QStringLiteral("CPSSUSAIH"), QStringLiteral("CODIGOCPS = 72"), {QStringLiteral("AIH_APRES")});
+        for (const char* grupo : {"03", "07"})
+            executa("INSERT INTO CPS2 (INDICE, CODIGOCPS2, CODIGOSERV, CODIGOAMB, GRUPOSUS, A_MEDICOS, COBRAR, QUANTIDADE, VALOR, APRESENTACAO) "
+                    "SELECT FIRST 1 GEN_ID(GEN_CPS2, 1), 72, CODIGOSERV, A_CODAMB, :P0, 51, 'S', 999, 99999.99, '032026' FROM SERVICOS "
+                    "ORDER BY CODIGOSERV",
+                    {QLatin1String(grupo)});
         executa("INSERT INTO ALTA (CODIGO, CODIGOCPS, MOTIVO, TIPOALTATISS, TIPO_ALTA, DATA, HISTORICO, EVOLUCAO, DIAGNOSTICO, CONDICAO, PLANO, "
                 "MEDICAMENTO, MEDRESP, A_MEDICO) VALUES (9951, 72, '1', '11', '11', CURRENT_TIMESTAMP, :P0, :P0, :P0, :P0, :P0, :P0, 51, 51)",
                 {formTexto(1500)});
