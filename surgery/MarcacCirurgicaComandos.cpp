@@ -15,6 +15,7 @@
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDateEdit>
+#include <QtWidgets/QFrame>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QHBoxLayout>
@@ -22,6 +23,8 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QTableView>
 #include <QtWidgets/QVBoxLayout>
@@ -114,6 +117,22 @@ void TMarcacCirurgica::montaComandos()
     // Above the status group, under the weekly hours.
     const int pos = m_ui->LayoutDireito->indexOf(m_ui->DBRadioGroup1);
     m_ui->LayoutDireito->insertWidget(pos < 0 ? m_ui->LayoutDireito->count() - 1 : pos, grupo);
+    // With the commands the right column is taller than a 768-line screen
+    // leaves the window: it scrolls instead of stretching the window.
+    if (QLayout* pai = m_ui->PainelDireito->parentWidget() ? m_ui->PainelDireito->parentWidget()->layout() : nullptr) {
+        auto* rolagem = new QScrollArea;
+        rolagem->setObjectName(QStringLiteral("RolagemDireita"));
+        rolagem->setFrameShape(QFrame::NoFrame);
+        rolagem->setWidgetResizable(true);
+        rolagem->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        if (QLayoutItem* antigo = pai->replaceWidget(m_ui->PainelDireito, rolagem)) {
+            delete antigo;
+            rolagem->setWidget(m_ui->PainelDireito);
+            rolagem->setMinimumWidth(m_ui->PainelDireito->minimumSizeHint().width() + rolagem->verticalScrollBar()->sizeHint().width());
+        } else {
+            delete rolagem;
+        }
+    }
 
     // ---- the OPME page's filter for its two prints
     auto* filtro = new QGroupBox(QStringLiteral(" Impressos do período "), m_ui->TabSheet4);
@@ -196,6 +215,9 @@ void TMarcacCirurgica::montaComandos()
 
 void TMarcacCirurgica::PanelTransferirClick()
 {
+    // The right is asked at the first press too: a user who may not move a
+    // booking is told so before choosing the target.
+    ExigeDireito(this, "ALTERAR");
     if (!comandosEsperando(PanelTransferir)) {
         comandosCor(PanelRemarcar, false);
         PanelRemarcar->setToolTip(QString());
@@ -206,7 +228,6 @@ void TMarcacCirurgica::PanelTransferirClick()
         return;
     }
     comandosCor(PanelTransferir, false);
-    ExigeDireito(this, "ALTERAR");
     const bool feito = registro().transfere(m_memoria);
     PanelTransferir->setToolTip(QString());
     if (!feito) return;
@@ -215,6 +236,7 @@ void TMarcacCirurgica::PanelTransferirClick()
 
 void TMarcacCirurgica::PanelRemarcarClick()
 {
+    ExigeDireito(this, "INCLUIR");
     if (!comandosEsperando(PanelRemarcar)) {
         comandosCor(PanelTransferir, false);
         PanelTransferir->setToolTip(QString());
@@ -225,7 +247,6 @@ void TMarcacCirurgica::PanelRemarcarClick()
         return;
     }
     comandosCor(PanelRemarcar, false);
-    ExigeDireito(this, "INCLUIR");
     if (registro().copia(m_memoria)) {
         PanelRemarcar->setToolTip(QString());
         registro().abreMapa(chaveData());

@@ -89,7 +89,10 @@ bool leituraMudaDados(const QString& nome, const QString& texto)
         "\\b(inclu\\w*|nov[oa]|adicion\\w*|inser\\w*|alter\\w*|edit\\w*|exclu\\w*|apag\\w*|delet\\w*|remov\\w*|retir\\w*|"
         "copi\\w*|duplic\\w*|trav\\w*|conced\\w*|total s|cadastr\\w* digital|digital|gerar cadastro\\w*|colocar como modelo)\\b"));
     static const QRegularExpression porNome(QStringLiteral("(inclu|alter|exclu|copi|apag|digital|novo|nova)"));
-    return acao.match(leituraSemAcento(texto)).hasMatch() || porNome.match(leituraSemAcento(nome)).hasMatch();
+    // "(*Novo*)" in a hint marks a print's new layout, not a new row.
+    QString t = leituraSemAcento(texto);
+    t.remove(QStringLiteral("(*Novo*)"), Qt::CaseInsensitive);
+    return acao.match(t).hasMatch() || porNome.match(leituraSemAcento(nome)).hasMatch();
 }
 
 // Controls whose words look like a change but only show, look up or use

@@ -328,11 +328,13 @@ TEST_F(ComandosMarcacaoTest, AViewOnlyUserMovesNothing)
     sessao(77);
     abre();
     clicaLinha(98001);
-    tav::test::clica(janela->PanelTransferir);
-    clicaLinha(98002);
     {
+        // Refused at the first press already, before a target is chosen.
         ScriptedMessages m;
         m.allowAny();
+        tav::test::clica(janela->PanelTransferir);
+        EXPECT_FALSE(janela->PanelTransferir->property("esperando").toBool());
+        clicaLinha(98002);
         tav::test::clica(janela->PanelTransferir);
         janela->NoCompareceu1->trigger();
     }
