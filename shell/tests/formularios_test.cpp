@@ -144,6 +144,13 @@ protected:
                 "CHAR_LENGTH(TRIM(A_CODAMB)) = 8 AND CODIGOSERV <> 955 ORDER BY CODIGOSERV");
         // A requesting company another print may choose.
         executa("INSERT INTO SOLICITANTE (INDICE, CNPJ, NOME, CNES) VALUES (9951, '12345678000199', :P0, '1234567')", {formTexto(70)});
+        // An exam order of today with eleven items, for the exam sheets and the ward's list.
+        executa("INSERT INTO EXAMES1 (A_NOTAMED, CODIGOCPS, A_MEDICOS, DATAHORA, CODIGO, JUSTIFICATIVA) "
+                "VALUES (9960, 72, 51, CURRENT_TIMESTAMP, 1, :P0)",
+                {formTexto(500)});
+        executa("INSERT INTO EXAMES2 (SEQUENCIA, A_NOTAMED, CODIGOAMB, CODIGOSERV, QTD, A_MEDICOS, A_DATA1) "
+                "SELECT FIRST 11 9960 + CODIGOSERV, 9960, A_CODAMB, CODIGOSERV, 1, 51, CURRENT_TIMESTAMP FROM SERVICOS "
+                "WHERE CHAR_LENGTH(TRIM(A_CODAMB)) = 8 ORDER BY CODIGOSERV");
     }
 
     // A profile with many rights and a user's logins over a month, names
