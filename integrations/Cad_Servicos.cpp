@@ -6,6 +6,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QDialog>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
@@ -23,7 +24,11 @@
 #include "data/U_SGBD.h"
 #include "integrations/FrImportExcel.h"
 #include "platform/ui/Messages.h"
+#include "platform/report/Document.h"
+#include "platform/report/Preview.h"
+#include "platform/ui/WindowRegistry.h"
 #include "sus/LimpezaServicos.h"
+#include "sus/RelPactuacao.h"
 #include "sus/Sigtap.h"
 #include "ui_Cad_Servicos.h"
 #include "platform/db/DataSource.h"
@@ -82,6 +87,24 @@ TCad_Servicos::TCad_Servicos(QWidget* parent) : QWidget(parent), m_ui(std::make_
     BitBtn1->setToolTip(QStringLiteral("Retirar acentuação e duplo espaço"));
     painelLista->addWidget(BitBtn1);
     painelLista->addStretch();
+    painelLista->addWidget(new QLabel(QStringLiteral("Ano"), TabServicos));
+    ListaAno = new QComboBox(TabServicos);
+    ListaAno->setObjectName(QStringLiteral("ListaAno"));
+    for (int ano = QDate::currentDate().year() + 1; ano >= 2012; --ano) ListaAno->addItem(QString::number(ano));
+    ListaAno->setCurrentText(QString::number(QDate::currentDate().year()));
+    painelLista->addWidget(ListaAno);
+    BotaoPactuacao = new QPushButton(QStringLiteral("Pactuação"), TabServicos);
+    BotaoPactuacao->setObjectName(QStringLiteral("BotaoPactuacao"));
+    BotaoPactuacao->setToolTip(QStringLiteral("Impressão dos Relatórios de Pactuação."));
+    MenuPactuacao = new QMenu(BotaoPactuacao);
+    MenuPactuacao->setObjectName(QStringLiteral("MenuPactuacao"));
+    connect(MenuPactuacao->addAction(QStringLiteral("Pactuação Anual")), &QAction::triggered, this,
+            ui::guarded([this] { PactuacaoAnualClick(); }));
+    connect(MenuPactuacao->addAction(QStringLiteral("Pactuação Semanal")), &QAction::triggered, this,
+            ui::guarded([this] { PactuacaoSemanalClick(); }));
+    BotaoPactuacao->setMenu(MenuPactuacao);
+    painelLista->addWidget(BotaoPactuacao);
+    mostraRelatorio = [this](const report::Document& d) { report::preview(d, this); };
     listaLayout->addLayout(painelLista);
     listaLayout->addWidget(GradeServicos);
     connect(BitBtn1, &QPushButton::clicked, this, ui::guarded([this] { BitBtn1Click(); }));
@@ -398,6 +421,26 @@ void TCad_Servicos::BitBtn1Click()
         return;
     }
     Servicos->last();
+}
+
+void TCad_Servicos::PactuacaoAnualClick()
+{
+    const report::Document d = TRelPactuacao::Documento(ListaAno->currentText().toInt());
+    if (!d.pages.empty() && mostraRelatorio) mostraRelatorio(d);
+}
+
+void TCad_Servicos::PactuacaoSemanalClick()
+{
+    // The date dialog of the inpatient lists prints the weekly report; an
+    // installation without it has nothing to show.
+    const ui::WindowRegistry::Factory cria = ui::windowRegistry().factory(QStringLiteral("TDataSimples"));
+    if (!cria) return;
+    std::unique_ptr<QWidget> w(cria());
+    auto* d = qobject_cast<QDialog*>(w.get());
+    if (!d) return;
+    d->setParent(this, Qt::Dialog);
+    d->setWindowTitle(QStringLiteral("Pactuação"));
+    d->exec();
 }
 
 void TCad_Servicos::PageControl1Change()

@@ -18,6 +18,9 @@ class TCad_Servicos;
 namespace sigtap {
 struct Previa;
 }
+namespace report {
+struct Document;
+}
 
 namespace db {
 class DataSource;
@@ -53,6 +56,11 @@ public:
     // "Retirar acentuação e duplo espaço": the clean-up of the table shown
     // from the current service to the end of the list.
     void BitBtn1Click();
+    // "Pactuação Anual" of the year in ListaAno, "Pactuação Semanal" through the date dialog.
+    void PactuacaoAnualClick();
+    void PactuacaoSemanalClick();
+    // Where a report goes (the preview; replaced by tests).
+    std::function<void(const report::Document&)> mostraRelatorio;
 
     // The price table created by the last "Criar Tabela" (0 before one).
     int TabelaServIns = 0;
@@ -70,6 +78,9 @@ public:
     TFrImportExcel* FrImportExcel = nullptr;
     QWidget* tbAtualizaSUS = nullptr;
     QPushButton* BitBtn1 = nullptr;
+    QComboBox* ListaAno = nullptr;
+    QPushButton* BotaoPactuacao = nullptr;
+    QMenu* MenuPactuacao = nullptr;
     QMenu* PopupMenu1 = nullptr;
     std::unique_ptr<Ui::TCad_Servicos> m_ui;
 

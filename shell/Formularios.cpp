@@ -16,6 +16,7 @@
 #include "prints/Formularios.h"
 #include "scheduling/Formularios.h"
 #include "surgery/Formularios.h"
+#include "sus/Formularios.h"
 #include "tiss_guides/Formularios.h"
 #include "wound_care/Formularios.h"
 
@@ -39,4 +40,5 @@ void RegistraFormularios(report::FormRegistry& registro)
     administration::registerForms(registro);
     physician_record::registerForms(registro);
     exams::registerForms(registro);
+    sus::registerForms(registro);
 }

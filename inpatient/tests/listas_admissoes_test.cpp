@@ -524,16 +524,16 @@ TEST_F(ListasAdmissoes, DialogoDeDatasNosDoisModos)
     janela.BitBtn1Click(1);
     EXPECT_EQ(saidas, QList<bool>{true});
 
-    // "Pactuação": the weekly agreed quantities, none kept in this base.
+    // "Pactuação": the weekly agreed quantities, none agreed in this base:
+    // the headers alone, previewed.
     janela.setWindowTitle(QStringLiteral("Pactuação"));
     janela.FormActivate();
     EXPECT_TRUE(janela.cbResumo->isHidden());
     EXPECT_TRUE(janela.cbPacDia->isHidden());
     ScriptedMessages msgs;
-    msgs.expect(ui::MsgKind::Information, QStringLiteral("Não há pactuação"));
     janela.BitBtn1Click(0);
     msgs.verifyDone();
-    EXPECT_EQ(saidas.size(), 1);
+    EXPECT_EQ(saidas, (QList<bool>{true, false}));
 }
 
 TEST_F(ListasAdmissoes, ReadmissaoEmTrintaDias)

@@ -8,7 +8,9 @@
 #include <QtCore/QVariant>
 #include <QtTest/QTest>
 #include <QtWidgets/QTabBar>
+#include <QtGui/QAction>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
@@ -20,6 +22,7 @@
 #include "data/tests/DataFixture.h"
 #include "integrations/Cad_Servicos.h"
 #include "platform/db/Query.h"
+#include "platform/report/Document.h"
 #include "sus/tests/PastaSigtap.h"
 #include "tests/support/Conduz.h"
 #include "tests/support/ScriptedMessages.h"
@@ -120,4 +123,21 @@ TEST_F(AtualizaSUS, TheAdministratorCreatesATableFromTheFolderAndLoadsTheCompati
                     .toString()),
               "0202010015:1:032026,0401010015:2:032026");
     respostas.verifyDone();
+}
+
+// "Pactuação Anual" of the year chosen in the list previews the annual report.
+TEST_F(AtualizaSUS, TheAnnualAgreedQuantityReportOfTheChosenYear)
+{
+    criaDados();
+    Sessao().UsuarioEmUso = QStringLiteral("1");
+    TCad_Servicos janela;
+    int paginas = 0;
+    janela.mostraRelatorio = [&paginas](const report::Document& d) { paginas = static_cast<int>(d.pages.size()); };
+    janela.ListaAno->setCurrentText(QStringLiteral("2026"));
+    const QList<QAction*> itens = janela.BotaoPactuacao->menu()->actions();
+    ASSERT_EQ(itens.size(), 2);
+    EXPECT_EQ(s(itens[0]->text()), "Pactuação Anual");
+    EXPECT_EQ(s(itens[1]->text()), "Pactuação Semanal");
+    itens[0]->trigger();
+    EXPECT_EQ(paginas, 1);
 }

@@ -1,0 +1,19 @@
+#include "sus/Formularios.h"
+
+#include <QtCore/QDate>
+#include <QtCore/QVariantMap>
+
+#include "platform/report/Document.h"
+#include "platform/report/FormRegistry.h"
+#include "sus/RelPactuacao.h"
+
+namespace sus {
+
+void registerForms(report::FormRegistry& registro)
+{
+    // The agreed-quantity year of the day "DATA".
+    registro.add(QStringLiteral("RelPactuacao"),
+                 [](const QVariantMap& k) { return TRelPactuacao::Documento(k.value(QStringLiteral("DATA")).toDate().year()); });
+}
+
+}  // namespace sus
