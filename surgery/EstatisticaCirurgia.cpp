@@ -33,6 +33,7 @@
 #include "platform/report/Report.h"
 #include "platform/ui/ErrorHandler.h"
 #include "platform/ui/Messages.h"
+#include "surgery/FiltroMarcacaoCir.h"
 #include "surgery/ListasCirurgia.h"
 #include "surgery/ListasCirurgiaComum.h"
 
@@ -251,22 +252,6 @@ void estCirEnche(QComboBox* lista, db::Query* q, const char* chave, const char* 
     q->close();
 }
 
-void estCirSegue(QLineEdit* edit, QComboBox* lista)
-{
-    bool ok = false;
-    const int codigo = edit->text().trimmed().toInt(&ok);
-    if (!ok) return;
-    const int i = lista->findData(codigo);
-    if (i >= 0) lista->setCurrentIndex(i);
-}
-
-// A code edit beside its list: each follows the other.
-void estCirLiga(QObject* dono, QLineEdit* edit, QComboBox* lista)
-{
-    QObject::connect(edit, &QLineEdit::editingFinished, dono, [edit, lista] { estCirSegue(edit, lista); });
-    QObject::connect(lista, &QComboBox::activated, dono, [edit, lista] { edit->setText(lista->currentData().toString()); });
-}
-
 }  // namespace
 
 TFiltroEstatCir::TFiltroEstatCir(QWidget* parent) : QDialog(parent)
@@ -276,7 +261,7 @@ TFiltroEstatCir::TFiltroEstatCir(QWidget* parent) : QDialog(parent)
     auto* raiz = new QVBoxLayout(this);
     auto* digitos = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,9}")), this);
     const auto faixa = [&](const QString& titulo, QCheckBox*& todos, QLineEdit*& e1, QComboBox*& l1, QLineEdit*& e2, QComboBox*& l2,
-                           const char* n1, const char* n2) {
+                           const char* n1, const char* n2, filtrocir::Consulta consulta) {
         auto* g = new QGroupBox(titulo, this);
         auto* gl = new QGridLayout(g);
         todos = new QCheckBox(QStringLiteral("Todos"), g);
@@ -303,11 +288,11 @@ TFiltroEstatCir::TFiltroEstatCir(QWidget* parent) : QDialog(parent)
         gl->addWidget(e2, 2, 1);
         gl->addWidget(l2, 2, 2);
         raiz->addWidget(g);
-        estCirLiga(this, e1, l1);
-        estCirLiga(this, e2, l2);
+        filtrocir::ligaCodigo(this, e1, l1, consulta);
+        filtrocir::ligaCodigo(this, e2, l2, consulta);
         return g;
     };
-    faixa(QStringLiteral(" Profissional "), w_TodosMedicos, edMedico1, w_Medico1, edMedico2, w_Medico2, "edMedico1", "edMedico2");
+    faixa(QStringLiteral(" Profissional "), w_TodosMedicos, edMedico1, w_Medico1, edMedico2, w_Medico2, "edMedico1", "edMedico2", filtrocir::Consulta::Medicos);
     w_TodosMedicos->setObjectName(QStringLiteral("w_TodosMedicos"));
 
     auto* datas = new QGroupBox(QStringLiteral(" Intervalo de Datas "), this);
@@ -329,7 +314,8 @@ TFiltroEstatCir::TFiltroEstatCir(QWidget* parent) : QDialog(parent)
     gd->addWidget(w_Data2, 2, 1);
     raiz->addWidget(datas);
 
-    faixa(QStringLiteral(" Convênios  "), w_TodosConvenios, edConvenio1, w_Convenio1, edConvenio2, w_Convenio2, "edConvenio1", "edConvenio2");
+    faixa(QStringLiteral(" Convênios  "), w_TodosConvenios, edConvenio1, w_Convenio1, edConvenio2, w_Convenio2, "edConvenio1", "edConvenio2",
+          filtrocir::Consulta::Convenios);
     w_TodosConvenios->setObjectName(QStringLiteral("w_TodosConvenios"));
 
     GrupoSala = new QGroupBox(QStringLiteral("Sala de Cirurgia"), this);
@@ -345,7 +331,9 @@ TFiltroEstatCir::TFiltroEstatCir(QWidget* parent) : QDialog(parent)
     gs->addWidget(DBLookupComboBox1, 1);
     gs->addWidget(CheckBox9);
     raiz->addWidget(GrupoSala);
-    estCirLiga(this, Edit1, DBLookupComboBox1);
+    // The room has no lookup of its own: its edit and list follow each other.
+    connect(Edit1, &QLineEdit::editingFinished, this, [this] { filtrocir::segue(Edit1, DBLookupComboBox1); });
+    connect(DBLookupComboBox1, &QComboBox::activated, this, [this] { Edit1->setText(DBLookupComboBox1->currentData().toString()); });
 
     auto* botoes = new QHBoxLayout;
     BitBtn1 = new QPushButton(QStringLiteral("&Tela"), this);
@@ -458,8 +446,8 @@ void TFiltroEstatCir::BitBtn1Click(bool direto)
         ui::warning(QStringLiteral("Informe os códigos dos convênios (De e Ate)."));
         return;
     }
-    estCirSegue(edMedico1, w_Medico1);
-    estCirSegue(edMedico2, w_Medico2);
+    filtrocir::segue(edMedico1, w_Medico1);
+    filtrocir::segue(edMedico2, w_Medico2);
     const auto nome = [](QComboBox* l) { return l->currentData(Qt::UserRole + 1).toString(); };
     db::Query* q = rel->EstCir;
     q->close();

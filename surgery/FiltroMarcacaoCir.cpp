@@ -1,6 +1,8 @@
 #include "surgery/FiltroMarcacaoCir.h"
 
 #include <QtCore/QDate>
+#include <QtCore/QEvent>
+#include <QtCore/QObject>
 #include <QtCore/QLocale>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTime>
@@ -22,6 +24,7 @@
 #include <algorithm>
 
 #include "core/Datas.h"
+#include "lookups/Consulta.h"
 #include "lookups/TabFiltro.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
@@ -55,7 +58,48 @@ void filtroCirEnche(QComboBox* lista, db::Query* origem)
                        origem->valueAt(i, codigo));
 }
 
-void filtroCirSegue(QLineEdit* edit, QComboBox* lista)
+// F1 in a code edit: the general lookup; its choice goes into the edit and the list follows.
+class FiltroCirTeclaF1 : public QObject {
+public:
+    FiltroCirTeclaF1(QLineEdit* edit, QComboBox* lista, filtrocir::Consulta consulta)
+        : QObject(edit), m_edit(edit), m_lista(lista), m_consulta(consulta)
+    {
+        edit->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (o != m_edit || e->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(e)->key() != Qt::Key_F1) return false;
+        ui::runGuarded([this] { escolhe(); });
+        return true;
+    }
+
+private:
+    void escolhe()
+    {
+        TConsulta* c = Consulta();
+        if (!c) return;
+        int codigo = 0;
+        if (m_consulta == filtrocir::Consulta::Convenios) {
+            if (c->ShowConvenio() == TConsulta::Escolheu) codigo = c->CodigoConv();
+        } else if (c->ShowMedicos() == TConsulta::Escolheu) {
+            codigo = c->A_Medicos();
+        }
+        if (codigo <= 0) return;
+        m_edit->setText(QString::number(codigo));
+        filtrocir::segue(m_edit, m_lista);
+    }
+    QLineEdit* m_edit;
+    QComboBox* m_lista;
+    filtrocir::Consulta m_consulta;
+};
+
+}  // namespace
+
+namespace filtrocir {
+
+void segue(QLineEdit* edit, QComboBox* lista)
 {
     bool ok = false;
     const int codigo = edit->text().trimmed().toInt(&ok);
@@ -64,7 +108,14 @@ void filtroCirSegue(QLineEdit* edit, QComboBox* lista)
     if (i >= 0) lista->setCurrentIndex(i);
 }
 
-}  // namespace
+void ligaCodigo(QObject* dono, QLineEdit* edit, QComboBox* lista, Consulta consulta)
+{
+    QObject::connect(edit, &QLineEdit::editingFinished, dono, [edit, lista] { segue(edit, lista); });
+    QObject::connect(lista, &QComboBox::activated, dono, [edit, lista] { edit->setText(lista->currentData().toString()); });
+    new FiltroCirTeclaF1(edit, lista, consulta);
+}
+
+}  // namespace filtrocir
 
 TFiltroMarcacaoCir::TFiltroMarcacaoCir(QWidget* parent) : QDialog(parent)
 {
@@ -173,10 +224,8 @@ TFiltroMarcacaoCir::TFiltroMarcacaoCir(QWidget* parent) : QDialog(parent)
     }
 
     connect(w_Intervalo, &QComboBox::activated, this, ui::guarded([this] { w_IntervaloChange(); }));
-    connect(edMedico1, &QLineEdit::editingFinished, this, ui::guarded([this] { edMedico1Exit(); }));
-    connect(edMedico2, &QLineEdit::editingFinished, this, ui::guarded([this] { edMedico2Exit(); }));
-    connect(w_Medico1, &QComboBox::activated, this, [this] { edMedico1->setText(w_Medico1->currentData().toString()); });
-    connect(w_Medico2, &QComboBox::activated, this, [this] { edMedico2->setText(w_Medico2->currentData().toString()); });
+    filtrocir::ligaCodigo(this, edMedico1, w_Medico1, filtrocir::Consulta::Medicos);
+    filtrocir::ligaCodigo(this, edMedico2, w_Medico2, filtrocir::Consulta::Medicos);
     connect(BitBtn1, &QPushButton::clicked, this, ui::guarded([this] { BitBtn1Click(false); }));
     connect(BitBtn2, &QPushButton::clicked, this, ui::guarded([this] { BitBtn1Click(true); }));
     connect(BitBtn3, &QPushButton::clicked, this, &QDialog::reject);
@@ -201,8 +250,8 @@ void TFiltroMarcacaoCir::w_IntervaloChange()
     w_Data2->setDate(core::DataFinalPeriodo(i));
 }
 
-void TFiltroMarcacaoCir::edMedico1Exit() { filtroCirSegue(edMedico1, w_Medico1); }
-void TFiltroMarcacaoCir::edMedico2Exit() { filtroCirSegue(edMedico2, w_Medico2); }
+void TFiltroMarcacaoCir::edMedico1Exit() { filtrocir::segue(edMedico1, w_Medico1); }
+void TFiltroMarcacaoCir::edMedico2Exit() { filtrocir::segue(edMedico2, w_Medico2); }
 
 QString TFiltroMarcacaoCir::filtro() const
 {

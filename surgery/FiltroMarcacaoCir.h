@@ -14,8 +14,21 @@ class QGroupBox;
 class QLineEdit;
 class QPushButton;
 class QTimeEdit;
+class QObject;
 class TRelMarcacaoCir;
 class TTabFiltro;
+
+namespace filtrocir {
+// The lookup a code edit of the surgical-centre filters opens with F1.
+enum class Consulta { Medicos, Convenios };
+// A code edit beside its list, as both filter dialogs have them: leaving the
+// edit moves the list to its code, a choice in the list writes its code into
+// the edit, and F1 in the edit opens the general lookup of professionals or
+// insurers, whose choice goes into the edit and moves the list.
+void ligaCodigo(QObject* dono, QLineEdit* edit, QComboBox* lista, Consulta consulta);
+// Moves the list to the code in the edit (nothing for a text that is no code).
+void segue(QLineEdit* edit, QComboBox* lista);
+}  // namespace filtrocir
 
 class TFiltroMarcacaoCir : public QDialog {
     Q_OBJECT

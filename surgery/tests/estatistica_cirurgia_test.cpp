@@ -9,15 +9,18 @@
 #include <QtCore/QTime>
 #include <QtTest/QTest>
 #include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QDateEdit>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "data/ArquivosValores.h"
+#include "lookups/Consulta.h"
 #include "platform/db/Query.h"
 #include "platform/os/IniFile.h"
 #include "platform/report/Capture.h"
@@ -25,6 +28,8 @@
 #include "surgery/EstatisticaCirurgia.h"
 #include "surgery/ListasCirurgia.h"
 #include "surgery/tests/MarcaCirurgiaFixture.h"
+#include "tests/support/Conduz.h"
+#include "tests/support/QuandoModal.h"
 #include "tests/support/StdString.h"
 
 using tav::test::s;
@@ -166,6 +171,54 @@ TEST_F(EstatisticaCirurgiaTest, ANarrowedProfessionalRangeIsNamedAndAnEmptyPerio
     EXPECT_EQ(s(linha(v, QStringLiteral("Total de Cirurgias Realizadas")).join('|')), "Total de Cirurgias Realizadas|0");
     EXPECT_EQ(s(linha(v, QStringLiteral("Tempo Médio da Realiz. ")).join('|')), "Tempo Médio da Realiz. |00:00");
     EXPECT_FALSE(v.contains(QStringLiteral("Marcações Suspensas")));
+}
+
+// F1 in an insurer edit opens the general lookup's insurers, in a
+// professional edit its professionals; the choice goes into the edit, its
+// list follows, and the report names the narrowed ranges. A cancelled
+// lookup changes nothing.
+TEST_F(EstatisticaCirurgiaTest, F1InTheCodeEditsPicksInsurerAndProfessionalFromTheGeneralLookup)
+{
+    TConsulta consulta;
+    setConsulta(&consulta);
+    ASSERT_TRUE(tav::test::mostraAtiva(filtro.get()));
+    // "Todos" unticked by a click on its box.
+    for (QCheckBox* todos : {filtro->w_TodosConvenios, filtro->w_TodosMedicos})
+        QTest::mouseClick(todos, Qt::LeftButton, {}, QPoint(6, todos->height() / 2));
+    ASSERT_TRUE(filtro->edConvenio1->isEnabled());
+    struct Caso {
+        QLineEdit* edit;
+        QComboBox* lista;
+        const char* coluna;
+        int codigo;
+    } casos[] = {{filtro->edConvenio1, filtro->w_Convenio1, "CONVENIO", 950}, {filtro->edMedico2, filtro->w_Medico2, "A_MEDICOS", 950}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.coluna);
+        ASSERT_TRUE(tav::test::mostraAtiva(filtro.get()));
+        bool visto = false;
+        tav::test::quandoModal<TConsulta>(visto, [&c](TConsulta* g) {
+            EXPECT_TRUE(g->Query1->locate(QLatin1String(c.coluna), {c.codigo}));
+            QTest::mouseClick(g->BitBtn1, Qt::LeftButton);
+        });
+        tav::test::clica(c.edit);
+        tav::test::tecla(Qt::Key_F1);
+        EXPECT_TRUE(visto);
+        EXPECT_EQ(s(c.edit->text()), std::to_string(c.codigo));
+        EXPECT_EQ(c.lista->currentData().toInt(), c.codigo);
+    }
+    ASSERT_TRUE(tav::test::mostraAtiva(filtro.get()));
+    bool visto = false;
+    tav::test::quandoModal<TConsulta>(visto, [](TConsulta* g) { g->reject(); });
+    tav::test::clica(filtro->edConvenio2);
+    tav::test::tecla(Qt::Key_F1);
+    EXPECT_TRUE(visto);
+    EXPECT_EQ(s(filtro->edConvenio2->text()), "950");
+    setConsulta(nullptr);
+
+    const report::TextCapture& c = roda("Estatistica de Marcação Cirurgica-Profissional");
+    EXPECT_TRUE(c.contains(QStringLiteral("de 950-CONVENIO CIRURGICO até 950-CONVENIO CIRURGICO"))) << s(c.toString());
+    EXPECT_TRUE(c.contains(QStringLiteral("de 950-DR. CIRURGIAO até 950-DR. CIRURGIAO")));
+    EXPECT_EQ(s(linha(c, QStringLiteral("Total")).join('|')), "Total|4|1|2|1|0|0|1|0|0");
 }
 
 }  // namespace

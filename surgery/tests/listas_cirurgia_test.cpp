@@ -10,6 +10,7 @@
 #include <QtGui/QColor>
 #include <QtTest/QTest>
 #include <QtWidgets/QButtonGroup>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QDateEdit>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
@@ -18,8 +19,10 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "lookups/Consulta.h"
 #include "platform/db/Query.h"
 #include "platform/report/Capture.h"
 #include "platform/report/Document.h"
@@ -27,6 +30,8 @@
 #include "surgery/FiltroMarcacaoCir.h"
 #include "surgery/ListasCirurgia.h"
 #include "surgery/tests/MarcaCirurgiaFixture.h"
+#include "tests/support/Conduz.h"
+#include "tests/support/QuandoModal.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/StdString.h"
 
@@ -364,6 +369,40 @@ TEST_F(FiltroMapaTest, TheTimeWindowHoldsOnEveryDayAndMarcadoTakesBookingsWithou
     QTest::mouseClick(filtro->BitBtn1, Qt::LeftButton);
     ASSERT_EQ(saidas.size(), 4u);
     EXPECT_EQ(saidas[3].pageCount, 0);
+}
+
+// F1 in a professional code edit opens the general lookup of professionals:
+// the choice goes into the edit and its list follows; a cancelled lookup
+// changes nothing. The map then selects the range chosen.
+TEST_F(FiltroMapaTest, F1InAProfessionalEditPicksFromTheGeneralLookup)
+{
+    TConsulta consulta;
+    setConsulta(&consulta);
+    ASSERT_TRUE(tav::test::mostraAtiva(filtro.get()));
+    bool visto = false;
+    tav::test::quandoModal<TConsulta>(visto, [](TConsulta* g) {
+        EXPECT_TRUE(g->Query1->locate(QStringLiteral("A_MEDICOS"), {1}));
+        QTest::mouseClick(g->BitBtn1, Qt::LeftButton);
+    });
+    tav::test::clica(filtro->edMedico1);
+    tav::test::tecla(Qt::Key_F1);
+    EXPECT_TRUE(visto);
+    EXPECT_EQ(s(filtro->edMedico1->text()), "1");
+    EXPECT_EQ(filtro->w_Medico1->currentData().toInt(), 1);
+
+    // The lookup closed: the dialog is the active window again.
+    ASSERT_TRUE(tav::test::mostraAtiva(filtro.get()));
+    visto = false;
+    tav::test::quandoModal<TConsulta>(visto, [](TConsulta* g) { g->reject(); });
+    tav::test::clica(filtro->edMedico2);
+    tav::test::tecla(Qt::Key_F1);
+    EXPECT_TRUE(visto);
+    EXPECT_EQ(s(filtro->edMedico2->text()), "950");
+    setConsulta(nullptr);
+
+    QTest::mouseClick(filtro->BitBtn1, Qt::LeftButton);
+    ASSERT_EQ(saidas.size(), 1u);
+    EXPECT_TRUE(saidas[0].contains(QStringLiteral("ANA CIRURGIA")));
 }
 
 }  // namespace
