@@ -8,9 +8,11 @@
 #include <memory>
 
 class QComboBox;
+class QLineEdit;
 class QMenu;
 class QPushButton;
 class QTabWidget;
+class QVBoxLayout;
 class TFrImportExcel;
 namespace Ui {
 class TCad_Servicos;
@@ -23,11 +25,14 @@ struct Document;
 }
 
 namespace db {
+class DataSet;
 class DataSource;
 class Query;
 }
 namespace ui {
+class DBEdit;
 class DBGrid;
+class DBRichEdit;
 }
 
 class TCad_Servicos : public QWidget {
@@ -59,6 +64,24 @@ public:
     // "Pactuação Anual" of the year in ListaAno, "Pactuação Semanal" through the date dialog.
     void PactuacaoAnualClick();
     void PactuacaoSemanalClick();
+    // The copy tools: one column of another table ("Importar Portes
+    // Anestesicos de Outras Tabelas"), names and nicknames and the TISS
+    // degree from the page "Manutenção", orientations of the tab
+    // "Orientação"; the origin services of the page's range; the search by
+    // name; the kit lookup of the fields KIT and ORDEMSADT.
+    void ImportaPorteClick();
+    void BotaoAbrirClick();
+    void BotaoCopiaApelidoClick();
+    void bbGrauPartcTissClick();
+    void SpeedButton6Click();
+    void LabeledEdit1Exit();
+    void DBEdit3KeyDown();
+    // Saving and dropping the edit of the service and its register types.
+    void GravarClick();
+    bool eventFilter(QObject* o, QEvent* e) override;
+    void CancelarClick();
+    // The kit lookup (replaced by tests): the kit chosen, 0 when none.
+    std::function<int()> escolheKit;
     // Where a report goes (the preview; replaced by tests).
     std::function<void(const report::Document&)> mostraRelatorio;
 
@@ -68,7 +91,40 @@ public:
     std::function<QString()> escolheArquivo;
 
     db::Query* TabelaHon = nullptr;
-    db::Query* Servicos = nullptr;
+    db::DataSet* Servicos = nullptr;
+    // "Outras Informações": the SUS procedure of the service, its register types.
+    db::Query* Procedimentos = nullptr;
+    db::DataSet* ProcedimentoRegistro = nullptr;
+    db::DataSource* dsProcedimentos = nullptr;
+    db::DataSource* dsRegistro = nullptr;
+    // "Manutenção": the origin services of the range.
+    db::Query* ServicoOrigem = nullptr;
+    QComboBox* TabOrigem = nullptr;
+    QComboBox* TabDestino = nullptr;
+    QLineEdit* w_Grupo1 = nullptr;
+    QLineEdit* w_CodAmb1 = nullptr;
+    QLineEdit* w_Grupo2 = nullptr;
+    QLineEdit* w_CodAmb2 = nullptr;
+    QComboBox* w_TipoProcedimento = nullptr;
+    QPushButton* BotaoAbrir = nullptr;
+    ui::DBGrid* GradeOrigem = nullptr;
+    QPushButton* BotaoCopiaApelido = nullptr;
+    QComboBox* comboGrauPartTiss = nullptr;
+    QPushButton* bbGrauPartcTiss = nullptr;
+    QWidget* TabManutencao = nullptr;
+    // The list page's tools and the service's tabs.
+    QPushButton* ImportaPorte = nullptr;
+    QLineEdit* LabeledEdit1 = nullptr;
+    QTabWidget* PageControl2 = nullptr;
+    ui::DBEdit* DBEditResumo = nullptr;
+    ui::DBEdit* DBEditTipo = nullptr;
+    ui::DBEdit* DBEdit3 = nullptr;
+    ui::DBEdit* DBEdit4 = nullptr;
+    ui::DBRichEdit* DBMemoOrientacao = nullptr;
+    QPushButton* SpeedButton6 = nullptr;
+    ui::DBGrid* GradeRegistro = nullptr;
+    QPushButton* BotaoGravar = nullptr;
+    QPushButton* BotaoCancelar = nullptr;
     db::DataSource* DataSource1 = nullptr;
     QComboBox* w_Tabela = nullptr;
     QTabWidget* PageControl1 = nullptr;
@@ -86,6 +142,10 @@ public:
 
 private:
     void recarregaTabelas();
+    void montaServico(QWidget* pai, QVBoxLayout* lista);
+    void montaManutencao();
+    void mostraEstado();
+    int usuario() const;
     bool m_limpaRegistros = false;
     void mostraPrevia(const sigtap::Previa& p);
 };

@@ -127,8 +127,9 @@ const QList<SigtapLeitura>& sigtapLeituras()
                     "CAST(SUBSTRING(CAST(:C0 AS VARCHAR(10)) FROM 1 FOR 2) AS VARCHAR(2)), "
                     "CAST(SUBSTRING(CAST(:C0 AS VARCHAR(10)) FROM 3 FOR 8) AS VARCHAR(10)), "
                     "CAST(:C1 AS VARCHAR(4)), CAST(:TABELA AS INTEGER)",
-                    "TABELA = :TABELA AND GRUPOSUS || CODIGOAMB = :C0 "
-                    "AND CID10 = :C1")},
+                    // The columns one by one, so that the table's key finds the row.
+                    "TABELA = :TABELA AND GRUPOSUS = CAST(SUBSTRING(CAST(:C0 AS VARCHAR(10)) FROM 1 FOR 2) AS VARCHAR(2)) "
+                    "AND CODIGOAMB = CAST(SUBSTRING(CAST(:C0 AS VARCHAR(10)) FROM 3 FOR 8) AS VARCHAR(10)) AND CID10 = :C1")},
         {{"ImportaGrupo", "tb_grupo.txt", "Grupo - GRUPOSUS"},
          {{1, 2}, {3, 100}, {103, 6}},
          {QStringLiteral("Código"), QStringLiteral("Grupo"), QStringLiteral("Competência")},
@@ -617,6 +618,15 @@ int importaCompatibilidade(db::Transaction& tr, const QList<QStringList>& linhas
     }
     unidade.store();
     return n;
+}
+
+QString nomeTipoRegistro(const QString& codigo)
+{
+    static const char* const nomes[] = {"BPA (CONSOLIDADO)",      "BPA (INDIVIDUALIZADO)", "AIH (PROC. PRINCIPAL)", "AIH (PROC. ESPECIAL)",
+                                        "AIH (PROC. SECUNDARIO)", "APAC (PROC. PRINCIPAL)", "APAC (PROC.SECUNDARIO)"};
+    const QString c = codigo.trimmed();
+    if (c.size() != 2 || c.at(0) != u'0' || c.at(1) < u'1' || c.at(1) > u'7') return QString();
+    return QLatin1String(nomes[c.at(1).unicode() - u'1']);
 }
 
 }  // namespace sigtap

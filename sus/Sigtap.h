@@ -64,6 +64,10 @@ struct Procedimento {
 // Throws Falha with the reason (the field and what it held).
 Procedimento leProcedimento(const QString& linha);
 
+// The name of a register type of a SUS procedure ("01" "BPA (CONSOLIDADO)"
+// ... "07"); empty for any other code.
+QString nomeTipoRegistro(const QString& codigo);
+
 // One relation or auxiliary file and the table it feeds.
 struct Leitor {
     const char* metodo;    // ImportaGrupo ...
