@@ -3,6 +3,7 @@
 #include "authorizations/ControleAutoriza.h"
 #include "authorizations/SolicitaInter.h"
 #include "platform/ui/WindowRegistry.h"
+#include "surgery/MarcacCirurgica.h"
 
 namespace authorizations {
 
@@ -13,6 +14,11 @@ void registerWindows(ui::WindowRegistry& registro)
     registro.add<TSolicitaInter>();
     // The authorisation desk's work list, opened by the main menu.
     registro.add<TControleAutoriza>();
+    // The surgery booking's "Criar Solicitação de Internamento" opens the
+    // request window, which the surgery library cannot reach.
+    marcacir::abreSolicitacaoInternamento() = [](QWidget* dono, const marcacir::PedidoInternamento& pedido) {
+        return SolicitaInter(dono).criaDaMarcacao(pedido);
+    };
 }
 
 }  // namespace authorizations

@@ -14,6 +14,10 @@
 class QComboBox;
 class TBancoImagens;
 
+namespace marcacir {
+struct PedidoInternamento;
+}
+
 namespace Ui {
 class TSolicitaInter;
 }
@@ -42,6 +46,11 @@ public:
     // Reads the requests again, as each opening does (also public for callers
     // that fill the datasets themselves).
     void Abre();
+    // Shows the window on a new admission request of a surgery booking
+    // (SolicitaInterMarcacao.cpp): header and first item, linked to the
+    // booking, stored by one commit; false when nothing was stored (another
+    // station's request for the booking is then shown).
+    bool criaDaMarcacao(const marcacir::PedidoInternamento& pedido);
 
     // The controls of the form, by their names.
     Ui::TSolicitaInter* form() const { return m_ui.get(); }

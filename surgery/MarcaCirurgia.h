@@ -69,6 +69,15 @@ struct Memoria {
 // "Horario já preenchido. Impossivel Transferir" (a move) or "... Remarcar" (a copy).
 QString horarioPreenchido(bool transferencia);
 
+// The admission request (TIPOGUIA "1") one of whose items is linked to the
+// booking; 0 when there is none. With `trava` the booking's row is held first
+// until the transaction ends (-1 when it is gone), so that the request a
+// station stores while holding it is the only one: another station waits
+// for the lock or is refused, and reads the stored request afterwards.
+int solicitacaoDaMarcacao(db::Database* db, db::Transaction* tr, qint64 numero, bool trava = false);
+// "Solicitação já existente para essa marcação".
+QString solicitacaoExistente();
+
 }  // namespace marcacir
 
 class TMarcaCirurgia : public QObject {

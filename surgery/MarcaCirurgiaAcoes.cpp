@@ -43,6 +43,26 @@ QString horarioPreenchido(bool transferencia)
                          : QStringLiteral("Horario já preenchido. Impossivel Remarcar");
 }
 
+int solicitacaoDaMarcacao(db::Database* db, db::Transaction* tr, qint64 numero, bool trava)
+{
+    if (trava) {
+        db::Query m(db, tr);
+        m.setSql(QStringLiteral("SELECT NUMERO FROM MARCACIRURGIA WHERE NUMERO = :NUMERO WITH LOCK"));
+        m.setParam(QStringLiteral("NUMERO"), numero);
+        m.open();
+        if (m.isEmpty()) return -1;
+    }
+    // Read after the lock: a request another station committed before shows here (read committed).
+    db::Query s(db, tr);
+    s.setSql(QStringLiteral("SELECT FIRST 1 S.NUMERO FROM SOLICITAGUIA S JOIN SOLICITAGUIA2 I ON (I.CODIGOCPS2 = S.NUMERO) "
+                            "WHERE S.TIPOGUIA = '1' AND I.MARCACAO = :NUMERO ORDER BY S.NUMERO"));
+    s.setParam(QStringLiteral("NUMERO"), numero);
+    s.open();
+    return s.isEmpty() ? 0 : s.field(0)->asInteger();
+}
+
+QString solicitacaoExistente() { return QStringLiteral("Solicitação já existente para essa marcação"); }
+
 }  // namespace marcacir
 
 marcacir::Memoria TMarcaCirurgia::memoriza(bool comHora) const

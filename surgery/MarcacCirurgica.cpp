@@ -159,6 +159,9 @@ TMarcacCirurgica::~TMarcacCirurgica()
 {
     // The datasets go after the controls: nothing of the window hears them go.
     for (db::DataSource* s : {DataSource, m_dsMatMed, m_dsMapa, m_dsProfissionais}) s->disconnect(this);
+    // Nor its controls: the edit with the focus is left as the window goes,
+    // and its exit step must not run on a window half gone.
+    for (QWidget* w : findChildren<QWidget*>()) w->disconnect(this);
     delete m_reg;
     m_reg = nullptr;
 }

@@ -7,6 +7,7 @@
 #include <QtCore/QDate>
 #include <QtCore/QSet>
 #include <QtCore/QString>
+#include <QtCore/QVariant>
 #include <QtWidgets/QWidget>
 #include <functional>
 #include <memory>
@@ -36,6 +37,29 @@ class DataSource;
 class Query;
 class Transaction;
 }  // namespace db
+
+namespace marcacir {
+
+// What "Criar Solicitação de Internamento" hands the request window: the new
+// admission request's header and its first item, from the booking.
+struct PedidoInternamento {
+    QVariant convenio;      // the booking's insurer
+    qint64 codigopac = 0;   // 0 for a patient not registered
+    QVariant medresp;       // the surgeon's council number, as a whole number
+    QString cid;            // the booking's diagnosis
+    QString codigoamb;      // the booking's procedure
+    qint64 marcacao = 0;    // the booking's number
+    QDate data;             // the booking's day
+    QVariant codigocps;     // the booking's attendance; null without one
+};
+// Opens the request window on a new admission request filled from the
+// booking and stores its header and first item; false when nothing was
+// stored. The authorisation requests set it at start: their window is
+// beyond the reach of this library.
+using AbreSolicitacao = std::function<bool(QWidget* dono, const PedidoInternamento& pedido)>;
+AbreSolicitacao& abreSolicitacaoInternamento();
+
+}  // namespace marcacir
 
 class TMarcacCirurgica : public QWidget {
     Q_OBJECT
@@ -87,6 +111,12 @@ public:
     void SpeedButton9Click();
     void SpeedButton10Click();
     void ExibirSolicitacaoautorizacao1Click();
+    // "Criar Solicitação de Internamento": an admission request for the booking.
+    void w_solicitaClick();
+    // "Alterar Cadastro do Paciente" (the booking's patient, in edit; this
+    // window closes) and "Incluir Ficha do Paciente" (a new patient).
+    void IrparaoCadastrodoPaciente1Click();
+    void IncluirFichadoPaciente1Click();
     // "Imprimir Agenda do Profissional" / "por Procedimento" of the day shown.
     void SpeedButton6Click();
     void SpeedButton15Click();
@@ -122,6 +152,9 @@ public:
     QAction* NoCompareceu1 = nullptr;
     QAction* Registrarsomentenamarcao1 = nullptr;
     QAction* ExibirSolicitacaoautorizacao1 = nullptr;
+    QAction* w_solicita = nullptr;
+    QAction* IrparaoCadastrodoPaciente1 = nullptr;
+    QAction* IncluirFichadoPaciente1 = nullptr;
     TRelMarcacaoCir* MapaProfissional = nullptr;
     TRelMarcacaoCir2* MapaProcedimento = nullptr;
     TListaOpmeAutorizados* ListaOpme = nullptr;

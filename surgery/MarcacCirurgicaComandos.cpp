@@ -21,6 +21,7 @@
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QScrollArea>
@@ -31,6 +32,7 @@
 
 #include "core/Formatacao.h"
 #include "data/Acessos.h"
+#include "data/DadosPacientes.h"
 #include "data/Dados.h"
 #include "data/Arquivos.h"
 #include "data/DadosEmpresa.h"
@@ -44,6 +46,7 @@
 #include "platform/ui/DBControls.h"
 #include "platform/ui/ErrorHandler.h"
 #include "platform/ui/Messages.h"
+#include "patients/Cad_Pacientes.h"
 #include "surgery/LembreteCirurgia.h"
 #include "surgery/ListaOpmeAutorizados.h"
 #include "surgery/ListasCirurgia.h"
@@ -187,11 +190,18 @@ void TMarcacCirurgica::montaComandos()
         connect(a, &QAction::triggered, this, ui::guarded(f));
         return a;
     };
+    IrparaoCadastrodoPaciente1 =
+        acao("IrparaoCadastrodoPaciente1", QStringLiteral("Alterar Cadastro do Paciente"), [this] { IrparaoCadastrodoPaciente1Click(); });
+    menu->setDefaultAction(IrparaoCadastrodoPaciente1);
+    IncluirFichadoPaciente1 =
+        acao("IncluirFichadoPaciente1", QStringLiteral("Incluir Ficha do Paciente"), [this] { IncluirFichadoPaciente1Click(); });
+    menu->addSeparator();
     LimparDadosdaMarcao1 = acao("LimparDadosdaMarcao1", QStringLiteral("&Limpar Dados da Marcação"), [this] { LimparDadosdaMarcao1Click(); });
     NoCompareceu1 = acao("NoCompareceu1", QStringLiteral("&Não Compareceu"), [this] { NoCompareceu1Click(); });
     Registrarsomentenamarcao1 =
         acao("Registrarsomentenamarcao1", QStringLiteral("Registrar somente na marcação"), [this] { Registrarsomentenamarcao1Click(); });
     menu->addSeparator();
+    w_solicita = acao("w_solicita", QStringLiteral("Criar Solicitação de Internamento"), [this] { w_solicitaClick(); });
     ExibirSolicitacaoautorizacao1 = acao("ExibirSolicitacaoautorizacao1", QStringLiteral("Exibir Solicitação / autorização"),
                                          [this] { ExibirSolicitacaoautorizacao1Click(); });
     ExibirSolicitacaoautorizacao1->setCheckable(true);
@@ -294,6 +304,109 @@ void TMarcacCirurgica::ExibirSolicitacaoautorizacao1Click()
     // The request number column ("Nº Sol/Aut"); the patient's name stays.
     const bool mostra = ExibirSolicitacaoautorizacao1->isChecked();
     m_ui->DBGrid1->setColumnHidden(10, !mostra);
+}
+
+// ---- the admission request and the patient register
+
+namespace marcacir {
+
+AbreSolicitacao& abreSolicitacaoInternamento()
+{
+    static AbreSolicitacao abre;
+    return abre;
+}
+
+}  // namespace marcacir
+
+void TMarcacCirurgica::w_solicitaClick()
+{
+    db::DataSet* ds = registro().MarcaCir;
+    if (!ds->active() || ds->isEmpty()) return;
+    // The request links to the booking's number: a booking being typed is saved first.
+    if (ds->state() == db::State::Edit || ds->state() == db::State::Insert) ActGravarExecute();
+    const auto campo = [ds](const char* c) { return ds->fieldByName(QLatin1String(c)); };
+    const qint64 numero = qRound64(campo("NUMERO")->asFloat());
+    if (marcacir::solicitacaoDaMarcacao(SGBD()->Fatura, SGBD()->TransFatura, numero) > 0) {
+        ui::warning(marcacir::solicitacaoExistente());
+        return;
+    }
+    if (ui::showMessage(ui::MsgKind::Information, QStringLiteral("Deseja realmente criar uma solicitação de Internamento para esse paciente"),
+                        ui::Buttons::YesNo) != ui::Answer::Yes)
+        return;
+    marcacir::PedidoInternamento p;
+    p.codigoamb = campo("CODIGOAMB")->asString().trimmed();
+    if (p.codigoamb.isEmpty()) {
+        ui::error(QStringLiteral("Impossível Criar Solicitação sem Procedimento selecionado na marcação"));
+        return;
+    }
+    p.convenio = campo("CONVENIO")->isNull() ? QVariant() : QVariant(campo("CONVENIO")->asInteger());
+    p.codigopac = campo("CODIGOPAC")->isNull() ? 0 : qRound64(campo("CODIGOPAC")->asFloat());
+    p.cid = campo("CID")->asString().trimmed();
+    p.marcacao = numero;
+    p.data = campo("DATA")->asDate();
+    p.codigocps = campo("CODIGOCPS")->isNull() || campo("CODIGOCPS")->asInteger() == 0 ? QVariant() : QVariant(campo("CODIGOCPS")->asInteger());
+    // The request names its physician by council number, as the request window's list of requesters does.
+    db::Query med(SGBD()->Fatura, SGBD()->TransFatura);
+    med.setSql(QStringLiteral("SELECT A_CREMEB FROM MEDICOS WHERE A_MEDICOS = :M"));
+    med.setParam(QStringLiteral("M"), campo("A_MEDICOS")->value());
+    med.open();
+    bool numerico = false;
+    const int crm = med.isEmpty() ? 0 : med.field(0)->asString().trimmed().toInt(&numerico);
+    if (numerico && crm > 0) p.medresp = crm;
+    // What the request cannot be stored without, told before the window opens.
+    QStringList faltam;
+    if (p.convenio.isNull() || p.convenio.toInt() == 0) faltam << QStringLiteral("o Convênio da marcação");
+    if (p.cid.isEmpty()) faltam << QStringLiteral("o CID da marcação");
+    if (p.medresp.isNull()) faltam << QStringLiteral("o Nº do Conselho (numérico) no cadastro do Profissional");
+    if (!faltam.isEmpty()) {
+        ui::error(QStringLiteral("Impossível Criar Solicitação sem ") + faltam.join(QStringLiteral(", ")) + QLatin1Char('.'));
+        return;
+    }
+    const marcacir::AbreSolicitacao& abre = marcacir::abreSolicitacaoInternamento();
+    if (!abre) {
+        ui::warning(QStringLiteral("Solicitação de Internamento não disponível nesta instalação."));
+        return;
+    }
+    if (!abre(this, p)) return;
+    // The day again, on the booking, now showing its request.
+    registro().abreDia(medicoEscolhido(), m_ui->w_Data->selectedDate());
+    ds->locate(QStringLiteral("NUMERO"), {numero});
+}
+
+void TMarcacCirurgica::IrparaoCadastrodoPaciente1Click()
+{
+    db::DataSet* ds = registro().MarcaCir;
+    const qint64 codigo = ds->active() && !ds->isEmpty() && !ds->fieldByName(QStringLiteral("CODIGOPAC"))->isNull()
+                              ? qRound64(ds->fieldByName(QStringLiteral("CODIGOPAC"))->asFloat())
+                              : 0;
+    if (codigo == 0) {
+        ui::error(QStringLiteral("Registro sem Codigo do Paciente"));
+        return;
+    }
+    // This window closes: what is being typed in the booking is saved first, never dropped.
+    if (ds->state() == db::State::Edit || ds->state() == db::State::Insert) ActGravarExecute();
+    ChecaAcessoPrograma(QStringLiteral("Pacientes"), 0, 0, 0, QStringLiteral("F"));
+    TCad_Pacientes* cad = AbreCadPacientes(QStringLiteral("MarcacCirurgica"));
+    if (!cad) return;
+    Dados()->FixaPaciente(QString::number(codigo));
+    cad->w_Voltar->setText(QStringLiteral("MarcacCirurgica"));
+    cad->Alterar->click();
+    if (auto* moldura = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        moldura->close();
+    else
+        close();
+}
+
+void TMarcacCirurgica::IncluirFichadoPaciente1Click()
+{
+    // A patient record being typed in the register gives way to the new one.
+    if (Cad_Pacientes()) {
+        db::DataSet* pac = DadosPacientes()->Paciente;
+        if (pac && (pac->state() == db::State::Edit || pac->state() == db::State::Insert)) pac->cancel();
+    }
+    TCad_Pacientes* cad = AbreCadPacientes(QStringLiteral("MARCACCIRURGICA"));
+    if (!cad) return;
+    cad->Incluir->click();
 }
 
 // ---- the reminder

@@ -11,12 +11,16 @@
 #include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QCalendarWidget>
 #include <QtWidgets/QDateEdit>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabWidget>
 #include <memory>
 #include <vector>
 
+#include "data/DadosPacientes.h"
+#include "patients/Cad_Pacientes.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
@@ -414,6 +418,47 @@ TEST_F(ComandosMarcacaoTest, TheWindowWithItsCommandsFitsTheScreenAndEveryContro
     TFiltroMarcacaoCir filtro;
     EXPECT_EQ(s(tav::test::foraDaTela(&filtro)), "");
     EXPECT_EQ(s(tav::test::controlesSemAcao(&filtro).join('\n')), "");
+}
+
+// The patient register from the grid menu: "Alterar Cadastro do Paciente"
+// (the default entry) opens the booking's patient in edit and closes the
+// booking window; without a patient code it is refused. "Incluir Ficha do
+// Paciente" drops what the register was typing and starts a new patient.
+TEST_F(ComandosMarcacaoTest, ThePatientRegisterFromTheGridMenu)
+{
+    abre();
+    EXPECT_EQ(janela->MenuGrade->defaultAction(), janela->IrparaoCadastrodoPaciente1);
+    clicaLinha(98002);
+    {
+        ScriptedMessages m;
+        m.expect(ui::MsgKind::Error, QStringLiteral("Registro sem Codigo do Paciente"));
+        janela->IrparaoCadastrodoPaciente1->trigger();
+    }
+    EXPECT_TRUE(janela->isVisible());
+
+    clicaLinha(98001);
+    ScriptedMessages geral;
+    geral.allowAny();
+    janela->IrparaoCadastrodoPaciente1->trigger();
+    tav::test::processa();
+    TCad_Pacientes* cadastro = Cad_Pacientes();
+    ASSERT_NE(cadastro, nullptr);
+    db::DataSet* paciente = DadosPacientes()->Paciente;
+    EXPECT_EQ(paciente->state(), db::State::Edit);
+    EXPECT_EQ(paciente->fieldByName(QStringLiteral("CODIGOPAC"))->asInteger(), 9501);
+    EXPECT_EQ(s(cadastro->w_Voltar->text()), "MarcacCirurgica");
+    EXPECT_FALSE(janela->isVisible());
+
+    // A new patient: the pending edit goes, the register appends one.
+    ASSERT_TRUE(tav::test::mostraAtiva(janela.get()));
+    paciente->fieldByName(QStringLiteral("A_NOME"))->setValue(QStringLiteral("NOME DIGITADO"));
+    janela->IncluirFichadoPaciente1->trigger();
+    tav::test::processa();
+    EXPECT_EQ(paciente->state(), db::State::Insert);
+    EXPECT_EQ(s(cadastro->w_Voltar->text()), "MARCACCIRURGICA");
+    paciente->cancel();
+    EXPECT_EQ(s(valorGravado("SELECT A_NOME FROM PACIENTE WHERE CODIGOPAC = 9501").toString()), "ANA CIRURGIA");
+    delete cadastro;
 }
 
 }  // namespace
