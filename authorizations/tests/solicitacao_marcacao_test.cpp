@@ -58,19 +58,7 @@ protected:
         marcacir::abreSolicitacaoInternamento() = nullptr;
         MarcaCirurgiaFixture::TearDown();
     }
-    void abre()
-    {
-        janela = std::make_unique<TMarcacCirurgica>();
-        janela->setProperty("programa", QString::fromUtf8(marcacir::Programa));
-        ASSERT_TRUE(tav::test::mostraAtiva(janela.get()));
-        QLineEdit* codigo = janela->findChild<QLineEdit*>(QStringLiteral("w_Codigo"));
-        tav::test::clica(codigo);
-        QTest::keyClick(codigo, Qt::Key_A, Qt::ControlModifier);
-        tav::test::digita(codigo, QStringLiteral("950"));
-        tav::test::tecla(Qt::Key_Tab);
-        janela->findChild<QCalendarWidget*>(QStringLiteral("w_Data"))->setSelectedDate(diaCirurgia);
-        tav::test::processa();
-    }
+    void abre() { abreJanela(janela); }
     // A right click on the booking's patient cell and "Criar Solicitação de Internamento" in the menu.
     void criaPeloMenu(int numero)
     {

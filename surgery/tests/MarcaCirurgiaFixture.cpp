@@ -1,6 +1,9 @@
 #include "surgery/tests/MarcaCirurgiaFixture.h"
 
 #include <QtCore/QString>
+#include <QtTest/QTest>
+#include <QtWidgets/QCalendarWidget>
+#include <QtWidgets/QLineEdit>
 
 #include "data/Acessos.h"
 #include "data/Sessao.h"
@@ -8,6 +11,8 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/Error.h"
 #include "platform/db/Field.h"
+#include "surgery/MarcacCirurgica.h"
+#include "tests/support/Conduz.h"
 #include "tests/support/StdString.h"
 
 void MarcaCirurgiaFixture::SetUp()
@@ -95,4 +100,18 @@ void MarcaCirurgiaFixture::grava()
     } catch (const db::Error& e) {
         ADD_FAILURE() << e.what();
     }
+}
+
+void MarcaCirurgiaFixture::abreJanela(std::unique_ptr<TMarcacCirurgica>& janela)
+{
+    janela = std::make_unique<TMarcacCirurgica>();
+    janela->setProperty("programa", QString::fromUtf8(marcacir::Programa));
+    ASSERT_TRUE(tav::test::mostraAtiva(janela.get()));
+    QLineEdit* codigo = janela->findChild<QLineEdit*>(QStringLiteral("w_Codigo"));
+    tav::test::clica(codigo);
+    QTest::keyClick(codigo, Qt::Key_A, Qt::ControlModifier);
+    tav::test::digita(codigo, QStringLiteral("950"));
+    tav::test::tecla(Qt::Key_Tab);
+    janela->findChild<QCalendarWidget*>(QStringLiteral("w_Data"))->setSelectedDate(diaCirurgia);
+    tav::test::processa();
 }

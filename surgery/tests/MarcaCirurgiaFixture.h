@@ -15,6 +15,8 @@
 #include "platform/db/Database.h"
 #include "surgery/MarcaCirurgia.h"
 
+class TMarcacCirurgica;
+
 class MarcaCirurgiaFixture : public AtendimentoFixture {
 protected:
     void SetUp() override;
@@ -31,6 +33,9 @@ protected:
     QVariant campo(const char* nome) const;
     // Saves the booking; fails the test on a refusal.
     void grava();
+    // The booking window, shown and active, on the surgeon's day: his code
+    // typed into its code edit, the day chosen in the calendar.
+    void abreJanela(std::unique_ptr<TMarcacCirurgica>& janela);
 
     const QDate diaCirurgia = QDate(2031, 3, 10);
     std::unique_ptr<db::Transaction> trans;

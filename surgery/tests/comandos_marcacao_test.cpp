@@ -78,19 +78,7 @@ protected:
             .toString();
     }
     // The window on the surgeon's day.
-    void abre()
-    {
-        janela = std::make_unique<TMarcacCirurgica>();
-        janela->setProperty("programa", QString::fromUtf8(marcacir::Programa));
-        ASSERT_TRUE(tav::test::mostraAtiva(janela.get()));
-        QLineEdit* codigo = janela->findChild<QLineEdit*>(QStringLiteral("w_Codigo"));
-        tav::test::clica(codigo);
-        QTest::keyClick(codigo, Qt::Key_A, Qt::ControlModifier);
-        tav::test::digita(codigo, QStringLiteral("950"));
-        tav::test::tecla(Qt::Key_Tab);
-        janela->findChild<QCalendarWidget*>(QStringLiteral("w_Data"))->setSelectedDate(diaCirurgia);
-        tav::test::processa();
-    }
+    void abre() { abreJanela(janela); }
     db::DataSet& dia() const { return *janela->registro().MarcaCir; }
     // Clicks the patient's cell of the booking in the bookings grid.
     void clicaLinha(int numero)
