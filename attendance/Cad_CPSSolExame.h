@@ -13,6 +13,18 @@ namespace solexamecps {
 void Liga(TCad_CPS* janela);
 // Prints the sheet for the kind letter ("" for every kind).
 void ImprimeSolExame(TCad_CPS* janela, const QString& tipo);
+// The installation's layout of the sheet (ModeloSolicitacaoExame): "1" and
+// "2" its own sheets, anything else the default one.
+QString ModeloSolicitacao();
+// "E&xame Selecionado": the sheet of the attendance's lines of the selected procedure's code.
+void ImprimeExameSelecionado(TCad_CPS* janela);
+// "Solicitação Exame/Procedimento": the public system's request, or the
+// municipal diagnosis-authorisation report where LaudoDiagnoseMunicipal is on.
+void ImprimeSolicitacaoProcedimento(TCad_CPS* janela);
+// The screening requisitions by name: "Citopatologico" (the pair, women
+// only), "Mamografia", "ExameCitopatologico", "Histopatologico" (front and
+// back), "ResultadoMamo".
+void ImprimeRequisicao(TCad_CPS* janela, const QString& qual);
 // The professionals' codes typed ("1, 2"): empty for "Todos" or anything
 // that is not a list of whole numbers.
 QList<int> CodigosMedicos(const QString& texto);

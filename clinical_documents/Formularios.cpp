@@ -28,6 +28,7 @@
 #include "clinical_documents/xEstatisticaPelvora.h"
 #include "clinical_documents/xFicha_CPSMed_TUPAa.h"
 #include "clinical_documents/xFicha_SOLEXAME.h"
+#include "clinical_documents/xFicha_SOLEXAME1.h"
 #include "clinical_documents/xImagemLaudo.h"
 #include "clinical_documents/xImpLaudoFoto.h"
 #include "clinical_documents/xFicha_CPSKz.h"
@@ -384,6 +385,19 @@ void registerForms(report::FormRegistry& registro)
         formCdAtual(k);
         TFicha_SOLEXAME f;
         f.Filtra(k.value(QStringLiteral("CODIGOCPS")).toInt(), QString());
+        return f.Documento();
+    });
+    // The installation's own sheets, every kind of the attendance.
+    registro.add(QStringLiteral("Ficha_SOLEXAME1"), [](const QVariantMap& k) {
+        formCdAtual(k);
+        TFicha_SOLEXAME1 f;
+        f.PorTipo(k.value(QStringLiteral("CODIGOCPS")).toInt(), QString());
+        return f.Documento();
+    });
+    registro.add(QStringLiteral("Ficha_SOLEXAME2"), [](const QVariantMap& k) {
+        formCdAtual(k);
+        TFicha_SOLEXAME2 f;
+        f.PorTipo(k.value(QStringLiteral("CODIGOCPS")).toInt(), QString());
         return f.Documento();
     });
     // The AIH request report in its four layouts, the procedure shown.

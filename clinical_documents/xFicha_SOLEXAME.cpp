@@ -123,6 +123,18 @@ QString TextoEntrega(const QString& entregaExameHorario, bool empresaTipo3, bool
     return texto;
 }
 
+QStringList Orientacoes()
+{
+    return {QStringLiteral("Horário de atendimento: De segunda a sexta-feira das 06:30h às 12:00h e das 14:00 às 17:00h."),
+            QStringLiteral("Horário de entrega de amostras (fezes e urina): De segunda a sexta-feira 06:30h às 09:00h. Horário de entrega de "
+                           "resultados: De segunda a sexta-feira das 10:00h às 11:30h e das 14:00h às 16:30h."),
+            QStringLiteral("ATENÇÃO: Embora seja rara, a ocorrência de hematomas ou flebites no local da coleta pode acontecer. Os mesmos não "
+                           "possuem maiores consequências, e podem ser tratados com o uso de compressas de gelo no local da punção."),
+            QStringLiteral("Caso haja aumentos dos sintomas, procure um médico."),
+            QStringLiteral("Os resultados apenas serão entregues mediante comprovante, documento de identidade ou carteira de habilitação com foto."),
+            QStringLiteral("Não será permitida a entrega dos resultados sem a documentação necessária ou para menores de 18 anos.")};
+}
+
 int FonteEntrega(const QString& texto)
 {
     if (texto.size() < 100) return 8;
@@ -177,9 +189,14 @@ report::Document TFicha_SOLEXAME::Documento()
         solexameLe(QStringLiteral("SELECT FROMCONVENIO FROM CONVENIO WHERE CONVENIO = :C"), {{QStringLiteral("C"), regra::inteiro(c1, "CONVENIO")}},
                    "FROMCONVENIO")
             .toInt();
-    const bool comValores = !tipo3 && fromConvenio != 10;
+    // The installation's own layouts carry neither values nor films.
+    const int modelo = m_modelo;
+    const bool comValores = modelo == 0 && !tipo3 && fromConvenio != 10;
     const bool variaveis = LeParametro(QStringLiteral("imprimiVarnaSolExa")) == QLatin1String("S");
-    const bool semProfissional = LeParametro(QStringLiteral("NaoExibirProfFichaSolExame")) == QLatin1String("S");
+    NaoExibirProfnoProc = LeParametro(QStringLiteral("NaoExibirProfFichaSolExame")) == QLatin1String("S");
+    const bool semProfissional = NaoExibirProfnoProc;
+    const QString identificador = modelo == 0 ? QStringLiteral("TFicha_SOLEXAME") : QStringLiteral("TFicha_SOLEXAME%1").arg(modelo);
+    Linha = 0;
     const bool autorizacao = LeParametro(QStringLiteral("RodapeAutorizacao")) == QLatin1String("S");
     const bool semHora = LeParametro(QStringLiteral("RelSolExamesSemHora")) == QLatin1String("S");
     const bool atualizaLab = LeParametro(QStringLiteral("AtualizaProcLaboratorio")) == QLatin1String("S") && m_tipo == QLatin1String("E");
@@ -323,17 +340,24 @@ report::Document TFicha_SOLEXAME::Documento()
     };
     QStringList rotulosVar(9);
     coluna(0, 9, [&contador] { return QString::number(contador); });
-    coluna(10, 20, [this, tipo3, fromConvenio] {
-        return solexame::CodigoItem(solexameCampo(CPS, "CODIGOAMB").trimmed(), solexameCampo(CPS, "GRUPOSUS").trimmed(), tipo3, fromConvenio);
-    });
-    coluna(30, wNome - 10, [this, semProfissional, tipoPla] {
-        QString nome = solexameCampo(CPS, "A_NOME").trimmed();
+    // The installation's layouts print group and code as stored.
+    const auto codigoDe = [tipo3, fromConvenio, modelo](db::Query* q) {
+        const QString amb = solexameCampo(q, "CODIGOAMB").trimmed(), grupo = solexameCampo(q, "GRUPOSUS").trimmed();
+        return modelo > 0 ? grupo + amb : solexame::CodigoItem(amb, grupo, tipo3, fromConvenio);
+    };
+    const auto nomeDe = [semProfissional](db::Query* q) {
+        QString nome = solexameCampo(q, "A_NOME").trimmed();
         if (!semProfissional) {
             const QString medico = solexameLe(QStringLiteral("SELECT A_NOME FROM MEDICOS WHERE A_MEDICOS = :M"),
-                                              {{QStringLiteral("M"), solexameCampo(CPS, "A_MEDICOS").toInt()}}, "A_NOME");
+                                              {{QStringLiteral("M"), solexameCampo(q, "A_MEDICOS").toInt()}}, "A_NOME");
             if (!medico.isEmpty()) nome += QStringLiteral(", ") + medico;
         }
-        if (tipoPla == 3 || tipoPla == 7) nome = solexameCampo(CPS, "DATA_HORA", "dd/MM/yy HH:mm") + QLatin1Char(' ') + nome;
+        return nome;
+    };
+    coluna(10, 20, [this, codigoDe] { return codigoDe(CPS); });
+    coluna(30, wNome - 10, [this, nomeDe, tipoPla, modelo] {
+        QString nome = nomeDe(CPS);
+        if (modelo == 0 && (tipoPla == 3 || tipoPla == 7)) nome = solexameCampo(CPS, "DATA_HORA", "dd/MM/yy HH:mm") + QLatin1Char(' ') + nome;
         return nome;
     });
     if (ColunaQuantidade) coluna(xQt, 10, [this] { return solexameCampo(CPS, "QUANTIDADE"); }, Align::Right);
@@ -359,6 +383,8 @@ report::Document TFicha_SOLEXAME::Documento()
     linha.beforePrint = [&, variaveis, atualizaLab, codigoCps, alturaLinha, res = &resultados](Band& b) {
         ++contador;
         const solexame::Variaveis v = solexame::VariaveisItem(solexameCampo(CPS, "CODIGOAMB").trimmed(), variaveis);
+        // A line with result boxes takes their room as well.
+        Linha += v.altura;
         b.height = alturaLinha;
         res->height = std::max(0.0, solexameMm(v.altura) - alturaLinha);
         rotulosVar = v.rotulos;
@@ -376,6 +402,38 @@ report::Document TFicha_SOLEXAME::Documento()
         }
         return true;
     };
+    if (modelo > 0) {
+        // With no item of the kind the sheet still shows its first, empty line.
+        // The band always prints (its items follow it): it has height only without items.
+        Band& vazia = r.addBand(BandType::Detail, 0);
+        Item& um = vazia.addLabel(0, 0.3, 9, 4, QStringLiteral("1"), f);
+        vazia.beforePrint = [this, &um](Band& b) {
+            const bool semItens = CPS->isEmpty();
+            um.visible = semItens;
+            b.height = semItens ? solexameMm(300) : 0;
+            if (semItens) Linha = 18;
+            return true;
+        };
+        // The item area keeps one height, so the protocol starts at the same
+        // place on every sheet.
+        Band& enchimento = r.addSubDetailFooter(linha, 0);
+        enchimento.beforePrint = [this](Band& b) {
+            b.height = solexameMm(std::max(0, 300 - Linha));
+            return true;
+        };
+    }
+    int contador2 = 0;
+    if (m_segundaLista && !ExameSelecionado) {
+        // The second list of the same items: number, code and name.
+        Band& segunda = r.addSubDetail(alturaLinha, m_segundaLista);
+        segunda.addExpression(0, 0.3, 9, 4, [&contador2] { return QString::number(contador2); }).font = f;
+        segunda.addExpression(10, 0.3, 20, 4, [this, codigoDe] { return codigoDe(m_segundaLista); }).font = f;
+        segunda.addExpression(30, 0.3, L - 30, 4, [this, nomeDe] { return nomeDe(m_segundaLista); }).font = f;
+        segunda.beforePrint = [&contador2](Band&) {
+            ++contador2;
+            return true;
+        };
+    }
 
     // ---- the protocol at the foot of the page
     Band& prot = r.addBand(BandType::Summary, solexameMm(autorizacao ? 213 : 124));
@@ -392,9 +450,27 @@ report::Document TFicha_SOLEXAME::Documento()
     if (!tipo3) prot.addLabel(52, 15, 60, 4, QStringLiteral("Entrega: ") + solexameCps("DATAENTREGA", "dd/MM/yyyy"), f);
     if (!tipo3) prot.addLabel(114, 15, L - 114, 4, QStringLiteral("Procedencia:"), f);
     prot.addLabel(0, 19.5, L, 4, QStringLiteral("Paciente: ") + solexameCps("CODIGOPAC") + QLatin1Char(' ') + solexamePac("A_NOME"), f);
-    prot.addLabel(0, 24, 20, 4, QStringLiteral("ATENÇÃO"), n);
-    prot.addMemo(20, 24, L - 20, 8, entrega).font = Font(QStringLiteral("Arial"), solexame::FonteEntrega(entrega));
-    if (autorizacao) {
+    const double liquido =
+        modelo == 1 ? solexameLe(QStringLiteral("select liquido from cps1 where codigocps = :codigocps"), {{QStringLiteral("codigocps"), codigoCps}}, "LIQUIDO")
+                          .toDouble()
+                    : 0;
+    if (modelo == 1)
+        prot.addLabel(L - 60, 15, 60, 4, QStringLiteral("Total: ") + solexameBr().toString(liquido, 'f', 2), f).align =
+            Align::Right;
+    if (modelo == 2) {
+        // The laboratory's fixed guidance instead of the delivery text.
+        prot.autoStretch = true;
+        const Font g(QStringLiteral("Arial"), 7);
+        double yg = 24;
+        for (const QString& t : solexame::Orientacoes()) {
+            prot.addMemo(0, yg, L, 3.5, t).font = g;
+            yg += 3.7;
+        }
+    } else {
+        prot.addLabel(0, 24, 20, 4, QStringLiteral("ATENÇÃO"), n);
+        prot.addMemo(20, 24, L - 20, 8, entrega).font = Font(QStringLiteral("Arial"), solexame::FonteEntrega(entrega));
+    }
+    if (autorizacao && modelo != 2) {
         const Font a(QStringLiteral("Arial"), 7);
         prot.addShape(0, 33, L, 22, ShapeType::Rectangle);
         prot.addMemo(1, 34, L - 2, 4, QStringLiteral("O limite máximo para entrega dos exames é de 90 dias. Após este prazo, os exames não estarão mais disponiveis no sistema"))
@@ -419,12 +495,17 @@ report::Document TFicha_SOLEXAME::Documento()
     const Font pequena(QStringLiteral("Arial"), 6);
     rodape.addSystemData(0, 0.5, 40, 3.5, SystemData::Date, QStringLiteral("'Data: 'dd/MM/yyyy")).font = pequena;
     rodape.addSystemData(42, 0.5, 30, 3.5, SystemData::Time, QStringLiteral("'Horário: 'hh:mm")).font = pequena;
-    rodape.addLabel(74, 0.5, 40, 3.5, QStringLiteral("TFicha_SOLEXAME"), Font(QStringLiteral("Arial"), 5));
+    rodape.addLabel(74, 0.5, 40, 3.5, identificador, Font(QStringLiteral("Arial"), 5));
     rodape.addSystemData(L - 30, 0.5, 30, 3.5, SystemData::PageNumber, QStringLiteral("Página: %1")).setFont(pequena).setAlign(Align::Right);
 
     CPS->close();
     CPS->open();
+    if (m_segundaLista) {
+        m_segundaLista->close();
+        m_segundaLista->open();
+    }
     report::Document doc = r.layout();
     CPS->close();
+    if (m_segundaLista) m_segundaLista->close();
     return doc;
 }

@@ -34,6 +34,8 @@ Variaveis VariaveisItem(const QString& codigoAmb, bool imprimeVariaveis);
 // The delivery text of the protocol by the settings, in the order the
 // sheet applies them.
 QString TextoEntrega(const QString& entregaExameHorario, bool empresaTipo3, bool rodapeAutorizacao, bool semHora);
+// The laboratory's guidance printed in TFicha_SOLEXAME2's protocol.
+QStringList Orientacoes();
 // Points of the delivery text: 8 below 100 characters, 7 up to 230, 6 above.
 int FonteEntrega(const QString& texto);
 // The code column: group and code for the public system (FROMCONVENIO 10)
@@ -58,8 +60,22 @@ public:
     bool ColunaFilme = true;
     bool TituloTipoExame = true;
 
+    // Set from the company parameter NaoExibirProfFichaSolExame at each run:
+    // the item lines then leave out their professional.
+    bool NaoExibirProfnoProc = false;
+    // The installation's own sheets: a print of the attendance's selected
+    // procedure line, which has no second list of the items.
+    bool ExameSelecionado = false;
+    // Running height, in form units, of the item lines printed so far.
+    int Linha = 0;
+
     report::Document Documento();
 
-private:
+protected:
+    // 0 the default sheet; 1 and 2 the installation's own layouts
+    // (TFicha_SOLEXAME1, TFicha_SOLEXAME2), chosen by ModeloSolicitacaoExame.
+    int m_modelo = 0;
+    // The second list of TFicha_SOLEXAME2 (the same items, shorter).
+    db::Query* m_segundaLista = nullptr;
     QString m_tipo;
 };

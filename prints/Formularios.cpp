@@ -2,6 +2,7 @@
 
 #include <QtCore/QStringList>
 #include <QtCore/QVariantMap>
+#include <type_traits>
 
 #include "data/Arquivos.h"
 #include "platform/db/DataSet.h"
@@ -22,6 +23,23 @@
 #include "prints/Pulseiras.h"
 #include "prints/RascunhoAIH.h"
 #include "prints/ReciboParticular.h"
+#include "prints/RequisicoesSUS.h"
+#include "prints/SolicitacaoExameProced.h"
+
+namespace {
+
+// A requisition filled for the attendance's patient, with its back page.
+template <class Frente, class Verso>
+report::Document formulariosRequisicao()
+{
+    Frente f;
+    f.Preenche(false);
+    report::Document d = f.Documento();
+    if constexpr (!std::is_void_v<Verso>) d.append(Verso().Documento());
+    return d;
+}
+
+}  // namespace
 
 namespace prints {
 
@@ -214,6 +232,34 @@ void registerForms(report::FormRegistry& registro)
     poe("EtiquetaExameModelo2_5cm", static_cast<TEtiquetaExameModelo2_5cm*>(nullptr));
     poe("ETIQUETAELGIN", static_cast<TETIQUETAELGIN*>(nullptr));
     poe("Etiqueta2", static_cast<TEtiqueta2*>(nullptr));
+    // The public system's exam papers of the attendance, filled for its patient.
+    registro.add(QStringLiteral("Rel_SolicicExameProced"), [atual](const QVariantMap& k) {
+        atual(k);
+        TRel_SolicicExameProced f;
+        return f.Documento();
+    });
+    registro.add(QStringLiteral("Rel_SUS_Lorvesta"), [atual](const QVariantMap& k) {
+        atual(k);
+        TRel_SUS_Lorvesta f;
+        return f.Documento();
+    });
+    registro.add(QStringLiteral("RequiscaoexameCitopatologico"), [atual](const QVariantMap& k) {
+        atual(k);
+        TRequiscaoexameCitopatologico f;
+        report::Document d = f.Documento();
+        d.append(TRequiscaoexameCitopatologico2().Documento());
+        return d;
+    });
+    const auto requisicao = [&registro, atual](const char* nome, report::Document (*documento)()) {
+        registro.add(QLatin1String(nome), [atual, documento](const QVariantMap& k) {
+            atual(k);
+            return documento();
+        });
+    };
+    requisicao("Ficha_ReqMamografia", &formulariosRequisicao<TFicha_ReqMamografia, TFicha_ReqMamografia_Verso>);
+    requisicao("Ficha_ExameCitopatologico", &formulariosRequisicao<TFicha_ExameCitopatologico, TFicha_ExameCitopatologicoVerso>);
+    requisicao("Ficha_ExameHistopatologico", &formulariosRequisicao<TFicha_ExameHistopatologico, TFicha_ExameHistopatologicoVerso>);
+    requisicao("Ficha_ResultadoMamo", &formulariosRequisicao<TFicha_ResultadoMamo, void>);
 }
 
 }  // namespace prints

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QDateTime>
+#include <QtCore/QDir>
+#include <QtCore/QFile>
 #include <QtCore/QTime>
 #include <QtGui/QAction>
 #include <QtWidgets/QMenu>
@@ -13,6 +15,11 @@
 
 #include "attendance/Cad_CPSSolExame.h"
 #include "attendance/tests/CadCpsJanelaFixture.h"
+#include "data/DadosConta.h"
+#include "data/DadosPacientes.h"
+#include "data/U_SGBD.h"
+#include "platform/db/DataSet.h"
+#include "platform/os/IniFile.h"
 #include "platform/report/Capture.h"
 #include "platform/report/Document.h"
 #include "tests/support/ScriptedMessages.h"
@@ -75,6 +82,60 @@ TEST_F(SolExameJanela, TheKindAndTheProfessionalsChosenNarrowTheSheet)
     janela->findChild<QAction*>(QStringLiteral("SolExameT"))->trigger();
     ASSERT_EQ(textos.size(), 2u);
     for (const char* t : {"HEMOGRAMA", "GLICEMIA", "RX TORAX"}) EXPECT_NE(textos[1].find(t), std::string::npos) << t;
+}
+
+// The installation's own sheet, the selected procedure, the procedure
+// request and the screening requisitions, each from its menu item.
+TEST_F(SolExameJanela, TheInstallationsSheetsAndThePublicSystemsPapersFromTheMenus)
+{
+    const QString ini = QDir(SGBD()->pasta()).filePath(QStringLiteral("instalacao.ini"));
+    os::IniFile(ini).writeString(QStringLiteral("chaves"), QStringLiteral("ModeloSolicitacaoExame"), QStringLiteral("2"));
+    // The installation's layout asks nothing: no professional to choose.
+    janela->findChild<QAction*>(QStringLiteral("SolExameE"))->trigger();
+    QFile::remove(ini);
+    ASSERT_EQ(textos.size(), 1u);
+    for (const char* t : {"TFicha_SOLEXAME2", "HEMOGRAMA", "GLICEMIA", "procure um médico"}) EXPECT_NE(textos[0].find(t), std::string::npos) << t;
+    EXPECT_EQ(textos[0].find("RX TORAX"), std::string::npos);
+
+    // "E&xame Selecionado": the X-ray line chosen in the account (its code as the grid writes it).
+    executa("UPDATE CPS2 SET CODIGOAMB = (SELECT A_CODAMB FROM SERVICOS S WHERE S.CODIGOSERV = CPS2.CODIGOSERV) WHERE CODIGOCPS2 = 1");
+    DadosConta()->CPS2->close();
+    DadosConta()->CPS2->open();
+    ASSERT_TRUE(DadosConta()->CPS2->locate(QStringLiteral("INDICE"), {9203}));
+    janela->findChild<QAction*>(QStringLiteral("SolExameSelecionado"))->trigger();
+    ASSERT_EQ(textos.size(), 2u);
+    EXPECT_NE(textos[1].find("TFicha_SOLEXAME1"), std::string::npos);
+    EXPECT_NE(textos[1].find("RX TORAX"), std::string::npos);
+    EXPECT_EQ(textos[1].find("HEMOGRAMA"), std::string::npos);
+
+    janela->findChild<QAction*>(QStringLiteral("SolExameProcedimento"))->trigger();
+    setChaveInstalacao(QStringLiteral("LaudoDiagnoseMunicipal"), true);
+    janela->findChild<QAction*>(QStringLiteral("SolExameProcedimento"))->trigger();
+    setChaveInstalacao(QStringLiteral("LaudoDiagnoseMunicipal"), false);
+    ASSERT_EQ(textos.size(), 4u);
+    EXPECT_NE(textos[2].find("SOLICITAÇÃO DE EXAME OU PROCEDIMENTO"), std::string::npos);
+    EXPECT_NE(textos[3].find("LAUDO DE AUTORIZAÇÃO P/ DIAGNOSE"), std::string::npos);
+
+    // The mammography requisition asks for the blank form, then prints front and back.
+    auto* requisicao = janela->findChild<QAction*>(QStringLiteral("RequisicaoMamografia"));
+    ASSERT_NE(requisicao, nullptr);
+    EXPECT_EQ(requisicao->text(), QStringLiteral("Requisição de Mamografia"));
+    geral->expect(ui::MsgKind::Confirmation, QStringLiteral("Imprimir Formulário em Branco?"), ui::Answer::No);
+    requisicao->trigger();
+    ASSERT_EQ(textos.size(), 6u);
+    EXPECT_NE(textos[4].find("MARIA"), std::string::npos);
+    EXPECT_NE(textos[5].find("INDICAÇÃO CLÍNICA"), std::string::npos);
+
+    // The cytopathology pair for a woman; a man is refused with the message.
+    janela->findChild<QAction*>(QStringLiteral("RequisicaoCitopatologico"))->trigger();
+    ASSERT_EQ(textos.size(), 7u);
+    EXPECT_NE(textos[6].find("REQUISIÇÃO DE EXAME CITOPATOLOGICO - COLO DO ÚTERO"), std::string::npos);
+    EXPECT_NE(textos[6].find("Resultado do Exame Citopatológico"), std::string::npos);
+    executa("UPDATE PACIENTE SET SEXO = 'M' WHERE CODIGOPAC = 1");
+    DadosPacientes()->Paciente->close();
+    geral->expect(ui::MsgKind::Warning, QStringLiteral("Ficha só pode ser emitida p/ pacientes do sexo Feminino"));
+    janela->findChild<QAction*>(QStringLiteral("RequisicaoCitopatologico"))->trigger();
+    EXPECT_EQ(textos.size(), 7u);
 }
 
 }  // namespace

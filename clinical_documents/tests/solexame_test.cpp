@@ -10,6 +10,9 @@
 #include <utility>
 
 #include "clinical_documents/xFicha_SOLEXAME.h"
+#include "clinical_documents/xFicha_SOLEXAME1.h"
+#include "data/DadosEmpresa.h"
+#include "platform/db/Query.h"
 #include "data/tests/AtendimentoFixture.h"
 #include "platform/report/Capture.h"
 #include "platform/report/Document.h"
@@ -106,9 +109,18 @@ protected:
     std::string imprime(TFicha_SOLEXAME& ficha)
     {
         doc = ficha.Documento();
-        return s(report::captureText(doc).toString());
+        captura = report::captureText(doc);
+        return s(captura.toString());
+    }
+    // How many items print exactly this text.
+    size_t quantos(const char* texto) const { return captura.find(QString::fromUtf8(texto)).size(); }
+    double alturaDe(const char* texto) const
+    {
+        const report::CapturedItem* i = captura.first(QString::fromUtf8(texto));
+        return i ? i->y : -1;
     }
     report::Document doc;
+    report::TextCapture captura;
 };
 
 TEST_F(FichaSolExame, OneLinePerItemOfTheKindWithItsBoxes)
@@ -178,6 +190,107 @@ TEST_F(FichaSolExame, TheLaboratoryUpdateRunsOnlyForALaboratoryPrint)
     EXPECT_NE(imprime(ficha).find("HEMOGRAMA"), std::string::npos);
     ficha.Filtra(1, QStringLiteral("E"));
     EXPECT_NE(imprime(ficha).find("URINA"), std::string::npos);
+}
+
+// The installation's own sheets (ModeloSolicitacaoExame "1" and "2") over
+// the attendance's charged lines: a material line of the account (DHE 'M')
+// with the urine test's service never prints, and the account's net value
+// is 60,50 + 0 - 0,50 = 60,00.
+class FichaSolExamePropria : public FichaSolExame {
+protected:
+    void SetUp() override
+    {
+        FichaSolExame::SetUp();
+        executa("INSERT INTO CPS2 (INDICE, CODIGOCPS2, CODIGOSERV, CODIGOAMB, GRUPOSUS, A_MEDICOS, QUANTIDADE, VALOR, DHE, DATA) "
+                "VALUES (9104, 1, 9102, '28130010', '02', 1, 1, 3, 'M', '2026-03-10')");
+        executa("UPDATE CPS1 SET VALORTOTAL = 60.5, TOTALMATMED = 0, DESCONTO = 0.5 WHERE CODIGOCPS = 1");
+        abreAtendimento();
+    }
+};
+
+TEST_F(FichaSolExamePropria, TheFirstSheetListsTheKindWithGroupAndCodeAndTheTotal)
+{
+    parametro(QStringLiteral("imprimiVarnaSolExa"), QStringLiteral("S"));
+    TFicha_SOLEXAME1 ficha;
+    ficha.PorTipo(1, QStringLiteral("E"));
+    const std::string texto = imprime(ficha);
+    for (const char* t : {"0228040481", "0228130010", "HEMOGRAMA COMPLETO, DR. TESTE", "Laboratório-Interno", "Laboratório-Externo", "SANGUE EDTA",
+                          "Hm", "Mo", "pH", "Total: 60,00", "TFicha_SOLEXAME1", "EXAMES", "DRA. SOLICITANTE  123/7777/01-CRM/BA"})
+        EXPECT_NE(texto.find(t), std::string::npos) << t << "\n" << texto;
+    EXPECT_EQ(quantos("URINA TIPO I, DR. TESTE"), 1u) << "the material line printed";
+    EXPECT_EQ(texto.find("RX TORAX"), std::string::npos);
+    EXPECT_EQ(texto.find("Valor"), std::string::npos);
+    EXPECT_LT(texto.find("HEMOGRAMA"), texto.find("URINA"));
+    // No second list on the first sheet.
+    EXPECT_EQ(quantos("HEMOGRAMA COMPLETO, DR. TESTE"), 1u);
+    if (const QString fotos = qEnvironmentVariable("TAV_FOTOS"); !fotos.isEmpty())
+        report::renderPageImage(doc, 0, 80).save(fotos + QStringLiteral("/solexame1.png"));
+}
+
+TEST_F(FichaSolExamePropria, TheProtocolStartsAtOneHeightAndAnEmptyKindPrintsItsFirstLine)
+{
+    TFicha_SOLEXAME1 ficha;
+    ficha.PorTipo(1, QStringLiteral("U"));
+    const std::string vazia = imprime(ficha);
+    // The item number sits at the left margin; the attendance's number "1" elsewhere.
+    size_t numeros = 0;
+    for (const report::CapturedItem& i : captura.find(QStringLiteral("1"))) numeros += i.x < 12 ? 1 : 0;
+    EXPECT_EQ(numeros, 1u) << vazia;
+    EXPECT_EQ(vazia.find("HEMOGRAMA"), std::string::npos);
+    const double semItens = alturaDe("EXAMES");
+    ASSERT_GT(semItens, 0);
+    for (const char* tipo : {"E", ""}) {
+        ficha.PorTipo(1, QString::fromLatin1(tipo));
+        imprime(ficha);
+        EXPECT_NEAR(alturaDe("EXAMES"), semItens, 0.01) << tipo;
+    }
+    // A kind of one item gives the same place.
+    ficha.PorTipo(1, QStringLiteral("R"));
+    EXPECT_NE(imprime(ficha).find("RX TORAX"), std::string::npos);
+    EXPECT_NEAR(alturaDe("EXAMES"), semItens, 0.01);
+}
+
+TEST_F(FichaSolExamePropria, TheSelectedProcedurePrintsOnlyTheLinesOfItsCode)
+{
+    executa("INSERT INTO CPS2 (INDICE, CODIGOCPS2, CODIGOSERV, CODIGOAMB, GRUPOSUS, A_MEDICOS, QUANTIDADE, VALOR, DATA) "
+            "VALUES (9105, 1, 9101, '28040481', '02', 1, 2, 12.5, '2026-03-10')");
+    TFicha_SOLEXAME1 ficha;
+    ficha.Selecionado(1, QStringLiteral("28040481"));
+    const std::string texto = imprime(ficha);
+    EXPECT_EQ(quantos("HEMOGRAMA COMPLETO, DR. TESTE"), 2u) << texto;
+    EXPECT_EQ(texto.find("URINA"), std::string::npos);
+    EXPECT_EQ(texto.find("RX TORAX"), std::string::npos);
+    EXPECT_TRUE(ficha.ExameSelecionado);
+    // A print by kind afterwards is a print by kind again.
+    ficha.PorTipo(1, QString());
+    EXPECT_FALSE(ficha.ExameSelecionado);
+    EXPECT_NE(imprime(ficha).find("RX TORAX"), std::string::npos);
+}
+
+TEST_F(FichaSolExamePropria, TheSecondSheetCarriesTheGuidanceAndListsTheItemsTwice)
+{
+    TFicha_SOLEXAME2 ficha;
+    ficha.PorTipo(1, QStringLiteral("E"));
+    std::string texto = imprime(ficha);
+    for (const char* t : {"Caso haja aumentos dos sintomas, procure um médico.", "TFicha_SOLEXAME2", "Horário de atendimento: De segunda"})
+        EXPECT_NE(texto.find(t), std::string::npos) << t << "\n" << texto;
+    EXPECT_EQ(quantos("URINA TIPO I, DR. TESTE"), 2u) << texto;
+    EXPECT_EQ(quantos("0228130010"), 2u);
+    EXPECT_EQ(texto.find("Total:"), std::string::npos);
+    EXPECT_EQ(texto.find("Entrega de resultados"), std::string::npos);
+    QTemporaryDir pasta;
+    ASSERT_TRUE(report::exportPdf(doc, pasta.filePath("solexame2.pdf")));
+    if (const QString fotos = qEnvironmentVariable("TAV_FOTOS"); !fotos.isEmpty())
+        report::renderPageImage(doc, 0, 80).save(fotos + QStringLiteral("/solexame2.png"));
+
+    // The public health system's company: the patient's code as the record,
+    // no delivery, procedence or requester; the guidance stays.
+    executa("UPDATE EMPRESAS SET TIPOEMPRESA = '3'");
+    DadosEmpresa()->Empresas->close();
+    DadosEmpresa()->Empresas->open();
+    texto = imprime(ficha);
+    for (const char* t : {"Prontuário: 1", "Atendimento", "procure um médico"}) EXPECT_NE(texto.find(t), std::string::npos) << t << "\n" << texto;
+    for (const char* t : {"Entrega:", "Procedencia:", "Nat. Exame:", "01-CRM/BA", "Matricula:"}) EXPECT_EQ(texto.find(t), std::string::npos) << t;
 }
 
 }  // namespace
