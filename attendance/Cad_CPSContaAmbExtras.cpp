@@ -14,6 +14,7 @@
 #include <QtWidgets/QTabBar>
 #include <QtWidgets/QTabWidget>
 #include <functional>
+#include <optional>
 
 #include "attendance/CPSMotivoAIH.h"
 #include "attendance/Cad_CPS.h"
@@ -252,15 +253,10 @@ bool TCad_CPS::ContaAmbBuscaFornecedor(const QString& campo, int tecla, const QS
 {
     db::DataSet* linhas = DadosConta()->CPS2;
     if (campo == QLatin1String("SUSCNPJ")) {
-        TConsultaFor* f = ConsultaFor();
-        f->Label3->setText(QStringLiteral("Fornecedor"));
-        f->primeiroFiltro();
-        f->w_Busca->setText((tecla >= Qt::Key_A && tecla <= Qt::Key_Z) ? primeira.toUpper() : QString());
-        if (f->ShowFornecedor() != 1 || f->Query1FORNECEDOR() == 0) return true;
-        QString cgc = f->Query1CGC();
-        cgc.remove(QLatin1Char(' '));
+        const std::optional<QString> cgc = ConsultaForCnpjSus((tecla >= Qt::Key_A && tecla <= Qt::Key_Z) ? primeira : QString());
+        if (!cgc) return true;
         cadcps::editaLinhaConta(linhas);
-        regra::poe(linhas, "SUSCNPJ", cgc);
+        regra::poe(linhas, "SUSCNPJ", *cgc);
         return true;
     }
     if (campo == QLatin1String("SUSNOTA")) {

@@ -53,6 +53,7 @@
 #include "data/U_SGBD.h"
 #include "data/UtilJanelas.h"
 #include "lookups/Consulta.h"
+#include "lookups/ConsultaFor.h"
 #include "lookups/ConsultaMedicos.h"
 #include "lookups/ConsultaProc.h"
 #include "lookups/ConsultaMatMed2.h"
@@ -367,8 +368,14 @@ void TContaInternacao::ligaGrades()
     gp->setFieldEditor(QStringLiteral("TECNICA"), {false, lista({"C - Convencional", "V - Videolaparoscopica"}), true});
     gp->setFieldEditor(QStringLiteral("A_SITUACAO"), {false, lista({"P - Pago no ato"}), true});
     gp->setFieldEditor(QStringLiteral("VIA"), {false, lista({"1-Única (100%)", "2-Mesma via (50%)", "3-Diferentes vias (70%)"}), true});
-    for (const char* campo : {"CODIGOMM", "A_MEDICOS", "UNIDADENEGOCIO", "GLOSATIPO", "GLOSATIPO2"})
+    for (const char* campo : {"CODIGOMM", "A_MEDICOS", "UNIDADENEGOCIO", "GLOSATIPO", "GLOSATIPO2", "FORNECEDOR"})
         gm->setFieldEditor(QLatin1String(campo), {true, {}, false});
+    // The supplier's lookup also opens by Space.
+    gm->onKeyDown = [gm](QKeyEvent* e) {
+        if (e->key() != Qt::Key_Space || e->modifiers() != Qt::NoModifier) return false;
+        db::Field* f = gm->dataModel()->columnField(gm->currentIndex().column());
+        return f && f->fieldName().compare(QLatin1String("FORNECEDOR"), Qt::CaseInsensitive) == 0 && gm->lookupKey(Qt::Key_Space, QString());
+    };
     gm->setFieldEditor(QStringLiteral("COBRAR"), {false, lista({"S - Sim", "N - Não"}), true});
     for (const char* campo : {"A_NOME", "A_NOME1"}) gp->setFieldReadOnly(QLatin1String(campo), true);
     for (const char* campo : {"A_CODAMB", "A_NOME", "DESC_MEDIDA", "TOTAL", "NOMEMEDICO", "TISSBRAS", "ANVISA", "TUSS", "SIMPRO", "STATUS"})
@@ -831,6 +838,16 @@ void TContaInternacao::Busca(bool matMed, const QString& campoNome, int tecla, c
         const int escolhido = c->CodigoMM();
         editaLinha();
         regra::poe(linhas, "CODIGOMM", escolhido);
+        return;
+    }
+    if (matMed && campo == QLatin1String("FORNECEDOR")) {
+        TConsultaFor* f = ConsultaFor();
+        f->Label3->setText(QStringLiteral("Fornecedor"));
+        f->w_Busca->setText(letra.toUpper());
+        if (f->ShowFornecedor() != 1 || f->Query1FORNECEDOR() == 0) return;
+        const int fornecedor = f->Query1FORNECEDOR();
+        editaLinha();
+        regra::poe(linhas, "FORNECEDOR", fornecedor);
         return;
     }
     if (campo == QLatin1String("A_MEDICOS")) {

@@ -12,7 +12,6 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPlainTextEdit>
-#include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabWidget>
 
 #include "billing_reports/IncFormaPagamento.h"
@@ -715,7 +714,7 @@ void TControleRecibos::PaginaChange()
 
 // ---------------------------------------------------------------- prints
 
-bool TControleRecibos::mostra(const report::Document& doc, bool direto)
+bool TControleRecibos::mostra(const report::Document& doc, bool direto, bool larguraPagina)
 {
     if (mostraImpressao) {
         mostraImpressao(doc, direto);
@@ -726,14 +725,12 @@ bool TControleRecibos::mostra(const report::Document& doc, bool direto)
         if (!report::print(doc, report::PrintOptions{}, &erro)) throw db::Error(erro);
         return true;
     }
-    // Looking at the preview is not printing: only its print button counts.
+    // Looking at the preview is not printing: only a print that went out from it counts.
     report::PreviewDialog previa(doc, this);
-    bool impresso = false;
-    if (auto* imprimir = previa.findChild<QPushButton*>(QStringLiteral("print")))
-        connect(imprimir, &QPushButton::clicked, &previa, [&impresso] { impresso = true; });
     previa.setWindowState(previa.windowState() | Qt::WindowMaximized);
+    previa.setFitToWidth(larguraPagina);
     previa.exec();
-    return impresso;
+    return previa.printed();
 }
 
 void TControleRecibos::imprimeLinha(bool direto, bool todos)
@@ -760,7 +757,7 @@ void TControleRecibos::imprimeLinha(bool direto, bool todos)
     nota.w_CPF = recibos::FormataCpfNota(controleRecibosTexto(Recibo, "CPFCNPJ"));
     nota.Titular = ui->w_Titular->text();
     nota.w_CPS = controleRecibosCps("CODIGOCPS").toString();
-    mostra(nota.Prepara(), direto);
+    mostra(nota.Prepara(), direto, true);
     if (todos) return;
     recibos::MarcaConta(QStringLiteral("UPDATE CPS1 SET A_SITUACAO = '2' WHERE CODIGOCPS = :CPS"));
 }

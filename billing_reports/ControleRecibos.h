@@ -144,8 +144,9 @@ private:
     void atualizaEstado();
     void linhaMudou();
     void imprimeLinha(bool direto, bool todos);
-    // Prints or previews; true when the document went to the printer.
-    bool mostra(const report::Document& doc, bool direto);
+    // Prints or previews (the note's preview at the page's width); true when
+    // the document went to the printer.
+    bool mostra(const report::Document& doc, bool direto, bool larguraPagina = false);
     double somaRecibos() const;
     QString historicoReceber() const;
     void reabreConta(const QString& condicao);

@@ -1,6 +1,7 @@
 #include "exams/MatMedNotaExame.h"
 
 #include <QtCore/QDateTime>
+#include <QtCore/QEvent>
 #include <QtCore/QSignalBlocker>
 #include <QtCore/QStringList>
 #include <QtCore/QVariant>
@@ -20,6 +21,7 @@
 #include "data/ArquivosValores.h"
 #include "data/CamposRegra.h"
 #include "data/U_SGBD.h"
+#include "data/UtilJanelas.h"
 #include "exams/SaidasNotaExame.h"
 #include "inpatient/RegistroInternacao.h"
 #include "lookups/ConsultaAlmoxa.h"
@@ -267,7 +269,20 @@ void TMatMedNotaExame::montaTela()
     auto* individuais = new QWidget(abas);
     auto* vi = new QVBoxLayout(individuais);
     vi->setContentsMargins(2, 2, 2, 2);
-    vi->addWidget(new QLabel(QStringLiteral("       Solicitação de Itens Individuais"), individuais));
+    // Each panel's audit button shows who wrote its grid's current line.
+    const auto painel = [this](QWidget* pai, QBoxLayout* caixa, const QString& titulo, const char* nome) {
+        auto* linha = new QHBoxLayout;
+        linha->addWidget(new QLabel(titulo, pai));
+        linha->addStretch(1);
+        auto* auditoria = new QToolButton(pai);
+        auditoria->setObjectName(QLatin1String(nome));
+        auditoria->setText(QStringLiteral("Auditoria"));
+        auditoria->setToolTip(QStringLiteral("Auditoria do item"));
+        linha->addWidget(auditoria);
+        caixa->addLayout(linha);
+        return auditoria;
+    };
+    SpeedButton4 = painel(individuais, vi, QStringLiteral("       Solicitação de Itens Individuais"), "SpeedButton4");
     DbGrid1 = new ui::DBGrid(individuais);
     DbGrid1->setObjectName(QStringLiteral("DbGrid1"));
     DbGrid1->setDataSource(xPV2);
@@ -287,7 +302,7 @@ void TMatMedNotaExame::montaTela()
     auto* kits = new QWidget(abas);
     auto* vk = new QVBoxLayout(kits);
     vk->setContentsMargins(2, 2, 2, 2);
-    vk->addWidget(new QLabel(QStringLiteral("Solicitação de Kits"), kits));
+    SpeedButton5 = painel(kits, vk, QStringLiteral("Solicitação de Kits"), "SpeedButton5");
     DBGrid2 = new ui::DBGrid(kits);
     DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
     DBGrid2->setDataSource(xPV3);
@@ -313,8 +328,25 @@ void TMatMedNotaExame::montaTela()
 
     connect(SpeedButton2, &QToolButton::clicked, this, ui::guarded([this] { SpeedButton2Click(); }));
     connect(BitBtn3, &QPushButton::clicked, this, ui::guarded([this] { BitBtn3Click(); }));
+    connect(SpeedButton4, &QToolButton::clicked, this, ui::guarded([this] { auditoriaLinha(PV2); }));
+    connect(SpeedButton5, &QToolButton::clicked, this, ui::guarded([this] { auditoriaLinha(PV3); }));
+    // Entering either grid stores the order being written first, so its lines hang on a stored order.
+    for (ui::DBGrid* g : {DbGrid1, DBGrid2}) g->installEventFilter(this);
     connect(DBEstoque, &QLineEdit::editingFinished, this, ui::guarded([this] { DBEstoqueExit(); }));
     connect(DBLEstoque, &QComboBox::activated, this, [this](int i) { ui::runGuarded([this, i] { DBLEstoqueClick(i); }); });
+}
+
+bool TMatMedNotaExame::eventFilter(QObject* o, QEvent* e)
+{
+    if (e->type() == QEvent::FocusIn && (o == DbGrid1 || o == DBGrid2) && m_ordem.grava) ui::runGuarded([this] { m_ordem.grava(); });
+    return QWidget::eventFilter(o, e);
+}
+
+void TMatMedNotaExame::auditoriaLinha(db::DataSet* ds)
+{
+    if (!registro::temLinha(ds)) return;
+    const auto t = [ds](const char* c) { return ds->fieldByName(QLatin1String(c))->asString(); };
+    MostraAuditoria(t("USER1"), t("USER2"), t("DATAUSER1"), t("DATAUSER2"), t("IP"), t("VERSAO"), t("IP1"), t("VERSAO1"));
 }
 
 void TMatMedNotaExame::Reabre()

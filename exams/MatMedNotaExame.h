@@ -47,6 +47,8 @@ public:
         std::function<int()> tratamento;
         // Throws (after its message) when the order may not change.
         std::function<void()> travas;
+        // Stores the order when it is being written (entering the grids).
+        std::function<void()> grava;
     };
     TMatMedNotaExame(const Ordem& ordem, QWidget* parent = nullptr);
     ~TMatMedNotaExame() override;
@@ -70,6 +72,8 @@ public:
     ui::DBGrid* DBGrid2 = nullptr;
     ui::DBGrid* DBGrid6 = nullptr;
     QToolButton* SpeedButton2 = nullptr;
+    QToolButton* SpeedButton4 = nullptr;   // audit of the current product line
+    QToolButton* SpeedButton5 = nullptr;   // audit of the current kit line
     QLabel* w_Estoque = nullptr;
     QLabel* w_Solicitacao = nullptr;
     QLineEdit* DBEstoque = nullptr;
@@ -89,8 +93,12 @@ public:
 
     qint64 numero() const { return m_numero; }
 
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
 private:
     void criaDados();
+    void auditoriaLinha(db::DataSet* ds);
     void montaTela();
     void produtoEscolhido(int codigo);
     void lookupProduto(int tecla, const QString& inicial);

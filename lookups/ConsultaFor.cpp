@@ -94,6 +94,18 @@ TConsultaFor* ConsultaFor()
     return consultaForInstancia;
 }
 
+std::optional<QString> ConsultaForCnpjSus(const QString& inicial)
+{
+    TConsultaFor* f = ConsultaFor();
+    f->Label3->setText(QStringLiteral("Fornecedor"));
+    f->primeiroFiltro();
+    f->w_Busca->setText(inicial.toUpper());
+    if (f->ShowFornecedor() != 1 || f->Query1FORNECEDOR() == 0) return std::nullopt;
+    QString cgc = f->Query1CGC();
+    cgc.remove(QLatin1Char(' '));
+    return cgc;
+}
+
 TConsultaFor::TConsultaFor(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<Ui::TConsultaFor>())
 {
     m_ui->setupUi(this);

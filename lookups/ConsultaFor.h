@@ -11,6 +11,7 @@
 #include <QtCore/QString>
 #include <QtWidgets/QDialog>
 #include <memory>
+#include <optional>
 
 class QButtonGroup;
 class QCheckBox;
@@ -110,3 +111,7 @@ private:
 };
 
 TConsultaFor* ConsultaFor();
+// The SUS CNPJ of an account line (the attendance's and the surgical
+// bulletin's procedures): the lookup on "Ambos", a typed letter beginning
+// the search; the chosen row's CGC without blanks, or nothing without a choice.
+std::optional<QString> ConsultaForCnpjSus(const QString& inicial = QString());

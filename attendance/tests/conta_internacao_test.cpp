@@ -12,6 +12,7 @@
 #include <QtCore/QStringList>
 #include <QtCore/QTime>
 #include <QtCore/QVariant>
+#include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
@@ -43,6 +44,7 @@
 #include "data/DadosInternacao.h"
 #include "lookups/Consulta.h"
 #include "lookups/ConsultaConvenio.h"
+#include "lookups/ConsultaFor.h"
 #include "data/Arquivos.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"
@@ -53,6 +55,7 @@
 #include "tests/support/QuandoModal.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/StdString.h"
+#include "tests/support/TestDatabase.h"
 
 using tav::test::s;
 using tav::test::ScriptedMessages;
@@ -715,6 +718,73 @@ TEST_F(ContaInternacaoJanela, AMatMedLineIsPricedAgainAtItsDateAndShowsItsBillin
         msgs.verifyDone();
         EXPECT_DOUBLE_EQ(valorLinha(), 12.50) << r.aviso;
         EXPECT_EQ(it->state(), db::State::Browse) << r.aviso;
+    }
+}
+
+// The inpatient account with the stock database, where the suppliers live.
+class ContaInternacaoFornecedor : public ContaInternacaoJanela {
+protected:
+    QString outrosBancos() const override
+    {
+        return QStringLiteral("almoxa=") + tav::test::freshDatabaseFile(QStringLiteral("stock")) + QStringLiteral("\n");
+    }
+};
+
+// The supplier of a mat/med line is picked in the clients and suppliers
+// lookup by the cell's keys: Space and F1 on the stored line, a letter that
+// begins the search; a cancelled lookup writes nothing.
+TEST_F(ContaInternacaoFornecedor, TheSupplierOfAMatMedLineComesFromTheLookup)
+{
+    const auto noEstoque = [this](const char* sql) {
+        db::Query q(sgbd->Almoxa, sgbd->TransAlmoxa);
+        q.setSql(QString::fromUtf8(sql));
+        q.execSQL();
+        sgbd->TransAlmoxa->commitRetaining();
+    };
+    noEstoque("INSERT INTO CADASTRO (FORNECEDOR, NOME, CGC) VALUES (7, 'ORTO SUL', '12345678000199')");
+    noEstoque("INSERT INTO CADASTRO (FORNECEDOR, NOME, CGC) VALUES (8, 'BIO NORTE', '99999999000100')");
+    executa("INSERT INTO INTER2 (INTER2NO, CODIGOINT, TRATAMENTO, CONVENIO, A_DATA, A_HORA, CODIGO, A_VALOR, A_VALOR1) VALUES (900, 1, 10, 10, :P0, '08:00', 1, 0, 0)",
+            {dia});
+    pagina(false);
+    db::DataSet* it = DadosInternacao()->Inter32;
+    it->append();
+    it->fieldByName("CODIGOMM")->setValue(901);
+    it->post();
+    pagina(false);
+    auto* gm = c<ui::DBGrid>("DBGrid32");
+    gm->setFocus();
+    const auto fornecedor = [this] { return valor("SELECT FORNECEDOR FROM INTER32 WHERE CODIGOINT = 1"); };
+
+    struct Caso {
+        Qt::Key tecla;
+        const char* busca;        // typed after the key's own letter
+        const char* inicio;       // the search field as the lookup opens
+        bool escolhe;
+        int esperado;             // 0: nothing stored
+    } casos[] = {
+        {Qt::Key_Space, "ORTO", "", true, 7},
+        {Qt::Key_B, "IO", "B", true, 8},
+        {Qt::Key_F1, "ORTO", "", false, 8},
+    };
+    for (const Caso& k : casos) {
+        bool visto = false;
+        tav::test::quandoModal<TConsultaFor>(visto, [&k](TConsultaFor* f) {
+            EXPECT_EQ(s(f->Label3->text()), "Fornecedor");
+            EXPECT_EQ(s(f->w_Busca->text()), k.inicio);
+            QTest::keyClick(f->w_Busca, Qt::Key_End);
+            QSignalSpy feita(f, &TConsultaFor::buscaFeita);
+            QTest::keyClicks(f->w_Busca, QString::fromUtf8(k.busca));
+            EXPECT_TRUE(feita.wait(3000));
+            EXPECT_EQ(f->Query1->recordCount(), 1) << s(f->w_Busca->text());
+            QTest::keyClick(f->w_Busca, k.escolhe ? Qt::Key_Return : Qt::Key_Escape);
+        });
+        // The supplier's cell of the line, as the user clicks it.
+        gm->setCurrentIndex(gm->dataModel()->index(0, gm->dataModel()->columnOfField(QStringLiteral("FORNECEDOR"))));
+        QTest::keyClick(gm, k.tecla);
+        QApplication::processEvents();
+        ASSERT_TRUE(visto) << k.busca;
+        if (it->state() != db::State::Browse) it->post();
+        EXPECT_EQ(fornecedor().toInt(), k.esperado) << k.busca << s(geral->transcript());
     }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QDateTime>
+#include <QtPrintSupport/QPrintDialog>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDialog>
@@ -28,6 +29,8 @@
 #include "platform/db/Query.h"
 #include "platform/report/Capture.h"
 #include "platform/report/Document.h"
+#include "platform/report/Preview.h"
+#include "tests/support/QuandoModal.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/StdString.h"
 #include "tests/support/TestDatabase.h"
@@ -425,6 +428,19 @@ TEST_F(ControleRecibosTest, SoAImpressaoTravaOAtendimento)
     janela->ImprimirClick();
     ASSERT_EQ(impressas, 1);
     EXPECT_EQ(valor("SELECT CONFERIDO FROM CPS1 WHERE CODIGOCPS = 1").toString().trimmed(), QStringLiteral("0")) << "a preview only";
+    // The real preview: its print button with the printer dialog cancelled is no print.
+    janela->mostraImpressao = nullptr;
+    bool previa = false, dialogo = false;
+    tav::test::quandoModal<report::PreviewDialog>(previa, [&dialogo](report::PreviewDialog* p) {
+        tav::test::quandoModal<QPrintDialog>(dialogo, [](QPrintDialog* d) { d->reject(); });
+        p->findChild<QPushButton*>(QStringLiteral("print"))->click();
+        EXPECT_FALSE(p->printed());
+        p->findChild<QPushButton*>(QStringLiteral("close"))->click();
+    });
+    janela->ImprimirClick();
+    ASSERT_TRUE(previa && dialogo);
+    EXPECT_EQ(valor("SELECT CONFERIDO FROM CPS1 WHERE CODIGOCPS = 1").toString().trimmed(), QStringLiteral("0")) << "the printer dialog cancelled";
+    janela->mostraImpressao = [this](const report::Document&, bool direto) { diretas += direto ? 1 : 0; ++impressas; };
     janela->ui->cb_Direto->setChecked(true);
     janela->ImprimirClick();
     ASSERT_EQ(impressas, 2);

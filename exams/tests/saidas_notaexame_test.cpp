@@ -23,6 +23,7 @@
 #include <QtGui/QKeyEvent>
 #include <QtTest/QTest>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QCheckBox>
@@ -578,6 +579,17 @@ TEST_F(SaidasExame, TheOrdersStockRequestMadeOnceFilledAndPrinted)
     msgs->verifyDone();
     EXPECT_EQ(doEstoque(QStringLiteral("SELECT COUNT(*) FROM PV2 WHERE NUMERO = %1").arg(pv)).toInt(), 2);
     EXPECT_EQ(doEstoque(QStringLiteral("SELECT USER1 FROM PV2 WHERE NUMERO = %1 AND CODIGO = 1").arg(pv)).toInt(), 7);
+    // The products panel's audit button: who wrote the current line.
+    auto* paginas = m->findChild<QTabWidget*>(QStringLiteral("PageControlMatMed"));
+    ASSERT_TRUE(paginas && m->SpeedButton4 && m->SpeedButton5);
+    w->show();
+    msgs->expect(ui::MsgKind::Information, QStringLiteral("Responsável pela inclusão: 7 - MARIA"));
+    clica(m->SpeedButton4);
+    msgs->verifyDone();
+    // No kit line yet: its audit button says nothing.
+    paginas->setCurrentIndex(1);
+    clica(m->SpeedButton5);
+    msgs->verifyDone();
 
     // Kits: an inactive one refused, one added.
     m->escolheKit = [](const QString&) { return 46; };
@@ -592,6 +604,9 @@ TEST_F(SaidasExame, TheOrdersStockRequestMadeOnceFilledAndPrinted)
     });
     msgs->verifyDone();
     EXPECT_EQ(s(doEstoque(QStringLiteral("SELECT NOMEKIT FROM PV3 WHERE NUMERO = %1").arg(pv)).toString()), "KIT CURATIVO");
+    msgs->expect(ui::MsgKind::Information, QStringLiteral("Responsável pela inclusão: 7 - MARIA"));
+    clica(m->SpeedButton5);
+    msgs->verifyDone();
 
     clica(m->BitBtn3);
     ASSERT_EQ(pedidos.size(), 1u) << s(msgs->transcript());
@@ -624,6 +639,43 @@ TEST_F(SaidasExame, TheOrdersStockRequestMadeOnceFilledAndPrinted)
     EXPECT_EQ(s(texto.first()), "Solicitação de Produtos");
     EXPECT_TRUE(texto.join('|').contains(QStringLiteral("DIPIRONA 500MG CP")));
     EXPECT_TRUE(texto.join('|').contains(QStringLiteral("2.00"))) << s(texto.join('|'));
+}
+
+// Entering the products or the kits grid stores the order being written,
+// so that the request's lines hang on an order as stored.
+TEST_F(SaidasExame, EnteringTheMatMedGridsStoresTheOrderFirst)
+{
+    TCad_NotaExame* w = janela();
+    ASSERT_TRUE(w->MatMed);
+    TMatMedNotaExame* m = w->MatMed;
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    w->form()->PageControl1->setCurrentWidget(m);
+    auto* paginas = m->findChild<QTabWidget*>(QStringLiteral("PageControlMatMed"));
+    ASSERT_TRUE(paginas);
+    // The grids take lines once the order has its request.
+    m->escolheCentroCusto = [] { return 2; };
+    msgs->expect(ui::MsgKind::Information, QStringLiteral("Deseja criar uma solicitação de Mat/Med para a farmácia?"), ui::Answer::Yes);
+    clica(m->SpeedButton2);
+    msgs->verifyDone();
+    ASSERT_GT(m->numero(), 0);
+    const char* justificativas[] = {"DOR TORACICA", "FEBRE A ESCLARECER"};
+    for (int i = 0; i < 2; ++i) {
+        ui::DBGrid* grade = i == 0 ? m->DbGrid1 : m->DBGrid2;
+        paginas->setCurrentIndex(i);
+        m->SpeedButton2->setFocus();
+        ui::runGuarded([&] {
+            w->Exames1->edit();
+            w->Exames1->fieldByName(QStringLiteral("JUSTIFICATIVA"))->setValue(QString::fromLatin1(justificativas[i]));
+        });
+        ASSERT_NE(w->Exames1->state(), db::State::Browse) << s(msgs->transcript());
+        QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+        QApplication::processEvents();
+        EXPECT_TRUE(grade->hasFocus());
+        EXPECT_EQ(w->Exames1->state(), db::State::Browse) << i << s(msgs->transcript());
+        EXPECT_EQ(s(valorGravado(QStringLiteral("SELECT JUSTIFICATIVA FROM EXAMES1 WHERE A_NOTAMED = 42")).toString()), justificativas[i]);
+    }
 }
 
 // A stock database that refuses the header, or an order that refuses the

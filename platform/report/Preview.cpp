@@ -5,6 +5,7 @@
 #include <QtCore/QRegularExpression>
 #include <QtCore/QStandardPaths>
 #include <QtGui/QPixmap>
+#include <QtGui/QResizeEvent>
 #include <QtPrintSupport/QPrintDialog>
 #include <QtPrintSupport/QPrinter>
 #include <QtWidgets/QFileDialog>
@@ -12,11 +13,15 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QVBoxLayout>
 
 #include "platform/report/Document.h"
 #include "platform/report/Render.h"
 #include "platform/ui/Messages.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace report {
 
@@ -85,8 +90,41 @@ void PreviewDialog::setZoom(double zoom)
     refresh();
 }
 
-void PreviewDialog::zoomIn() { setZoom(m_zoom * 1.25); }
-void PreviewDialog::zoomOut() { setZoom(m_zoom / 1.25); }
+void PreviewDialog::zoomIn()
+{
+    m_fitWidth = false;
+    setZoom(m_zoom * 1.25);
+}
+
+void PreviewDialog::zoomOut()
+{
+    m_fitWidth = false;
+    setZoom(m_zoom / 1.25);
+}
+
+void PreviewDialog::setFitToWidth(bool on)
+{
+    m_fitWidth = on;
+    if (on) fitPageWidth();
+}
+
+void PreviewDialog::fitPageWidth()
+{
+    if (pageCount() == 0) return;
+    const double larguraMm = m_doc->pages[m_page].size.width();
+    if (larguraMm <= 0) return;
+    // The view's width less the vertical scroll bar the taller page will need.
+    const int livre = m_scroll->viewport()->width() - m_scroll->verticalScrollBar()->sizeHint().width() - 4;
+    if (livre <= 0) return;
+    const double zoom = std::clamp(livre / (larguraMm * screenDpi / 25.4), minZoom, maxZoom);
+    if (std::abs(zoom - m_zoom) > 0.001) setZoom(zoom);
+}
+
+void PreviewDialog::resizeEvent(QResizeEvent* e)
+{
+    QDialog::resizeEvent(e);
+    if (m_fitWidth) fitPageWidth();
+}
 
 void PreviewDialog::refresh()
 {
@@ -142,7 +180,11 @@ void PreviewDialog::printDocument()
         options.toPage = printer.toPage();
     }
     QString error;
-    if (!print(*m_doc, options, &error)) ui::error(error);
+    if (!print(*m_doc, options, &error)) {
+        ui::error(error);
+        return;
+    }
+    m_printed = true;
 }
 
 void PreviewDialog::saveAsPdf()
@@ -156,10 +198,11 @@ void PreviewDialog::saveAsPdf()
     if (!exportPdf(*m_doc, path, &error)) ui::error(error);
 }
 
-void preview(const Document& doc, QWidget* parent)
+bool preview(const Document& doc, QWidget* parent)
 {
     PreviewDialog dialog(doc, parent);
     dialog.exec();
+    return dialog.printed();
 }
 
 }  // namespace report

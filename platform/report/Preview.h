@@ -7,6 +7,7 @@
 class QLabel;
 class QScrollArea;
 class QPushButton;
+class QResizeEvent;
 
 namespace report {
 
@@ -25,6 +26,12 @@ public:
     double zoom() const { return m_zoom; }       // 1.0 is the paper's size on a 96 dpi screen
     const QImage& pageImage() const { return m_image; }
     const Document& document() const { return *m_doc; }
+    // True once the print button sent the document to a printer (or file);
+    // a cancelled or failed print leaves it false.
+    bool printed() const { return m_printed; }
+    // Keeps the page as wide as the view, also when the window is resized,
+    // until the user zooms.
+    void setFitToWidth(bool on);
 
 public Q_SLOTS:
     void setPage(int page);
@@ -38,12 +45,18 @@ public Q_SLOTS:
     void printDocument();
     void saveAsPdf();
 
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+
 private:
     void refresh();
+    void fitPageWidth();
 
     std::unique_ptr<Document> m_doc;
     int m_page = 0;
     double m_zoom = 1.0;
+    bool m_printed = false;
+    bool m_fitWidth = false;
     QImage m_image;
     QLabel* m_view = nullptr;
     QLabel* m_status = nullptr;
@@ -59,7 +72,7 @@ private:
 // the date and time, in the user's documents folder.
 QString suggestedPdfPath(const Document& doc, const QDateTime& when);
 
-// Shows the preview modally.
-void preview(const Document& doc, QWidget* parent = nullptr);
+// Shows the preview modally; true when the document was printed from it.
+bool preview(const Document& doc, QWidget* parent = nullptr);
 
 }  // namespace report

@@ -6,8 +6,16 @@
 #include <QtCore/QStandardPaths>
 #include <QtGui/QPainter>
 #include <QtGui/QTextDocument>
+#include <QtCore/QTemporaryDir>
+#include <QtCore/QTimer>
+#include <QtPrintSupport/QPrintDialog>
+#include <QtPrintSupport/QPrinter>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QScrollArea>
+#include <functional>
 
 #include "platform/report/Barcode.h"
 #include "platform/report/Capture.h"
@@ -528,6 +536,77 @@ TEST(Preview, ShowsThePagesWithNavigationAndZoom)
     dlg.findChild<QPushButton*>(QStringLiteral("zoomIn"))->click();
     EXPECT_EQ(status->text(), QStringLiteral("Página 2 de 2 - 125%"));
     EXPECT_GT(dlg.pageImage().width(), 794);
+}
+
+// The printer dialog the preview's print button opens, answered by `faz`
+// once it is the modal window.
+void quandoImprimir(std::function<void(QPrintDialog*)> faz, bool& visto)
+{
+    auto tenta = std::make_shared<std::function<void(int)>>();
+    *tenta = [faz = std::move(faz), &visto, tenta](int vezes) {
+        if (auto* d = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget())) {
+            visto = true;
+            faz(d);
+            return;
+        }
+        if (vezes < 5000) QTimer::singleShot(1, [tenta, vezes] { (*tenta)(vezes + 1); });
+    };
+    QTimer::singleShot(0, [tenta] { (*tenta)(0); });
+}
+
+// Callers lock what was printed by the preview's outcome: a cancelled printer
+// dialog is no print, one that went out is.
+TEST(Preview, TellsWhetherThePrintWentOut)
+{
+    PreviewDialog dlg(sample(3));
+    dlg.show();
+    auto* imprimir = dlg.findChild<QPushButton*>(QStringLiteral("print"));
+    ASSERT_TRUE(imprimir);
+    bool visto = false;
+    quandoImprimir([](QPrintDialog* d) { d->reject(); }, visto);
+    imprimir->click();
+    ASSERT_TRUE(visto);
+    EXPECT_FALSE(dlg.printed());
+
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(QStringLiteral("saida.pdf"));
+    visto = false;
+    quandoImprimir(
+        [&arquivo](QPrintDialog* d) {
+            // Printing to a file: the dialog's own file name field.
+            if (auto* nome = d->findChild<QLineEdit*>(QStringLiteral("filename"))) nome->setText(arquivo);
+            d->printer()->setOutputFileName(arquivo);
+            d->accept();
+        },
+        visto);
+    imprimir->click();
+    ASSERT_TRUE(visto);
+    EXPECT_TRUE(QFile::exists(arquivo));
+    EXPECT_TRUE(dlg.printed());
+}
+
+TEST(Preview, PageWidthFollowsTheWindowUntilTheUserZooms)
+{
+    PreviewDialog dlg(sample(3));
+    dlg.resize(1000, 700);
+    dlg.show();
+    dlg.setFitToWidth(true);
+    auto* vista = dlg.findChild<QScrollArea*>()->viewport();
+    const auto cabe = [&] {
+        const int largura = dlg.pageImage().width();
+        return largura <= vista->width() && largura > vista->width() - 60;
+    };
+    EXPECT_TRUE(cabe()) << dlg.pageImage().width() << " " << vista->width();
+    const double antes = dlg.zoom();
+    dlg.resize(1300, 700);
+    QApplication::processEvents();
+    EXPECT_GT(dlg.zoom(), antes);
+    EXPECT_TRUE(cabe()) << dlg.pageImage().width() << " " << vista->width();
+    dlg.findChild<QPushButton*>(QStringLiteral("zoomOut"))->click();
+    const double escolhido = dlg.zoom();
+    dlg.resize(1100, 700);
+    QApplication::processEvents();
+    EXPECT_DOUBLE_EQ(dlg.zoom(), escolhido);
 }
 
 }  // namespace
