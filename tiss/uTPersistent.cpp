@@ -70,6 +70,7 @@ void TXMLConfig::Assign(const TPersistent& origem)
     setVersionXSD(o->versionXSD());
     setVersionXSDSIB(o->versionXSDSIB());
     setFileName(o->fileName());
+    setPastaSaida(o->pastaSaida());
     setValidate(o->validate());
     setValidateShowForm(o->validateShowForm());
 }
@@ -131,6 +132,34 @@ IdentificacaoXML TdadosExecutante::identificacao() const
 }
 
 QString TdadosExecutante::getIdentificacaoContratado() const
+{
+    return persistLinha(identificacao());
+}
+
+void TcabecalhoGuia::Assign(const TPersistent& origem)
+{
+    TguiaCabecalho::Assign(origem);
+    if (const auto* o = dynamic_cast<const TcabecalhoGuia*>(&origem)) guiaPrincipal = o->guiaPrincipal;
+}
+
+IdentificacaoXML TidentEquipe::identificacao() const
+{
+    return {validaCPF(codProfissional) ? QStringLiteral("cpfContratado") : QStringLiteral("codigoPrestadorNaOperadora"),
+            codProfissional};
+}
+
+QString TidentEquipe::getCodProfissional() const
+{
+    return persistLinha(identificacao());
+}
+
+IdentificacaoXML TlocalContratado::identificacao() const
+{
+    return {validaCNPJ(codigoContratado) ? QStringLiteral("cnpjLocalExecutante") : QStringLiteral("codigoNaOperadora"),
+            codigoContratado};
+}
+
+QString TlocalContratado::getCodigoContratado() const
 {
     return persistLinha(identificacao());
 }

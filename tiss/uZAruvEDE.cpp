@@ -78,6 +78,10 @@ struct ZAruvEDE::Mensagem {
     QString pendente;
     QXmlStreamWriter w{&pendente};
     QVector<int> niveis;   // level of each open element, outermost first
+    // The message file stays open between the writer calls of a message
+    // (each write is flushed, so the file is whole whenever a call returns):
+    // a lot of thousands of calls would otherwise open it thousands of times.
+    QFile arquivo;
 };
 
 ZAruvEDE::ZAruvEDE(QObject* owner)
@@ -107,20 +111,30 @@ void ZAruvEDE::gravaXML(const QString& texto, ModoGravacao modo, bool fimLinha)
 {
     if (texto.trimmed().isEmpty()) return;
     const QString nome = FXMLConfig->fileName();
-    QFile f(nome);
-    if (modo == ModoGravacao::Acrescenta && !f.exists())
+    if (modo == ModoGravacao::Acrescenta && !QFileInfo::exists(nome))
         throw AbortGravacao(QStringLiteral("O arquivo XML não existe: %1").arg(nome));
-    const QIODevice::OpenMode abertura =
-        modo == ModoGravacao::Cria ? QIODevice::WriteOnly | QIODevice::Truncate : QIODevice::WriteOnly | QIODevice::Append;
-    if (!f.open(abertura))
-        throw AbortGravacao(QStringLiteral("Não foi possível gravar o arquivo XML %1: %2").arg(nome, f.errorString()));
+    QFile avulso;
+    QFile* f = &avulso;
+    if (m_mensagem) {
+        f = &m_mensagem->arquivo;
+        if (modo == ModoGravacao::Cria || f->fileName() != nome) f->close();
+    }
+    if (!f->isOpen()) {
+        f->setFileName(nome);
+        const QIODevice::OpenMode abertura =
+            modo == ModoGravacao::Cria ? QIODevice::WriteOnly | QIODevice::Truncate : QIODevice::WriteOnly | QIODevice::Append;
+        if (!f->open(abertura))
+            throw AbortGravacao(QStringLiteral("Não foi possível gravar o arquivo XML %1: %2").arg(nome, f->errorString()));
+    }
     const bool latin1 = m_mensagem && m_mensagem->codificacao == Codificacao::Latin1;
     QByteArray bytes = latin1 ? zaruvLatin1(texto) : texto.toUtf8();
     if (fimLinha) bytes += "\r\n";
-    const bool escrito = f.write(bytes) == bytes.size() && f.flush();
-    f.close();
-    if (!escrito || f.error() != QFileDevice::NoError)
-        throw AbortGravacao(QStringLiteral("Não foi possível gravar o arquivo XML %1: %2").arg(nome, f.errorString()));
+    const bool escrito = f->write(bytes) == bytes.size() && f->flush();
+    if (!escrito || f->error() != QFileDevice::NoError) {
+        const QString erro = f->errorString();
+        f->close();
+        throw AbortGravacao(QStringLiteral("Não foi possível gravar o arquivo XML %1: %2").arg(nome, erro));
+    }
 }
 
 void ZAruvEDE::iniciaMensagem(Codificacao codificacao, const QString& prefixo)
@@ -255,6 +269,26 @@ void ZAruvEDE::WSabre()
     aplicaCFGRegional();
 }
 
+void ZAruvEDE::abreRaizMensagemTISS(bool utf8)
+{
+    iniciaMensagem(utf8 ? Codificacao::Utf8 : Codificacao::Latin1, QStringLiteral("ans:"));
+    const TXMLConfig& cfg = *FXMLConfig;
+    auto& w = m_mensagem->w;
+    w.writeProcessingInstruction(
+        QStringLiteral("xml"),
+        QStringLiteral("version=\"%1\" encoding=\"%2\"").arg(cfg.versionXML().trimmed(), cfg.encoding().trimmed()));
+    w.writeCharacters(QStringLiteral("\r\n"));
+    w.writeStartElement(QStringLiteral("ans:mensagemTISS"));
+    if (!cfg.xmlnsAns().trimmed().isEmpty()) w.writeAttribute(QStringLiteral("xmlns:ans"), cfg.xmlnsAns().trimmed());
+    if (!cfg.xmlnsXsi().trimmed().isEmpty()) w.writeAttribute(QStringLiteral("xmlns:xsi"), cfg.xmlnsXsi().trimmed());
+    w.writeAttribute(QStringLiteral("xsi:schemaLocation"),
+                     cfg.schemaLocation() + QLatin1Char(' ') + cfg.schemaLocation() + QStringLiteral("/tiss")
+                         + nomeEnum(cfg.versionXSD()) + QStringLiteral(".xsd"));
+    w.writeCharacters(QStringLiteral("\r\n"));
+    m_mensagem->niveis.append(0);
+    xmlDescarrega(ModoGravacao::Cria);
+}
+
 void ZAruvEDE::geraParteCabecalho(int nivel, const QString& nome, const TidentificacaoPrestador& parte)
 {
     xmlAbre(nivel, nome);
@@ -269,35 +303,39 @@ void ZAruvEDE::geraParteCabecalho(int nivel, const QString& nome, const Tidentif
     xmlFecha();
 }
 
-void ZAruvEDE::geraCabecalhoWS(bool md5SenhaVazia)
+void ZAruvEDE::geraCabecalhoTransacao(int nivel, const TcabecalhoTransacao& c, bool md5, bool md5SenhaVazia)
 {
-    const TcabecalhoTransacao& c = FWebserviceTISS->cabecalho;
     const TidentificacaoTransacao& t = c.identificacaoTransacao;
-    xmlAbre(3, QStringLiteral("cabecalho"));
-    xmlAbre(4, QStringLiteral("identificacaoTransacao"));
-    xmlElemento(5, QStringLiteral("tipoTransacao"), TidentificacaoTransacao::getTipoTransacao(t.tipoTransacao));
-    xmlElemento(5, QStringLiteral("sequencialTransacao"), tiraAcentos(t.sequencialTransacao.trimmed()));
-    xmlElemento(5, QStringLiteral("dataRegistroTransacao"), formataData(t.dataRegistroTransacao).trimmed());
-    xmlElemento(5, QStringLiteral("horaRegistroTransacao"), formataHora(t.horaRegistroTransacao).trimmed());
+    xmlAbre(nivel, QStringLiteral("cabecalho"));
+    xmlAbre(nivel + 1, QStringLiteral("identificacaoTransacao"));
+    xmlElemento(nivel + 2, QStringLiteral("tipoTransacao"), TidentificacaoTransacao::getTipoTransacao(t.tipoTransacao));
+    xmlElemento(nivel + 2, QStringLiteral("sequencialTransacao"), tiraAcentos(t.sequencialTransacao.trimmed()));
+    xmlElemento(nivel + 2, QStringLiteral("dataRegistroTransacao"), formataData(t.dataRegistroTransacao).trimmed());
+    xmlElemento(nivel + 2, QStringLiteral("horaRegistroTransacao"), formataHora(t.horaRegistroTransacao).trimmed());
     xmlFecha();
-    xmlElementoOpcional(4, QStringLiteral("falhaNegocio"), tiraAcentos(c.falhaNegocio.trimmed()));
-    geraParteCabecalho(4, QStringLiteral("origem"), c.origem);
-    geraParteCabecalho(4, QStringLiteral("destino"), c.destino);
+    xmlElementoOpcional(nivel + 1, QStringLiteral("falhaNegocio"), tiraAcentos(c.falhaNegocio.trimmed()));
+    geraParteCabecalho(nivel + 1, QStringLiteral("origem"), c.origem);
+    geraParteCabecalho(nivel + 1, QStringLiteral("destino"), c.destino);
     const TversionXSD versao = FXMLConfig->versionXSD();
-    xmlElemento(4,
+    xmlElemento(nivel + 1,
                 versao <= TversionXSD::v3_02_01 ? QStringLiteral("versaoPadrao") : QStringLiteral("Padrao"),
                 TXMLConfig::getVersaoXSD(TXMLConfig::getVersaoXSD(versao)));
     const QString login = c.loginSenhaPrestador.loginPrestador.trimmed();
     const QString senha = c.loginSenhaPrestador.senhaPrestador.trimmed();
     if (!login.isEmpty() || !senha.isEmpty()) {
-        xmlAbre(4, QStringLiteral("loginSenhaPrestador"));
-        xmlElemento(5, QStringLiteral("loginPrestador"), login);
-        const bool md5 = FXMLConfig->senhaPrestadorMD5() && (md5SenhaVazia || !senha.isEmpty());
-        xmlElemento(5, QStringLiteral("senhaPrestador"), md5 ? md5Hex(senha.toLatin1()) : senha);
+        xmlAbre(nivel + 1, QStringLiteral("loginSenhaPrestador"));
+        xmlElemento(nivel + 2, QStringLiteral("loginPrestador"), login);
+        const bool emMd5 = md5 && FXMLConfig->senhaPrestadorMD5() && (md5SenhaVazia || !senha.isEmpty());
+        xmlElemento(nivel + 2, QStringLiteral("senhaPrestador"), emMd5 ? md5Hex(senha.toLatin1()) : senha);
         xmlFecha();
     }
     xmlFecha();
     xmlDescarrega();
+}
+
+void ZAruvEDE::geraCabecalhoWS(bool md5SenhaVazia)
+{
+    geraCabecalhoTransacao(3, FWebserviceTISS->cabecalho, true, md5SenhaVazia);
 }
 
 void ZAruvEDE::WSgeraCabecalho()
@@ -322,9 +360,14 @@ void ZAruvEDE::WSgeraHash()
 
 void ZAruvEDE::WSfecha()
 {
+    fechaMensagem();
+}
+
+void ZAruvEDE::fechaMensagem()
+{
     if (!m_mensagem) m_mensagem = std::make_unique<Mensagem>(Codificacao::Utf8, QStringLiteral("ans:"));
-    // Whatever a writer left open closes at its level; then the body and the
-    // envelope, the file ending without a line break.
+    // Whatever a writer left open closes at its level; then the root, the
+    // file ending without a line break.
     while (m_mensagem->niveis.size() > 1) xmlFecha();
     xmlFecha(false);
     xmlDescarrega();
@@ -434,36 +477,47 @@ void ZAruvEDE::WSgeraCabecalhoSADT()
     xmlDescarrega();
 }
 
-void ZAruvEDE::WSgeraBeneficiarioSADT()
+void ZAruvEDE::geraBeneficiario(int nivel, const TbeneficiarioDados& b, bool rnAparado)
 {
-    const TbeneficiarioDados& b = FWebserviceTISS->solicitacaoProcedimento.solicitacaoSP_SADT.dadosBeneficiario;
     const bool v304 = desde304();
-    xmlAbre(5, QStringLiteral("dadosBeneficiario"));
-    xmlElemento(6, QStringLiteral("numeroCarteira"), b.numeroCarteira.trimmed());
-    xmlElemento(6, QStringLiteral("atendimentoRN"), zaruvNome(b.atendimentoRN));
-    xmlElemento(6, QStringLiteral("nomeBeneficiario"), zaruvNome(b.nomeBeneficiario));
-    xmlElementoOpcional(6, QStringLiteral("numeroCNS"), b.numeroCNS.trimmed());
-    if (v304) xmlElementoOpcional(6, QStringLiteral("tipoIdent"), b.tipoIdent.trimmed());
-    xmlElementoOpcional(6, QStringLiteral("identificadorBeneficiario"), zaruvBase64(b.identificadorBeneficiario));
-    if (v304) xmlElementoOpcional(6, QStringLiteral("templateBiometrico"), zaruvBase64(b.templateBiometrico));
+    xmlAbre(nivel, QStringLiteral("dadosBeneficiario"));
+    xmlElemento(nivel + 1, QStringLiteral("numeroCarteira"), b.numeroCarteira.trimmed());
+    xmlElemento(nivel + 1, QStringLiteral("atendimentoRN"), rnAparado ? zaruvNome(b.atendimentoRN) : tiraAcentos(b.atendimentoRN).toUpper());
+    xmlElemento(nivel + 1, QStringLiteral("nomeBeneficiario"), zaruvNome(b.nomeBeneficiario));
+    xmlElementoOpcional(nivel + 1, QStringLiteral("numeroCNS"), b.numeroCNS.trimmed());
+    if (v304) xmlElementoOpcional(nivel + 1, QStringLiteral("tipoIdent"), b.tipoIdent.trimmed());
+    xmlElementoOpcional(nivel + 1, QStringLiteral("identificadorBeneficiario"), zaruvBase64(b.identificadorBeneficiario));
+    if (v304) xmlElementoOpcional(nivel + 1, QStringLiteral("templateBiometrico"), zaruvBase64(b.templateBiometrico));
     xmlFecha();
     xmlDescarrega();
+}
+
+void ZAruvEDE::geraProfissional(int nivel, const TcontratadoProfissionalDados& p)
+{
+    xmlElementoOpcional(nivel, QStringLiteral("nomeProfissional"), zaruvNome(p.nomeProfissional));
+    xmlElemento(nivel, QStringLiteral("conselhoProfissional"), p.conselhoProfissional.trimmed());
+    xmlElemento(nivel, QStringLiteral("numeroConselhoProfissional"), p.numeroConselhoProfissional.trimmed());
+    xmlElemento(nivel, QStringLiteral("UF"), codigoUFIBGE(p.UF).toUpper());
+    xmlElemento(nivel, QStringLiteral("CBOS"), p.CBOS.trimmed());
+}
+
+QString ZAruvEDE::formatoMaiusculo(const QString& v) { return zaruvNome(v); }
+QString ZAruvEDE::formatoBase64(const QString& v) { return zaruvBase64(v); }
+
+void ZAruvEDE::WSgeraBeneficiarioSADT()
+{
+    geraBeneficiario(5, FWebserviceTISS->solicitacaoProcedimento.solicitacaoSP_SADT.dadosBeneficiario, true);
 }
 
 void ZAruvEDE::WSgeraSolicitanteSADT()
 {
     const TdadosSolicitante& d = FWebserviceTISS->solicitacaoProcedimento.solicitacaoSP_SADT.dadosSolicitante;
-    const TcontratadoProfissionalDados& p = d.profissionalSolicitante;
     xmlAbre(5, QStringLiteral("dadosSolicitante"));
     xmlAbre(6, QStringLiteral("contratadoSolicitante"));
     geraContratado(7, d.contratadoSolicitante);
     xmlFecha();
     xmlAbre(6, QStringLiteral("profissionalSolicitante"));
-    xmlElementoOpcional(7, QStringLiteral("nomeProfissional"), zaruvNome(p.nomeProfissional));
-    xmlElemento(7, QStringLiteral("conselhoProfissional"), p.conselhoProfissional.trimmed());
-    xmlElemento(7, QStringLiteral("numeroConselhoProfissional"), p.numeroConselhoProfissional.trimmed());
-    xmlElemento(7, QStringLiteral("UF"), codigoUFIBGE(p.UF).toUpper());
-    xmlElemento(7, QStringLiteral("CBOS"), p.CBOS.trimmed());
+    geraProfissional(7, d.profissionalSolicitante);
     xmlFecha();
     xmlFecha();
     xmlDescarrega();

@@ -109,6 +109,104 @@ public:
     void WSfechaCancelaGuia();
     void WSfechaCancelaGuiaWS();
 
+    // The batch message frame. Calling order of a guide batch: fill the
+    // header and call geraCabecalho; abreLoteGuias; for each guide its
+    // writer series; fechaLoteGuias; geraRodape; then read getHash,
+    // XMLisValid, getMensagemErro and XMLConfig().fileName().
+    // geraCabecalho creates the file (declaration, root, transaction
+    // header); a blank file name (or the final name of this component's
+    // previous lot) becomes a working name in the component's private
+    // folder, and geraRodape moves the finished file to
+    // XMLConfig().pastaSaida() as lot number (12 digits) + "_" + hash +
+    // ".xml". When a different file holds that name already, the finished
+    // file is left beside it under its working name, fileName names it, and
+    // geraRodape throws after recording hash and validation.
+    void geraCabecalho();
+    void abreLoteGuias();
+    void fechaLoteGuias();
+    void geraRodape();
+
+    // SP/SADT guide: abreGuiaSADT, geraCabecalhoSADT, geraAutorizacaoSADT,
+    // geraBeneficiarioSADT, geraSolicitanteSADT, geraDadosSolicitacaoSADT,
+    // geraDadosExecutanteSADT, geraDadosAtendimentoSADT; optionally
+    // abreProcedimentosExecutadosSADT, per procedure
+    // abreProcedimentoExecutadoSADT, geraProcedimentoSADT, geraEquipeSADT
+    // per member, fechaProcedimentoExecutadoSADT, then
+    // fechaProcedimentosExecutadosSADT; optionally abreOutrasDespesasSADT,
+    // geraDespesaSADT per expense, fechaOutrasDespesasSADT;
+    // geraValorTotalSADT (observation and totals), fechaGuiaSADT.
+    void abreGuiaSADT();
+    void geraCabecalhoSADT();
+    void geraAutorizacaoSADT();
+    void geraBeneficiarioSADT();
+    void geraSolicitanteSADT();
+    void geraDadosSolicitacaoSADT();
+    void geraDadosExecutanteSADT();
+    void geraDadosAtendimentoSADT();
+    void abreProcedimentosExecutadosSADT();
+    void abreProcedimentoExecutadoSADT();
+    void geraProcedimentoSADT();
+    void geraEquipeSADT();
+    void fechaProcedimentoExecutadoSADT();
+    void fechaProcedimentosExecutadosSADT();
+    void abreOutrasDespesasSADT();
+    void geraDespesaSADT();
+    void fechaOutrasDespesasSADT();
+    // qualquerValor: every partial total written, zero included.
+    void geraValorTotalSADT(bool qualquerValor);
+    void fechaGuiaSADT();
+
+    // Consultation guide.
+    void abreGuiaConsulta();
+    void geraCabecalhoGuiaConsulta();
+    void geraBeneficiarioConsulta();
+    void geraContratadoExecutanteConsulta();
+    void geraProfissionalExecutanteConsulta();
+    void geraDadosAtendimentoConsulta();
+    void fechaGuiaConsulta();
+
+    // Hospitalisation summary guide.
+    void abreGuiaResumoInternacao();
+    void geraCabecalhoResumoInternacao();
+    void geraAutorizacaoResumoInternacao();
+    void geraBeneficiarioResumoInternacao();
+    void geraExecutanteResumoInternacao();
+    void abreDadosInternacao();
+    void geraDadosComplementaresInternacao();
+    void geraDeclaracoesResumoInternacao();
+    void fechaDadosInternacao();
+    void abreDadosSaidaInternacao();
+    void geraDiagnosticoInternacao();
+    void geraDadosComplementaresSaidaInternacao();
+    void fechaDadosSaidaInternacao();
+    void abreProcedimentosExecutadosResumoInternacao();
+    void abreProcedimentoExecutadoResumoInternacao();
+    void geraProcedimentoResumoInternacao();
+    void geraEquipeResumoInternacao();
+    void fechaProcedimentoExecutadoResumoInternacao();
+    void fechaProcedimentosExecutadosResumoInternacao();
+    void geraValorTotalResumoInternacao(bool qualquerValor);
+    void abreOutrasDespesasResumoInternacao();
+    void geraOutrasDespesasResumoInternacao();
+    void fechaOutrasDespesasResumoInternacao();
+    void fechaGuiaResumoInternacao();
+
+    // Fees guide.
+    void abreGuiaHonorarios();
+    void geraCabecalhoGuiaHonorarios();
+    void geraComplementoGuiaHonorarios();
+    void geraBeneficiarioHonorarios();
+    void geraLocalContratadoHonorarios();
+    void geraContratadoExecutanteContratadoHonorarios();
+    void geraInternacaoHonorarios();
+    void abreProcedimentosRealizadosHonorarios();
+    void abreProcedimentoRealizadoHonorarios();
+    void geraProcedimentoHonorarios();
+    void geraProfissionaisHonorarios();
+    void fechaProcedimentoRealizadoHonorarios();
+    void fechaProcedimentosRealizadosHonorarios();
+    void fechaGuiaHonorarios();
+
     // Posts the message file to webserviceConfig().urlConsumo and returns the
     // answer's lines: one "ERRO: ..." line when there is no file or no
     // connection, nothing when the post failed (after showing "Erro de
@@ -166,6 +264,37 @@ protected:
 
 private:
     struct Mensagem;
+    // Pieces the guide writers share (levels as in xmlAbre).
+    void abrePrestadorParaOperadora();
+    void fechaPrestadorParaOperadora();
+    void geraCabecalhoTransacao(int nivel, const TcabecalhoTransacao& c, bool md5, bool md5SenhaVazia);
+    void geraBeneficiario(int nivel, const TbeneficiarioDados& b, bool rnAparado);
+    void geraProfissional(int nivel, const TcontratadoProfissionalDados& p);
+    void geraMembroEquipe(int nivel, const TidentEquipe& e, bool grauSempre);
+    struct RegraProcedimento;
+    void geraProcedimentoExecutado(int nivel, const TprocedimentoExecutadoBase& p, const RegraProcedimento& regra);
+    void geraDespesa(int nivel, const ToutrasDespesas& d, int casasQuantidade, bool itemVinculado);
+    void geraValorTotal(int nivel, const TguiaValorTotal& v, bool qualquerValor);
+    void geraObservacaoSADT();
+    // Closes every element still open, the root last without a line break,
+    // and ends the message.
+    void fechaMensagem();
+    // Starts a batch file: the declaration and the root start tag.
+    void abreRaizMensagemTISS(bool utf8);
+    // An element whose tags carry a blank before the closing bracket.
+    void xmlElementoEspacado(int nivel, const QString& nome, const QString& valor);
+    // Amounts rounded to the cent (a half away from zero), no thousands
+    // separator; "." while a message is written under ResetCFGRegional.
+    QString decimalTISS(double valor, int casas) const;
+    static QString formatoMaiusculo(const QString& v);
+    static QString formatoBase64(const QString& v);
+    void geraOpcionalPositivo(int nivel, const QString& nome, double valor, bool sempre, int casas = 2);
+    // The schema takes one kind of guide per lot: the kind of the lot's
+    // first guide; a guide of another kind is refused before it is written.
+    void guiaDoLote(const QString& tipo);
+    QString m_tipoGuiaLote;
+    QString m_nomeFinalAnterior;
+    bool m_nomeGerado = false;
     void geraCabecalhoWS(bool md5SenhaVazia);
     void geraParteCabecalho(int nivel, const QString& nome, const TidentificacaoPrestador& parte);
     // A contractor: its identification element and its name, at that level.

@@ -1,0 +1,899 @@
+// The guide batch: a lot of two SP/SADT guides, a consultation, a
+// hospitalisation summary and a fees guide written through the component and
+// compared with a file of our own, its hash, its final name, the regulator's
+// schema, and the choices the writers make by version and by value.
+#include <gtest/gtest.h>
+
+#include <QtCore/QCryptographicHash>
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QLocale>
+#include <QtCore/QTemporaryDir>
+#include <QtCore/QXmlStreamReader>
+#include <functional>
+#include <vector>
+
+#include "tiss/tests/TissTeste.h"
+#include "tiss/uFunction.h"
+
+namespace {
+
+using tav::tisstest::Componente;
+using tav::tisstest::leArquivo;
+using namespace tiss;
+
+QDateTime loteDia(int ano, int mes, int dia, int h = 0, int m = 0) { return QDateTime(QDate(ano, mes, dia), QTime(h, m)); }
+
+// The MD5 of the values of a message read back as a reader gets them: the
+// text between the tags, whitespace between elements left out, the hash
+// element's own content too.
+QString loteHashIndependente(const QByteArray& xml)
+{
+    QXmlStreamReader r(xml);
+    QByteArray valores;
+    bool noHash = false;
+    while (!r.atEnd()) {
+        r.readNext();
+        if (r.isStartElement()) noHash = r.name() == QLatin1String("hash");
+        else if (r.isEndElement()) noHash = false;
+        else if (r.isCharacters() && !r.isWhitespace() && !noHash) valores += r.text().toString().toLatin1();
+    }
+    return QString::fromLatin1(QCryptographicHash::hash(valores, QCryptographicHash::Md5).toHex());
+}
+
+class TissLoteGuias : public ::testing::Test {
+protected:
+    QTemporaryDir pasta;
+    Componente c;
+    QString xsd;
+
+    void SetUp() override
+    {
+        xsd = tav::tisstest::pastaXsd();
+        auto& cfg = c.XMLConfig();
+        cfg.setVersionXSD(TversionXSD::v3_05_00);
+        cfg.setValidateShowForm(false);
+        cfg.setPastaSaida(pasta.filePath(QStringLiteral("saida")));
+        cfg.setXsdLocation(xsd);
+        auto& cab = c.mensagemTISS().cabecalho;
+        cab.identificacaoTransacao.tipoTransacao = Tdm_tipoTransacao::ENVIO_LOTE_GUIAS;
+        cab.identificacaoTransacao.sequencialTransacao = QStringLiteral("77");
+        cab.identificacaoTransacao.dataRegistroTransacao = loteDia(2026, 12, 18, 10, 30);
+        cab.identificacaoTransacao.horaRegistroTransacao = loteDia(2026, 12, 18, 10, 30);
+        cab.origem.identificacaoPrestador = QStringLiteral("12345");
+        cab.destino.registroANS = QStringLiteral("345");
+        c.mensagemTISS().prestadorParaOperadora.loteGuias.numeroLote = QStringLiteral("77");
+    }
+
+    TguiasTISS& guias() { return c.mensagemTISS().prestadorParaOperadora.loteGuias.guiasTISS; }
+
+    void sadt1()
+    {
+        TguiaSP_SADT& g = guias().guiaSP_SADT;
+        g.cabecalhoGuia.registroANS = QStringLiteral("345");
+        g.cabecalhoGuia.numeroGuiaPrestador = QStringLiteral("SADTÁ1");
+        g.dadosAutorizacao.numeroGuiaOperadora = QStringLiteral("OP778");
+        g.dadosAutorizacao.dataAutorizacao = loteDia(2026, 12, 10);
+        g.dadosAutorizacao.senha = QStringLiteral("S3NHA");
+        g.dadosAutorizacao.dataValidadeSenha = loteDia(2027, 1, 10);
+        g.dadosBeneficiario.numeroCarteira = QStringLiteral(" 0012345678 ");
+        g.dadosBeneficiario.atendimentoRN = QStringLiteral("n");
+        g.dadosBeneficiario.nomeBeneficiario = QStringLiteral("José da Conceição");
+        g.dadosSolicitante.contratadoSolicitante.identificacaoContratado = QStringLiteral("12345");
+        g.dadosSolicitante.contratadoSolicitante.nomeContratado = QStringLiteral("Hospital Demonstração");
+        auto& p = g.dadosSolicitante.profissionalSolicitante;
+        p.nomeProfissional = QStringLiteral("Ana Médica");
+        p.conselhoProfissional = QStringLiteral("06");
+        p.numeroConselhoProfissional = QStringLiteral("123456");
+        p.UF = QStringLiteral("SP");
+        p.CBOS = QStringLiteral("225125");
+        g.dadosSolicitacao.dataSolicitacao = loteDia(2026, 12, 9);
+        g.dadosSolicitacao.caraterAtendimento = QStringLiteral("1");
+        g.dadosSolicitacao.indicacaoClinica = QStringLiteral("dor lombar");
+        g.dadosExecutante.identificadorContratado = QStringLiteral("11222333000181");
+        g.dadosExecutante.nomeContratado = QStringLiteral("Hospital Demonstração");
+        g.dadosExecutante.CNES = QStringLiteral("2345678");
+        g.dadosAtendimento.tipoAtendimento = QStringLiteral("05");
+        g.dadosAtendimento.indicacaoAcidente = QStringLiteral("9");
+
+        c.abreGuiaSADT();
+        c.geraCabecalhoSADT();
+        c.geraAutorizacaoSADT();
+        c.geraBeneficiarioSADT();
+        c.geraSolicitanteSADT();
+        c.geraDadosSolicitacaoSADT();
+        c.geraDadosExecutanteSADT();
+        c.geraDadosAtendimentoSADT();
+        c.abreProcedimentosExecutadosSADT();
+        auto& pr = g.procedimentosExecutados;
+        pr.sequencialItem = 1;
+        pr.dataExecucao = loteDia(2026, 12, 10);
+        pr.horaInicial = loteDia(2026, 12, 10, 8, 0);
+        pr.horaFinal = loteDia(2026, 12, 10, 8, 30);
+        pr.procedimento.codigoTabela = QStringLiteral("22");
+        pr.procedimento.codigoProcedimento = QStringLiteral("40301630");
+        pr.procedimento.descricaoProcedimento = QStringLiteral("Hemograma completo");
+        pr.quantidadeExecutada = 3;
+        pr.reducaoAcrescimo = 1;
+        pr.valorUnitario = 12.5;
+        pr.valorTotal = 37.5;
+        pr.equipeSadt.codProfissional = QStringLiteral("52998224725");
+        pr.equipeSadt.nomeProf = QStringLiteral("Ana Médica");
+        pr.equipeSadt.conselho = QStringLiteral("06");
+        pr.equipeSadt.numeroConselhoProfissional = QStringLiteral("123456");
+        pr.equipeSadt.UF = QStringLiteral("SP");
+        pr.equipeSadt.CBOS = QStringLiteral("225125");
+        c.abreProcedimentoExecutadoSADT();
+        c.geraProcedimentoSADT();
+        c.geraEquipeSADT();
+        c.fechaProcedimentoExecutadoSADT();
+        pr.sequencialItem = 2;
+        pr.horaInicial = {};
+        pr.horaFinal = {};
+        pr.procedimento.codigoProcedimento = QStringLiteral("40302040");
+        pr.procedimento.descricaoProcedimento = QStringLiteral("Glicose");
+        pr.quantidadeExecutada = 1;
+        pr.viaAcesso = QStringLiteral("1");
+        pr.tecnicaUtilizada = QStringLiteral("1");
+        pr.valorUnitario = 1234.5;
+        pr.valorTotal = 1234.5;
+        pr.equipeSadt.grauPart = QStringLiteral("00");
+        pr.equipeSadt.codProfissional = QStringLiteral("11222333000181");
+        pr.equipeSadt.nomeProf = QStringLiteral("Clínica Parceira");
+        pr.equipeSadt.numeroConselhoProfissional = QStringLiteral("654321");
+        pr.equipeSadt.UF = QStringLiteral("RJ");
+        c.abreProcedimentoExecutadoSADT();
+        c.geraProcedimentoSADT();
+        c.geraEquipeSADT();
+        c.fechaProcedimentoExecutadoSADT();
+        c.fechaProcedimentosExecutadosSADT();
+        c.abreOutrasDespesasSADT();
+        auto& d = g.outrasDespesas;
+        d.sequencialItem = 3;
+        d.codigoDespesa = QStringLiteral("02");
+        d.servicosExecutados.dataExecucao = loteDia(2026, 12, 10);
+        d.servicosExecutados.codigoTabela = QStringLiteral("20");
+        d.servicosExecutados.codigoProcedimento = QStringLiteral("90000001");
+        d.servicosExecutados.quantidadeExecutada = 2.5;
+        d.servicosExecutados.unidadeMedida = QStringLiteral("001");
+        d.servicosExecutados.reducaoAcrescimo = 1;
+        d.servicosExecutados.valorUnitario = 4;
+        d.servicosExecutados.valorTotal = 10;
+        d.servicosExecutados.descricaoProcedimento = QStringLiteral("Dipirona sódica 500 mg");
+        c.geraDespesaSADT();
+        c.fechaOutrasDespesasSADT();
+        g.valorTotal.valorProcedimentos = 1272;
+        g.valorTotal.valorMedicamentos = 10;
+        g.valorTotal.valorTotalGeral = 1282;
+        c.geraValorTotalSADT(false);
+        c.fechaGuiaSADT();
+    }
+
+    // The second guide over the same objects: what it does not set stays
+    // from the first.
+    void sadt2()
+    {
+        TguiaSP_SADT& g = guias().guiaSP_SADT;
+        g.cabecalhoGuia.numeroGuiaPrestador = QStringLiteral("SADT2");
+        g.dadosAutorizacao = {};
+        g.dadosBeneficiario.numeroCarteira = QStringLiteral("0099");
+        g.dadosBeneficiario.atendimentoRN = QStringLiteral("N");
+        g.dadosBeneficiario.nomeBeneficiario = QStringLiteral("Lima & Filhos <ME>");
+        g.dadosSolicitacao.dataSolicitacao = {};
+        g.dadosSolicitacao.caraterAtendimento = QStringLiteral("2");
+        g.dadosSolicitacao.indicacaoClinica.clear();
+        c.abreGuiaSADT();
+        c.geraCabecalhoSADT();
+        c.geraAutorizacaoSADT();
+        c.geraBeneficiarioSADT();
+        c.geraSolicitanteSADT();
+        c.geraDadosSolicitacaoSADT();
+        c.geraDadosExecutanteSADT();
+        c.geraDadosAtendimentoSADT();
+        c.abreProcedimentosExecutadosSADT();
+        auto& pr = g.procedimentosExecutados;
+        pr.sequencialItem = 1;
+        pr.dataExecucao = loteDia(2026, 12, 11);
+        pr.procedimento.codigoProcedimento = QStringLiteral("10101012");
+        pr.procedimento.descricaoProcedimento = QStringLiteral("Consulta em consultório");
+        pr.quantidadeExecutada = 1;
+        pr.viaAcesso.clear();
+        pr.tecnicaUtilizada.clear();
+        pr.valorUnitario = 100;
+        pr.valorTotal = 100;
+        c.abreProcedimentoExecutadoSADT();
+        c.geraProcedimentoSADT();
+        c.fechaProcedimentoExecutadoSADT();
+        c.fechaProcedimentosExecutadosSADT();
+        g.valorTotal = {};
+        g.valorTotal.valorProcedimentos = 100;
+        g.valorTotal.valorTotalGeral = 100;
+        c.geraValorTotalSADT(true);
+        c.fechaGuiaSADT();
+    }
+
+    // ajuste: a change to the filled guide before it is written.
+    void consulta(const std::function<void()>& ajuste = {})
+    {
+        TguiaConsulta& g = guias().guiaConsulta;
+        g.cabecalhoConsulta.registroANS = QStringLiteral("345");
+        g.cabecalhoConsulta.numeroGuiaPrestador = QStringLiteral(" CONS1 ");
+        g.dadosBeneficiario.numeroCarteira = QStringLiteral("0055");
+        g.dadosBeneficiario.nomeBeneficiario = QStringLiteral("Pedro Alves");
+        g.contratadoExecutante.identificadorContratado = QStringLiteral("12345");
+        g.contratadoExecutante.nomeContratado = QStringLiteral("Hospital Demo");
+        g.contratadoExecutante.CNES = QStringLiteral("2345678");
+        g.profissionalExecutante.nomeProfissional = QStringLiteral("Ana Médica");
+        g.profissionalExecutante.conselhoProfissional = QStringLiteral("06");
+        g.profissionalExecutante.numeroConselhoProfissional = QStringLiteral("123456");
+        g.profissionalExecutante.UF = QStringLiteral("SP");
+        g.profissionalExecutante.CBOS = QStringLiteral("225125");
+        g.indicacaoAcidente = QStringLiteral("9");
+        g.dadosAtendimento.dataAtendimento = loteDia(2026, 12, 12);
+        g.dadosAtendimento.tipoConsulta = QStringLiteral("1");
+        g.dadosAtendimento.procedimento.codigoTabela = QStringLiteral("22");
+        g.dadosAtendimento.procedimento.codigoProcedimento = QStringLiteral("10101012");
+        g.dadosAtendimento.procedimento.valorProcedimento = 150;
+        g.observacao = QStringLiteral("Retorno em 30 dias");
+        if (ajuste) ajuste();
+        c.abreGuiaConsulta();
+        c.geraCabecalhoGuiaConsulta();
+        c.geraBeneficiarioConsulta();
+        c.geraContratadoExecutanteConsulta();
+        c.geraProfissionalExecutanteConsulta();
+        c.geraDadosAtendimentoConsulta();
+        c.fechaGuiaConsulta();
+    }
+
+    void resumo()
+    {
+        TguiaResumoInternacao& g = guias().guiaResumoInternacao;
+        g.cabecalhoGuia.registroANS = QStringLiteral("345");
+        g.cabecalhoGuia.numeroGuiaPrestador = QStringLiteral("RES1");
+        g.numeroGuiaSolicitacaoInternacao = QStringLiteral("SOL9");
+        g.dadosAutorizacao.numeroGuiaOperadora = QStringLiteral("OP900");
+        g.dadosAutorizacao.dataAutorizacao = loteDia(2026, 12, 1);
+        g.dadosAutorizacao.senha = QStringLiteral("PW1");
+        g.dadosBeneficiario.numeroCarteira = QStringLiteral("0077");
+        g.dadosBeneficiario.nomeBeneficiario = QStringLiteral("Ação Médica");
+        g.dadosExecutante.identificadorContratado = QStringLiteral("11222333000181");
+        g.dadosExecutante.nomeContratado = QStringLiteral("Hospital Demo");
+        g.dadosExecutante.CNES = QStringLiteral("2345678");
+        auto& i = g.dadosInternacao;
+        i.caraterAtendimento = QStringLiteral("1");
+        i.tipoFaturamento = QStringLiteral("4");
+        i.dataInicioFaturamento = loteDia(2026, 12, 1);
+        i.horaInicioFaturamento = loteDia(2026, 12, 1, 14, 0);
+        i.dataFinalFaturamento = loteDia(2026, 12, 5);
+        i.horaFinalFaturamento = loteDia(2026, 12, 5, 10, 0);
+        i.tipoInternacao = QStringLiteral("1");
+        i.regimeInternacao = QStringLiteral("1");
+        g.dadosSaidaInternacao.diagnostico = QStringLiteral("K35");
+        g.dadosSaidaInternacao.indicadorAcidente = QStringLiteral("9");
+        g.dadosSaidaInternacao.motivoEncerramento = QStringLiteral("12");
+        c.abreGuiaResumoInternacao();
+        c.geraCabecalhoResumoInternacao();
+        c.geraAutorizacaoResumoInternacao();
+        c.geraBeneficiarioResumoInternacao();
+        c.geraExecutanteResumoInternacao();
+        c.abreDadosInternacao();
+        c.geraDadosComplementaresInternacao();
+        c.geraDeclaracoesResumoInternacao();
+        c.fechaDadosInternacao();
+        c.abreDadosSaidaInternacao();
+        c.geraDiagnosticoInternacao();
+        c.geraDadosComplementaresSaidaInternacao();
+        c.fechaDadosSaidaInternacao();
+        c.abreProcedimentosExecutadosResumoInternacao();
+        auto& pr = g.procedimentosExecutados;
+        pr.sequencialItem = 1;
+        pr.dataExecucao = loteDia(2026, 12, 2);
+        pr.horaInicial = loteDia(2026, 12, 2, 9, 0);
+        pr.horaFinal = loteDia(2026, 12, 2, 10, 30);
+        pr.procedimento.codigoTabela = QStringLiteral("22");
+        pr.procedimento.codigoProcedimento = QStringLiteral("31003079");
+        pr.procedimento.descricaoProcedimento = QStringLiteral("Apendicectomia");
+        pr.quantidadeExecutada = 1;
+        pr.viaAcesso = QStringLiteral("1");
+        pr.tecnicaUtilizada = QStringLiteral("1");
+        pr.reducaoAcrescimo = 1;
+        pr.valorUnitario = 800;
+        pr.valorTotal = 800;
+        pr.identEquipe.grauPart = QStringLiteral("00");
+        pr.identEquipe.codProfissional = QStringLiteral("52998224725");
+        pr.identEquipe.nomeProf = QStringLiteral("Ana Médica");
+        pr.identEquipe.conselho = QStringLiteral("06");
+        pr.identEquipe.numeroConselhoProfissional = QStringLiteral("123456");
+        pr.identEquipe.UF = QStringLiteral("sp");
+        pr.identEquipe.CBOS = QStringLiteral("225125");
+        c.abreProcedimentoExecutadoResumoInternacao();
+        c.geraProcedimentoResumoInternacao();
+        c.geraEquipeResumoInternacao();
+        c.fechaProcedimentoExecutadoResumoInternacao();
+        c.fechaProcedimentosExecutadosResumoInternacao();
+        g.valorTotal.valorProcedimentos = 800;
+        g.valorTotal.valorDiarias = 1200;
+        g.valorTotal.valorMateriais = 7.5;
+        g.valorTotal.valorTotalGeral = 2007.5;
+        c.geraValorTotalResumoInternacao(false);
+        auto& d = g.outrasDespesas;
+        d.sequencialItem = 2;
+        d.codigoDespesa = QStringLiteral("03");
+        d.itemVinculado = 1;
+        d.servicosExecutados.dataExecucao = loteDia(2026, 12, 2);
+        d.servicosExecutados.codigoTabela = QStringLiteral("19");
+        d.servicosExecutados.codigoProcedimento = QStringLiteral("70000002");
+        d.servicosExecutados.quantidadeExecutada = 1.5;
+        d.servicosExecutados.unidadeMedida = QStringLiteral("001");
+        d.servicosExecutados.reducaoAcrescimo = 1;
+        d.servicosExecutados.valorUnitario = 5;
+        d.servicosExecutados.valorTotal = 7.5;
+        d.servicosExecutados.descricaoProcedimento = QStringLiteral("Gaze estéril");
+        c.abreOutrasDespesasResumoInternacao();
+        c.geraOutrasDespesasResumoInternacao();
+        c.fechaOutrasDespesasResumoInternacao();
+        c.fechaGuiaResumoInternacao();
+    }
+
+    void honorarios()
+    {
+        TguiaHonorarios& g = guias().guiaHonorarios;
+        g.cabecalhoGuia.registroANS = QStringLiteral("345");
+        g.cabecalhoGuia.numeroGuiaPrestador = QStringLiteral("HON1");
+        g.guiaSolicInternacao = QStringLiteral("SOL9");
+        g.numeroGuiaOperadora = QStringLiteral("OP900");
+        g.beneficiario.numeroCarteira = QStringLiteral("0077");
+        g.beneficiario.nomeBeneficiario = QStringLiteral("Ação Médica");
+        g.beneficiario.atendimentoRN = QStringLiteral("n");
+        g.localContratado.codigoContratado = QStringLiteral("11222333000181");
+        g.localContratado.nomeContratado = QStringLiteral("Hospital Demo");
+        g.localContratado.cnes = QStringLiteral("2345678");
+        g.dadosContratadoExecutante.codigonaOperadora = QStringLiteral("777");
+        g.dadosContratadoExecutante.nomeContratadoExecutante = QStringLiteral("Equipe Cirúrgica");
+        g.dadosContratadoExecutante.cnesContratadoExecutante = QStringLiteral("9999999");
+        g.dadosInternacao.dataInicioFaturamento = loteDia(2026, 12, 1);
+        g.dadosInternacao.dataFimFaturamento = loteDia(2026, 12, 5);
+        c.abreGuiaHonorarios();
+        c.geraCabecalhoGuiaHonorarios();
+        c.geraComplementoGuiaHonorarios();
+        c.geraBeneficiarioHonorarios();
+        c.geraLocalContratadoHonorarios();
+        c.geraContratadoExecutanteContratadoHonorarios();
+        c.geraInternacaoHonorarios();
+        c.abreProcedimentosRealizadosHonorarios();
+        auto& pr = g.procedimentoExecutadoHonorIndiv;
+        pr.sequencialItem = 1;
+        pr.dataExecucao = loteDia(2026, 12, 2);
+        pr.horaInicial = loteDia(2026, 12, 2, 9, 0);
+        pr.horaFinal = loteDia(2026, 12, 2, 10, 30);
+        pr.procedimento.codigoTabela = QStringLiteral("22");
+        pr.procedimento.codigoProcedimento = QStringLiteral("31003079");
+        pr.procedimento.descricaoProcedimento = QStringLiteral("Apendicectomia");
+        pr.quantidadeExecutada = 1;
+        pr.viaAcesso = QStringLiteral("1");
+        pr.tecnicaUtilizada = QStringLiteral("1");
+        pr.reducaoAcrescimo = 1;
+        pr.valorUnitario = 600;
+        pr.valorTotal = 600;
+        pr.profissionais.grauParticipacao = QStringLiteral("00");
+        pr.profissionais.codProfissional = QStringLiteral("52998224725");
+        pr.profissionais.nomeProfissional = QStringLiteral("Ana Médica");
+        pr.profissionais.conselhoProfissional = QStringLiteral("06");
+        pr.profissionais.numeroConselhoProfissional = QStringLiteral("123456");
+        pr.profissionais.UF = QStringLiteral("RJ");
+        pr.profissionais.CBO = QStringLiteral("225125");
+        c.abreProcedimentoRealizadoHonorarios();
+        c.geraProcedimentoHonorarios();
+        c.geraProfissionaisHonorarios();
+        c.fechaProcedimentoRealizadoHonorarios();
+        c.fechaProcedimentosRealizadosHonorarios();
+        g.valorTotalHonorarios = 600;
+        g.dataEmissaoGuia = loteDia(2026, 12, 6);
+        c.fechaGuiaHonorarios();
+    }
+
+    // One lot per kind of guide, as the schema takes them: the SP/SADT
+    // guides in lot 77, then the consultation (78), the summary (79) and the
+    // fees guide (80), all by the same component.
+    struct Lote {
+        const char* numero;
+        const char* fragmento;
+        QString arquivo;
+        QString hash;
+    };
+    std::vector<Lote> lotes{{"77", "guias_sadt.xml", {}, {}},
+                            {"78", "guia_consulta.xml", {}, {}},
+                            {"79", "guia_resumo_internacao.xml", {}, {}},
+                            {"80", "guia_honorarios.xml", {}, {}}};
+
+    void escreveLotes()
+    {
+        for (Lote& l : lotes) {
+            c.mensagemTISS().prestadorParaOperadora.loteGuias.numeroLote = QString::fromLatin1(l.numero);
+            c.geraCabecalho();
+            c.abreLoteGuias();
+            const QByteArray f(l.fragmento);
+            if (f == "guias_sadt.xml") {
+                sadt1();
+                sadt2();
+            } else if (f == "guia_consulta.xml") {
+                consulta();
+            } else if (f == "guia_resumo_internacao.xml") {
+                resumo();
+            } else {
+                honorarios();
+            }
+            c.fechaLoteGuias();
+            c.geraRodape();
+            l.arquivo = c.XMLConfig().fileName();
+            l.hash = c.getHash();
+            ASSERT_TRUE(c.XMLisValid()) << l.numero << ": " << c.getMensagemErro().join(QLatin1Char('\n')).toStdString();
+        }
+    }
+
+    // The file of our own: the frame with the lot's number and guides, CR LF
+    // line ends, nothing after the root's closing tag.
+    static QByteArray esperado(const Lote& l)
+    {
+        QByteArray e = leArquivo(QStringLiteral(TISS_TESTES_DADOS "/lote_guias.xml"));
+        QByteArray g = leArquivo(QStringLiteral(TISS_TESTES_DADOS "/") + QLatin1String(l.fragmento));
+        g.chop(1);
+        e.replace("<ans:numeroLote>LOTE</ans:numeroLote>", "<ans:numeroLote>" + QByteArray(l.numero) + "</ans:numeroLote>");
+        e.replace("@GUIAS@", g);
+        return e.replace("\n", "\r\n");
+    }
+};
+
+TEST_F(TissLoteGuias, LotesComoOsArquivosEsperadosComHashNomeFinalEEsquema)
+{
+    if (xsd.isEmpty()) GTEST_SKIP() << "the regulator's schemas are not beside the checkout (../shared/tiss-xsd)";
+    // A comma workstation: the amounts still go out with a point.
+    const QLocale antes;
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    escreveLotes();
+    QLocale::setDefault(antes);
+
+    const QDir saida(pasta.filePath(QStringLiteral("saida")));
+    for (const Lote& l : lotes) {
+        SCOPED_TRACE(l.fragmento);
+        QByteArray e = esperado(l);
+        const QString hash = loteHashIndependente(e);
+        EXPECT_EQ(l.hash, hash);
+        e.replace("<ans:hash>HASH</ans:hash>", "<ans:hash>" + hash.toLatin1() + "</ans:hash>");
+        // Each lot under its own final name: a later lot of the same
+        // component did not write over an earlier one.
+        EXPECT_EQ(QFileInfo(l.arquivo).absoluteFilePath(),
+                  saida.absoluteFilePath(QStringLiteral("0000000000%1_%2.xml").arg(QLatin1String(l.numero), hash)));
+        const QByteArray escrito = leArquivo(l.arquivo);
+        const QList<QByteArray> le = e.split('\n'), lw = escrito.split('\n');
+        for (qsizetype i = 0; i < qMin(le.size(), lw.size()); ++i) ASSERT_EQ(lw.at(i).toStdString(), le.at(i).toStdString()) << "line " << i + 1;
+        EXPECT_EQ(escrito, e);
+        EXPECT_TRUE(escrito.endsWith("</ans:mensagemTISS>"));
+    }
+    EXPECT_EQ(saida.entryList(QDir::Files).size(), 4);
+}
+
+TEST_F(TissLoteGuias, LotesDa304PassamNoEsquemaDaVersao)
+{
+    if (xsd.isEmpty()) GTEST_SKIP() << "the regulator's schemas are not beside the checkout (../shared/tiss-xsd)";
+    c.XMLConfig().setVersionXSD(TversionXSD::v3_04_01);
+    escreveLotes();
+    for (const Lote& l : lotes) {
+        const QByteArray escrito = leArquivo(l.arquivo);
+        EXPECT_NE(escrito.indexOf("<ans:Padrao>3.04.01</ans:Padrao>"), -1) << l.fragmento;
+        EXPECT_NE(escrito.indexOf("tissv3_04_01.xsd"), -1) << l.fragmento;
+    }
+}
+
+TEST_F(TissLoteGuias, UmLoteLevaGuiasDeUmSoTipo)
+{
+    c.geraCabecalho();
+    c.abreLoteGuias();
+    sadt1();
+    const QByteArray antes = leArquivo(c.XMLConfig().fileName());
+    try {
+        c.abreGuiaConsulta();
+        FAIL() << "a consultation guide went into an SP/SADT lot";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(QString::fromStdString(e.what()).indexOf(QStringLiteral("um só tipo")), -1);
+    }
+    EXPECT_EQ(leArquivo(c.XMLConfig().fileName()), antes);
+    // The next lot takes any kind again.
+    c.fechaLoteGuias();
+    c.geraRodape();
+    c.geraCabecalho();
+    c.abreLoteGuias();
+    EXPECT_NO_THROW(c.abreGuiaConsulta());
+}
+
+TEST_F(TissLoteGuias, HashSegueOsValoresNaoORecuo)
+{
+    Lote l{"77", "guias_sadt.xml", {}, {}};
+    QByteArray e = esperado(l);
+    const QString base = calculaHash(QString::fromLatin1(e));
+    EXPECT_EQ(base, loteHashIndependente(e));
+    QByteArray semRecuo;
+    for (const QByteArray& linha : e.split('\n')) semRecuo += linha.trimmed();
+    EXPECT_EQ(calculaHash(QString::fromLatin1(semRecuo)), base);
+    QByteArray umCaractere = e;
+    umCaractere.replace("<ans:nomeProf>ANA MEDICA</ans:nomeProf>", "<ans:nomeProf>ANA  MEDICA</ans:nomeProf>");
+    EXPECT_NE(calculaHash(QString::fromLatin1(umCaractere)), base);
+    // The escaped name counts as the characters it stands for.
+    EXPECT_NE(e.indexOf("LIMA &amp; FILHOS &lt;ME&gt;"), -1);
+    QXmlStreamReader r(e);
+    while (!r.atEnd()) r.readNext();
+    EXPECT_FALSE(r.hasError()) << r.errorString().toStdString();
+}
+
+TEST_F(TissLoteGuias, MesmoNomeDeLoteNaoApagaOutroArquivo)
+{
+    c.geraCabecalho();
+    c.abreLoteGuias();
+    consulta();
+    c.fechaLoteGuias();
+    c.geraRodape();
+    const QString primeiro = c.XMLConfig().fileName();
+    const QByteArray conteudo = leArquivo(primeiro);
+
+    // The same lot again: the file is the same, one file stays.
+    c.XMLConfig().setFileName(QString());
+    c.geraCabecalho();
+    c.abreLoteGuias();
+    consulta();
+    c.fechaLoteGuias();
+    EXPECT_NO_THROW(c.geraRodape());
+    EXPECT_EQ(c.XMLConfig().fileName(), primeiro);
+    EXPECT_EQ(QDir(pasta.filePath(QStringLiteral("saida"))).entryList(QDir::Files).size(), 1);
+
+    // Another file under the lot's name is left alone; the new lot stays
+    // beside it and the epilogue says so.
+    {
+        QFile f(primeiro);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("outro arquivo");
+    }
+    c.XMLConfig().setFileName(QString());
+    c.geraCabecalho();
+    c.abreLoteGuias();
+    consulta();
+    c.fechaLoteGuias();
+    try {
+        c.geraRodape();
+        FAIL() << "the name taken by another file was not told";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(QString::fromStdString(e.what()).indexOf(QStringLiteral("Já existe outro arquivo")), -1);
+    }
+    EXPECT_EQ(leArquivo(primeiro), QByteArray("outro arquivo"));
+    EXPECT_NE(c.XMLConfig().fileName(), primeiro);
+    EXPECT_EQ(leArquivo(c.XMLConfig().fileName()), conteudo);
+    EXPECT_EQ(c.getHash().size(), 32);
+}
+
+TEST_F(TissLoteGuias, ForaDaOrdemOuVazioObrigatorioFalhaComALinha)
+{
+    if (xsd.isEmpty()) GTEST_SKIP() << "the regulator's schemas are not beside the checkout (../shared/tiss-xsd)";
+    // The consultation's professional block before the executor: out of the
+    // schema's order.
+    c.geraCabecalho();
+    c.abreLoteGuias();
+    consulta();
+    c.fechaLoteGuias();
+    c.geraRodape();
+    ASSERT_TRUE(c.XMLisValid());
+    c.XMLConfig().setFileName(QString());
+    c.geraCabecalho();
+    c.abreLoteGuias();
+    c.abreGuiaConsulta();
+    c.geraCabecalhoGuiaConsulta();
+    c.geraBeneficiarioConsulta();
+    c.geraProfissionalExecutanteConsulta();
+    c.geraContratadoExecutanteConsulta();
+    c.geraDadosAtendimentoConsulta();
+    c.fechaGuiaConsulta();
+    c.fechaLoteGuias();
+    c.geraRodape();
+    EXPECT_FALSE(c.XMLisValid());
+    const QString erros = c.getMensagemErro().join(QLatin1Char('\n'));
+    EXPECT_NE(erros.indexOf(QStringLiteral("profissionalExecutante")), -1) << erros.toStdString();
+    EXPECT_NE(erros.indexOf(QStringLiteral("número da linha")), -1) << erros.toStdString();
+
+    // An empty mandatory element: the consultation's kind.
+    c.XMLConfig().setFileName(QString());
+    c.geraCabecalho();
+    c.abreLoteGuias();
+    consulta([&] { guias().guiaConsulta.dadosAtendimento.tipoConsulta.clear(); });
+    c.fechaLoteGuias();
+    c.geraRodape();
+    EXPECT_FALSE(c.XMLisValid());
+    EXPECT_NE(c.getMensagemErro().join(QLatin1Char('\n')).indexOf(QStringLiteral("tipoConsulta")), -1);
+}
+
+TEST_F(TissLoteGuias, VersaoAnteriorA304DeixaDeFora)
+{
+    // Under 3.03.03 the elements of 3.04 go, set or not; the identifier is
+    // written in every version.
+    c.XMLConfig().setVersionXSD(TversionXSD::v3_03_03);
+    c.XMLConfig().setFileName(pasta.filePath(QStringLiteral("v33.xml")));
+    auto& g = guias().guiaSP_SADT;
+    g.dadosAutorizacao.numeroGuiaOperadora = QStringLiteral("OP1");
+    g.dadosAutorizacao.ausenciaCodValidacao = QStringLiteral("1");
+    g.dadosAutorizacao.codValidacao = QStringLiteral("ABC");
+    g.dadosBeneficiario.tipoIdent = QStringLiteral("1");
+    g.dadosBeneficiario.templateBiometrico = QStringLiteral("bio");
+    g.dadosBeneficiario.identificadorBeneficiario = QStringLiteral("id");
+    g.procedimentosExecutados.sequencialItem = 4;
+    g.outrasDespesas.sequencialItem = 5;
+    g.outrasDespesas.servicosExecutados.codigoRefFabricante = QString(70, QLatin1Char('r'));
+    c.geraCabecalho();
+    c.abreLoteGuias();
+    c.abreGuiaSADT();
+    c.geraAutorizacaoSADT();
+    c.geraBeneficiarioSADT();
+    c.geraProcedimentoSADT();
+    c.geraDespesaSADT();
+    const QString texto = QString::fromLatin1(leArquivo(c.XMLConfig().fileName()));
+    for (const char* fora : {"ausenciaCodValidacao", "codValidacao", "tipoIdent", "templateBiometrico", "sequencialItem"})
+        EXPECT_EQ(texto.indexOf(QLatin1String(fora)), -1) << fora;
+    EXPECT_NE(texto.indexOf(QStringLiteral("<ans:identificadorBeneficiario>aWQ=</ans:identificadorBeneficiario>")), -1);
+    // A procedure with no date or time under 3.03 starts with its procedure.
+    EXPECT_NE(texto.indexOf(QStringLiteral("<ans:procedimento>")), -1);
+    EXPECT_EQ(texto.indexOf(QStringLiteral("<ans:dataExecucao></ans:dataExecucao>\r\n              <ans:procedimento>")), -1);
+    EXPECT_EQ(texto.indexOf(QStringLiteral("<ans:dataExecucao>")), texto.lastIndexOf(QStringLiteral("<ans:dataExecucao>")));
+    EXPECT_NE(texto.indexOf(QStringLiteral("<ans:codigoRefFabricante>") + QString(60, QLatin1Char('R')) + QStringLiteral("</")), -1);
+}
+
+TEST_F(TissLoteGuias, ValoresPorGuia)
+{
+    // Each case: what is set, the writer, what its lines hold (or must not).
+    auto& sadt = guias().guiaSP_SADT;
+    auto& res = guias().guiaResumoInternacao;
+    auto& hon = guias().guiaHonorarios;
+    auto& con = guias().guiaConsulta;
+    const struct {
+        const char* nome;
+        std::function<void()> escreve;
+        const char* trecho;
+        bool presente;
+    } casos[] = {
+        {"fabricante cortado em 30 na 3.02.02",
+         [&] {
+             c.XMLConfig().setVersionXSD(TversionXSD::v3_02_02);
+             sadt.outrasDespesas.servicosExecutados.codigoRefFabricante = QString(45, QLatin1Char('x'));
+             c.geraDespesaSADT();
+         },
+         "<ans:codigoRefFabricante>XXXXXXXXXXXXXXXXXXXXXXXXXXXXXX</ans:codigoRefFabricante>", true},
+        {"fabricante inteiro na 3.03.00",
+         [&] {
+             c.XMLConfig().setVersionXSD(TversionXSD::v3_03_00);
+             res.outrasDespesas.servicosExecutados.codigoRefFabricante = QString(45, QLatin1Char('x'));
+             c.geraOutrasDespesasResumoInternacao();
+         },
+         "<ans:codigoRefFabricante>XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX</ans:codigoRefFabricante>", true},
+        {"grau so de brancos: elemento vazio",
+         [&] {
+             sadt.procedimentosExecutados.equipeSadt.grauPart = QStringLiteral("  ");
+             c.geraEquipeSADT();
+         },
+         "<ans:grauPart></ans:grauPart>", true},
+        {"grau vazio: nenhum elemento",
+         [&] {
+             sadt.procedimentosExecutados.equipeSadt.grauPart.clear();
+             c.geraEquipeSADT();
+         },
+         "grauPart", false},
+        {"RN nao aparado no resumo",
+         [&] {
+             res.dadosBeneficiario.atendimentoRN = QStringLiteral(" s");
+             c.geraBeneficiarioResumoInternacao();
+         },
+         "<ans:atendimentoRN> S</ans:atendimentoRN>", true},
+        {"RN aparado na SP/SADT",
+         [&] {
+             sadt.dadosBeneficiario.atendimentoRN = QStringLiteral(" s");
+             c.geraBeneficiarioSADT();
+         },
+         "<ans:atendimentoRN>S</ans:atendimentoRN>", true},
+        {"declaracao vazia",
+         [&] {
+             res.dadosInternacao.declaracoes.indicadorDORN.clear();
+             c.geraDeclaracoesResumoInternacao();
+         },
+         "            <ans:declaracoes>\r\n            </ans:declaracoes>\r\n", true},
+        {"so o total geral",
+         [&] {
+             res.valorTotal = {};
+             c.geraValorTotalResumoInternacao(false);
+         },
+         "          <ans:valorTotal>\r\n            <ans:valorTotalGeral>0.00</ans:valorTotalGeral>\r\n          </ans:valorTotal>", true},
+        {"quantidade da despesa do resumo em quatro casas",
+         [&] {
+             res.outrasDespesas.servicosExecutados.quantidadeExecutada = 1.5;
+             c.geraOutrasDespesasResumoInternacao();
+         },
+         "<ans:quantidadeExecutada>1.5000</ans:quantidadeExecutada>", true},
+        {"item vinculado 0 fica fora",
+         [&] {
+             c.XMLConfig().setVersionXSD(TversionXSD::v3_04_00);
+             res.outrasDespesas.itemVinculado = 0;
+             c.geraOutrasDespesasResumoInternacao();
+         },
+         "itemVinculado", false},
+        {"guia de internacao escrita mesmo vazia",
+         [&] {
+             hon.guiaSolicInternacao.clear();
+             c.geraComplementoGuiaHonorarios();
+         },
+         "          <ans:guiaSolicInternacao></ans:guiaSolicInternacao>\r\n", true},
+        {"honorarios: unitario zero escrito",
+         [&] {
+             hon.procedimentoExecutadoHonorIndiv.valorUnitario = 0;
+             c.geraProcedimentoHonorarios();
+         },
+         "<ans:valorUnitario>0.00</ans:valorUnitario>", true},
+        {"honorarios: total zero fora",
+         [&] {
+             hon.procedimentoExecutadoHonorIndiv.valorTotal = 0;
+             c.geraProcedimentoHonorarios();
+         },
+         "<ans:valorTotal>", false},
+        {"honorarios: sequencial zero na 3.04.00",
+         [&] {
+             c.XMLConfig().setVersionXSD(TversionXSD::v3_04_00);
+             hon.procedimentoExecutadoHonorIndiv.sequencialItem = 0;
+             c.geraProcedimentoHonorarios();
+         },
+         "<ans:sequencialItem>0</ans:sequencialItem>", true},
+        {"local sem escolha de CPF",
+         [&] {
+             hon.localContratado.codigoContratado = QStringLiteral("52998224725");
+             c.geraLocalContratadoHonorarios();
+         },
+         "<ans:codigoNaOperadora>52998224725</ans:codigoNaOperadora>", true},
+        {"consulta mantem o acento do numero",
+         [&] {
+             con.cabecalhoConsulta.numeroGuiaPrestador = QStringLiteral("CONSÁ");
+             c.geraCabecalhoGuiaConsulta();
+         },
+         "<ans:numeroGuiaPrestador>CONS\xC1</ans:numeroGuiaPrestador>", true},
+        {"consulta sem data e valor zero",
+         [&] {
+             con.dadosAtendimento.dataAtendimento = {};
+             con.dadosAtendimento.procedimento.valorProcedimento = 0;
+             c.geraDadosAtendimentoConsulta();
+         },
+         "<ans:dataAtendimento></ans:dataAtendimento>\r\n            <ans:tipoConsulta></ans:tipoConsulta>\r\n"
+         "            <ans:procedimento>\r\n              <ans:codigoTabela></ans:codigoTabela>\r\n"
+         "              <ans:codigoProcedimento></ans:codigoProcedimento>\r\n"
+         "              <ans:valorProcedimento>0.00</ans:valorProcedimento>",
+         true},
+        {"consulta sem observacao fecha direto",
+         [&] {
+             con.observacao.clear();
+             c.abreGuiaConsulta();
+             c.fechaGuiaConsulta();
+         },
+         "        <ans:guiaConsulta>\r\n        </ans:guiaConsulta>\r\n", true},
+        {"SADT so com senha",
+         [&] {
+             sadt.dadosAutorizacao = {};
+             sadt.dadosAutorizacao.senha = QStringLiteral("X1");
+             c.geraAutorizacaoSADT();
+         },
+         "          <ans:dadosAutorizacao>\r\n            <ans:dataAutorizacao></ans:dataAutorizacao>\r\n"
+         "            <ans:senha>X1</ans:senha>\r\n          </ans:dadosAutorizacao>",
+         true},
+        {"SADT sem autorizacao nenhuma",
+         [&] {
+             sadt.dadosAutorizacao = {};
+             c.geraAutorizacaoSADT();
+         },
+         "dadosAutorizacao", false},
+        {"resumo: senha vazia presente",
+         [&] {
+             res.dadosAutorizacao = {};
+             c.geraAutorizacaoResumoInternacao();
+         },
+         "            <ans:senha></ans:senha>\r\n", true},
+    };
+    int n = 0;
+    for (const auto& k : casos) {
+        c.XMLConfig().setVersionXSD(TversionXSD::v3_05_00);
+        c.XMLConfig().setFileName(pasta.filePath(QStringLiteral("caso%1.xml").arg(++n)));
+        c.geraCabecalho();
+        k.escreve();
+        const QString todo = QString::fromLatin1(leArquivo(c.XMLConfig().fileName()));
+        // Only the writer's own lines: the header ends with the version.
+        const QString texto = todo.mid(todo.indexOf(QStringLiteral("</ans:cabecalho>")));
+        EXPECT_EQ(texto.indexOf(QString::fromLatin1(k.trecho)) != -1, k.presente) << k.nome << "\n" << texto.toStdString();
+    }
+}
+
+TEST_F(TissLoteGuias, ValoresEmDecimal)
+{
+    // Rounding to the cent, a half away from zero, on the amounts as
+    // currency of four decimals.
+    c.XMLConfig().setFileName(pasta.filePath(QStringLiteral("decimais.xml")));
+    c.geraCabecalho();
+    auto& v = guias().guiaSP_SADT.valorTotal;
+    const struct {
+        double valor;
+        const char* texto;
+    } casos[] = {{1234.5, "1234.50"}, {0.125, "0.13"}, {1.005, "1.01"}, {-0.125, "-0.13"}, {1000000.0, "1000000.00"}, {0.004, "0.00"}};
+    for (const auto& k : casos) {
+        v.valorTotalGeral = k.valor;
+        c.geraValorTotalSADT(false);
+    }
+    const QString texto = QString::fromLatin1(leArquivo(c.XMLConfig().fileName()));
+    qsizetype de = 0;
+    for (const auto& k : casos) {
+        const QString linha = QStringLiteral("<ans:valorTotalGeral>%1</ans:valorTotalGeral>").arg(QLatin1String(k.texto));
+        const qsizetype onde = texto.indexOf(linha, de);
+        EXPECT_NE(onde, -1) << k.texto;
+        if (onde != -1) de = onde + 1;
+    }
+}
+
+TEST(TissModeloGuias, ValoresIniciaisECodigos)
+{
+    TguiasTISS g;
+    EXPECT_EQ(g.guiaResumoInternacao.dadosInternacao.declaracoes.indicadorDORN, QStringLiteral("N"));
+    EXPECT_EQ(g.guiaResumoInternacao.dadosBeneficiario.atendimentoRN, QStringLiteral("N"));
+    EXPECT_EQ(g.guiaHonorarios.beneficiario.atendimentoRN, QStringLiteral("N"));
+    EXPECT_EQ(g.guiaOdonto.procedimentosExecutados.autorizado, Tst_logico::boNone);
+    EXPECT_EQ(g.guiaOdonto.odontoInicial.situacaoInicial.doencaPeriodontal, Tst_logico::boNone);
+    EXPECT_EQ(g.guiaOdonto.odontoInicial.situacaoInicial.alteracaoTecidoMole, Tst_logico::boNone);
+
+    TidentEquipe e;
+    e.codProfissional = QStringLiteral("11222333000181");
+    EXPECT_EQ(e.getCodProfissional(),
+              QStringLiteral("<ans:codigoPrestadorNaOperadora>11222333000181</ans:codigoPrestadorNaOperadora>\r\n"));
+    e.codProfissional = QStringLiteral(" 52998224725 ");
+    EXPECT_EQ(e.getCodProfissional(),
+              QStringLiteral("<ans:codigoPrestadorNaOperadora> 52998224725 </ans:codigoPrestadorNaOperadora>\r\n"));
+    e.codProfissional = QStringLiteral("52998224725");
+    EXPECT_EQ(e.getCodProfissional(), QStringLiteral("<ans:cpfContratado>52998224725</ans:cpfContratado>\r\n"));
+    TlocalContratado l;
+    l.codigoContratado = QStringLiteral("52998224725");
+    EXPECT_EQ(l.getCodigoContratado(), QStringLiteral("<ans:codigoNaOperadora>52998224725</ans:codigoNaOperadora>\r\n"));
+    l.codigoContratado = QStringLiteral("11222333000181");
+    EXPECT_EQ(l.getCodigoContratado(), QStringLiteral("<ans:cnpjLocalExecutante>11222333000181</ans:cnpjLocalExecutante>\r\n"));
+
+    // Assign copies by content; the guide header takes its base's values
+    // from a plain header too.
+    TguiasTISS outra;
+    g.guiaSP_SADT.procedimentosExecutados.equipeSadt.nomeProf = QStringLiteral("X");
+    outra.Assign(g);
+    g.guiaSP_SADT.procedimentosExecutados.equipeSadt.nomeProf = QStringLiteral("Y");
+    EXPECT_EQ(outra.guiaSP_SADT.procedimentosExecutados.equipeSadt.nomeProf, QStringLiteral("X"));
+    TguiaCabecalho simples;
+    simples.registroANS = QStringLiteral("1");
+    TcabecalhoGuia cab;
+    cab.guiaPrincipal = QStringLiteral("P");
+    cab.Assign(simples);
+    EXPECT_EQ(cab.registroANS, QStringLiteral("1"));
+    EXPECT_EQ(cab.guiaPrincipal, QStringLiteral("P"));
+    EXPECT_THROW(cab.Assign(l), EAssignError);
+
+    // The other messages' objects: whole from the start, each place its own.
+    TsolicitacaoProcedimento sol;
+    EXPECT_TRUE(sol.solicitacaoInternacao.hipotesesDiagnosticas.diagnosticoCID.isEmpty());
+    EXPECT_TRUE(sol.solicitacaoInternacao.hipotesesDiagnosticas.indicadorAcidente.isEmpty());
+    EXPECT_TRUE(sol.solicitacaoOdontologia.atendimentoRN.isEmpty());
+    TmensagemTISS m;
+    TwebserviceTISS ws;
+    EXPECT_EQ(m.prestadorParaOperadora.loteAnexos.anexosGuiasTiss.anexoSolicitacaoQuimio.dadosBeneficiario.atendimentoRN,
+              QStringLiteral("N"));
+    m.prestadorParaOperadora.loteAnexos.anexosGuiasTiss.anexoSolicitacaoQuimio.observacao = QStringLiteral("lote");
+    ws.solicitacaoProcedimento.solicitacaoSP_SADT.anexoClinico.solicitacaoQuimioterapia.observacao = QStringLiteral("ws");
+    EXPECT_EQ(m.prestadorParaOperadora.solicitacaoProcedimento.solicitacaoSP_SADT.anexoClinico.solicitacaoQuimioterapia.observacao,
+              QString());
+    EXPECT_EQ(m.prestadorParaOperadora.loteAnexos.anexosGuiasTiss.anexoSolicitacaoQuimio.observacao, QStringLiteral("lote"));
+    TguiaRecursoLote recurso;
+    recurso.guiaRecursoGlosaOdonto.opcaoRecurso.recursoGuia.recursoProcedimento.quantidade = 3;
+    TguiaRecursoLote copia;
+    copia.Assign(recurso);
+    EXPECT_EQ(copia.guiaRecursoGlosaOdonto.opcaoRecurso.recursoGuia.recursoProcedimento.quantidade, 3);
+}
+
+}  // namespace
