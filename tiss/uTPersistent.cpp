@@ -108,7 +108,9 @@ QString TidentificacaoTransacao::getTipoTransacao(Tdm_tipoTransacao v)
 
 IdentificacaoXML TidentificacaoPrestador::identificacao() const
 {
-    return {persistElemento(identificacaoPrestador, "CNPJ", "CPF"), tiraAcentos(identificacaoPrestador.trimmed())};
+    // Chosen on the value without its blanks (a CNPJ read from a padded
+    // column is still a CNPJ); punctuation still makes it a code.
+    return {persistElemento(identificacaoPrestador.trimmed(), "CNPJ", "CPF"), tiraAcentos(identificacaoPrestador.trimmed())};
 }
 
 QString TidentificacaoPrestador::getIdentificacaoPrestador() const

@@ -172,7 +172,7 @@ public:
     TISS_CLASSE(TidentificacaoPrestador)
     QString registroANS;
     QString identificacaoPrestador;
-    // CNPJ, else CPF (tested on the value as stored), else the code at the
+    // CNPJ, else CPF (tested on the trimmed value), else the code at the
     // insurer; the value trimmed and without accents.
     IdentificacaoXML identificacao() const;
     // That element as one line of XML (value escaped), ended by CR LF.

@@ -17,9 +17,10 @@ TEST(TissModelo, IdentificacaoDoPrestadorDoCabecalho)
         {QString(), QStringLiteral("<ans:codigoPrestadorNaOperadora></ans:codigoPrestadorNaOperadora>")},
         {QStringLiteral("11222333000181"), QStringLiteral("<ans:CNPJ>11222333000181</ans:CNPJ>")},
         {QStringLiteral("52998224725"), QStringLiteral("<ans:CPF>52998224725</ans:CPF>")},
-        // The checks see the value as stored: a blank makes it a code, written trimmed.
-        {QStringLiteral(" 11222333000181"),
-         QStringLiteral("<ans:codigoPrestadorNaOperadora>11222333000181</ans:codigoPrestadorNaOperadora>")},
+        // A padded CNPJ is still one; punctuation makes it a code.
+        {QStringLiteral(" 11222333000181 "), QStringLiteral("<ans:CNPJ>11222333000181</ans:CNPJ>")},
+        {QStringLiteral("11.222.333/0001-81"),
+         QStringLiteral("<ans:codigoPrestadorNaOperadora>11.222.333/0001-81</ans:codigoPrestadorNaOperadora>")},
         {QStringLiteral("00000000000"), QStringLiteral("<ans:codigoPrestadorNaOperadora>00000000000</ans:codigoPrestadorNaOperadora>")},
         {QStringLiteral("00000000000000"),
          QStringLiteral("<ans:codigoPrestadorNaOperadora>00000000000000</ans:codigoPrestadorNaOperadora>")},
