@@ -207,6 +207,43 @@ public:
     void fechaProcedimentosRealizadosHonorarios();
     void fechaGuiaHonorarios();
 
+    // Dental guide (in a guide lot): abreGuiaOdonto, geraCabecalhoGuiaOdonto,
+    // geraBeneficiarioOdonto, geraPlanoBeneficiarioOdonto,
+    // geraProfissionaisResponsavelOdonto; per procedure
+    // abreProcedimentosExecutadosOdonto, geraProcSolicOdonto,
+    // geraProcedimentoOdonto, fechaProcedimentosExecutadosOdonto;
+    // geraDadosComplementaresOdonto; optionally abreOdontoInicialOdonto,
+    // abreSituacaoClinica, geraDentesOdonto per tooth, fechaSituacaoClinica,
+    // fechaOdontoInicialOdonto; fechaGuiaOdonto.
+    void abreGuiaOdonto();
+    void geraCabecalhoGuiaOdonto();
+    void geraBeneficiarioOdonto();
+    void geraPlanoBeneficiarioOdonto();
+    void geraProfissionaisResponsavelOdonto();
+    void abreProcedimentosExecutadosOdonto();
+    void geraProcSolicOdonto();
+    void geraProcedimentoOdonto();
+    void fechaProcedimentosExecutadosOdonto();
+    void geraDadosComplementaresOdonto();
+    void abreOdontoInicialOdonto();
+    void geraDentesOdonto();
+    void fechaOdontoInicialOdonto();
+    void fechaGuiaOdonto();
+
+    // Annex lot (transaction ENVIO_ANEXO): abreLoteAnexos; per
+    // initial-situation annex abreAnexoSituacaoInicial, abreSituacaoClinica,
+    // geraDentesSituacaoClinica per tooth, fechaSituacaoClinica,
+    // geraDadosComplementaresSituacaoInicial, fechaAnexoSituacaoInicial;
+    // fechaLoteAnexos.
+    void abreLoteAnexos();
+    void fechaLoteAnexos();
+    void abreAnexoSituacaoInicial();
+    void abreSituacaoClinica();
+    void geraDentesSituacaoClinica();
+    void fechaSituacaoClinica();
+    void geraDadosComplementaresSituacaoInicial();
+    void fechaAnexoSituacaoInicial();
+
     // Posts the message file to webserviceConfig().urlConsumo and returns the
     // answer's lines: one "ERRO: ..." line when there is no file or no
     // connection, nothing when the post failed (after showing "Erro de

@@ -12,6 +12,7 @@
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QXmlStreamReader>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "tiss/tests/TissTeste.h"
@@ -393,6 +394,86 @@ protected:
         c.fechaGuiaHonorarios();
     }
 
+    void odonto()
+    {
+        TguiaOdonto& g = guias().guiaOdonto;
+        g.registroANS = QStringLiteral("345");
+        g.numeroGuiaPrestador = QStringLiteral("ODO1");
+        g.dataAutorizacao = loteDia(2026, 12, 3);
+        g.senhaAutorizacao = QStringLiteral("SA1");
+        g.numeroGuiaOperadora = QStringLiteral("OP55");
+        g.dadosBeneficiario.numeroCarteira = QStringLiteral("0044");
+        g.dadosBeneficiario.nomeBeneficiario = QStringLiteral("Lúcia Prado");
+        g.planoBeneficiario = QStringLiteral("Plano Dental Ouro");
+        g.nomeTitular = QStringLiteral("Lúcia Prado");
+        auto& p = g.dadosProfissionaisResponsavel;
+        p.codigoProfExec = QStringLiteral("5566");
+        p.nomeProfExec = QStringLiteral("Dra. Beatriz Sá");
+        p.croExec = QStringLiteral("cro 123");
+        p.ufExec = QStringLiteral("MG");
+        p.cnesExec = QStringLiteral("2345678");
+        p.cbosExec2 = QStringLiteral("223208");
+        c.abreGuiaOdonto();
+        c.geraCabecalhoGuiaOdonto();
+        c.geraBeneficiarioOdonto();
+        c.geraPlanoBeneficiarioOdonto();
+        c.geraProfissionaisResponsavelOdonto();
+        auto& pr = g.procedimentosExecutados;
+        pr.sequencialItem = 1;
+        pr.procSolic.codigoTabela = QStringLiteral("22");
+        pr.procSolic.codigoProcedimento = QStringLiteral("81000065");
+        pr.procSolic.descricaoProcedimento = QStringLiteral("Consulta odontológica");
+        pr.denteRegiao.codDente = QStringLiteral("11");
+        pr.denteRegiao.codRegiao = QStringLiteral("AI");
+        pr.denteFace = QStringLiteral("O");
+        pr.qtdProc = 1;
+        pr.valorProc = 80;
+        pr.autorizado = Tst_logico::boTrue;
+        pr.dataRealizacao = loteDia(2026, 12, 4);
+        c.abreProcedimentosExecutadosOdonto();
+        c.geraProcSolicOdonto();
+        c.geraProcedimentoOdonto();
+        c.fechaProcedimentosExecutadosOdonto();
+        pr.sequencialItem = 2;
+        pr.procSolic.codigoProcedimento = QStringLiteral("82000034");
+        pr.procSolic.descricaoProcedimento = QStringLiteral("Restauração");
+        pr.denteRegiao.codDente.clear();
+        pr.denteFace.clear();
+        pr.qtdProc = 2;
+        pr.qtdUS = 1.5;
+        pr.valorProc = 120;
+        pr.valorFranquia = 10;
+        pr.autorizado = Tst_logico::boFalse;
+        pr.dataRealizacao = loteDia(2026, 12, 5);
+        c.abreProcedimentosExecutadosOdonto();
+        c.geraProcSolicOdonto();
+        c.geraProcedimentoOdonto();
+        c.fechaProcedimentosExecutadosOdonto();
+        g.dataTerminoTrat = loteDia(2026, 12, 10);
+        g.tipoAtendimento = QStringLiteral("1");
+        g.tipoFaturamento = QStringLiteral("4");
+        g.qtdTotalUS = 1.5;
+        g.valorTotalProc = 200;
+        g.valorTotalFranquia = 10;
+        c.geraDadosComplementaresOdonto();
+        auto& o = g.odontoInicial;
+        o.numeroGuiaAnexo = QStringLiteral("AN1");
+        o.numeroGuiaReferenciada = QStringLiteral("ODO1");
+        o.situacaoInicial.doencaPeriodontal = Tst_logico::boFalse;
+        o.situacaoInicial.observacao = QStringLiteral(" sem lesoes visiveis ");
+        c.abreOdontoInicialOdonto();
+        // The odontogram's clinical situation is the caller's to open.
+        c.abreSituacaoClinica();
+        for (const auto& [dente, condicao] : {std::pair{"11", "A"}, std::pair{"21", "E"}}) {
+            o.situacaoInicial.situacaoClinica.dentes.elementoDentario = QString::fromLatin1(dente);
+            o.situacaoInicial.situacaoClinica.dentes.condicaoClinica = QString::fromLatin1(condicao);
+            c.geraDentesOdonto();
+        }
+        c.fechaSituacaoClinica();
+        c.fechaOdontoInicialOdonto();
+        c.fechaGuiaOdonto();
+    }
+
     // One lot per kind of guide, as the schema takes them: the SP/SADT
     // guides in lot 77, then the consultation (78), the summary (79) and the
     // fees guide (80), all by the same component.
@@ -405,7 +486,8 @@ protected:
     std::vector<Lote> lotes{{"77", "guias_sadt.xml", {}, {}},
                             {"78", "guia_consulta.xml", {}, {}},
                             {"79", "guia_resumo_internacao.xml", {}, {}},
-                            {"80", "guia_honorarios.xml", {}, {}}};
+                            {"80", "guia_honorarios.xml", {}, {}},
+                            {"81", "guia_odonto.xml", {}, {}}};
 
     void escreveLotes()
     {
@@ -421,8 +503,10 @@ protected:
                 consulta();
             } else if (f == "guia_resumo_internacao.xml") {
                 resumo();
-            } else {
+            } else if (f == "guia_honorarios.xml") {
                 honorarios();
+            } else {
+                odonto();
             }
             c.fechaLoteGuias();
             c.geraRodape();
@@ -471,7 +555,7 @@ TEST_F(TissLoteGuias, LotesComoOsArquivosEsperadosComHashNomeFinalEEsquema)
         EXPECT_EQ(escrito, e);
         EXPECT_TRUE(escrito.endsWith("</ans:mensagemTISS>"));
     }
-    EXPECT_EQ(saida.entryList(QDir::Files).size(), 4);
+    EXPECT_EQ(saida.entryList(QDir::Files).size(), 5);
 }
 
 TEST_F(TissLoteGuias, LotesDa304PassamNoEsquemaDaVersao)
@@ -483,6 +567,129 @@ TEST_F(TissLoteGuias, LotesDa304PassamNoEsquemaDaVersao)
         const QByteArray escrito = leArquivo(l.arquivo);
         EXPECT_NE(escrito.indexOf("<ans:Padrao>3.04.01</ans:Padrao>"), -1) << l.fragmento;
         EXPECT_NE(escrito.indexOf("tissv3_04_01.xsd"), -1) << l.fragmento;
+    }
+}
+
+TEST_F(TissLoteGuias, LoteDeAnexosDeSituacaoInicial)
+{
+    if (xsd.isEmpty()) GTEST_SKIP() << "the regulator's schemas are not beside the checkout (../shared/tiss-xsd)";
+    auto& msg = c.mensagemTISS();
+    msg.cabecalho.identificacaoTransacao.tipoTransacao = Tdm_tipoTransacao::ENVIO_ANEXO;
+    // The final name follows the guide lot's number, blank here, not the
+    // annex lot's.
+    msg.prestadorParaOperadora.loteGuias.numeroLote.clear();
+    msg.prestadorParaOperadora.loteAnexos.numeroLote = QStringLiteral("91");
+    auto& a = msg.prestadorParaOperadora.loteAnexos.anexosGuiasTiss.anexoSituacaoInicial;
+    a.registroANS = QStringLiteral("4567");
+    a.numeroGuiaAnexo = QStringLiteral("AN1");
+    a.numeroGuiaReferenciada = QStringLiteral("ODO1");
+    a.nomeBeneficiario = QStringLiteral("Lúcia Prado Médica");
+    a.numeroCarteira = QStringLiteral("0044");
+    a.situacaoInicial.doencaPeriodontal = Tst_logico::boTrue;
+    a.situacaoInicial.alteracaoTecidoMole = Tst_logico::boFalse;
+    a.situacaoInicial.observacao = QStringLiteral("gengivite leve");
+    c.geraCabecalho();
+    c.abreLoteAnexos();
+    c.abreAnexoSituacaoInicial();
+    c.abreSituacaoClinica();
+    for (const auto& [dente, condicao] : {std::pair{"11", "A"}, std::pair{"21", "E"}, std::pair{"36", "A"}}) {
+        a.situacaoInicial.situacaoClinica.dentes.elementoDentario = QString::fromLatin1(dente);
+        a.situacaoInicial.situacaoClinica.dentes.condicaoClinica = QString::fromLatin1(condicao);
+        c.geraDentesSituacaoClinica();
+    }
+    c.fechaSituacaoClinica();
+    c.geraDadosComplementaresSituacaoInicial();
+    c.fechaAnexoSituacaoInicial();
+    c.fechaLoteAnexos();
+    c.geraRodape();
+    EXPECT_TRUE(c.XMLisValid()) << c.getMensagemErro().join(QLatin1Char('\n')).toStdString();
+
+    QByteArray e = leArquivo(QStringLiteral(TISS_TESTES_DADOS "/lote_anexos.xml")).replace("\n", "\r\n");
+    const QString hash = loteHashIndependente(e);
+    EXPECT_EQ(c.getHash(), hash);
+    e.replace("<ans:hash>HASH</ans:hash>", "<ans:hash>" + hash.toLatin1() + "</ans:hash>");
+    EXPECT_EQ(QFileInfo(c.XMLConfig().fileName()).fileName(), QStringLiteral("000000000000_") + hash + QStringLiteral(".xml"));
+    const QByteArray escrito = leArquivo(c.XMLConfig().fileName());
+    const QList<QByteArray> le = e.split('\n'), lw = escrito.split('\n');
+    for (qsizetype i = 0; i < qMin(le.size(), lw.size()); ++i) ASSERT_EQ(lw.at(i).toStdString(), le.at(i).toStdString()) << "line " << i + 1;
+    EXPECT_EQ(escrito, e);
+}
+
+TEST_F(TissLoteGuias, GuiaOdontologicaCasos)
+{
+    auto& g = guias().guiaOdonto;
+    auto& pr = g.procedimentosExecutados;
+    auto& pf = g.dadosProfissionaisResponsavel;
+    const struct {
+        const char* nome;
+        std::function<void()> escreve;
+        const char* trecho;
+        bool presente;
+    } casos[] = {
+        {"dente e regiao: so o dente",
+         [&] {
+             pr.denteRegiao.codDente = QStringLiteral("11");
+             pr.denteRegiao.codRegiao = QStringLiteral("AI");
+             c.geraProcedimentoOdonto();
+         },
+         "codRegiao", false},
+        {"nenhum dos dois: regiao vazia",
+         [&] {
+             pr.denteRegiao = {};
+             c.geraProcedimentoOdonto();
+         },
+         "<ans:codRegiao></ans:codRegiao>", true},
+        {"autorizado sem resposta",
+         [&] {
+             pr.autorizado = Tst_logico::boNone;
+             c.geraProcedimentoOdonto();
+         },
+         "autorizado", false},
+        {"quantidade zero fora, data vazia presente",
+         [&] {
+             pr.qtdProc = 0;
+             pr.dataRealizacao = {};
+             c.geraProcedimentoOdonto();
+         },
+         "<ans:dataRealizacao></ans:dataRealizacao>", true},
+        {"3.03.03 comeca pelo procedimento",
+         [&] {
+             c.XMLConfig().setVersionXSD(TversionXSD::v3_03_03);
+             pr.sequencialItem = 7;
+             c.abreProcedimentosExecutadosOdonto();
+             c.geraProcSolicOdonto();
+         },
+         "<ans:procedimentosExecutados>\r\n            <ans:procSolic>", true},
+        {"plano: so o titular",
+         [&] {
+             g.nomeEmpresa.clear();
+             g.numeroTelefone.clear();
+             g.nomeTitular = QStringLiteral("Jo");
+             c.geraPlanoBeneficiarioOdonto();
+         },
+         "<ans:planoBeneficiario></ans:planoBeneficiario>\r\n          <ans:nomeTitular>JO</ans:nomeTitular>\r\n", true},
+        {"uf do solicitante vazia fora",
+         [&] {
+             pf.ufSolic = QStringLiteral("  ");
+             c.geraProfissionaisResponsavelOdonto();
+         },
+         "ufSolic", false},
+        {"odontograma sem achados fecha direto",
+         [&] {
+             g.odontoInicial.situacaoInicial = {};
+             c.fechaOdontoInicialOdonto();
+         },
+         "doencaPeriodontal", false},
+    };
+    int n = 0;
+    for (const auto& k : casos) {
+        c.XMLConfig().setVersionXSD(TversionXSD::v3_05_00);
+        c.XMLConfig().setFileName(pasta.filePath(QStringLiteral("odonto%1.xml").arg(++n)));
+        c.geraCabecalho();
+        k.escreve();
+        const QString todo = QString::fromLatin1(leArquivo(c.XMLConfig().fileName()));
+        const QString texto = todo.mid(todo.indexOf(QStringLiteral("</ans:cabecalho>")));
+        EXPECT_EQ(texto.indexOf(QString::fromLatin1(k.trecho)) != -1, k.presente) << k.nome << "\n" << texto.toStdString();
     }
 }
 
