@@ -231,10 +231,11 @@ std::unique_ptr<report::Report> TFicha_ExamesInt::monta()
     t.addShape(0, 58, L, 0.3, ShapeType::HorizontalLine);
     t.addLabel(0, 60, 10, 5, QStringLiteral("Nº"), fichaExFonte(9, true));
     t.addLabel(10, 60, 30, 5, QStringLiteral("Codigo"), fichaExFonte(9, true));
-    t.addLabel(40, 60, 72, 5, QStringLiteral("Descrição do Procedimento"), fichaExFonte(9, true));
-    t.addLabel(113, 60, 32, 5, QStringLiteral("Mat. de Coleta"), fichaExFonte(9, true));
-    t.addLabel(146, 60, 18, 5, QStringLiteral("Tipo Exame"), fichaExFonte(9, true));
-    t.addLabel(164, 60, L - 164, 5, QStringLiteral("Programado p/"), fichaExFonte(9, true));
+    // "Tipo Exame" in bold needs its whole 22 mm: the columns before it give way.
+    t.addLabel(40, 60, 68, 5, QStringLiteral("Descrição do Procedimento"), fichaExFonte(9, true));
+    t.addLabel(109, 60, 29, 5, QStringLiteral("Mat. de Coleta"), fichaExFonte(9, true));
+    t.addLabel(139, 60, 22, 5, QStringLiteral("Tipo Exame"), fichaExFonte(9, true));
+    t.addLabel(162, 60, L - 162, 5, QStringLiteral("Programado p/"), fichaExFonte(9, true));
     t.addShape(0, 66, L, 0.3, ShapeType::HorizontalLine);
 
     const fichaexames::Agrupamento a = Grupo;
@@ -244,10 +245,10 @@ std::unique_ptr<report::Report> TFicha_ExamesInt::monta()
 
     Band& d = r->addBand(BandType::Detail, 6);
     fichaExNumeroCodigo(d, itens, publico);
-    d.addMemo(40, 0, 72, 5, [itens] { return campo(itens, "A_NOME"); }).font = fichaExFonte(9);
-    d.addMemo(113, 0, 32, 5, [itens] { return campo(itens, "NOME"); }).font = fichaExFonte(9);
-    d.addExpression(146, 0, 18, 5, [itens] { return fichaExTipoProc(campo(itens, "TIPOPROC")); }).font = fichaExFonte(9);
-    d.addExpression(164, 0, L - 164, 5, [itens] { return fichaExProgramado(itens); }).font = fichaExFonte(9);
+    d.addMemo(40, 0, 68, 5, [itens] { return campo(itens, "A_NOME"); }).font = fichaExFonte(9);
+    d.addMemo(109, 0, 29, 5, [itens] { return campo(itens, "NOME"); }).font = fichaExFonte(9);
+    d.addExpression(139, 0, 22, 5, [itens] { return fichaExTipoProc(campo(itens, "TIPOPROC")); }).font = fichaExFonte(9);
+    d.addExpression(162, 0, L - 162, 5, [itens] { return fichaExProgramado(itens); }).font = fichaExFonte(9);
 
     // Every group closes with the justification and the signatures.
     Band& rodapeGrupo = r->addGroupFooter(grupo, 12);
