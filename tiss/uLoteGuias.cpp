@@ -115,9 +115,13 @@ void ZAruvEDE::fechaPrestadorParaOperadora()
     xmlDescarrega();
 }
 
-void ZAruvEDE::guiaDoLote(const QString& tipo)
+void ZAruvEDE::guiaDoLote(const QString& tipo, bool unico)
 {
     if (m_tipoGuiaLote.isEmpty()) m_tipoGuiaLote = tipo;
+    else if (unico && m_tipoGuiaLote == tipo)
+        throw std::runtime_error(QStringLiteral("Um lote de anexos TISS leva um só %1. Envie o outro em outro lote.")
+                                     .arg(tipo)
+                                     .toStdString());
     else if (m_tipoGuiaLote != tipo)
         throw std::runtime_error(QStringLiteral("Um lote de guias TISS leva guias de um só tipo: este lote tem %1 e não pode "
                                                 "receber %2. Envie a guia em outro lote.")

@@ -179,6 +179,7 @@ void ZAruvEDE::fechaGuiaOdonto()
 
 void ZAruvEDE::abreLoteAnexos()
 {
+    m_tipoGuiaLote.clear();
     abrePrestadorParaOperadora();
     xmlAbre(2, QStringLiteral("loteAnexos"));
     xmlElemento(3, QStringLiteral("numeroLote"), odontoPlano(FMensagemTISS->prestadorParaOperadora.loteAnexos.numeroLote));
@@ -197,6 +198,7 @@ void ZAruvEDE::fechaLoteAnexos()
 void ZAruvEDE::abreAnexoSituacaoInicial()
 {
     const TanexoSituacaoInicial& a = FMensagemTISS->prestadorParaOperadora.loteAnexos.anexosGuiasTiss.anexoSituacaoInicial;
+    guiaDoLote(QStringLiteral("anexoSituacaoInicial"));
     xmlAbre(4, QStringLiteral("anexoSituacaoInicial"));
     xmlElemento(5, QStringLiteral("registroANS"), zerosEsquerda(odontoPlano(a.registroANS), 6));
     xmlElemento(5, QStringLiteral("numeroGuiaAnexo"), odontoPlano(a.numeroGuiaAnexo));

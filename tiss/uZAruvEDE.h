@@ -244,6 +244,49 @@ public:
     void geraDadosComplementaresSituacaoInicial();
     void fechaAnexoSituacaoInicial();
 
+    // Radiotherapy, chemotherapy and OPME annexes of an annex lot, each in the
+    // order of its class's members; item writers once per CID code, drug,
+    // complementary procedure or OPME item.
+    void abreAnexoSolicitacaoRadio();
+    void geraCabecalhoAnexoSolicitacaoRadio();
+    void geraDadosBeneficiarioAnexoSolicitacaoRadio();
+    void geraDadosComplementaresBeneficiarioAnexoSolicitacaoRadio();
+    void geraMedicoSolicitanteAnexoSolicitacaoRadio();
+    void abreDiagnosticoOncologicoRadio();
+    void abreDiagRadio();
+    void geraDiagnosticoCIDRadio();
+    void fechaDiagRadio();
+    void geraDiagnosticoImagemRadio();
+    void fechaDiagnosticoOncologicoRadio();
+    void geraTratamentosAnterioresOncologicoRadio();
+    void abreProcedimentosComplementaresOncologicoRadio();
+    void geraProcedimentosComplementaresOncologicoRadio();
+    void fechaProcedimentosComplementaresOncologicoRadio();
+    void fechaAnexoSolicitacaoRadio();
+
+    void abreAnexoSolicitacaoQuimio();
+    void geraCabecalhoAnexoSolicitacaoQuimio();
+    void geraDadosBeneficiarioAnexoSolicitacaoQuimio();
+    void geraDadosComplementaresBeneficiarioAnexoSolicitacaoQuimio();
+    void geraMedicoSolicitanteAnexoSolicitacaoQuimio();
+    void abreDiagnosticoOncologicoQuimioterapia();
+    void geraDiagnosticoCIDQuimioterapia();
+    void fechaDiagnosticoOncologicoQuimioterapia();
+    void abreDrogasSolicitadasQuimio();
+    void geraDrogasSolicitadasQuimio();
+    void fechaDrogasSolicitadasQuimio();
+    void geraTratamentosAnterioresQuimio();
+    void fechaAnexoSolicitacaoQuimio();
+
+    void abreAnexoSolicitacaoOPME();
+    void geraCabecalhoAnexoSolicitacaoOPME();
+    void geraDadosBeneficiarioAnexoSolicitacaoOPME();
+    void geraProfissionalSolicitanteOPME();
+    void abreOPMESolicitadasOPME();
+    void geraOPMESolicitadasOPME();
+    void fechaOPMESolicitadasOPME();
+    void fechaAnexoSolicitacaoOPME();
+
     // Posts the message file to webserviceConfig().urlConsumo and returns the
     // answer's lines: one "ERRO: ..." line when there is no file or no
     // connection, nothing when the post failed (after showing "Erro de
@@ -313,6 +356,11 @@ private:
     void geraDespesa(int nivel, const ToutrasDespesas& d, int casasQuantidade, bool itemVinculado);
     void geraValorTotal(int nivel, const TguiaValorTotal& v, bool qualquerValor);
     void geraObservacaoSADT();
+    void geraCabecalhoAnexo(const TcabecalhoAnexo& c);
+    void geraSolicitanteAnexo(const QString& container, const TanexoSolicitante& s);
+    // The diagnosis rows after the CID codes, closing diagRadio/diagQuimio.
+    void fechaDiagnosticoOncologico(const TdiagnosticoOncologico& d);
+    void geraItemComIdentificacao(const QString& nome, const QDateTime& dataProvavel, const TprocedimentoDados& id);
     // Closes every element still open, the root last without a line break,
     // and ends the message.
     void fechaMensagem();
@@ -326,9 +374,10 @@ private:
     static QString formatoMaiusculo(const QString& v);
     static QString formatoBase64(const QString& v);
     void geraOpcionalPositivo(int nivel, const QString& nome, double valor, bool sempre, int casas = 2);
-    // The schema takes one kind of guide per lot: the kind of the lot's
-    // first guide; a guide of another kind is refused before it is written.
-    void guiaDoLote(const QString& tipo);
+    // The schema takes one kind of guide (or annex) per lot: the kind of the
+    // lot's first one; another kind is refused before it is written, and so
+    // is a second one of a kind the lot takes once (unico).
+    void guiaDoLote(const QString& tipo, bool unico = false);
     QString m_tipoGuiaLote;
     QString m_nomeFinalAnterior;
     bool m_nomeGerado = false;

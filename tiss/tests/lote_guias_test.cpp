@@ -12,6 +12,7 @@
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QXmlStreamReader>
 #include <functional>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -615,6 +616,190 @@ TEST_F(TissLoteGuias, LoteDeAnexosDeSituacaoInicial)
     EXPECT_EQ(escrito, e);
 }
 
+TEST_F(TissLoteGuias, LoteDeAnexosClinicos)
+{
+    if (xsd.isEmpty()) GTEST_SKIP() << "the regulator's schemas are not beside the checkout (../shared/tiss-xsd)";
+    auto& msg = c.mensagemTISS();
+    msg.cabecalho.identificacaoTransacao.tipoTransacao = Tdm_tipoTransacao::ENVIO_ANEXO;
+    msg.prestadorParaOperadora.loteAnexos.numeroLote = QStringLiteral("92");
+    auto& an = msg.prestadorParaOperadora.loteAnexos.anexosGuiasTiss;
+    auto cabecalho = [](TcabecalhoAnexo& h, const char* numero) {
+        h.registroANS = QStringLiteral("1234");
+        h.numeroGuiaAnexo = QString::fromLatin1(numero);
+        h.numeroGuiaReferenciada = QStringLiteral("SADT9");
+        h.dataSolicitacao = loteDia(2026, 12, 14);
+    };
+    auto beneficiario = [](TbeneficiarioDados& b) {
+        b.numeroCarteira = QStringLiteral("0088");
+        b.nomeBeneficiario = QStringLiteral("Ação Médica");
+    };
+    auto solicitante = [](TanexoSolicitante& m) {
+        m.nomeProfissional = QStringLiteral("Ana Médica");
+        m.telefoneProfissional = QStringLiteral("11999990000");
+        m.emailProfissional = QStringLiteral("ana@hosp.example");
+    };
+
+    auto& r = an.anexoSolicitacaoRadio;
+    cabecalho(r.cabecalhoAnexo, "RAD1");
+    beneficiario(r.dadosBeneficiario);
+    r.dadosComplementaresBeneficiario.idade = 61;
+    r.dadosComplementaresBeneficiario.sexo = QStringLiteral("1");
+    solicitante(r.medicoSolicitante);
+    auto& dr = r.diagnosticoOncologicoRadio;
+    dr.diagRadio.dataDiagnostico = loteDia(2026, 11, 20);
+    dr.diagRadio.estadiamento = QStringLiteral("1");
+    dr.diagRadio.finalidade = QStringLiteral("1");
+    dr.diagRadio.ecog = QStringLiteral("0");
+    dr.diagnosticoImagem = QStringLiteral("1");
+    r.tratamentosAnteriores.cirurgia = QStringLiteral("Mastectomia");
+    r.tratamentosAnteriores.dataCirurgia = loteDia(2026, 10, 1);
+    r.numeroCampos = 2;
+    r.doseCampo = 180;
+    r.doseTotal = 5000;
+    r.nrDias = 28;
+    r.dtPrevistaInicio = loteDia(2026, 12, 21);
+
+    auto& q = an.anexoSolicitacaoQuimio;
+    cabecalho(q.cabecalhoAnexo, "QUI1");
+    q.cabecalhoAnexo.numeroGuiaOperadora = QStringLiteral("OPQ");
+    q.cabecalhoAnexo.senha = QStringLiteral("SQ1");
+    q.cabecalhoAnexo.dataAutorizacao = loteDia(2026, 12, 15);
+    beneficiario(q.dadosBeneficiario);
+    q.dadosComplementaresBeneficiario.peso = 62.5;
+    q.dadosComplementaresBeneficiario.altura = 1.6;
+    q.dadosComplementaresBeneficiario.superficieCorporal = 1.65;
+    q.dadosComplementaresBeneficiario.idade = 61;
+    q.dadosComplementaresBeneficiario.sexo = QStringLiteral("1");
+    solicitante(q.medicoSolicitante);
+    auto& dq = q.diagnosticoOncologicoQuimioterapia;
+    dq.diagQuimio.dataDiagnostico = loteDia(2026, 11, 20);
+    dq.diagQuimio.estadiamento = QStringLiteral("2");
+    dq.diagQuimio.finalidade = QStringLiteral("1");
+    dq.diagQuimio.ecog = QStringLiteral("1");
+    dq.diagQuimio.diagnosticoHispatologico = QStringLiteral("carcinoma ductal");
+    dq.tumor = QStringLiteral("2");
+    dq.nodulo = QStringLiteral("1");
+    dq.metastase = QStringLiteral("9");
+    dq.tipoQuimioterapia = QStringLiteral("1");
+    dq.planoTerapeutico = QStringLiteral("AC-T");
+    q.numeroCiclos = 4;
+    q.cicloAtual = 1;
+    q.diasCicloAtual = 21;
+    q.intervaloCiclos = 21;
+
+    auto& o = an.anexoSolicitacaoOPME;
+    cabecalho(o.cabecalhoAnexo, "OPM1");
+    beneficiario(o.dadosBeneficiario);
+    solicitante(o.profissionalSolicitante);
+    o.justificativaTecnica = QStringLiteral("Fratura de fêmur");
+    o.opmeSolicitadas.identificacaoOPME.codigoTabela = QStringLiteral("19");
+    o.opmeSolicitadas.identificacaoOPME.codigoProcedimento = QStringLiteral("70000100");
+    o.opmeSolicitadas.identificacaoOPME.descricaoProcedimento = QStringLiteral("Placa de titânio");
+    o.opmeSolicitadas.opcaoFabricante = QStringLiteral("1");
+    o.opmeSolicitadas.quantidadeSolicitada = 2;
+    o.opmeSolicitadas.valorSolicitado = 1500;
+    o.opmeSolicitadas.registroANVISA = QStringLiteral("10101010101");
+    o.observacao = QStringLiteral("Urgente");
+
+    // The schema takes one of these annexes per lot: three lots.
+    QByteArray todos = leArquivo(QStringLiteral(TISS_TESTES_DADOS "/lote_anexos_clinicos.xml")).replace("\n", "\r\n");
+    auto soOAnexo = [&](const QByteArray& manter, const char* numero) {
+        QByteArray e = todos;
+        for (const QByteArray tag : {QByteArray("anexoSolicitacaoRadio"), QByteArray("anexoSolicitacaoQuimio"), QByteArray("anexoSolicitacaoOPME")}) {
+            if (tag == manter) continue;
+            const qsizetype de = e.indexOf("        <ans:" + tag + ">");
+            const QByteArray fim = "</ans:" + tag + ">\r\n";
+            e.remove(de, e.indexOf(fim, de) + fim.size() - de);
+        }
+        return e.replace("<ans:numeroLote>92</ans:numeroLote>", "<ans:numeroLote>" + QByteArray(numero) + "</ans:numeroLote>");
+    };
+    auto confere = [&](const QByteArray& anexo, const char* numero, const std::function<void()>& escreve) {
+        SCOPED_TRACE(anexo.constData());
+        msg.prestadorParaOperadora.loteAnexos.numeroLote = QString::fromLatin1(numero);
+        c.XMLConfig().setFileName(QString());
+        c.geraCabecalho();
+        c.abreLoteAnexos();
+        escreve();
+        c.fechaLoteAnexos();
+        c.geraRodape();
+        EXPECT_TRUE(c.XMLisValid()) << c.getMensagemErro().join(QLatin1Char('\n')).toStdString();
+        QByteArray e = soOAnexo(anexo, numero);
+        const QString hash = loteHashIndependente(e);
+        EXPECT_EQ(c.getHash(), hash);
+        e.replace("<ans:hash>HASH</ans:hash>", "<ans:hash>" + hash.toLatin1() + "</ans:hash>");
+        const QByteArray escrito = leArquivo(c.XMLConfig().fileName());
+        const QList<QByteArray> le = e.split('\n'), lw = escrito.split('\n');
+        for (qsizetype i = 0; i < qMin(le.size(), lw.size()); ++i) ASSERT_EQ(lw.at(i).toStdString(), le.at(i).toStdString()) << "line " << i + 1;
+        EXPECT_EQ(escrito, e);
+    };
+
+    confere("anexoSolicitacaoRadio", "92", [&] {
+        c.abreAnexoSolicitacaoRadio();
+        c.geraCabecalhoAnexoSolicitacaoRadio();
+        c.geraDadosBeneficiarioAnexoSolicitacaoRadio();
+        c.geraDadosComplementaresBeneficiarioAnexoSolicitacaoRadio();
+        c.geraMedicoSolicitanteAnexoSolicitacaoRadio();
+        c.abreDiagnosticoOncologicoRadio();
+        c.abreDiagRadio();
+        dr.diagRadio.diagnosticoCID = QStringLiteral(" c509 ");
+        c.geraDiagnosticoCIDRadio();
+        c.fechaDiagRadio();
+        c.geraDiagnosticoImagemRadio();
+        c.fechaDiagnosticoOncologicoRadio();
+        c.geraTratamentosAnterioresOncologicoRadio();
+        // Gone from the 3.04 schemas on: nothing is written.
+        c.abreProcedimentosComplementaresOncologicoRadio();
+        r.procedimentosComplementares.identificacao.descricaoProcedimento = QStringLiteral("Planejamento radioterápico");
+        c.geraProcedimentosComplementaresOncologicoRadio();
+        c.fechaProcedimentosComplementaresOncologicoRadio();
+        c.fechaAnexoSolicitacaoRadio();
+    });
+
+    confere("anexoSolicitacaoQuimio", "93", [&] {
+        c.abreAnexoSolicitacaoQuimio();
+        c.geraCabecalhoAnexoSolicitacaoQuimio();
+        c.geraDadosBeneficiarioAnexoSolicitacaoQuimio();
+        c.geraDadosComplementaresBeneficiarioAnexoSolicitacaoQuimio();
+        c.geraMedicoSolicitanteAnexoSolicitacaoQuimio();
+        c.abreDiagnosticoOncologicoQuimioterapia();
+        for (const char* cid : {"C509", "c501", " "}) {
+            dq.diagQuimio.diagnosticoCID = QString::fromLatin1(cid);
+            c.geraDiagnosticoCIDQuimioterapia();
+        }
+        c.fechaDiagnosticoOncologicoQuimioterapia();
+        c.abreDrogasSolicitadasQuimio();
+        auto& d = q.drogasSolicitadas;
+        d.dataProvavel = loteDia(2026, 12, 21);
+        d.identificacao.codigoTabela = QStringLiteral("20");
+        d.unidadeMedida = QStringLiteral("001");
+        d.viaAdministracao = QStringLiteral("01");
+        d.frequencia = 1;
+        for (const auto& [codigo, nome, doses] :
+             {std::tuple{"90000010", "Doxorrubicina", 1.5}, std::tuple{"90000011", "Ciclofosfamida", 2.0}}) {
+            d.identificacao.codigoProcedimento = QString::fromLatin1(codigo);
+            d.identificacao.descricaoProcedimento = QString::fromLatin1(nome);
+            d.qtDoses = doses;
+            c.geraDrogasSolicitadasQuimio();
+        }
+        c.fechaDrogasSolicitadasQuimio();
+        c.geraTratamentosAnterioresQuimio();
+        c.fechaAnexoSolicitacaoQuimio();
+    });
+
+    confere("anexoSolicitacaoOPME", "94", [&] {
+        c.abreAnexoSolicitacaoOPME();
+        c.geraCabecalhoAnexoSolicitacaoOPME();
+        c.geraDadosBeneficiarioAnexoSolicitacaoOPME();
+        c.geraProfissionalSolicitanteOPME();
+        c.abreOPMESolicitadasOPME();
+        c.geraOPMESolicitadasOPME();
+        c.fechaOPMESolicitadasOPME();
+        c.fechaAnexoSolicitacaoOPME();
+        // A second OPME annex in the same lot is refused.
+        EXPECT_THROW(c.abreAnexoSolicitacaoOPME(), std::runtime_error);
+    });
+}
+
 TEST_F(TissLoteGuias, GuiaOdontologicaCasos)
 {
     auto& g = guias().guiaOdonto;
@@ -674,6 +859,53 @@ TEST_F(TissLoteGuias, GuiaOdontologicaCasos)
              c.geraProfissionaisResponsavelOdonto();
          },
          "ufSolic", false},
+        {"procedimentos complementares da radioterapia ate a 3.03",
+         [&] {
+             c.XMLConfig().setVersionXSD(TversionXSD::v3_03_03);
+             auto& p = c.mensagemTISS().prestadorParaOperadora.loteAnexos.anexosGuiasTiss.anexoSolicitacaoRadio.procedimentosComplementares;
+             p.identificacao.descricaoProcedimento = QStringLiteral("Planejamento radioterápico");
+             p.quantidade = 2;
+             c.abreProcedimentosComplementaresOncologicoRadio();
+             c.geraProcedimentosComplementaresOncologicoRadio();
+             c.fechaProcedimentosComplementaresOncologicoRadio();
+         },
+         "<ans:descricaoProcedimento>Planejamento radioterapico</ans:descricaoProcedimento>\r\n"
+         "              </ans:identificacao>\r\n              <ans:quantidade>2.00</ans:quantidade>",
+         true},
+        {"e nao a partir da 3.04",
+         [&] {
+             c.abreProcedimentosComplementaresOncologicoRadio();
+             c.geraProcedimentosComplementaresOncologicoRadio();
+             c.fechaProcedimentosComplementaresOncologicoRadio();
+         },
+         "procedimento", false},
+        {"quimioterapia na 3.02.02 sem tumor, unidade e dias do ciclo",
+         [&] {
+             c.XMLConfig().setVersionXSD(TversionXSD::v3_02_02);
+             c.fechaDiagnosticoOncologicoQuimioterapia();
+             c.geraDrogasSolicitadasQuimio();
+             c.fechaAnexoSolicitacaoQuimio();
+         },
+         "tumor", false},
+        {"tratamentos anteriores so com a data da cirurgia",
+         [&] {
+             auto& t = c.mensagemTISS().prestadorParaOperadora.loteAnexos.anexosGuiasTiss.anexoSolicitacaoQuimio.tratamentosAnteriores;
+             t = {};
+             t.dataCirurgia = loteDia(2026, 1, 2);
+             c.geraTratamentosAnterioresQuimio();
+         },
+         "<ans:tratamentosAnteriores>\r\n            <ans:datacirurgia>2026-01-02</ans:datacirurgia>\r\n          </ans:tratamentosAnteriores>",
+         true},
+        {"OPME sem valor e fabricante cortado em 60",
+         [&] {
+             auto& o = c.mensagemTISS().prestadorParaOperadora.loteAnexos.anexosGuiasTiss.anexoSolicitacaoOPME.opmeSolicitadas;
+             o.valorSolicitado = 0;
+             o.codigoRefFabricante = QString(70, QLatin1Char('f'));
+             c.geraOPMESolicitadasOPME();
+         },
+         "<ans:quantidadeSolicitada>0</ans:quantidadeSolicitada>\r\n              <ans:codigoRefFabricante>"
+         "FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF</ans:codigoRefFabricante>",
+         true},
         {"odontograma sem achados fecha direto",
          [&] {
              g.odontoInicial.situacaoInicial = {};
