@@ -161,7 +161,9 @@ void ZAruvEDE::geraRodape()
     QString conflito;
     if (m_nomeGerado) {
         const TprestadorParaOperadora& corpo = FMensagemTISS->prestadorParaOperadora;
-        const QString lote = corpo.loteGuias.numeroLote;
+        // The guide lot's number, else the appeal's, as held.
+        const QString lote = corpo.loteGuias.numeroLote.trimmed().isEmpty() ? corpo.recursoGlosa.guiaRecursoGlosa.numeroLote
+                                                                            : corpo.loteGuias.numeroLote;
         QString pasta = FXMLConfig->pastaSaida().trimmed();
         if (pasta.isEmpty())
             pasta = QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath(QStringLiteral("TISS"));

@@ -287,6 +287,32 @@ public:
     void fechaOPMESolicitadasOPME();
     void fechaAnexoSolicitacaoOPME();
 
+    // Denial appeals: abreRecursoGlosa, one appeal guide (general or dental:
+    // open, contracted provider, option with the protocol or the guide and
+    // its items or procedures, close), fechaRecursoGlosa.
+    void abreRecursoGlosa();
+    void fechaRecursoGlosa();
+    void abreGuiaRecursoGlosa();
+    void geraDadosContratadoRecursoGlosa();
+    void abreOpcaoRecursoRecursoGlosa();
+    void geraRecursoProtocoloRecursoGlosa();
+    void abreRecursoGuiaRecursoGlosa();
+    void geraRecursoGuiaCompletaRecursoGlosa();
+    void geraItensGuiaRecursoGlosa();
+    void fechaRecursoGuiaRecursoGlosa();
+    void fechaOpcaoRecursoRecursoGlosa();
+    void fechaGuiaRecursoGlosa();
+    void abreGuiaRecursoGlosaOdonto();
+    void geraDadosContratadoRecursoGlosaOdonto();
+    void abreOpcaoRecursoRecursoGlosaOdonto();
+    void geraRecursoProtocoloRecursoGlosaOdonto();
+    void abreRecursoGuiaRecursoGlosaOdonto();
+    void geraDadosComplementaresRecursoGlosaOdonto();
+    void geraRecursoProcedimentoRecursoGlosaOdonto();
+    void fechaRecursoGuiaRecursoGlosaOdonto();
+    void fechaOpcaoRecursoRecursoGlosaOdonto();
+    void fechaGuiaRecursoGlosaOdonto();
+
     // Posts the message file to webserviceConfig().urlConsumo and returns the
     // answer's lines: one "ERRO: ..." line when there is no file or no
     // connection, nothing when the post failed (after showing "Erro de
@@ -357,6 +383,13 @@ private:
     void geraValorTotal(int nivel, const TguiaValorTotal& v, bool qualquerValor);
     void geraObservacaoSADT();
     void geraCabecalhoAnexo(const TcabecalhoAnexo& c);
+    // The pieces the two appeal forms share.
+    void abreGuiaRecurso(const QString& elemento, const QString& registroANS, const QString& numeroPrestador,
+                         const QString& nomeOperadora, const QString& objeto, const QString& numeroOperadora);
+    void geraContratadoRecurso(const TcontratadoDados& d);
+    void abreOpcaoRecurso(const QString& numeroLote, const QString& numeroProtocolo);
+    void geraRecursoProtocolo(const TrecursoProtocolo& p);
+    void fechaOpcaoRecurso(double valorTotalRecursado, const QDateTime& dataRecurso);
     void geraSolicitanteAnexo(const QString& container, const TanexoSolicitante& s);
     // The diagnosis rows after the CID codes, closing diagRadio/diagQuimio.
     void fechaDiagnosticoOncologico(const TdiagnosticoOncologico& d);

@@ -800,6 +800,144 @@ TEST_F(TissLoteGuias, LoteDeAnexosClinicos)
     });
 }
 
+// Writes the message, compares it with our file (hash worked from it) and the
+// schema; returns the file name.
+QString loteConfereArquivo(Componente& c, const char* esperadoArquivo)
+{
+    EXPECT_TRUE(c.XMLisValid()) << c.getMensagemErro().join(QLatin1Char('\n')).toStdString();
+    QByteArray e = leArquivo(QStringLiteral(TISS_TESTES_DADOS "/") + QLatin1String(esperadoArquivo)).replace("\n", "\r\n");
+    const QString hash = loteHashIndependente(e);
+    EXPECT_EQ(c.getHash(), hash);
+    e.replace("<ans:hash>HASH</ans:hash>", "<ans:hash>" + hash.toLatin1() + "</ans:hash>");
+    const QByteArray escrito = leArquivo(c.XMLConfig().fileName());
+    const QList<QByteArray> le = e.split('\n'), lw = escrito.split('\n');
+    for (qsizetype i = 0; i < qMin(le.size(), lw.size()); ++i) {
+        EXPECT_EQ(lw.at(i).toStdString(), le.at(i).toStdString()) << "line " << i + 1;
+        if (lw.at(i) != le.at(i)) break;
+    }
+    EXPECT_EQ(escrito, e);
+    return c.XMLConfig().fileName();
+}
+
+TEST_F(TissLoteGuias, RecursosDeGlosa)
+{
+    if (xsd.isEmpty()) GTEST_SKIP() << "the regulator's schemas are not beside the checkout (../shared/tiss-xsd)";
+    auto& msg = c.mensagemTISS();
+    msg.cabecalho.identificacaoTransacao.tipoTransacao = Tdm_tipoTransacao::RECURSO_GLOSA;
+    // The appeal's lot number names the file.
+    msg.prestadorParaOperadora.loteGuias.numeroLote.clear();
+    auto& r = msg.prestadorParaOperadora.recursoGlosa.guiaRecursoGlosa;
+    r.registroANS = QStringLiteral("345");
+    r.numeroGuiaRecGlosaPrestador = QStringLiteral("REC1");
+    r.nomeOperadora = QStringLiteral("Operadora Saúde");
+    r.objetoRecurso = QStringLiteral("2");
+    r.dadosContratado.identificacaoContratado = QStringLiteral("12345");
+    r.dadosContratado.nomeContratado = QStringLiteral("Hospital Demo");
+    r.numeroLote = QStringLiteral("77");
+    r.numeroProtocolo = QStringLiteral("45");
+    r.opcaoRecurso.recursoGuia.numeroGuiaOrigem = QStringLiteral("SADTA1");
+    r.opcaoRecurso.recursoGuia.numeroGuiaOperadora = QStringLiteral("OP778");
+    r.valorTotalRecursado = 1272;
+    r.dataRecurso = loteDia(2026, 12, 18);
+    c.geraCabecalho();
+    c.abreRecursoGlosa();
+    c.abreGuiaRecursoGlosa();
+    c.geraDadosContratadoRecursoGlosa();
+    c.abreOpcaoRecursoRecursoGlosa();
+    c.abreRecursoGuiaRecursoGlosa();
+    auto& i = r.opcaoRecurso.recursoGuia.opcaoRecursoGuia.itensGuia;
+    i.sequencialItem = 1;
+    i.dataInicio = loteDia(2026, 12, 10);
+    i.procRecurso.codigoTabela = QStringLiteral("22");
+    i.procRecurso.codigoProcedimento = QStringLiteral("40301630");
+    i.procRecurso.descricaoProcedimento = QStringLiteral("Hemograma completo");
+    i.codGlosaItem = QStringLiteral("1001");
+    i.valorRecursado = 37.5;
+    i.justificativaItem = QStringLiteral("Exame solicitado pelo médico");
+    c.geraItensGuiaRecursoGlosa();
+    i.sequencialItem = 2;
+    i.dataFim = loteDia(2026, 12, 11);
+    i.procRecurso.codigoProcedimento = QStringLiteral("40302040");
+    i.procRecurso.descricaoProcedimento = QStringLiteral("Glicose");
+    i.grauParticipacao = QStringLiteral("00");
+    i.valorRecursado = 1234.5;
+    i.justificativaItem = QStringLiteral("valor contratado");
+    c.geraItensGuiaRecursoGlosa();
+    c.fechaRecursoGuiaRecursoGlosa();
+    c.fechaOpcaoRecursoRecursoGlosa();
+    c.fechaGuiaRecursoGlosa();
+    c.fechaRecursoGlosa();
+    c.geraRodape();
+    const QString geral = loteConfereArquivo(c, "recurso_glosa.xml");
+    EXPECT_TRUE(QFileInfo(geral).fileName().startsWith(QStringLiteral("000000000077_"))) << geral.toStdString();
+
+    auto& o = msg.prestadorParaOperadora.recursoGlosa.guiaRecursoGlosaOdonto;
+    o.registroANS = QStringLiteral("345");
+    o.numeroGuiaRecGlosaPrestador = QStringLiteral("RECO1");
+    o.nomeOperadora = QStringLiteral("Operadora Saúde");
+    o.objetoRecurso = QStringLiteral("2");
+    o.dadosContratado = r.dadosContratado;
+    o.numeroLote = QStringLiteral("81");
+    o.numeroProtocolo = QStringLiteral("46");
+    auto& g = o.opcaoRecurso.recursoGuia;
+    g.numeroGuiaPrestador = QStringLiteral("ODO1");
+    g.numeroGuiaOperadora = QStringLiteral("OP55");
+    g.senha = QStringLiteral("SA1");
+    g.nomeBeneficiario = QStringLiteral("Lúcia Prado");
+    g.codGlosaGuia = QStringLiteral("1001");
+    g.justificativaGuia = QStringLiteral("Tratamento autorizado");
+    auto& p = g.recursoProcedimento;
+    p.sequencialItem = 1;
+    p.dataRealizacao = loteDia(2026, 12, 4);
+    p.denteRegiao.codDente = QStringLiteral("11");
+    p.denteRegiao.codRegiao = QStringLiteral("AI");
+    p.denteFace = QStringLiteral(" O ");
+    p.quantidade = 1;
+    p.procRecurso.codigoTabela = QStringLiteral("22");
+    p.procRecurso.codigoProcedimento = QStringLiteral("81000065");
+    p.procRecurso.descricaoProcedimento = QStringLiteral("Consulta odontológica");
+    p.codGlosaProc = QStringLiteral("1001");
+    p.justificativaProc = QStringLiteral("Realizado");
+    p.valorRecursado = 80;
+    o.valorTotalRecursado = 80;
+    o.dataRecurso = loteDia(2026, 12, 18);
+    c.XMLConfig().setFileName(QString());
+    c.geraCabecalho();
+    c.abreRecursoGlosa();
+    c.abreGuiaRecursoGlosaOdonto();
+    c.geraDadosContratadoRecursoGlosaOdonto();
+    c.abreOpcaoRecursoRecursoGlosaOdonto();
+    c.abreRecursoGuiaRecursoGlosaOdonto();
+    c.geraDadosComplementaresRecursoGlosaOdonto();
+    c.geraRecursoProcedimentoRecursoGlosaOdonto();
+    c.fechaRecursoGuiaRecursoGlosaOdonto();
+    c.fechaOpcaoRecursoRecursoGlosaOdonto();
+    c.fechaGuiaRecursoGlosaOdonto();
+    c.fechaRecursoGlosa();
+    c.geraRodape();
+    loteConfereArquivo(c, "recurso_glosa_odonto.xml");
+
+    // The protocol option, and a dental procedure with neither tooth nor
+    // region, in lines of their own.
+    c.XMLConfig().setFileName(pasta.filePath(QStringLiteral("protocolo.xml")));
+    c.geraCabecalho();
+    r.opcaoRecurso.recursoProtocolo.codigoGlosaProtocolo = QStringLiteral("1001");
+    c.abreOpcaoRecursoRecursoGlosa();
+    c.geraRecursoProtocoloRecursoGlosa();
+    c.fechaOpcaoRecursoRecursoGlosa();
+    p.denteRegiao = {};
+    c.geraRecursoProcedimentoRecursoGlosaOdonto();
+    const QString texto = QString::fromLatin1(leArquivo(c.XMLConfig().fileName()));
+    EXPECT_NE(texto.indexOf(QStringLiteral("        <ans:opcaoRecurso>\r\n          <ans:recursoProtocolo>\r\n"
+                                           "            <ans:codigoGlosaProtocolo>1001</ans:codigoGlosaProtocolo>\r\n"
+                                           "            <ans:justificativaProtocolo></ans:justificativaProtocolo>\r\n"
+                                           "          </ans:recursoProtocolo>\r\n        </ans:opcaoRecurso>\r\n"
+                                           "        <ans:valorTotalRecursado>1272.00</ans:valorTotalRecursado>")),
+              -1)
+        << texto.toStdString();
+    EXPECT_EQ(texto.indexOf(QStringLiteral("denteRegiao")), -1);
+}
+
 TEST_F(TissLoteGuias, GuiaOdontologicaCasos)
 {
     auto& g = guias().guiaOdonto;
