@@ -596,25 +596,33 @@ void ZAruvEDE::WSabreCancelaGuia()
     xmlDescarrega();
 }
 
+void ZAruvEDE::geraDadosCancelamento(int nivel, const TguiaCancelamento& g)
+{
+    xmlElemento(nivel, QStringLiteral("tipoGuia"), g.tipoGuia.trimmed());
+    xmlAbre(nivel, QStringLiteral("dadosPrestador"));
+    geraContratado(nivel + 1, g.dadosPrestador);
+    xmlFecha();
+    xmlElementoOpcional(nivel, QStringLiteral("numeroProtocolo"), g.numeroProtocolo.trimmed());
+    xmlDescarrega();
+}
+
+void ZAruvEDE::geraGuiaCancelamento(int nivel, const TguiasCancelamento& g)
+{
+    xmlAbre(nivel, QStringLiteral("guiasCancelamento"));
+    xmlElemento(nivel + 1, QStringLiteral("numeroGuiaPrestador"), g.numeroGuiaPrestador.trimmed());
+    xmlElementoOpcional(nivel + 1, QStringLiteral("numeroGuiaOperadora"), g.numeroGuiaOperadora.trimmed());
+    xmlFecha();
+    xmlDescarrega();
+}
+
 void ZAruvEDE::WSgeraDadosPrestadorCancelaGuia()
 {
-    const TguiaCancelamento& g = FWebserviceTISS->cancelaGuia.guiaCancelamento;
-    xmlElemento(5, QStringLiteral("tipoGuia"), g.tipoGuia.trimmed());
-    xmlAbre(5, QStringLiteral("dadosPrestador"));
-    geraContratado(6, g.dadosPrestador);
-    xmlFecha();
-    xmlElementoOpcional(5, QStringLiteral("numeroProtocolo"), g.numeroProtocolo.trimmed());
-    xmlDescarrega();
+    geraDadosCancelamento(5, FWebserviceTISS->cancelaGuia.guiaCancelamento);
 }
 
 void ZAruvEDE::WSgeraGuiasCancelamentoCancelaGuia()
 {
-    const TguiasCancelamento& g = FWebserviceTISS->cancelaGuia.guiaCancelamento.guiasCancelamento;
-    xmlAbre(4, QStringLiteral("guiasCancelamento"));
-    xmlElemento(5, QStringLiteral("numeroGuiaPrestador"), g.numeroGuiaPrestador.trimmed());
-    xmlElementoOpcional(5, QStringLiteral("numeroGuiaOperadora"), g.numeroGuiaOperadora.trimmed());
-    xmlFecha();
-    xmlDescarrega();
+    geraGuiaCancelamento(4, FWebserviceTISS->cancelaGuia.guiaCancelamento.guiasCancelamento);
 }
 
 void ZAruvEDE::WSfechaCancelaGuia()

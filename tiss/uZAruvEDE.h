@@ -313,6 +313,43 @@ public:
     void fechaOpcaoRecursoRecursoGlosaOdonto();
     void fechaGuiaRecursoGlosaOdonto();
 
+    // Batch requests, one per message (the caller sets the header's
+    // transaction type): guide cancellation, payment or analysis statement,
+    // protocol status, authorisation status, eligibility, admission
+    // communication, appeal status, and the procedure request's container.
+    void abreCancelaGuia();
+    void geraDadosPrestadorCancelaGuia();
+    void geraGuiasCancelamentoCancelaGuia();
+    void fechaCancelaGuia();
+    void abreSolicitacaoDemonstrativoRetorno();
+    void abreDemonstrativoPagamentoSolicitacaoDemonstrativoRetorno();
+    void geraDadosDemonstrativoPagamentoSolicitacaoDemonstrativoRetorno();
+    void fechaDemonstrativoPagamentoSolicitacaoDemonstrativoRetorno();
+    void abreDemonstrativoAnaliseSolicitacaoDemonstrativoRetorno();
+    void geraDadosDemonstrativoAnaliseSolicitacaoDemonstrativoRetorno();
+    void abreProtocolosAnaliseSolicitacaoDemonstrativoRetorno();
+    void geraProtocoloDemonstrativoAnaliseSolicitacaoDemonstrativoRetorno();
+    void fechaProtocolosAnaliseSolicitacaoDemonstrativoRetorno();
+    void fechaDemonstrativoAnaliseSolicitacaoDemonstrativoRetorno();
+    void fechaSolicitacaoDemonstrativoRetorno();
+    void abreSolicitacaoStatusProtocolo();
+    void geraSolicitacaoStatusProtocolo();
+    void fechaSolicitacaoStatusProtocolo();
+    void abreSolicitacaoProcedimento();
+    void fechaSolicitacaoProcedimento();
+    void abreSolicitaStatusAutorizacao();
+    void geraDadosSolicitaStatusAutorizacao();
+    void fechaSolicitaStatusAutorizacao();
+    void abreVerificaElegibilidade();
+    void geraDadosVerificaElegibilidade();
+    void fechaVerificaElegibilidade();
+    void abreComunicacaoInternacao();
+    void geraDadosComunicacaoInternacao();
+    void fechaComunicacaoInternacao();
+    void abreSolicitacaoStatusRecursoGlosa();
+    void geraSolicitacaoStatusRecursoGlosa();
+    void fechaSolicitacaoStatusRecursoGlosa();
+
     // Posts the message file to webserviceConfig().urlConsumo and returns the
     // answer's lines: one "ERRO: ..." line when there is no file or no
     // connection, nothing when the post failed (after showing "Erro de
@@ -383,6 +420,14 @@ private:
     void geraValorTotal(int nivel, const TguiaValorTotal& v, bool qualquerValor);
     void geraObservacaoSADT();
     void geraCabecalhoAnexo(const TcabecalhoAnexo& c);
+    // A request element inside the body, and a contractor in its container.
+    void abrePedido(const QString& elemento);
+    void fechaPedido();
+    void geraContratadoEm(int nivel, const QString& container, const TcontratadoDados& d);
+    // The cancellation's data and one guide, shared with the web-service
+    // request.
+    void geraDadosCancelamento(int nivel, const TguiaCancelamento& g);
+    void geraGuiaCancelamento(int nivel, const TguiasCancelamento& g);
     // The pieces the two appeal forms share.
     void abreGuiaRecurso(const QString& elemento, const QString& registroANS, const QString& numeroPrestador,
                          const QString& nomeOperadora, const QString& objeto, const QString& numeroOperadora);

@@ -938,6 +938,173 @@ TEST_F(TissLoteGuias, RecursosDeGlosa)
     EXPECT_EQ(texto.indexOf(QStringLiteral("denteRegiao")), -1);
 }
 
+TEST_F(TissLoteGuias, PedidosEmLote)
+{
+    if (xsd.isEmpty()) GTEST_SKIP() << "the regulator's schemas are not beside the checkout (../shared/tiss-xsd)";
+    auto& corpo = c.mensagemTISS().prestadorParaOperadora;
+    corpo.loteGuias.numeroLote.clear();
+    auto prestador = [](TcontratadoDados& d, const char* codigo) {
+        d.identificacaoContratado = QString::fromLatin1(codigo);
+        d.nomeContratado = QStringLiteral("Hospital Demo");
+    };
+    auto& can = corpo.cancelaGuia.guiaCancelamento;
+    can.tipoGuia = QStringLiteral("2");
+    prestador(can.dadosPrestador, "12345");
+    auto& pag = corpo.solicitacaoDemonstrativoRetorno.demonstrativoSolicitacao.demonstrativoPagamento;
+    prestador(pag.dadosPrestador, "12345");
+    pag.dataSolicitacao = loteDia(2026, 12, 18);
+    pag.tipoDemonstrativo = QStringLiteral("1");
+    pag.periodo.dataPagamento = loteDia(2026, 12, 15);
+    pag.periodo.competencia = QStringLiteral("202612");
+    auto& ana = corpo.solicitacaoDemonstrativoRetorno.demonstrativoSolicitacao.demonstrativoAnalise;
+    prestador(ana.dadosPrestador, "12345");
+    ana.dataSolicitacao = loteDia(2026, 12, 18);
+    auto& pro = corpo.solicitacaoStatusProtocolo.protocoloSolicitacaoStatus;
+    prestador(pro.dadosPrestador, "123");
+    pro.numeroProtocolo = QStringLiteral("45");
+    auto& aut = corpo.solicitacaoStatusAutorizacao.autorizacaoSolicitaStatus;
+    aut.identificacaoSolicitacao.registroANS = QStringLiteral("1234");
+    aut.identificacaoSolicitacao.numeroGuiaPrestador = QStringLiteral("SADTA1");
+    aut.dadosBeneficiario.numeroCarteira = QStringLiteral("0012345678");
+    aut.dadosBeneficiario.atendimentoRN = QStringLiteral("n");
+    aut.dadosBeneficiario.nomeBeneficiario = QStringLiteral("José da Conceição");
+    prestador(aut.dadosContratado, "12345");
+    auto& ele = corpo.verificaElegibilidade.elegibilidadeVerifica;
+    prestador(ele.dadosPrestador, "12345");
+    ele.numeroCarteira = QStringLiteral("0012345678");
+    ele.nomeBeneficiario = QStringLiteral("José da Conceição");
+    ele.validadeCarteira = loteDia(2027, 6, 30);
+    auto& com = corpo.comunicacaoInternacao.beneficiarioComunicacao;
+    com.dadosBeneficiario.numeroCarteira = QStringLiteral("0077");
+    com.dadosBeneficiario.atendimentoRN = QStringLiteral(" n");
+    com.dadosBeneficiario.nomeBeneficiario = QStringLiteral("Ação Médica");
+    com.dataEvento = loteDia(2026, 12, 1);
+    com.tipoEvento = QStringLiteral("I");
+    com.dadosInternacao.tipoInternacao = QStringLiteral("1");
+    auto& rec = corpo.solicitacaoStatusRecursoGlosa.protocoloSolicitacaoStatus;
+    prestador(rec.dadosPrestador, "12345");
+    rec.numeroProtocolo = QStringLiteral("46");
+
+    const struct {
+        const char* nome;
+        Tdm_tipoTransacao tipo;
+        std::function<void()> escreve;
+    } pedidos[] = {
+        {"cancelamento", Tdm_tipoTransacao::CANCELA_GUIA,
+         [&] {
+             c.abreCancelaGuia();
+             c.geraDadosPrestadorCancelaGuia();
+             can.guiasCancelamento.numeroGuiaPrestador = QStringLiteral("SADTA1");
+             can.guiasCancelamento.numeroGuiaOperadora = QStringLiteral("OP778");
+             c.geraGuiasCancelamentoCancelaGuia();
+             can.guiasCancelamento.numeroGuiaPrestador = QStringLiteral("SADT2");
+             can.guiasCancelamento.numeroGuiaOperadora.clear();
+             c.geraGuiasCancelamentoCancelaGuia();
+             c.fechaCancelaGuia();
+         }},
+        {"pagamento", Tdm_tipoTransacao::SOLIC_DEMONSTRATIVO_RETORNO,
+         [&] {
+             c.abreSolicitacaoDemonstrativoRetorno();
+             c.abreDemonstrativoPagamentoSolicitacaoDemonstrativoRetorno();
+             c.geraDadosDemonstrativoPagamentoSolicitacaoDemonstrativoRetorno();
+             c.fechaDemonstrativoPagamentoSolicitacaoDemonstrativoRetorno();
+             c.fechaSolicitacaoDemonstrativoRetorno();
+         }},
+        {"analise", Tdm_tipoTransacao::SOLIC_DEMONSTRATIVO_RETORNO,
+         [&] {
+             c.abreSolicitacaoDemonstrativoRetorno();
+             c.abreDemonstrativoAnaliseSolicitacaoDemonstrativoRetorno();
+             c.geraDadosDemonstrativoAnaliseSolicitacaoDemonstrativoRetorno();
+             c.abreProtocolosAnaliseSolicitacaoDemonstrativoRetorno();
+             for (const char* n : {"45", "46", "47"}) {
+                 ana.protocolos.numeroProtocolo = QString::fromLatin1(n);
+                 c.geraProtocoloDemonstrativoAnaliseSolicitacaoDemonstrativoRetorno();
+             }
+             c.fechaProtocolosAnaliseSolicitacaoDemonstrativoRetorno();
+             c.fechaDemonstrativoAnaliseSolicitacaoDemonstrativoRetorno();
+             c.fechaSolicitacaoDemonstrativoRetorno();
+         }},
+        {"protocolo", Tdm_tipoTransacao::SOLIC_STATUS_PROTOCOLO,
+         [&] {
+             c.abreSolicitacaoStatusProtocolo();
+             c.geraSolicitacaoStatusProtocolo();
+             c.fechaSolicitacaoStatusProtocolo();
+         }},
+        {"autorizacao", Tdm_tipoTransacao::SOLICITA_STATUS_AUTORIZACAO,
+         [&] {
+             c.abreSolicitaStatusAutorizacao();
+             c.geraDadosSolicitaStatusAutorizacao();
+             c.fechaSolicitaStatusAutorizacao();
+         }},
+        {"elegibilidade", Tdm_tipoTransacao::VERIFICA_ELEGIBILIDADE,
+         [&] {
+             c.abreVerificaElegibilidade();
+             c.geraDadosVerificaElegibilidade();
+             c.fechaVerificaElegibilidade();
+         }},
+        {"comunicacao", Tdm_tipoTransacao::COMUNICACAO_BENEFICIARIO,
+         [&] {
+             c.abreComunicacaoInternacao();
+             c.geraDadosComunicacaoInternacao();
+             c.fechaComunicacaoInternacao();
+         }},
+        {"recurso", Tdm_tipoTransacao::SOLIC_STATUS_RECURSO_GLOSA,
+         [&] {
+             c.abreSolicitacaoStatusRecursoGlosa();
+             c.geraSolicitacaoStatusRecursoGlosa();
+             c.fechaSolicitacaoStatusRecursoGlosa();
+         }},
+    };
+    const QByteArray moldura = leArquivo(QStringLiteral(TISS_TESTES_DADOS "/pedido_lote.xml"));
+    for (const auto& k : pedidos) {
+        SCOPED_TRACE(k.nome);
+        c.mensagemTISS().cabecalho.identificacaoTransacao.tipoTransacao = k.tipo;
+        c.XMLConfig().setFileName(QString());
+        c.geraCabecalho();
+        k.escreve();
+        c.geraRodape();
+        EXPECT_TRUE(c.XMLisValid()) << c.getMensagemErro().join(QLatin1Char('\n')).toStdString();
+        QByteArray e = moldura;
+        e.replace("@TIPO@", nomeEnum(k.tipo).toLatin1());
+        e.replace("@CORPO@", leArquivo(QStringLiteral(TISS_TESTES_DADOS "/pedido_") + QLatin1String(k.nome) + QStringLiteral(".xml")));
+        e.replace("\n", "\r\n");
+        const QString hash = loteHashIndependente(e);
+        EXPECT_EQ(c.getHash(), hash);
+        e.replace("<ans:hash>HASH</ans:hash>", "<ans:hash>" + hash.toLatin1() + "</ans:hash>");
+        // No lot number: the final name begins with twelve zeros.
+        EXPECT_EQ(QFileInfo(c.XMLConfig().fileName()).fileName(), QStringLiteral("000000000000_") + hash + QStringLiteral(".xml"));
+        const QByteArray escrito = leArquivo(c.XMLConfig().fileName());
+        const QList<QByteArray> le = e.split('\n'), lw = escrito.split('\n');
+        for (qsizetype i = 0; i < qMin(le.size(), lw.size()); ++i) {
+            EXPECT_EQ(lw.at(i).toStdString(), le.at(i).toStdString()) << "line " << i + 1;
+            if (lw.at(i) != le.at(i)) break;
+        }
+        EXPECT_EQ(escrito, e);
+    }
+
+    // Values by request: the raw upper newborn mark of the authorisation
+    // status, the payment's accrual month, the communication's closing
+    // reason winning over the admission type.
+    c.XMLConfig().setFileName(pasta.filePath(QStringLiteral("pedidos.xml")));
+    c.geraCabecalho();
+    aut.dadosBeneficiario.atendimentoRN = QStringLiteral(" n");
+    c.geraDadosSolicitaStatusAutorizacao();
+    pag.periodo.dataPagamento = {};
+    pag.periodo.competencia.clear();
+    c.geraDadosDemonstrativoPagamentoSolicitacaoDemonstrativoRetorno();
+    com.dadosInternacao.motivoEncerramento = QStringLiteral("12");
+    c.geraDadosComunicacaoInternacao();
+    ele.validadeCarteira = {};
+    c.geraDadosVerificaElegibilidade();
+    const QString texto = QString::fromLatin1(leArquivo(c.XMLConfig().fileName()));
+    EXPECT_NE(texto.indexOf(QStringLiteral("<ans:atendimentoRN> N</ans:atendimentoRN>")), -1);
+    EXPECT_NE(texto.indexOf(QStringLiteral("<ans:periodo>\r\n          <ans:competencia></ans:competencia>\r\n        </ans:periodo>")), -1);
+    EXPECT_NE(texto.indexOf(QStringLiteral("<ans:dadosInternacao>\r\n        <ans:motivoEncerramento>12</ans:motivoEncerramento>\r\n"
+                                           "      </ans:dadosInternacao>")),
+              -1);
+    EXPECT_EQ(texto.indexOf(QStringLiteral("validadeCarteira")), -1);
+}
+
 TEST_F(TissLoteGuias, GuiaOdontologicaCasos)
 {
     auto& g = guias().guiaOdonto;
