@@ -63,18 +63,12 @@ void registerForms(report::FormRegistry& registro)
         TFicha_PlanservEEx1 g;
         return g.Documento(numero(k));
     });
-    // Every page of the request's procedures ("Outras Páginas"), the last
-    // under another requesting company.
+    // The guide with every procedure (five a page, a page per service type),
+    // then under another requesting company.
     registro.add(QStringLiteral("Ficha_Tiss2Sol"), [numero](const QVariantMap& k) {
-        db::Query itens(SGBD()->Fatura, SGBD()->TransFatura);
-        itens.setSql(QStringLiteral("SELECT COUNT(*) FROM SOLICITAGUIA2 WHERE CODIGOCPS2 = :N AND (DESATIVAR IS NULL OR DESATIVAR <> '1')"));
-        itens.setParam(QStringLiteral("N"), numero(k));
-        itens.open();
-        const int total = itens.field(0)->asInteger();
         report::Document doc;
-        for (int pagina = 0; pagina == 0 || pagina < total; pagina += tiss2sol::kItensPorPagina) {
+        {
             TFicha_Tiss2Sol g;
-            g.NumPagina = pagina;
             doc.append(g.Documento(numero(k)));
         }
         const Solicitante s = formSolicitante();

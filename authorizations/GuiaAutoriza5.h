@@ -6,9 +6,11 @@
 // installations that print it by name; TGuiaAutoriza3 is the same guide
 // under the heading of the requesting company, which also prints as the
 // physician's report of a request.
+#include <QtCore/QDate>
 #include <QtCore/QObject>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
+#include <QtCore/QTime>
 #include <QtGui/QImage>
 #include <memory>
 
@@ -40,6 +42,9 @@ double marcaClinica(int tipoInternacao);
 QString carater(const QString& subtipo);
 // The procedure names from the current one on, joined by ", ".
 QString nomesJuntos(const QStringList& nomes);
+// The ward and bed ("ala,leito") of an admission at the request's date and
+// minute; "Leito de Observação" when it had none yet.
+QString leitoNaData(int codigoCps, const QDate& data, const QTime& hora);
 
 }  // namespace guiaautoriza5
 

@@ -23,7 +23,7 @@ void preparaSolicitacao(db::Query& q)
 {
     q.setSql(QStringList{
         QStringLiteral("SELECT SolicitaGuia.NUMERO, SolicitaGuia.CONVENIO, SolicitaGuia.CODIGOPAC, SolicitaGuia.MATRICULA, "
-                       "SolicitaGuia.A_DATA, SolicitaGuia.MEDRESP, SolicitaGuia.A_CID, SolicitaGuia.TIPOGUIA, "
+                       "SolicitaGuia.A_DATA, SolicitaGuia.A_HORA, SolicitaGuia.MEDRESP, SolicitaGuia.A_CID, SolicitaGuia.TIPOGUIA, "
                        "SolicitaGuia.TIPOINTERNACAO, SolicitaGuia.SUBTIPO, SolicitaGuia.DIARIAS, SolicitaGuia.HISTORICO, "
                        "SolicitaGuia.PROVADIAG, SolicitaGuia.CODIGOCPS, SolicitaGuia.OPME, Paciente.A_NOME, Paciente.NASC, "
                        "Paciente.SEXO, Convenio.A_NOME AS NOMECONVENIO, Convenio.FROMCONVENIO, Convenio.EMPRESA AS EMPRESACONVENIO, "
@@ -38,7 +38,8 @@ void preparaItens(db::Query& q, const QString& ordem)
 {
     q.setSql(QStringList{
         QStringLiteral("SELECT SolicitaGuia2.INDICE, SolicitaGuia2.CODIGOAMB, SolicitaGuia2.CODIGOSERV, "
-                       "SolicitaGuia2.PROCEDIMENTO, SolicitaGuia2.QUANTIDADE, SolicitaGuia2.STATUS, Servicos.A_TIPO"),
+                       "SolicitaGuia2.PROCEDIMENTO, SolicitaGuia2.QUANTIDADE, SolicitaGuia2.STATUS, SolicitaGuia2.SENHA, SolicitaGuia2.PRESENHA, "
+                       "SolicitaGuia2.AUTORIZADOR, Servicos.A_TIPO"),
         QStringLiteral("FROM SOLICITAGUIA2 SolicitaGuia2"),
         QStringLiteral("INNER JOIN SOLICITAGUIA SolicitaGuia ON (SolicitaGuia.NUMERO = SolicitaGuia2.CODIGOCPS2)"),
         QStringLiteral("LEFT JOIN SERVICOS Servicos ON (Servicos.CODIGOSERV = SolicitaGuia2.CODIGOSERV)"),

@@ -1,6 +1,7 @@
 #include "billing_reports/GuiasTissInternacao.h"
 
 #include <QtCore/QList>
+#include <QtCore/QMap>
 #include <QtCore/QObject>
 #include <QtCore/QPair>
 #include <QtCore/QStringList>
@@ -15,8 +16,10 @@
 #include "data/ArquivosValores.h"
 #include "data/DadosAtendimento.h"
 #include "data/DadosConvenios.h"
+#include "data/DadosInternacao.h"
 #include "data/DadosEmpresa.h"
 #include "data/DadosPacientes.h"
+#include "data/DadosUsuarios.h"
 #include "data/DescricoesGuia.h"
 #include "data/Parametros.h"
 #include "data/U_SGBD.h"
@@ -137,13 +140,28 @@ QString guiasTissFator(const QString& dhe, const QString& porte, int tipoConveni
 
 // A summary line's value, or its unit value, without its film, as "0.00"
 // with the decimal comma; a line without a quantity takes its last row's.
+// Without any quantity there is no unit value to show.
 QString guiasTissSemFilme(const resumo::Linha& l, const resumo::ItemProc& ultimo, bool unitario)
 {
     const bool daLinha = l.quantidade != 0;
     const double valor = daLinha ? l.valor - l.filme : ultimo.valor - ultimo.filme;
     const double quantidade = daLinha ? l.quantidade : ultimo.quantidade;
-    const double v = unitario ? (quantidade != 0 ? valor / quantidade : 0) : valor;
+    if (unitario && quantidade == 0) return QString();
+    const double v = unitario ? valor / quantidade : valor;
     return QString::number(v, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+// The latest end among the parts read so far (a part without end never
+// wins; on a tie the earlier part keeps it) and that part's end time.
+void guiasTissFimDaParte(db::Query* q, QDateTime& fim, QDateTime& horaFim)
+{
+    db::Field* f = q->findField(QStringLiteral("A_DATAFIM"));
+    if (!f || f->isNull()) return;
+    const QDateTime d = f->asDateTime();
+    if (fim.isValid() && d <= fim) return;
+    fim = d;
+    db::Field* h = q->findField(QStringLiteral("A_HORAFIM"));
+    horaFim = h && !h->isNull() ? h->asDateTime() : QDateTime();
 }
 
 resumo::ItemProc guiasTissItem(db::Query* q)
@@ -181,6 +199,7 @@ QString NumeroGuiaResumo(const GuiaResumoDados& d)
 {
     bool inteiro = false;
     const int numera = d.numeraGuiaIntUnimed.trimmed().toInt(&inteiro);
+    if (d.tipoConvenio == 3 && d.tipo3PeloAtendimento) return d.codigoCps;
     if (d.tipoConvenio == 3 && inteiro && numera == 0) {
         if (d.guiaAtendimento.isEmpty()) return d.codigoCps;
         return core::CompletaEspacos(d.codCred.trimmed(), 11) + core::PreencheZerosInteiro(d.guiaAtendimento.toLongLong(), 8);
@@ -327,8 +346,48 @@ report::Document TGuiaTissInternacao::Documento()
         // The annex always merges the runs of one item; the earlier guide when asked.
         if (condensado == QStringLiteral("S") || despesas3x()) preparaCondensadoMatMed();
         Inter2->open();
+        m_parte = {};
+        for (Inter2->first(); !Inter2->eof(); Inter2->next()) guiasTissFimDaParte(Inter2, m_parte.fim, m_parte.horaFim);
+        Inter2->first();
     }
     return m_relatorio->layout();
+}
+
+void TGuiaTissInternacao::versoEmBranco(report::Band& titulo, double L)
+{
+    using namespace report;
+    const Font secao(QStringLiteral("Arial"), 8, true);
+    const Font rot(QStringLiteral("Arial"), 6);
+    const Font traco(QStringLiteral("Arial"), 6.5);
+    // The front page's procedure lines go on by hand from the sixth.
+    Band& proc = titulo.addChild(5 + 4 + 10 * 4 + 2);
+    proc.addLabel(0, 0, L, 5, QStringLiteral("Procedimentos e Exames Realizados (Continuação)"), secao);
+    const double xp[] = {7, 25, 43, 61, 77, 105, 196, 208, 218, 226, 245, 263, L};
+    const char* colunas[] = {"45-Data", "46-Hora Inicial", "47-Hora Final", "48-Tabela", "49-Codigo do Procedimento", "50-Descrição", "51-Qtde",
+                             "52-Via", "53-Tec.", "54-% Red./Acresc.", "55-Valor Unitário", "56-Valor Total"};
+    const char* brancos[] = {"__/__/__", "__:__", "__:__", "______", "______________", "________________________________________________",
+                             "____", "___", "___", "______", "_____,____", "_____,____"};
+    const char* numeros[] = {"6 -", "7 -", "8 -", "9 -", "10-", "11", "12", "13", "14", "15"};
+    proc.addShape(0, 5, L, 4 + 10 * 4 + 1, ShapeType::Rectangle);
+    for (int c = 0; c < 12; ++c) proc.addLabel(xp[c], 5.5, xp[c + 1] - xp[c] - 1, 3, QString::fromUtf8(colunas[c]), rot);
+    for (int i = 0; i < 10; ++i) {
+        const double y = 9.5 + i * 4;
+        proc.addLabel(1, y, 6, 4, QString::fromUtf8(numeros[i]), traco);
+        for (int c = 0; c < 12; ++c) proc.addLabel(xp[c], y, xp[c + 1] - xp[c] - 1, 4, QString::fromUtf8(brancos[c]), traco);
+    }
+    // And the team's further members.
+    Band& equipe = proc.addChild(5 + 4 + 13 * 3.5 + 2);
+    equipe.addLabel(0, 0, L, 5, QStringLiteral("Identificação da Equipe (Continuação)"), secao);
+    const double xe[] = {1, 17, 33, 78, 168, 196, 226, 238, L};
+    const char* cabecalhos[] = {"57-Seq.Ref", "58-Gr.Part.", "59-Código na Operadora/CPF", "60-Nome do Profissional", "61-Conselho Prof.",
+                                "62-Número Conselho", "63-UF", "64-CPF"};
+    const char* vazios[] = {"____", "____", "____________________", "____________________________________________________________",
+                            "__________", "______________", "____", "_________________"};
+    equipe.addShape(0, 5, L, 4 + 13 * 3.5 + 1, ShapeType::Rectangle);
+    for (int c = 0; c < 8; ++c) equipe.addLabel(xe[c], 5.5, xe[c + 1] - xe[c] - 1, 3, QString::fromUtf8(cabecalhos[c]), rot);
+    for (int i = 0; i < 13; ++i)
+        for (int c = 0; c < 8; ++c)
+            equipe.addLabel(xe[c], 9.3 + i * 3.5, xe[c + 1] - xe[c] - 1, 3.5, QString::fromUtf8(vazios[c]), traco);
 }
 
 void TGuiaTissInternacao::monta()
@@ -357,10 +416,10 @@ void TGuiaTissInternacao::monta()
         logoDespesas(cab);
     } else
         linha(c3, 24, L - c3, [cps] { return QStringLiteral("Nº Guia Prestador: ") + campo(cps, "CODIGOCPS"); });
-    // The 4.01.00 summary has the beneficiary and the admission in the
-    // numbered boxes of its first page.
-    const bool resumo4 = m_tipo == GuiaTiss::Resumo && m_layout == QStringLiteral("TFicha_InternaTISS4");
-    if (!resumo4) {
+    // The summary has the beneficiary and the admission in the numbered
+    // boxes of its first page.
+    const bool numerado = m_tipo == GuiaTiss::Resumo;
+    if (!numerado) {
         linha(0, 29, c2, [] { return QStringLiteral("Beneficiário: ") + campo(DadosPacientes()->Paciente, "A_NOME"); });
         linha(c2, 29, c2, [cps] { return QStringLiteral("Carteira: ") + campo(cps, "MATRICULA"); });
         linha(c3, 29, L - c3, [cps] {
@@ -368,8 +427,8 @@ void TGuiaTissInternacao::monta()
                    impresso::data(cps, "DATASAIDA", "dd/MM/yyyy");
         });
     }
-    const double y3 = resumo4 ? 29 : 34;
-    if (resumo4) cab.height = 35;
+    const double y3 = numerado ? 29 : 34;
+    if (numerado) cab.height = 35;
     linha(0, y3, 30, [this] { return w_TpConta; });
     linha(30, y3, 40, [this] { return w_Condensa; });
     linha(70, y3, 30, [this] { return w_TPPacote; });
@@ -405,7 +464,7 @@ void TGuiaTissInternacao::monta()
         // totals by category close the guide.
         const bool v3 = m_layout == QStringLiteral("TFichaTissResumoInternacao_3_00_01");
         const int n0 = v3 ? 34 : 45;
-        if (m_layout == QStringLiteral("TFicha_InternaTISS4")) cabecalhoResumo4(primeira);
+        cabecalhoResumo(primeira);
         r.setDataSet(nullptr);
         r.addBand(BandType::Detail, 0);
         Band& proc = r.addSubDetail(4.5, Inter3);
@@ -466,8 +525,11 @@ void TGuiaTissInternacao::monta()
         // Under the film rule the film leaves the procedure's value (the footer
         // counts it among the materials).
         celula(10, [this] {
-            if (m_regraFilme) return guiasTissSemFilme(m_linha, guiasTissItem(Inter3), true);
-            return moeda(resumo::unitarioLinha(guiasTissItem(Inter3), regras.pacote));
+            const resumo::ItemProc ultimo = guiasTissItem(Inter3);
+            if (m_regraFilme) return guiasTissSemFilme(m_linha, ultimo, true);
+            // A row without quantity has no unit value; one charged by the professional shows zero.
+            if (ultimo.quantidade <= 0 && ultimo.cobrar != QLatin1String("H")) return QString();
+            return moeda(resumo::unitarioLinha(ultimo, regras.pacote));
         });
         celula(11, [this] { return m_regraFilme ? guiasTissSemFilme(m_linha, guiasTissItem(Inter3), false) : moeda(m_linha.valor); });
 
@@ -522,6 +584,7 @@ void TGuiaTissInternacao::monta()
         break;
     }
     case GuiaTiss::Verso: {
+        versoEmBranco(primeira, L);
         r.setDataSet(nullptr);
         r.addBand(BandType::Detail, 0);
         Band& opm = r.addSubDetail(4.5, Inter32OPM);
@@ -567,8 +630,8 @@ void TGuiaTissInternacao::monta()
             v3 ? std::vector<Total>{{"21-Total Gases Medicinais", {QStringLiteral("1")}},
                                     {"22-Total de Medicamentos", {QStringLiteral("2")}},
                                     {"23-Total de Materiais", {QStringLiteral("3")}},
-                                    {"24-Total OPME", {QStringLiteral("8")}},
-                                    {"25-Total de Taxas e Aluguéis", {QStringLiteral("7")}},
+                                    {"24-Total de OPME", {QStringLiteral("8")}},
+                                    {"22-Total de Taxas e Aluguéis", {QStringLiteral("7")}},
                                     {"21-Total de Diárias", {QStringLiteral("5")}},
                                     {"23-Total Geral", {}}}
                : std::vector<Total>{{"17-Total Gases Medicinais", {QStringLiteral("1")}},
@@ -595,7 +658,37 @@ void TGuiaTissInternacao::monta()
         break;
     }
     }
-    Band& rodape = impresso::rodape(r, m_layout);
+    // The summary names the user by nickname, else by name, and nothing when neither is set.
+    Band& rodape = m_tipo == GuiaTiss::Resumo ? impresso::rodape(r, m_layout, [] {
+        const QString apelido = campo(DadosUsuarios()->Vendedor, "APELIDO");
+        return apelido.isEmpty() ? campo(DadosUsuarios()->Vendedor, "A_NOME") : apelido;
+    })
+                                              : impresso::rodape(r, m_layout);
+    // The stamp: the latest end of the guide's parts instead of the print's
+    // moment, when the company asks for it.
+    if (m_tipo != GuiaTiss::Verso && LeParametro(QStringLiteral("ExibirDataHoraMaxTratTiss")) == QLatin1String("S")) {
+        for (const auto& it : rodape.items())
+            if (it->kind() == ItemKind::SystemData) {
+                auto* sd = static_cast<SystemDataItem*>(it.get());
+                if (sd->what == SystemData::Date || sd->what == SystemData::Time) sd->visible = false;
+            }
+        rodape.addExpression(0, 1, 60, 4, [this] {
+                  const QString d = m_parte.fim.isValid() ? m_parte.fim.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+                  const QString h = m_parte.horaFim.isValid() ? m_parte.horaFim.toString(QStringLiteral("hh:mm")) : QString();
+                  return (d + QLatin1Char(' ') + h).trimmed();
+              })
+            .font = Font(QStringLiteral("Arial"), 7, m_tipo == GuiaTiss::OutrasDespesas);
+    }
+    if (m_tipo == GuiaTiss::Verso) {
+        // Observations and the overall value, filled in by hand, above the footer's lines.
+        for (const auto& it : rodape.items()) it->rect.translate(0, 11);
+        rodape.height += 11;
+        const Font rot(QStringLiteral("Arial"), 6);
+        rodape.addShape(0, 0, L - 61, 10, ShapeType::Rectangle);
+        rodape.addLabel(1, 0.5, 60, 3, QStringLiteral("81 - Observação"), rot);
+        rodape.addShape(L - 60, 0, 60, 10, ShapeType::Rectangle);
+        rodape.addLabel(L - 59, 0.5, 58, 3, QStringLiteral("72 - Valor Geral R$"), rot);
+    }
     if (m_tipo == GuiaTiss::Resumo) {
         assinaturasNoRodape(rodape);
         equipeNoRodape(rodape);
@@ -624,12 +717,9 @@ void TGuiaTissInternacao::preparaResumo()
     m_parte.horaInicio = quando("A_HORA");
     m_parte.fimPrimeira = quando("A_DATAFIM");
     for (bool primeiraParte = true; !Inter2->eof(); Inter2->next(), primeiraParte = false) {
-        const QDateTime inicio = quando("A_DATA"), fim = quando("A_DATAFIM");
+        const QDateTime inicio = quando("A_DATA");
         if (primeiraParte || (inicio.isValid() && (!m_parte.inicio.isValid() || inicio < m_parte.inicio))) m_parte.inicio = inicio;
-        if (fim.isValid() && (!m_parte.fim.isValid() || fim > m_parte.fim)) {
-            m_parte.fim = fim;
-            m_parte.horaFim = quando("A_HORAFIM");
-        }
+        guiasTissFimDaParte(Inter2, m_parte.fim, m_parte.horaFim);
     }
     Inter2->close();
     Inter3->open();
@@ -712,25 +802,30 @@ void TGuiaTissInternacao::secaoOpm(report::Report& r)
     t.align = Align::Right;
 }
 
-void TGuiaTissInternacao::cabecalhoResumo4(report::Band& titulo)
+void TGuiaTissInternacao::cabecalhoResumo(report::Band& titulo)
 {
     using namespace report;
     const double L = m_relatorio->page().bodyWidth();
+    const bool v4 = m_layout == QStringLiteral("TFicha_InternaTISS4");
+    const bool v3 = m_layout == QStringLiteral("TFichaTissResumoInternacao_3_00_01");
     db::Query* cps = DadosAtendimento()->CPS1;
     db::Query* conv = DadosConvenios()->Convenio;
     db::DataSet* emp = DadosEmpresa()->Empresas;
-    const Font legenda(QStringLiteral("Arial"), 6);
+    const Font legenda(QStringLiteral("Arial"), v4 ? 6 : 5.5);
     const Font secao(QStringLiteral("Arial"), 6.5, true);
-    const Font valor(QStringLiteral("Arial"), 7.5, true);
-    const double alto = 6.6;
+    const Font valor(QStringLiteral("Arial"), v4 ? 7.5 : 6.5, true);
+    // The earlier layouts have more boxes: their rows are lower.
+    const double alto = v4 ? 6.6 : 5.8;
+    const double vao = v4 ? 0.4 : 0.25, alturaSecao = v4 ? 3.1 : 2.8;
     double y = 0;
+    using Valor = std::function<QString()>;
     // A framed box: its caption above, its value bold beneath.
-    const auto caixa = [&](double x, double w, const QString& rotulo, std::function<QString()> f) {
+    const auto caixa = [&](double x, double w, const QString& rotulo, Valor f) {
         titulo.addLabel(x, y, w, alto, QString()).setFrame(Frame::box(0.2));
         titulo.addLabel(x + 0.5, y + 0.1, w - 1, 2.6, rotulo, legenda).setFit(Fit::Clip);
-        titulo.addExpression(x + 0.5, y + 2.8, w - 1, 3.7, std::move(f)).font = valor;
+        titulo.addExpression(x + 0.5, v4 ? y + alto - 3.8 : y + 2.65, w - 1, v4 ? 3.7 : alto - 2.7, std::move(f)).font = valor;
     };
-    const auto fila = [&](std::initializer_list<std::pair<double, const char*>> larguras, std::initializer_list<std::function<QString()>> valores) {
+    const auto fila = [&](std::initializer_list<std::pair<double, const char*>> larguras, std::initializer_list<Valor> valores) {
         double x = 0;
         auto v = valores.begin();
         size_t k = 0;
@@ -739,68 +834,69 @@ void TGuiaTissInternacao::cabecalhoResumo4(report::Band& titulo)
             caixa(x, largura, QString::fromUtf8(rotulo), *v++);
             x += largura;
         }
-        y += alto + 0.4;
+        y += alto + vao;
     };
     const auto titulo_ = [&](const char* texto) {
-        titulo.addLabel(0, y, L, 3, QString::fromUtf8(texto), secao);
-        y += 3.1;
+        titulo.addLabel(0, y, L, alturaSecao - 0.1, QString::fromUtf8(texto), secao);
+        y += alturaSecao;
+    };
+    // A legend under the row just laid, at the left edge of a box.
+    const auto nota = [&](double x, double w, const char* texto, Align a = Align::Left) {
+        titulo.addLabel(x, y - 0.3, w, 2.6, QString::fromUtf8(texto), legenda).align = a;
     };
     const auto dataDe = [](const QDateTime& d) { return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString(); };
+    const auto de = [cps](const char* c) -> Valor { return [cps, c] { return campo(cps, c); }; };
+    const auto dataCps = [cps](const char* c) -> Valor { return [cps, c] { return impresso::data(cps, c, "dd/MM/yyyy"); }; };
+    const auto vazio = [] { return QString(); };
 
-    // The layout mark and the attendance and part under the company's heading.
-    titulo.addLabel(L - 60, y, 60, 3.5, QStringLiteral("4_01_00"), legenda).align = Align::Right;
-    titulo.addExpression(0, y, 80, 3.5, [this, cps] { return campo(cps, "CODIGOCPS") + QLatin1Char('/') + m_parte.parcela; }).font = valor;
-    y += 3.7;
-    fila({{34, "1- Registro ANS"}, {30, "2- Nº"}, {56, "3-Nº Guia da Solicitação da Internação"}, {30, "4 -Data Autorização"},
-          {36, "5 -Senha"}, {38, "6 -Data de Validade da Senha"}, {0, "7 -Número da Guia Atribuido Operadora"}},
-         {[conv] { return campo(conv, "ANS"); }, [cps] { return campo(cps, "CODIGOCPS"); },
-          // The request guide's number, which the form kept out of its box.
-          [cps] { return campo(cps, "A_GUIA"); }, [cps] { return impresso::data(cps, "DATAAUTORIZA", "dd/MM/yyyy"); },
-          [cps] { return campo(cps, "AUTORIZA"); }, [cps] { return impresso::data(cps, "VALIDGUIA", "dd/MM/yyyy"); },
-          [this, cps, conv] {
-              GuiaResumoDados d;
-              d.tipoConvenio = regras.tipoConvenio;
-              d.numeraGuiaIntUnimed = LeParametro(QStringLiteral("NumeraGuiaIntUnimed"));
-              d.imprimiParcela = LeParametro(QStringLiteral("ImprimiParcela")) == QStringLiteral("S");
-              d.codCred = campo(conv, "CODCRED");
-              d.guiaAtendimento = campo(cps, "A_GUIA");
-              d.codigoCps = campo(cps, "CODIGOCPS");
-              d.guiaParte = m_parte.guia;
-              d.parcela = m_parte.parcela;
-              return NumeroGuiaResumo(d);
-          }});
-    titulo_("Dados do beneficiário");
-    fila({{50, "8 -Número da Carteira"}, {34, "9 -Validade da Carteira"}, {110, "10 -Nome"}, {60, "66 - Nome Social"},
-          {0, "12 -Atenddimento a RN"}},
-         {[cps] { return campo(cps, "MATRICULA"); }, [cps] { return impresso::data(cps, "A_VALIDADE", "dd/MM/yyyy"); },
-          [] {
-              const QString real = campo(DadosPacientes()->Paciente, "NOMEREAL");
-              return real.isEmpty() ? campo(DadosPacientes()->Paciente, "A_NOME") : real;
-          },
-          [] { return campo(DadosPacientes()->Paciente, "APELIDO"); }, [] { return QStringLiteral("N"); }});
-    titulo_("Dados do Contratado Executante");
-    fila({{60, "13 -Código na Operadora / CNPJ "}, {170, "14 -Nome do Contratado"}, {0, "15 - Código CNES"}},
-         {[this, conv, emp] {
-              QString codigo = campo(conv, "CODCRED");
-              if (codigo.isEmpty()) codigo = emp->fieldByName(QStringLiteral("CNPJ"))->asString().trimmed();
-              if (regras.tipoConvenio == 2 || regras.tipoConvenio == 18) {
-                  const QString bradesco =
-                      Arquivos::IniConfig ? Arquivos::IniConfig->readString(QStringLiteral("cps"), QStringLiteral("bradescoint"), QString()) : QString();
-                  if (!bradesco.isEmpty()) codigo = bradesco;
-              }
-              return codigo;
-          },
-          [emp] { return emp->fieldByName(QStringLiteral("RAZAOSOCIAL"))->asString(); },
-          [emp] { return emp->fieldByName(QStringLiteral("CNES"))->asString(); }});
-    titulo_("Dados da Internação");
+    // Field 7 of 4.01.00, field 2 of the others: the insurer's numbering rules.
+    const Valor guia = [this, cps, conv, v3] {
+        GuiaResumoDados d;
+        d.tipoConvenio = regras.tipoConvenio;
+        d.numeraGuiaIntUnimed = LeParametro(QStringLiteral("NumeraGuiaIntUnimed"));
+        d.tipo3PeloAtendimento = v3;
+        d.imprimiParcela = LeParametro(QStringLiteral("ImprimiParcela")) == QStringLiteral("S");
+        d.codCred = campo(conv, "CODCRED");
+        d.guiaAtendimento = campo(cps, "A_GUIA");
+        d.codigoCps = campo(cps, "CODIGOCPS");
+        d.guiaParte = m_parte.guia;
+        d.parcela = m_parte.parcela;
+        return NumeroGuiaResumo(d);
+    };
+    // Field 3 of the earlier layouts repeats it, unless the Bradesco routines hide it.
+    const Valor guiaPrincipal = [guia] { return LeParametro(QStringLiteral("Bradesco2010")) == QStringLiteral("S") ? QString() : guia(); };
+    const Valor contratado = [this, conv, emp] {
+        QString codigo = campo(conv, "CODCRED");
+        if (codigo.isEmpty()) codigo = emp->fieldByName(QStringLiteral("CNPJ"))->asString().trimmed();
+        if (regras.tipoConvenio == 2 || regras.tipoConvenio == 18) {
+            const QString bradesco =
+                Arquivos::IniConfig ? Arquivos::IniConfig->readString(QStringLiteral("cps"), QStringLiteral("bradescoint"), QString()) : QString();
+            if (!bradesco.isEmpty()) codigo = bradesco;
+        }
+        return codigo;
+    };
+    const Valor razao = [emp] { return emp->fieldByName(QStringLiteral("RAZAOSOCIAL"))->asString(); };
+    const Valor cnes = [emp] { return emp->fieldByName(QStringLiteral("CNES"))->asString(); };
+    const Valor carater = [cps] {
+        const QString origem = campo(cps, "ORIGEM");
+        return origem == QLatin1String("1") || origem == QLatin1String("4") ? QStringLiteral("E") : QStringLiteral("U");
+    };
+    const Valor tipoLeito = [cps] {
+        const QString tipo = campo(cps, "A_TIPO");
+        return tipo == QLatin1String("1") ? QStringLiteral("01") : tipo == QLatin1String("3") ? QStringLiteral("03") : QStringLiteral("07");
+    };
     // The period: the opener's dates under TravaTratDias; the attendance's
     // under DataSaidaTotal (its exit only when it has one).
-    const auto inicio = [this, cps, dataDe] {
+    const Valor inicio = [this, cps, dataDe] {
         if (LeParametro(QStringLiteral("DataSaidaTotal")) == QStringLiteral("S")) return impresso::data(cps, "A_DATAFAT", "dd/MM/yyyy");
         if (!LeParametro(QStringLiteral("TravaTratDias")).isEmpty() && !m_opcoes.tudo) return dataDe(m_opcoes.inicio);
         return dataDe(m_parte.inicio);
     };
-    const auto fim = [this, cps, dataDe] {
+    const Valor horaInicio = [this, cps] {
+        if (LeParametro(QStringLiteral("DataSaidaTotal")) == QStringLiteral("S")) return impresso::data(cps, "A_HORA", "hh:mm");
+        return m_parte.horaInicio.isValid() ? m_parte.horaInicio.toString(QStringLiteral("hh:mm")) : QString();
+    };
+    const Valor fim = [this, cps, dataDe] {
         if (LeParametro(QStringLiteral("DataSaidaTotal")) == QStringLiteral("S")) {
             const QString saida = impresso::data(cps, "DATASAIDA", "dd/MM/yyyy");
             if (!saida.isEmpty()) return saida;
@@ -808,63 +904,187 @@ void TGuiaTissInternacao::cabecalhoResumo4(report::Band& titulo)
         if (!LeParametro(QStringLiteral("TravaTratDias")).isEmpty() && !m_opcoes.tudo) return dataDe(m_opcoes.fim);
         return dataDe(m_parte.fim);
     };
-    fila({{38, "16 -Carácter do Atendimento"}, {28, "17-Tipo de Faturamento"}, {40, "18-Data do Inicio do Faturamento "},
-          {38, "19-Hora Inicio do Faturamento"}, {34, "20-Data Fim Faturamento"}, {34, "21 -Hora Fim Faturamento"},
-          {26, "22-Tipo Internação"}, {0, "29-Regime de Internação"}},
-         {[cps] {
-              const QString origem = campo(cps, "ORIGEM");
-              return origem == QLatin1String("1") || origem == QLatin1String("4") ? QStringLiteral("E") : QStringLiteral("U");
-          },
-          [cps] {
-              const QString tipo = campo(cps, "A_TIPO");
-              return tipo == QLatin1String("1") ? QStringLiteral("01") : tipo == QLatin1String("3") ? QStringLiteral("03") : QStringLiteral("07");
-          },
-          inicio,
-          [this, cps] {
-              if (LeParametro(QStringLiteral("DataSaidaTotal")) == QStringLiteral("S")) return impresso::data(cps, "A_HORA", "hh:mm");
-              return m_parte.horaInicio.isValid() ? m_parte.horaInicio.toString(QStringLiteral("hh:mm")) : QString();
-          },
-          fim,
-          [this] {
-              const QString h = m_parte.horaFim.isValid() ? m_parte.horaFim.toString(QStringLiteral("hh:mm:ss")) : QString();
-              return h == QLatin1String("00:00:00") ? QString() : h;
-          },
-          [cps] {
-              bool ok = false;
-              const int tipo = campo(cps, "TIPOATEND1").toInt(&ok);
-              return ok ? QString::number(tipo - 5) : QString();
-          },
-          [] { return QStringLiteral("1"); }});
-    titulo.addLabel(1, y - 0.3, 36, 2.6, QStringLiteral("E - Eletiva      U - Urgência"), legenda);
-    titulo.addLabel(L - 62, y - 0.3, 61, 2.6, QStringLiteral("1 - Hospitalar  2 - Hospital-dia  3 - Domiciliar"), legenda).align = Align::Right;
-    y += 2.4;
-    titulo_("Dados da Saída de Internação");
+    const Valor horaFim = [this] {
+        const QString h = m_parte.horaFim.isValid() ? m_parte.horaFim.toString(QStringLiteral("hh:mm:ss")) : QString();
+        return h == QLatin1String("00:00:00") ? QString() : h;
+    };
+    const Valor tipoInternacao = [cps] {
+        bool ok = false;
+        const int tipo = campo(cps, "TIPOATEND1").toInt(&ok);
+        // Admission kinds 6 to 9 are the types 1 to 4; any other attendance kind has none.
+        return ok && tipo > 5 ? QString::number(tipo - 5) : QString();
+    };
+    const Valor regime = [] { return QStringLiteral("1"); };
+    const Valor motivoSaida = [this, cps] {
+        // The TISS exit reason of the part, else of the attendance, when the table knows it.
+        QString codigo = m_parte.altaTiss.isEmpty() ? campo(cps, "TIPOALTATISS") : m_parte.altaTiss;
+        if (codigo.isEmpty()) return QString();
+        db::Query q;
+        NaPrincipal(q);
+        q.setSql(QStringLiteral("SELECT CODIGO FROM TISS114 WHERE CODIGO = :CODIGO"));
+        q.setParam(QStringLiteral("CODIGO"), codigo);
+        q.open();
+        return q.eof() ? QString() : q.field(0)->asString().trimmed();
+    };
     // The death's CID and certificate only when the attendance left on the
     // day the guide's first part ends.
-    const auto obito = [this, cps](const char* c) {
+    const auto obito = [this, cps](const char* c) -> Valor {
         return [this, cps, c] {
             const QString saida = impresso::data(cps, "DATASAIDA", "dd/MM/yyyy");
             const bool mesmoDia = !saida.isEmpty() && m_parte.fimPrimeira.isValid() && saida == m_parte.fimPrimeira.toString(QStringLiteral("dd/MM/yyyy"));
             return mesmoDia ? campo(cps, c) : QString();
         };
     };
-    fila({{26, "24-Cid 10 Principal"}, {20, "25-Cid 10 (2)"}, {20, "26-Cid 10 (3)"}, {20, "27-Cid 10 (4)"}, {30, "28-Indicador de Acidente"},
-          {22, "29-Motivo Saida"}, {38, "30 - Qtde. Nasc. Vivos a Termo"}, {20, "31-Cid Obito"}, {30, "44-Certidão de Obito"},
-          {0, "33 Indicador D.O de RN"}},
-         {[cps] { return campo(cps, "A_CID"); }, [] { return QString(); }, [] { return QString(); }, [] { return QString(); },
-          [cps] { return campo(cps, "INDICAACIDENTE"); },
-          [this, cps] {
-              // The TISS exit reason of the part, else of the attendance, when the table knows it.
-              QString codigo = m_parte.altaTiss.isEmpty() ? campo(cps, "TIPOALTATISS") : m_parte.altaTiss;
-              if (codigo.isEmpty()) return QString();
-              db::Query q;
-              NaPrincipal(q);
-              q.setSql(QStringLiteral("SELECT CODIGO FROM TISS114 WHERE CODIGO = :CODIGO"));
-              q.setParam(QStringLiteral("CODIGO"), codigo);
-              q.open();
-              return q.eof() ? QString() : q.field(0)->asString().trimmed();
-          },
-          [cps] { return campo(cps, "QUANTNASCVIVOS"); }, obito("CIDOBITO"), obito("NUMEROOBITO"), [] { return QString(); }});
+    const Valor paciente = [] {
+        const QString real = campo(DadosPacientes()->Paciente, "NOMEREAL");
+        return real.isEmpty() ? campo(DadosPacientes()->Paciente, "A_NOME") : real;
+    };
+    const Valor cartao = [] { return campo(DadosPacientes()->Paciente, "CARTAO"); };
+
+    if (v4) {
+        // The layout mark and the attendance and part under the company's heading.
+        titulo.addLabel(L - 60, y, 60, 3.5, QStringLiteral("4_01_00"), legenda).align = Align::Right;
+        titulo.addExpression(0, y, 80, 3.5, [this, cps] { return campo(cps, "CODIGOCPS") + QLatin1Char('/') + m_parte.parcela; }).font = valor;
+        y += 3.7;
+        // Field 3: the request guide's number, which the form kept out of its box.
+        fila({{34, "1- Registro ANS"}, {30, "2- Nº"}, {56, "3-Nº Guia da Solicitação da Internação"}, {30, "4 -Data Autorização"},
+              {36, "5 -Senha"}, {38, "6 -Data de Validade da Senha"}, {0, "7 -Número da Guia Atribuido Operadora"}},
+             {[conv] { return campo(conv, "ANS"); }, de("CODIGOCPS"), de("A_GUIA"), dataCps("DATAAUTORIZA"), de("AUTORIZA"),
+              dataCps("VALIDGUIA"), guia});
+        titulo_("Dados do beneficiário");
+        fila({{50, "8 -Número da Carteira"}, {34, "9 -Validade da Carteira"}, {110, "10 -Nome"}, {60, "66 - Nome Social"},
+              {0, "12 -Atenddimento a RN"}},
+             {de("MATRICULA"), dataCps("A_VALIDADE"), paciente, [] { return campo(DadosPacientes()->Paciente, "APELIDO"); },
+              [] { return QStringLiteral("N"); }});
+        titulo_("Dados do Contratado Executante");
+        fila({{60, "13 -Código na Operadora / CNPJ "}, {170, "14 -Nome do Contratado"}, {0, "15 - Código CNES"}}, {contratado, razao, cnes});
+        titulo_("Dados da Internação");
+        fila({{38, "16 -Carácter do Atendimento"}, {28, "17-Tipo de Faturamento"}, {40, "18-Data do Inicio do Faturamento "},
+              {38, "19-Hora Inicio do Faturamento"}, {34, "20-Data Fim Faturamento"}, {34, "21 -Hora Fim Faturamento"},
+              {26, "22-Tipo Internação"}, {0, "29-Regime de Internação"}},
+             {carater, tipoLeito, inicio, horaInicio, fim, horaFim, tipoInternacao, regime});
+        nota(1, 36, "E - Eletiva      U - Urgência");
+        nota(L - 62, 61, "1 - Hospitalar  2 - Hospital-dia  3 - Domiciliar", Align::Right);
+        y += 2.4;
+        titulo_("Dados da Saída de Internação");
+        fila({{26, "24-Cid 10 Principal"}, {20, "25-Cid 10 (2)"}, {20, "26-Cid 10 (3)"}, {20, "27-Cid 10 (4)"}, {30, "28-Indicador de Acidente"},
+              {22, "29-Motivo Saida"}, {38, "30 - Qtde. Nasc. Vivos a Termo"}, {20, "31-Cid Obito"}, {30, "44-Certidão de Obito"},
+              {0, "33 Indicador D.O de RN"}},
+             {de("A_CID"), vazio, vazio, vazio, de("INDICAACIDENTE"), motivoSaida, de("QUANTNASCVIVOS"), obito("CIDOBITO"),
+              obito("NUMEROOBITO"), vazio});
+    } else if (v3) {
+        // The attendance alone under the company's heading.
+        titulo.addExpression(0, y, 80, 3.5, de("CODIGOCPS")).font = valor;
+        y += 3.7;
+        fila({{34, "1- Registro ANS"}, {40, "2- Nº"}, {45, "3-Nº Guia Principal"}, {30, "4 -Data Autorização"}, {36, "5 -Senha"},
+              {38, "6 -Data de Validade da Senha"}, {0, "7 -Número da Guia Operadora"}},
+             {[conv] { return campo(conv, "ANS"); }, guia, guiaPrincipal, dataCps("DATAAUTORIZA"), de("AUTORIZA"), dataCps("VALIDGUIA"),
+              de("A_GUIA")});
+        titulo_("Dados do Beneficiário");
+        fila({{50, "8 -Número da Carteira"}, {34, "9 -Validade da Carteira"}, {110, "10 -Nome"}, {55, "11 -Nº do Cartão Nacional de Saúde"},
+              {0, "12 - Atend. a RN"}},
+             {de("MATRICULA"), dataCps("A_VALIDADE"), paciente, cartao, [cps] {
+                  // A newborn is one admitted within 29 days of birth.
+                  db::Field* nasc = DadosPacientes()->Paciente->findField(QStringLiteral("NASC"));
+                  db::Field* entrada = cps->findField(QStringLiteral("A_DATAFAT"));
+                  if (!nasc || nasc->isNull() || !entrada || entrada->isNull()) return QStringLiteral("Não");
+                  return nasc->asDateTime().date().daysTo(entrada->asDateTime().date()) > 29 ? QStringLiteral("Não") : QStringLiteral("Sim");
+              }});
+        titulo_("Dados do Contratado Executante");
+        fila({{60, "13 -Código na Operadora / CNPJ "}, {170, "14 -Nome do Contratado"}, {0, "15 - Código CNES"}}, {contratado, razao, cnes});
+        titulo_("Dados da Internação");
+        fila({{40, "16 -Carácter da Atendimento"}, {30, "17-Tipo de Faturamento"}, {34, "18-Data Inicio"}, {26, "19-Hora In"},
+              {34, "20-Data Final"}, {26, "21-Hora Fim"}, {30, "22-Tipo Internação"}, {0, "23-Regime de Internação"}},
+             {carater,
+              [] {
+                  db::Query* parte = DadosInternacao()->Inter2;
+                  return parte && parte->active() && !parte->isEmpty() ? campo(parte, "TIPOFATURAMENTO_TISS") : QString();
+              },
+              inicio, horaInicio, fim, horaFim,
+              [cps] {
+                  static const QMap<QString, QString> tipos{{QStringLiteral("6"), QStringLiteral("1")}, {QStringLiteral("7"), QStringLiteral("2")},
+                                                             {QStringLiteral("8"), QStringLiteral("3")}, {QStringLiteral("9"), QStringLiteral("4")},
+                                                             {QStringLiteral("5"), QStringLiteral("4")}};
+                  return tipos.value(campo(cps, "TIPOATEND1").trimmed());
+              },
+              regime});
+        // The legends beside the values, inside their boxes.
+        titulo.addLabel(6, y - alto - vao + 2.65, 33, 2.6, QStringLiteral("1 - Eletiva  2 - Urg/Emerg."), legenda);
+        titulo_("Dados da Saída da Internação");
+        fila({{24, "24-Cid 10 Principal"}, {18, "25-Cid 10 (2)"}, {18, "26-Cid 10 (3)"}, {18, "27-Cid 10 (4)"}, {46, "28-Indicador de Acidente"},
+              {24, "29-Motivo da Saida"}, {34, "30 - Nº Decl. Nasc. Vivos"}, {22, "31-Cid 10 Obito"}, {30, "32-Certidão de Obito"},
+              {0, "33-Ind. D. Óbito RN"}},
+             {de("A_CID"), vazio, vazio, vazio, de("INDICAACIDENTE"), motivoSaida, de("NASCIDOVIVOS"), obito("CIDOBITO"), obito("NUMEROOBITO"),
+              vazio});
+        titulo.addLabel(78 + 6, y - alto - vao + 2.65, 39, 2.6, QStringLiteral("(Acidente ou doença relacionada)"), legenda);
+    } else {
+        titulo.addExpression(0, y, 80, 3.5, [this, cps] { return campo(cps, "CODIGOCPS") + QLatin1Char('/') + m_parte.parcela; }).font = valor;
+        y += 3.7;
+        fila({{34, "1- Registro ANS"}, {40, "2- Nº"}, {45, "3-Nº Guia Principal"}, {30, "4 -Data Autorização"}, {36, "5 -Senha"},
+              {38, "6 -Data de Validade da Senha"}, {0, "7 -Data de Emissão da Guia"}},
+             {[conv] { return campo(conv, "ANS"); }, guia, guiaPrincipal, dataCps("DATAAUTORIZA"), de("AUTORIZA"), dataCps("VALIDGUIA"),
+              dataCps("A_DATA")});
+        titulo_("Dados do Beneficiário");
+        fila({{50, "8 -Número da Carteira"}, {50, "9 -Plano"}, {34, "10 -Validade da Carteira"}, {100, "11 -Nome"},
+              {0, "12 -Nº do Cartão Nacional de Saúde"}},
+             {de("MATRICULA"),
+              [cps] {
+                  if (campo(cps, "PLANO").isEmpty()) return QString();
+                  db::Query q;
+                  NaPrincipal(q);
+                  q.setSql(QStringLiteral("SELECT DESCRICAO FROM CONVPLANO WHERE CODIGO = :P"));
+                  q.setParam(QStringLiteral("P"), campo(cps, "PLANO").toInt());
+                  q.open();
+                  return q.eof() ? QString() : q.field(0)->asString().trimmed();
+              },
+              dataCps("A_VALIDADE"), paciente, cartao});
+        titulo_("Dados do Contratado Executante");
+        fila({{60, "13 -Código na Operadora / CNPJ "}, {170, "14 -Nome do Contratado"}, {0, "15 - Código CNES"}}, {contratado, razao, cnes});
+        const auto daEmpresa = [emp](const char* c) -> Valor { return [emp, c] { return campo(emp, c); }; };
+        fila({{16, "16. T.L."}, {120, "17-18-19 Logradouro - Número - Complemento"}, {60, "20-Município"}, {14, "21-UF"}, {30, "22-Código IBGE"},
+              {0, "23-CEP"}},
+             {[] {
+                  return Arquivos::IniConfig ? Arquivos::IniConfig->readString(QStringLiteral("xml"), QStringLiteral("logradouro"), QStringLiteral("081"))
+                                             : QStringLiteral("081");
+              },
+              daEmpresa("ENDERECO"), daEmpresa("CIDADE"), daEmpresa("UF"), daEmpresa("CIDADEIBGE"), daEmpresa("CEP")});
+        titulo_("Dados da Internação");
+        const auto comHora = [](const Valor& d, const Valor& h) -> Valor { return [d, h] { return (d() + QLatin1Char(' ') + h()).trimmed(); }; };
+        fila({{40, "24 -Carácter da Internação"}, {40, "25-Tipo Acomodação Autorizada"}, {54, "26-Data/Hora da Internação"},
+              {54, "27-Data/Hora da Saída Internação"}, {30, "28-Tipo Internação"}, {0, "29-Regime de Internação"}},
+             {carater, tipoLeito, comHora(inicio, horaInicio), comHora(fim, horaFim), tipoInternacao, regime});
+        // Field 30: the kind of obstetric admission, an "X" in its box.
+        const char* obstetricos[] = {"Em gestação", "Aborto", "Transtorno materno relacionado à gravidez", "Complicação no puerpério",
+                                     "Atendimento ao RN na sala de parto", "Complicação neonatal", "Baixo peso < 2,5 kg", "Parto cesáreo",
+                                     "Parto Normal"};
+        const double altoObstetrico = alto + 3;
+        titulo.addLabel(0, y, L, altoObstetrico, QString()).setFrame(Frame::box(0.2));
+        titulo.addLabel(0.5, y + 0.1, L - 1, 2.6, QStringLiteral("30-Se Internação Obstétrica"), legenda);
+        const double w9 = L / 9;
+        for (int k = 0; k < 9; ++k) {
+            const double x = k * w9 + 1;
+            titulo.addLabel(x, y + 2.6, 3, 3, QString()).setFrame(Frame::box(0.2));
+            titulo.addExpression(x, y + 2.5, 3, 3.2, [cps, k] {
+                       return campo(cps, "TIPOINTERNAOBSTR") == QString::number(k + 1) ? QStringLiteral("X") : QString();
+                   })
+                .setFont(valor)
+                .setAlign(Align::Center);
+            titulo.addLabel(x + 3.5, y + 2.7, w9 - 5, 5.6, QString::fromUtf8(obstetricos[k]), legenda).setWordWrap();
+        }
+        y += altoObstetrico + vao;
+        fila({{44, "31-Se Óbito em Mulher"}, {38, "32-Se óbito neonatal"}, {38, "Qtde óbito neonatal tardio"}, {40, "33 - Nº Decl. Nasc. Vivos"},
+              {42, "34 - Qtde. Nasc. Vivos a Termo"}, {38, "35 - Qtde. Nasc. Mortos"}, {0, "36-Qtde. Nasc. Vivos Prematuro"}},
+             {de("OBTOMULHER"), de("OBTONEONATAL"), de("OBTONEONATALTARDIO"), de("NASCIDOVIVOS"), de("QUANTNASCVIVOS"), de("QUANTNASCMORTOS"),
+              de("QUANTNASCPREMAT")});
+        nota(0.5, 140, "1-Grávida  2-até 42 dias após término gestação  3-de 43 dias a 12 meses após término gestação");
+        y += 2.4;
+        titulo_("Dados da Saída da Internação");
+        fila({{26, "37-Cid 10 Principal"}, {20, "38-Cid 10 (2)"}, {20, "39-Cid 10 (3)"}, {20, "40-Cid 10 (4)"}, {60, "41-Indicador de Acidente"},
+              {30, "42-Motivo Saida"}, {30, "43-Cid Obito"}, {0, "44-Certidão de Obito"}},
+             {de("A_CID"), vazio, vazio, vazio, de("INDICAACIDENTE"), motivoSaida, obito("CIDOBITO"), obito("NUMEROOBITO")});
+        nota(86, 140, "0 - Acidente ou doença relacionado ao trabalho  1 - Trânsito   2 - Outros ");
+        y += 2.4;
+    }
     titulo.height = y + 0.5;
 }
 

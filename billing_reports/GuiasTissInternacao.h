@@ -42,6 +42,7 @@ struct GuiaResumoDados {
     QString codigoCps;             // CPS1.CODIGOCPS
     QString guiaParte;             // INTER2.A_GUIA of the first part
     QString parcela;               // INTER2.PARCELA of the first part
+    bool tipo3PeloAtendimento = false;  // the 3.0x layouts: a type 3 insurer takes the attendance's code
 };
 QString NumeroGuiaResumo(const GuiaResumoDados& d);
 
@@ -113,6 +114,8 @@ private:
     };
     void preparaEquipe();
     void equipeNoRodape(report::Band& rodape);
+    // Back page: the blank lines that continue the front page's procedures and team.
+    void versoEmBranco(report::Band& titulo, double L);
     // The earlier layout's section "OPM Utilizados".
     void secaoOpm(report::Report& r);
     // Field 66/86: the OPM code of the current item as the insurer names its class.
@@ -154,10 +157,11 @@ private:
     double m_filmeParte = 0;
     // Summary: the signature fields of the page footer.
     void assinaturasNoRodape(report::Band& rodape);
-    // Summary 4.01.00: the numbered boxes of the guide's header (first page),
-    // from the attendance, the first account part and the billing period of
-    // the guide's parts (earliest start, latest end and that part's end time).
-    void cabecalhoResumo4(report::Band& titulo);
+    // Summary: the numbered boxes of the guide's header (first page) in the
+    // layout of its version, from the attendance, the first account part and
+    // the billing period of the guide's parts (earliest start, latest end and
+    // that part's end time).
+    void cabecalhoResumo(report::Band& titulo);
     struct ParteResumo {
         QDateTime inicio, fim, horaFim;   // of all the guide's parts
         QDateTime horaInicio, fimPrimeira;   // of the first part

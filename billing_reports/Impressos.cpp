@@ -3,6 +3,8 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QLocale>
 #include <QtCore/QVariant>
+#include <functional>
+#include <utility>
 
 #include "data/Arquivos.h"
 #include "data/DadosAtendimento.h"
@@ -76,7 +78,7 @@ report::Band& cabecalho(report::Report& r, const QString& titulo)
     return cab;
 }
 
-report::Band& rodape(report::Report& r, const QString& nomeForm)
+report::Band& rodape(report::Report& r, const QString& nomeForm, std::function<QString()> usuario)
 {
     using namespace report;
     const double largura = r.page().bodyWidth();
@@ -85,8 +87,8 @@ report::Band& rodape(report::Report& r, const QString& nomeForm)
     rod.addShape(0, 0, largura, 0.3, ShapeType::HorizontalLine);
     rod.addSystemData(0, 1, 30, 4, SystemData::Time, QStringLiteral("hh:mm")).font = pequena;
     rod.addSystemData(30, 1, 30, 4, SystemData::Date, QStringLiteral("dd/MM/yyyy")).font = pequena;
-    rod.addExpression(60, 1, 80, 4, [] { return QStringLiteral("Usuário: ") + campo(DadosUsuarios()->Vendedor, "A_NOME"); }).font =
-        pequena;
+    if (!usuario) usuario = [] { return QStringLiteral("Usuário: ") + campo(DadosUsuarios()->Vendedor, "A_NOME"); };
+    rod.addExpression(60, 1, 80, 4, std::move(usuario)).font = pequena;
     SystemDataItem& pagina = rod.addSystemData(largura - 30, 1, 30, 4, SystemData::PageNumber, QStringLiteral("Página: %1"));
     pagina.font = pequena;
     pagina.align = Align::Right;

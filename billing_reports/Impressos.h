@@ -3,6 +3,7 @@
 // footer with time, date, page, user and form name, and the reading and
 // formatting of the values they show.
 #include <QtCore/QString>
+#include <functional>
 
 namespace db {
 class Query;
@@ -26,5 +27,6 @@ void fixaPaciente();
 // (Dados()->Empresas) with the title beneath, as the page header.
 report::Band& cabecalho(report::Report& r, const QString& titulo);
 // Time, date, page, the logged-in user's name and the form's name.
-report::Band& rodape(report::Report& r, const QString& nomeForm);
+// `usuario` names the user (default: "Usuário: " and the user's name).
+report::Band& rodape(report::Report& r, const QString& nomeForm, std::function<QString()> usuario = {});
 }  // namespace impresso

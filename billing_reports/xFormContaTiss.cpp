@@ -168,8 +168,10 @@ void TFormConta::HonorrioIndividual1Click()
     const QString padrao = formContaTissValor(DadosInternacao()->Inter3, "A_MEDICOS").toString();
     const std::optional<QString> resposta = ui::inputBox(QStringLiteral("Médico"), QStringLiteral("Código"), padrao);
     if (!resposta) return;
+    // An answer left empty keeps the professional the box proposed.
+    const QString codigo = resposta->trimmed().isEmpty() ? padrao.trimmed() : resposta->trimmed();
     bool ok = false;
-    const int profissional = resposta->trimmed().toInt(&ok);
+    const int profissional = codigo.toInt(&ok);
     if (!ok) {
         ui::error(QStringLiteral("Código de profissional inválido: ") + *resposta);
         return;

@@ -40,9 +40,9 @@ TEST(GuiaAutorizacaoRegras, KindClinicAndCharacter)
         bool internacao;
     } tipos[] = {{"1", "GUIA DE AUTORIZAÇÃO PARA INTERNAMENTO", 126, true},
                  {"2", "GUIA DE SOLICITAÇÃO DE PRORROGAÇÃO", 219, true},
-                 {"3", "GUIA DE AUTORIZAÇÃO P/ EXAME DIAGNÓSTICO", 322, false},
-                 {"4", "GUIA DE AUTORIZAÇÃO P/ TERAPIAS", 463, false},
-                 {"5", "GUIA DE AUTORIZAÇÃO P/ CONSULTA ESPECIALISTA", 546, false}};
+                 {"3", "GUIA DE AUTORIZACAO P/ EXAME DIAGNÓSTICO", 322, false},
+                 {"4", "GUIA DE AUTORIZACAO P/ TERAPIAS", 463, false},
+                 {"5", "GUIA DE AUTORIZACAO P/ CONSULTA ESPECIALISTA", 546, false}};
     for (const auto& t : tipos) {
         const auto r = guiaautoriza5::tituloDoTipo(QString::fromUtf8(t.tipo));
         EXPECT_EQ(s(r.titulo), t.titulo) << t.tipo;
@@ -148,13 +148,119 @@ TEST_F(DocumentosSolicitacaoTest, TheInsurerGuideMarksTheKindAndPrintsTheHistory
     executa("UPDATE CONVENIO SET FROMCONVENIO = 0 WHERE CONVENIO = 10");
     executa("UPDATE SOLICITAGUIA SET TIPOGUIA = '3' WHERE NUMERO = 500");
     t = report::captureText(guia.Documento(500));
-    EXPECT_TRUE(t.contains(QStringLiteral("GUIA DE AUTORIZAÇÃO P/ EXAME DIAGNÓSTICO")));
+    EXPECT_TRUE(t.contains(QStringLiteral("GUIA DE AUTORIZACAO P/ EXAME DIAGNÓSTICO")));
     EXPECT_TRUE(t.contains(QStringLiteral("Solicito;")));
     EXPECT_FALSE(t.contains(QStringLiteral("Histórico Patológico Atual")));
     EXPECT_FALSE(t.contains(QStringLiteral("Diaria(s) prevista(s)")));
     for (const char* v : {"HEMOGRAMA", "CONSULTA EM CONSULTORIO", "GLICEMIA"}) EXPECT_TRUE(t.contains(QString::fromUtf8(v))) << v;
     // A request that does not exist prints nothing.
     EXPECT_TRUE(guia.Documento(999).pages.empty());
+}
+
+TEST_F(DocumentosSolicitacaoTest, TheAuthorisationGuidePrintsEachKindsTitleAndTheInsurersAnswers)
+{
+    executa("UPDATE CONVENIO SET FROMCONVENIO = 0 WHERE CONVENIO = 10");
+    executa("UPDATE SOLICITAGUIA2 SET SENHA = 'S-77', PRESENHA = 'P-12', AUTORIZADOR = 'JOANA' WHERE INDICE = 7003");
+    TGuiaAutoriza3 guia;
+    const struct {
+        const char* tipo;
+        const char* titulo;
+    } tipos[] = {{"1", "GUIA DE AUTORIZAÇÃO PARA INTERNAMENTO"},
+                 {"2", "GUIA DE SOLICITAÇÃO DE PRORROGAÇÃO"},
+                 {"3", "GUIA DE AUTORIZACAO P/ EXAME DIAGNÓSTICO"},
+                 {"4", "GUIA DE AUTORIZACAO P/ TERAPIAS"},
+                 {"5", "GUIA DE AUTORIZACAO P/ CONSULTA ESPECIALISTA"}};
+    for (const auto& t : tipos) {
+        executa(QStringLiteral("UPDATE SOLICITAGUIA SET TIPOGUIA = '%1' WHERE NUMERO = 500").arg(QLatin1String(t.tipo)));
+        const report::TextCapture c = report::captureText(guia.Documento(500));
+        EXPECT_TRUE(c.contains(QString::fromUtf8(t.titulo))) << t.tipo;
+    }
+    // Each procedure with its code, quantity and the insurer's password, pre-password and authoriser.
+    const report::TextCapture c = report::captureText(guia.Documento(500));
+    for (const char* v : {"Codigo dos Procedimento(s)", "Quant.", "Senha", "Pré-Senha", "Autorizador", "40302020", "S-77", "P-12", "JOANA"})
+        EXPECT_TRUE(c.contains(QString::fromUtf8(v))) << v;
+    const report::CapturedItem* glicemia = c.first(QStringLiteral("GLICEMIA"));
+    const report::CapturedItem* senha = c.first(QStringLiteral("S-77"));
+    ASSERT_TRUE(glicemia && senha);
+    EXPECT_NEAR(glicemia->y, senha->y, 0.5);
+}
+
+TEST_F(DocumentosSolicitacaoTest, AKeptAuthorisationGuideForgetsThePreviousCompanyAndSignature)
+{
+    executa("UPDATE EMPRESAS SET RAZAOSOCIAL = 'HOSPITAL DEMO', CNPJ = '99888777000166'");
+    DadosEmpresa()->Empresas->close();
+    DadosEmpresa()->Empresas->open();
+    executa("INSERT INTO SOLICITAGUIA (NUMERO, CODIGOPAC, CONVENIO, MATRICULA, A_DATA, MEDRESP, A_CID, TIPOGUIA, CODIGOCPS) "
+            "VALUES (501, 1, 10, 'MAT-88', '2026-03-11', 4321, 'J180', '4', 1)");
+    item(7101, 501, "40301010", "SESSAO DE FISIOTERAPIA", 9901);
+    TGuiaAutoriza3 guia;
+    guia.MudarEmpresa = true;
+    guia.QRLabel44 = QStringLiteral("OUTRA CLINICA");
+    guia.QRLabel49 = QStringLiteral("55.444.333/0001-22");
+    guia.w_Assinatura = true;
+    report::TextCapture t = report::captureText(guia.Documento(500));
+    EXPECT_TRUE(t.contains(QStringLiteral("OUTRA CLINICA")));
+    EXPECT_FALSE(guia.MudarEmpresa);
+    EXPECT_FALSE(guia.w_Assinatura);
+    // The next opener sets nothing: the second request under the workstation's company.
+    t = report::captureText(guia.Documento(501));
+    EXPECT_TRUE(t.contains(QStringLiteral("GUIA DE AUTORIZACAO P/ TERAPIAS")));
+    EXPECT_TRUE(t.contains(QStringLiteral("MAT-88")));
+    EXPECT_FALSE(t.contains(QStringLiteral("MAT-77")));
+    EXPECT_FALSE(t.contains(QStringLiteral("OUTRA CLINICA")));
+    EXPECT_FALSE(t.contains(QStringLiteral("55.444.333/0001-22")));
+    EXPECT_TRUE(t.contains(QStringLiteral("HOSPITAL DEMO")));
+}
+
+TEST_F(DocumentosSolicitacaoTest, AnInpatientsRequestPrintsTheBedHeldAtTheRequestsMinute)
+{
+    executa("UPDATE CPS1 SET CODIGOPLA = 3 WHERE CODIGOCPS = 1");
+    executa("UPDATE SOLICITAGUIA SET TIPOGUIA = '3', A_HORA = '09:00:00', TIPOINTERNACAO = 7 WHERE NUMERO = 500");
+    TGuiaAutoriza3 guia;
+    // No bed period yet.
+    report::TextCapture t = report::captureText(guia.Documento(500));
+    EXPECT_TRUE(t.contains(QStringLiteral("Diaria(s) prevista(s)")));
+    EXPECT_TRUE(t.contains(QStringLiteral("Leito de Observação")));
+    // A clinic without a box of its own is marked as "Clinica".
+    const report::CapturedItem* xc = t.first(QStringLiteral("x"));
+    const report::CapturedItem* clinica = t.first(QStringLiteral("Clinica"));
+    ASSERT_TRUE(xc && clinica);
+    EXPECT_NEAR(xc->x, clinica->x - 4, 0.01);
+
+    executa("INSERT INTO ALAS (A_ALA, A_NOME) VALUES (1, 'ALA NORTE')");
+    executa("INSERT INTO LEITOS (LEITO, A_NOME) VALUES (11, 'LEITO 11')");
+    executa("INSERT INTO LEITOS (LEITO, A_NOME) VALUES (12, 'LEITO 12')");
+    executa("INSERT INTO INTER4 (INTER4NO, CODIGOINT, DATA, HORA, LEITO, A_ALA) VALUES (1, 1, '2026-03-09', '20:00:00', 11, 1)");
+    // Moved on the request's day after the request's time: the bed at the request's time.
+    executa("INSERT INTO INTER4 (INTER4NO, CODIGOINT, DATA, HORA, LEITO, A_ALA) VALUES (2, 1, '2026-03-10', '10:00:00', 12, 1)");
+    t = report::captureText(guia.Documento(500));
+    EXPECT_TRUE(t.contains(QStringLiteral("ALA NORTE,LEITO 11"))) << s(t.toString());
+    executa("UPDATE SOLICITAGUIA SET A_HORA = '10:00:00' WHERE NUMERO = 500");
+    EXPECT_TRUE(report::captureText(guia.Documento(500)).contains(QStringLiteral("ALA NORTE,LEITO 12")));
+
+    // An outpatient's exam request has no admission band.
+    executa("UPDATE CPS1 SET CODIGOPLA = 1 WHERE CODIGOCPS = 1");
+    t = report::captureText(guia.Documento(500));
+    EXPECT_FALSE(t.contains(QStringLiteral("Diaria(s) prevista(s)")));
+    EXPECT_FALSE(t.contains(QStringLiteral("ALA NORTE,LEITO 12")));
+}
+
+TEST_F(DocumentosSolicitacaoTest, OneInstallationSendsInsurers3And15WithoutItsLetterhead)
+{
+    executa("UPDATE EMPRESAS SET RAZAOSOCIAL = 'HOSPITAL DEMO'");
+    DadosEmpresa()->Empresas->close();
+    DadosEmpresa()->Empresas->open();
+    executa("INSERT INTO CONVENIO (CONVENIO, A_NOME, TABHON, TABTAXA, FROMCONVENIO) VALUES (15, 'CAIXA SAUDE', 1, 2, 0)");
+    executa("UPDATE SOLICITAGUIA SET CONVENIO = 15, TIPOGUIA = '3' WHERE NUMERO = 500");
+    TGuiaAutoriza3 guia;
+    EXPECT_TRUE(report::captureText(guia.Documento(500)).contains(QStringLiteral("HOSPITAL DEMO")));
+    parametro(QStringLiteral("AutorizacaoOcultaEmpresa"), QStringLiteral("S"));
+    report::TextCapture t = report::captureText(guia.Documento(500));
+    EXPECT_FALSE(t.contains(QStringLiteral("HOSPITAL DEMO")));
+    EXPECT_TRUE(t.contains(QStringLiteral("GUIA DE AUTORIZACAO P/ EXAME DIAGNÓSTICO")));
+    // Another insurer keeps it.
+    executa("UPDATE SOLICITAGUIA SET CONVENIO = 10 WHERE NUMERO = 500");
+    EXPECT_TRUE(report::captureText(guia.Documento(500)).contains(QStringLiteral("HOSPITAL DEMO")));
 }
 
 TEST_F(DocumentosSolicitacaoTest, TheReferralGuideStartsAPageForEachServiceType)
@@ -173,20 +279,169 @@ TEST_F(DocumentosSolicitacaoTest, TheReferralGuideStartsAPageForEachServiceType)
     EXPECT_TRUE(report::captureText(guia.Documento(500)).contains(QStringLiteral("10/03/2026")));
 }
 
-TEST_F(DocumentosSolicitacaoTest, FurtherPagesOfTheTissGuideStartAtTheirItem)
+// The text printed under a caption of a page (the guide's values stand beneath their captions).
+QString tiss2SolAbaixo(const report::TextCapture& t, const QString& rotulo, int pagina = 1)
+{
+    const report::CapturedItem* r = nullptr;
+    for (const report::CapturedItem& i : t.items)
+        if (i.text == rotulo && i.page == pagina) r = &i;
+    if (!r) return QStringLiteral("<sem ") + rotulo + QLatin1Char('>');
+    for (const report::CapturedItem& i : t.items)
+        if (i.page == pagina && i.y > r->y + 0.5 && i.y < r->y + 5 && qAbs(i.x - r->x) < 1) return i.text;
+    return QString();
+}
+
+TEST(Tiss2SolCarater, UrgencyByTheAttendanceKindAndOrigin)
+{
+    const struct {
+        int codigoPla;
+        const char* origem;
+        const char* carater;
+    } casos[] = {{1, "", "E"}, {2, "", "U"}, {2, "1", "U"}, {3, "2", "U"}, {3, "1", "E"}, {3, "", "E"}, {7, "2", "E"}, {0, "", "E"}};
+    for (const auto& c : casos) EXPECT_EQ(s(tiss2sol::carater(c.codigoPla, QLatin1String(c.origem))), c.carater) << c.codigoPla << c.origem;
+}
+
+TEST_F(DocumentosSolicitacaoTest, TheTissRequestGuideFillsItsBoxesAndPrintsFiveProceduresAPage)
 {
     for (int i = 0; i < 4; ++i) item(7010 + i, 500, "40303030", QStringLiteral("EXAME %1").arg(i + 4).toUtf8().constData(), 9901);
+    // Seven procedures of one service type: five on the first page, two on the second.
+    executa("UPDATE SOLICITAGUIA2 SET CODIGOSERV = 9901 WHERE INDICE = 7002");
+    executa("UPDATE SOLICITAGUIA2 SET SENHA = 'SEN-1', VALIDADE = '2026-04-09', VALOR = 1234.5 WHERE INDICE = 7001");
+    executa("UPDATE SOLICITAGUIA SET CNPJ = '11222333000144', TPQUELVARD = '05', A_HORA = '14:30:00' WHERE NUMERO = 500");
+    executa("INSERT INTO SOLICITANTE (INDICE, CNPJ, NOME, CNES) VALUES (9301, '11222333000144', 'CLINICA IMAGEM', '7654321')");
+    executa("UPDATE OR INSERT INTO TISS12 (CODIGO, DESCRICAO) VALUES ('06', 'CRM') MATCHING (CODIGO)");
+    executa("UPDATE MEDICOSOLICITANTE SET TIPOCONSELHO = '06', UNIMED = 'COOP-9' WHERE INDICE = 9101");
+    executa("UPDATE CONVENIO SET ANS = '345678' WHERE CONVENIO = 10");
+    executa("UPDATE PACIENTE SET CARTAO = '898001', VALIDADE = '2027-01-31' WHERE CODIGOPAC = 1");
+    executa("UPDATE CPS1 SET A_GUIA = 'G-55', CODIGOPLA = 3, ORIGEM = '2', INDICAACIDENTE = '2', TIPODOENCA = 'A', TEMPODOENCA = 3, "
+            "TEMPODOENCAUND = 'D' WHERE CODIGOCPS = 1");
+    executa("UPDATE EMPRESAS SET RAZAOSOCIAL = 'HOSPITAL DEMO', CNPJ = '99888777000166', CNES = '1234567'");
+    DadosEmpresa()->Empresas->close();
+    DadosEmpresa()->Empresas->open();
+
     TFicha_Tiss2Sol guia;
     report::TextCapture t = report::captureText(guia.Documento(500));
-    EXPECT_TRUE(t.contains(QStringLiteral("HEMOGRAMA")));
-    EXPECT_TRUE(t.contains(QStringLiteral("EXAME 5")));
-    EXPECT_FALSE(t.contains(QStringLiteral("EXAME 6")));
+    ASSERT_EQ(t.pageCount, 2) << s(t.toString());
+    const struct {
+        const char* rotulo;
+        const char* valor;
+    } campos[] = {{"1- Registro ANS", "345678"},
+                  {"2- Nº", "500"},
+                  {"3-Nº Guia Principal", "G-55"},
+                  {"4 -Data Autorização", "10/03/2026"},
+                  {"5 -Senha", "SEN-1"},
+                  {"6 -Data de Validade da Senha", "09/04/2026"},
+                  {"8 -Número da Carteira", "MAT-77"},
+                  {"10 -Validade da Carteira", "31/01/2027"},
+                  {"11 -Nome", "MARIA"},
+                  {"12 -Nº do Cartão Nacional de Saúde", "898001"},
+                  {"13 -Código na Operadora / CNPJ / CPF", "99888777000166"},
+                  {"14 -Nome do Contratado", "HOSPITAL DEMO"},
+                  {"15 - Código CNES", "1234567"},
+                  {"16 - Nome do Profissional Solicitante", "DRA AUTORIZA"},
+                  {"17 - Conselho Profissional", "06-CRM"},
+                  {"18 - Número no Conselho", "4321"},
+                  {"21 -Data/Hora da Solicitação", "10/03/2026 14:30"},
+                  {"22 -Carácter da Solicitação", "U"},
+                  {"23 - Cid 10", "J180"},
+                  {"30 - Código na Operadora / CNPJ / CPF", "11222333000144"},
+                  {"31 - Nome do Contratado", "CLINICA IMAGEM"},
+                  {"40- Código CNES", "7654321"},
+                  {"46-Tipo Atendimento", "05"},
+                  {"47-Indicação de Acidente", "2"},
+                  {"48-Tipo de Saída", "2"},
+                  {"49 -Tipo de Doença", "A"},
+                  {"50 -Tempo de Doença", "3/D"}};
+    for (const auto& c : campos) EXPECT_EQ(s(tiss2SolAbaixo(t, QString::fromUtf8(c.rotulo))), c.valor) << c.rotulo;
+    EXPECT_TRUE(t.texts(1).contains(QStringLiteral("PNEUMONIA")));
+    // Order of entry within the type; the code under the mask.
+    const QStringList p1 = t.texts(1), p2 = t.texts(2);
+    for (const char* v : {"HEMOGRAMA", "CONSULTA EM CONSULTORIO", "GLICEMIA", "EXAME 4", "EXAME 5", "40.30.101-0"})
+        EXPECT_TRUE(p1.contains(QString::fromUtf8(v))) << v;
+    for (const char* v : {"EXAME 6", "EXAME 7"}) {
+        EXPECT_TRUE(p2.contains(QString::fromUtf8(v))) << v;
+        EXPECT_FALSE(p1.contains(QString::fromUtf8(v))) << v;
+    }
+    EXPECT_FALSE(p2.contains(QStringLiteral("HEMOGRAMA")));
+    EXPECT_TRUE(p1.contains(QStringLiteral("Pág: 1")));
+    EXPECT_TRUE(p2.contains(QStringLiteral("Pág: 2")));
+    // The second page's password is its first procedure's: none.
+    EXPECT_EQ(s(tiss2SolAbaixo(t, QStringLiteral("5 -Senha"), 2)), "");
+    // Column 29 by the company's parameter: the requested value, or nothing.
+    EXPECT_TRUE(p1.contains(QStringLiteral("29 -Quant Autoriz")));
+    EXPECT_FALSE(p1.contains(QStringLiteral("1.234,50")));
+    parametro(QStringLiteral("SolicitaParaExecutante"), QStringLiteral("S"));
+    t = report::captureText(guia.Documento(500));
+    EXPECT_TRUE(t.texts(1).contains(QStringLiteral("29 - Valor")));
+    EXPECT_TRUE(t.texts(1).contains(QStringLiteral("1.234,50")));
+
+    // A cooperative's guide names the requesting professional's code there.
+    executa("UPDATE CONVENIO SET FROMCONVENIO = 3 WHERE CONVENIO = 10");
+    t = report::captureText(guia.Documento(500));
+    EXPECT_EQ(s(tiss2SolAbaixo(t, QStringLiteral("13 -Código na Operadora / CNPJ / CPF"))), "COOP-9");
+
+    // From the menu of further pages: the guide starts at the sixth item.
     guia.NumPagina = 5;
     t = report::captureText(guia.Documento(500));
-    EXPECT_TRUE(t.contains(QStringLiteral("6-")));
+    EXPECT_EQ(t.pageCount, 1);
     EXPECT_TRUE(t.contains(QStringLiteral("EXAME 6")));
     EXPECT_TRUE(t.contains(QStringLiteral("EXAME 7")));
     EXPECT_FALSE(t.contains(QStringLiteral("HEMOGRAMA")));
+}
+
+TEST_F(DocumentosSolicitacaoTest, TheTissRequestGuideStartsAPageForEachServiceType)
+{
+    executa("UPDATE SOLICITAGUIA SET CNPJ = NULL WHERE NUMERO = 500");
+    TFicha_Tiss2Sol guia;
+    const report::TextCapture t = report::captureText(guia.Documento(500));
+    ASSERT_EQ(t.pageCount, 2) << s(t.toString());
+    EXPECT_TRUE(t.texts(1).contains(QStringLiteral("HEMOGRAMA")));
+    EXPECT_TRUE(t.texts(1).contains(QStringLiteral("GLICEMIA")));
+    EXPECT_TRUE(t.texts(2).contains(QStringLiteral("CONSULTA EM CONSULTORIO")));
+    EXPECT_FALSE(t.texts(2).contains(QStringLiteral("HEMOGRAMA")));
+    // No executing contractor: its boxes stay empty; no council type: the physicians' council.
+    EXPECT_EQ(s(tiss2SolAbaixo(t, QStringLiteral("30 - Código na Operadora / CNPJ / CPF"))), "");
+    EXPECT_EQ(s(tiss2SolAbaixo(t, QStringLiteral("31 - Nome do Contratado"))), "");
+    EXPECT_EQ(s(tiss2SolAbaixo(t, QStringLiteral("17 - Conselho Profissional"))), "CRM-Conselho Regional de Medicina");
+    // An outpatient attendance asks electively.
+    EXPECT_EQ(s(tiss2SolAbaixo(t, QStringLiteral("22 -Carácter da Solicitação"))), "E");
+}
+
+TEST_F(DocumentosSolicitacaoTest, AKeptTissRequestGuideForgetsThePreviousPrintsCompanyAndSignature)
+{
+    executa("INSERT INTO SOLICITAGUIA (NUMERO, CODIGOPAC, CONVENIO, MATRICULA, A_DATA, MEDRESP, A_CID, TIPOGUIA, CODIGOCPS) "
+            "VALUES (501, 1, 10, 'MAT-88', '2026-03-11', 4321, 'J180', '3', 1)");
+    item(7101, 501, "40301010", "UREIA", 9901);
+    executa("UPDATE EMPRESAS SET RAZAOSOCIAL = 'HOSPITAL DEMO', CNPJ = '99888777000166'");
+    DadosEmpresa()->Empresas->close();
+    DadosEmpresa()->Empresas->open();
+    const auto imagens = [](const report::Document& d) {
+        int n = 0;
+        for (const report::Page& p : d.pages)
+            for (const report::Element& e : p.elements) n += e.kind == report::ElementKind::Image ? 1 : 0;
+        return n;
+    };
+    TFicha_Tiss2Sol guia;
+    guia.MudarEmpresa = true;
+    guia.RAZAOSOCIAL = QStringLiteral("OUTRA CLINICA");
+    guia.w_CNPJSol = QStringLiteral("55.444.333/0001-22");
+    QImage rubrica(20, 10, QImage::Format_RGB32);
+    rubrica.fill(Qt::black);
+    guia.Assinatura = rubrica;
+    const report::Document primeira = guia.Documento(500);
+    report::TextCapture t = report::captureText(primeira);
+    EXPECT_EQ(s(tiss2SolAbaixo(t, QStringLiteral("14 -Nome do Contratado"))), "OUTRA CLINICA");
+    EXPECT_EQ(s(tiss2SolAbaixo(t, QStringLiteral("13 -Código na Operadora / CNPJ / CPF"))), "55.444.333/0001-22");
+    EXPECT_EQ(imagens(primeira), t.pageCount);
+
+    // The next opener sets nothing: the second request with the company's own data and no signature.
+    const report::Document segunda = guia.Documento(501);
+    t = report::captureText(segunda);
+    EXPECT_TRUE(t.contains(QStringLiteral("UREIA")));
+    EXPECT_FALSE(t.contains(QStringLiteral("HEMOGRAMA")));
+    EXPECT_EQ(s(tiss2SolAbaixo(t, QStringLiteral("14 -Nome do Contratado"))), "HOSPITAL DEMO");
+    EXPECT_EQ(s(tiss2SolAbaixo(t, QStringLiteral("13 -Código na Operadora / CNPJ / CPF"))), "99888777000166");
+    EXPECT_EQ(imagens(segunda), 0);
 }
 
 class EnvioSolicitacaoTest : public DocumentosSolicitacaoTest {

@@ -20,6 +20,8 @@
 #include "platform/report/Report.h"
 #include "data/Arquivos.h"
 #include "data/DadosAtendimento.h"
+#include "data/DadosEmpresa.h"
+#include "data/DadosInternacao.h"
 #include "data/Parametros.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
@@ -123,6 +125,42 @@ TEST_F(GuiasTiss, FilmRuleMovesTheFilmFromProceduresToMaterials)
     EXPECT_FALSE(ultima.contains(QStringLiteral("150,00")));
 }
 
+// The text printed on the line of a description, in the column of a caption.
+QString naLinha(const report::TextCapture& c, const QString& descricao, const QString& coluna)
+{
+    const report::CapturedItem* d = nullptr;
+    const report::CapturedItem* t = c.first(coluna);
+    for (const report::CapturedItem& i : c.items)
+        if (i.text.startsWith(descricao)) d = &i;
+    if (!d || !t) return QStringLiteral("<sem linha>");
+    for (const report::CapturedItem& i : c.items)
+        if (i.page == d->page && qAbs(i.y - d->y) < 1 && i.x >= t->x - 1 && i.x < t->x + 15) return i.text;
+    return QString();
+}
+
+TEST_F(GuiasTiss, ALineWithoutQuantityShowsNoUnitValue)
+{
+    ScriptedMessages msgs;
+    executa("UPDATE INTER3 SET A_FILME = 50, QUANTIDADE = 0 WHERE CODIGOSERV = 905");
+    executa("UPDATE CONVENIO SET FROMCONVENIO = 25 WHERE CONVENIO = 10");
+    janela().ResumodeInternao1Click();
+    ASSERT_EQ(impressos, 1);
+    EXPECT_EQ(s(naLinha(ultima, QStringLiteral("TOMOGRAFIA DE CRANIO"), QStringLiteral("56-Valor Total"))), "300,00");
+    EXPECT_EQ(s(naLinha(ultima, QStringLiteral("TOMOGRAFIA DE CRANIO"), QStringLiteral("55-Valor Unitário"))), "");
+
+    // Under the film rule the value loses its film; still no unit value.
+    CacheParametros cache;
+    cache.VetorConfig << QStringLiteral("FilmeMediservice");
+    cache.VetorConfigVal << QStringLiteral("S");
+    setCacheParametros(&cache);
+    janela().ResumodeInternao1Click();
+    setCacheParametros(nullptr);
+    ASSERT_EQ(impressos, 2);
+    EXPECT_EQ(s(naLinha(ultima, QStringLiteral("TOMOGRAFIA DE CRANIO"), QStringLiteral("56-Valor Total"))), "250,00");
+    EXPECT_EQ(s(naLinha(ultima, QStringLiteral("TOMOGRAFIA DE CRANIO"), QStringLiteral("55-Valor Unitário"))), "");
+    msgs.verifyDone();
+}
+
 // Field 7 of the summary by the insurer's type and the company's switches.
 TEST(NumeroGuiaResumo, ByTheInsurersTypeAndTheSwitches)
 {
@@ -158,6 +196,19 @@ TEST(NumeroGuiaResumo, ByTheInsurersTypeAndTheSwitches)
         d.parcela = QStringLiteral("2");
         EXPECT_EQ(s(NumeroGuiaResumo(d)), c.esperado) << c.nome;
     }
+    // The 3.0x layouts: a cooperative takes the attendance's code, whatever
+    // the numbering and the part's guide; other types keep their rules.
+    GuiaResumoDados d;
+    d.tipo3PeloAtendimento = true;
+    d.tipoConvenio = 3;
+    d.numeraGuiaIntUnimed = QStringLiteral("0");
+    d.codCred = QStringLiteral("123");
+    d.guiaAtendimento = QStringLiteral("45");
+    d.guiaParte = QStringLiteral("G9");
+    d.codigoCps = QStringLiteral("501");
+    EXPECT_EQ(s(NumeroGuiaResumo(d)), "501");
+    d.tipoConvenio = 9;
+    EXPECT_EQ(s(NumeroGuiaResumo(d)), "G9");
 }
 
 // The 4.01.00 summary's header: the numbered boxes from the attendance, the
@@ -227,6 +278,100 @@ TEST_F(GuiasTiss, Summary401HeaderBoxByBox)
     EXPECT_EQ(valorAbaixo(ultima, QStringLiteral("29-Motivo Saida")).contains(QStringLiteral("99")), false);
 }
 
+// The header of the 3.0x layouts and of the earlier layout, box by box.
+TEST_F(GuiasTiss, SummaryHeaderOfThe3xAndEarlierLayouts)
+{
+    executa("UPDATE CPS1 SET A_GUIA = '7788', ORIGEM = '2', TIPOATEND1 = '8', A_CID = 'I10', NASCIDOVIVOS = 3, PLANO = 77, "
+            "TIPOINTERNAOBSTR = '9', A_DATA = '2026-03-10'");
+    executa("INSERT INTO CONVPLANO (CODIGO, CONVENIO, DESCRICAO) VALUES (77, 10, 'PLANO OURO')");
+    executa("UPDATE PACIENTE SET CARTAO = '898001', NASC = '2026-02-20' WHERE CODIGOPAC = (SELECT CODIGOPAC FROM CPS1 WHERE CODIGOCPS = 1)");
+    executa("UPDATE INTER2 SET TIPOFATURAMENTO_TISS = 2");
+    executa("UPDATE EMPRESAS SET ENDERECO = 'RUA A', CIDADE = 'SALVADOR', UF = 'BA', CIDADEIBGE = '2927408', CEP = '40000000'");
+    DadosAtendimento()->CPS1->close();
+    DadosAtendimento()->CPS1->open();
+    DadosInternacao()->Inter2->close();
+    DadosInternacao()->Inter2->open();
+    DadosEmpresa()->Empresas->close();
+    DadosEmpresa()->Empresas->open();
+    ScriptedMessages msgs;
+    const auto campo = [this](const char* rotulo) { return s(valorAbaixo(ultima, QString::fromUtf8(rotulo))); };
+
+    versaoTiss(QStringLiteral("3.02.00"));
+    janela().ResumodeInternao1Click();
+    ASSERT_EQ(impressos, 1);
+    const struct {
+        const char* rotulo;
+        const char* valor;
+    } v3[] = {{"2- Nº", "7788"},
+              {"3-Nº Guia Principal", "7788"},
+              {"7 -Número da Guia Operadora", "7788"},
+              {"11 -Nº do Cartão Nacional de Saúde", "898001"},
+              // Admitted on 10/03, born on 20/02: 18 days.
+              {"12 - Atend. a RN", "Sim"},
+              {"16 -Carácter da Atendimento", "U"},
+              {"17-Tipo de Faturamento", "2"},
+              {"18-Data Inicio", "10/03/2026"},
+              {"19-Hora In", "08:00"},
+              {"20-Data Final", "12/03/2026"},
+              {"21-Hora Fim", "10:00:00"},
+              {"22-Tipo Internação", "3"},
+              {"23-Regime de Internação", "1"},
+              {"24-Cid 10 Principal", "I10"},
+              {"30 - Nº Decl. Nasc. Vivos", "3"}};
+    for (const auto& c : v3) EXPECT_EQ(campo(c.rotulo), c.valor) << c.rotulo;
+    // The Bradesco routines hide field 3; a cooperative numbers by the attendance.
+    parametro(QStringLiteral("Bradesco2010"), QStringLiteral("S"));
+    executa("UPDATE CONVENIO SET FROMCONVENIO = 3 WHERE CONVENIO = 10");
+    versaoTiss(QStringLiteral("3.02.00"));
+    janela().ResumodeInternao1Click();
+    EXPECT_EQ(campo("2- Nº"), "1");
+    EXPECT_EQ(campo("3-Nº Guia Principal"), "");
+    EXPECT_EQ(campo("7 -Número da Guia Operadora"), "7788");
+    parametro(QStringLiteral("Bradesco2010"), QStringLiteral("N"));
+    executa("UPDATE CONVENIO SET FROMCONVENIO = 1 WHERE CONVENIO = 10");
+
+    versaoTiss(QStringLiteral("3.03.00"));
+    parametro(QStringLiteral("GuiaResumoIntNova"), QStringLiteral("S"));
+    janela().ResumodeInternao1Click();
+    ASSERT_EQ(impressos, 3);
+    const struct {
+        const char* rotulo;
+        const char* valor;
+    } antigo[] = {{"2- Nº", "7788"},
+                  {"3-Nº Guia Principal", "7788"},
+                  {"7 -Data de Emissão da Guia", "10/03/2026"},
+                  {"9 -Plano", "PLANO OURO"},
+                  {"12 -Nº do Cartão Nacional de Saúde", "898001"},
+                  {"16. T.L.", "081"},
+                  {"17-18-19 Logradouro - Número - Complemento", "RUA A"},
+                  {"20-Município", "SALVADOR"},
+                  {"21-UF", "BA"},
+                  {"22-Código IBGE", "2927408"},
+                  {"23-CEP", "40000000"},
+                  {"24 -Carácter da Internação", "U"},
+                  {"26-Data/Hora da Internação", "10/03/2026 08:00"},
+                  {"27-Data/Hora da Saída Internação", "12/03/2026 10:00:00"},
+                  {"28-Tipo Internação", "3"},
+                  {"29-Regime de Internação", "1"},
+                  {"33 - Nº Decl. Nasc. Vivos", "3"},
+                  {"37-Cid 10 Principal", "I10"}};
+    for (const auto& c : antigo) EXPECT_EQ(campo(c.rotulo), c.valor) << c.rotulo;
+    // The obstetric kind 9: the "X" in the box before "Parto Normal", and only there.
+    const auto xs = ultima.find(QStringLiteral("X"));
+    const report::CapturedItem* normal = ultima.first(QStringLiteral("Parto Normal"));
+    ASSERT_EQ(xs.size(), 1u);
+    ASSERT_TRUE(normal);
+    EXPECT_NEAR(xs.front().x, normal->x - 3.5, 0.6);
+    EXPECT_NEAR(xs.front().y, normal->y, 1.0);
+    // An outpatient kind has no admission type.
+    executa("UPDATE CPS1 SET TIPOATEND1 = '1'");
+    DadosAtendimento()->CPS1->close();
+    DadosAtendimento()->CPS1->open();
+    janela().ResumodeInternao1Click();
+    EXPECT_FALSE(ultima.contains(QStringLiteral("-4")));
+    versaoTiss(QStringLiteral("4.01.00"));
+}
+
 TEST_F(GuiasTiss, SummaryFooterListsTheTeamAndTheBillingType)
 {
     ScriptedMessages msgs;
@@ -288,6 +433,31 @@ TEST_F(GuiasTiss, SummaryFooterListsTheTeamAndTheBillingType)
     versaoTiss(QStringLiteral("4.01.00"));
 }
 
+TEST_F(GuiasTiss, SummaryFooterStampsTheLatestEndAndTheUsersNickname)
+{
+    ScriptedMessages msgs;
+    janela().ResumodeInternao1Click();
+    ASSERT_EQ(impressos, 1);
+    EXPECT_FALSE(ultima.contains(QStringLiteral("12/03/2026 10:00")));
+    // The first part ends on 12/03 at 10:00, the second is open.
+    parametro(QStringLiteral("ExibirDataHoraMaxTratTiss"), QStringLiteral("S"));
+    executa("UPDATE USUARIOS SET APELIDO = 'BIA' WHERE CODIGO = 1");
+    logaUsuario(1);
+    janela().ResumodeInternao1Click();
+    ASSERT_EQ(impressos, 2);
+    EXPECT_EQ(static_cast<int>(ultima.find(QStringLiteral("12/03/2026 10:00")).size()), ultima.pageCount);
+    EXPECT_EQ(static_cast<int>(ultima.find(QStringLiteral("BIA")).size()), ultima.pageCount);
+    // The other-expenses guide takes the same stamp, with the user's name.
+    janela().GuiadeOutrasDespesas1Click();
+    ASSERT_EQ(impressos, 3);
+    EXPECT_EQ(static_cast<int>(ultima.find(QStringLiteral("12/03/2026 10:00")).size()), ultima.pageCount);
+    EXPECT_FALSE(ultima.contains(QStringLiteral("BIA")));
+    // Without the company's switch: the print's moment.
+    parametro(QStringLiteral("ExibirDataHoraMaxTratTiss"), QStringLiteral("N"));
+    janela().GuiadeOutrasDespesas1Click();
+    EXPECT_FALSE(ultima.contains(QStringLiteral("12/03/2026 10:00")));
+}
+
 TEST_F(GuiasTiss, OtherExpensesKeepRatesAndMaterialsOnly)
 {
     ScriptedMessages msgs;
@@ -313,8 +483,8 @@ TEST_F(GuiasTiss, OtherExpensesKeepRatesAndMaterialsOnly)
     janela().GuiadeOutrasDespesas1Click();
     EXPECT_TRUE(ultima.contains(QStringLiteral("ANEXO DE OUTRAS DESPESAS")));
     EXPECT_EQ(s(valorAbaixo(ultima, QStringLiteral("23-Total de Materiais"))), "0,00");
-    EXPECT_EQ(s(valorAbaixo(ultima, QStringLiteral("24-Total OPME"))), "4.000,00");
-    EXPECT_EQ(s(valorAbaixo(ultima, QStringLiteral("25-Total de Taxas e Aluguéis"))), "40,00");
+    EXPECT_EQ(s(valorAbaixo(ultima, QStringLiteral("24-Total de OPME"))), "4.000,00");
+    EXPECT_EQ(s(valorAbaixo(ultima, QStringLiteral("22-Total de Taxas e Aluguéis"))), "40,00");
     EXPECT_EQ(s(valorAbaixo(ultima, QStringLiteral("23-Total Geral"))), "4.347,50");
     EXPECT_FALSE(ultima.find(QStringLiteral("8")).empty());
     versaoTiss(QStringLiteral("4.01.00"));
@@ -352,6 +522,16 @@ TEST_F(GuiasTiss, BackPageListsTheSpecialMaterials)
     EXPECT_TRUE(ultima.contains(QStringLiteral("PROTESE DE QUADRIL")));
     EXPECT_FALSE(ultima.contains(QStringLiteral("DIPIRONA 1G")));
     EXPECT_EQ(s(valorAoLado(ultima, QStringLiteral("Total OPM:"))), "4.000,00");
+    // The blank continuation of the front page: ten procedure lines from the
+    // sixth, thirteen lines of the team, observations and the overall value.
+    const QStringList p1 = ultima.texts(1);
+    for (const char* v : {"Procedimentos e Exames Realizados (Continuação)", "45-Data", "56-Valor Total", "6 -", "10-", "15",
+                          "Identificação da Equipe (Continuação)", "57-Seq.Ref", "60-Nome do Profissional", "64-CPF", "81 - Observação",
+                          "72 - Valor Geral R$", "85 - Tabela"})
+        EXPECT_TRUE(p1.contains(QString::fromUtf8(v))) << v;
+    EXPECT_EQ(p1.count(QStringLiteral("__/__/__")), 10);
+    EXPECT_EQ(p1.count(QStringLiteral("_________________")), 13);
+    EXPECT_FALSE(p1.contains(QStringLiteral("5 -")));
 }
 
 // Eight OPM items: the back page of a 4.01.00 guide, whose front prints
@@ -416,6 +596,16 @@ TEST_F(GuiasTiss, IndividualFeeGuideTakesTheProfessionalsLinesChargedByThem)
     msgs.expectInput(QStringLiteral("Código"), QStringLiteral("2"));
     janela().HonorrioIndividual1Click();
     EXPECT_EQ(ultima.pageCount, 1);
+    EXPECT_FALSE(ultima.contains(QStringLiteral("55,00")));
+    // An empty answer keeps the professional the box proposed: the current item's.
+    ASSERT_TRUE(DadosInternacao()->Inter2->locate(QStringLiteral("INTER2NO"), {2}));
+    DadosInternacao()->Inter3->close();
+    DadosInternacao()->Inter3->open();
+    ASSERT_TRUE(DadosInternacao()->Inter3->locate(QStringLiteral("A_MEDICOS"), {2}));
+    msgs.expectInput(QStringLiteral("Código"), QString());
+    janela().HonorrioIndividual1Click();
+    EXPECT_EQ(ultima.pageCount, 1);
+    EXPECT_EQ(s(valorAbaixo(ultima, QStringLiteral("35-Total Geral de Honorários"))), "90,00");
     EXPECT_FALSE(ultima.contains(QStringLiteral("55,00")));
     msgs.expectInput(QStringLiteral("Código"), QStringLiteral("2 OR 1=1"));
     msgs.expect(ui::MsgKind::Error, QStringLiteral("Código de profissional inválido"));

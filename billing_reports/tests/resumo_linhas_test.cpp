@@ -163,6 +163,20 @@ TEST(ResumoLinhas, TotalsByCategory)
     // An unchecked class counts nothing.
     r.desmarcadas = QStringLiteral("E");
     EXPECT_DOUBLE_EQ(resumo::totais(itens, mats, r).procedimentos, 80);
+
+    // Nebulisation counts among the gases only while its class is ticked,
+    // whatever happens to the rates' class.
+    const std::vector<ItemProc> neb{resumoItem("50000003", 1, 6, 1, "N"), resumoItem("60000002", 1, 40, 1, "T")};
+    const struct {
+        const char* desmarcadas;
+        double gases, taxas;
+    } casos[] = {{"", 6, 40}, {"T", 6, 0}, {"N", 0, 40}, {"NT", 0, 0}};
+    for (const auto& c : casos) {
+        r.desmarcadas = QLatin1String(c.desmarcadas);
+        const resumo::Totais tn = resumo::totais(neb, {}, r);
+        EXPECT_DOUBLE_EQ(tn.gases, c.gases) << c.desmarcadas;
+        EXPECT_DOUBLE_EQ(tn.taxas, c.taxas) << c.desmarcadas;
+    }
 }
 
 }  // namespace
