@@ -166,6 +166,15 @@ QString TlocalContratado::getCodigoContratado() const
     return persistLinha(identificacao());
 }
 
+QString TidentificacaoPrestadorSIB::getIdentificacaoPrestador() const
+{
+    QString linha;
+    QXmlStreamWriter w(&linha);
+    w.writeTextElement(validaCNPJ(identificacaoPrestador) ? QStringLiteral("cnpj") : QStringLiteral("registroANS"),
+                       tiraAcentos(identificacaoPrestador).trimmed());
+    return linha + QStringLiteral("\r\n");
+}
+
 QByteArray CodificaBase64Alfabeto(const QByteArray& bytes, const QByteArray& alfabeto)
 {
     QByteArray out;

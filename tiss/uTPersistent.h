@@ -1318,6 +1318,194 @@ public:
     TsolicitacaoOdontologia solicitacaoOdontologia;
 };
 
+// ---------------------------------------------------------------- SIB
+// The beneficiary-information message an insurer sends to the regulator.
+
+class TidentificacaoTransacaoSIB : public Persistente<TidentificacaoTransacaoSIB> {
+public:
+    TISS_CLASSE(TidentificacaoTransacaoSIB)
+    Tdm_tipoTransacaoSIB tipoTransacao = Tdm_tipoTransacaoSIB::SIB;
+    int sequencialTransacao = 0;
+    QDateTime dataHoraRegistro;
+    QString getTipoTransacao() const { return nomeEnum(tipoTransacao); }
+};
+
+class TfalhaNegocioSIB : public Persistente<TfalhaNegocioSIB> {
+public:
+    TISS_CLASSE(TfalhaNegocioSIB)
+    QString codigoFalha;
+    QString descricaoFalha;
+};
+
+class TidentificacaoPrestadorSIB : public Persistente<TidentificacaoPrestadorSIB> {
+public:
+    TISS_CLASSE(TidentificacaoPrestadorSIB)
+    QString registroANS;
+    QString identificacaoPrestador;
+    // <cnpj> when identificacaoPrestador as stored is a valid CNPJ, else
+    // <registroANS>; the value folded; ended by CR LF, no indentation.
+    QString getIdentificacaoPrestador() const;
+};
+
+class Tidentificacao_software_gerador : public Persistente<Tidentificacao_software_gerador> {
+public:
+    TISS_CLASSE(Tidentificacao_software_gerador)
+    QString nomeAplicativo;
+    QString versaoAplicativo;
+    QString fabricanteAplicativo;
+};
+
+class TcabecalhoTransacaoSIB : public Persistente<TcabecalhoTransacaoSIB> {
+public:
+    TISS_CLASSE(TcabecalhoTransacaoSIB)
+    TidentificacaoTransacaoSIB identificacaoTransacao;
+    TfalhaNegocioSIB falhaNegocio;
+    TidentificacaoPrestadorSIB origem;
+    TidentificacaoPrestadorSIB destino;
+    Tidentificacao_software_gerador identificacaoSoftwareGerador;
+};
+
+class TidentificacaoBeneficiario : public Persistente<TidentificacaoBeneficiario> {
+public:
+    TISS_CLASSE(TidentificacaoBeneficiario)
+    QString cpf;
+    QString dn;
+    QString pisPasep;
+    QString cns;
+    QString nome;
+    QString sexo;
+    QDateTime dataNascimento;
+    QString nomeMae;
+};
+
+class TenderecoBeneficiario : public Persistente<TenderecoBeneficiario> {
+public:
+    TISS_CLASSE(TenderecoBeneficiario)
+    QString logradouro;
+    QString numero;
+    QString complemento;
+    QString bairro;
+    QString codigoMunicipio;
+    QString codigoMunicipioResidencia;
+    QString cep;
+    QString tipoEndereco;
+    QString resideExterior;
+};
+
+class TvinculoInclusao : public Persistente<TvinculoInclusao> {
+public:
+    TISS_CLASSE(TvinculoInclusao)
+    QString codigoBeneficiario;
+    QString relacaoDependencia;
+    QString codigoBeneficiarioTitular;
+    QDateTime dataContratacao;
+    QString numeroPlanoANS;
+    QString numeroPlanoPortabilidade;
+    QString numeroPlanoOperadora;
+    QString coberturaParcialTemporaria;
+    QString itensExcluidosCobertura;
+    QString cnpjEmpresaContratante;
+    QString ceiEmpresaContratante;
+};
+
+class TinclusaoBeneficiario : public Persistente<TinclusaoBeneficiario> {
+public:
+    TISS_CLASSE(TinclusaoBeneficiario)
+    TidentificacaoBeneficiario identificacao;
+    TenderecoBeneficiario endereco;
+    TvinculoInclusao vinculo;
+};
+
+class TvinculoAlteracao : public Persistente<TvinculoAlteracao> {
+public:
+    TISS_CLASSE(TvinculoAlteracao)
+    QString codigoBeneficiario;
+    QString relacaoDependencia;
+    QString codigoBeneficiarioTitular;
+    QDateTime dataContratacao;
+    QDateTime dataReativacao;
+    QDateTime dataCancelamento;
+    QString motivoCancelamento;
+    QString numeroPlanoANS;
+    QString numeroPlanoPortabilidade;
+    QString numeroPlanoOperadora;
+    QString coberturaParcialTemporaria;
+    QString itensExcluidosCobertura;
+    QString cnpjEmpresaContratante;
+    QString ceiEmpresaContratante;
+};
+
+class TretificacaoBeneficiario : public Persistente<TretificacaoBeneficiario> {
+public:
+    TISS_CLASSE(TretificacaoBeneficiario)
+    QString cco;
+    TidentificacaoBeneficiario identificacao;
+    TenderecoBeneficiario endereco;
+    TvinculoAlteracao vinculo;
+    QString codigoProcedimentoAdministrativo;
+};
+
+class Treativacao : public Persistente<Treativacao> {
+public:
+    TISS_CLASSE(Treativacao)
+    QString cco;
+    QDateTime dataReativacao;
+};
+
+class TmudancaContratutal : public Persistente<TmudancaContratutal> {
+public:
+    TISS_CLASSE(TmudancaContratutal)
+    QString cco;
+    QString relacaoDependencia;
+    QString codigoBeneficiarioTitular;
+    QDateTime dataContratacao;
+    QString numeroPlanoANS;
+    QString numeroPlanoPortabilidade;
+    QString numeroPlanoOperadora;
+    QString coberturaParcialTemporaria;
+    QString itensExcluidosCobertura;
+    QString cnpjEmpresaContratante;
+    QString ceiEmpresaContratante;
+};
+
+class TexclusaoBeneficiario : public Persistente<TexclusaoBeneficiario> {
+public:
+    TISS_CLASSE(TexclusaoBeneficiario)
+    QString cco;
+    QDateTime dataCancelamento;
+    QString motivoCancelamento;
+};
+
+class Tbeneficiarios : public Persistente<Tbeneficiarios> {
+public:
+    TISS_CLASSE(Tbeneficiarios)
+    TinclusaoBeneficiario inclusao;
+    TretificacaoBeneficiario retificacao;
+    Treativacao reativacao;
+    TmudancaContratutal mudancaContratutal;
+    TexclusaoBeneficiario cancelamento;
+};
+
+class TnaoEnvioBeneficiarios : public Persistente<TnaoEnvioBeneficiarios> {
+public:
+    TISS_CLASSE(TnaoEnvioBeneficiarios)
+    QString motivoNaoEnvioBeneficiarios;
+};
+
+class ToperadoraParaANS : public Persistente<ToperadoraParaANS> {
+public:
+    TISS_CLASSE(ToperadoraParaANS)
+    Tbeneficiarios beneficiarios;
+    TnaoEnvioBeneficiarios naoEnvioBeneficiarios;
+};
+
+class TmensagemSIB : public Persistente<TmensagemSIB> {
+public:
+    TISS_CLASSE(TmensagemSIB)
+    TcabecalhoTransacaoSIB cabecalho;
+    ToperadoraParaANS operadoraParaANS;
+};
+
 // The body of a provider-to-insurer batch message (the requests built so far).
 class TprestadorParaOperadora : public Persistente<TprestadorParaOperadora> {
 public:

@@ -90,7 +90,8 @@ ZAruvEDE::ZAruvEDE(QObject* owner)
       FXMLConfig(std::make_unique<TXMLConfig>()),
       FMensagemTISS(std::make_unique<TmensagemTISS>()),
       FWebserviceTISS(std::make_unique<TwebserviceTISS>()),
-      FWebserviceConfig(std::make_unique<TwebserviceConfig>())
+      FWebserviceConfig(std::make_unique<TwebserviceConfig>()),
+      FMensagemSIB(std::make_unique<TmensagemSIB>())
 {
 }
 
@@ -284,6 +285,27 @@ void ZAruvEDE::abreRaizMensagemTISS(bool utf8)
     w.writeAttribute(QStringLiteral("xsi:schemaLocation"),
                      cfg.schemaLocation() + QLatin1Char(' ') + cfg.schemaLocation() + QStringLiteral("/tiss")
                          + nomeEnum(cfg.versionXSD()) + QStringLiteral(".xsd"));
+    w.writeCharacters(QStringLiteral("\r\n"));
+    m_mensagem->niveis.append(0);
+    xmlDescarrega(ModoGravacao::Cria);
+}
+
+void ZAruvEDE::abreArquivoSIB()
+{
+    if (!m_nomeFinalAnterior.isEmpty() && FXMLConfig->fileName() == m_nomeFinalAnterior) FXMLConfig->setFileName(QString());
+    const TXMLConfig& cfg = *FXMLConfig;
+    const bool utf8 = cfg.encoding().trimmed().compare(QLatin1String("utf-8"), Qt::CaseInsensitive) == 0;
+    m_nomeGerado = cfg.fileName().trimmed().isEmpty();
+    iniciaMensagem(utf8 ? Codificacao::Utf8 : Codificacao::Latin1, QString());
+    auto& w = m_mensagem->w;
+    w.writeProcessingInstruction(QStringLiteral("xml"), QStringLiteral("version=\"%1\" encoding=\"%2\" standalone=\"no\"")
+                                                           .arg(cfg.versionXML().trimmed(), cfg.encoding().trimmed()));
+    w.writeCharacters(QStringLiteral("\r\n"));
+    w.writeStartElement(QStringLiteral("mensagemSIB"));
+    const QString ns = QStringLiteral("http://www.ans.gov.br/padroes/sib/schemas");
+    w.writeAttribute(QStringLiteral("xmlns:ansSIB"), ns);
+    w.writeAttribute(QStringLiteral("xmlns:xsi"), QStringLiteral("http://www.w3.org/2001/XMLSchema-instance"));
+    w.writeAttribute(QStringLiteral("xsi:schemaLocation"), ns + QLatin1Char(' ') + ns + QStringLiteral("/sib.xsd"));
     w.writeCharacters(QStringLiteral("\r\n"));
     m_mensagem->niveis.append(0);
     xmlDescarrega(ModoGravacao::Cria);

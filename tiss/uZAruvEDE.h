@@ -53,6 +53,7 @@ public:
     TmensagemTISS& mensagemTISS() { return *FMensagemTISS; }
     TwebserviceTISS& webserviceTISS() { return *FWebserviceTISS; }
     TwebserviceConfig& webserviceConfig() { return *FWebserviceConfig; }
+    TmensagemSIB& mensagemSIB() { return *FMensagemSIB; }
 
     // The result of the last validation.
     bool XMLisValid() const { return FXMLisValid; }
@@ -350,6 +351,33 @@ public:
     void geraSolicitacaoStatusRecursoGlosa();
     void fechaSolicitacaoStatusRecursoGlosa();
 
+    // SIB beneficiary-information file (elements without prefix): header,
+    // the movements (or the statement that there are none), the epilogue
+    // with the hash of the file before it, validated against the schema file
+    // XMLConfig().xsdLocation(). A made-up name's file is moved to the
+    // output folder as for the batches.
+    void abreCabecalhoSIB();
+    void geraIdentificacaoTransacaoSIB();
+    void abreFalhaNegocioSIB();
+    void geraFalhaNegocioSIB();
+    void fechaFalhaNegocioSIB();
+    void fechaCabecalhoSIB();
+    void abreOperadoraParaANSSIB();
+    void abreBeneficiariosSIB();
+    void geraInclusaoIdentificacaoSIB();
+    void geraInclusaoEnderecoSIB();
+    void geraInclusaoVinculoSIB();
+    void geraRetificacaoIdentificacaoSIB();
+    void geraRetificacaoEnderecoSIB();
+    void geraRetificacaoVinculoSIB();
+    void geraReativacaoSIB();
+    void geraMudancaContratualSIB();
+    void geraCancelamentoSIB();
+    void fechaBeneficiariosSIB();
+    void geraNaoEnvioBeneficiariosSIB();
+    void fechaOperadoraParaANSSIB();
+    void geraRodapeSIB();
+
     // Posts the message file to webserviceConfig().urlConsumo and returns the
     // answer's lines: one "ERRO: ..." line when there is no file or no
     // connection, nothing when the post failed (after showing "Erro de
@@ -420,6 +448,13 @@ private:
     void geraValorTotal(int nivel, const TguiaValorTotal& v, bool qualquerValor);
     void geraObservacaoSADT();
     void geraCabecalhoAnexo(const TcabecalhoAnexo& c);
+    void abreArquivoSIB();
+    void geraIdentificacaoSIB(const TidentificacaoBeneficiario& i);
+    void geraEnderecoSIB(const TenderecoBeneficiario& e, bool retificacao);
+    // The plan and company rows of a contract link.
+    void geraPlanoEmpresaSIB(int nivel, const QString& planoANS, const QString& portabilidade, const QString& planoOperadora,
+                             const QString& cobertura, const QString& itens, const QString& cnpj, const QString& cei,
+                             bool mudanca);
     // A request element inside the body, and a contractor in its container.
     void abrePedido(const QString& elemento);
     void fechaPedido();
@@ -474,6 +509,7 @@ private:
     std::unique_ptr<TmensagemTISS> FMensagemTISS;
     std::unique_ptr<TwebserviceTISS> FWebserviceTISS;
     std::unique_ptr<TwebserviceConfig> FWebserviceConfig;
+    std::unique_ptr<TmensagemSIB> FMensagemSIB;
     bool FemptyFileName = false;
     QString FXMLHash;
     QStringList FMensagemErro;

@@ -1105,6 +1105,124 @@ TEST_F(TissLoteGuias, PedidosEmLote)
     EXPECT_EQ(texto.indexOf(QStringLiteral("validadeCarteira")), -1);
 }
 
+TEST_F(TissLoteGuias, ArquivoSIB)
+{
+    c.XMLConfig().setXsdLocation(QStringLiteral(TISS_TESTES_DADOS "/sib_teste.xsd"));
+    auto& m = c.mensagemSIB();
+    m.cabecalho.identificacaoTransacao.sequencialTransacao = 15;
+    m.cabecalho.identificacaoTransacao.dataHoraRegistro = loteDia(2026, 12, 18, 10, 30);
+    m.cabecalho.origem.identificacaoPrestador = QStringLiteral("11222333000181");
+    m.cabecalho.destino.identificacaoPrestador = QStringLiteral("005711");
+    m.cabecalho.identificacaoSoftwareGerador.nomeAplicativo = QStringLiteral("Tavrolin");
+    m.cabecalho.identificacaoSoftwareGerador.versaoAplicativo = QStringLiteral("1.0");
+    m.cabecalho.identificacaoSoftwareGerador.fabricanteAplicativo = QStringLiteral("Equipe Tavrolin");
+    auto& b = m.operadoraParaANS.beneficiarios;
+    auto& in = b.inclusao;
+    in.identificacao.cpf = QStringLiteral("52998224725");
+    in.identificacao.nome = QStringLiteral("Ana Médica");
+    in.identificacao.sexo = QStringLiteral("3");
+    in.identificacao.dataNascimento = loteDia(1980, 5, 2);
+    in.identificacao.nomeMae = QStringLiteral("Maria");
+    in.endereco.logradouro = QStringLiteral("Rua das Flores");
+    in.endereco.numero = QStringLiteral("10");
+    in.endereco.bairro = QStringLiteral("Centro");
+    in.endereco.codigoMunicipio = QStringLiteral("355030");
+    in.endereco.cep = QStringLiteral("01001000");
+    in.endereco.tipoEndereco = QStringLiteral("1");
+    in.endereco.resideExterior = QStringLiteral("0");
+    in.vinculo.codigoBeneficiario = QStringLiteral("B1");
+    in.vinculo.relacaoDependencia = QStringLiteral("1");
+    in.vinculo.dataContratacao = loteDia(2026, 1, 10);
+    in.vinculo.numeroPlanoANS = QStringLiteral("123456789");
+    in.vinculo.numeroPlanoOperadora = QStringLiteral("X");
+    in.vinculo.coberturaParcialTemporaria = QStringLiteral("0");
+    in.vinculo.cnpjEmpresaContratante = QStringLiteral("11222333000181");
+    in.vinculo.ceiEmpresaContratante = QStringLiteral("999");
+    auto& re = b.retificacao;
+    re.cco = QStringLiteral("12345678901");
+    re.identificacao.nome = QStringLiteral("Joao");
+    re.identificacao.sexo = QStringLiteral("1");
+    re.identificacao.dataNascimento = loteDia(1970, 1, 1);
+    re.endereco.codigoMunicipio = QStringLiteral("355030");
+    re.vinculo.codigoBeneficiario = QStringLiteral("B2");
+    re.vinculo.relacaoDependencia = QStringLiteral("1");
+    re.vinculo.dataContratacao = loteDia(2025, 1, 1);
+    re.vinculo.motivoCancelamento = QStringLiteral("41");
+    re.vinculo.numeroPlanoOperadora = QStringLiteral("PO1");
+    b.reativacao.cco = QStringLiteral("111");
+    b.reativacao.dataReativacao = loteDia(2026, 12, 1);
+    auto& mu = b.mudancaContratutal;
+    mu.cco = QStringLiteral("222");
+    mu.relacaoDependencia = QStringLiteral("1");
+    mu.dataContratacao = loteDia(2026, 2, 1);
+    mu.numeroPlanoPortabilidade = QStringLiteral("P9");
+    mu.ceiEmpresaContratante = QStringLiteral("12345");
+    b.cancelamento.cco = QStringLiteral("333");
+    b.cancelamento.dataCancelamento = loteDia(2026, 12, 10);
+    b.cancelamento.motivoCancelamento = QStringLiteral("41");
+
+    c.abreCabecalhoSIB();
+    c.geraIdentificacaoTransacaoSIB();
+    c.abreFalhaNegocioSIB();
+    m.cabecalho.falhaNegocio.codigoFalha = QStringLiteral("1");
+    m.cabecalho.falhaNegocio.descricaoFalha = QStringLiteral(" Teste de falha & ação ");
+    c.geraFalhaNegocioSIB();
+    c.fechaFalhaNegocioSIB();
+    c.fechaCabecalhoSIB();
+    c.abreOperadoraParaANSSIB();
+    c.abreBeneficiariosSIB();
+    c.geraInclusaoIdentificacaoSIB();
+    c.geraInclusaoEnderecoSIB();
+    c.geraInclusaoVinculoSIB();
+    c.geraRetificacaoIdentificacaoSIB();
+    c.geraRetificacaoEnderecoSIB();
+    c.geraRetificacaoVinculoSIB();
+    c.geraReativacaoSIB();
+    c.geraMudancaContratualSIB();
+    c.geraCancelamentoSIB();
+    c.fechaBeneficiariosSIB();
+    c.fechaOperadoraParaANSSIB();
+    c.geraRodapeSIB();
+    EXPECT_TRUE(c.XMLisValid()) << c.getMensagemErro().join(QLatin1Char('\n')).toStdString();
+    // The file left the component's private folder for the output folder.
+    EXPECT_EQ(QFileInfo(c.XMLConfig().fileName()).absolutePath(), QDir(pasta.filePath(QStringLiteral("saida"))).absolutePath());
+
+    QByteArray e = leArquivo(QStringLiteral(TISS_TESTES_DADOS "/sib.xml")).replace("\n", "\r\n");
+    const QString hash = loteHashIndependente(e);
+    EXPECT_EQ(c.getHash(), hash);
+    e.replace("<hash>HASH</hash>", "<hash>" + hash.toLatin1() + "</hash>");
+    const QByteArray escrito = leArquivo(c.XMLConfig().fileName());
+    const QList<QByteArray> le = e.split('\n'), lw = escrito.split('\n');
+    for (qsizetype i = 0; i < qMin(le.size(), lw.size()); ++i) {
+        EXPECT_EQ(lw.at(i).toStdString(), le.at(i).toStdString()) << "line " << i + 1;
+        if (lw.at(i) != le.at(i)) break;
+    }
+    EXPECT_EQ(escrito, e);
+
+    // No movement: the statement instead; a zero registration time is "Z"
+    // alone; the schema missing leaves the file invalid with its reason.
+    m.cabecalho.identificacaoTransacao.dataHoraRegistro = {};
+    m.operadoraParaANS.naoEnvioBeneficiarios.motivoNaoEnvioBeneficiarios = QStringLiteral("Sem movimentação");
+    c.XMLConfig().setXsdLocation(pasta.filePath(QStringLiteral("falta.xsd")));
+    c.XMLConfig().setFileName(QString());
+    c.abreCabecalhoSIB();
+    c.geraIdentificacaoTransacaoSIB();
+    c.fechaCabecalhoSIB();
+    c.abreOperadoraParaANSSIB();
+    c.geraNaoEnvioBeneficiariosSIB();
+    c.fechaOperadoraParaANSSIB();
+    c.geraRodapeSIB();
+    EXPECT_FALSE(c.XMLisValid());
+    EXPECT_FALSE(c.getMensagemErro().isEmpty());
+    const QString texto = QString::fromLatin1(leArquivo(c.XMLConfig().fileName()));
+    EXPECT_NE(texto.indexOf(QStringLiteral("<dataHoraRegistroTransacao>Z</dataHoraRegistroTransacao>")), -1);
+    EXPECT_NE(texto.indexOf(QStringLiteral("      <naoEnvioBeneficiarios>\r\n        <motivoNaoEnvioBeneficiarios>Sem movimentacao"
+                                           "</motivoNaoEnvioBeneficiarios>\r\n      </naoEnvioBeneficiarios>")),
+              -1);
+    EXPECT_TRUE(texto.endsWith(QStringLiteral("</mensagemSIB>")));
+    EXPECT_EQ(QDir(pasta.filePath(QStringLiteral("saida"))).entryList(QDir::Files).size(), 2);
+}
+
 TEST_F(TissLoteGuias, GuiaOdontologicaCasos)
 {
     auto& g = guias().guiaOdonto;
