@@ -378,6 +378,34 @@ public:
     void fechaOperadoraParaANSSIB();
     void geraRodapeSIB();
 
+    // Further web-service requests, each between WSabre and WSfecha: the
+    // root opening, WSgeraCabecalho, the body, the root closing (hash).
+    void WSabreSolicitacaoStatusProtocoloWS();
+    void WSgeraSolicitacaoStatusProtocolo();
+    void WSfechaSolicitacaoStatusProtocoloWS();
+    void WSabreSolicitacaoStatusRecursoGlosaWS();
+    void WSgeraSolicitacaoStatusProtocoloRecurso();
+    void WSfechaSolicitacaoStatusRecursoGlosaWS();
+    void WSabreSolicitacaoStatusAutorizacaoWS();
+    void WSgeraSolicitacaoStatusAutorizacao();
+    void WSfechaSolicitacaoStatusAutorizacaoWS();
+    void WSabreSolicitacaoDemonstrativoRetornoWS();
+    void WSabreSolicitacaoDemonstrativoRetorno();
+    void WSabreDemonstrativoPagamento();
+    void WSgeraDemonstrativoPagamento();
+    void WSfechaDemonstrativoPagamento();
+    void WSabreDemonstrativoAnalise();
+    void WSgeraDemonstrativoAnalise();
+    void WSabreProtocolos();
+    void WSgeraNumeroProtocolo();
+    void WSfechaProtocolos();
+    void WSfechaDemonstrativoAnalise();
+    void WSfechaSolicitacaoDemonstrativoRetorno();
+    void WSfechaSolicitacaoDemonstrativoRetornoWS();
+    void WSabreComunicacaoBeneficiarioWS();
+    void WSgeraComunicacaoBeneficiario();
+    void WSfechaComunicacaoBeneficiarioWS();
+
     // Posts the message file to webserviceConfig().urlConsumo and returns the
     // answer's lines: one "ERRO: ..." line when there is no file or no
     // connection, nothing when the post failed (after showing "Erro de
@@ -457,6 +485,10 @@ private:
                              bool mudanca);
     // A request element inside the body, and a contractor in its container.
     void abrePedido(const QString& elemento);
+    // A web-service request's root (4 spaces) and its closing with the hash.
+    void WSabreRaiz(const QString& elemento);
+    void WSfechaRaiz();
+    void WSgeraStatusProtocolo(const QString& elemento, const TprotocoloSolicitacaoStatus& p);
     void fechaPedido();
     void geraContratadoEm(int nivel, const QString& container, const TcontratadoDados& d);
     // The cancellation's data and one guide, shared with the web-service

@@ -1223,6 +1223,187 @@ TEST_F(TissLoteGuias, ArquivoSIB)
     EXPECT_EQ(QDir(pasta.filePath(QStringLiteral("saida"))).entryList(QDir::Files).size(), 2);
 }
 
+TEST_F(TissLoteGuias, PedidosWebService)
+{
+    if (xsd.isEmpty()) GTEST_SKIP() << "the regulator's schemas are not beside the checkout (../shared/tiss-xsd)";
+    c.preencheCabecalho(TversionXSD::v3_05_00);
+    auto& ws = c.webserviceTISS();
+    ws.solicitacaoStatusProtocolo.protocoloSolicitacaoStatus.dadosPrestador.identificacaoContratado = QStringLiteral("123");
+    ws.solicitacaoStatusProtocolo.protocoloSolicitacaoStatus.dadosPrestador.nomeContratado = QStringLiteral("Hospital Demo");
+    ws.solicitacaoStatusProtocolo.protocoloSolicitacaoStatus.numeroProtocolo = QStringLiteral("45");
+    ws.solicitacaoStatusProtocoloRecurso.protocoloSolicitacaoStatus = ws.solicitacaoStatusProtocolo.protocoloSolicitacaoStatus;
+    auto& aut = ws.solicitacaoStatusAutorizacao.autorizacaoSolicitaStatus;
+    aut.identificacaoSolicitacao.registroANS = QStringLiteral("1234");
+    aut.identificacaoSolicitacao.numeroGuiaPrestador = QStringLiteral("SADTÁ1");
+    aut.dadosBeneficiario.numeroCarteira = QStringLiteral("0012345678");
+    aut.dadosBeneficiario.nomeBeneficiario = QStringLiteral("José");
+    aut.dadosContratado = ws.solicitacaoStatusProtocolo.protocoloSolicitacaoStatus.dadosPrestador;
+    auto& pag = ws.solicitacaoDemonstrativoRetorno.demonstrativoSolicitacao.demonstrativoPagamento;
+    pag.dadosPrestador = aut.dadosContratado;
+    pag.dataSolicitacao = loteDia(2026, 12, 18);
+    pag.tipoDemonstrativo = QStringLiteral("1");
+    pag.periodo.competencia = QStringLiteral("202612");
+    auto& ana = ws.solicitacaoDemonstrativoRetorno.demonstrativoSolicitacao.demonstrativoAnalise;
+    ana.dadosPrestador = aut.dadosContratado;
+    ana.dataSolicitacao = loteDia(2026, 12, 18);
+    auto& com = ws.comunicacaoBeneficiario;
+    com.dadosBeneficiario.numeroCarteira = QStringLiteral("0077");
+    com.dadosBeneficiario.nomeBeneficiario = QStringLiteral("Ação Médica");
+    com.dataEvento = loteDia(2026, 12, 1);
+    com.tipoEvento = QStringLiteral("i");
+    com.dadosInternacacao.motivoEncerramento = QStringLiteral("12");
+    com.dadosInternacacao.tipoInternacao = QStringLiteral("1");
+
+    const struct {
+        const char* nome;
+        Tdm_tipoTransacao tipo;
+        std::function<void()> escreve;
+        const char* corpo;   // the lines between the header and the hash
+    } pedidos[] = {
+        {"protocolo", Tdm_tipoTransacao::SOLIC_STATUS_PROTOCOLO,
+         [&] {
+             c.WSabreSolicitacaoStatusProtocoloWS();
+             c.WSgeraCabecalho();
+             c.WSgeraSolicitacaoStatusProtocolo();
+             c.WSfechaSolicitacaoStatusProtocoloWS();
+         },
+         "      <ans:solicitacaoStatusProtocolo>\r\n"
+         "        <ans:dadosPrestador>\r\n"
+         "          <ans:codigoPrestadorNaOperadora>123</ans:codigoPrestadorNaOperadora>\r\n"
+         "          <ans:nomeContratado>HOSPITAL DEMO</ans:nomeContratado>\r\n"
+         "        </ans:dadosPrestador>\r\n"
+         "        <ans:numeroProtocolo>45</ans:numeroProtocolo>\r\n"
+         "      </ans:solicitacaoStatusProtocolo>\r\n"},
+        {"recurso", Tdm_tipoTransacao::SOLIC_STATUS_RECURSO_GLOSA,
+         [&] {
+             c.WSabreSolicitacaoStatusRecursoGlosaWS();
+             c.WSgeraCabecalho();
+             c.WSgeraSolicitacaoStatusProtocoloRecurso();
+             c.WSfechaSolicitacaoStatusRecursoGlosaWS();
+         },
+         "      <ans:solicitacaoStatusProtocoloRecurso>\r\n"
+         "        <ans:dadosPrestador>\r\n"
+         "          <ans:codigoPrestadorNaOperadora>123</ans:codigoPrestadorNaOperadora>\r\n"
+         "          <ans:nomeContratado>HOSPITAL DEMO</ans:nomeContratado>\r\n"
+         "        </ans:dadosPrestador>\r\n"
+         "        <ans:numeroProtocolo>45</ans:numeroProtocolo>\r\n"
+         "      </ans:solicitacaoStatusProtocoloRecurso>\r\n"},
+        {"autorizacao", Tdm_tipoTransacao::SOLICITA_STATUS_AUTORIZACAO,
+         [&] {
+             c.WSabreSolicitacaoStatusAutorizacaoWS();
+             c.WSgeraCabecalho();
+             c.WSgeraSolicitacaoStatusAutorizacao();
+             c.WSfechaSolicitacaoStatusAutorizacaoWS();
+         },
+         "      <ans:solicitacaoStatusAutorizacao>\r\n"
+         "        <ans:identificacaoSolicitacao>\r\n"
+         "          <ans:registroANS>001234</ans:registroANS>\r\n"
+         "          <ans:numeroGuiaPrestador>SADTA1</ans:numeroGuiaPrestador>\r\n"
+         "        </ans:identificacaoSolicitacao>\r\n"
+         "        <ans:dadosBeneficiario>\r\n"
+         "          <ans:numeroCarteira>0012345678</ans:numeroCarteira>\r\n"
+         "          <ans:atendimentoRN>N</ans:atendimentoRN>\r\n"
+         "          <ans:nomeBeneficiario>JOSE</ans:nomeBeneficiario>\r\n"
+         "        </ans:dadosBeneficiario>\r\n"
+         "        <ans:dadosContratado>\r\n"
+         "          <ans:codigoPrestadorNaOperadora>123</ans:codigoPrestadorNaOperadora>\r\n"
+         "          <ans:nomeContratado>HOSPITAL DEMO</ans:nomeContratado>\r\n"
+         "        </ans:dadosContratado>\r\n"
+         "      </ans:solicitacaoStatusAutorizacao>\r\n"},
+        {"pagamento", Tdm_tipoTransacao::SOLIC_DEMONSTRATIVO_RETORNO,
+         [&] {
+             c.WSabreSolicitacaoDemonstrativoRetornoWS();
+             c.WSgeraCabecalho();
+             c.WSabreSolicitacaoDemonstrativoRetorno();
+             c.WSabreDemonstrativoPagamento();
+             c.WSgeraDemonstrativoPagamento();
+             c.WSfechaDemonstrativoPagamento();
+             c.WSfechaSolicitacaoDemonstrativoRetorno();
+             c.WSfechaSolicitacaoDemonstrativoRetornoWS();
+         },
+         "      <ans:solicitacaoDemonstrativoRetorno>\r\n"
+         "        <ans:demonstrativoPagamento>\r\n"
+         "          <ans:dadosPrestador>\r\n"
+         "            <ans:codigoPrestadorNaOperadora>123</ans:codigoPrestadorNaOperadora>\r\n"
+         "            <ans:nomeContratado>HOSPITAL DEMO</ans:nomeContratado>\r\n"
+         "          </ans:dadosPrestador>\r\n"
+         "          <ans:dataSolicitacao>2026-12-18</ans:dataSolicitacao>\r\n"
+         "          <ans:tipoDemonstrativo>1</ans:tipoDemonstrativo>\r\n"
+         "          <ans:periodo>\r\n"
+         "            <ans:competencia>202612</ans:competencia>\r\n"
+         "          </ans:periodo>\r\n"
+         "        </ans:demonstrativoPagamento>\r\n"
+         "      </ans:solicitacaoDemonstrativoRetorno>\r\n"},
+        {"analise", Tdm_tipoTransacao::SOLIC_DEMONSTRATIVO_RETORNO,
+         [&] {
+             c.WSabreSolicitacaoDemonstrativoRetornoWS();
+             c.WSgeraCabecalho();
+             c.WSabreSolicitacaoDemonstrativoRetorno();
+             c.WSabreDemonstrativoAnalise();
+             c.WSgeraDemonstrativoAnalise();
+             c.WSabreProtocolos();
+             for (const char* n : {"45", "p46"}) {
+                 ana.protocolos.numeroProtocolo = QString::fromLatin1(n);
+                 c.WSgeraNumeroProtocolo();
+             }
+             c.WSfechaProtocolos();
+             c.WSfechaDemonstrativoAnalise();
+             c.WSfechaSolicitacaoDemonstrativoRetorno();
+             c.WSfechaSolicitacaoDemonstrativoRetornoWS();
+         },
+         "      <ans:solicitacaoDemonstrativoRetorno>\r\n"
+         "        <ans:demonstrativoAnalise>\r\n"
+         "          <ans:dadosPrestador>\r\n"
+         "            <ans:codigoPrestadorNaOperadora>123</ans:codigoPrestadorNaOperadora>\r\n"
+         "            <ans:nomeContratado>HOSPITAL DEMO</ans:nomeContratado>\r\n"
+         "          </ans:dadosPrestador>\r\n"
+         "          <ans:dataSolicitacao>2026-12-18</ans:dataSolicitacao>\r\n"
+         "          <ans:protocolos>\r\n"
+         "            <ans:numeroProtocolo>45</ans:numeroProtocolo>\r\n"
+         "            <ans:numeroProtocolo>P46</ans:numeroProtocolo>\r\n"
+         "          </ans:protocolos>\r\n"
+         "        </ans:demonstrativoAnalise>\r\n"
+         "      </ans:solicitacaoDemonstrativoRetorno>\r\n"},
+        {"comunicacao", Tdm_tipoTransacao::COMUNICACAO_BENEFICIARIO,
+         [&] {
+             c.WSabreComunicacaoBeneficiarioWS();
+             c.WSgeraCabecalho();
+             c.WSgeraComunicacaoBeneficiario();
+             c.WSfechaComunicacaoBeneficiarioWS();
+         },
+         "      <ans:comunicacaoBeneficiario>\r\n"
+         "        <ans:dadosBeneficiario>\r\n"
+         "          <ans:numeroCarteira>0077</ans:numeroCarteira>\r\n"
+         "          <ans:atendimentoRN>N</ans:atendimentoRN>\r\n"
+         "          <ans:nomeBeneficiario>ACAO MEDICA</ans:nomeBeneficiario>\r\n"
+         "        </ans:dadosBeneficiario>\r\n"
+         "        <ans:dataEvento>2026-12-01</ans:dataEvento>\r\n"
+         "        <ans:tipoEvento>I</ans:tipoEvento>\r\n"
+         "        <ans:dadosInternacao>\r\n"
+         "          <ans:motivoEncerramento>12</ans:motivoEncerramento>\r\n"
+         "        </ans:dadosInternacao>\r\n"
+         "      </ans:comunicacaoBeneficiario>\r\n"},
+    };
+    int n = 0;
+    for (const auto& k : pedidos) {
+        SCOPED_TRACE(k.nome);
+        ws.cabecalho.identificacaoTransacao.tipoTransacao = k.tipo;
+        c.XMLConfig().setFileName(pasta.filePath(QStringLiteral("ws%1.xml").arg(++n)));
+        c.WSabre();
+        k.escreve();
+        c.WSfecha();
+        const QString texto = QString::fromUtf8(leArquivo(c.XMLConfig().fileName()));
+        // The body stands between the header and the hash, the root's three
+        // children.
+        const qsizetype de = texto.indexOf(QStringLiteral("</ans:cabecalho>\r\n")) + 18;
+        const qsizetype ate = texto.indexOf(QStringLiteral("      <ans:hash>"));
+        EXPECT_EQ(texto.mid(de, ate - de).toStdString(), std::string(k.corpo));
+        EXPECT_EQ(validaXMLSchema(c.XMLConfig().fileName(), QDir(xsd).filePath(QStringLiteral("tissWebServicesV3_05_00.xsd"))),
+                  QStringLiteral("ok"));
+        EXPECT_EQ(c.getHash(), calculaHash(texto.left(ate)));
+    }
+}
+
 TEST_F(TissLoteGuias, GuiaOdontologicaCasos)
 {
     auto& g = guias().guiaOdonto;
