@@ -11,6 +11,12 @@ namespace tiss {
 namespace {
 
 TanexosGuiasTISS& anexosDoLote(TmensagemTISS& m) { return m.prestadorParaOperadora.loteAnexos.anexosGuiasTiss; }
+// The lot's chemotherapy annex, or the SP/SADT request's while its
+// web-service twin runs.
+TanexoSolicitacaoQuimio& anexoQuimio(TmensagemTISS& m, TanexoSolicitacaoQuimio* ws)
+{
+    return ws ? *ws : m.prestadorParaOperadora.loteAnexos.anexosGuiasTiss.anexoSolicitacaoQuimio;
+}
 QString anexoData(const QDateTime& d) { return formataData(d).trimmed(); }
 
 }  // namespace
@@ -204,16 +210,16 @@ void ZAruvEDE::abreAnexoSolicitacaoQuimio()
     xmlDescarrega();
 }
 
-void ZAruvEDE::geraCabecalhoAnexoSolicitacaoQuimio() { geraCabecalhoAnexo(anexosDoLote(*FMensagemTISS).anexoSolicitacaoQuimio.cabecalhoAnexo); }
+void ZAruvEDE::geraCabecalhoAnexoSolicitacaoQuimio() { geraCabecalhoAnexo(anexoQuimio(*FMensagemTISS, m_quimioWS).cabecalhoAnexo); }
 
 void ZAruvEDE::geraDadosBeneficiarioAnexoSolicitacaoQuimio()
 {
-    geraBeneficiario(5, anexosDoLote(*FMensagemTISS).anexoSolicitacaoQuimio.dadosBeneficiario, true);
+    geraBeneficiario(5, anexoQuimio(*FMensagemTISS, m_quimioWS).dadosBeneficiario, true, m_quimioWS != nullptr);
 }
 
 void ZAruvEDE::geraDadosComplementaresBeneficiarioAnexoSolicitacaoQuimio()
 {
-    const TdadosComplementaresBeneficiario& d = anexosDoLote(*FMensagemTISS).anexoSolicitacaoQuimio.dadosComplementaresBeneficiario;
+    const TdadosComplementaresBeneficiario& d = anexoQuimio(*FMensagemTISS, m_quimioWS).dadosComplementaresBeneficiario;
     xmlAbre(5, QStringLiteral("dadosComplementaresBeneficiario"));
     xmlElemento(6, QStringLiteral("peso"), decimalTISS(d.peso, 2));
     xmlElemento(6, QStringLiteral("altura"), decimalTISS(d.altura, 2));
@@ -226,12 +232,12 @@ void ZAruvEDE::geraDadosComplementaresBeneficiarioAnexoSolicitacaoQuimio()
 
 void ZAruvEDE::geraMedicoSolicitanteAnexoSolicitacaoQuimio()
 {
-    geraSolicitanteAnexo(QStringLiteral("medicoSolicitante"), anexosDoLote(*FMensagemTISS).anexoSolicitacaoQuimio.medicoSolicitante);
+    geraSolicitanteAnexo(QStringLiteral("medicoSolicitante"), anexoQuimio(*FMensagemTISS, m_quimioWS).medicoSolicitante);
 }
 
 void ZAruvEDE::abreDiagnosticoOncologicoQuimioterapia()
 {
-    const TdiagnosticoOncologico& d = anexosDoLote(*FMensagemTISS).anexoSolicitacaoQuimio.diagnosticoOncologicoQuimioterapia.diagQuimio;
+    const TdiagnosticoOncologico& d = anexoQuimio(*FMensagemTISS, m_quimioWS).diagnosticoOncologicoQuimioterapia.diagQuimio;
     xmlAbre(5, QStringLiteral("diagnosticoOncologicoQuimioterapia"));
     xmlAbre(6, QStringLiteral("diagQuimio"));
     if (!dataVazia(d.dataDiagnostico)) xmlElemento(7, QStringLiteral("dataDiagnostico"), anexoData(d.dataDiagnostico));
@@ -242,13 +248,13 @@ void ZAruvEDE::geraDiagnosticoCIDQuimioterapia()
 {
     xmlElementoOpcional(
         7, QStringLiteral("diagnosticoCID"),
-        formatoMaiusculo(anexosDoLote(*FMensagemTISS).anexoSolicitacaoQuimio.diagnosticoOncologicoQuimioterapia.diagQuimio.diagnosticoCID));
+        formatoMaiusculo(anexoQuimio(*FMensagemTISS, m_quimioWS).diagnosticoOncologicoQuimioterapia.diagQuimio.diagnosticoCID));
     xmlDescarrega();
 }
 
 void ZAruvEDE::fechaDiagnosticoOncologicoQuimioterapia()
 {
-    const TdiagnosticoOncologicoQuimioterapia& d = anexosDoLote(*FMensagemTISS).anexoSolicitacaoQuimio.diagnosticoOncologicoQuimioterapia;
+    const TdiagnosticoOncologicoQuimioterapia& d = anexoQuimio(*FMensagemTISS, m_quimioWS).diagnosticoOncologicoQuimioterapia;
     fechaDiagnosticoOncologico(d.diagQuimio);
     if (anexoDesde303(FXMLConfig->versionXSD())) {
         xmlElemento(6, QStringLiteral("tumor"), d.tumor.trimmed());
@@ -256,7 +262,7 @@ void ZAruvEDE::fechaDiagnosticoOncologicoQuimioterapia()
         xmlElemento(6, QStringLiteral("metastase"), d.metastase.trimmed());
     }
     xmlElemento(6, QStringLiteral("tipoQuimioterapia"), d.tipoQuimioterapia.trimmed());
-    xmlElemento(6, QStringLiteral("planoTerapeutico"), d.planoTerapeutico.trimmed());
+    xmlElemento(6, QStringLiteral("planoTerapeutico"), m_quimioWS ? tiraAcentos(d.planoTerapeutico).trimmed() : d.planoTerapeutico.trimmed());
     xmlFecha();
     xmlDescarrega();
 }
@@ -269,7 +275,7 @@ void ZAruvEDE::abreDrogasSolicitadasQuimio()
 
 void ZAruvEDE::geraDrogasSolicitadasQuimio()
 {
-    const TdrogasSolicitadas& d = anexosDoLote(*FMensagemTISS).anexoSolicitacaoQuimio.drogasSolicitadas;
+    const TdrogasSolicitadas& d = anexoQuimio(*FMensagemTISS, m_quimioWS).drogasSolicitadas;
     geraItemComIdentificacao(QStringLiteral("drogaSolicitada"), d.dataProvavel, d.identificacao);
     xmlElemento(7, QStringLiteral("qtDoses"), decimalTISS(d.qtDoses, 2));
     if (anexoDesde303(FXMLConfig->versionXSD())) xmlElemento(7, QStringLiteral("unidadeMedida"), d.unidadeMedida.trimmed());
@@ -287,7 +293,7 @@ void ZAruvEDE::fechaDrogasSolicitadasQuimio()
 
 void ZAruvEDE::geraTratamentosAnterioresQuimio()
 {
-    const TtratamentosAnterioresQuimio& t = anexosDoLote(*FMensagemTISS).anexoSolicitacaoQuimio.tratamentosAnteriores;
+    const TtratamentosAnterioresQuimio& t = anexoQuimio(*FMensagemTISS, m_quimioWS).tratamentosAnteriores;
     if (t.cirurgia.trimmed().isEmpty() && t.areaIrradiada.trimmed().isEmpty() && dataVazia(t.dataCirurgia) && dataVazia(t.dataIrradiacao))
         return;
     xmlAbre(5, QStringLiteral("tratamentosAnteriores"));
@@ -301,12 +307,61 @@ void ZAruvEDE::geraTratamentosAnterioresQuimio()
 
 void ZAruvEDE::fechaAnexoSolicitacaoQuimio()
 {
-    const TanexoSolicitacaoQuimio& a = anexosDoLote(*FMensagemTISS).anexoSolicitacaoQuimio;
+    const TanexoSolicitacaoQuimio& a = anexoQuimio(*FMensagemTISS, m_quimioWS);
     xmlElemento(5, QStringLiteral("numeroCiclos"), QString::number(a.numeroCiclos));
     xmlElemento(5, QStringLiteral("cicloAtual"), QString::number(a.cicloAtual));
     if (anexoDesde303(FXMLConfig->versionXSD())) xmlElemento(5, QStringLiteral("diasCicloAtual"), QString::number(a.diasCicloAtual));
     xmlElemento(5, QStringLiteral("intervaloCiclos"), QString::number(a.intervaloCiclos));
     xmlElementoOpcional(5, QStringLiteral("observacao"), formatoMaiusculo(a.observacao));
+    // Inside the SP/SADT request the annex's own container closes it.
+    if (!m_quimioWS) xmlFecha();
+    xmlDescarrega();
+}
+
+// ---------------------------------------------------------------- the chemotherapy annex of the SP/SADT request
+
+void ZAruvEDE::WSabreAnexoClinicoSADT()
+{
+    xmlAbre(5, QStringLiteral("anexoClinico"));
+    xmlDescarrega();
+}
+
+void ZAruvEDE::WSabreSolicitacaoQuimioSADT()
+{
+    xmlAbre(6, QStringLiteral("solicitacaoQuimioterapia"));
+    xmlDescarrega();
+}
+
+#define TISS_QUIMIO_WS(ws, lote)                                                                                   \
+    void ZAruvEDE::ws()                                                                                            \
+    {                                                                                                              \
+        const Desvio d(*this, 2, nullptr, &FWebserviceTISS->solicitacaoProcedimento.solicitacaoSP_SADT.anexoClinico.solicitacaoQuimioterapia); \
+        lote();                                                                                                    \
+    }
+
+TISS_QUIMIO_WS(WSgeraCabecalhoAnexoSolicitacaoQuimio, geraCabecalhoAnexoSolicitacaoQuimio)
+TISS_QUIMIO_WS(WSgeraBeneficiarioAnexoSolicitacaoQuimio, geraDadosBeneficiarioAnexoSolicitacaoQuimio)
+TISS_QUIMIO_WS(WSgeraDadosComplementaresBeneficiarioAnexoSolicitacaoQuimio, geraDadosComplementaresBeneficiarioAnexoSolicitacaoQuimio)
+TISS_QUIMIO_WS(WSgeraMedicoSolicitanteAnexoSolicitacaoQuimio, geraMedicoSolicitanteAnexoSolicitacaoQuimio)
+TISS_QUIMIO_WS(WSabreDiagnosticoOncologicoQuimioterapia, abreDiagnosticoOncologicoQuimioterapia)
+TISS_QUIMIO_WS(WSgeraDiagnosticoCIDQuimioterapia, geraDiagnosticoCIDQuimioterapia)
+TISS_QUIMIO_WS(WSfechaDiagnosticoOncologicoQuimioterapia, fechaDiagnosticoOncologicoQuimioterapia)
+TISS_QUIMIO_WS(WSabreDrogasSolicitadasQuimio, abreDrogasSolicitadasQuimio)
+TISS_QUIMIO_WS(WSgeraDrogasSolicitadasQuimio, geraDrogasSolicitadasQuimio)
+TISS_QUIMIO_WS(WSfechaDrogasSolicitadasQuimio, fechaDrogasSolicitadasQuimio)
+TISS_QUIMIO_WS(WSgeraTratamentosAnterioresQuimio, geraTratamentosAnterioresQuimio)
+TISS_QUIMIO_WS(WSfechaAnexoSolicitacaoQuimio, fechaAnexoSolicitacaoQuimio)
+
+#undef TISS_QUIMIO_WS
+
+void ZAruvEDE::WSfechaSolicitacaoQuimioSADT()
+{
+    xmlFecha();
+    xmlDescarrega();
+}
+
+void ZAruvEDE::WSfechaAnexoClinicoSADT()
+{
     xmlFecha();
     xmlDescarrega();
 }

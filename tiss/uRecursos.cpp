@@ -10,8 +10,8 @@ namespace tiss {
 
 namespace {
 
-TrecursoGlosa& recursoGeral(TmensagemTISS& m) { return m.prestadorParaOperadora.recursoGlosa.guiaRecursoGlosa; }
-TguiaRecursoGlosaOdonto& recursoOdonto(TmensagemTISS& m) { return m.prestadorParaOperadora.recursoGlosa.guiaRecursoGlosaOdonto; }
+// The batch appeal, or the web-service lot's while a web-service twin runs.
+TguiaRecursoLote& recursoLote(TmensagemTISS& m, TguiaRecursoLote* ws) { return ws ? *ws : m.prestadorParaOperadora.recursoGlosa; }
 QString recursoData(const QDateTime& d) { return formataData(d).trimmed(); }
 
 }  // namespace
@@ -81,24 +81,24 @@ void ZAruvEDE::fechaOpcaoRecurso(double valorTotalRecursado, const QDateTime& da
 
 void ZAruvEDE::abreGuiaRecursoGlosa()
 {
-    const TrecursoGlosa& r = recursoGeral(*FMensagemTISS);
+    const TrecursoGlosa& r = recursoLote(*FMensagemTISS, m_recursoWS).guiaRecursoGlosa;
     abreGuiaRecurso(QStringLiteral("guiaRecursoGlosa"), r.registroANS, r.numeroGuiaRecGlosaPrestador, r.nomeOperadora, r.objetoRecurso,
                     r.numeroGuiaRecGlosaOperadora);
 }
 
-void ZAruvEDE::geraDadosContratadoRecursoGlosa() { geraContratadoRecurso(recursoGeral(*FMensagemTISS).dadosContratado); }
+void ZAruvEDE::geraDadosContratadoRecursoGlosa() { geraContratadoRecurso(recursoLote(*FMensagemTISS, m_recursoWS).guiaRecursoGlosa.dadosContratado); }
 
 void ZAruvEDE::abreOpcaoRecursoRecursoGlosa()
 {
-    const TrecursoGlosa& r = recursoGeral(*FMensagemTISS);
+    const TrecursoGlosa& r = recursoLote(*FMensagemTISS, m_recursoWS).guiaRecursoGlosa;
     abreOpcaoRecurso(r.numeroLote, r.numeroProtocolo);
 }
 
-void ZAruvEDE::geraRecursoProtocoloRecursoGlosa() { geraRecursoProtocolo(recursoGeral(*FMensagemTISS).opcaoRecurso.recursoProtocolo); }
+void ZAruvEDE::geraRecursoProtocoloRecursoGlosa() { geraRecursoProtocolo(recursoLote(*FMensagemTISS, m_recursoWS).guiaRecursoGlosa.opcaoRecurso.recursoProtocolo); }
 
 void ZAruvEDE::abreRecursoGuiaRecursoGlosa()
 {
-    const TrecursoGuia& g = recursoGeral(*FMensagemTISS).opcaoRecurso.recursoGuia;
+    const TrecursoGuia& g = recursoLote(*FMensagemTISS, m_recursoWS).guiaRecursoGlosa.opcaoRecurso.recursoGuia;
     xmlAbre(5, QStringLiteral("recursoGuia"));
     xmlElemento(6, QStringLiteral("numeroGuiaOrigem"), g.numeroGuiaOrigem.trimmed());
     xmlElementoOpcional(6, QStringLiteral("numeroGuiaOperadora"), g.numeroGuiaOperadora.trimmed());
@@ -109,7 +109,7 @@ void ZAruvEDE::abreRecursoGuiaRecursoGlosa()
 
 void ZAruvEDE::geraRecursoGuiaCompletaRecursoGlosa()
 {
-    const TrecursoGuiaCompleta& g = recursoGeral(*FMensagemTISS).opcaoRecurso.recursoGuia.opcaoRecursoGuia.recursoGuiaCompleta;
+    const TrecursoGuiaCompleta& g = recursoLote(*FMensagemTISS, m_recursoWS).guiaRecursoGlosa.opcaoRecurso.recursoGuia.opcaoRecursoGuia.recursoGuiaCompleta;
     xmlAbre(7, QStringLiteral("recursoGuiaCompleta"));
     xmlElemento(8, QStringLiteral("codGlosaGuia"), g.codGlosaGuia.trimmed());
     xmlElemento(8, QStringLiteral("justificativaGuia"), formatoMaiusculo(g.justificativaGuia));
@@ -119,7 +119,7 @@ void ZAruvEDE::geraRecursoGuiaCompletaRecursoGlosa()
 
 void ZAruvEDE::geraItensGuiaRecursoGlosa()
 {
-    const TitensGuia& i = recursoGeral(*FMensagemTISS).opcaoRecurso.recursoGuia.opcaoRecursoGuia.itensGuia;
+    const TitensGuia& i = recursoLote(*FMensagemTISS, m_recursoWS).guiaRecursoGlosa.opcaoRecurso.recursoGuia.opcaoRecursoGuia.itensGuia;
     xmlAbre(7, QStringLiteral("itensGuia"));
     if (desde304()) xmlElemento(8, QStringLiteral("sequencialItem"), QString::number(i.sequencialItem));
     xmlElemento(8, QStringLiteral("dataInicio"), recursoData(i.dataInicio));
@@ -146,7 +146,7 @@ void ZAruvEDE::fechaRecursoGuiaRecursoGlosa()
 
 void ZAruvEDE::fechaOpcaoRecursoRecursoGlosa()
 {
-    const TrecursoGlosa& r = recursoGeral(*FMensagemTISS);
+    const TrecursoGlosa& r = recursoLote(*FMensagemTISS, m_recursoWS).guiaRecursoGlosa;
     fechaOpcaoRecurso(r.valorTotalRecursado, r.dataRecurso);
 }
 
@@ -160,22 +160,22 @@ void ZAruvEDE::fechaGuiaRecursoGlosa()
 
 void ZAruvEDE::abreGuiaRecursoGlosaOdonto()
 {
-    const TguiaRecursoGlosaOdonto& r = recursoOdonto(*FMensagemTISS);
+    const TguiaRecursoGlosaOdonto& r = recursoLote(*FMensagemTISS, m_recursoWS).guiaRecursoGlosaOdonto;
     abreGuiaRecurso(QStringLiteral("guiaRecursoGlosaOdonto"), r.registroANS, r.numeroGuiaRecGlosaPrestador, r.nomeOperadora,
                     r.objetoRecurso, r.numeroGuiaRecGlosaOperadora);
 }
 
-void ZAruvEDE::geraDadosContratadoRecursoGlosaOdonto() { geraContratadoRecurso(recursoOdonto(*FMensagemTISS).dadosContratado); }
+void ZAruvEDE::geraDadosContratadoRecursoGlosaOdonto() { geraContratadoRecurso(recursoLote(*FMensagemTISS, m_recursoWS).guiaRecursoGlosaOdonto.dadosContratado); }
 
 void ZAruvEDE::abreOpcaoRecursoRecursoGlosaOdonto()
 {
-    const TguiaRecursoGlosaOdonto& r = recursoOdonto(*FMensagemTISS);
+    const TguiaRecursoGlosaOdonto& r = recursoLote(*FMensagemTISS, m_recursoWS).guiaRecursoGlosaOdonto;
     abreOpcaoRecurso(r.numeroLote, r.numeroProtocolo);
 }
 
 void ZAruvEDE::geraRecursoProtocoloRecursoGlosaOdonto()
 {
-    geraRecursoProtocolo(recursoOdonto(*FMensagemTISS).opcaoRecurso.recursoProtocolo);
+    geraRecursoProtocolo(recursoLote(*FMensagemTISS, m_recursoWS).guiaRecursoGlosaOdonto.opcaoRecurso.recursoProtocolo);
 }
 
 void ZAruvEDE::abreRecursoGuiaRecursoGlosaOdonto()
@@ -184,10 +184,12 @@ void ZAruvEDE::abreRecursoGuiaRecursoGlosaOdonto()
     xmlDescarrega();
 }
 
-void ZAruvEDE::geraDadosComplementaresRecursoGlosaOdonto()
+void ZAruvEDE::geraDadosComplementaresRecursoGlosaOdonto() { geraDadosRecursoOdonto(false); }
+
+void ZAruvEDE::geraDadosRecursoOdonto(bool numeroPlano)
 {
-    const TrecursoGuiaOdonto& g = recursoOdonto(*FMensagemTISS).opcaoRecurso.recursoGuia;
-    xmlElemento(6, QStringLiteral("numeroGuiaPrestador"), g.numeroGuiaPrestador.trimmed());
+    const TrecursoGuiaOdonto& g = recursoLote(*FMensagemTISS, m_recursoWS).guiaRecursoGlosaOdonto.opcaoRecurso.recursoGuia;
+    xmlElemento(6, QStringLiteral("numeroGuiaPrestador"), numeroPlano ? tiraAcentos(g.numeroGuiaPrestador).trimmed() : g.numeroGuiaPrestador.trimmed());
     xmlElementoOpcional(6, QStringLiteral("numeroGuiaOperadora"), g.numeroGuiaOperadora.trimmed());
     xmlElementoOpcional(6, QStringLiteral("senha"), g.senha.trimmed());
     xmlElemento(6, QStringLiteral("nomeBeneficiario"), formatoMaiusculo(g.nomeBeneficiario));
@@ -198,7 +200,7 @@ void ZAruvEDE::geraDadosComplementaresRecursoGlosaOdonto()
 
 void ZAruvEDE::geraRecursoProcedimentoRecursoGlosaOdonto()
 {
-    const TrecursoProcedimento& p = recursoOdonto(*FMensagemTISS).opcaoRecurso.recursoGuia.recursoProcedimento;
+    const TrecursoProcedimento& p = recursoLote(*FMensagemTISS, m_recursoWS).guiaRecursoGlosaOdonto.opcaoRecurso.recursoGuia.recursoProcedimento;
     xmlAbre(6, QStringLiteral("recursoProcedimento"));
     if (desde304()) xmlElemento(7, QStringLiteral("sequencialItem"), QString::number(p.sequencialItem));
     xmlElemento(7, QStringLiteral("dataRealizacao"), recursoData(p.dataRealizacao));
@@ -231,7 +233,7 @@ void ZAruvEDE::fechaRecursoGuiaRecursoGlosaOdonto()
 
 void ZAruvEDE::fechaOpcaoRecursoRecursoGlosaOdonto()
 {
-    const TguiaRecursoGlosaOdonto& r = recursoOdonto(*FMensagemTISS);
+    const TguiaRecursoGlosaOdonto& r = recursoLote(*FMensagemTISS, m_recursoWS).guiaRecursoGlosaOdonto;
     fechaOpcaoRecurso(r.valorTotalRecursado, r.dataRecurso);
 }
 
@@ -240,5 +242,61 @@ void ZAruvEDE::fechaGuiaRecursoGlosaOdonto()
     xmlFecha();
     xmlDescarrega();
 }
+
+// ---------------------------------------------------------------- the appeal lot as a web-service request
+
+#define TISS_RECURSO_WS(ws, lote)                \
+    void ZAruvEDE::ws()                          \
+    {                                            \
+        const Desvio d(*this, 1, &FWebserviceTISS->loteRecurso, nullptr); \
+        lote();                                  \
+    }
+
+TISS_RECURSO_WS(WSabreGuiaRecursoGlosa, abreGuiaRecursoGlosa)
+TISS_RECURSO_WS(WSgeraDadosContratadoRecursoGlosa, geraDadosContratadoRecursoGlosa)
+TISS_RECURSO_WS(WSabreOpcaoRecursoRecursoGlosa, abreOpcaoRecursoRecursoGlosa)
+TISS_RECURSO_WS(WSgeraRecursoProtocoloRecursoGlosa, geraRecursoProtocoloRecursoGlosa)
+TISS_RECURSO_WS(WSabreRecursoGuiaRecursoGlosa, abreRecursoGuiaRecursoGlosa)
+TISS_RECURSO_WS(WSgeraRecursoGuiaCompletaRecursoGlosa, geraRecursoGuiaCompletaRecursoGlosa)
+TISS_RECURSO_WS(WSgeraItensGuiaRecursoGlosa, geraItensGuiaRecursoGlosa)
+TISS_RECURSO_WS(WSfechaRecursoGuiaRecursoGlosa, fechaRecursoGuiaRecursoGlosa)
+TISS_RECURSO_WS(WSfechaOpcaoRecursoRecursoGlosa, fechaOpcaoRecursoRecursoGlosa)
+TISS_RECURSO_WS(WSfechaGuiaRecursoGlosa, fechaGuiaRecursoGlosa)
+TISS_RECURSO_WS(WSabreGuiaRecursoGlosaOdonto, abreGuiaRecursoGlosaOdonto)
+TISS_RECURSO_WS(WSgeraDadosContratadoRecursoGlosaOdonto, geraDadosContratadoRecursoGlosaOdonto)
+TISS_RECURSO_WS(WSabreOpcaoRecursoRecursoGlosaOdonto, abreOpcaoRecursoRecursoGlosaOdonto)
+TISS_RECURSO_WS(WSgeraRecursoProtocoloRecursoGlosaOdonto, geraRecursoProtocoloRecursoGlosaOdonto)
+TISS_RECURSO_WS(WSabreRecursoGuiaOdonto, abreRecursoGuiaRecursoGlosaOdonto)
+TISS_RECURSO_WS(WSgeraDadosComplementaresRecursoGlosaOdonto, geraDadosComplementaresRecursoGlosaOdonto)
+TISS_RECURSO_WS(WSgeraRecursoProcedimentoRecursoGlosaOdonto, geraRecursoProcedimentoRecursoGlosaOdonto)
+TISS_RECURSO_WS(WSfechaRecursoGuiaOdonto, fechaRecursoGuiaRecursoGlosaOdonto)
+TISS_RECURSO_WS(WSfechaOpcaoRecursoRecursoGlosaOdonto, fechaOpcaoRecursoRecursoGlosaOdonto)
+TISS_RECURSO_WS(WSfechaGuiaRecursoGlosaOdonto, fechaGuiaRecursoGlosaOdonto)
+
+#undef TISS_RECURSO_WS
+
+// The one-step opening of a dental appeal's guide: the guide number folded.
+void ZAruvEDE::WSabreRecursoGuiaRecursoGlosaOdonto()
+{
+    const Desvio d(*this, 1, &FWebserviceTISS->loteRecurso, nullptr);
+    abreRecursoGuiaRecursoGlosaOdonto();
+    geraDadosRecursoOdonto(true);
+}
+
+void ZAruvEDE::WSabreLoteRecursoGlosaWS() { WSabreRaiz(QStringLiteral("loteRecursoGlosaWS")); }
+
+void ZAruvEDE::WSabreLoteRecurso()
+{
+    xmlAbre(3, QStringLiteral("loteRecurso"));
+    xmlDescarrega();
+}
+
+void ZAruvEDE::WSfechaLoteRecurso()
+{
+    xmlFecha();
+    xmlDescarrega();
+}
+
+void ZAruvEDE::WSfechaLoteRecursoGlosaWS() { WSfechaRaiz(); }
 
 }  // namespace tiss

@@ -150,6 +150,7 @@ void ZAruvEDE::iniciaMensagem(Codificacao codificacao, const QString& prefixo)
 
 void ZAruvEDE::xmlAbre(int nivel, const QString& nome)
 {
+    nivel += m_recuo;
     if (!m_mensagem) m_mensagem = std::make_unique<Mensagem>(Codificacao::Utf8, QStringLiteral("ans:"));
     auto& w = m_mensagem->w;
     if (nivel > 0) w.writeCharacters(zaruvRecuo(nivel));
@@ -160,6 +161,7 @@ void ZAruvEDE::xmlAbre(int nivel, const QString& nome)
 
 void ZAruvEDE::xmlElemento(int nivel, const QString& nome, const QString& valor)
 {
+    nivel += m_recuo;
     if (!m_mensagem) m_mensagem = std::make_unique<Mensagem>(Codificacao::Utf8, QStringLiteral("ans:"));
     auto& w = m_mensagem->w;
     if (nivel > 0) w.writeCharacters(zaruvRecuo(nivel));
@@ -499,9 +501,9 @@ void ZAruvEDE::WSgeraCabecalhoSADT()
     xmlDescarrega();
 }
 
-void ZAruvEDE::geraBeneficiario(int nivel, const TbeneficiarioDados& b, bool rnAparado)
+void ZAruvEDE::geraBeneficiario(int nivel, const TbeneficiarioDados& b, bool rnAparado, bool semIdent)
 {
-    const bool v304 = desde304();
+    const bool v304 = desde304() && !semIdent;
     xmlAbre(nivel, QStringLiteral("dadosBeneficiario"));
     xmlElemento(nivel + 1, QStringLiteral("numeroCarteira"), b.numeroCarteira.trimmed());
     xmlElemento(nivel + 1, QStringLiteral("atendimentoRN"), rnAparado ? zaruvNome(b.atendimentoRN) : tiraAcentos(b.atendimentoRN).toUpper());

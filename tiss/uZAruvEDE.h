@@ -406,6 +406,52 @@ public:
     void WSgeraComunicacaoBeneficiario();
     void WSfechaComunicacaoBeneficiarioWS();
 
+    // The denial-appeal lot as a web-service request (the appeal guide's
+    // series of the batch, one level deeper, from webserviceTISS().loteRecurso)
+    // and the chemotherapy annex inside the SP/SADT authorisation request
+    // (after WSgeraDadosExecutanteSADT, before WSfechaSolicitacaoSADT).
+    void WSabreLoteRecursoGlosaWS();
+    void WSabreLoteRecurso();
+    void WSabreGuiaRecursoGlosa();
+    void WSgeraDadosContratadoRecursoGlosa();
+    void WSabreOpcaoRecursoRecursoGlosa();
+    void WSgeraRecursoProtocoloRecursoGlosa();
+    void WSabreRecursoGuiaRecursoGlosa();
+    void WSgeraRecursoGuiaCompletaRecursoGlosa();
+    void WSgeraItensGuiaRecursoGlosa();
+    void WSfechaRecursoGuiaRecursoGlosa();
+    void WSfechaOpcaoRecursoRecursoGlosa();
+    void WSfechaGuiaRecursoGlosa();
+    void WSabreGuiaRecursoGlosaOdonto();
+    void WSgeraDadosContratadoRecursoGlosaOdonto();
+    void WSabreOpcaoRecursoRecursoGlosaOdonto();
+    void WSgeraRecursoProtocoloRecursoGlosaOdonto();
+    void WSabreRecursoGuiaRecursoGlosaOdonto();
+    void WSabreRecursoGuiaOdonto();
+    void WSgeraDadosComplementaresRecursoGlosaOdonto();
+    void WSgeraRecursoProcedimentoRecursoGlosaOdonto();
+    void WSfechaRecursoGuiaOdonto();
+    void WSfechaOpcaoRecursoRecursoGlosaOdonto();
+    void WSfechaGuiaRecursoGlosaOdonto();
+    void WSfechaLoteRecurso();
+    void WSfechaLoteRecursoGlosaWS();
+    void WSabreAnexoClinicoSADT();
+    void WSabreSolicitacaoQuimioSADT();
+    void WSgeraCabecalhoAnexoSolicitacaoQuimio();
+    void WSgeraBeneficiarioAnexoSolicitacaoQuimio();
+    void WSgeraDadosComplementaresBeneficiarioAnexoSolicitacaoQuimio();
+    void WSgeraMedicoSolicitanteAnexoSolicitacaoQuimio();
+    void WSabreDiagnosticoOncologicoQuimioterapia();
+    void WSgeraDiagnosticoCIDQuimioterapia();
+    void WSfechaDiagnosticoOncologicoQuimioterapia();
+    void WSabreDrogasSolicitadasQuimio();
+    void WSgeraDrogasSolicitadasQuimio();
+    void WSfechaDrogasSolicitadasQuimio();
+    void WSgeraTratamentosAnterioresQuimio();
+    void WSfechaAnexoSolicitacaoQuimio();
+    void WSfechaSolicitacaoQuimioSADT();
+    void WSfechaAnexoClinicoSADT();
+
     // Posts the message file to webserviceConfig().urlConsumo and returns the
     // answer's lines: one "ERRO: ..." line when there is no file or no
     // connection, nothing when the post failed (after showing "Erro de
@@ -467,7 +513,8 @@ private:
     void abrePrestadorParaOperadora();
     void fechaPrestadorParaOperadora();
     void geraCabecalhoTransacao(int nivel, const TcabecalhoTransacao& c, bool md5, bool md5SenhaVazia);
-    void geraBeneficiario(int nivel, const TbeneficiarioDados& b, bool rnAparado);
+    // semIdent: no tipoIdent or templateBiometrico in any version.
+    void geraBeneficiario(int nivel, const TbeneficiarioDados& b, bool rnAparado, bool semIdent = false);
     void geraProfissional(int nivel, const TcontratadoProfissionalDados& p);
     void geraMembroEquipe(int nivel, const TidentEquipe& e, bool grauSempre);
     struct RegraProcedimento;
@@ -524,6 +571,13 @@ private:
     // is a second one of a kind the lot takes once (unico).
     void guiaDoLote(const QString& tipo, bool unico = false);
     QString m_tipoGuiaLote;
+    // While a web-service twin runs its batch writer: the levels added to
+    // every line and the objects it reads instead of the batch ones.
+    struct Desvio;
+    int m_recuo = 0;
+    TguiaRecursoLote* m_recursoWS = nullptr;
+    TanexoSolicitacaoQuimio* m_quimioWS = nullptr;
+    void geraDadosRecursoOdonto(bool numeroPlano);
     QString m_nomeFinalAnterior;
     bool m_nomeGerado = false;
     void geraCabecalhoWS(bool md5SenhaVazia);
@@ -549,6 +603,30 @@ private:
     bool m_cfgAplicada = false;
     std::unique_ptr<Mensagem> m_mensagem;
     std::unique_ptr<QTemporaryDir> m_pasta;
+};
+
+// While a web-service twin runs its batch writer: the levels it adds and the
+// objects it reads; put back when it ends.
+struct ZAruvEDE::Desvio {
+    Desvio(ZAruvEDE& c, int recuo, TguiaRecursoLote* recurso, TanexoSolicitacaoQuimio* quimio)
+        : z(c), recuoAntes(c.m_recuo), recursoAntes(c.m_recursoWS), quimioAntes(c.m_quimioWS)
+    {
+        z.m_recuo = recuo;
+        z.m_recursoWS = recurso;
+        z.m_quimioWS = quimio;
+    }
+    ~Desvio()
+    {
+        z.m_recuo = recuoAntes;
+        z.m_recursoWS = recursoAntes;
+        z.m_quimioWS = quimioAntes;
+    }
+    Desvio(const Desvio&) = delete;
+    Desvio& operator=(const Desvio&) = delete;
+    ZAruvEDE& z;
+    int recuoAntes;
+    TguiaRecursoLote* recursoAntes;
+    TanexoSolicitacaoQuimio* quimioAntes;
 };
 
 }  // namespace tiss

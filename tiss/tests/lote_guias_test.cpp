@@ -1404,6 +1404,120 @@ TEST_F(TissLoteGuias, PedidosWebService)
     }
 }
 
+TEST_F(TissLoteGuias, LoteDeRecursoEAnexoQuimioPorWebService)
+{
+    if (xsd.isEmpty()) GTEST_SKIP() << "the regulator's schemas are not beside the checkout (../shared/tiss-xsd)";
+    c.preencheCabecalho(TversionXSD::v3_05_00);
+    auto& ws = c.webserviceTISS();
+    ws.cabecalho.identificacaoTransacao.tipoTransacao = Tdm_tipoTransacao::RECURSO_GLOSA;
+    auto& o = ws.loteRecurso.guiaRecursoGlosaOdonto;
+    o.registroANS = QStringLiteral("345");
+    o.numeroGuiaRecGlosaPrestador = QStringLiteral("RECO1");
+    o.nomeOperadora = QStringLiteral("Operadora");
+    o.objetoRecurso = QStringLiteral("2");
+    o.dadosContratado.identificacaoContratado = QStringLiteral("12345");
+    o.dadosContratado.nomeContratado = QStringLiteral("Hospital Demo");
+    o.numeroLote = QStringLiteral("81");
+    o.numeroProtocolo = QStringLiteral("46");
+    o.opcaoRecurso.recursoGuia.numeroGuiaPrestador = QStringLiteral("ODÓ1");
+    o.opcaoRecurso.recursoGuia.nomeBeneficiario = QStringLiteral("Lúcia");
+    o.opcaoRecurso.recursoGuia.codGlosaGuia = QStringLiteral("1001");
+    o.opcaoRecurso.recursoGuia.justificativaGuia = QStringLiteral("ok");
+    auto& p = o.opcaoRecurso.recursoGuia.recursoProcedimento;
+    p.sequencialItem = 1;
+    p.dataRealizacao = loteDia(2026, 12, 4);
+    p.quantidade = 1;
+    p.procRecurso.codigoTabela = QStringLiteral("22");
+    p.procRecurso.codigoProcedimento = QStringLiteral("81000065");
+    p.procRecurso.descricaoProcedimento = QStringLiteral("Consulta");
+    p.codGlosaProc = QStringLiteral("1001");
+    p.justificativaProc = QStringLiteral("feito");
+    p.valorRecursado = 80;
+    o.valorTotalRecursado = 80;
+    o.dataRecurso = loteDia(2026, 12, 18);
+    // The one-step and the two-step openings of the dental guide option.
+    auto escreve = [&](bool umPasso, const char* nome) {
+        c.XMLConfig().setFileName(pasta.filePath(QLatin1String(nome)));
+        c.WSabre();
+        c.WSabreLoteRecursoGlosaWS();
+        c.WSgeraCabecalho();
+        c.WSabreLoteRecurso();
+        c.WSabreGuiaRecursoGlosaOdonto();
+        c.WSgeraDadosContratadoRecursoGlosaOdonto();
+        c.WSabreOpcaoRecursoRecursoGlosaOdonto();
+        if (umPasso) {
+            c.WSabreRecursoGuiaRecursoGlosaOdonto();
+        } else {
+            c.WSabreRecursoGuiaOdonto();
+            c.WSgeraDadosComplementaresRecursoGlosaOdonto();
+        }
+        c.WSgeraRecursoProcedimentoRecursoGlosaOdonto();
+        c.WSfechaRecursoGuiaOdonto();
+        c.WSfechaOpcaoRecursoRecursoGlosaOdonto();
+        c.WSfechaGuiaRecursoGlosaOdonto();
+        c.WSfechaLoteRecurso();
+        c.WSfechaLoteRecursoGlosaWS();
+        c.WSfecha();
+        return QString::fromUtf8(leArquivo(c.XMLConfig().fileName()));
+    };
+    const QString um = escreve(true, "recurso1.xml");
+    EXPECT_EQ(validaXMLSchema(c.XMLConfig().fileName(), QDir(xsd).filePath(QStringLiteral("tissWebServicesV3_05_00.xsd"))),
+              QStringLiteral("ok"));
+    const QString dois = escreve(false, "recurso2.xml");
+    EXPECT_NE(um.indexOf(QStringLiteral("\r\n        <ans:guiaRecursoGlosaOdonto>\r\n")), -1) << um.toStdString();
+    EXPECT_NE(um.indexOf(QStringLiteral("\r\n            <ans:recursoGuia>\r\n              <ans:numeroGuiaPrestador>ODO1<")), -1);
+    EXPECT_NE(um.indexOf(QStringLiteral("\r\n          </ans:opcaoRecurso>\r\n          <ans:valorTotalRecursado>80.00<")), -1);
+    // Apart from the folded number and the hash, the same file.
+    QString semHash1 = um.left(um.indexOf(QStringLiteral("<ans:hash>"))), semHash2 = dois.left(dois.indexOf(QStringLiteral("<ans:hash>")));
+    EXPECT_EQ(semHash1.replace(QStringLiteral("ODO1"), QStringLiteral("ODÓ1")), semHash2);
+
+    // The chemotherapy annex inside the SP/SADT request: four spaces deeper,
+    // no identifier kind though the request's own beneficiary has it.
+    c.XMLConfig().setVersionXSD(TversionXSD::v3_04_00);
+    auto& sadt = ws.solicitacaoProcedimento.solicitacaoSP_SADT;
+    sadt.dadosBeneficiario.tipoIdent = QStringLiteral("1");
+    auto& q = sadt.anexoClinico.solicitacaoQuimioterapia;
+    q.dadosBeneficiario.numeroCarteira = QStringLiteral("0088");
+    q.dadosBeneficiario.tipoIdent = QStringLiteral("1");
+    q.diagnosticoOncologicoQuimioterapia.planoTerapeutico = QStringLiteral("Ciclo único");
+    q.numeroCiclos = 4;
+    c.XMLConfig().setFileName(pasta.filePath(QStringLiteral("sadt.xml")));
+    c.WSabre();
+    c.WSabreSolicitacaoProcedimentoWS();
+    c.WSgeraCabecalho();
+    c.WSabreSolicitacaoProcedimento();
+    c.WSabreSolicitacaoSADT();
+    c.WSgeraBeneficiarioSADT();
+    c.WSgeraDadosExecutanteSADT();
+    c.WSabreAnexoClinicoSADT();
+    c.WSabreSolicitacaoQuimioSADT();
+    c.WSgeraCabecalhoAnexoSolicitacaoQuimio();
+    c.WSgeraBeneficiarioAnexoSolicitacaoQuimio();
+    c.WSabreDiagnosticoOncologicoQuimioterapia();
+    c.WSfechaDiagnosticoOncologicoQuimioterapia();
+    c.WSfechaAnexoSolicitacaoQuimio();
+    c.WSfechaSolicitacaoQuimioSADT();
+    c.WSfechaAnexoClinicoSADT();
+    c.WSfechaSolicitacaoSADT();
+    c.WSfechaSolicitacaoProcedimento();
+    c.WSfechaSolicitacaoProcedimentoWS();
+    c.WSfecha();
+    const QString texto = QString::fromUtf8(leArquivo(c.XMLConfig().fileName()));
+    EXPECT_EQ(texto.count(QStringLiteral("<ans:tipoIdent>")), 1) << texto.toStdString();
+    EXPECT_NE(texto.indexOf(QStringLiteral("\r\n          <ans:anexoClinico>\r\n            <ans:solicitacaoQuimioterapia>\r\n"
+                                           "              <ans:cabecalhoAnexo>\r\n")),
+              -1);
+    EXPECT_NE(texto.indexOf(QStringLiteral("<ans:planoTerapeutico>Ciclo unico</ans:planoTerapeutico>")), -1);
+    EXPECT_NE(texto.indexOf(QStringLiteral("              <ans:numeroCiclos>4</ans:numeroCiclos>\r\n")), -1);
+    EXPECT_NE(texto.indexOf(QStringLiteral("            </ans:solicitacaoQuimioterapia>\r\n          </ans:anexoClinico>\r\n"
+                                           "        </ans:solicitacaoSP-SADT>")),
+              -1);
+    // The batch's lot is untouched by the web-service writers, and the batch
+    // writers are back to their own levels.
+    EXPECT_TRUE(c.mensagemTISS().prestadorParaOperadora.loteAnexos.anexosGuiasTiss.anexoSolicitacaoQuimio.dadosBeneficiario.numeroCarteira
+                    .isEmpty());
+}
+
 TEST_F(TissLoteGuias, GuiaOdontologicaCasos)
 {
     auto& g = guias().guiaOdonto;
