@@ -435,6 +435,21 @@ void TGuiaTissInternacao::monta()
     SystemDataItem& paginas = cab.addSystemData(L - 40, y3, 40, 4.5, SystemData::PageNumberOfTotal, QStringLiteral("Folha %1/%2"));
     paginas.font = normal;
     paginas.align = Align::Right;
+    if (m_tipo == GuiaTiss::OutrasDespesas) {
+        // The contractor: field 3 by the summary's rule, field 4 the company.
+        const bool anexo = despesas3x();
+        double yc = y3 + 5;
+        if (anexo) {
+            cab.addLabel(0, yc, L, 4, QStringLiteral("Dados do Contratado do Executante"), negrito);
+            yc += 4.5;
+        }
+        cab.addLabel(0, yc, 56, 4.5, anexo ? QStringLiteral("3 - Código na Operadora / CNPJ / CPF") : QStringLiteral("3 - Codigo na Operadora / CNPJ / CPF"),
+                     normal);
+        cab.addExpression(57, yc, 45, 4.5, [this] { return codigoContratado(); }).font = negrito;
+        cab.addLabel(104, yc, 34, 4.5, QStringLiteral("4 - Nome do Contratado"), normal);
+        cab.addExpression(139, yc, L - 139, 4.5, [] { return campo(DadosEmpresa()->Empresas, "RAZAOSOCIAL"); }).font = negrito;
+        cab.height = yc + 5.5;
+    }
 
     const auto titulo = [&](Band& b, const QString& texto) {
         b.addLabel(0, 0, L, 5, texto, Font(QStringLiteral("Arial"), 9, true));
@@ -802,6 +817,18 @@ void TGuiaTissInternacao::secaoOpm(report::Report& r)
     t.align = Align::Right;
 }
 
+QString TGuiaTissInternacao::codigoContratado() const
+{
+    QString codigo = campo(DadosConvenios()->Convenio, "CODCRED");
+    if (codigo.isEmpty()) codigo = campo(DadosEmpresa()->Empresas, "CNPJ");
+    if (m_convenio.tipo == 2 || m_convenio.tipo == 18) {
+        const QString bradesco =
+            Arquivos::IniConfig ? Arquivos::IniConfig->readString(QStringLiteral("cps"), QStringLiteral("bradescoint"), QString()) : QString();
+        if (!bradesco.isEmpty()) codigo = bradesco;
+    }
+    return codigo;
+}
+
 void TGuiaTissInternacao::cabecalhoResumo(report::Band& titulo)
 {
     using namespace report;
@@ -865,16 +892,7 @@ void TGuiaTissInternacao::cabecalhoResumo(report::Band& titulo)
     };
     // Field 3 of the earlier layouts repeats it, unless the Bradesco routines hide it.
     const Valor guiaPrincipal = [guia] { return LeParametro(QStringLiteral("Bradesco2010")) == QStringLiteral("S") ? QString() : guia(); };
-    const Valor contratado = [this, conv, emp] {
-        QString codigo = campo(conv, "CODCRED");
-        if (codigo.isEmpty()) codigo = emp->fieldByName(QStringLiteral("CNPJ"))->asString().trimmed();
-        if (regras.tipoConvenio == 2 || regras.tipoConvenio == 18) {
-            const QString bradesco =
-                Arquivos::IniConfig ? Arquivos::IniConfig->readString(QStringLiteral("cps"), QStringLiteral("bradescoint"), QString()) : QString();
-            if (!bradesco.isEmpty()) codigo = bradesco;
-        }
-        return codigo;
-    };
+    const Valor contratado = [this] { return codigoContratado(); };
     const Valor razao = [emp] { return emp->fieldByName(QStringLiteral("RAZAOSOCIAL"))->asString(); };
     const Valor cnes = [emp] { return emp->fieldByName(QStringLiteral("CNES"))->asString(); };
     const Valor carater = [cps] {

@@ -162,6 +162,10 @@ private:
     // the billing period of the guide's parts (earliest start, latest end and
     // that part's end time).
     void cabecalhoResumo(report::Band& titulo);
+    // The hospital's code at the insurer (its provider code, else the
+    // company's CNPJ; the local setting for the Bradesco types): field 13 of
+    // the summary, field 3 of the other-expenses guide.
+    QString codigoContratado() const;
     struct ParteResumo {
         QDateTime inicio, fim, horaFim;   // of all the guide's parts
         QDateTime horaInicio, fimPrimeira;   // of the first part

@@ -500,6 +500,30 @@ TEST_F(GuiasTiss, OtherExpensesKeepRatesAndMaterialsOnly)
     EXPECT_FALSE(ultima.contains(QStringLiteral("PACOTE PARTO")));
 }
 
+// Field 3 of the other-expenses guide by the summary's rule: the insurer's
+// code for the hospital, else the company's CNPJ; the annex under its heading.
+TEST_F(GuiasTiss, OtherExpensesNameTheContractor)
+{
+    ScriptedMessages msgs;
+    executa("UPDATE EMPRESAS SET CNPJ = '99888777000166', RAZAOSOCIAL = 'HOSPITAL DEMO'");
+    DadosEmpresa()->Empresas->close();
+    DadosEmpresa()->Empresas->open();
+    executa("UPDATE CONVENIO SET CODCRED = '445566' WHERE CONVENIO = 10");
+    versaoTiss(QStringLiteral("4.01.00"));
+    janela().GuiadeOutrasDespesas1Click();
+    ASSERT_EQ(impressos, 1);
+    EXPECT_EQ(s(valorAoLado(ultima, QStringLiteral("3 - Codigo na Operadora / CNPJ / CPF"))), "445566");
+    EXPECT_EQ(s(valorAoLado(ultima, QStringLiteral("4 - Nome do Contratado"))), "HOSPITAL DEMO");
+    EXPECT_FALSE(ultima.contains(QStringLiteral("Dados do Contratado do Executante")));
+
+    executa("UPDATE CONVENIO SET CODCRED = NULL WHERE CONVENIO = 10");
+    versaoTiss(QStringLiteral("3.02.00"));
+    janela().GuiadeOutrasDespesas1Click();
+    EXPECT_TRUE(ultima.contains(QStringLiteral("Dados do Contratado do Executante")));
+    EXPECT_EQ(s(valorAoLado(ultima, QStringLiteral("3 - Código na Operadora / CNPJ / CPF"))), "99888777000166");
+    versaoTiss(QStringLiteral("4.01.00"));
+}
+
 TEST_F(GuiasTiss, SummaryAndOtherExpensesCloseThePeriodAtTheSameInstant)
 {
     ScriptedMessages msgs;
