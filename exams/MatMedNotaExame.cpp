@@ -295,7 +295,7 @@ void TMatMedNotaExame::montaTela()
     busca.lookup = true;
     DbGrid1->setFieldEditor(QStringLiteral("CODIGO"), busca);
     DbGrid1->onLookup = [this](db::Field*, int tecla, const QString& inicial) { lookupProduto(tecla, inicial); };
-    DbGrid1->onKeyDown = [this](QKeyEvent* e) { return teclaProdutos(e->key()); };
+    DbGrid1->onKeyDown = [this](QKeyEvent* e) { return teclaVazia(DbGrid1, e) || teclaProdutos(e->key()); };
     vi->addWidget(DbGrid1);
     abas->addTab(individuais, QStringLiteral("Itens Individuais"));
 
@@ -313,6 +313,7 @@ void TMatMedNotaExame::montaTela()
     DBGrid2->setFieldReadOnly(QStringLiteral("NOMEKIT"), true);
     DBGrid2->setFieldEditor(QStringLiteral("KIT"), busca);
     DBGrid2->onLookup = [this](db::Field*, int tecla, const QString& inicial) { lookupKit(tecla, inicial); };
+    DBGrid2->onKeyDown = [this](QKeyEvent* e) { return teclaVazia(DBGrid2, e); };
     vk->addWidget(DBGrid2, 2);
     DBGrid6 = new ui::DBGrid(kits);
     DBGrid6->setObjectName(QStringLiteral("DBGrid6"));
@@ -499,6 +500,21 @@ void TMatMedNotaExame::lookupProduto(int tecla, const QString& inicial)
 {
     if (m_numero <= 0) return;
     produtoEscolhido(escolheProduto(tecla == Qt::Key_F1 || tecla == 0 ? QString() : inicial));
+}
+
+bool TMatMedNotaExame::teclaVazia(ui::DBGrid* grade, QKeyEvent* e)
+{
+    // A grid without lines has no cell to take F1 or a letter: the request's first line starts from its lookup.
+    if (grade->currentIndex().isValid()) return false;
+    const int tecla = e->key();
+    const bool letra = tecla >= Qt::Key_A && tecla <= Qt::Key_Z && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    if (tecla != Qt::Key_F1 && !letra) return false;
+    const QString inicial = letra ? e->text().toUpper() : QString();
+    if (grade == DbGrid1)
+        lookupProduto(tecla, inicial);
+    else
+        lookupKit(tecla, inicial);
+    return true;
 }
 
 bool TMatMedNotaExame::teclaProdutos(int tecla)

@@ -10,6 +10,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -104,6 +105,7 @@ private:
     void lookupProduto(int tecla, const QString& inicial);
     void lookupKit(int tecla, const QString& inicial);
     bool teclaProdutos(int tecla);
+    bool teclaVazia(ui::DBGrid* grade, QKeyEvent* e);
     void gravaEstoque(int estoque);
     void validaProduto(db::Field& f);
     void validaKit(db::Field& f);

@@ -642,7 +642,8 @@ TEST_F(SaidasExame, TheOrdersStockRequestMadeOnceFilledAndPrinted)
 }
 
 // Entering the products or the kits grid stores the order being written,
-// so that the request's lines hang on an order as stored.
+// so that the request's lines hang on an order as stored; an empty grid
+// takes F1 or a letter for its first line.
 TEST_F(SaidasExame, EnteringTheMatMedGridsStoresTheOrderFirst)
 {
     TCad_NotaExame* w = janela();
@@ -676,6 +677,29 @@ TEST_F(SaidasExame, EnteringTheMatMedGridsStoresTheOrderFirst)
         EXPECT_EQ(w->Exames1->state(), db::State::Browse) << i << s(msgs->transcript());
         EXPECT_EQ(s(valorGravado(QStringLiteral("SELECT JUSTIFICATIVA FROM EXAMES1 WHERE A_NOTAMED = 42")).toString()), justificativas[i]);
     }
+
+    // Both grids are empty: F1 or a letter starts the first line from the lookup.
+    QString inicial = QStringLiteral("?");
+    m->escolheProduto = [&inicial](const QString& i) {
+        inicial = i;
+        return 1;
+    };
+    paginas->setCurrentIndex(0);
+    m->DbGrid1->setFocus();
+    QTest::keyClick(m->DbGrid1, Qt::Key_F1);
+    EXPECT_EQ(s(inicial), "");
+    ui::runGuarded([&] { m->PV2->post(); });
+    EXPECT_EQ(doEstoque(QStringLiteral("SELECT CODIGO FROM PV2 WHERE NUMERO = %1").arg(m->numero())).toInt(), 1) << s(msgs->transcript());
+    m->escolheKit = [&inicial](const QString& i) {
+        inicial = i;
+        return 45;
+    };
+    paginas->setCurrentIndex(1);
+    m->DBGrid2->setFocus();
+    QTest::keyClick(m->DBGrid2, Qt::Key_K);
+    EXPECT_EQ(s(inicial), "K");
+    ui::runGuarded([&] { m->PV3->post(); });
+    EXPECT_EQ(doEstoque(QStringLiteral("SELECT KIT FROM PV3 WHERE NUMERO = %1").arg(m->numero())).toInt(), 45) << s(msgs->transcript());
 }
 
 // A stock database that refuses the header, or an order that refuses the
