@@ -46,6 +46,7 @@
 #include "platform/ui/DBControls.h"
 #include "platform/ui/ErrorHandler.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/RecordWindow.h"
 #include "patients/Cad_Pacientes.h"
 #include "surgery/LembreteCirurgia.h"
 #include "surgery/ListaOpmeAutorizados.h"
@@ -373,8 +374,18 @@ void TMarcacCirurgica::w_solicitaClick()
     ds->locate(QStringLiteral("NUMERO"), {numero});
 }
 
+// Both shortcuts put the patient register into changing or including: the
+// user needs that right on the register itself, not only on the booking.
+static bool marcacDireitoCadastro(const char* coluna, ui::RecordWindow::Action acao)
+{
+    if (DireitoPrograma(QStringLiteral("Pacientes"), coluna)) return true;
+    ui::warning(ui::RecordWindow::refusal(acao));
+    return false;
+}
+
 void TMarcacCirurgica::IrparaoCadastrodoPaciente1Click()
 {
+    if (!marcacDireitoCadastro("ALTERAR", ui::RecordWindow::Change)) return;
     db::DataSet* ds = registro().MarcaCir;
     const qint64 codigo = ds->active() && !ds->isEmpty() && !ds->fieldByName(QStringLiteral("CODIGOPAC"))->isNull()
                               ? qRound64(ds->fieldByName(QStringLiteral("CODIGOPAC"))->asFloat())
@@ -399,6 +410,7 @@ void TMarcacCirurgica::IrparaoCadastrodoPaciente1Click()
 
 void TMarcacCirurgica::IncluirFichadoPaciente1Click()
 {
+    if (!marcacDireitoCadastro("INCLUIR", ui::RecordWindow::Include)) return;
     // A patient record being typed in the register gives way to the new one.
     if (Cad_Pacientes()) {
         db::DataSet* pac = DadosPacientes()->Paciente;
