@@ -17,7 +17,10 @@ void RegistraIntegracaoWS();
 // Registers `tissVerificaElegibilidade_PortType`, then the eligibility
 // module's types.
 void RegistraTissVerificaElegibilidade();
-void RegistraTiposTissElegibilidade();
+// The eligibility service's classes (core/tissVerificaElegibilidade.h) with
+// their constructors, its enumerations (the denial codes among them), simple
+// and array types, and the names that differ on the wire.
+void RegistraTiposElegibilidade();
 
 // Every module's initialisation, once however often it is called; the
 // finalisation undoes it when called as often.

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "platform/net/Http.h"
+#include "platform/net/Remotable.h"
 
 namespace net::soap {
 
@@ -113,10 +114,48 @@ QStringList Registry::interfaceNames() const
 
 QList<Type> Registry::types() const { return m_types; }
 
+void Registry::registerExternalName(const ExternalName& n)
+{
+    for (ExternalName& x : m_external)
+        if (x.type == n.type && x.internal == n.internal) {
+            x = n;
+            return;
+        }
+    m_external << n;
+}
+
+QList<ExternalName> Registry::externalNames() const { return m_external; }
+
+const ExternalName* Registry::findExternal(const QString& type, const QString& internal) const
+{
+    for (const ExternalName& x : m_external)
+        if (x.type == type && x.internal == internal) return &x;
+    return nullptr;
+}
+
+QString Registry::externalName(const QString& type, const QString& internal) const
+{
+    const ExternalName* x = findExternal(type, internal);
+    return x && !x->external.isEmpty() ? x->external : internal;
+}
+
+QString Registry::externalNamespace(const QString& type, const QString& internal) const
+{
+    const ExternalName* x = findExternal(type, internal);
+    return x ? x->ns : QString();
+}
+
+std::unique_ptr<Remotable> Registry::create(const QString& name, const QString& ns) const
+{
+    const Type* t = type(name, ns);
+    return t && t->kind == TypeKind::Class && t->create ? t->create() : nullptr;
+}
+
 void Registry::clear()
 {
     m_interfaces.clear();
     m_types.clear();
+    m_external.clear();
 }
 
 Registry& registry()

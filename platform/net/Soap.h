@@ -6,6 +6,8 @@
 #include <QtCore/QList>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
+#include <functional>
+#include <memory>
 
 #include "platform/net/Net.h"
 
@@ -31,7 +33,9 @@ struct Interface {
     const Operation* operation(const QString& name) const;
 };
 
-enum class TypeKind { Class, Array, Enumeration };
+enum class TypeKind { Class, Array, Enumeration, Simple };
+
+class Remotable;
 
 struct Type {
     QString name;
@@ -40,6 +44,18 @@ struct Type {
     // Members of an enumeration: wire value per member, in order.
     QStringList members;
     bool literalParams = true;
+    // A class's constructor, for the typed reader (Remotable.h).
+    std::function<std::unique_ptr<Remotable>()> create;
+};
+
+// A name that differs on the wire from the program's own: an enumeration
+// member, or a member of a class (a reserved word; `ns` set when the
+// member's element is in another namespace than its class's).
+struct ExternalName {
+    QString type;
+    QString internal;
+    QString external;
+    QString ns;
 };
 
 // The program's registrations, made once at start-up and read afterwards.
@@ -48,15 +64,25 @@ public:
     // A second registration under the same name replaces the first.
     void registerInterface(const Interface& iface);
     void registerType(const Type& type);
+    void registerExternalName(const ExternalName& name);
     const Interface* interface(const QString& name) const;
     const Type* type(const QString& name, const QString& ns = {}) const;
     QStringList interfaceNames() const;
     QList<Type> types() const;
+    QList<ExternalName> externalNames() const;
+    // The wire name of `internal` in `type` (itself when none is
+    // registered), and the namespace registered with it (empty if none).
+    QString externalName(const QString& type, const QString& internal) const;
+    QString externalNamespace(const QString& type, const QString& internal) const;
+    // A new object of the class registered under `name` (and `ns`, if given).
+    std::unique_ptr<Remotable> create(const QString& name, const QString& ns = {}) const;
     void clear();
 
 private:
     QList<Interface> m_interfaces;
     QList<Type> m_types;
+    QList<ExternalName> m_external;
+    const ExternalName* findExternal(const QString& type, const QString& internal) const;
 };
 
 Registry& registry();
