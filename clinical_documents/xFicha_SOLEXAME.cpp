@@ -424,8 +424,10 @@ report::Document TFicha_SOLEXAME::Documento()
     }
     int contador2 = 0;
     if (m_segundaLista && !ExameSelecionado) {
-        // The second list of the same items: number, code and name.
+        // The second list of the same items: number, code and name; a long
+        // name wraps and its line grows, as in the first list.
         Band& segunda = r.addSubDetail(alturaLinha, m_segundaLista);
+        segunda.autoStretch = true;
         segunda.addExpression(0, 0.3, 9, 4, [&contador2] { return QString::number(contador2); }).font = f;
         segunda.addExpression(10, 0.3, 20, 4, [this, codigoDe] { return codigoDe(m_segundaLista); }).font = f;
         segunda.addExpression(30, 0.3, L - 30, 4, [this, nomeDe] { return nomeDe(m_segundaLista); }).font = f;

@@ -205,7 +205,9 @@ QString reqPac(const char* nome) { return impressao::texto(DadosPacientes()->Pac
 QString reqCps(const char* nome) { return impressao::texto(DadosAtendimento()->CPS1, nome); }
 QString reqEmp(const char* nome) { return impressao::texto(DadosEmpresa()->Empresas, nome); }
 
-// Boxes with a caption above and the value below, on rows of 9 mm.
+// Boxes with a caption above and the value below, on rows of 9 mm. The
+// value's box holds two lines at the smallest size, so a long address
+// (street, number, district, complement, city) wraps inside its box.
 struct ReqCaixas {
     Band& b;
     double y = 0;
@@ -215,7 +217,7 @@ struct ReqCaixas {
         if (!visivel) return;
         b.addShape(x, y, w, 9, ShapeType::Rectangle);
         b.addLabel(x + 1, y + 0.4, w - 2, 3.2, rotulo, Font(QStringLiteral("Arial"), 6, true));
-        b.addLabel(x + 1, y + 4, w - 2, 4.5, vazias ? QString() : valor, Font(QStringLiteral("Arial"), 8.5));
+        b.addLabel(x + 1, y + 3.8, w - 2, 5, vazias ? QString() : valor, Font(QStringLiteral("Arial"), 8.5));
     }
 };
 
@@ -531,11 +533,13 @@ report::Document TRel_SUS_Lorvesta::Documento()
     pacB.addLabel(42, y + 1, 150, 4, QStringLiteral("PROCEDIMENTO"), n);
     pacB.addLabel(195, y + 1, L - 196, 4, QStringLiteral("JUSTIFICATIVA"), n);
 
-    // One line per procedure; the justification is written by hand.
+    // One line per procedure; the justification is written by hand. A long
+    // name wraps and the line grows, its rule staying at the foot.
     Band& linha = r.addSubDetail(7, Cps2);
+    linha.autoStretch = true;
     linha.addDbText(1, 1, 40, 4.5, QStringLiteral("CODIGO")).font = f;
     linha.addDbText(42, 1, 150, 4.5, QStringLiteral("A_NOME")).font = f;
-    linha.addShape(195, 5.5, L - 196, 0.2, ShapeType::HorizontalLine);
+    linha.addShape(195, 5.5, L - 196, 0.2, ShapeType::HorizontalLine).followsStretch = true;
 
     Band& fim = r.addBand(BandType::Summary, 30);
     fim.addLabel(0, 8, 20, 4.5, QStringLiteral("CID"), n);

@@ -59,11 +59,13 @@ report::Document TRel_SolicicExameProced::Documento()
     Band& motivo = titulo.addChild(22);
     caixa(motivo, 0, 0, L, 20, QStringLiteral("MOTIVO DA SOLICITAÇÃO"), QString());
 
+    // A long exam name wraps and its row grows, both frames with it.
     Band& linha = r.addSubDetail(10, Cps2);
-    linha.addShape(0, 0, L - 40, 10, ShapeType::Rectangle);
+    linha.autoStretch = true;
+    linha.addShape(0, 0, L - 40, 10, ShapeType::Rectangle).followsStretch = true;
     linha.addLabel(1, 0.5, L - 42, 3.2, QStringLiteral("EXAME OU PROCEDIMENTO SOLICITADO"), rot);
     linha.addDbText(1, 4.2, L - 42, 4.5, QStringLiteral("EXAME")).font = val;
-    linha.addShape(L - 40, 0, 40, 10, ShapeType::Rectangle);
+    linha.addShape(L - 40, 0, 40, 10, ShapeType::Rectangle).followsStretch = true;
     linha.addLabel(L - 39, 0.5, 38, 3.2, QStringLiteral("CÓDIGO"), rot);
     linha.addDbText(L - 39, 4.2, 38, 4.5, QStringLiteral("CODIGO")).font = val;
 
