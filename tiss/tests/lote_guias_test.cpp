@@ -16,6 +16,9 @@
 #include <utility>
 #include <vector>
 
+#include "platform/net/Net.h"
+#include "platform/net/testing/TestServers.h"
+#include "tests/support/ScriptedMessages.h"
 #include "tiss/tests/TissTeste.h"
 #include "tiss/uFunction.h"
 
@@ -1404,6 +1407,143 @@ TEST_F(TissLoteGuias, PedidosWebService)
     }
 }
 
+// The web-service requests as they go to the insurer: each written to the
+// component's private folder (it holds the provider's password in clear),
+// posted over HTTPS to a server of the test that answers in turn with a SOAP
+// fault, a bare HTTP 500 and silence. Each post has one outcome (the fault,
+// the error page as the answer, or the consumption error and no answer) and
+// leaves no request behind.
+TEST_F(TissLoteGuias, PedidosWebServicePostadosPorHttps)
+{
+    tav::nettest::Certificate cert;
+    ASSERT_TRUE(cert.valid());
+    tav::nettest::HttpServer servidor(&cert);
+    net::setTrustedCaFile(cert.certFile());
+    c.preencheCabecalho(TversionXSD::v3_05_00);
+    auto& ws = c.webserviceTISS();
+    auto& prot = ws.solicitacaoStatusProtocolo.protocoloSolicitacaoStatus;
+    prot.dadosPrestador.identificacaoContratado = QStringLiteral("123");
+    prot.dadosPrestador.nomeContratado = QStringLiteral("Lima & Filhos <ME>");
+    prot.numeroProtocolo = QStringLiteral("45");
+    ws.solicitacaoStatusProtocoloRecurso.protocoloSolicitacaoStatus = prot;
+    auto& aut = ws.solicitacaoStatusAutorizacao.autorizacaoSolicitaStatus;
+    aut.identificacaoSolicitacao.registroANS = QStringLiteral("1234");
+    aut.identificacaoSolicitacao.numeroGuiaPrestador = QStringLiteral("SADT1");
+    aut.dadosBeneficiario.numeroCarteira = QStringLiteral("0012345678");
+    aut.dadosBeneficiario.nomeBeneficiario = QStringLiteral("José");
+    aut.dadosContratado = prot.dadosPrestador;
+    auto& pag = ws.solicitacaoDemonstrativoRetorno.demonstrativoSolicitacao.demonstrativoPagamento;
+    pag.dadosPrestador = prot.dadosPrestador;
+    pag.dataSolicitacao = loteDia(2026, 12, 18);
+    pag.tipoDemonstrativo = QStringLiteral("1");
+    pag.periodo.competencia = QStringLiteral("202612");
+    auto& com = ws.comunicacaoBeneficiario;
+    com.dadosBeneficiario.numeroCarteira = QStringLiteral("0077");
+    com.dadosBeneficiario.nomeBeneficiario = QStringLiteral("Ação Médica");
+    com.dataEvento = loteDia(2026, 12, 1);
+    com.tipoEvento = QStringLiteral("I");
+    com.dadosInternacacao.motivoEncerramento = QStringLiteral("12");
+    auto& cfg = c.webserviceConfig();
+    cfg.urlConsumo = servidor.baseUrl() + QStringLiteral("/tiss/ws");
+    cfg.timeOut = 400;
+
+    const struct {
+        const char* nome;
+        Tdm_tipoTransacao tipo;
+        std::function<void()> escreve;
+    } pedidos[] = {
+        {"protocolo", Tdm_tipoTransacao::SOLIC_STATUS_PROTOCOLO,
+         [&] {
+             c.WSabreSolicitacaoStatusProtocoloWS();
+             c.WSgeraCabecalho();
+             c.WSgeraSolicitacaoStatusProtocolo();
+             c.WSfechaSolicitacaoStatusProtocoloWS();
+         }},
+        {"recurso", Tdm_tipoTransacao::SOLIC_STATUS_RECURSO_GLOSA,
+         [&] {
+             c.WSabreSolicitacaoStatusRecursoGlosaWS();
+             c.WSgeraCabecalho();
+             c.WSgeraSolicitacaoStatusProtocoloRecurso();
+             c.WSfechaSolicitacaoStatusRecursoGlosaWS();
+         }},
+        {"autorizacao", Tdm_tipoTransacao::SOLICITA_STATUS_AUTORIZACAO,
+         [&] {
+             c.WSabreSolicitacaoStatusAutorizacaoWS();
+             c.WSgeraCabecalho();
+             c.WSgeraSolicitacaoStatusAutorizacao();
+             c.WSfechaSolicitacaoStatusAutorizacaoWS();
+         }},
+        {"pagamento", Tdm_tipoTransacao::SOLIC_DEMONSTRATIVO_RETORNO,
+         [&] {
+             c.WSabreSolicitacaoDemonstrativoRetornoWS();
+             c.WSgeraCabecalho();
+             c.WSabreSolicitacaoDemonstrativoRetorno();
+             c.WSabreDemonstrativoPagamento();
+             c.WSgeraDemonstrativoPagamento();
+             c.WSfechaDemonstrativoPagamento();
+             c.WSfechaSolicitacaoDemonstrativoRetorno();
+             c.WSfechaSolicitacaoDemonstrativoRetornoWS();
+         }},
+        {"comunicacao", Tdm_tipoTransacao::COMUNICACAO_BENEFICIARIO,
+         [&] {
+             c.WSabreComunicacaoBeneficiarioWS();
+             c.WSgeraCabecalho();
+             c.WSgeraComunicacaoBeneficiario();
+             c.WSfechaComunicacaoBeneficiarioWS();
+         }},
+    };
+    const std::string falha =
+        "<?xml version=\"1.0\"?><soapenv:Envelope xmlns:soapenv=\"http://schemas.xmlsoap.org/soap/envelope/\">"
+        "<soapenv:Body><soapenv:Fault><faultcode>soapenv:Client</faultcode><faultstring>Protocolo inexistente</faultstring>"
+        "</soapenv:Fault></soapenv:Body></soapenv:Envelope>";
+    enum class Resposta { Falha, Erro500, Silencio };
+    size_t postados = 0;
+    for (const auto& k : pedidos) {
+        for (const Resposta resposta : {Resposta::Falha, Resposta::Erro500, Resposta::Silencio}) {
+            SCOPED_TRACE(std::string(k.nome) + " / " + std::to_string(int(resposta)));
+            ws.cabecalho.identificacaoTransacao.tipoTransacao = k.tipo;
+            c.XMLConfig().setFileName(QString());
+            c.WSabre();
+            k.escreve();
+            c.WSfecha();
+            const QString arquivo = c.XMLConfig().fileName();
+            const QByteArray gravado = leArquivo(arquivo);
+            ASSERT_TRUE(gravado.contains("<ans:senhaPrestador>")) << gravado.toStdString();
+            EXPECT_TRUE(gravado.endsWith("</soapenv:Envelope>"));
+            QXmlStreamReader leitor(gravado);
+            while (!leitor.atEnd()) leitor.readNext();
+            EXPECT_FALSE(leitor.hasError()) << leitor.errorString().toStdString();
+            if (k.nome == std::string("protocolo")) EXPECT_TRUE(gravado.contains("LIMA &amp; FILHOS &lt;ME&gt;"));
+
+            tav::nettest::HttpAnswer a;
+            if (resposta == Resposta::Falha) a = {500, falha, "text/xml; charset=utf-8"};
+            if (resposta == Resposta::Erro500) a = {500, "Internal Server Error", "text/plain"};
+            if (resposta == Resposta::Silencio) a.hang = true;
+            servidor.answer(a);
+            tav::test::ScriptedMessages msgs;
+            if (resposta == Resposta::Silencio)
+                msgs.expect(ui::MsgKind::Error, QStringLiteral("Erro de consumo: o servidor do webservice não respondeu dentro do "
+                                                               "tempo limite de 0,4 segundo(s)."));
+            const QStringList r = c.WSConsomeWebservice(arquivo);
+            msgs.verifyDone();
+            EXPECT_EQ(msgs.seen().size(), resposta == Resposta::Silencio ? 1u : 0u);
+            switch (resposta) {
+            case Resposta::Falha: EXPECT_EQ(r, QStringList{QString::fromStdString(falha)}); break;
+            case Resposta::Erro500: EXPECT_EQ(r, QStringList{QStringLiteral("Internal Server Error")}); break;
+            case Resposta::Silencio: EXPECT_TRUE(r.isEmpty()); break;
+            }
+            // Received as written, and gone from the disk whatever came back.
+            const auto chamadas = servidor.calls();
+            ASSERT_EQ(chamadas.size(), ++postados);
+            EXPECT_EQ(chamadas.back().path, "/tiss/ws");
+            EXPECT_EQ(QByteArray::fromStdString(chamadas.back().body), gravado + "\r\n");
+            EXPECT_FALSE(QFileInfo::exists(arquivo));
+            EXPECT_TRUE(QFileInfo(arquivo).dir().entryList(QDir::Files | QDir::Hidden).isEmpty());
+        }
+    }
+    net::setTrustedCaFile(QString());
+}
+
 TEST_F(TissLoteGuias, LoteDeRecursoEAnexoQuimioPorWebService)
 {
     if (xsd.isEmpty()) GTEST_SKIP() << "the regulator's schemas are not beside the checkout (../shared/tiss-xsd)";
@@ -1681,6 +1821,48 @@ TEST_F(TissLoteGuias, HashSegueOsValoresNaoORecuo)
     QXmlStreamReader r(e);
     while (!r.atEnd()) r.readNext();
     EXPECT_FALSE(r.hasError()) << r.errorString().toStdString();
+}
+
+TEST_F(TissLoteGuias, HashDoLoteDeConsultaCalculadoAMao)
+{
+    c.mensagemTISS().prestadorParaOperadora.loteGuias.numeroLote = QStringLiteral("78");
+    c.geraCabecalho();
+    c.abreLoteGuias();
+    consulta();
+    c.fechaLoteGuias();
+    c.geraRodape();
+    // The values of guia_consulta.xml in lot 78, in the file's order:
+    // printf '%s' 'ENVIO_LOTE_GUIAS772026-12-1810:30:00123450003453.05.0078000345CONS10055NPEDRO ALVES12345HOSPITAL DEMO2345678ANA MEDICA061234563522512592026-12-1212210101012150.00RETORNO EM 30 DIAS' | md5sum
+    const QString hash = QStringLiteral("64ce5d5b4603a8e5d44e1704d1505846");
+    EXPECT_EQ(c.getHash(), hash);
+    EXPECT_EQ(QFileInfo(c.XMLConfig().fileName()).fileName(), QStringLiteral("000000000078_") + hash + QStringLiteral(".xml"));
+    const QByteArray escrito = leArquivo(c.XMLConfig().fileName());
+    EXPECT_TRUE(escrito.endsWith("<ans:hash>" + hash.toLatin1() + "</ans:hash>\r\n  </ans:epilogo>\r\n</ans:mensagemTISS>"));
+
+    // The header by version: 3.02.01 names its version versaoPadrao, and the
+    // consultation leaves out the validation code of the 3.04 schemas.
+    const auto versao = [&](TversionXSD v) {
+        c.XMLConfig().setVersionXSD(v);
+        c.XMLConfig().setFileName(pasta.filePath(QStringLiteral("v.xml")));
+        c.geraCabecalho();
+        c.abreLoteGuias();
+        consulta([&] {
+            guias().guiaConsulta.ausenciaCodValidacao = QStringLiteral("1");
+            guias().guiaConsulta.CodValidacao = QStringLiteral("ABC");
+        });
+        return leArquivo(c.XMLConfig().fileName());
+    };
+    const QByteArray v32 = versao(TversionXSD::v3_02_01);
+    EXPECT_TRUE(v32.contains("\r\n    <ans:versaoPadrao>3.02.01</ans:versaoPadrao>\r\n  </ans:cabecalho>\r\n")) << v32.toStdString();
+    EXPECT_FALSE(v32.contains("<ans:Padrao>"));
+    EXPECT_FALSE(v32.contains("codValidacao"));
+    EXPECT_FALSE(v32.contains("ausenciaCodValidacao"));
+    const QByteArray v35 = versao(TversionXSD::v3_05_00);
+    EXPECT_TRUE(v35.contains("\r\n    <ans:Padrao>3.05.00</ans:Padrao>\r\n  </ans:cabecalho>\r\n"));
+    EXPECT_FALSE(v35.contains("versaoPadrao"));
+    EXPECT_TRUE(v35.contains("</ans:numeroGuiaPrestador>\r\n          </ans:cabecalhoConsulta>\r\n"
+                             "          <ans:ausenciaCodValidacao>1</ans:ausenciaCodValidacao>\r\n"
+                             "          <ans:codValidacao>ABC</ans:codValidacao>\r\n"));
 }
 
 TEST_F(TissLoteGuias, MesmoNomeDeLoteNaoApagaOutroArquivo)
