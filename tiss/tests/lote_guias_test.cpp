@@ -619,6 +619,68 @@ TEST_F(TissLoteGuias, LoteDeAnexosDeSituacaoInicial)
     EXPECT_EQ(escrito, e);
 }
 
+// A name holding "&" and "<" in a batch request and in an annex lot: written
+// escaped, the file parses and passes the schema, and the hash is that of
+// the name as typed (worked by hand below).
+TEST_F(TissLoteGuias, NomeComMarcacaoEscapadoNoPedidoENoLoteDeAnexos)
+{
+    if (xsd.isEmpty()) GTEST_SKIP() << "the regulator's schemas are not beside the checkout (../shared/tiss-xsd)";
+    auto& msg = c.mensagemTISS();
+    msg.prestadorParaOperadora.loteGuias.numeroLote.clear();
+    const auto confere = [&](const char* hash) {
+        EXPECT_TRUE(c.XMLisValid()) << c.getMensagemErro().join(QLatin1Char('\n')).toStdString();
+        const QByteArray escrito = leArquivo(c.XMLConfig().fileName());
+        EXPECT_TRUE(escrito.contains(">LIMA &amp; FILHOS &lt;ME&gt;</")) << escrito.toStdString();
+        QXmlStreamReader r(escrito);
+        while (!r.atEnd()) r.readNext();
+        EXPECT_FALSE(r.hasError()) << r.errorString().toStdString();
+        EXPECT_EQ(c.getHash(), QLatin1String(hash));
+        EXPECT_TRUE(escrito.contains("<ans:hash>" + QByteArray(hash) + "</ans:hash>"));
+    };
+
+    msg.cabecalho.identificacaoTransacao.tipoTransacao = Tdm_tipoTransacao::SOLIC_STATUS_PROTOCOLO;
+    auto& pro = msg.prestadorParaOperadora.solicitacaoStatusProtocolo.protocoloSolicitacaoStatus;
+    pro.dadosPrestador.identificacaoContratado = QStringLiteral("123");
+    pro.dadosPrestador.nomeContratado = QStringLiteral("Lima & Filhos <ME>");
+    pro.numeroProtocolo = QStringLiteral("45");
+    c.geraCabecalho();
+    c.abreSolicitacaoStatusProtocolo();
+    c.geraSolicitacaoStatusProtocolo();
+    c.fechaSolicitacaoStatusProtocolo();
+    c.geraRodape();
+    // printf '%s' 'SOLIC_STATUS_PROTOCOLO772026-12-1810:30:00123450003453.05.00123LIMA & FILHOS <ME>45' | md5sum
+    confere("b218e227ad1969367e7ccdd407c9c218");
+
+    msg.cabecalho.identificacaoTransacao.tipoTransacao = Tdm_tipoTransacao::ENVIO_ANEXO;
+    msg.prestadorParaOperadora.loteAnexos.numeroLote = QStringLiteral("91");
+    auto& a = msg.prestadorParaOperadora.loteAnexos.anexosGuiasTiss.anexoSituacaoInicial;
+    a.registroANS = QStringLiteral("4567");
+    a.numeroGuiaAnexo = QStringLiteral("AN1");
+    a.numeroGuiaReferenciada = QStringLiteral("ODO1");
+    a.nomeBeneficiario = QStringLiteral("Lima & Filhos <ME>");
+    a.numeroCarteira = QStringLiteral("0044");
+    a.situacaoInicial.doencaPeriodontal = Tst_logico::boTrue;
+    a.situacaoInicial.alteracaoTecidoMole = Tst_logico::boFalse;
+    a.situacaoInicial.observacao = QStringLiteral("gengivite leve");
+    c.XMLConfig().setFileName(QString());
+    c.geraCabecalho();
+    c.abreLoteAnexos();
+    c.abreAnexoSituacaoInicial();
+    c.abreSituacaoClinica();
+    for (const auto& [dente, condicao] : {std::pair{"11", "A"}, std::pair{"21", "E"}, std::pair{"36", "A"}}) {
+        a.situacaoInicial.situacaoClinica.dentes.elementoDentario = QString::fromLatin1(dente);
+        a.situacaoInicial.situacaoClinica.dentes.condicaoClinica = QString::fromLatin1(condicao);
+        c.geraDentesSituacaoClinica();
+    }
+    c.fechaSituacaoClinica();
+    c.geraDadosComplementaresSituacaoInicial();
+    c.fechaAnexoSituacaoInicial();
+    c.fechaLoteAnexos();
+    c.geraRodape();
+    // printf '%s' 'ENVIO_ANEXO772026-12-1810:30:00123450003453.05.0091004567AN1ODO1LIMA & FILHOS <ME>004411A21E36AtruefalseGENGIVITE LEVE' | md5sum
+    confere("de4805512183cca634caa6763171dd46");
+}
+
 TEST_F(TissLoteGuias, LoteDeAnexosClinicos)
 {
     if (xsd.isEmpty()) GTEST_SKIP() << "the regulator's schemas are not beside the checkout (../shared/tiss-xsd)";
@@ -1224,6 +1286,56 @@ TEST_F(TissLoteGuias, ArquivoSIB)
               -1);
     EXPECT_TRUE(texto.endsWith(QStringLiteral("</mensagemSIB>")));
     EXPECT_EQ(QDir(pasta.filePath(QStringLiteral("saida"))).entryList(QDir::Files).size(), 2);
+}
+
+TEST_F(TissLoteGuias, InclusaoSIBVaziaEHashDoArquivoAntesDoEpilogo)
+{
+    c.XMLConfig().setXsdLocation(QStringLiteral(TISS_TESTES_DADOS "/sib_teste.xsd"));
+    c.XMLConfig().setFileName(pasta.filePath(QStringLiteral("sib-vazio.xml")));
+    c.mensagemSIB().cabecalho.origem.identificacaoPrestador = QStringLiteral("Lima & Filhos <ME>");
+    c.abreCabecalhoSIB();
+    c.geraIdentificacaoTransacaoSIB();
+    c.fechaCabecalhoSIB();
+    c.abreOperadoraParaANSSIB();
+    c.abreBeneficiariosSIB();
+    c.geraInclusaoIdentificacaoSIB();
+    c.geraInclusaoEnderecoSIB();
+    c.geraInclusaoVinculoSIB();
+    c.fechaBeneficiariosSIB();
+    c.fechaOperadoraParaANSSIB();
+    c.geraRodapeSIB();
+    const QString texto = QString::fromLatin1(leArquivo(c.XMLConfig().fileName()));
+    // Every property empty: the mandatory rows empty, the optional ones gone,
+    // the plan as the operator's plan number.
+    EXPECT_NE(texto.indexOf(QStringLiteral("        <inclusao>\r\n"
+                                           "          <identificacao>\r\n"
+                                           "            <nome></nome>\r\n"
+                                           "            <sexo></sexo>\r\n"
+                                           "            <dataNascimento></dataNascimento>\r\n"
+                                           "          </identificacao>\r\n"
+                                           "          <endereco>\r\n"
+                                           "            <codigoMunicipio></codigoMunicipio>\r\n"
+                                           "          </endereco>\r\n"
+                                           "          <vinculo>\r\n"
+                                           "            <codigoBeneficiario></codigoBeneficiario>\r\n"
+                                           "            <relacaoDependencia></relacaoDependencia>\r\n"
+                                           "            <dataContratacao></dataContratacao>\r\n"
+                                           "            <numeroPlanoOperadora></numeroPlanoOperadora>\r\n"
+                                           "          </vinculo>\r\n"
+                                           "        </inclusao>\r\n")),
+              -1)
+        << texto.toStdString();
+    // A name that is no CNPJ goes as the registration, folded and escaped.
+    EXPECT_NE(texto.indexOf(QStringLiteral("<registroANS>Lima &amp; Filhos &lt;ME&gt;</registroANS>")), -1) << texto.toStdString();
+    QXmlStreamReader r(texto);
+    while (!r.atEnd()) r.readNext();
+    EXPECT_FALSE(r.hasError()) << r.errorString().toStdString();
+    // The hash is the file's as it stood before its epilogue.
+    const qsizetype epilogo = texto.indexOf(QStringLiteral("  <epilogo>\r\n"));
+    ASSERT_GT(epilogo, 0);
+    EXPECT_EQ(c.getHash(), calculaHash(texto.left(epilogo)));
+    EXPECT_TRUE(texto.endsWith(QStringLiteral("  <epilogo>\r\n    <hash>") + c.getHash() +
+                               QStringLiteral("</hash>\r\n  </epilogo>\r\n</mensagemSIB>")));
 }
 
 TEST_F(TissLoteGuias, PedidosWebService)
@@ -1936,6 +2048,15 @@ TEST_F(TissLoteGuias, ForaDaOrdemOuVazioObrigatorioFalhaComALinha)
     const QString erros = c.getMensagemErro().join(QLatin1Char('\n'));
     EXPECT_NE(erros.indexOf(QStringLiteral("profissionalExecutante")), -1) << erros.toStdString();
     EXPECT_NE(erros.indexOf(QStringLiteral("número da linha")), -1) << erros.toStdString();
+    // The line is the misplaced element's own in the file as written.
+    const auto linhaDe = [&](const char* trecho) {
+        const QList<QByteArray> linhas = leArquivo(c.XMLConfig().fileName()).split('\n');
+        for (qsizetype i = 0; i < linhas.size(); ++i)
+            if (linhas.at(i).contains(trecho)) return QString::number(i + 1);
+        return QString();
+    };
+    ASSERT_FALSE(linhaDe("<ans:profissionalExecutante>").isEmpty());
+    EXPECT_EQ(c.getMensagemErro().last(), linhaDe("<ans:profissionalExecutante>")) << erros.toStdString();
 
     // An empty mandatory element: the consultation's kind.
     c.XMLConfig().setFileName(QString());
@@ -1946,6 +2067,8 @@ TEST_F(TissLoteGuias, ForaDaOrdemOuVazioObrigatorioFalhaComALinha)
     c.geraRodape();
     EXPECT_FALSE(c.XMLisValid());
     EXPECT_NE(c.getMensagemErro().join(QLatin1Char('\n')).indexOf(QStringLiteral("tipoConsulta")), -1);
+    EXPECT_EQ(c.getMensagemErro().last(), linhaDe("<ans:tipoConsulta></ans:tipoConsulta>"))
+        << c.getMensagemErro().join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(TissLoteGuias, VersaoAnteriorA304DeixaDeFora)
