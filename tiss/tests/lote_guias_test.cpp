@@ -533,6 +533,28 @@ protected:
     }
 };
 
+// The annex lots, appeals and batch requests under each schema version the
+// writers write alike (3.05.00 and 3.04.01), each lot validated against its
+// version's schema; the expected files take the version's number and schema.
+class TissLoteVersao : public TissLoteGuias, public ::testing::WithParamInterface<TversionXSD> {
+protected:
+    void SetUp() override
+    {
+        TissLoteGuias::SetUp();
+        c.XMLConfig().setVersionXSD(GetParam());
+    }
+};
+
+QByteArray loteNaVersao(QByteArray e, TversionXSD v)
+{
+    if (v == TversionXSD::v3_04_01)
+        e.replace("<ans:Padrao>3.05.00</ans:Padrao>", "<ans:Padrao>3.04.01</ans:Padrao>").replace("tissv3_05_00.xsd", "tissv3_04_01.xsd");
+    return e;
+}
+
+INSTANTIATE_TEST_SUITE_P(Versoes, TissLoteVersao, ::testing::Values(TversionXSD::v3_05_00, TversionXSD::v3_04_01),
+                         [](const ::testing::TestParamInfo<TversionXSD>& i) { return nomeEnum(i.param).toStdString(); });
+
 TEST_F(TissLoteGuias, LotesComoOsArquivosEsperadosComHashNomeFinalEEsquema)
 {
     if (xsd.isEmpty()) GTEST_SKIP() << "the regulator's schemas are not beside the checkout (../shared/tiss-xsd)";
@@ -574,7 +596,7 @@ TEST_F(TissLoteGuias, LotesDa304PassamNoEsquemaDaVersao)
     }
 }
 
-TEST_F(TissLoteGuias, LoteDeAnexosDeSituacaoInicial)
+TEST_P(TissLoteVersao, LoteDeAnexosDeSituacaoInicial)
 {
     if (xsd.isEmpty()) GTEST_SKIP() << "the regulator's schemas are not beside the checkout (../shared/tiss-xsd)";
     auto& msg = c.mensagemTISS();
@@ -608,7 +630,7 @@ TEST_F(TissLoteGuias, LoteDeAnexosDeSituacaoInicial)
     c.geraRodape();
     EXPECT_TRUE(c.XMLisValid()) << c.getMensagemErro().join(QLatin1Char('\n')).toStdString();
 
-    QByteArray e = leArquivo(QStringLiteral(TISS_TESTES_DADOS "/lote_anexos.xml")).replace("\n", "\r\n");
+    QByteArray e = loteNaVersao(leArquivo(QStringLiteral(TISS_TESTES_DADOS "/lote_anexos.xml")).replace("\n", "\r\n"), GetParam());
     const QString hash = loteHashIndependente(e);
     EXPECT_EQ(c.getHash(), hash);
     e.replace("<ans:hash>HASH</ans:hash>", "<ans:hash>" + hash.toLatin1() + "</ans:hash>");
@@ -681,7 +703,7 @@ TEST_F(TissLoteGuias, NomeComMarcacaoEscapadoNoPedidoENoLoteDeAnexos)
     confere("de4805512183cca634caa6763171dd46");
 }
 
-TEST_F(TissLoteGuias, LoteDeAnexosClinicos)
+TEST_P(TissLoteVersao, LoteDeAnexosClinicos)
 {
     if (xsd.isEmpty()) GTEST_SKIP() << "the regulator's schemas are not beside the checkout (../shared/tiss-xsd)";
     auto& msg = c.mensagemTISS();
@@ -767,7 +789,7 @@ TEST_F(TissLoteGuias, LoteDeAnexosClinicos)
     o.observacao = QStringLiteral("Urgente");
 
     // The schema takes one of these annexes per lot: three lots.
-    QByteArray todos = leArquivo(QStringLiteral(TISS_TESTES_DADOS "/lote_anexos_clinicos.xml")).replace("\n", "\r\n");
+    QByteArray todos = loteNaVersao(leArquivo(QStringLiteral(TISS_TESTES_DADOS "/lote_anexos_clinicos.xml")).replace("\n", "\r\n"), GetParam());
     auto soOAnexo = [&](const QByteArray& manter, const char* numero) {
         QByteArray e = todos;
         for (const QByteArray tag : {QByteArray("anexoSolicitacaoRadio"), QByteArray("anexoSolicitacaoQuimio"), QByteArray("anexoSolicitacaoOPME")}) {
@@ -870,7 +892,8 @@ TEST_F(TissLoteGuias, LoteDeAnexosClinicos)
 QString loteConfereArquivo(Componente& c, const char* esperadoArquivo)
 {
     EXPECT_TRUE(c.XMLisValid()) << c.getMensagemErro().join(QLatin1Char('\n')).toStdString();
-    QByteArray e = leArquivo(QStringLiteral(TISS_TESTES_DADOS "/") + QLatin1String(esperadoArquivo)).replace("\n", "\r\n");
+    QByteArray e = loteNaVersao(leArquivo(QStringLiteral(TISS_TESTES_DADOS "/") + QLatin1String(esperadoArquivo)).replace("\n", "\r\n"),
+                                c.XMLConfig().versionXSD());
     const QString hash = loteHashIndependente(e);
     EXPECT_EQ(c.getHash(), hash);
     e.replace("<ans:hash>HASH</ans:hash>", "<ans:hash>" + hash.toLatin1() + "</ans:hash>");
@@ -884,7 +907,7 @@ QString loteConfereArquivo(Componente& c, const char* esperadoArquivo)
     return c.XMLConfig().fileName();
 }
 
-TEST_F(TissLoteGuias, RecursosDeGlosa)
+TEST_P(TissLoteVersao, RecursosDeGlosa)
 {
     if (xsd.isEmpty()) GTEST_SKIP() << "the regulator's schemas are not beside the checkout (../shared/tiss-xsd)";
     auto& msg = c.mensagemTISS();
@@ -1003,7 +1026,7 @@ TEST_F(TissLoteGuias, RecursosDeGlosa)
     EXPECT_EQ(texto.indexOf(QStringLiteral("denteRegiao")), -1);
 }
 
-TEST_F(TissLoteGuias, PedidosEmLote)
+TEST_P(TissLoteVersao, PedidosEmLote)
 {
     if (xsd.isEmpty()) GTEST_SKIP() << "the regulator's schemas are not beside the checkout (../shared/tiss-xsd)";
     auto& corpo = c.mensagemTISS().prestadorParaOperadora;
@@ -1120,7 +1143,7 @@ TEST_F(TissLoteGuias, PedidosEmLote)
              c.fechaSolicitacaoStatusRecursoGlosa();
          }},
     };
-    const QByteArray moldura = leArquivo(QStringLiteral(TISS_TESTES_DADOS "/pedido_lote.xml"));
+    const QByteArray moldura = loteNaVersao(leArquivo(QStringLiteral(TISS_TESTES_DADOS "/pedido_lote.xml")), GetParam());
     for (const auto& k : pedidos) {
         SCOPED_TRACE(k.nome);
         c.mensagemTISS().cabecalho.identificacaoTransacao.tipoTransacao = k.tipo;
@@ -1747,6 +1770,22 @@ TEST_F(TissLoteGuias, LoteDeRecursoEAnexoQuimioPorWebService)
     c.WSgeraBeneficiarioAnexoSolicitacaoQuimio();
     c.WSabreDiagnosticoOncologicoQuimioterapia();
     c.WSfechaDiagnosticoOncologicoQuimioterapia();
+    // Two drugs, one writer call each.
+    c.WSabreDrogasSolicitadasQuimio();
+    auto& droga = q.drogasSolicitadas;
+    droga.dataProvavel = loteDia(2026, 12, 21);
+    droga.identificacao.codigoTabela = QStringLiteral("20");
+    droga.unidadeMedida = QStringLiteral("001");
+    droga.viaAdministracao = QStringLiteral("01");
+    droga.frequencia = 1;
+    for (const auto& [codigo, nome, doses] :
+         {std::tuple{"90000010", "Doxorrubicina", 1.5}, std::tuple{"90000011", "Ciclofosfamida & <cia>", 2.0}}) {
+        droga.identificacao.codigoProcedimento = QString::fromLatin1(codigo);
+        droga.identificacao.descricaoProcedimento = QString::fromLatin1(nome);
+        droga.qtDoses = doses;
+        c.WSgeraDrogasSolicitadasQuimio();
+    }
+    c.WSfechaDrogasSolicitadasQuimio();
     c.WSfechaAnexoSolicitacaoQuimio();
     c.WSfechaSolicitacaoQuimioSADT();
     c.WSfechaAnexoClinicoSADT();
@@ -1756,6 +1795,30 @@ TEST_F(TissLoteGuias, LoteDeRecursoEAnexoQuimioPorWebService)
     c.WSfecha();
     const QString texto = QString::fromUtf8(leArquivo(c.XMLConfig().fileName()));
     EXPECT_EQ(texto.count(QStringLiteral("<ans:tipoIdent>")), 1) << texto.toStdString();
+    EXPECT_NE(texto.indexOf(QStringLiteral("              <ans:drogasSolicitadas>\r\n"
+                                           "                <ans:drogaSolicitada>\r\n"
+                                           "                  <ans:dataProvavel>2026-12-21</ans:dataProvavel>\r\n"
+                                           "                  <ans:identificacao>\r\n"
+                                           "                    <ans:codigoTabela>20</ans:codigoTabela>\r\n"
+                                           "                    <ans:codigoProcedimento>90000010</ans:codigoProcedimento>\r\n"
+                                           "                    <ans:descricaoProcedimento>Doxorrubicina</ans:descricaoProcedimento>\r\n"
+                                           "                  </ans:identificacao>\r\n"
+                                           "                  <ans:qtDoses>1.50</ans:qtDoses>\r\n"
+                                           "                  <ans:unidadeMedida>001</ans:unidadeMedida>\r\n"
+                                           "                  <ans:viaAdministracao>01</ans:viaAdministracao>\r\n"
+                                           "                  <ans:frequencia>1</ans:frequencia>\r\n"
+                                           "                </ans:drogaSolicitada>\r\n"
+                                           "                <ans:drogaSolicitada>\r\n")),
+              -1)
+        << texto.toStdString();
+    EXPECT_NE(texto.indexOf(QStringLiteral("<ans:descricaoProcedimento>Ciclofosfamida &amp; &lt;cia&gt;</ans:descricaoProcedimento>\r\n"
+                                           "                  </ans:identificacao>\r\n"
+                                           "                  <ans:qtDoses>2.00</ans:qtDoses>\r\n")),
+              -1);
+    EXPECT_EQ(texto.count(QStringLiteral("<ans:drogaSolicitada>")), 2);
+    QXmlStreamReader leitor(texto);
+    while (!leitor.atEnd()) leitor.readNext();
+    EXPECT_FALSE(leitor.hasError()) << leitor.errorString().toStdString();
     EXPECT_NE(texto.indexOf(QStringLiteral("\r\n          <ans:anexoClinico>\r\n            <ans:solicitacaoQuimioterapia>\r\n"
                                            "              <ans:cabecalhoAnexo>\r\n")),
               -1);
