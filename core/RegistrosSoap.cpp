@@ -115,7 +115,7 @@ const char* const registrosTiposTransacao =
     "CANCELAMENTO_GUIA_RECIBO RECIBO_COMUNICACAO RESPOSTA_RECURSO_GLOSA";
 
 template <class T>
-void classe(net::soap::Registry& r, const QString& ns, bool literal)
+void registrosClasse(net::soap::Registry& r, const QString& ns, bool literal)
 {
     net::soap::Type t{QString::fromLatin1(T::tipoXml), ns, net::soap::TypeKind::Class, {}, literal};
     t.create = [] { return std::unique_ptr<net::soap::Remotable>(new T); };
@@ -147,50 +147,50 @@ void RegistraTiposElegibilidade()
 
     // The classes: the two messages are serialised as literal parameters
     // (the element is the body's part).
-    classe<pedidoElegibilidadeWS>(r, tiss, true);
-    classe<respostaElegibilidadeWS>(r, tiss, true);
-    classe<cabecalhoTransacao>(r, tiss, false);
-    classe<identificacaoTransacao>(r, tiss, false);
-    classe<origem>(r, tiss, false);
-    classe<destino>(r, tiss, false);
-    classe<ct_prestadorIdentificacao>(r, tiss, false);
-    classe<identificacaoPrestador>(r, tiss, false);
-    classe<ct_loginSenha>(r, tiss, false);
-    classe<ct_elegibilidadeVerifica>(r, tiss, false);
-    classe<ct_contratadoDados>(r, tiss, false);
-    classe<contratadoExecutante>(r, tiss, false);
-    classe<ct_respostaElegibilidade>(r, tiss, false);
-    classe<ct_elegibilidadeRecibo>(r, tiss, false);
-    classe<ct_motivoGlosa>(r, tiss, false);
-    classe<tissFaultWS>(r, tiss, false);
-    classe<Signature2>(r, tiss, false);
-    classe<SignatureType>(r, dsig, false);
-    classe<Signature>(r, dsig, false);
-    classe<SignedInfoType>(r, dsig, false);
-    classe<SignedInfo>(r, dsig, false);
-    classe<SignatureValueType>(r, dsig, false);
-    classe<SignatureValue>(r, dsig, false);
-    classe<SignatureMethodType>(r, dsig, false);
-    classe<SignatureMethod>(r, dsig, false);
-    classe<ReferenceType>(r, dsig, false);
-    classe<Reference>(r, dsig, false);
-    classe<TransformType>(r, dsig, false);
-    classe<Transform>(r, dsig, false);
-    classe<KeyInfoType>(r, dsig, false);
-    classe<KeyInfo>(r, dsig, false);
-    classe<KeyValueType>(r, dsig, false);
-    classe<KeyValue>(r, dsig, false);
-    classe<DSAKeyValueType>(r, dsig, false);
-    classe<DSAKeyValue>(r, dsig, false);
-    classe<RSAKeyValueType>(r, dsig, false);
-    classe<RSAKeyValue>(r, dsig, false);
-    classe<RetrievalMethodType>(r, dsig, false);
-    classe<RetrievalMethod>(r, dsig, false);
-    classe<X509DataType>(r, dsig, false);
-    classe<X509Data>(r, dsig, false);
-    classe<X509IssuerSerialType>(r, dsig, false);
-    classe<PGPDataType>(r, dsig, false);
-    classe<PGPData>(r, dsig, false);
+    registrosClasse<pedidoElegibilidadeWS>(r, tiss, true);
+    registrosClasse<respostaElegibilidadeWS>(r, tiss, true);
+    registrosClasse<cabecalhoTransacao>(r, tiss, false);
+    registrosClasse<identificacaoTransacao>(r, tiss, false);
+    registrosClasse<origem>(r, tiss, false);
+    registrosClasse<destino>(r, tiss, false);
+    registrosClasse<ct_prestadorIdentificacao>(r, tiss, false);
+    registrosClasse<identificacaoPrestador>(r, tiss, false);
+    registrosClasse<ct_loginSenha>(r, tiss, false);
+    registrosClasse<ct_elegibilidadeVerifica>(r, tiss, false);
+    registrosClasse<ct_contratadoDados>(r, tiss, false);
+    registrosClasse<contratadoExecutante>(r, tiss, false);
+    registrosClasse<ct_respostaElegibilidade>(r, tiss, false);
+    registrosClasse<ct_elegibilidadeRecibo>(r, tiss, false);
+    registrosClasse<ct_motivoGlosa>(r, tiss, false);
+    registrosClasse<tissFaultWS>(r, tiss, false);
+    registrosClasse<Signature2>(r, tiss, false);
+    registrosClasse<SignatureType>(r, dsig, false);
+    registrosClasse<Signature>(r, dsig, false);
+    registrosClasse<SignedInfoType>(r, dsig, false);
+    registrosClasse<SignedInfo>(r, dsig, false);
+    registrosClasse<SignatureValueType>(r, dsig, false);
+    registrosClasse<SignatureValue>(r, dsig, false);
+    registrosClasse<SignatureMethodType>(r, dsig, false);
+    registrosClasse<SignatureMethod>(r, dsig, false);
+    registrosClasse<ReferenceType>(r, dsig, false);
+    registrosClasse<Reference>(r, dsig, false);
+    registrosClasse<TransformType>(r, dsig, false);
+    registrosClasse<Transform>(r, dsig, false);
+    registrosClasse<KeyInfoType>(r, dsig, false);
+    registrosClasse<KeyInfo>(r, dsig, false);
+    registrosClasse<KeyValueType>(r, dsig, false);
+    registrosClasse<KeyValue>(r, dsig, false);
+    registrosClasse<DSAKeyValueType>(r, dsig, false);
+    registrosClasse<DSAKeyValue>(r, dsig, false);
+    registrosClasse<RSAKeyValueType>(r, dsig, false);
+    registrosClasse<RSAKeyValue>(r, dsig, false);
+    registrosClasse<RetrievalMethodType>(r, dsig, false);
+    registrosClasse<RetrievalMethod>(r, dsig, false);
+    registrosClasse<X509DataType>(r, dsig, false);
+    registrosClasse<X509Data>(r, dsig, false);
+    registrosClasse<X509IssuerSerialType>(r, dsig, false);
+    registrosClasse<PGPDataType>(r, dsig, false);
+    registrosClasse<PGPData>(r, dsig, false);
 
     // Enumerations, texts and codes of the TISS schema.
     const QStringList glosas = QString::fromLatin1(registrosCodigosGlosa).split(QLatin1Char(' '), Qt::SkipEmptyParts);
