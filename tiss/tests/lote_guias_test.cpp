@@ -1159,8 +1159,10 @@ TEST_P(TissLoteVersao, PedidosEmLote)
         const QString hash = loteHashIndependente(e);
         EXPECT_EQ(c.getHash(), hash);
         e.replace("<ans:hash>HASH</ans:hash>", "<ans:hash>" + hash.toLatin1() + "</ans:hash>");
-        // No lot number: the final name begins with twelve zeros.
+        // No lot number: the final name begins with twelve zeros, in the
+        // configured output folder.
         EXPECT_EQ(QFileInfo(c.XMLConfig().fileName()).fileName(), QStringLiteral("000000000000_") + hash + QStringLiteral(".xml"));
+        EXPECT_EQ(QFileInfo(c.XMLConfig().fileName()).absolutePath(), QDir(pasta.filePath(QStringLiteral("saida"))).absolutePath());
         const QByteArray escrito = leArquivo(c.XMLConfig().fileName());
         const QList<QByteArray> le = e.split('\n'), lw = escrito.split('\n');
         for (qsizetype i = 0; i < qMin(le.size(), lw.size()); ++i) {
