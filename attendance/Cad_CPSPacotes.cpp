@@ -41,26 +41,6 @@
 
 namespace {
 
-// The kit lookup with its launch panel: how many kits, the date and the
-// professional. False when the user leaves it.
-bool pacotesEscolheKit(const QDate& data, pacote::Kit& kit)
-{
-    TConsulta* k = Consulta();
-    if (!k) return false;
-    k->edMedico->setVisible(true);
-    k->Label5->setVisible(true);
-    k->pnLanca->setVisible(true);
-    k->meLanca->setText(data.toString(QStringLiteral("dd/MM/yyyy")));
-    const auto esconde = qScopeGuard([k] { k->pnLanca->setVisible(false); });
-    if (k->ShowKits() != TConsulta::Escolheu) return false;
-    kit.pacote = k->inteiro(QStringLiteral("Pacote"));
-    kit.vezes = qMax(1, k->edKit->value());
-    kit.data = QDate::fromString(k->meLanca->text().trimmed(), QStringLiteral("dd/MM/yyyy"));
-    if (!kit.data.isValid()) kit.data = data;
-    kit.medico = k->edMedico->text().trimmed();
-    return kit.pacote > 0;
-}
-
 // "Unidade de Negócio", asked before anything is written.
 void pacotesPedeUnidade(pacote::Kit& kit)
 {
@@ -130,7 +110,7 @@ void TCad_CPS::IncluiPacoteConta()
     if (!cps1()->active() || cps1()->isEmpty()) return;
     pacote::Kit kit;
     const QDate dia = regra::data(cps1(), "A_DATAFAT").date();
-    if (!pacotesEscolheKit(dia.isValid() ? dia : QDate::currentDate(), kit)) return;
+    if (!kittratamento::EscolheKit(dia.isValid() ? dia : QDate::currentDate(), kit)) return;
     const int t = tipo();
     if (LeParametro(QStringLiteral("unidadenegocioporespecialidade")) != QLatin1String("S") &&
         ((xunidadenegocioamb == QLatin1String("S") && t == 1) || (xunidadenegocioeme == QLatin1String("S") && t == 2)))
@@ -141,11 +121,29 @@ void TCad_CPS::IncluiPacoteConta()
 
 namespace kittratamento {
 
+bool EscolheKit(const QDate& data, pacote::Kit& kit)
+{
+    TConsulta* k = Consulta();
+    if (!k) return false;
+    k->edMedico->setVisible(true);
+    k->Label5->setVisible(true);
+    k->pnLanca->setVisible(true);
+    k->meLanca->setText(data.toString(QStringLiteral("dd/MM/yyyy")));
+    const auto esconde = qScopeGuard([k] { k->pnLanca->setVisible(false); });
+    if (k->ShowKits() != TConsulta::Escolheu) return false;
+    kit.pacote = k->inteiro(QStringLiteral("Pacote"));
+    kit.vezes = qMax(1, k->edKit->value());
+    kit.data = QDate::fromString(k->meLanca->text().trimmed(), QStringLiteral("dd/MM/yyyy"));
+    if (!kit.data.isValid()) kit.data = data;
+    kit.medico = k->edMedico->text().trimmed();
+    return kit.pacote > 0;
+}
+
 void LancaKit(double inter2no, QWidget* janela)
 {
     if (pacotesEditando(DadosInternacao()->Inter3) || pacotesEditando(DadosInternacao()->Inter32)) return;
     pacote::Kit kit;
-    if (!pacotesEscolheKit(QDate::currentDate(), kit)) return;
+    if (!kittratamento::EscolheKit(QDate::currentDate(), kit)) return;
     const int t = regra::inteiro(DadosAtendimento()->CPS1, "CODIGOPLA");
     auto* cadcps = qobject_cast<TCad_CPS*>(janela);
     if (cadcps && cadcps->xunidadenegocioint == QLatin1String("S") && (t == 3 || t == 9)) pacotesPedeUnidade(kit);

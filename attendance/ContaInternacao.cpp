@@ -34,6 +34,7 @@
 #include "attendance/ContaAmbLinhas.h"
 #include "attendance/ContaInternacaoRotinas.h"
 #include "attendance/KitTratamento.h"
+#include "attendance/LinhasInternacao.h"
 #include "attendance/AutoriaConta.h"
 #include "attendance/MudaTipodeConta.h"
 #include "attendance/TransfTratProc.h"
@@ -75,26 +76,6 @@ namespace {
 ui::GridColumn contaIntColuna(const char* campo, const char* titulo, int largura, bool visivel)
 {
     return ui::GridColumn{QLatin1String(campo), QString::fromUtf8(titulo), largura, visivel};
-}
-
-QString contaIntValor(ui::DBGrid* g, int linha, const char* campo) { return g->valueAt(linha, QLatin1String(campo)).toString().trimmed(); }
-
-// The row's background: alternate rows, the selection's colour on a selected row.
-QColor contaIntFundo(const QStyleOptionViewItem& opt, int linha)
-{
-    const bool realce = opt.state & (QStyle::State_Selected | QStyle::State_HasFocus);
-    return realce ? Dados()->CorSelecao : (linha % 2 ? Dados()->CorDBGrid : QColor(Qt::white));
-}
-
-bool contaIntPinta(QPainter* p, const QStyleOptionViewItem& opt, int linha, db::Field* f, const QColor& fundo, const QColor& texto,
-                   const QFont& fonte)
-{
-    p->fillRect(opt.rect, fundo);
-    p->setFont(fonte);
-    p->setPen(texto);
-    const QString valor = f ? f->dataSet()->displayTextAt(linha, f->index()) : QString();
-    p->drawText(opt.rect.adjusted(3, 0, -3, 0), int(opt.displayAlignment), valor);
-    return true;
 }
 
 // Takes the focus-in (or focus-out) of a grid to a handler.
@@ -150,12 +131,6 @@ QAction* contaIntItem(QMenu* menu, const char* nome, const char* titulo, std::fu
     a->setCheckable(checavel);
     QObject::connect(a, &QAction::triggered, menu, [fn](bool marcado) { ui::runGuarded([&] { fn(marcado); }); });
     return a;
-}
-
-void contaIntAuditoria(db::Query* q)
-{
-    MostraAuditoria(regra::tx(q, "USER1"), regra::tx(q, "USER2"), regra::tx(q, "DATA1"), regra::tx(q, "DATA2"), regra::tx(q, "IP"),
-                    regra::tx(q, "VERSAO"), regra::tx(q, "IP1"), regra::tx(q, "VERSAO1"));
 }
 
 }  // namespace
@@ -341,45 +316,27 @@ void TContaInternacao::ligaGrades()
         const bool focada = opt.state & QStyle::State_HasFocus;
         const QColor realceTexto = opt.palette.color(QPalette::HighlightedText);
         QColor cor = Qt::black;
-        if (contaIntValor(m_tratamentos, linha, "FATURANO").toInt() != 0)
+        if (linhasint::Valor(m_tratamentos, linha, "FATURANO").toInt() != 0)
             cor = selecionada && !focada ? QColor(Qt::yellow) : QColor(Qt::blue);
-        else if (contaIntValor(m_tratamentos, linha, "CONVENIO").toInt() != regra::inteiro(DadosAtendimento()->CPS1, "CONVENIO"))
+        else if (linhasint::Valor(m_tratamentos, linha, "CONVENIO").toInt() != regra::inteiro(DadosAtendimento()->CPS1, "CONVENIO"))
             cor = selecionada || focada ? QColor(Qt::magenta) : QColor(Qt::red);
         else if (focada)
             cor = realceTexto;
         else if (selecionada)
             cor = linha % 2 ? QColor(Qt::white) : realceTexto;
-        return contaIntPinta(p, opt, linha, f, contaIntFundo(opt, linha), cor, opt.font);
+        return linhasint::PintaCelula(p, opt, linha, f, linhasint::Fundo(opt, linha), cor, opt.font);
     };
 
-    // The line grids edit in place.
+    // The line grids edit in place, as every window typing into a treatment shows them.
     ui::DBGrid* gp = m_procedimentos;
     ui::DBGrid* gm = m_matmed;
-    for (ui::DBGrid* g : {gp, gm}) g->setEditable(true);
-    for (const char* campo : {"CODIGOAMB", "A_MEDICOS", "CODESP", "UNIDADENEGOCIO", "GRAUPARTICIPACAO", "GLOSATIPO", "GLOSATIPO2"})
-        gp->setFieldEditor(QLatin1String(campo), {true, {}, false});
-    const auto lista = [](std::initializer_list<const char*> itens) {
-        QStringList l;
-        for (const char* i : itens) l << QString::fromUtf8(i);
-        return l;
-    };
-    gp->setFieldEditor(QStringLiteral("PORTE"), {false, lista({"70%", "50%", "30%", "15%", "Apto", "+50%", "75%", "80%"}), false});
-    gp->setFieldEditor(QStringLiteral("COBRAR"), {false, lista({"S", "N", "B", "H"}), false});
-    gp->setFieldEditor(QStringLiteral("TECNICA"), {false, lista({"C - Convencional", "V - Videolaparoscopica"}), true});
-    gp->setFieldEditor(QStringLiteral("A_SITUACAO"), {false, lista({"P - Pago no ato"}), true});
-    gp->setFieldEditor(QStringLiteral("VIA"), {false, lista({"1-Única (100%)", "2-Mesma via (50%)", "3-Diferentes vias (70%)"}), true});
-    for (const char* campo : {"CODIGOMM", "A_MEDICOS", "UNIDADENEGOCIO", "GLOSATIPO", "GLOSATIPO2", "FORNECEDOR"})
-        gm->setFieldEditor(QLatin1String(campo), {true, {}, false});
+    linhasint::LigaGrades(gp, gm);
     // The supplier's lookup also opens by Space.
     gm->onKeyDown = [gm](QKeyEvent* e) {
         if (e->key() != Qt::Key_Space || e->modifiers() != Qt::NoModifier) return false;
         db::Field* f = gm->dataModel()->columnField(gm->currentIndex().column());
         return f && f->fieldName().compare(QLatin1String("FORNECEDOR"), Qt::CaseInsensitive) == 0 && gm->lookupKey(Qt::Key_Space, QString());
     };
-    gm->setFieldEditor(QStringLiteral("COBRAR"), {false, lista({"S - Sim", "N - Não"}), true});
-    for (const char* campo : {"A_NOME", "A_NOME1"}) gp->setFieldReadOnly(QLatin1String(campo), true);
-    for (const char* campo : {"A_CODAMB", "A_NOME", "DESC_MEDIDA", "TOTAL", "NOMEMEDICO", "TISSBRAS", "ANVISA", "TUSS", "SIMPRO", "STATUS"})
-        gm->setFieldReadOnly(QLatin1String(campo), true);
     // The treatments show two of theirs (an admission seldom has more), one
     // while lines are typed: the lines below get the room.
     const int alturaTratamentos =
@@ -399,40 +356,11 @@ void TContaInternacao::ligaGrades()
             },
             QEvent::FocusOut));
     }
-    gp->onLookup = [this](db::Field* f, int tecla, const QString& primeira) { Busca(false, f->fieldName(), tecla, primeira); };
-    gm->onLookup = [this](db::Field* f, int tecla, const QString& primeira) { Busca(true, f->fieldName(), tecla, primeira); };
     connect(gp, &QAbstractItemView::doubleClicked, this, [this] { ui::runGuarded([this] { DBGridInter3DblClick(); }); });
 
-    gp->onDrawColumnCell = [gp](QPainter* p, const QStyleOptionViewItem& opt, int linha, db::Field* f) {
-        const bool realce = opt.state & (QStyle::State_Selected | QStyle::State_HasFocus);
-        QColor cor = realce ? opt.palette.color(QPalette::HighlightedText) : QColor(Qt::black);
-        const QString corServico = contaIntValor(gp, linha, "COR");
-        if (contaIntValor(gp, linha, "DHE") == QLatin1String("S"))
-            cor = realce ? QColor(Qt::white) : QColor(Qt::blue);
-        else if (!corServico.isEmpty() && corServico != QLatin1String("0"))
-            cor = ui::colorFromString(corServico);
-        QFont fonte = opt.font;
-        const bool pago = contaIntValor(gp, linha, "A_SITUACAO") == QLatin1String("P");
-        fonte.setBold(pago);
-        fonte.setItalic(pago);
-        return contaIntPinta(p, opt, linha, f, contaIntFundo(opt, linha), cor, fonte);
-    };
-    gm->onDrawColumnCell = [gm](QPainter* p, const QStyleOptionViewItem& opt, int linha, db::Field* f) {
-        const bool selecionada = opt.state & QStyle::State_Selected;
-        const bool focada = opt.state & QStyle::State_HasFocus;
-        const bool restrita = contaIntValor(gm, linha, "STATUS") == QLatin1String("M");
-        QColor fundo = contaIntFundo(opt, linha);
-        if (restrita && !(selecionada && focada)) fundo = ui::colorFromNumber(0xBFBFFF);
-        QColor cor = selecionada || focada ? opt.palette.color(QPalette::HighlightedText) : QColor(Qt::black);
-        if (restrita && selecionada && focada && linha % 2 == 0) cor = Qt::white;
-        return contaIntPinta(p, opt, linha, f, fundo, cor, opt.font);
-    };
-
-    for (ui::DBGrid* g : {m_tratamentos, gp, gm}) {
-        g->horizontalHeader()->setSectionsClickable(true);
-        connect(g->horizontalHeader(), &QHeaderView::sectionClicked, this,
-                [this, g](int coluna) { ui::runGuarded([this, g, coluna] { Ordena(g, coluna); }); });
-    }
+    m_tratamentos->horizontalHeader()->setSectionsClickable(true);
+    connect(m_tratamentos->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            [this](int coluna) { ui::runGuarded([this, coluna] { Ordena(m_tratamentos, coluna); }); });
     // "Pago no ato" shows for a user given the right, never for the master user.
     const bool pagoNoAto = !UsuarioMestre(PrecificacaoMatMed().usuario()) &&
                            m_janela->DireitoCPS(TCad_CPS::Direito::Permissao, QStringLiteral("Informar pagamento do médico no ato"));
@@ -579,14 +507,6 @@ void TContaInternacao::BitBtn9Click()
 
 namespace {
 
-// Deletes the current line after the question.
-void contaIntExclui(db::DataSet* linhas, const QString& pergunta)
-{
-    if (!linhas->active() || linhas->isEmpty()) return;
-    if (ui::showMessage(ui::MsgKind::Confirmation, pergunta, ui::Buttons::YesNo) == ui::Answer::No) return;
-    linhas->remove();
-}
-
 // A new line of the current treatment, typed in its grid.
 void contaIntInclui(db::DataSet* linhas, QWidget* grade)
 {
@@ -598,8 +518,8 @@ void contaIntInclui(db::DataSet* linhas, QWidget* grade)
 
 }  // namespace
 
-void TContaInternacao::SpeedButton37Click() { contaIntExclui(DadosInternacao()->Inter3, QStringLiteral("Excluir Procedimento?")); }
-void TContaInternacao::SpeedButton41Click() { contaIntExclui(DadosInternacao()->Inter32, QStringLiteral("Excluir Mat/Med?")); }
+void TContaInternacao::SpeedButton37Click() { linhasint::Exclui(DadosInternacao()->Inter3, QStringLiteral("Excluir Procedimento?")); }
+void TContaInternacao::SpeedButton41Click() { linhasint::Exclui(DadosInternacao()->Inter32, QStringLiteral("Excluir Mat/Med?")); }
 void TContaInternacao::SpeedButton38Click()
 {
     db::DataSet* tratamento = DadosInternacao()->Inter2;
@@ -744,7 +664,7 @@ void TContaInternacao::BitBtn10Click()
 {
     db::DataSet* linhas = DadosInternacao()->Inter3;
     if (!linhas->active() || linhas->isEmpty()) return;
-    contaIntAuditoria(linhas);
+    linhasint::Auditoria(linhas);
     ui::information(QStringLiteral("Codigo Interno do Procedimento:") + regra::tx(linhas, "CODIGOSERV") +
                     QStringLiteral("\rImportado Prescrição:") + regra::tx(linhas, "EXAME") + QStringLiteral("\rImportado Intercorrência:") +
                     regra::tx(linhas, "EXAME1"));
@@ -753,7 +673,7 @@ void TContaInternacao::BitBtn10Click()
 void TContaInternacao::BitBtn11Click()
 {
     db::DataSet* linhas = DadosInternacao()->Inter32;
-    if (linhas->active() && !linhas->isEmpty()) contaIntAuditoria(linhas);
+    if (linhas->active() && !linhas->isEmpty()) linhasint::Auditoria(linhas);
 }
 
 void TContaInternacao::DBGridInter3DblClick()
@@ -792,129 +712,32 @@ void TContaInternacao::DBGridInter3DblClick()
 
 void TContaInternacao::Busca(bool matMed, const QString& campoNome, int tecla, const QString& primeira)
 {
-    db::DataSet* linhas = matMed ? DadosInternacao()->Inter32 : DadosInternacao()->Inter3;
-    if (!linhas->active() || !DadosInternacao()->Inter2->active() || DadosInternacao()->Inter2->isEmpty()) return;
-    const QString campo = campoNome.toUpper();
-    const auto editaLinha = [linhas] {
-        if (linhas->state() == db::State::Browse) {
-            if (linhas->isEmpty())
-                linhas->append();
-            else
-                linhas->edit();
-        }
-    };
-    const QString letra = (tecla >= Qt::Key_A && tecla <= Qt::Key_Z) ? primeira : QString();
-    // Product and professional lookups of the mat/med grid by key only while the line is typed.
-    if (matMed && tecla != 0 && (campo == QLatin1String("CODIGOMM") || campo == QLatin1String("A_MEDICOS")) &&
-        linhas->state() == db::State::Browse)
-        return;
-    // Generic lookups: the kind and the result property written into the column.
-    struct Generica {
-        const char* campo;
-        const char* tipo;
-        const char* propriedade;
-    };
-    static const Generica genericas[] = {
-        {"CODESP", "Especialidade", "Especialidade"},     {"UNIDADENEGOCIO", "UnidadeNegocio", "UnidadeNegocio"},
-        {"GRAUPARTICIPACAO", "GrauParticipacao", "GrauParticipacao"}, {"GLOSATIPO", "Glosas", "CodigoGlosa"},
-        {"GLOSATIPO2", "Glosas", "CodigoGlosa"},
-    };
-    if (campo == QLatin1String("CODIGOAMB") && !matMed) {
-        // The lookup and the code rule price by the treatment's insurer.
-        const int convenio = regra::inteiro(DadosInternacao()->Inter2, "CONVENIO");
-        if (regra::inteiro(DadosConvenios()->Convenio, "CONVENIO") != convenio) DadosConvenios()->Convenio->locate(QStringLiteral("CONVENIO"), {convenio});
-        TConsultaProc* p = ConsultaProc();
-        p->TeclaInicial = letra;
-        if (p->ShowModalParts() != TConsultaProc::Escolheu || p->CodigoAMB().trimmed().isEmpty()) return;
-        editaLinha();
-        regra::poe(linhas, "CODIGOSERV", p->CodigoServ());
-        regra::poe(linhas, "CODIGOAMB", p->CodigoAMB().trimmed());
-        return;
-    }
-    if (campo == QLatin1String("CODIGOMM")) {
-        TConsultaMatMed2* c = ConsultaMatMed2();
-        c->TeclaInicial = letra;
-        if (c->ShowMatMed() != 1 || c->CodigoMM() == 0) return;
-        const int escolhido = c->CodigoMM();
-        editaLinha();
-        regra::poe(linhas, "CODIGOMM", escolhido);
-        return;
-    }
-    if (matMed && campo == QLatin1String("FORNECEDOR")) {
-        TConsultaFor* f = ConsultaFor();
-        f->Label3->setText(QStringLiteral("Fornecedor"));
-        f->w_Busca->setText(letra.toUpper());
-        if (f->ShowFornecedor() != 1 || f->Query1FORNECEDOR() == 0) return;
-        const int fornecedor = f->Query1FORNECEDOR();
-        editaLinha();
-        regra::poe(linhas, "FORNECEDOR", fornecedor);
-        return;
-    }
-    if (campo == QLatin1String("A_MEDICOS")) {
-        TConsultaMedicos* m = ConsultaMedicos();
-        if (m->Show() != 1 || m->A_MEDICOS().trimmed().isEmpty()) return;
-        editaLinha();
-        regra::poe(linhas, "A_MEDICOS", m->A_MEDICOS().trimmed().toInt());
-        return;
-    }
-    for (const Generica& g : genericas) {
-        if (campo != QLatin1String(g.campo)) continue;
-        TConsulta* c = Consulta();
-        c->TeclaInicial = letra;
-        if (c->mostra(QLatin1String(g.tipo)) != TConsulta::Escolheu) return;
-        const QVariant valor = c->propriedade(QLatin1String(g.propriedade));
-        if (valor.toString().trimmed().isEmpty()) return;
-        editaLinha();
-        if (campo == QLatin1String("GRAUPARTICIPACAO"))
-            regra::poe(linhas, g.campo, valor.toString().trimmed().rightJustified(2, QLatin1Char('0')));
-        else
-            regra::poe(linhas, g.campo, valor);
-        return;
-    }
+    linhasint::Busca(matMed, campoNome, tecla, primeira);
 }
 
 void TContaInternacao::Ordena(ui::DBGrid* grade, int coluna)
 {
-    db::DataSet* ds = grade == m_tratamentos ? DadosInternacao()->Inter2 : grade == m_procedimentos ? DadosInternacao()->Inter3 : DadosInternacao()->Inter32;
     db::Field* f = grade->dataModel()->columnField(coluna);
-    if (!f || !ds->active() || ds->state() != db::State::Browse) return;
+    if (!f) return;
+    if (grade != m_tratamentos) {
+        linhasint::Ordena(grade == m_procedimentos ? DadosInternacao()->Inter3 : DadosInternacao()->Inter32, grade == m_matmed,
+                          f->fieldName());
+        return;
+    }
+    db::DataSet* ds = DadosInternacao()->Inter2;
+    if (!ds->active() || ds->state() != db::State::Browse) return;
     // The order comes from the program's own list of columns, never from typing.
     const QString nome = f->fieldName().toUpper();
     const bool crescente = ds->sql().value(6).trimmed() == QLatin1String("ASC");
     QString ordem;
-    if (grade == m_tratamentos) {
-        if (nome == QLatin1String("NOME"))
-            ordem = QStringLiteral("ORDER BY Tratamento.NOME");
-        else if (nome == QLatin1String("TRATAMENTO"))
-            ordem = QStringLiteral("ORDER BY Inter2.INTER2NO");
-        else if (nome == QLatin1String("A_NOME") || nome == QLatin1String("NOMEMEDICO"))
-            return;
-        else
-            ordem = QStringLiteral("ORDER BY Inter2.") + nome;
-    } else if (grade == m_procedimentos) {
-        if (nome == QLatin1String("A_NOME1"))
-            ordem = QStringLiteral("ORDER BY Medicos.A_NOME, Inter3.A_DATA");
-        else if (nome == QLatin1String("A_NOME"))
-            ordem = crescente ? QStringLiteral("ORDER BY Servicos.A_NOME DESC, Inter3.A_DATA") : QStringLiteral("ORDER BY Servicos.A_NOME, Inter3.A_DATA");
-        else if (nome == QLatin1String("A_DATA"))
-            ordem = QStringLiteral("ORDER BY Inter3.A_DATA, Inter3.A_HORA");
-        else
-            ordem = QStringLiteral("ORDER BY Inter3.") + nome;
-    } else {
-        if (nome == QLatin1String("A_CODAMB") || nome == QLatin1String("DESC_MEDIDA"))
-            ordem = QStringLiteral("ORDER BY MatMed.A_CODAMB, MatMed.A_NOME");
-        else if (nome == QLatin1String("A_DATA"))
-            ordem = QStringLiteral("ORDER BY Inter32.A_DATA, Inter32.A_HORA");
-        else if (nome == QLatin1String("A_NOME") || nome == QLatin1String("TISSBRAS") || nome == QLatin1String("SIMPRO") ||
-                 nome == QLatin1String("ANVISA") || nome == QLatin1String("TUSS"))
-            ordem = QStringLiteral("ORDER BY Matmed.") + nome;
-        else if (nome == QLatin1String("NOMEMEDICO"))
-            ordem = QStringLiteral("ORDER BY Medicos.A_NOME");
-        else if (nome == QLatin1String("DESC_MEDIDA") || nome == QLatin1String("STATUS"))
-            return;
-        else
-            ordem = QStringLiteral("ORDER BY Inter32.") + nome;
-    }
+    if (nome == QLatin1String("NOME"))
+        ordem = QStringLiteral("ORDER BY Tratamento.NOME");
+    else if (nome == QLatin1String("TRATAMENTO"))
+        ordem = QStringLiteral("ORDER BY Inter2.INTER2NO");
+    else if (nome == QLatin1String("A_NOME") || nome == QLatin1String("NOMEMEDICO"))
+        return;
+    else
+        ordem = QStringLiteral("ORDER BY Inter2.") + nome;
     ds->close();
     ds->setSqlLine(5, ordem);
     ds->setSqlLine(6, crescente ? QStringLiteral("DESC") : QStringLiteral("ASC"));

@@ -424,12 +424,28 @@ void pacoteProcedimentoKit(TDados& d, const pacote::Kit& kit, const PacoteItem& 
 
 // ---------------------------------------------------------------- the treatment's kit
 
-void pacoteLinhaTratamento(TDados& d, const pacote::Kit& kit, const QString& codigo, int quantidade, bool medicoSeVazio)
+// How a launch takes a line its rules refuse.
+enum class PacoteRecusa {
+    Cala,        // the line cancelled, nothing said, the launch goes on
+    Segue,       // the code named, the line cancelled, the launch goes on
+    Interrompe,  // the code named, the line cancelled, the launch stops (db::Abort)
+};
+
+void pacoteRecusou(db::DataSet* it, const QString& prefixo, const QString& codigo, PacoteRecusa recusa)
+{
+    if (recusa != PacoteRecusa::Cala) pacoteNaoIncluido(prefixo, codigo);
+    pacoteCancela(it);
+    if (recusa == PacoteRecusa::Interrompe) db::abort();
+}
+
+// `comData`: the line dated on the launch day; else the date and hour a new line gets.
+void pacoteLinhaTratamento(TDados& d, const pacote::Kit& kit, const QString& codigo, int quantidade, bool medicoSeVazio,
+                           PacoteRecusa recusa = PacoteRecusa::Segue, bool comData = true)
 {
     db::DataSet* it = DadosInternacao()->Inter3;
     try {
         it->append();
-        regra::poe(it, "A_DATA", pacoteDia(kit.data));
+        if (comData) regra::poe(it, "A_DATA", pacoteDia(kit.data));
         regra::poe(it, "CODIGOAMB", codigo);
         regra::poe(it, "QUANTIDADE", quantidade);
         const bool semMedico = regra::nulo(it, "A_MEDICOS") || regra::inteiro(it, "A_MEDICOS") == 0;
@@ -440,8 +456,29 @@ void pacoteLinhaTratamento(TDados& d, const pacote::Kit& kit, const QString& cod
             regra::poe(it, "A_MEDICOS", regra::inteiro(DadosAtendimento()->CPS1, "MEDRESP"));
         it->post();
     } catch (...) {
-        pacoteNaoIncluido(QStringLiteral("Codigo "), codigo);
-        pacoteCancela(it);
+        pacoteRecusou(it, QStringLiteral("Codigo "), codigo, recusa);
+    }
+}
+
+// A kit's material into the treatment's mat/med lines, dated on the launch
+// day; the kit row's flag as it is, or by the flag rule (pacoteCobrar).
+void pacoteMaterialTratamento(const pacote::Kit& kit, const PacoteItem& m, PacoteRecusa recusa, bool regraCobrar)
+{
+    db::DataSet* it = DadosInternacao()->Inter32;
+    try {
+        it->append();
+        regra::poe(it, "A_DATA", pacoteDia(kit.data));
+        regra::poe(it, "CODIGOMM", m.codigo.toInt());
+        regra::poe(it, "QUANTIDADE", m.quantidade);
+        if (regraCobrar)
+            pacoteCobrar(it, m.cobrar);
+        else if (!m.cobrar.isEmpty())
+            regra::poe(it, "COBRAR", m.cobrar);
+        if (kit.temUnidade) regra::poe(it, "UNIDADENEGOCIO", kit.unidade);
+        if (!kit.medico.trimmed().isEmpty()) regra::poe(it, "A_MEDICOS", kit.medico.trimmed().toInt());
+        it->post();
+    } catch (...) {
+        pacoteRecusou(it, QStringLiteral("Codigo Mat/Med: "), m.codigo, recusa);
     }
 }
 
@@ -579,21 +616,7 @@ bool LancaKitTratamento(double inter2no, const Kit& kit)
     // Materials first: no question, no extras, the kit row's flag as it is.
     const QList<PacoteItem> materiais = pacoteLeMateriais(kit.pacote);
     for (int k = 0; k < vezes; ++k)
-        for (const PacoteItem& m : materiais) {
-            db::DataSet* it = DadosInternacao()->Inter32;
-            try {
-                it->append();
-                regra::poe(it, "A_DATA", pacoteDia(kit.data));
-                regra::poe(it, "CODIGOMM", m.codigo.toInt());
-                regra::poe(it, "QUANTIDADE", m.quantidade);
-                if (!m.cobrar.isEmpty()) regra::poe(it, "COBRAR", m.cobrar);
-                if (kit.temUnidade) regra::poe(it, "UNIDADENEGOCIO", kit.unidade);
-                if (!kit.medico.trimmed().isEmpty()) regra::poe(it, "A_MEDICOS", kit.medico.trimmed().toInt());
-                it->post();
-            } catch (...) {
-                pacoteCancela(it);
-            }
-        }
+        for (const PacoteItem& m : materiais) pacoteMaterialTratamento(kit, m, PacoteRecusa::Cala, false);
     for (const PacoteOrigem origem : {PacoteOrigem::Convenio, PacoteOrigem::Geral}) {
         const QList<PacoteItem> itens = pacoteLeProcedimentos(origem, kit.pacote, convenio);
         for (int k = 0; k < vezes; ++k)
@@ -608,6 +631,34 @@ bool LancaKitTratamento(double inter2no, const Kit& kit)
             if (!traduzidos[i].isEmpty() &&
                 decisoes.inclui(QStringLiteral("R%1").arg(i), referencia[i].cobrar, referencia[i].referencia, ui::MsgKind::Confirmation))
                 pacoteLinhaTratamento(d, kit, traduzidos[i], referencia[i].quantidade, true);
+    unidade.store();
+    return true;
+}
+
+bool LancaKitBoletim(double inter2no, const Kit& kit)
+{
+    if (kit.pacote <= 0 || kit.vezes <= 0) return false;
+    TDados& d = *Dados();
+    db::DataSet* parte = DadosInternacao()->Inter2;
+    pacoteAbre(parte);
+    if (!parte->locate(QStringLiteral("INTER2NO"), {inter2no})) return false;
+    pacoteAbre(DadosInternacao()->Inter3);
+    pacoteAbre(DadosInternacao()->Inter32);
+    const int convenio = regra::inteiro(parte, "CONVENIO");
+    PacoteSemTela semTela({DadosInternacao()->Inter3, DadosInternacao()->Inter32});
+
+    // One unit of work: a refusal that stops the launch leaves nothing of it.
+    db::TransactionUnit unidade(SGBD()->TransFatura);
+    const QList<PacoteItem> materiais = pacoteLeMateriais(kit.pacote);
+    for (int k = 0; k < kit.vezes; ++k)
+        for (const PacoteItem& m : materiais) pacoteMaterialTratamento(kit, m, PacoteRecusa::Interrompe, true);
+    // The procedures of the treatment's insurer: a refused one is named and left out.
+    const QList<PacoteItem> doConvenio = pacoteLeProcedimentos(PacoteOrigem::Convenio, kit.pacote, convenio);
+    for (int k = 0; k < kit.vezes; ++k)
+        for (const PacoteItem& item : doConvenio) pacoteLinhaTratamento(d, kit, item.codigo, item.quantidade, false, PacoteRecusa::Segue, false);
+    const QList<PacoteItem> gerais = pacoteLeProcedimentos(PacoteOrigem::Geral, kit.pacote, convenio);
+    for (int k = 0; k < kit.vezes; ++k)
+        for (const PacoteItem& item : gerais) pacoteLinhaTratamento(d, kit, item.codigo, item.quantidade, false, PacoteRecusa::Interrompe, false);
     unidade.store();
     return true;
 }

@@ -67,6 +67,16 @@ void LancaKitAmbulatorio(const Kit& kit);
 // item K times). False when the treatment is not one of the admission's.
 bool LancaKitTratamento(double inter2no, const Kit& kit);
 
+// The surgical bulletin's kit launch into the treatment INTER2NO of the
+// admission shown: K times the kit's materials (dated on the launch day),
+// the procedures of the treatment's insurer and those of every insurer
+// (dated as a new line is), each its own line. One unit of work: a material or an every-insurer
+// procedure the rules refuse is named ("não incluido") and undoes the whole
+// launch (db::Abort); a refused procedure of the insurer is named and left
+// out, the launch goes on. False when nothing was launched (no kit, a count
+// not above 0, a treatment that is not the admission's).
+bool LancaKitBoletim(double inter2no, const Kit& kit);
+
 // The package that a service carries (SERVICOS.KIT), put into the account of
 // a new outpatient or emergency attendance by its save: every item once, no
 // questions, the attendance's date and professional; a code already on the

@@ -44,6 +44,7 @@
 #include "platform/ui/MainFrame.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/RecordWindow.h"
+#include "surgery/BoletimConsumo.h"
 #include "surgery/BoletimRegras.h"
 #include "ui_BoletimCirurgico.h"
 
@@ -565,6 +566,8 @@ void TBoletimCirurgico::mostraRegistro()
     }
     if (cps != m_cabecalhoDe) mudouAtendimento();
     m_ui->w_TRATAMENTO->setEnabled(editando() || !regra::tx(NotaSala1, "TRATAMENTO").isEmpty());
+    // Another bulletin while "Consumo" shows: the lines of its own part.
+    if (m_ui->PageControl1->currentWidget() == m_ui->TabConsumo && Consumo) Consumo->Abre();
 }
 
 void TBoletimCirurgico::mudouAtendimento()
@@ -903,6 +906,8 @@ bool TBoletimCirurgico::event(QEvent* e)
         ui::runGuarded([this] {
             aplicaParametros();
             aplicaDireitos();
+            // Another window may have moved the shared attendance meanwhile.
+            if (m_ui->PageControl1->currentWidget() == m_ui->TabConsumo && Consumo) Consumo->Abre();
         });
     return QWidget::event(e);
 }

@@ -20,6 +20,7 @@ class QComboBox;
 class QMenu;
 class QTextCharFormat;
 class TBancoImagens;
+class TBoletimConsumo;
 class TIncNotaMed;
 class TInforme;
 class TNotaModelo;
@@ -60,6 +61,8 @@ public:
     db::Query* Boletim = nullptr;    // "Últimas Cirurgias"
     db::DataSet* NotaSalaMM = nullptr;
     ui::RecordWindow* estado = nullptr;
+    // The page "Consumo": the lines of the bulletin's account part.
+    TBoletimConsumo* Consumo = nullptr;
     TBancoImagens* BancoImagens1 = nullptr;
     TBancoImagens* BancoImagens2 = nullptr;
     QMenu* MenuModelos = nullptr;

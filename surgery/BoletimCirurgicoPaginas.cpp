@@ -42,6 +42,7 @@
 #include "platform/ui/ErrorHandler.h"
 #include "platform/ui/Messages.h"
 #include "surgery/BoletimCirurgico.h"
+#include "surgery/BoletimConsumo.h"
 #include "surgery/BoletimRegras.h"
 #include "surgery/ConversorDicom.h"
 #include "surgery/IncNotaMed.h"
@@ -51,6 +52,11 @@
 
 void TBoletimCirurgico::montaPaginas()
 {
+    // The page "Consumo" takes the place of its placeholder.
+    QLayout* consumo = m_ui->TabConsumo->layout();
+    while (QLayoutItem* item = consumo->takeAt(0)) delete item;
+    Consumo = new TBoletimConsumo(this, m_ui->TabConsumo);
+    consumo->addWidget(Consumo);
     BancoImagens1 = new TBancoImagens(m_ui->TabImagens);
     BancoImagens1->setObjectName(QStringLiteral("BancoImagens1"));
     m_ui->LayoutImagens->addWidget(BancoImagens1);
@@ -82,6 +88,8 @@ void TBoletimCirurgico::montaPaginas()
 void TBoletimCirurgico::PageControl1Change()
 {
     QWidget* pagina = m_ui->PageControl1->currentWidget();
+    // Any other page closes the account lines "Consumo" opened.
+    if (pagina != m_ui->TabConsumo) Consumo->Fecha();
     if (pagina == m_ui->TabCirurgiasAtuais) {
         Cirurgias->close();
         Cirurgias->open();
@@ -96,6 +104,7 @@ void TBoletimCirurgico::PageControl1Change()
     }
     m_ui->PainelEquipe->setTitle(m_ui->PageControl1->tabText(m_ui->PageControl1->currentIndex()));
     abreImagens(m_ui->PageControl1->currentIndex());
+    if (pagina == m_ui->TabConsumo) Consumo->Abre();
     if (pagina == m_ui->TabAnestesista) {
         Kits->close();
         Kits->open();

@@ -1,0 +1,395 @@
+// The bulletin's page "Consumo" driven as the surgical team drives it: the
+// kit launch through its lookup with the prices the account rules give, one
+// unit of work per launch, a second press while one runs, the shared
+// attendance moved by another window, a part sent meanwhile, a user who may
+// only look, the delete question and the title sort.
+#include <gtest/gtest.h>
+
+#include <QtCore/QDate>
+#include <QtCore/QDateTime>
+#include <QtCore/QString>
+#include <QtTest/QTest>
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QSpinBox>
+#include <QtWidgets/QTabBar>
+#include <QtWidgets/QTabWidget>
+#include <memory>
+
+#include "data/Acessos.h"
+#include "data/CamposRegra.h"
+#include "data/DadosAtendimento.h"
+#include "data/DadosInternacao.h"
+#include "data/Parametros.h"
+#include "data/Sessao.h"
+#include "data/tests/MatMedFixture.h"
+#include "lookups/Consulta.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/DataSource.h"
+#include "platform/db/Field.h"
+#include "platform/ui/DBControls.h"
+#include "platform/ui/ErrorHandler.h"
+#include "surgery/BoletimCirurgico.h"
+#include "surgery/BoletimConsumo.h"
+#include "tests/support/Conduz.h"
+#include "tests/support/QuandoModal.h"
+#include "tests/support/ScriptedMessages.h"
+#include "tests/support/StdString.h"
+#include "tests/support/TestDatabase.h"
+
+using tav::test::s;
+using tav::test::ScriptedMessages;
+
+namespace {
+
+const char* const kProgramaConsumo = "Boletim de Cirurgia e Anestesia";
+
+// Bulletin 20 of attendance 1 (an admission of insurer 10: fees in currency
+// 5 at 0.50, rates at 1.00) on its surgical part 900 (treatment 61, from
+// 10/03/2026 10:00). Kit 70: DIPIRONA x2 (10,00 each) and SERINGA x1
+// (5,00); EXAME x2 for insurer 10 ((10 CH + 2 CO) x 0,50 = 6,00 each, 12,00
+// the line), a room rate for insurer 11 only, and PACOTE x1 for every
+// insurer (55,00 on the insurer's price list).
+class BoletimConsumoTest : public MatMedFixture {
+protected:
+    QString outrosBancos() const override
+    {
+        return QStringLiteral("imagens=") + tav::test::freshDatabaseFile(QStringLiteral("images")) + QStringLiteral("\n");
+    }
+    void SetUp() override
+    {
+        MatMedFixture::SetUp();
+        const char* servicos[] = {
+            "'31000010', 1, 'H', 10, 2, 'S', 'EXAME'",
+            "'99000001', 1, 'H', 10, 0, 'S', 'PACOTE'",
+            "'80000001', 2, 'T', 20, 0, 'S', 'TAXA DE SALA'",
+            "'50000001', 1, 'H', 10, 0, 'N', 'INATIVO'",
+        };
+        for (const char* v : servicos)
+            executa(QStringLiteral("INSERT INTO SERVICOS (A_CODAMB, TABELA, A_TIPO, CH, CO, ATIVO, A_NOME) VALUES (%1)").arg(QLatin1String(v)));
+        executa("INSERT INTO PRECOS (CONVENIO, A_CODIGOAMB, A_QUANTIDA) VALUES (10, '99000001', 55)");
+        executa("UPDATE CPS1 SET CODIGOPLA = 3");
+        executa("INSERT INTO TRATAMENTO (TRATAMENTO, NOME, TIPO) VALUES (61, 'HERNIORRAFIA', '6')");
+        executa("INSERT INTO INTER2 (INTER2NO, CODIGOINT, TRATAMENTO, CONVENIO, A_DATA, A_HORA, CODIGO) VALUES (900, 1, 61, 10, :P0, '10:00', 1)",
+                {dia});
+        // Another admission, the one another window stands on.
+        executa("INSERT INTO PACIENTE (CODIGOPAC, A_NOME) VALUES (2, 'JOSE')");
+        executa("INSERT INTO CPS1 (CODIGOCPS, CODIGOPAC, CONVENIO, CODIGOPLA, MEDRESP, A_DATAFAT, A_HORA, A_DATA, CODIGO, A_CODIGO1, FATURA, "
+                "EMPRESA) VALUES (6, 2, 10, 3, 1, :P0, :P1, :P0, 1, 1, 0, 1)",
+                {QDateTime(dia, QTime(0, 0)), QDateTime(dia, QTime(8, 0))});
+        executa("INSERT INTO INTER2 (INTER2NO, CODIGOINT, TRATAMENTO, CONVENIO, A_DATA, A_HORA, CODIGO) VALUES (600, 6, 61, 10, :P0, '10:00', 1)",
+                {dia});
+        executa("INSERT INTO NOTASALA1 (NUMERO, DATA, CODIGOINT, TRATAMENTO, CIRURGIAO, TIPOCOBRANCA, USER1, DATA1) "
+                "VALUES (20, CURRENT_TIMESTAMP, 1, 61, 1, 'H', 1, CURRENT_TIMESTAMP)");
+        executa("SET GENERATOR GEN_NOTASALA1 TO 20");
+        executa("INSERT INTO PACOTE1 (PACOTE, NOME, ATIVO) VALUES (70, 'KIT HERNIA', 'S')");
+        executa("INSERT INTO PACOTE2 (INDICE, PACOTE, CODIGO, QUANTIDADE, COBRAR) VALUES (1, 70, 901, 2, 'S')");
+        executa("INSERT INTO PACOTE2 (INDICE, PACOTE, CODIGO, QUANTIDADE, COBRAR) VALUES (2, 70, 902, 1, 'S')");
+        executa("INSERT INTO PACOTE3 (INDICE, PACOTE, CONVENIO, CODIGOAMB, QUANTIDADE, COBRAR, CODIGOSERV) "
+                "VALUES (1, 70, 10, '31000010', 2, 'S', (SELECT CODIGOSERV FROM SERVICOS WHERE A_CODAMB = '31000010'))");
+        executa("INSERT INTO PACOTE3 (INDICE, PACOTE, CONVENIO, CODIGOAMB, QUANTIDADE, COBRAR) VALUES (2, 70, 11, '80000001', 1, 'S')");
+        executa("INSERT INTO PACOTE4 (INDICE, PACOTE, CODIGOAMB, QUANTIDADE, COBRAR) VALUES (1, 70, '99000001', 1, 'S')");
+        executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, ATIVO) VALUES (8, 'VISITA', 'VISITA', 'S')");
+        const struct {
+            int usuario;
+            const char* direito;
+        } acessos[] = {{5, "S"}, {8, "N"}};
+        for (const auto& a : acessos)
+            executa("INSERT INTO ACESSOSM (ACESSO, OPERADOR, PROGRAMA, INCLUIR, ALTERAR, EXCLUIR) VALUES (:P0, :P1, :P2, :P3, :P3, :P3)",
+                    {100 + a.usuario, a.usuario, QString::fromUtf8(kProgramaConsumo), QLatin1String(a.direito)});
+        parametro(QStringLiteral("Anestesistarequired"), QStringLiteral("S"));
+        sessao(1);
+        setConsulta(&kits);
+    }
+    void TearDown() override
+    {
+        setConsulta(nullptr);
+        janela.reset();
+        Sessao().UsuarioEmUso.clear();
+        MatMedFixture::TearDown();
+    }
+    void sessao(int usuario)
+    {
+        Sessao().UsuarioEmUso = QString::number(usuario);
+        logaUsuario(usuario);
+        CarregaAcessos(usuario);
+        EsqueceParametrosSessao();
+    }
+    // The window on bulletin 20, its page "Consumo" chosen by its tab.
+    TBoletimConsumo& abre()
+    {
+        janela = std::make_unique<TBoletimCirurgico>();
+        janela->setProperty("programa", QString::fromUtf8(kProgramaConsumo));
+        janela->mostraAviso = [](const QString&, const QString&) {};
+        EXPECT_TRUE(tav::test::mostraAtiva(janela.get()));
+        auto* paginas = janela->findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+        QTabBar* abas = paginas->tabBar();
+        QTest::mouseClick(abas, Qt::LeftButton, Qt::NoModifier, abas->tabRect(TBoletimCirurgico::PgConsumo).center());
+        tav::test::processa();
+        EXPECT_EQ(paginas->currentIndex(), TBoletimCirurgico::PgConsumo);
+        return *janela->Consumo;
+    }
+    void subPagina(bool matMed)
+    {
+        QTabBar* abas = janela->Consumo->PageControlConsumo->tabBar();
+        QTest::mouseClick(abas, Qt::LeftButton, Qt::NoModifier, abas->tabRect(matMed ? 1 : 0).center());
+        tav::test::processa();
+    }
+    void clica(const char* nome)
+    {
+        auto* b = janela->Consumo->findChild<QAbstractButton*>(QLatin1String(nome));
+        ASSERT_NE(b, nullptr) << nome;
+        tav::test::clica(b);
+    }
+    // Answers the kit lookup: kit 70, `vezes` kits, the launch date typed.
+    void respondeKit(int vezes, const QString& data, const QString& medico = QString())
+    {
+        tav::test::quandoModal<TConsulta>(kitVisto, [this, vezes, data, medico](TConsulta* k) {
+            ++lookups;
+            ASSERT_TRUE(k->DataSource->dataSet()->locate(QStringLiteral("PACOTE"), {70}));
+            k->edKit->setValue(vezes);
+            k->meLanca->setText(data);
+            k->edMedico->setText(medico);
+            if (durante) durante();
+            k->BitBtn1->click();
+        });
+    }
+    // "code:quantity:value" of the stored lines of the part, in key order.
+    QString procedimentosGravados(int parte = 900)
+    {
+        return valorGravado(QStringLiteral("SELECT LIST(L, ' ') FROM (SELECT TRIM(I.CODIGOAMB) || ':' || CAST(I.QUANTIDADE AS INTEGER) || ':' || "
+                                           "CAST(I.VALOR AS NUMERIC(15,2)) AS L FROM INTER3 I JOIN INTER2 P ON (P.CODIGOINT = I.CODIGOINT AND "
+                                           "P.TRATAMENTO = I.TRATAMENTO) WHERE P.INTER2NO = %1 ORDER BY I.INTER3NO)")
+                                .arg(parte))
+            .toString();
+    }
+    QString materiaisGravados(int parte = 900)
+    {
+        return valorGravado(QStringLiteral("SELECT LIST(L, ' ') FROM (SELECT I.CODIGOMM || ':' || CAST(I.QUANTIDADE AS INTEGER) || ':' || "
+                                           "CAST(I.VALOR AS NUMERIC(15,2)) AS L FROM INTER32 I JOIN INTER2 P ON (P.CODIGOINT = I.CODIGOINT "
+                                           "AND P.TRATAMENTO = I.TRATAMENTO) WHERE P.INTER2NO = %1 ORDER BY I.INTER3NO)")
+                                .arg(parte))
+            .toString();
+    }
+    int linhasGravadas(const char* tabela)
+    {
+        return valorGravado(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(tabela))).toInt();
+    }
+
+    std::unique_ptr<TBoletimCirurgico> janela;
+    TConsulta kits;
+    bool kitVisto = false;
+    int lookups = 0;
+    std::function<void()> durante;
+};
+
+// A kit count of 3: every product and procedure three times, each its own
+// line at the price the account rules give; insurer 11's procedure is not
+// launched, the every-insurer one is; the products carry the typed launch
+// date, the procedures the part's date a new line gets; the lines take the
+// attendance's professional when the lookup gives none.
+TEST_F(BoletimConsumoTest, AKitOfThreePostsEveryLineThreeTimesAtItsPrices)
+{
+    ScriptedMessages msgs;
+    // The account's own question for a product already on the part, from the second kit on.
+    for (int i = 0; i < 4; ++i)
+        msgs.expect(ui::MsgKind::Confirmation, QStringLiteral("O item já Existe na Conta. Lançar Novamente?"), ui::Answer::Yes);
+    abre();
+    respondeKit(3, QStringLiteral("11/03/2026"));
+    clica("SpeedButton38");
+    ASSERT_TRUE(kitVisto);
+    msgs.verifyDone();
+    EXPECT_EQ(s(materiaisGravados()), "901:2:10.00 902:1:5.00 901:2:10.00 902:1:5.00 901:2:10.00 902:1:5.00");
+    EXPECT_EQ(s(procedimentosGravados()),
+              "31000010:2:12.00 31000010:2:12.00 31000010:2:12.00 99000001:1:55.00 99000001:1:55.00 99000001:1:55.00");
+    EXPECT_EQ(valorGravado("SELECT COUNT(*) FROM INTER32 WHERE A_DATA = '2026-03-11'").toInt(), 6);
+    EXPECT_EQ(valorGravado("SELECT COUNT(*) FROM INTER3 WHERE A_DATA = '2026-03-10' AND A_MEDICOS = 1").toInt(), 6);
+    EXPECT_EQ(linhasGravadas("INTER3 WHERE CODIGOAMB = '80000001'"), 0);
+    // The grids show the part's lines as stored.
+    EXPECT_EQ(janela->Consumo->DBGridInter3->model()->rowCount(), 6);
+    EXPECT_EQ(janela->Consumo->DBGrid32->model()->rowCount(), 6);
+    EXPECT_TRUE(kits.pnLanca->isHidden());
+}
+
+// One launch, one unit of work: a product the rules refuse names its code
+// and leaves nothing of that launch; a refused procedure of the insurer is
+// named and left out while the rest is posted.
+TEST_F(BoletimConsumoTest, AKitLaunchIsOneUnitOfWork)
+{
+    executa("INSERT INTO PACOTE2 (INDICE, PACOTE, CODIGO, QUANTIDADE, COBRAR) VALUES (3, 70, 905, 1, 'S')");
+    {
+        ScriptedMessages msgs;
+        msgs.allowAny();
+        abre();
+        respondeKit(2, QStringLiteral("10/03/2026"));
+        clica("SpeedButton38");
+        ASSERT_TRUE(kitVisto);
+        EXPECT_TRUE(msgs.transcript().contains(QStringLiteral("Codigo Mat/Med: 905 não incluido\rFavor Verificar"))) << s(msgs.transcript());
+        EXPECT_EQ(linhasGravadas("INTER32"), 0);
+        EXPECT_EQ(linhasGravadas("INTER3"), 0);
+        EXPECT_EQ(DadosInternacao()->Inter32->recordCount(), 0);
+        EXPECT_EQ(DadosInternacao()->Inter32->state(), db::State::Browse);
+    }
+    executa("DELETE FROM PACOTE2 WHERE CODIGO = 905");
+    executa("INSERT INTO PACOTE3 (INDICE, PACOTE, CONVENIO, CODIGOAMB, QUANTIDADE, COBRAR) VALUES (3, 70, 10, '50000001', 1, 'S')");
+    ScriptedMessages msgs;
+    msgs.allowAny();
+    kitVisto = false;
+    respondeKit(1, QStringLiteral("10/03/2026"));
+    clica("SpeedButton38");
+    ASSERT_TRUE(kitVisto);
+    int naoIncluido = 0;
+    for (const auto& m : msgs.seen()) naoIncluido += m.text == QStringLiteral("Codigo 50000001 não incluido\rFavor Verificar") ? 1 : 0;
+    EXPECT_EQ(naoIncluido, 1) << s(msgs.transcript());
+    EXPECT_EQ(s(materiaisGravados()), "901:2:10.00 902:1:5.00");
+    EXPECT_EQ(s(procedimentosGravados()), "31000010:2:12.00 99000001:1:55.00");
+}
+
+// The kit button pressed again while a launch runs (the lookup is open)
+// starts nothing more; the one launch posts its lines once.
+TEST_F(BoletimConsumoTest, TheKitButtonPressedAgainWhileALaunchRunsPostsNothingMore)
+{
+    ScriptedMessages msgs;
+    abre();
+    subPagina(true);
+    durante = [this] {
+        janela->Consumo->findChild<QAbstractButton*>(QStringLiteral("SpeedButton42"))->click();
+        janela->Consumo->LancaKit();
+    };
+    respondeKit(1, QStringLiteral("10/03/2026"));
+    clica("SpeedButton42");
+    ASSERT_TRUE(kitVisto);
+    EXPECT_EQ(lookups, 1);
+    EXPECT_EQ(s(materiaisGravados()), "901:2:10.00 902:1:5.00");
+    EXPECT_EQ(s(procedimentosGravados()), "31000010:2:12.00 99000001:1:55.00");
+    EXPECT_TRUE(msgs.seen().empty()) << s(msgs.transcript());
+}
+
+// Another window stands the shared attendance on JOSE's admission: what the
+// bulletin posts still goes to its own attendance and part, by the kit and
+// by a material typed into the grid.
+TEST_F(BoletimConsumoTest, LinesGoToTheBulletinsOwnPartWhenAnotherWindowMovedTheSharedAttendance)
+{
+    ScriptedMessages msgs;
+    abre();
+    abreAtendimento(6);
+    DadosInternacao()->Inter2->close();
+    DadosInternacao()->Inter2->open();
+    respondeKit(1, QStringLiteral("10/03/2026"));
+    clica("SpeedButton38");
+    ASSERT_TRUE(kitVisto);
+    EXPECT_EQ(s(procedimentosGravados()), "31000010:2:12.00 99000001:1:55.00");
+    EXPECT_TRUE(procedimentosGravados(600).isEmpty());
+
+    abreAtendimento(6);
+    ASSERT_TRUE(tav::test::mostraAtiva(janela.get()));   // back from the lookup
+    subPagina(true);
+    clica("SpeedButton43");
+    ui::DBGrid* g = janela->Consumo->DBGrid32;
+    ASSERT_EQ(DadosInternacao()->Inter32->state(), db::State::Insert);
+    EXPECT_EQ(DadosAtendimento()->CPS1->fieldByName(QStringLiteral("CODIGOCPS"))->asInteger(), 1);
+    // The code typed into its cell (the first key opens the cell's editor), Enter to the end of the line.
+    g->setCurrentIndex(g->dataModel()->index(DadosInternacao()->Inter32->recNo(), g->dataModel()->columnOfField(QStringLiteral("CODIGOMM"))));
+    QTest::keyClicks(g, QStringLiteral("9"));
+    tav::test::processa();
+    QWidget* editor = g->findChild<QWidget*>(QStringLiteral("EditorGrade"));
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, QStringLiteral("08"));
+    for (int i = 0; i < 12 && DadosInternacao()->Inter32->state() != db::State::Browse; ++i) {
+        QWidget* e = g->findChild<QWidget*>(QStringLiteral("EditorGrade"));
+        QTest::keyClick(e ? e : static_cast<QWidget*>(g), Qt::Key_Return);
+        tav::test::processa();
+    }
+    EXPECT_EQ(DadosInternacao()->Inter32->state(), db::State::Browse) << s(msgs.transcript());
+    EXPECT_EQ(s(materiaisGravados()), "901:2:10.00 902:1:5.00 908:1:10.00");
+    EXPECT_TRUE(materiaisGravados(600).isEmpty());
+    EXPECT_TRUE(msgs.seen().empty()) << s(msgs.transcript());
+}
+
+// A part sent to the insurer after the page opened refuses new lines: the
+// part is read as stored before each post, not as the page first read it.
+TEST_F(BoletimConsumoTest, APartSentMeanwhileRefusesLinesByItsStoredRow)
+{
+    sessao(5);
+    abre();
+    executa("UPDATE INTER2 SET A_ENVIO = :P0 WHERE INTER2NO = 900", {dia});
+    EXPECT_TRUE(DadosInternacao()->Inter2->fieldByName("A_ENVIO")->isNull()) << "as the page read it";
+    ScriptedMessages msgs;
+    msgs.allowAny();
+    respondeKit(1, QStringLiteral("10/03/2026"));
+    clica("SpeedButton38");
+    EXPECT_TRUE(msgs.transcript().contains(QStringLiteral("Conta com data de Envio\rImpossivel Modificar Item"))) << s(msgs.transcript());
+    EXPECT_EQ(linhasGravadas("INTER32"), 0);
+    EXPECT_EQ(linhasGravadas("INTER3"), 0);
+    msgs.clear();
+    clica("SpeedButton39");
+    EXPECT_TRUE(msgs.transcript().contains(QStringLiteral("Conta com data de Envio"))) << s(msgs.transcript());
+    EXPECT_NE(DadosInternacao()->Inter3->state(), db::State::Insert);
+}
+
+// A user who may only look: include, delete and the kit are refused with
+// the rights message, and nothing is posted or deleted.
+TEST_F(BoletimConsumoTest, AUserWhoMayOnlyLookCannotPostDeleteOrLaunch)
+{
+    executa("INSERT INTO INTER32 (INTER3NO, CODIGOINT, TRATAMENTO, CODIGOMM, A_DATA, QUANTIDADE, VALOR, CODIGO) VALUES (1, 1, 61, 901, :P0, 1, 10, 1)",
+            {dia});
+    sessao(8);
+    ScriptedMessages msgs;
+    abre();
+    const struct {
+        bool matMed;
+        const char* botao;
+        const char* mensagem;
+    } casos[] = {{false, "SpeedButton39", "Você não tem permissão para Incluir!"},
+                 {false, "SpeedButton38", "Você não tem permissão para Incluir!"},
+                 {true, "SpeedButton43", "Você não tem permissão para Incluir!"},
+                 {true, "SpeedButton42", "Você não tem permissão para Incluir!"},
+                 {true, "SpeedButton41", "Você não tem permissão para Excluir!"},
+                 {true, "SpeedButton44", "Você não tem permissão para Alterar!"}};
+    for (const auto& c : casos) {
+        subPagina(c.matMed);
+        msgs.expect(ui::MsgKind::Warning, QString::fromUtf8(c.mensagem));
+        clica(c.botao);
+        msgs.verifyDone();
+    }
+    EXPECT_FALSE(kitVisto);
+    EXPECT_EQ(linhasGravadas("INTER32"), 1);
+    EXPECT_EQ(linhasGravadas("INTER3"), 0);
+    EXPECT_EQ(DadosInternacao()->Inter32->state(), db::State::Browse);
+}
+
+// Deleting asks first (No keeps the line); a title click sorts by its
+// column, descending first since the lines open ascending, then ascending.
+TEST_F(BoletimConsumoTest, DeletesAskAndTitleClicksFlipTheOrder)
+{
+    {
+        ScriptedMessages msgs;
+        abre();
+        respondeKit(1, QStringLiteral("10/03/2026"));
+        clica("SpeedButton38");
+    }
+    db::DataSet* linhas = DadosInternacao()->Inter3;
+    QHeaderView* titulos = janela->Consumo->DBGridInter3->horizontalHeader();
+    const int valor = 7;   // VALOR
+    for (const char* direcao : {"DESC", "ASC"}) {
+        QTest::mouseClick(titulos->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          QPoint(titulos->sectionViewportPosition(valor) + titulos->sectionSize(valor) / 2, titulos->height() / 2));
+        tav::test::processa();
+        EXPECT_EQ(s(linhas->sql().value(5).trimmed()), "ORDER BY Inter3.VALOR");
+        EXPECT_EQ(s(linhas->sql().value(6).trimmed()), direcao);
+        linhas->first();
+        EXPECT_EQ(s(regra::tx(linhas, "CODIGOAMB")), QLatin1String(direcao) == QLatin1String("DESC") ? "99000001" : "31000010");
+    }
+    ScriptedMessages msgs;
+    msgs.expect(ui::MsgKind::Confirmation, QStringLiteral("Excluir Procedimento?"), ui::Answer::No);
+    clica("SpeedButton37");
+    EXPECT_EQ(linhasGravadas("INTER3"), 2);
+    msgs.expect(ui::MsgKind::Confirmation, QStringLiteral("Excluir Procedimento?"), ui::Answer::Yes);
+    clica("SpeedButton37");
+    msgs.verifyDone();
+    EXPECT_EQ(s(procedimentosGravados()), "99000001:1:55.00");
+}
+
+}  // namespace
