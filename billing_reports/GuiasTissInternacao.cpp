@@ -83,6 +83,9 @@ const QStringList& guiasTissSelectProc()
         QStringLiteral("(SELECT FIRST 1 E.CODESP FROM ESPECIALIDADE E WHERE E.CODESP = Inter3.CODESP) AS ESPCOBRADA, "
                        "(SELECT FIRST 1 E.CODESP FROM ESPECIALIDADE E WHERE E.CODESP = Medicos.ESPECIAL) AS ESPREGISTRADA, "
                        "(SELECT FIRST 1 E.CODIGOAMB FROM ESPECIALIDADE E WHERE E.CODESP = Medicos.ESPECIAL) AS ESPPRINCIPAL, "
+                       "(SELECT FIRST 1 E.NOME FROM ESPECIALIDADE E WHERE E.CODESP = COALESCE(NULLIF(TRIM(Inter3.CODESP), ''), "
+                       "Medicos.ESPECIAL)) AS ESPNOMECOBRADA, "
+                       "(SELECT FIRST 1 E.NOME FROM ESPECIALIDADE E WHERE E.CODESP = Medicos.ESPECIAL) AS ESPNOMEREGISTRADA, "
                        "Servicos.TABPADRAOTISS, CAST(Inter3.VIA AS SMALLINT) AS VIA"),
         QStringLiteral("FROM INTER3 Inter3"),
         QStringLiteral("INNER JOIN SERVICOS Servicos ON (Inter3.CODIGOSERV = Servicos.CODIGOSERV)"),
@@ -102,14 +105,16 @@ const QStringList& guiasTissSelectMat()
     return s;
 }
 
-// The code column: a team member's fee shows the assisted procedure.
+// The code column: a team member's fee shows the assisted procedure; any
+// other code the one the insurer bills it under, masked by its length. The
+// hospital's own codes (9989...) have no insurer code and print as stored.
 QString guiasTissCodigo(db::Query* q)
 {
     static const QStringList equipe{QStringLiteral("17120012"), QStringLiteral("17120020"), QStringLiteral("17120030"), QStringLiteral("17120039"),
                                     QStringLiteral("17100010"), QStringLiteral("17100020"), QStringLiteral("17100030")};
     const QString codigo = campo(q, "CODIGOAMB");
     const bool membro = equipe.contains(codigo) || (codigo >= QLatin1String("17120041") && codigo <= QLatin1String("17120049"));
-    if (!membro) return codigo;
+    if (!membro) return codigo.startsWith(QLatin1String("9989")) ? codigo : codtiss::codigoFaturado(codigo);
     if (LeParametro(QStringLiteral("ImpAuxTissINT")) == QStringLiteral("S") && campo(DadosConvenios()->Convenio, "FROMCONVENIO") == QStringLiteral("22"))
         return codtiss::mascara(codigo);
     return codtiss::mascara(campo(q, "CODIGOAMB1"));
@@ -162,6 +167,25 @@ void guiasTissFimDaParte(db::Query* q, QDateTime& fim, QDateTime& horaFim)
     fim = d;
     db::Field* h = q->findField(QStringLiteral("A_HORAFIM"));
     horaFim = h && !h->isNull() ? h->asDateTime() : QDateTime();
+}
+
+// The description of a summary line, from its last row: a visit names the
+// speciality when the insurer asks for it (the one charged, else the
+// professional's; in package mode the professional's); the professional's
+// name follows outside package mode when the window asks for it.
+QString guiasTissDescricao(db::Query* q, const resumo::Regras& r)
+{
+    const QString nome = campo(q, "A_NOME");
+    const QString codigo = campo(q, "CODIGOAMB");
+    const bool visita = codigo == QLatin1String("00020010") || codigo == QLatin1String("10102019");
+    if (visita && r.convenioEspecialidade) {
+        const QString esp = campo(q, r.pacote ? "ESPNOMEREGISTRADA" : "ESPNOMECOBRADA").trimmed();
+        QString d = esp.isEmpty() ? nome : nome + QStringLiteral(" (") + esp + QLatin1Char(')');
+        if (!r.pacote && r.nomeProfissional) d += QLatin1Char(',') + campo(q, "NOMEMEDICO");
+        return d;
+    }
+    if (!r.pacote && r.nomeProfissional) return nome + QStringLiteral(", ") + campo(q, "NOMEMEDICO");
+    return nome;
 }
 
 resumo::ItemProc guiasTissItem(db::Query* q)
@@ -526,11 +550,7 @@ void TGuiaTissInternacao::monta()
             return m_tabelas.resumo(campo(Inter3, "TABPADRAOTISS"), campo(Inter3, "TABELA").toInt(), campo(Inter3, "CODIGOAMB"), m_convenio);
         });
         celula(4, [this] { return guiasTissCodigo(Inter3); });
-        celula(5, [this] {
-            QString d = campo(Inter3, "A_NOME");
-            if (regras.nomeProfissional && !regras.pacote) d += QStringLiteral(", ") + campo(Inter3, "NOMEMEDICO");
-            return d;
-        });
+        celula(5, [this] { return guiasTissDescricao(Inter3, regras); });
         celula(6, [this] { return QString::number(m_linha.quantidade); });
         celula(7, [this, v3] { return guiasTissVia(campo(Inter3, "PORTE"), v3 ? campo(Inter3, "VIA").toInt() : 0); });
         celula(8, [this] { return campo(Inter3, "TECNICA"); });

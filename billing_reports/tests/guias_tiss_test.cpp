@@ -161,6 +161,59 @@ TEST_F(GuiasTiss, ALineWithoutQuantityShowsNoUnitValue)
     msgs.verifyDone();
 }
 
+// The code column: the code the insurer bills the procedure under, masked;
+// a team member's fee the assisted procedure; the hospital's own 9989 codes
+// as stored. A hospital visit names its speciality when the insurer asks:
+// the one charged (else the professional's) and the professional after a
+// comma; in package mode the professional's speciality and no name.
+TEST_F(GuiasTiss, SummaryLinesCodeByTheInsurerAndVisitsNameTheSpeciality)
+{
+    executa("INSERT INTO APELIDOCODAMB (A_CODAMB1, A_CODAMB2, CONVENIO) VALUES ('41001010', '41001099', 10)");
+    executa("INSERT INTO ESPECIALIDADE (NOME, CODESP, CBO) VALUES ('NEFROLOGIA  ', '0092', '225109')");
+    executa("INSERT INTO SERVICOS (CODIGOSERV, A_CODAMB, A_TIPO, A_NOME, ATIVO, TABELA, ORDEM, PACOTE1) "
+            "VALUES (906, '10102019', 'H', 'VISITA MEDICA', 'S', 1, 1, 'S')");
+    executa("INSERT INTO SERVICOS (CODIGOSERV, A_CODAMB, A_TIPO, A_NOME, ATIVO, TABELA, ORDEM, PACOTE1) "
+            "VALUES (907, '99890001', 'C', 'CURATIVO DA CASA', 'S', 1, 1, 'S')");
+    executa("INSERT INTO SERVICOS (CODIGOSERV, A_CODAMB, A_TIPO, A_NOME, ATIVO, TABELA, ORDEM) "
+            "VALUES (908, '17120012', 'H', 'PRIMEIRO AUXILIAR', 'S', 1, 1)");
+    const int visita = procedimento(1, 906, "10102019", 1, 70, "S", dia, QTime(10, 0));
+    executa("UPDATE INTER3 SET CODESP = '0092' WHERE INTER3NO = :P0", {visita});
+    procedimento(1, 907, "99890001", 1, 20, "S", dia, QTime(10, 30));
+    const int auxiliar = procedimento(1, 908, "17120012", 2, 60, "S", dia, QTime(11, 0));
+    executa("UPDATE INTER3 SET CODIGOAMB1 = '31602223' WHERE INTER3NO = :P0", {auxiliar});
+    ScriptedMessages msgs;
+    TFormConta& j = janela();
+    j.ResumodeInternao1Click();
+    const QString codigo = QStringLiteral("49-Codigo do Procedimento");
+    EXPECT_EQ(s(naLinha(ultima, QStringLiteral("TOMOGRAFIA DE CRANIO"), codigo)), "41.00.109-9");
+    EXPECT_EQ(s(naLinha(ultima, QStringLiteral("HEMOGRAMA"), codigo)), "40.30.101-0");
+    EXPECT_EQ(s(naLinha(ultima, QStringLiteral("CURATIVO DA CASA"), codigo)), "99890001");
+    EXPECT_EQ(s(naLinha(ultima, QStringLiteral("PRIMEIRO AUXILIAR"), codigo)), "31.60.222-3");
+    EXPECT_EQ(s(naLinha(ultima, QStringLiteral("VISITA MEDICA"), codigo)), "10.10.201-9");
+    // The insurer does not ask for the speciality: the service's name alone.
+    EXPECT_TRUE(ultima.contains(QStringLiteral("VISITA MEDICA")));
+    EXPECT_FALSE(ultima.contains(QStringLiteral("VISITA MEDICA (NEFROLOGIA)")));
+
+    executa("UPDATE CONVENIO SET ESPECIALIDADE = 'S' WHERE CONVENIO = 10");
+    versaoTiss(QStringLiteral("4.01.00"));
+    j.ResumodeInternao1Click();
+    EXPECT_TRUE(ultima.contains(QStringLiteral("VISITA MEDICA (NEFROLOGIA)")));
+    // Only visits name it; a consultation keeps its name.
+    EXPECT_TRUE(ultima.contains(QStringLiteral("VISITA HOSPITALAR")));
+    EXPECT_FALSE(ultima.contains(QStringLiteral("VISITA HOSPITALAR (CLINICA MEDICA)")));
+    TFormConta::DefineOpcao(j.w_NomeMedico, QStringLiteral("Sim"));
+    j.ResumodeInternao1Click();
+    EXPECT_TRUE(ultima.contains(QStringLiteral("VISITA MEDICA (NEFROLOGIA),DR. TESTE")));
+    EXPECT_TRUE(ultima.contains(QStringLiteral("HEMOGRAMA, DRA. D'ANGELO")));
+    // Package mode: the professional's own speciality, no name; only the package's services.
+    TFormConta::DefineOpcao(j.w_Pacote, QStringLiteral("Sim"));
+    j.ResumodeInternao1Click();
+    msgs.verifyDone();
+    EXPECT_TRUE(ultima.contains(QStringLiteral("VISITA MEDICA (CLINICA MEDICA)")));
+    EXPECT_TRUE(ultima.contains(QStringLiteral("CURATIVO DA CASA")));
+    EXPECT_FALSE(ultima.contains(QStringLiteral("HEMOGRAMA")));
+}
+
 // Field 7 of the summary by the insurer's type and the company's switches.
 TEST(NumeroGuiaResumo, ByTheInsurersTypeAndTheSwitches)
 {
