@@ -4,7 +4,13 @@
 #include <QtCore/QVariant>
 #include <functional>
 
+#include "billing_reports/GuiasTissInternacao.h"
 #include "billing_reports/Impressos.h"
+#include "data/DadosAtendimento.h"
+#include "data/DadosConvenios.h"
+#include "data/DadosEmpresa.h"
+#include "data/Parametros.h"
+#include "data/PrecoProcedimento.h"
 #include "data/U_SGBD.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
@@ -28,6 +34,14 @@ bool guiaResumoSecao(const QString& tipo, const char* secao)
 }  // namespace
 
 namespace guiaresumo {
+
+QString codigoEquipe(const QString& cpf, const QString& codigoOperadora, int tipoConvenio, bool achado, const QString& unimed)
+{
+    if (cpf.isEmpty() || !achado) return codigoOperadora;
+    if (tipoConvenio == 3 || tipoConvenio == 19) return unimed;
+    if (tipoConvenio == 27 && !unimed.isEmpty()) return unimed;
+    return codigoOperadora;
+}
 
 QString consulta(int atendimento, const QList<int>& tratamentos)
 {
@@ -95,10 +109,44 @@ void TGuiaResumoInternacao::Prepara(const QString& consulta, int empresa, const 
     Tiss_internacao_item->setParam(QStringLiteral("profissional"), profissional ? QStringLiteral("S") : QStringLiteral("N"));
 }
 
+QString TGuiaResumoInternacao::campo02() const
+{
+    db::Query* conv = DadosConvenios()->Convenio;
+    GuiaResumoDados d;
+    d.tipoConvenio = campo(conv, "FROMCONVENIO").toInt();
+    d.numeraGuiaIntUnimed = LeParametro(QStringLiteral("NumeraGuiaIntUnimed"));
+    d.imprimiParcela = LeParametro(QStringLiteral("ImprimiParcela")) == QStringLiteral("S");
+    d.codCred = campo(conv, "CODCRED");
+    d.guiaAtendimento = campo(Tiss_internacao, "A_GUIA");
+    d.codigoCps = campo(DadosAtendimento()->CPS1, "CODIGOCPS");
+    d.parcela = campo(Tiss_internacao, "PARCELA");
+    return NumeroGuiaResumo(d);
+}
+
+QString TGuiaResumoInternacao::cpfEquipe() const
+{
+    const QString cpf = campo(Tiss_internacao_item, "EQUIPCPF_64");
+    const QString codigo = campo(Tiss_internacao_item, "EQUIPCODOPER_59");
+    if (cpf.isEmpty()) return codigo;
+    db::Query q;
+    NaPrincipal(q);
+    q.setSql(QStringList{QStringLiteral("SELECT A_CPF, CREMEB2 AS A_CREMEB, UFCREMEB, UNIMED FROM MEDICOS"), QStringLiteral("WHERE A_CPF = :CPF")});
+    q.setParam(QStringLiteral("CPF"), cpf);
+    q.open();
+    const bool achado = !q.eof();
+    const QString unimed = achado ? campo(&q, "UNIMED").trimmed() : QString();
+    q.close();
+    return guiaresumo::codigoEquipe(cpf, codigo, campo(DadosConvenios()->Convenio, "FROMCONVENIO").toInt(), achado, unimed);
+}
+
 report::Document TGuiaResumoInternacao::Documento()
 {
     Tiss_internacao->close();
     Tiss_internacao->open();
+    // The guide's insurer: its type and codes number the guide.
+    db::Query* conv = DadosConvenios()->Convenio;
+    const QString convenio = campo(Tiss_internacao, "CONVENIO");
+    if (!convenio.isEmpty() && campo(conv, "CONVENIO") != convenio) conv->locate(QStringLiteral("CONVENIO"), {convenio.toInt()});
     Tiss_internacao_item->close();
     Tiss_internacao_item->open();
     return m_relatorio->layout();
@@ -117,57 +165,110 @@ void TGuiaResumoInternacao::monta()
     const Font titulo(QStringLiteral("Arial"), 11, true);
     db::Query* h = Tiss_internacao;
 
-    // The guide's header, first page only: a caption over its value.
-    Band& cab = r.addBand(BandType::Title, 66);
+    // The guide's header, first page only: rows of framed boxes, a caption
+    // over its value, under the section titles of the form.
+    Band& cab = r.addBand(BandType::Title, 0);
     cab.addShape(0, 0, L, 0.3, ShapeType::HorizontalLine);
+    cab.addDbImage(0, 1, 30, 8, QStringLiteral("LOGOMARCA"), DadosConvenios()->Convenio);
+    cab.addDbImage(L - 30, 1, 30, 8, QStringLiteral("LOGO"), DadosEmpresa()->Empresas);
     cab.addLabel(0, 2, L, 6, QStringLiteral("GUIA DE RESUMO DE INTERNAÇÃO"), titulo).align = Align::Center;
-    cab.addLabel(L - 60, 2, 12, 4, QStringLiteral("2- Nº"), rotulo);
-    cab.addExpression(L - 48, 2, 48, 5, [h] {
-           const QString guia = campo(h, "A_GUIA");
-           return guia.isEmpty() ? campo(h, "CODIGOCPS") : guia;
-       }).font = valor;
-    struct Campo {
-        double x, y, w;
-        const char* legenda;
-        const char* coluna;
-        const char* formato;
+    cab.addLabel(L - 90, 2, 10, 4, QStringLiteral("2- Nº"), rotulo);
+    cab.addExpression(L - 80, 2, 48, 5, [this] { return campo02(); }).font = valor;
+    cab.addExpression(L - 30, 9, 30, 3.5, [h] { return campo(h, "CODIGOCPS"); }).setFont(rotulo).setAlign(Align::Right);
+    using Valor = std::function<QString()>;
+    const auto de = [h](const char* c, const char* formato = nullptr) -> Valor {
+        return [h, c, formato] { return formato ? impresso::data(h, c, formato) : campo(h, c); };
     };
-    const double c = L / 6;
-    const Campo campos[] = {
-        {0, 10, c, "1- Registro ANS", "REGANS_01", nullptr},
-        {c, 10, c, "3-Nº Guia de Solicitação", "GUIASOL_03", nullptr},
-        {2 * c, 10, c, "4 -Data da Autorização", "AUT_04", "dd/MM/yyyy"},
-        {3 * c, 10, c, "5 -Senha", "SENHA_05", nullptr},
-        {4 * c, 10, c, "6 -Data Validade da Senha", "SENHAVAL_06", "dd/MM/yyyy"},
-        {5 * c, 10, c, "7 -Data de Emissão da Guia", "EMISSAO_07", "dd/MM/yyyy"},
-        {0, 20, c, "8 -Número da Carteira", "CARTEIRA_08", nullptr},
-        {c, 20, c, "9 -Plano", "PLANO_09", nullptr},
-        {2 * c, 20, 3 * c, "11 -Nome", "NOME_11", nullptr},
-        {5 * c, 20, c, "12 -Nº do Cartão Nacional de Saúde", "CNS_12", nullptr},
-        {0, 30, c, "13 -Código na Operadora / CNPJ ", "IDPRESTADOR_13", nullptr},
-        {c, 30, 3 * c, "14 -Nome do Contratado", "NOMEPRESTADOR_14", nullptr},
-        {4 * c, 30, c, "15 - Código CNES", "CNES_15", nullptr},
-        {0, 40, 2 * c, "17-18-19 Logradouro - Número - Complemento", "LOG_17", nullptr},
-        {2 * c, 40, c, "20-Município", "MUNICIPIO_20", nullptr},
-        {3 * c, 40, c / 2, "21-UF", "UF_21", nullptr},
-        {3.5 * c, 40, c, "22-Código IBGE", "CODIBGE_22", nullptr},
-        {4.5 * c, 40, c, "23-CEP", "CEP_23", nullptr},
-        {0, 50, c, "24 -Carácter da Internação", "CARATERINT_24", nullptr},
-        {c, 50, c, "26-Data/Hora da Internação", "DATAINICIO_26", "dd/MM/yyyy hh:mm"},
-        {2 * c, 50, c, "27-Data/Hora da Saída Internação", "DATASAIDA_27", "dd/MM/yyyy hh:mm"},
-        {3 * c, 50, c, "28-Tipo Internação", "TIPOINT_28", nullptr},
-        {4 * c, 50, c, "37-Cid 10 Principal", "CIDPRIN_37", nullptr},
-        {5 * c, 50, c, "42-Motivo Saida", "MOTIVOSAIDA_42", nullptr},
+    const double alto = 5.8;
+    double y = 12.5;
+    const auto fila = [&](std::initializer_list<std::pair<double, const char*>> larguras, std::initializer_list<Valor> valores) {
+        double x = 0;
+        auto v = valores.begin();
+        size_t k = 0;
+        for (const auto& [w, legenda] : larguras) {
+            const double largura = ++k == larguras.size() ? L - x : w;
+            cab.addLabel(x, y, largura, alto, QString()).setFrame(Frame::box(0.2));
+            cab.addLabel(x + 0.5, y + 0.1, largura - 1, 2.6, QString::fromUtf8(legenda), rotulo).setFit(Fit::Clip);
+            cab.addExpression(x + 0.5, y + 2.5, largura - 1, alto - 2.6, *v++).font = valor;
+            x += largura;
+        }
+        y += alto + 0.3;
     };
-    for (const Campo& k : campos) {
-        cab.addLabel(k.x, k.y, k.w - 1, 3.5, QString::fromUtf8(k.legenda), rotulo);
-        const char* coluna = k.coluna;
-        const char* formato = k.formato;
-        cab.addExpression(k.x, k.y + 3.5, k.w - 1, 5, [h, coluna, formato] {
-               return formato ? impresso::data(h, coluna, formato) : campo(h, coluna);
-           }).font = valor;
+    const auto titulo_ = [&](const char* texto) {
+        cab.addLabel(0, y, L, 2.6, QString::fromUtf8(texto), Font(QStringLiteral("Arial"), 6.5, true));
+        y += 2.7;
+    };
+    const auto nota = [&](double x, double w, const char* texto) {
+        cab.addLabel(x, y - 0.2, w, 2.6, QString::fromUtf8(texto), rotulo);
+    };
+    fila({{36, "1- Registro ANS"}, {48, "3-Nº Guia de Solicitação"}, {40, "4 -Data da Autorização"}, {50, "5 -Senha"},
+          {40, "6 -Data Validade da Senha"}, {0, "7 -Data de Emissão da Guia"}},
+         {de("REGANS_01"), de("GUIASOL_03"), de("AUT_04", "dd/MM/yyyy"), de("SENHA_05"), de("SENHAVAL_06", "dd/MM/yyyy"),
+          de("EMISSAO_07", "dd/MM/yyyy")});
+    titulo_("Dados do beneficiário");
+    fila({{50, "8 -Número da Carteira"}, {56, "9 -Plano"}, {34, "10 -Validade da Carteira"}, {102, "11 -Nome"},
+          {0, "12 -Nº do Cartão Nacional de Saúde"}},
+         {de("CARTEIRA_08"), de("PLANO_09"), de("CARTEIRAVAL_10", "dd/MM/yyyy"), de("NOME_11"), de("CNS_12")});
+    titulo_("Dados do Contratado Executante");
+    fila({{60, "13 -Código na Operadora / CNPJ "}, {170, "14 -Nome do Contratado"}, {0, "15 - Código CNES"}},
+         {de("IDPRESTADOR_13"), de("NOMEPRESTADOR_14"), de("CNES_15")});
+    fila({{16, "16. T.L."}, {120, "17-18-19 Logradouro - Número - Complemento"}, {62, "20-Município"}, {14, "21-UF"}, {30, "22-Código IBGE"},
+          {0, "23-CEP"}},
+         {de("TIPOLOG_16"),
+          [h] {
+              const QString numero = campo(h, "NUMERO_18");
+              return numero.isEmpty() ? campo(h, "LOG_17") : campo(h, "LOG_17") + QStringLiteral(", ") + numero;
+          },
+          de("MUNICIPIO_20"), de("UF_21"), de("CODIBGE_22"), de("CEP_23")});
+    titulo_("Dados da Internação");
+    fila({{40, "24 -Carácter da Internação"}, {40, "25-Tipo Acomodação Autorizada"}, {48, "26-Data/Hora da Internação"},
+          {48, "27-Data/Hora da Saída Internação"}, {72, "28-Tipo Internação"}, {0, "29-Regime de Internação"}},
+         {de("CARATERINT_24"), de("TIPOACOMODACAO_25"), de("DATAINICIO_26", "dd/MM/yyyy hh:mm"), de("DATASAIDA_27", "dd/MM/yyyy hh:mm"),
+          de("TIPOINT_28"), [] { return QStringLiteral("1"); }});
+    nota(0.5, 40, "E - Eletiva      U - Urgência");
+    nota(176.5, 71, "1-Clinica  2-Cirúrgica  3-Obstétrica  4- Pediátrica  5-Psiquiátrica");
+    y += 2.1;
+    cab.addLabel(L - 62, y - 0.2, 62, 2.6, QStringLiteral("1 - Hospitalar  2 - Hospital-dia  3 - Domiciliar"), rotulo).align = Align::Right;
+    y += 2.1;
+    // Field 30: an "X" in the box of the kind of obstetric admission.
+    const char* obstetricos[][2] = {{"Em gestação", "EMGESTACAO_30A"},
+                                    {"Aborto", "ABORTO_30B"},
+                                    {"Transtorno materno relacionado à gravidez", "TRANSTORNO_30C"},
+                                    {"Complicação no puerpério", "PUERPERIO_30D"},
+                                    {"Atendimento ao RN na sala de parto", "ATNDRNPARTO_30E"},
+                                    {"Complicação neonatal", "COMPLNEONATAL_30F"},
+                                    {"Baixo peso < 2,5 kg", "BXPESO_30G"},
+                                    {"Parto cesáreo", "CESARIO_30H"},
+                                    {"Parto Normal", "NORMAL_30I"}};
+    const double altoObstetrico = alto + 2.5;
+    cab.addLabel(0, y, L, altoObstetrico, QString()).setFrame(Frame::box(0.2));
+    cab.addLabel(0.5, y + 0.1, L - 1, 2.6, QStringLiteral("30-Se Internação Obstétrica"), rotulo);
+    const double w9 = L / 9;
+    for (int k = 0; k < 9; ++k) {
+        const double x = k * w9 + 1;
+        cab.addLabel(x, y + 2.8, 3, 3, QString()).setFrame(Frame::box(0.2));
+        const char* coluna = obstetricos[k][1];
+        cab.addExpression(x, y + 2.7, 3, 3.2, [h, coluna] { return campo(h, coluna); }).setFont(valor).setAlign(Align::Center);
+        cab.addLabel(x + 3.5, y + 2.8, w9 - 5, 5.4, QString::fromUtf8(obstetricos[k][0]), rotulo).setWordWrap();
     }
-    cab.addLabel(3 * c, 60, 3 * c, 3.5, QStringLiteral("29-Regime de Internação: 1"), rotulo);
+    y += altoObstetrico + 0.3;
+    // The neonatal death's two boxes under their common caption.
+    cab.addLabel(36.5, y, 72, 2.6, QStringLiteral("32-Se óbito neonatal"), rotulo);
+    y += 2.6;
+    fila({{36, "31-Se Óbito em Mulher"}, {36, "Qtde óbito neonatal precoce"}, {36, "Qtde óbito neonatal tardio"}, {40, "33 - Nº Decl. Nasc. Vivos"},
+          {42, "34 - Qtde. Nasc. Vivos a Termo"}, {38, "35 - Qtde. Nasc. Mortos"}, {0, "36-Qtde. Nasc. Vivos Prematuro"}},
+         {de("OBITOMULHER_31"), de("OBITONEONATALPREC_32A"), de("OBITONEONATALTARD_32B"), de("DECLVIVO_33"), de("QTDEVIVO_34"),
+          de("QTDEMORTO_35"), de("QTDEPREMATURO_36")});
+    nota(0.5, 140, "1-Grávida  2-até 42 dias após término gestação  3-de 43 dias a 12 meses após término gestação");
+    y += 2.1;
+    titulo_("Dados da Saída de Internação");
+    fila({{28, "37-Cid 10 Principal"}, {22, "38-Cid 10 (2)"}, {22, "39-Cid 10 (3)"}, {22, "40-Cid 10 (4)"}, {68, "41-Indicador de Acidente"},
+          {30, "42-Motivo Saida"}, {30, "43-Cid 10 Obito"}, {0, "44-Declaração de Obito"}},
+         {de("CIDPRIN_37"), de("CIDSEC_38"), de("CIDTERC_39"), de("CIDQUA_40"), de("INDICADORACID_41"), de("MOTIVOSAIDA_42"), de("CIDOBITO_43"),
+          de("DECLARACAOOBITO_44")});
+    nota(94.5, 140, "0 - Acidente ou doença relacionado ao trabalho  1 - Trânsito   2 - Outros ");
+    y += 2.1;
+    cab.height = y + 0.5;
 
     // A new page for every page number of the body; each section with its caption line.
     Band& pagina = r.addGroupHeader(0, QStringLiteral("PAGINA"));
@@ -221,7 +322,12 @@ void TGuiaResumoInternacao::monta()
     coluna(Proc, 22, 10, [q] { return impresso::data(q, "PROCHORAINI_46", "hh:mm"); });
     coluna(Proc, 33, 10, [q] { return impresso::data(q, "PROCHORAFIM_47", "hh:mm"); });
     coluna(Proc, 44, 8, texto("PROCTABELA_48"));
-    coluna(Proc, 53, 20, texto("PROCCODIGOPROC_49"));
+    // The code the insurer bills the procedure under.
+    coluna(Proc, 53, 20, [q] {
+        const QString codigo = campo(q, "PROCCODIGOPROC_49");
+        const QString apelido = codigo.isEmpty() ? QString() : PrecoProcedimento().ApelidoProc(codigo);
+        return apelido.isEmpty() ? codigo : apelido;
+    });
     coluna(Proc, 74, 110, texto("PROCDESCRICAO_50"));
     coluna(Proc, 185, 10, texto("PROCQTDE_51"), true);
     coluna(Proc, 197, 7, texto("PROCVIA_52"));
@@ -232,11 +338,7 @@ void TGuiaResumoInternacao::monta()
     coluna(Proc, 251, L - 251, dinheiro("PROCTOTAL_56"), true);
     coluna(Equipe, 0, 14, texto("EQUIPSEQ_57"));
     coluna(Equipe, 15, 14, texto("EQUIPGRAU_58"));
-    coluna(Equipe, 30, 35, [q] {
-        // The professional's own code at the operator when his CPF is not known.
-        const QString cpf = campo(q, "EQUIPCPF_64");
-        return cpf.isEmpty() ? campo(q, "EQUIPCODOPER_59") : cpf;
-    });
+    coluna(Equipe, 30, 35, [this] { return cpfEquipe(); });
     coluna(Equipe, 66, 90, texto("EQUIPNOME_60"));
     coluna(Equipe, 157, 25, texto("EQUIPTIPOCRM_61"));
     coluna(Equipe, 183, 30, texto("EQUIPCRM_62"));
@@ -254,11 +356,12 @@ void TGuiaResumoInternacao::monta()
     // Every page ends with the kind of billing and the totals of the guide.
     Band& rod = r.addBand(BandType::PageFooter, 20);
     rod.addShape(0, 0, L, 0.3, ShapeType::HorizontalLine);
+    // The kind of billing: its mark beside "Total" for "T", beside "Parcial" for anything else.
     rod.addLabel(0, 1, 30, 3.5, QStringLiteral("73-Tipo de Faturamento"), rotulo);
-    rod.addLabel(8, 5, 12, 3.5, QStringLiteral("Total"), rotulo);
-    rod.addLabel(55 - 40, 5, 14, 3.5, QStringLiteral("Parcial"), rotulo);
-    rod.addExpression(3, 5, 4, 3.5, [h] { return campo(h, "TIPOFAT_73") == QStringLiteral("T") ? QStringLiteral("X") : QString(); }).font = valor;
-    rod.addExpression(30, 5, 4, 3.5, [h] { return campo(h, "TIPOFAT_73") == QStringLiteral("P") ? QStringLiteral("X") : QString(); }).font = valor;
+    rod.addLabel(1, 5, 9, 3.5, QStringLiteral("Total"), rotulo);
+    rod.addLabel(16, 5, 11, 3.5, QStringLiteral("Parcial"), rotulo);
+    rod.addExpression(10, 5, 4, 3.5, [h] { const QString t = campo(h, "TIPOFAT_73"); return t == QLatin1String("T") ? t : QString(); }).font = valor;
+    rod.addExpression(27, 5, 4, 3.5, [h] { const QString t = campo(h, "TIPOFAT_73"); return t == QLatin1String("T") ? QString() : t; }).font = valor;
     struct Total {
         const char* legenda;
         const char* coluna;
@@ -282,7 +385,14 @@ void TGuiaResumoInternacao::monta()
     Item& geral = rod.addExpression(40 + 6 * tw, 5, tw - 2, 4.5, [h] { return moeda(numero(h, "TOTALGERAL_80")); });
     geral.font = valor;
     geral.align = Align::Right;
-    rod.addExpression(0, 11, L / 2, 3.5, [&r] { return r.pageNumber() == 1 ? QString() : QStringLiteral("81-Observação"); }).font = rotulo;
+    // The observation box from the second page on.
+    Item& obs = rod.addLabel(0, 10.5, L / 2 - 1, 9, QString());
+    obs.setFrame(Frame::box(0.2));
+    rod.beforePrint = [&r, &obs](Band&) {
+        obs.visible = r.pageNumber() > 1;
+        return true;
+    };
+    rod.addExpression(0.5, 11, L / 2 - 2, 3.5, [&r] { return r.pageNumber() == 1 ? QString() : QStringLiteral("81-Observação"); }).font = rotulo;
     rod.addLabel(L / 2, 11, L / 4, 3.5, QStringLiteral("82-Data da Assinatura do Contratado"), rotulo);
     rod.addLabel(3 * L / 4, 11, L / 4, 3.5, QStringLiteral("83-Data e Assinatura dos(s) Auditores(es) da Operadora"), rotulo);
     rod.addLabel(L / 2, 15, L / 4, 3.5, QStringLiteral("       /       /"), rotulo);

@@ -27,6 +27,10 @@ QString flag(const QString& cobranca, bool imprimeProcCobrarH, int tipoConvenio)
 // the charge, the unchecked classes and, unless everything prints, the
 // period. Built from the program's own letters and the dates it formats.
 QString filtro(const OpcoesConta& o);
+// Field 59 of a team row: the professional's code at the operator, or, for
+// a professional the CPF finds, his cooperative code for insurer types 3
+// and 19 (27 only when he has one).
+QString codigoEquipe(const QString& cpf, const QString& codigoOperadora, int tipoConvenio, bool achado, const QString& unimed);
 }  // namespace guiaresumo
 
 class TGuiaResumoInternacao : public QObject {
@@ -45,5 +49,9 @@ public:
 
 private:
     void monta();
+    // Field 2: the guide number by the insurer's rules.
+    QString campo02() const;
+    // Field 59 of the current team row.
+    QString cpfEquipe() const;
     std::unique_ptr<report::Report> m_relatorio;
 };

@@ -216,7 +216,8 @@ QString LayoutResumoInternacao(const QString& versao, bool guiaResumoIntNova)
 {
     if (versao == QStringLiteral("4.01.00")) return QStringLiteral("TFicha_InternaTISS4");
     if (guiasTissVersoes3().contains(versao)) return QStringLiteral("TFichaTissResumoInternacao_3_00_01");
-    return guiaResumoIntNova ? QStringLiteral("TFicha_InternaTISS") : QStringLiteral("TGuiaResumoInternacao");
+    // "Modelo 2": the layout the database's procedures compute.
+    return guiaResumoIntNova ? QStringLiteral("TGuiaResumoInternacao") : QStringLiteral("TFicha_InternaTISS");
 }
 
 QString NumeroGuiaResumo(const GuiaResumoDados& d)

@@ -18,6 +18,8 @@ const char* esquemaBuscaParcial();
 const char* esquemaOcupacaoLeitos();
 // The professionals' fee script compiled in (data/EsquemaHonorario.cpp.in).
 const char* esquemaHonorario();
+// The earliest summary guide's procedures compiled in (data/EsquemaTissInternacao.cpp.in).
+const char* esquemaTissInternacao();
 
 namespace core {
 
@@ -211,6 +213,23 @@ void atualizaHonorarioLancamento(db::Database& banco, ResultadoAtualizacao& r)
     static const QRegularExpression procedimento(QStringLiteral("^\\s*CREATE\\s+PROCEDURE\\s+(CPS|HONORARIO)\\b"),
                                                  QRegularExpression::CaseInsensitiveOption);
     atualizaEmOrdem(banco, atualizaDoEsquema(esquemaHonorario(), objeto, procedimento), r, true);
+}
+
+// The earliest summary guide's header procedure of a database made when it
+// gave no obstetric, death or further CID fields: changed in place from the
+// schema's own script. Nothing runs once it gives them.
+void atualizaTissInternacao(db::Database& banco, ResultadoAtualizacao& r)
+{
+    if (!atualizaTemObjeto(banco, "SELECT COUNT(*) FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME = :NOME", "TISS_INTERNACAO")) return;
+    if (atualizaTemObjeto(banco,
+                          "SELECT COUNT(*) FROM RDB$PROCEDURE_PARAMETERS WHERE RDB$PROCEDURE_NAME = 'TISS_INTERNACAO' AND "
+                          "RDB$PARAMETER_NAME = :NOME",
+                          "EMGESTACAO_30A"))
+        return;
+    static const QRegularExpression nenhum(QStringLiteral("(?!)"));
+    static const QRegularExpression procedimento(QStringLiteral("^\\s*CREATE\\s+PROCEDURE\\s+(TISS_INTERNACAO)(?=\\s*\\()"),
+                                                 QRegularExpression::CaseInsensitiveOption);
+    atualizaEmOrdem(banco, atualizaDoEsquema(esquemaTissInternacao(), nenhum, procedimento), r);
 }
 
 }  // namespace
@@ -1400,6 +1419,7 @@ ResultadoAtualizacao AtualizaBanco(db::Database& banco, bool completa)
     atualizaOcupacaoLeitos(banco, r);
     atualizaHonorario(banco, r);
     atualizaHonorarioLancamento(banco, r);
+    atualizaTissInternacao(banco, r);
     return r;
 }
 

@@ -58,9 +58,11 @@ TEST(LayoutsTiss, ByTheInsurersVersion)
         {"4.01.00", false, "TFicha_InternaTISS4", "TFicha_TISS_Despesas1"},
         {"3.02.00", false, "TFichaTissResumoInternacao_3_00_01", "TFicha_TISS_Despesas1_3_02_00"},
         {"3.05.00", false, "TFichaTissResumoInternacao_3_00_01", "TFicha_TISS_Despesas1"},
-        {"3.03.00", true, "TFicha_InternaTISS", "TFicha_TISS_Despesas1_3_02_00"},
-        {"3.03.00", false, "TGuiaResumoInternacao", "TFicha_TISS_Despesas1_3_02_00"},
-        {"", false, "TGuiaResumoInternacao", "TFicha_TISS_Despesas1"},
+        // "Modelo 2" takes the layout the database's procedures compute; else the earlier one.
+        {"3.03.00", true, "TGuiaResumoInternacao", "TFicha_TISS_Despesas1_3_02_00"},
+        {"3.03.00", false, "TFicha_InternaTISS", "TFicha_TISS_Despesas1_3_02_00"},
+        {"", false, "TFicha_InternaTISS", "TFicha_TISS_Despesas1"},
+        {"", true, "TGuiaResumoInternacao", "TFicha_TISS_Despesas1"},
     };
     for (const Caso& c : casos) {
         EXPECT_EQ(s(LayoutResumoInternacao(QLatin1String(c.versao), c.nova)), c.resumo) << c.versao;
@@ -384,7 +386,7 @@ TEST_F(GuiasTiss, SummaryHeaderOfThe3xAndEarlierLayouts)
     executa("UPDATE CONVENIO SET FROMCONVENIO = 1 WHERE CONVENIO = 10");
 
     versaoTiss(QStringLiteral("3.03.00"));
-    parametro(QStringLiteral("GuiaResumoIntNova"), QStringLiteral("S"));
+    parametro(QStringLiteral("GuiaResumoIntNova"), QStringLiteral("N"));
     janela().ResumodeInternao1Click();
     ASSERT_EQ(impressos, 3);
     const struct {
@@ -466,7 +468,7 @@ TEST_F(GuiasTiss, SummaryFooterListsTheTeamAndTheBillingType)
     versaoTiss(QStringLiteral("2.02.03"));
     CacheParametros cache;
     cache.VetorConfig << QStringLiteral("GuiaResumoIntNova");
-    cache.VetorConfigVal << QStringLiteral("S");
+    cache.VetorConfigVal << QStringLiteral("N");
     setCacheParametros(&cache);
     janela().ResumodeInternao1Click();
     setCacheParametros(nullptr);
@@ -635,7 +637,7 @@ TEST_F(GuiasTiss, BackPageTakesTheOpmItemsTheFrontLeaves)
     versaoTiss(QStringLiteral("2.02.03"));
     CacheParametros cache;
     cache.VetorConfig << QStringLiteral("GuiaResumoIntNova");
-    cache.VetorConfigVal << QStringLiteral("S");
+    cache.VetorConfigVal << QStringLiteral("N");
     setCacheParametros(&cache);
     janela().ResumodeInternao1Click();
     const report::TextCapture frente = ultima;

@@ -16,7 +16,10 @@
 #include "billing_reports/tests/ContaFixture.h"
 #include "billing_reports/xFormConta.h"
 #include "data/Arquivos.h"
+#include "data/DadosAtendimento.h"
+#include "data/DadosConvenios.h"
 #include "data/Parametros.h"
+#include "platform/db/Query.h"
 #include "platform/db/Error.h"
 #include "platform/report/Document.h"
 #include "platform/report/Report.h"
@@ -99,8 +102,9 @@ protected:
     void SetUp() override
     {
         ContaFixture::SetUp();
-        // An insurer of no listed TISS version: the earliest layout.
+        // An insurer of no listed TISS version, and the company's "Modelo 2": the earliest layout.
         versaoTiss(QStringLiteral("2.02.03"));
+        parametro(QStringLiteral("GuiaResumoIntNova"), QStringLiteral("S"));
     }
 };
 
@@ -181,6 +185,117 @@ TEST_F(GuiaAntiga, ALongBodyGoesOnOverPagesWithTheContinuedSection)
     EXPECT_EQ(titulos, 1);
     EXPECT_TRUE(ultima.contains(QStringLiteral("72-Tota Geral R$")));
     EXPECT_EQ(ultima.find(QStringLiteral("GUIA DE RESUMO DE INTERNAÇÃO")).size(), 1u);
+}
+
+// The text on the line of an item of the body, in the column that starts at x (mm).
+QString guiaAntigaNaLinha(const report::TextCapture& c, const QString& item, double x)
+{
+    const report::CapturedItem* d = c.first(item);
+    if (!d) return QStringLiteral("<sem ") + item + QLatin1Char('>');
+    for (const report::CapturedItem& i : c.items)
+        if (i.page == d->page && qAbs(i.y - d->y) < 1 && qAbs(i.x - x) < 1.5) return i.text;
+    return QString();
+}
+
+// The header box by box, as the database's procedure gives it from the
+// attendance: field 2 by the insurer's numbering, one "X" in the box of the
+// obstetric kind, the birth and death fields, the further CIDs; the code
+// the insurer bills a procedure under; the team's field 59 by the
+// cooperative code of the professional the CPF finds; the billing mark.
+TEST_F(GuiaAntiga, TheHeaderBoxByBoxTheBilledCodeAndTheTeamsCodeByTheInsurer)
+{
+    executa("UPDATE CPS1 SET A_GUIA = '7788', ORIGEM = '2', TIPOATEND1 = '8', A_TIPO = '3', TIPOINTERNAOBSTR = '8', OBTOMULHER = '2', "
+            "OBTONEONATAL = '1', OBTONEONATALTARDIO = 0, NASCIDOVIVOS = 55501, QUANTNASCVIVOS = 1, QUANTNASCMORTOS = 0, QUANTNASCPREMAT = 1, "
+            "CID1 = 'O82', CID2 = 'Z37', INDICAACIDENTE = '2', CIDOBITO = 'P07', NUMEROOBITO = '4455', AUTORIZA = 'S-991', A_VALIDADE = :P0",
+            {QDateTime(QDate(2027, 1, 31), QTime(0, 0))});
+    executa("UPDATE PACIENTE SET CARTAO = '700123456789012' WHERE CODIGOPAC = (SELECT CODIGOPAC FROM CPS1 WHERE CODIGOCPS = 1)");
+    executa("UPDATE INTER2 SET PARCELA = 2 WHERE INTER2NO = 1");
+    executa("UPDATE CONVENIO SET FROMCONVENIO = 9 WHERE CONVENIO = 10");
+    executa("UPDATE MEDICOS SET UNIMED = 'U-77' WHERE A_MEDICOS = 1");
+    executa("INSERT INTO APELIDOCODAMB (A_CODAMB1, A_CODAMB2, CONVENIO) VALUES ('40301010', '40301099', 10)");
+    parametro(QStringLiteral("ImprimiParcela"), QStringLiteral("S"));
+    DadosAtendimento()->CPS1->close();
+    DadosAtendimento()->CPS1->open();
+    versaoTiss(QStringLiteral("2.02.03"));
+    ScriptedMessages msgs;
+    TFormConta& j = janela();
+    EXPECT_THROW(j.ResumodeInternao1Click(), db::Abort);
+    ASSERT_EQ(impressos, 1);
+    EXPECT_EQ(ultima.pageCount, 1);
+    const auto campo = [this](const char* rotulo) { return s(valorAbaixo(ultima, QString::fromUtf8(rotulo))); };
+    // Insurer type 9 with the part number: the guide and its part.
+    EXPECT_EQ(s(valorAoLado(ultima, QStringLiteral("2- Nº"))), "7788/2");
+    EXPECT_EQ(campo("3-Nº Guia de Solicitação"), "7788");
+    EXPECT_EQ(campo("5 -Senha"), "S-991");
+    EXPECT_EQ(campo("8 -Número da Carteira"), "0099887766");
+    EXPECT_EQ(campo("10 -Validade da Carteira"), "31/01/2027");
+    EXPECT_EQ(campo("12 -Nº do Cartão Nacional de Saúde"), "700123456789012");
+    EXPECT_EQ(campo("16. T.L."), "081");
+    EXPECT_EQ(campo("24 -Carácter da Internação"), "U");
+    EXPECT_EQ(campo("25-Tipo Acomodação Autorizada"), "03");
+    EXPECT_EQ(campo("28-Tipo Internação"), "3");
+    EXPECT_EQ(campo("29-Regime de Internação"), "1");
+    EXPECT_EQ(campo("31-Se Óbito em Mulher"), "2");
+    EXPECT_EQ(campo("Qtde óbito neonatal precoce"), "1");
+    EXPECT_EQ(campo("Qtde óbito neonatal tardio"), "0");
+    EXPECT_EQ(campo("33 - Nº Decl. Nasc. Vivos"), "55501");
+    EXPECT_EQ(campo("34 - Qtde. Nasc. Vivos a Termo"), "1");
+    EXPECT_EQ(campo("36-Qtde. Nasc. Vivos Prematuro"), "1");
+    EXPECT_EQ(campo("38-Cid 10 (2)"), "O82");
+    EXPECT_EQ(campo("39-Cid 10 (3)"), "Z37");
+    EXPECT_EQ(campo("41-Indicador de Acidente"), "2");
+    EXPECT_EQ(campo("43-Cid 10 Obito"), "P07");
+    EXPECT_EQ(campo("44-Declaração de Obito"), "4455");
+    for (const char* t : {"32-Se óbito neonatal", "1-Clinica  2-Cirúrgica  3-Obstétrica  4- Pediátrica  5-Psiquiátrica", "Parto Normal"})
+        EXPECT_TRUE(ultima.contains(QString::fromUtf8(t))) << t;
+    // The one "X" of field 30 sits in the box of the caesarean, left of its name.
+    const std::vector<report::CapturedItem> xs = ultima.find(QStringLiteral("X"));
+    ASSERT_EQ(xs.size(), 1u);
+    const report::CapturedItem* cesareo = ultima.first(QStringLiteral("Parto cesáreo"));
+    const report::CapturedItem* normal = ultima.first(QStringLiteral("Parto Normal"));
+    ASSERT_TRUE(cesareo && normal);
+    EXPECT_LT(xs[0].x, cesareo->x);
+    EXPECT_GT(xs[0].x, cesareo->x - 5);
+    EXPECT_LT(qAbs(xs[0].y - cesareo->y), 1.0);
+    // The blood count under the insurer's code; the billing mark "T" beside "Total".
+    EXPECT_EQ(s(guiaAntigaNaLinha(ultima, QStringLiteral("HEMOGRAMA"), 56)), "40301099");
+    EXPECT_EQ(s(valorAoLado(ultima, QStringLiteral("Total"))), "T");
+    // Field 59: the professional's code at the operator for a TISS insurer.
+    EXPECT_EQ(s(guiaAntigaNaLinha(ultima, QStringLiteral("DR. TESTE"), 33)), "1");
+    EXPECT_EQ(s(guiaAntigaNaLinha(ultima, QStringLiteral("DRA. D'ANGELO"), 33)), "2");
+
+    // A cooperative insurer: the cooperative code of the professional the
+    // CPF finds, empty for one without; type 27 keeps the operator's code then.
+    executa("UPDATE CONVENIO SET FROMCONVENIO = 3, CODCRED = '123' WHERE CONVENIO = 10");
+    parametro(QStringLiteral("NumeraGuiaIntUnimed"), QStringLiteral("0"));
+    versaoTiss(QStringLiteral("2.02.03"));
+    EXPECT_THROW(j.ResumodeInternao1Click(), db::Abort);
+    EXPECT_EQ(s(guiaAntigaNaLinha(ultima, QStringLiteral("DR. TESTE"), 33)), "U-77");
+    EXPECT_EQ(s(guiaAntigaNaLinha(ultima, QStringLiteral("DRA. D'ANGELO"), 33)), "");
+    // Type 3 numbered by the provider code: 123 to eleven places, the guide to eight digits.
+    EXPECT_EQ(s(valorAoLado(ultima, QStringLiteral("2- Nº"))), "123        00007788");
+    executa("UPDATE CONVENIO SET FROMCONVENIO = 27 WHERE CONVENIO = 10");
+    versaoTiss(QStringLiteral("2.02.03"));
+    EXPECT_THROW(j.ResumodeInternao1Click(), db::Abort);
+    EXPECT_EQ(s(guiaAntigaNaLinha(ultima, QStringLiteral("DR. TESTE"), 33)), "U-77");
+    EXPECT_EQ(s(guiaAntigaNaLinha(ultima, QStringLiteral("DRA. D'ANGELO"), 33)), "2");
+    msgs.verifyDone();
+}
+
+TEST(GuiaResumoTextos, TeamCodeByTheInsurersType)
+{
+    struct {
+        const char* cpf;
+        int tipo;
+        bool achado;
+        const char* unimed;
+        const char* esperado;
+    } casos[] = {{"", 3, true, "U-1", "OP"},       {"111", 3, false, "U-1", "OP"}, {"111", 3, true, "U-1", "U-1"},
+                 {"111", 19, true, "", ""},        {"111", 27, true, "", "OP"},    {"111", 27, true, "U-1", "U-1"},
+                 {"111", 9, true, "U-1", "OP"}};
+    for (const auto& c : casos)
+        EXPECT_EQ(s(guiaresumo::codigoEquipe(QLatin1String(c.cpf), QStringLiteral("OP"), c.tipo, c.achado, QLatin1String(c.unimed))), c.esperado)
+            << c.cpf << " " << c.tipo;
 }
 
 class Prontuario : public ContaFixture {};

@@ -266,6 +266,37 @@ TEST(AtualizaBanco, BedOccupationOfAnOlderDatabaseCountsFromTheAdmissionHour)
     EXPECT_TRUE(outra.falhas.isEmpty()) << s(outra.falhas.join('\n'));
 }
 
+TEST(AtualizaBanco, EarliestSummaryHeaderOfAnOlderDatabaseGivesTheObstetricAndDeathFields)
+{
+    std::unique_ptr<db::Database> banco = tav::test::freshDatabase();
+    const auto executa = [&banco](const QString& sql) {
+        banco->executeImmediate(sql);
+        banco->defaultTransaction()->commit();
+    };
+    // The header procedure as it was: no obstetric, death or further CID fields.
+    executa(QStringLiteral("CREATE OR ALTER PROCEDURE TISS_INTERNACAO (CONSULTA VARCHAR(2000), EMPRESA VARCHAR(20), FLAG CHAR(1), "
+                           "FILTRO VARCHAR(2000)) RETURNS (REGANS_01 VARCHAR(6), CIDPRIN_37 VARCHAR(10)) AS BEGIN SUSPEND; END"));
+    executa(QStringLiteral("INSERT INTO CPS1 (CODIGOCPS, A_DATAFAT, TIPOINTERNAOBSTR, CIDOBITO) VALUES (9001, '2026-05-04', '8', 'R99')"));
+    executa(QStringLiteral("INSERT INTO INTER2 (INTER2NO, CODIGOINT, TRATAMENTO, A_DATA, FATURANO) VALUES (9001, 9001, 1, '2026-05-04', 0)"));
+    const QString parametro =
+        QStringLiteral("SELECT COUNT(*) FROM RDB$PROCEDURE_PARAMETERS WHERE RDB$PROCEDURE_NAME = 'TISS_INTERNACAO' AND RDB$PARAMETER_NAME = "
+                       "'EMGESTACAO_30A'");
+    ASSERT_EQ(atualizaValor(*banco, parametro).toInt(), 0);
+
+    atualizaReabre(banco);
+    const core::ResultadoAtualizacao r = core::AtualizaBanco(*banco, false);
+    EXPECT_TRUE(r.falhas.isEmpty()) << s(r.falhas.join('\n'));
+    EXPECT_EQ(atualizaValor(*banco, parametro).toInt(), 1);
+    const QString guia = QStringLiteral("FROM TISS_INTERNACAO('Where codigocps = 9001 and tratamento in (1,0)', '1', 'S', 'where cps.valor > 0')");
+    EXPECT_EQ(s(atualizaValor(*banco, QStringLiteral("SELECT CESARIO_30H ") + guia).toString()), "X");
+    EXPECT_TRUE(atualizaValor(*banco, QStringLiteral("SELECT NORMAL_30I ") + guia).isNull());
+    EXPECT_EQ(s(atualizaValor(*banco, QStringLiteral("SELECT CIDOBITO_43 ") + guia).toString()), "R99");
+    // Once there, nothing of it runs again.
+    const core::ResultadoAtualizacao outra = core::AtualizaBanco(*banco, false);
+    EXPECT_EQ(outra.aplicados, 0);
+    EXPECT_TRUE(outra.falhas.isEmpty()) << s(outra.falhas.join('\n'));
+}
+
 TEST(AtualizaBanco, OtherFailuresAreToldInOneMessage)
 {
     core::ResultadoAtualizacao r;
