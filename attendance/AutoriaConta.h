@@ -27,4 +27,20 @@ QString TextoPaciente(db::Query* paciente);
 // totals of the window (one line in the window's creation).
 void LigaNotaTotais(TCad_CPS* janela);
 
+// "Auditoria" of the shared attendance's current account line: for a
+// mat/med line its authorship and stock origin (MostraRastreabilidade); for
+// a procedure line its authorship, then every procedure line of the
+// attendance without a code takes its service's code (one commit, the line
+// shown again) and a line with an operational cost says it.
+void AuditoriaLinha(bool matMed);
+
+// Who included and last changed an account line (users, departments,
+// moments, addresses, versions) and, for a mat/med line issued by the stock
+// (`saida`, SAIDA2.SEQUENCIA), the issue and the stock entry its bar code
+// names (batch, expiry, supplier); "Nenhuma Informação Disponível sobre
+// autoria da informação" without an author.
+void MostraRastreabilidade(const QString& usuario1, const QString& usuario2, const QString& data1, const QString& data2,
+                           const QString& ip1, const QString& ip2, const QString& versao1, const QString& versao2,
+                           const QString& saida);
+
 }  // namespace autoriaconta

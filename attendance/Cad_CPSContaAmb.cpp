@@ -47,6 +47,7 @@
 #include "platform/ui/ErrorHandler.h"
 #include "platform/ui/Messages.h"
 #include "attendance/ContaAmbLinhas.h"
+#include "attendance/LinhasConta.h"
 #include "ui_Cad_CPS.h"
 
 namespace {
@@ -93,7 +94,6 @@ private:
 
 void TCad_CPS::ligaContaAmb()
 {
-    TDados* d = Dados();
     ui::DBGrid* gp = m_ui->GridProcedimento;
     ui::DBGrid* gm = m_ui->GridMatMed;
     // "Calc." computes the account's totals, as a double click on the totals bar does.
@@ -121,81 +121,14 @@ void TCad_CPS::ligaContaAmb()
     // bed page's "Imprimir". The nutrition audit is the internment page's.
     for (QWidget* semJanela : {static_cast<QWidget*>(m_ui->w_FichaExame), static_cast<QWidget*>(m_ui->BitBtn7)})
         semJanela->hide();
-    for (ui::DBGrid* g : {gp, gm}) g->setEditable(true);
-    for (const char* campo : {"CODIGOAMB", "A_MEDICOS", "GLOSATIPO", "GLOSATIPO2"}) gp->setFieldEditor(QLatin1String(campo), {true, {}, false});
-    gp->setFieldEditor(QStringLiteral("COBRAR"), {false, {QStringLiteral("S - Sim"), QStringLiteral("N - Não")}, true});
-    gp->setFieldEditor(QStringLiteral("VIA"), {false,
-                                               {QStringLiteral("0-Unica(100%)"), QStringLiteral("1-Via diferente (70%)"),
-                                                QStringLiteral("2-Mesma via (50%)")},
-                                               true});
-    gp->setFieldEditor(QStringLiteral("TECNICA"), {false,
-                                                   {QStringLiteral("C - Convencional"), QStringLiteral("V - Videolaparoscopica"),
-                                                    QStringLiteral("R - Robótica")},
-                                                   true});
-    gp->setFieldEditor(QStringLiteral("SUSTIPOATO"), {false,
-                                                      {QStringLiteral("02 - PRIMEIRA CONSULTA"), QStringLiteral("03 - CONSULTA SUBSEQUENTE"),
-                                                       QStringLiteral("04 - URGENCIA REF. OUTRO UNIDADE"),
-                                                       QStringLiteral("09 - PRI CONSULTA ANUAL REF. OUTRA"),
-                                                       QStringLiteral("10 - ORTODONTIA - TRATAMENTO PROTET")},
-                                                      true});
-    for (const char* campo : {"CODIGOMM", "A_MEDICOS", "GLOSATIPO", "GLOSATIPO2"}) gm->setFieldEditor(QLatin1String(campo), {true, {}, false});
-    gm->setFieldEditor(QStringLiteral("COBRAR"), {false, {QStringLiteral("S - Sim"), QStringLiteral("N - Não")}, true});
-    for (const char* campo : {"NOMEPROCEDIMENTO", "A_NOME", "GLOSA", "A_FILME"}) gp->setFieldReadOnly(QLatin1String(campo), true);
-    for (const char* campo : {"A_NOME", "NOMEMEDICO", "APRESENTA", "TOTAL"}) gm->setFieldReadOnly(QLatin1String(campo), true);
-
+    // Editors, painting and sorting as every window typing into these lines shows them.
+    linhasconta::LigaGrades(gp, gm);
     gp->onLookup = [this](db::Field* f, int tecla, const QString& primeira) { ContaAmbBusca(false, f->fieldName(), tecla, primeira); };
     gm->onLookup = [this](db::Field* f, int tecla, const QString& primeira) { ContaAmbBusca(true, f->fieldName(), tecla, primeira); };
     // The space bar opens the lookups of the mat/med grid too.
     gm->onKeyDown = [gm](QKeyEvent* e) {
         return e->key() == Qt::Key_Space && e->modifiers() == Qt::NoModifier && gm->lookupKey(Qt::Key_Space, QString());
     };
-
-    gp->onDrawColumnCell = [gp, d](QPainter* p, const QStyleOptionViewItem& opt, int linha, db::Field* f) {
-        const bool realce = opt.state & (QStyle::State_Selected | QStyle::State_HasFocus);
-        p->fillRect(opt.rect, realce ? d->CorSelecao : (linha % 2 ? d->CorDBGrid : QColor(Qt::white)));
-        QColor cor = realce ? opt.palette.color(QPalette::HighlightedText) : QColor(Qt::black);
-        const QString corLinha = contaAmbTexto(gp, linha, "COR");
-        if (contaAmbTexto(gp, linha, "COBRAR") == QLatin1String("N"))
-            cor = Qt::red;
-        else if (contaAmbTexto(gp, linha, "DHE") == QLatin1String("S"))
-            cor = realce ? QColor(Qt::white) : QColor(Qt::blue);
-        else if (!corLinha.isEmpty() && corLinha != QLatin1String("0"))
-            cor = ui::colorFromString(corLinha);
-        QFont fonte = opt.font;
-        if (contaAmbTexto(gp, linha, "PRINCIPAL") == QLatin1String("S")) {
-            fonte.setBold(true);
-            fonte.setItalic(true);
-        } else if (contaAmbTexto(gp, linha, "A_SITUACAO") == QLatin1String("P")) {
-            fonte.setItalic(true);
-        }
-        p->setFont(fonte);
-        p->setPen(cor);
-        const QString texto = f ? f->dataSet()->displayTextAt(linha, f->index()) : QString();
-        p->drawText(opt.rect.adjusted(3, 0, -3, 0), int(opt.displayAlignment), texto);
-        return true;
-    };
-    gm->onDrawColumnCell = [gm, d](QPainter* p, const QStyleOptionViewItem& opt, int linha, db::Field* f) {
-        const bool realce = opt.state & (QStyle::State_Selected | QStyle::State_HasFocus);
-        const bool mensagem = contaAmbTexto(gm, linha, "STATUS") == QLatin1String("M");
-        const QColor vermelhoClaro = ui::colorFromNumber(0xBFBFFF);
-        QColor fundo = realce ? d->CorSelecao : (linha % 2 ? d->CorDBGrid : QColor(Qt::white));
-        if (mensagem && (!realce || (opt.state & QStyle::State_Selected))) fundo = vermelhoClaro;
-        p->fillRect(opt.rect, fundo);
-        QColor cor = realce ? opt.palette.color(QPalette::HighlightedText) : QColor(Qt::black);
-        if (contaAmbTexto(gm, linha, "COBRAR") == QLatin1String("N")) cor = Qt::red;
-        p->setPen(cor);
-        const QString texto = f ? f->dataSet()->displayTextAt(linha, f->index()) : QString();
-        p->drawText(opt.rect.adjusted(3, 0, -3, 0), int(opt.displayAlignment), texto);
-        return true;
-    };
-
-    // Sorting by a click on a title: the same column again turns the direction.
-    for (ui::DBGrid* g : {gp, gm}) {
-        g->horizontalHeader()->setSectionsClickable(true);
-        connect(g->horizontalHeader(), &QHeaderView::sectionClicked, this, [this, g](int coluna) {
-            ui::runGuarded([this, g, coluna] { ContaAmbOrdena(g == m_ui->GridMatMed, coluna); });
-        });
-    }
 
     // The mat/med popup: the charge flags of all the lines.
     PopMatMedAmb = new QMenu(this);
@@ -301,91 +234,14 @@ void TCad_CPS::PercentualProcedimento(double fator, bool novaLinha, bool ressona
 
 void TCad_CPS::ContaAmbBusca(bool matMed, const QString& campo, int tecla, const QString& primeira)
 {
-    db::DataSet* linhas = matMed ? DadosConta()->CPS3 : DadosConta()->CPS2;
-    if (!linhas->active()) return;
-    // A line is put into editing (a new one on an empty account) just before it is written.
-    const auto editaLinha = [linhas] { cadcps::editaLinhaConta(linhas); };
-    const QString letra = (tecla >= Qt::Key_A && tecla <= Qt::Key_Z) ? primeira : QString();
-    if (ContaAmbBuscaLinha(matMed, campo, tecla, primeira)) return;
-    if (!matMed && (campo == QLatin1String("CODIGOAMB") || campo == QLatin1String("GRUPOSUS"))) {
-        posicionaConvenio();
-        TConsultaProc* p = ConsultaProc();
-        if (!p) return;
-        p->TeclaInicial = letra;
-        if (p->ShowModalParts() != TConsultaProc::Escolheu || p->CodigoAMB().trimmed().isEmpty()) return;
-        editaLinha();
-        // By the group's ellipsis the code goes first.
-        const bool codigoPrimeiro = campo == QLatin1String("GRUPOSUS") && tecla == 0;
-        if (codigoPrimeiro) regra::poe(linhas, "CODIGOAMB", p->CodigoAMB().trimmed());
-        regra::poe(linhas, "CODIGOSERV", p->CodigoServ());
-        if (!m_ui->GridProcedimento->isColumnHidden(m_ui->GridProcedimento->dataModel()->columnOfField(QStringLiteral("GRUPOSUS"))))
-            regra::poe(linhas, "GRUPOSUS", p->Query1GRUPOSUS());
-        if (!codigoPrimeiro) regra::poe(linhas, "CODIGOAMB", p->CodigoAMB().trimmed());
-    } else if (campo == QLatin1String("A_MEDICOS")) {
-        TConsultaMedicos* m = ConsultaMedicos();
-        if (!m || m->Show() != 1 || m->A_MEDICOS().trimmed().isEmpty()) return;
-        editaLinha();
-        regra::poe(linhas, "A_MEDICOS", m->A_MEDICOS().trimmed().toInt());
-    } else if (campo == QLatin1String("GLOSATIPO") || campo == QLatin1String("GLOSATIPO2")) {
-        // Only a confirmed choice writes the reason: a cancelled lookup leaves the line as it was.
-        TConsulta* c = Consulta();
-        if (!c) return;
-        c->TeclaInicial = letra;
-        if (c->mostra(QStringLiteral("Glosas")) != TConsulta::Escolheu) return;
-        const QVariant motivo = c->propriedade(QStringLiteral("CodigoGlosa"));
-        if (motivo.toString().trimmed().isEmpty()) return;
-        editaLinha();
-        regra::poe(linhas, campo.toLatin1().constData(), motivo.toInt());
-    } else if (campo == QLatin1String("CODIGOMM")) {
-        // By key only while the line is being typed; the ellipsis always.
-        if (tecla != 0 && linhas->state() == db::State::Browse) return;
-        TConsultaMatMed2* c = ConsultaMatMed2(this);
-        c->TeclaInicial = letra;
-        if (c->ShowMatMed() != 1 || c->CodigoMM() == 0) return;
-        const int escolhido = c->CodigoMM();
-        editaLinha();
-        regra::poe(linhas, "CODIGOMM", escolhido);
-    }
+    const bool grupo = !m_ui->GridProcedimento->isColumnHidden(m_ui->GridProcedimento->dataModel()->columnOfField(QStringLiteral("GRUPOSUS")));
+    linhasconta::Busca(matMed, campo, tecla, primeira, this, grupo);
 }
 
 void TCad_CPS::ContaAmbOrdena(bool matMed, int coluna)
 {
     ui::DBGrid* g = matMed ? m_ui->GridMatMed : m_ui->GridProcedimento;
-    db::DataSet* linhas = matMed ? DadosConta()->CPS3 : DadosConta()->CPS2;
-    db::Field* f = g->dataModel()->columnField(coluna);
-    if (!f || !linhas->active() || linhas->state() != db::State::Browse) return;
-    // The order comes from the program's own list of columns, never from typing.
-    const QString nome = f->fieldName().toUpper();
-    QString ordem;
-    if (!matMed) {
-        if (nome == QLatin1String("NOMEPROCEDIMENTO"))
-            ordem = QStringLiteral("ORDER BY Servicos.A_NOME");
-        else if (nome == QLatin1String("A_NOME"))
-            ordem = QStringLiteral("ORDER BY Medicos.A_NOME");
-        else if (nome == QLatin1String("DATA"))
-            ordem = QStringLiteral("ORDER BY CPS2.DATA, CPS2.HORA");
-        else if (nome == QLatin1String("AUTORIZACAO"))
-            ordem = QStringLiteral("ORDER BY Servicos.AUTORIZACAO");
-        else
-            ordem = QStringLiteral("ORDER BY CPS2.") + nome;
-    } else {
-        if (nome == QLatin1String("A_NOME") || nome == QLatin1String("APRESENTA") || nome == QLatin1String("COBRARSIM") ||
-            nome == QLatin1String("TUSS") || nome == QLatin1String("SIMPRO") || nome == QLatin1String("TISSBRAS"))
-            ordem = QStringLiteral("ORDER BY Matmed.") + nome;
-        else if (nome == QLatin1String("NOMEMEDICO"))
-            ordem = QStringLiteral("ORDER BY Medicos.A_NOME");
-        else if (nome == QLatin1String("STATUS"))
-            return;
-        else
-            ordem = QStringLiteral("ORDER BY CPS3.") + nome;
-    }
-    const int linhaOrdem = matMed ? 5 : 7;
-    const QString direcao = linhas->sql().value(linhaOrdem + 1).trimmed() == QLatin1String("ASC") ? QStringLiteral("DESC")
-                                                                                                 : QStringLiteral("ASC");
-    linhas->close();
-    linhas->setSqlLine(linhaOrdem, ordem);
-    linhas->setSqlLine(linhaOrdem + 1, direcao);
-    linhas->open();
+    if (db::Field* f = g->dataModel()->columnField(coluna)) linhasconta::Ordena(matMed ? DadosConta()->CPS3 : DadosConta()->CPS2, matMed, f->fieldName());
 }
 
 void TCad_CPS::ContaAmbReleTotais()

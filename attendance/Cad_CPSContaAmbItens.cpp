@@ -31,6 +31,7 @@
 #include "attendance/Cad_CPS.h"
 #include "attendance/Cad_CPSInterno.h"
 #include "attendance/ContaAmbLinhas.h"
+#include "attendance/LinhasConta.h"
 #include "core/Arredonda.h"
 #include "data/Acessos.h"
 #include "data/Arquivos.h"
@@ -404,96 +405,7 @@ void TCad_CPS::SpeedButton27Click()
 
 bool TCad_CPS::ContaAmbBuscaLinha(bool matMed, const QString& campo, int tecla, const QString& primeira)
 {
-    TDados* d = Dados();
-    db::DataSet* linhas = matMed ? DadosConta()->CPS3 : DadosConta()->CPS2;
-    const QString letra = (tecla >= Qt::Key_A && tecla <= Qt::Key_Z) ? primeira : QString();
-    const auto editaLinha = [linhas] { cadcps::editaLinhaConta(linhas); };
-    // The generic lookup of a kind; its result written when chosen.
-    const auto generica = [&](const char* tipo, const char* resultado, const char* coluna, bool comLetra) {
-        TConsulta* c = Consulta();
-        if (!c) return;
-        c->TeclaInicial = comLetra ? letra : QString();
-        if (c->mostra(QLatin1String(tipo)) != TConsulta::Escolheu) return;
-        const QVariant v = c->propriedade(QLatin1String(resultado));
-        if (v.toString().trimmed().isEmpty() || v.toString().trimmed() == QLatin1String("0")) return;
-        editaLinha();
-        regra::poe(linhas, coluna, v);
-    };
-    if (campo == QLatin1String("UNIDADENEGOCIO")) {
-        generica("UnidadeNegocio", "UnidadeNegocio", "UNIDADENEGOCIO", true);
-    } else if (matMed) {
-        return false;
-    } else if (campo == QLatin1String("ESPECIALIDADE")) {
-        // The specialities of the line's professional (all of them without one).
-        generica("Especialidades do Profissional", "Especialidade", "ESPECIALIDADE", true);
-    } else if (campo == QLatin1String("TRATAMENTO")) {
-        generica("Tratamento", "Tratamento", "TRATAMENTO", false);
-    } else if (campo == QLatin1String("MNM")) {
-        TConsulta* c = Consulta();
-        if (!c) return true;
-        c->CodigoAMB = regra::txAberto(linhas, "CODIGOAMB").trimmed();
-        generica("Mneumonico", "mnm", "MNM", false);
-    } else if (campo == QLatin1String("GRAUPARTICIPACAO")) {
-        posicionaConvenio();
-        if (tipoConvenio() != 10) {
-            ui::information(QStringLiteral("Legenda\r\r0 - Não Aplicavel\r1 - Primeiro Cirurgião\r2 - Primeiro Auxiliar\r3 - Segundo "
-                                           "Auxiliar\r4 - Terceiro Auxiliar\r5 - Quarto Auxiliar\r6 - Anestesista"));
-            return true;
-        }
-        TConsulta* c = Consulta();
-        if (!c) return true;
-        c->TeclaInicial = letra;
-        if (c->mostra(QStringLiteral("GrauParticipacao")) != TConsulta::Escolheu) return true;
-        const QString grau = c->texto(QStringLiteral("GrauParticipacao")).trimmed();
-        if (grau.isEmpty()) return true;
-        editaLinha();
-        regra::poe(linhas, "GRAUPARTICIPACAO", grau.rightJustified(2, QLatin1Char('0')));
-    } else if (campo == QLatin1String("CID")) {
-        TConsultaCID* c = ConsultaCID();
-        if (!c) return true;
-        editaLinha();
-        c->usuario = QString::number(regrascadastro::usuarioLogado(*d));
-        c->TeclaInicial.clear();
-        if (c->ShowCid10() != TConsultaCID::Escolheu) return true;
-        const QString cid = c->CID10().trimmed();
-        if (!cid.isEmpty()) regra::poe(linhas, "CID", cid);
-    } else if (campo == QLatin1String("CREMEBSOL")) {
-        // The partner: by the ellipsis only, the chosen professional's council number.
-        if (tecla != 0) return true;
-        TConsultaMedicos* m = ConsultaMedicos();
-        if (!m || m->Show() != 1) return true;
-        const int medico = m->A_MEDICOS().trimmed().toInt();
-        if (medico == 0) return true;
-        const QVariantMap prof = contaAmbLinha(QStringLiteral("SELECT A_CREMEB FROM MEDICOS WHERE A_MEDICOS = :MEDICO"),
-                                               {{QStringLiteral("MEDICO"), medico}});
-        if (prof.isEmpty()) return true;
-        editaLinha();
-        regra::poe(linhas, "CREMEBSOL", prof.value(QStringLiteral("A_CREMEB")).toString().trimmed());
-    } else if (campo == QLatin1String("SERVICO") || campo == QLatin1String("CLASSIFICACAO")) {
-        // The public-system service or classification of the line's group and code, by the ellipsis only.
-        if (tecla != 0) return true;
-        TPesquisa* p = Pesquisa();
-        if (!p) return true;
-        editaLinha();
-        p->Load(campo == QLatin1String("SERVICO") ? 1 : 2,
-                regra::tx(linhas, "GRUPOSUS").trimmed() + regra::tx(linhas, "CODIGOAMB").trimmed());
-        if (p->exec() != 1 || p->Codigo() == 0) return true;
-        regra::poe(linhas, campo.toLatin1().constData(), QString::number(p->Codigo()).rightJustified(3, QLatin1Char('0')));
-    } else if (campo == QLatin1String("SOLICITANTE")) {
-        // The outside requester: his name and council state.
-        TConsulta* c = Consulta();
-        if (!c) return true;
-        c->TeclaInicial = letra;
-        if (c->mostra(QStringLiteral("MEDICOSOL")) != TConsulta::Escolheu) return true;
-        const QString nome = c->texto(QStringLiteral("NomeMedicoSol")).trimmed();
-        const QString uf = c->texto(QStringLiteral("UfMedicoSol")).trimmed();
-        if (nome.isEmpty()) return true;
-        editaLinha();
-        regra::poe(linhas, "SOLICITANTE", nome + QLatin1Char('/') + uf);
-    } else {
-        return false;
-    }
-    return true;
+    return linhasconta::BuscaLinha(matMed, campo, tecla, primeira);
 }
 
 // ---------------------------------------------------------------- charges outside the package

@@ -17,6 +17,7 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabWidget>
 
+#include "attendance/AutoriaConta.h"
 #include "attendance/Cad_CPS.h"
 #include "attendance/Cad_CPSInterno.h"
 #include "attendance/ContaAmbLinhas.h"
@@ -334,14 +335,16 @@ void TCad_CPS::sp_TransferProcedimentoClick()
 
 // ---------------------------------------------------------------- popups
 
-void TCad_CPS::SpeedButton20Click()
+void TCad_CPS::SpeedButton20Click() { autoriaconta::AuditoriaLinha(m_ui->PageControl2->currentWidget() == m_ui->TabSheet2); }
+
+void autoriaconta::AuditoriaLinha(bool matMed)
 {
-    if (m_ui->PageControl2->currentWidget() == m_ui->TabSheet2) {
+    if (matMed) {
         db::DataSet* mm = DadosConta()->CPS3;
         if (!mm->active() || mm->isEmpty()) return cadcps::avisaSemMatMed();
-        MostraAuditoriaRastreabilidade(reciboCampoTexto(mm, "USER1"), reciboCampoTexto(mm, "USER2"), reciboCampoTexto(mm, "DATA1"),
-                                       reciboCampoTexto(mm, "DATA2"), reciboCampoTexto(mm, "IP"), reciboCampoTexto(mm, "IP1"),
-                                       reciboCampoTexto(mm, "VERSAO"), reciboCampoTexto(mm, "VERSAO1"), reciboCampoTexto(mm, "SAIDA"));
+        MostraRastreabilidade(reciboCampoTexto(mm, "USER1"), reciboCampoTexto(mm, "USER2"), reciboCampoTexto(mm, "DATA1"),
+                              reciboCampoTexto(mm, "DATA2"), reciboCampoTexto(mm, "IP"), reciboCampoTexto(mm, "IP1"),
+                              reciboCampoTexto(mm, "VERSAO"), reciboCampoTexto(mm, "VERSAO1"), reciboCampoTexto(mm, "SAIDA"));
         return;
     }
     db::DataSet* it = DadosConta()->CPS2;
@@ -353,7 +356,7 @@ void TCad_CPS::SpeedButton20Click()
     db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
     q.setSql(QStringLiteral("UPDATE CPS2 C SET C.CODIGOAMB = (SELECT S.A_CODAMB FROM SERVICOS S WHERE S.CODIGOSERV = C.CODIGOSERV) "
                             "WHERE C.CODIGOCPS2 = :CPS AND (C.CODIGOAMB IS NULL OR C.CODIGOAMB = '') AND C.CODIGOSERV IS NOT NULL"));
-    q.setParam(QStringLiteral("CPS"), cps("CODIGOCPS").toInt());
+    q.setParam(QStringLiteral("CPS"), regra::inteiro(DadosAtendimento()->CPS1, "CODIGOCPS"));
     q.execSQL();
     SGBD()->TransFatura->commitRetaining();
     it->close();
@@ -366,6 +369,13 @@ void TCad_CPS::SpeedButton20Click()
 void TCad_CPS::MostraAuditoriaRastreabilidade(const QString& usuario1, const QString& usuario2, const QString& data1, const QString& data2,
                                               const QString& ip1, const QString& ip2, const QString& versao1, const QString& versao2,
                                               const QString& saida)
+{
+    autoriaconta::MostraRastreabilidade(usuario1, usuario2, data1, data2, ip1, ip2, versao1, versao2, saida);
+}
+
+void autoriaconta::MostraRastreabilidade(const QString& usuario1, const QString& usuario2, const QString& data1, const QString& data2,
+                                         const QString& ip1, const QString& ip2, const QString& versao1, const QString& versao2,
+                                         const QString& saida)
 {
     const QString u1 = usuario1.trimmed();
     const QString u2 = usuario2.trimmed();

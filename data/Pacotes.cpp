@@ -663,6 +663,74 @@ bool LancaKitBoletim(double inter2no, const Kit& kit)
     return true;
 }
 
+bool LancaKitBoletimSUS(const Kit& kit)
+{
+    if (kit.pacote <= 0 || kit.vezes <= 0) return false;
+    TDados& d = *Dados();
+    db::DataSet* c = DadosAtendimento()->CPS1;
+    if (!c->active() || c->isEmpty()) return false;
+    const int convenio = regra::inteiro(c, "CONVENIO");
+    pacotePosicionaConvenio(d, convenio);
+    const bool grupoSUS = pacoteConvenio(convenio).grupo == QLatin1String("10");
+    const int responsavel = regra::inteiro(c, "MEDRESP");
+
+    db::TransactionUnit unidade(SGBD()->TransFatura);
+    const auto procedimento = [&](const PacoteItem& item, PacoteOrigem origem) {
+        db::DataSet* it = DadosConta()->CPS2;
+        try {
+            // An attendance being typed without its main procedure takes the
+            // first one; the item still gets its own new line.
+            DefinePrincipalVazio(item.codigo);
+            pacoteAbre(it);
+            it->append();
+            if (origem == PacoteOrigem::Convenio && grupoSUS && !item.grupo.isEmpty()) regra::poe(it, "GRUPOSUS", item.grupo);
+            regra::poe(it, "CODIGOAMB", item.codigo);
+            regra::poe(it, "QUANTIDADE", item.quantidade);
+            if (origem == PacoteOrigem::Convenio && item.unidade > 0) regra::poe(it, "UNIDADENEGOCIO", item.unidade);
+            if (!kit.medico.trimmed().isEmpty())
+                regra::poe(it, "A_MEDICOS", kit.medico.trimmed().toInt());
+            else if (regra::nulo(it, "A_MEDICOS") || regra::inteiro(it, "A_MEDICOS") == 0)
+                regra::poe(it, "A_MEDICOS", responsavel);
+            pacoteCobrar(it, item.cobrar);
+            it->post();
+        } catch (...) {
+            pacoteNaoIncluido(QStringLiteral("Codigo "), item.codigo);
+            pacoteCancela(it);
+        }
+    };
+    // Every group K times, each item asked on each pass ("O" never).
+    for (const PacoteOrigem origem : {PacoteOrigem::Convenio, PacoteOrigem::Geral}) {
+        const QList<PacoteItem> itens = pacoteLeProcedimentos(origem, kit.pacote, convenio);
+        for (int k = 0; k < kit.vezes; ++k)
+            for (const PacoteItem& item : itens)
+                if (pacoteConfirma(item.cobrar, item.codigo, ui::MsgKind::Information)) procedimento(item, origem);
+    }
+    const QList<PacoteItem> materiais = pacoteLeMateriais(kit.pacote);
+    if (pacoteSomenteProcedimento()) {
+        if (!materiais.isEmpty()) pacoteAvisoSomenteProcedimento();
+    } else {
+        for (int k = 0; k < kit.vezes; ++k) {
+            QList<PacoteExtra> extras = pacoteLeExtras(kit.pacote, convenio);
+            for (const PacoteItem& m : materiais) {
+                if (!pacoteConfirma(m.cobrar, m.codigo, ui::MsgKind::Information)) continue;
+                const int total = m.quantidade + pacoteAjuste(extras, m.codigo.toInt());
+                if (total > 0)
+                    pacoteMaterial(d, kit.data, m.codigo, total, m.cobrar, m.medico, QStringLiteral("Codigo Mat/Med: "));
+            }
+        }
+    }
+    unidade.store();
+    return true;
+}
+
+bool DefinePrincipalVazio(const QString& codigo)
+{
+    db::DataSet* c = DadosAtendimento()->CPS1;
+    if (!c->active() || c->state() == db::State::Browse || !regra::tx(c, "PRINCIPAL").trimmed().isEmpty()) return false;
+    regra::poe(c, "PRINCIPAL", codigo);
+    return true;
+}
+
 void InserePacoteGravacao(int codigoPacote)
 {
     TDados& d = *Dados();

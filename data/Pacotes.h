@@ -77,6 +77,21 @@ bool LancaKitTratamento(double inter2no, const Kit& kit);
 // not above 0, a treatment that is not the admission's).
 bool LancaKitBoletim(double inter2no, const Kit& kit);
 
+// The surgical bulletin's kit launch into the account lines of a
+// public-system attendance (the shared CPS1, CPS2, CPS3): K times the
+// procedures of the attendance's insurer (with their public-system group
+// when the insurer is of the public system), those of every insurer and the
+// products with the insurer's extras added or taken off (a product left at
+// 0 or less is not launched). Each item of each pass is asked ("O" is
+// never); every item gets a line of its own. A refused line is named
+// ("não incluido") and left out, the launch goes on; the lines are stored
+// by one commit. False when nothing was launched.
+bool LancaKitBoletimSUS(const Kit& kit);
+
+// When the shared attendance is being typed without a main procedure, the
+// code becomes it (true); otherwise nothing (false).
+bool DefinePrincipalVazio(const QString& codigo);
+
 // The package that a service carries (SERVICOS.KIT), put into the account of
 // a new outpatient or emergency attendance by its save: every item once, no
 // questions, the attendance's date and professional; a code already on the

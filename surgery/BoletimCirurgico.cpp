@@ -568,6 +568,7 @@ void TBoletimCirurgico::mostraRegistro()
     m_ui->w_TRATAMENTO->setEnabled(editando() || !regra::tx(NotaSala1, "TRATAMENTO").isEmpty());
     // Another bulletin while "Consumo" shows: the lines of its own part.
     if (m_ui->PageControl1->currentWidget() == m_ui->TabConsumo && Consumo) Consumo->Abre();
+    if (m_ui->PageControl1->currentWidget() == m_ui->TabConsumoSUS && ConsumoSUS) ConsumoSUS->Abre();
 }
 
 void TBoletimCirurgico::mudouAtendimento()
@@ -908,6 +909,7 @@ bool TBoletimCirurgico::event(QEvent* e)
             aplicaDireitos();
             // Another window may have moved the shared attendance meanwhile.
             if (m_ui->PageControl1->currentWidget() == m_ui->TabConsumo && Consumo) Consumo->Abre();
+            if (m_ui->PageControl1->currentWidget() == m_ui->TabConsumoSUS && ConsumoSUS) ConsumoSUS->Abre();
         });
     return QWidget::event(e);
 }

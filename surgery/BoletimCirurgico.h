@@ -21,6 +21,7 @@ class QMenu;
 class QTextCharFormat;
 class TBancoImagens;
 class TBoletimConsumo;
+class TBoletimConsumoSUS;
 class TIncNotaMed;
 class TInforme;
 class TNotaModelo;
@@ -63,6 +64,8 @@ public:
     ui::RecordWindow* estado = nullptr;
     // The page "Consumo": the lines of the bulletin's account part.
     TBoletimConsumo* Consumo = nullptr;
+    // The page "Consumo SUS": the attendance's own lines (public health system).
+    TBoletimConsumoSUS* ConsumoSUS = nullptr;
     TBancoImagens* BancoImagens1 = nullptr;
     TBancoImagens* BancoImagens2 = nullptr;
     QMenu* MenuModelos = nullptr;

@@ -57,6 +57,10 @@ void TBoletimCirurgico::montaPaginas()
     while (QLayoutItem* item = consumo->takeAt(0)) delete item;
     Consumo = new TBoletimConsumo(this, m_ui->TabConsumo);
     consumo->addWidget(Consumo);
+    QLayout* consumoSUS = m_ui->TabConsumoSUS->layout();
+    while (QLayoutItem* item = consumoSUS->takeAt(0)) delete item;
+    ConsumoSUS = new TBoletimConsumoSUS(this, m_ui->TabConsumoSUS);
+    consumoSUS->addWidget(ConsumoSUS);
     BancoImagens1 = new TBancoImagens(m_ui->TabImagens);
     BancoImagens1->setObjectName(QStringLiteral("BancoImagens1"));
     m_ui->LayoutImagens->addWidget(BancoImagens1);
@@ -90,6 +94,7 @@ void TBoletimCirurgico::PageControl1Change()
     QWidget* pagina = m_ui->PageControl1->currentWidget();
     // Any other page closes the account lines "Consumo" opened.
     if (pagina != m_ui->TabConsumo) Consumo->Fecha();
+    if (pagina != m_ui->TabConsumoSUS) ConsumoSUS->Fecha();
     if (pagina == m_ui->TabCirurgiasAtuais) {
         Cirurgias->close();
         Cirurgias->open();
@@ -105,6 +110,7 @@ void TBoletimCirurgico::PageControl1Change()
     m_ui->PainelEquipe->setTitle(m_ui->PageControl1->tabText(m_ui->PageControl1->currentIndex()));
     abreImagens(m_ui->PageControl1->currentIndex());
     if (pagina == m_ui->TabConsumo) Consumo->Abre();
+    if (pagina == m_ui->TabConsumoSUS) ConsumoSUS->Abre();
     if (pagina == m_ui->TabAnestesista) {
         Kits->close();
         Kits->open();

@@ -10,6 +10,8 @@
 // account part on the bulletin's treatment, and reads that part as stored.
 #include <QtWidgets/QWidget>
 
+class QKeyEvent;
+class QModelIndex;
 class QPushButton;
 class QTabWidget;
 class TBoletimCirurgico;
@@ -77,5 +79,54 @@ private:
     bool m_abriuProcedimentos = false;
     bool m_abriuMatMed = false;
     // A kit launch is running: the buttons and keys that start one wait.
+    bool m_lancando = false;
+};
+
+// The page "Consumo SUS": the same for an attendance of the public health
+// system, whose consumption goes into the attendance's own lines (the shared
+// CPS2 procedure lines and CPS3 mat/med lines), as the attendance window's
+// account shows them (attendance/LinhasConta).
+class TBoletimConsumoSUS : public QWidget {
+public:
+    TBoletimConsumoSUS(TBoletimCirurgico* janela, QWidget* pagina);
+    ~TBoletimConsumoSUS() override;
+
+    void Abre();
+    void Fecha();
+    // Stands the shared attendance on the bulletin's; refuses (message,
+    // db::Abort) without one, or while another window types into it.
+    void PosicionaConta();
+
+    // The shortcut panel, acting on the sub-page shown.
+    void SpeedButton29Click();   // "Incluir Item (INS)"
+    void SpeedButton28Click();   // "Kit de Procedimento (Ctrl + Ins)"
+    void SpeedButton27Click();   // "Excluir Item"
+    void SpeedButton20Click();   // "Auditoria de Procedimento Conta"
+    // The kit of the general lookup into the attendance's lines (or the
+    // package dialog when the company works with packages).
+    void IncluiPacoteBoletim();
+    void Busca(bool matMed, const QString& campo, int tecla, const QString& primeira);
+
+    QTabWidget* PageControlSUS = nullptr;
+    QWidget* TabProcedimento = nullptr;
+    QWidget* TabMatMedSUS = nullptr;
+    ui::DBGrid* GridProcedimento = nullptr;
+    ui::DBGrid* GridMatMed = nullptr;
+    // The digits typed into the group column of the current line.
+    QString letras;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    bool matMedNaFrente() const;
+    bool posiciona(bool avisa);
+    void mostraLinhas(bool sim);
+    void celulaMudou(const QModelIndex& atual, const QModelIndex& anterior);
+    void lancaKit(bool medicoDoAtendimento);
+
+    TBoletimCirurgico* m_janela;
+    db::DataSource* m_fonteProcedimentos = nullptr;
+    db::DataSource* m_fonteMatMed = nullptr;
     bool m_lancando = false;
 };

@@ -21,6 +21,7 @@
 #include "data/Acessos.h"
 #include "data/CamposRegra.h"
 #include "data/DadosAtendimento.h"
+#include "data/DadosConta.h"
 #include "data/DadosInternacao.h"
 #include "data/Parametros.h"
 #include "data/Sessao.h"
@@ -29,6 +30,8 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
+#include "platform/db/Query.h"
+#include "data/U_SGBD.h"
 #include "platform/ui/DBControls.h"
 #include "platform/ui/ErrorHandler.h"
 #include "surgery/BoletimCirurgico.h"
@@ -390,6 +393,199 @@ TEST_F(BoletimConsumoTest, DeletesAskAndTitleClicksFlipTheOrder)
     clica("SpeedButton37");
     msgs.verifyDone();
     EXPECT_EQ(s(procedimentosGravados()), "99000001:1:55.00");
+}
+
+// ---------------------------------------------------------------- "Consumo SUS"
+
+// The same bulletin when attendance 1's insurer is of the public health
+// system: its page "Consumo SUS" posts into the attendance's own lines.
+// Kit 80: EXAME (group 04) for insurer 10, asked; PACOTE for every insurer,
+// launched without asking ("O"); DIPIRONA x2 with the insurer's extra "-" 2,
+// SERINGA x2 with "+" 1, OMEPRAZOL x1 without asking.
+class BoletimConsumoSUSTest : public BoletimConsumoTest {
+protected:
+    QString outrosBancos() const override
+    {
+        return BoletimConsumoTest::outrosBancos() + QStringLiteral("almoxa=") + tav::test::freshDatabaseFile(QStringLiteral("stock")) +
+               QStringLiteral("\n");
+    }
+    void SetUp() override
+    {
+        BoletimConsumoTest::SetUp();
+        executa("UPDATE CONVENIO SET FROMCONVENIO = 10 WHERE CONVENIO = 10");
+        // An outpatient surgery; the public system prices in currency 1.
+        executa("INSERT INTO MOEDASTAB (MOEDAS, A_NOME, A_INICIO, A_FIM, A_VALOR) VALUES (1, 'SUS', '2020-01-01', '2030-12-31', 1)");
+        executa("UPDATE CPS1 SET CODIGOPLA = 1, A_CID = 'K40' WHERE CODIGOCPS = 1");
+        executa("UPDATE SERVICOS SET GRUPOSUS = '04' WHERE A_CODAMB = '31000010'");
+        executa("INSERT INTO PACOTE1 (PACOTE, NOME, ATIVO) VALUES (80, 'KIT SUS', 'S')");
+        executa("INSERT INTO PACOTE3 (INDICE, PACOTE, CONVENIO, CODIGOAMB, QUANTIDADE, COBRAR, CODIGOSERV) "
+                "VALUES (11, 80, 10, '31000010', 1, 'S', (SELECT CODIGOSERV FROM SERVICOS WHERE A_CODAMB = '31000010'))");
+        executa("INSERT INTO PACOTE4 (INDICE, PACOTE, CODIGOAMB, QUANTIDADE, COBRAR) VALUES (11, 80, '99000001', 1, 'O')");
+        const char* produtos[] = {"11, 80, 901, 2, 'S'", "12, 80, 902, 2, 'S'", "13, 80, 908, 1, 'O'"};
+        for (const char* p : produtos)
+            executa(QStringLiteral("INSERT INTO PACOTE2 (INDICE, PACOTE, CODIGO, QUANTIDADE, COBRAR) VALUES (%1)").arg(QLatin1String(p)));
+        executa("INSERT INTO PACOTEEXTRA (INDICE, PACOTE, CONVENIO, CODIGOMM, QUANTIDADE, TIPO) VALUES (11, 80, 10, 901, 2, '-')");
+        executa("INSERT INTO PACOTEEXTRA (INDICE, PACOTE, CONVENIO, CODIGOMM, QUANTIDADE, TIPO) VALUES (12, 80, 10, 902, 1, '+')");
+    }
+    ui::DBGrid* abreSUS()
+    {
+        janela = std::make_unique<TBoletimCirurgico>();
+        janela->setProperty("programa", QString::fromUtf8(kProgramaConsumo));
+        janela->mostraAviso = [](const QString&, const QString&) {};
+        EXPECT_TRUE(tav::test::mostraAtiva(janela.get()));
+        auto* paginas = janela->findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+        EXPECT_FALSE(paginas->isTabVisible(TBoletimCirurgico::PgConsumo));
+        EXPECT_TRUE(paginas->isTabVisible(TBoletimCirurgico::PgConsumoSUS));
+        QTabBar* abas = paginas->tabBar();
+        QTest::mouseClick(abas, Qt::LeftButton, Qt::NoModifier, abas->tabRect(TBoletimCirurgico::PgConsumoSUS).center());
+        tav::test::processa();
+        EXPECT_EQ(paginas->currentIndex(), TBoletimCirurgico::PgConsumoSUS);
+        return janela->ConsumoSUS->GridProcedimento;
+    }
+    void subPaginaSUS(bool matMed)
+    {
+        QTabBar* abas = janela->ConsumoSUS->PageControlSUS->tabBar();
+        QTest::mouseClick(abas, Qt::LeftButton, Qt::NoModifier, abas->tabRect(matMed ? 1 : 0).center());
+        tav::test::processa();
+    }
+    void clicaSUS(const char* nome)
+    {
+        auto* b = janela->ConsumoSUS->findChild<QAbstractButton*>(QLatin1String(nome));
+        ASSERT_NE(b, nullptr) << nome;
+        tav::test::clica(b);
+    }
+    void respondeKitSUS(int vezes)
+    {
+        tav::test::quandoModal<TConsulta>(kitVisto, [vezes](TConsulta* k) {
+            ASSERT_TRUE(k->DataSource->dataSet()->locate(QStringLiteral("PACOTE"), {80}));
+            k->edKit->setValue(vezes);
+            k->BitBtn1->click();
+        });
+    }
+    QString gravados(const char* sql) { return valorGravado(QString::fromLatin1(sql)).toString(); }
+    void noEstoque(const char* sql)
+    {
+        db::Query q(sgbd->Almoxa, sgbd->TransAlmoxa);
+        q.setSql(QString::fromLatin1(sql));
+        q.execSQL();
+        sgbd->TransAlmoxa->commitRetaining();
+    }
+};
+
+// Two kits: each asked item is asked on each pass and No skips only that
+// item; "O" items are never asked; DIPIRONA (2 - 2) is never launched,
+// SERINGA goes with 3; the procedure takes its public-system group; every
+// item gets its own line of the attendance.
+TEST_F(BoletimConsumoSUSTest, AKitOfTwoAsksEachItemTwiceAndTheExtrasChangeTheQuantities)
+{
+    ScriptedMessages msgs;
+    const auto pergunta = [](const char* codigo) { return QStringLiteral("Deseja Lançar o item de código %1 na conta").arg(QLatin1String(codigo)); };
+    msgs.expect(ui::MsgKind::Information, pergunta("31000010"), ui::Answer::Yes);
+    msgs.expect(ui::MsgKind::Information, pergunta("31000010"), ui::Answer::No);
+    msgs.expect(ui::MsgKind::Information, pergunta("901"), ui::Answer::Yes);
+    msgs.expect(ui::MsgKind::Information, pergunta("902"), ui::Answer::Yes);
+    msgs.expect(ui::MsgKind::Information, pergunta("901"), ui::Answer::Yes);
+    msgs.expect(ui::MsgKind::Information, pergunta("902"), ui::Answer::No);
+    // The account's own question for the second OMEPRAZOL.
+    msgs.expect(ui::MsgKind::Warning, QStringLiteral("Material/Medicamento OMEPRAZOL já está na conta?"), ui::Answer::Yes);
+    abreSUS();
+    respondeKitSUS(2);
+    clicaSUS("SpeedButton28");
+    ASSERT_TRUE(kitVisto);
+    msgs.verifyDone();
+    EXPECT_EQ(s(gravados("SELECT LIST(L, ' ') FROM (SELECT COALESCE(TRIM(GRUPOSUS), '') || TRIM(CODIGOAMB) || ':' || CAST(QUANTIDADE AS INTEGER) "
+                         "AS L FROM CPS2 WHERE CODIGOCPS2 = 1 ORDER BY INDICE)")),
+              "0431000010:1 99000001:1 99000001:1");
+    EXPECT_EQ(s(gravados("SELECT LIST(L, ' ') FROM (SELECT CODIGOMM || ':' || CAST(QUANTIDADE AS INTEGER) AS L FROM CPS3 WHERE CODIGOCPS = 1 "
+                         "ORDER BY INDICE)")),
+              "902:3 908:1 908:1");
+    EXPECT_EQ(linhasGravadas("INTER3"), 0);
+    EXPECT_EQ(linhasGravadas("INTER32"), 0);
+}
+
+// The group column: "04" typed into a new line moves the cursor on to the
+// code column; "4" alone leaves it in the group.
+TEST_F(BoletimConsumoSUSTest, TwoDigitsTypedInTheGroupMoveToTheCode)
+{
+    ScriptedMessages msgs;
+    ui::DBGrid* g = abreSUS();
+    const int grupo = g->dataModel()->columnOfField(QStringLiteral("GRUPOSUS"));
+    const int codigo = g->dataModel()->columnOfField(QStringLiteral("CODIGOAMB"));
+    for (const char* digitos : {"4", "04"}) {
+        clicaSUS("SpeedButton29");
+        ASSERT_EQ(DadosConta()->CPS2->state(), db::State::Insert);
+        g->setCurrentIndex(g->dataModel()->index(DadosConta()->CPS2->recNo(), grupo));
+        tav::test::processa();
+        const QString texto = QLatin1String(digitos);
+        QTest::keyClicks(g, texto.left(1));
+        tav::test::processa();
+        if (texto.size() > 1) {
+            QWidget* editor = g->findChild<QWidget*>(QStringLiteral("EditorGrade"));
+            ASSERT_NE(editor, nullptr);
+            QTest::keyClicks(editor, texto.mid(1));
+            tav::test::processa();
+        }
+        EXPECT_EQ(g->currentIndex().column(), texto.size() == 2 ? codigo : grupo) << digitos;
+        DadosConta()->CPS2->cancel();
+    }
+    EXPECT_TRUE(msgs.seen().empty()) << s(msgs.transcript());
+}
+
+// The authorship of a material line: without an issue item only who made
+// it; issued without a bar code, the issue and the stock without the
+// traceability block.
+TEST_F(BoletimConsumoSUSTest, TheMaterialAuditShowsTheStockIssueWhenThereIsOne)
+{
+    executa("INSERT INTO DEPTO (DEPTO, NOME) VALUES (900, 'CENTRO CIRURGICO')");
+    executa("UPDATE USUARIOS SET DEPTO = 900 WHERE CODIGO = 5");
+    noEstoque("INSERT INTO SAIDA2 (SEQUENCIA, CODSAIDA, MOVSTOK, USER1, CODIGOBARRA) VALUES (9, 404, 3, 5, NULL)");
+    executa("INSERT INTO CPS3 (INDICE, CODIGOCPS, CODIGOMM, DATA, QUANTIDADE, UNITARIO, TOTAL, USER1, DATA1, SAIDA) "
+            "VALUES (1, 1, 901, '2026-03-10', 1, 10, 10, 5, '2026-03-10 10:00', NULL)");
+    executa("INSERT INTO CPS3 (INDICE, CODIGOCPS, CODIGOMM, DATA, QUANTIDADE, UNITARIO, TOTAL, USER1, DATA1, SAIDA) "
+            "VALUES (2, 1, 902, '2026-03-10', 1, 5, 5, 5, '2026-03-10 10:00', 9)");
+    ScriptedMessages msgs;
+    msgs.allowAny();
+    abreSUS();
+    subPaginaSUS(true);
+    db::DataSet* mm = DadosConta()->CPS3;
+    ASSERT_EQ(mm->recordCount(), 2);
+    mm->first();
+    clicaSUS("SpeedButton20");
+    ASSERT_EQ(msgs.seen().size(), 1u) << s(msgs.transcript());
+    EXPECT_EQ(s(msgs.seen()[0].text), "Responsável pela inclusão: 5 - ANA\rDepartamento do Usuário: CENTRO CIRURGICO\r"
+                                      "Data da inclusão: 10/03/2026 10:00:00");
+    msgs.clear();
+    mm->last();
+    clicaSUS("SpeedButton20");
+    ASSERT_EQ(msgs.seen().size(), 1u) << s(msgs.transcript());
+    const QString texto = msgs.seen()[0].text;
+    EXPECT_TRUE(texto.contains(QStringLiteral("\rCodigo da Saida do Estoque:404\rRealizado pelo Estoque:3"))) << s(texto);
+    EXPECT_FALSE(texto.contains(QStringLiteral("RASTREABILIDADE"))) << s(texto);
+}
+
+// A user who may only look: include, kit and delete refused with the rights
+// message on this page too.
+TEST_F(BoletimConsumoSUSTest, AUserWhoMayOnlyLookCannotPostDeleteOrLaunch)
+{
+    executa("INSERT INTO CPS3 (INDICE, CODIGOCPS, CODIGOMM, DATA, QUANTIDADE, UNITARIO, TOTAL, USER1) VALUES (1, 1, 901, '2026-03-10', 1, 10, 10, 5)");
+    sessao(8);
+    ScriptedMessages msgs;
+    abreSUS();
+    subPaginaSUS(true);
+    const struct {
+        const char* botao;
+        const char* mensagem;
+    } casos[] = {{"SpeedButton29", "Você não tem permissão para Incluir!"},
+                 {"SpeedButton28", "Você não tem permissão para Incluir!"},
+                 {"SpeedButton27", "Você não tem permissão para Excluir!"}};
+    for (const auto& c : casos) {
+        msgs.expect(ui::MsgKind::Warning, QString::fromUtf8(c.mensagem));
+        clicaSUS(c.botao);
+        msgs.verifyDone();
+    }
+    EXPECT_FALSE(kitVisto);
+    EXPECT_EQ(linhasGravadas("CPS3"), 1);
+    EXPECT_EQ(DadosConta()->CPS3->state(), db::State::Browse);
 }
 
 }  // namespace
