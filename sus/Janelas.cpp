@@ -2,6 +2,7 @@
 
 #include "platform/ui/WindowRegistry.h"
 #include "sus/Compatibilidade.h"
+#include "sus/CoronaVirus.h"
 #include "sus/FrLancaAIH.h"
 #include "sus/InsProcedimentoSUS.h"
 #include "sus/xAihpROC.h"
@@ -19,6 +20,8 @@ void registerWindows(ui::WindowRegistry& registro)
     // The AIH request of an admission, opened by the physician's record,
     // the admission note and the surgical bulletin.
     registro.add<TAihpROC>();
+    // The notifications of suspected COVID-19 cases, from the main menu.
+    registro.add<TCoronaVirus>();
 }
 
 }  // namespace sus

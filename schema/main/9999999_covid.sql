@@ -1,0 +1,62 @@
+-- Notifications of suspected COVID-19 cases of flu-like syndrome, one per
+-- case, each on an attendance; the patient is read from the attendance. The
+-- key comes from the generator on the server when the insert brings none.
+CREATE GENERATOR GEN_COVID;
+
+CREATE TABLE COVID (
+  ID              INTEGER NOT NULL,
+  CODIGOCPS       INTEGER NOT NULL,
+  PROFSAUDE       CHAR(1),
+  PROFSEGURANCA   CHAR(1),
+  CBO             VARCHAR(6),
+  PAISORIGEM      VARCHAR(40),
+  PASSAPORTE      VARCHAR(20),
+  ASSITOMATICO    CHAR(1),
+  DORCABECA       CHAR(1),
+  FEBRE           CHAR(1),
+  DORGARGANTA     CHAR(1),
+  DISTURBIOGUSTA  CHAR(1),
+  DISTURBIOOLFA   CHAR(1),
+  DISPNEIA        CHAR(1),
+  TOSSE           CHAR(1),
+  CORIZA          CHAR(1),
+  OUTROS          CHAR(1),
+  OUTROSSINTOMAS  VARCHAR(40),
+  CONDICAO1       CHAR(1),
+  CONDICAO2       CHAR(1),
+  CONDICAO3       CHAR(1),
+  CONDICAO4       CHAR(1),
+  CONDICAO5       CHAR(1),
+  CONDICAO6       CHAR(1),
+  CONDICAO7       CHAR(1),
+  CONDICAO8       CHAR(1),
+  CONDICAO9       CHAR(1),
+  NOTIFICACAO     DATE,
+  INICIOSINTOMA   DATE,
+  ESTADOTESTE     CHAR(1),
+  DATACOLETA      DATE,
+  TIPOTESTE       CHAR(1),
+  RESULTADO       CHAR(1),
+  CLASSIFICACAO   CHAR(1),
+  EVOLUCAO        CHAR(1),
+  ENCERRAMENTO    DATE,
+  OBSERVACAO      BLOB SUB_TYPE 1,
+  USER1           INTEGER NOT NULL,
+  DATAUSER1       TIMESTAMP NOT NULL,
+  VERSAO1         VARCHAR(20) NOT NULL,
+  IP1             VARCHAR(16) NOT NULL,
+  USER2           INTEGER,
+  DATAUSER2       TIMESTAMP,
+  IP2             VARCHAR(16),
+  VERSAO2         VARCHAR(20),
+  CONSTRAINT PK_COVID PRIMARY KEY (ID)
+);
+CREATE INDEX COVID_CODIGOCPS ON COVID (CODIGOCPS);
+
+SET TERM ^ ;
+CREATE TRIGGER COVID_BI FOR COVID ACTIVE BEFORE INSERT POSITION 0 AS
+BEGIN
+  IF (NEW.ID IS NULL) THEN
+    NEW.ID = GEN_ID(GEN_COVID, 1);
+END^
+SET TERM ; ^
