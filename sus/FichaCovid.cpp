@@ -337,7 +337,7 @@ report::Document TFicha_Covid::Documento(qint64 id)
     rod.addShape(0, 0, L, 0.3, ShapeType::HorizontalLine);
     rod.addSystemData(0, 1, 40, 4, SystemData::Date, QStringLiteral("'Data: 'dd/MM/yyyy")).font = pequena;
     rod.addSystemData(40, 1, 40, 4, SystemData::Time, QStringLiteral("'Horário: 'hh:mm")).font = pequena;
-    rod.addSystemData(80, 1, 30, 4, SystemData::PageNumber, QStringLiteral("'Página '#")).font = pequena;
+    rod.addSystemData(80, 1, 30, 4, SystemData::PageNumber, QStringLiteral("Página %1")).font = pequena;
     rod.addLabel(110, 1, L - 110, 4, usuarioNome, pequena).align = Align::Right;
     rod.addLabel(0, 5, L - 30, 4, QStringLiteral("Tavrolin - Sistema de Gestão Hospitalar"), pequena);
     rod.addLabel(L - 30, 5, 30, 4, QStringLiteral("Ficha_Covid"), pequena).align = Align::Right;
