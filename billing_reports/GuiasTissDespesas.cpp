@@ -39,6 +39,15 @@ bool guiasTissDespesasConsulta(const QString& codigo)
     return consultas.contains(codigo);
 }
 
+// The expense code of a service line of an admission: the annex keeps the
+// rentals apart (code 6) from the fees and other rates (code 7), where the
+// attendance's annex joins them.
+QString guiasTissDespesasCd(const QString& tipo, bool anexo)
+{
+    if (anexo && tipo == QLatin1String("A")) return QStringLiteral("6");
+    return codtiss::cdServico(tipo, anexo);
+}
+
 }  // namespace
 
 void TGuiaTissInternacao::leRegrasDespesas()
@@ -149,12 +158,12 @@ void TGuiaTissInternacao::despesasLinhas(report::Report& r, report::Band& parte)
         const double v = numero(Inter3, "VALOR");
         m_totalProc += v;
         m_parteProc += v;
-        m_porCd[codtiss::cdServico(campo(Inter3, "A_TIPO"), anexo)] += v;
+        m_porCd[guiasTissDespesasCd(campo(Inter3, "A_TIPO"), anexo)] += v;
         return true;
     };
     // Both hour columns show the time the line was posted.
     const auto hora = [](db::Query* q) { return [q] { return impresso::data(q, "A_HORA", "hh:mm"); }; };
-    celula(proc, 0, [this, anexo] { return codtiss::cdServico(campo(Inter3, "A_TIPO"), anexo); });
+    celula(proc, 0, [this, anexo] { return guiasTissDespesasCd(campo(Inter3, "A_TIPO"), anexo); });
     celula(proc, 1, [this] { return impresso::data(Inter3, "A_DATA", "dd/MM/yyyy"); });
     celula(proc, 2, hora(Inter3));
     celula(proc, 3, hora(Inter3));

@@ -643,18 +643,22 @@ void TGuiaTissInternacao::monta()
     case GuiaTiss::OutrasDespesas: {
         r.setDataSet(Inter2);
         Band& parte = r.addBand(BandType::Detail, 7);
+        // A treatment without lines of this guide shows no heading and no
+        // total (its film, when the insurer pays it apart, still has its line).
         parte.beforePrint = [this](Band&) {
             m_parteProc = m_parteMat = 0;
-            return true;
+            for (db::Query* q : {Inter3, Inter32})
+                if (!q->active()) q->open();
+            m_parteComLinhas = !Inter3->isEmpty() || !Inter32->isEmpty() || !m_filmeMediservice.isEmpty();
+            return m_parteComLinhas;
         };
-        parte.addExpression(0, 1, L, 5, [this] {
-                 return campo(Inter2, "TRATAMENTO") + QStringLiteral(" - ") + campo(Inter2, "NOME") + QStringLiteral("   ") +
-                        impresso::data(Inter2, "A_DATA") + QStringLiteral(" até ") + impresso::data(Inter2, "A_DATAFIM");
-             }).font = negrito;
+        parte.addLabel(0, 1, 20, 5, QStringLiteral("Tratamento"), negrito);
+        parte.addExpression(21, 1, L - 21, 5, [this] { return campo(Inter2, "NOME"); }).font = negrito;
         const bool v3 = despesas3x();
         despesasLinhas(r, parte);
         Band& grupo = r.addGroupHeader(0, QStringLiteral("INTER2NO"));
         Band& rodParte = r.addGroupFooter(grupo, 6);
+        rodParte.beforePrint = [this](Band&) { return m_parteComLinhas; };
         total(rodParte, QStringLiteral("Total do Tratamento:"), [this] { return moeda(m_parteProc + m_parteMat); });
 
         // The totals by expense code, as each layout captions them.
@@ -667,7 +671,7 @@ void TGuiaTissInternacao::monta()
                                     {"22-Total de Medicamentos", {QStringLiteral("2")}},
                                     {"23-Total de Materiais", {QStringLiteral("3")}},
                                     {"24-Total de OPME", {QStringLiteral("8")}},
-                                    {"22-Total de Taxas e Aluguéis", {QStringLiteral("7")}},
+                                    {"22-Total de Taxas e Aluguéis", {QStringLiteral("6"), QStringLiteral("7")}},
                                     {"21-Total de Diárias", {QStringLiteral("5")}},
                                     {"23-Total Geral", {}}}
                : std::vector<Total>{{"17-Total Gases Medicinais", {QStringLiteral("1")}},

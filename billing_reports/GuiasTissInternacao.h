@@ -155,6 +155,8 @@ private:
     codtiss::PrefixosServico m_prefixos;
     QString m_numeraGuiaIntUnimed, m_numeraGuiaTissConab, m_filmeMediservice;
     double m_filmeParte = 0;
+    // Other expenses: the treatment being printed has lines of this guide.
+    bool m_parteComLinhas = true;
     // Summary: the signature fields of the page footer.
     void assinaturasNoRodape(report::Band& rodape);
     // Summary: the numbered boxes of the guide's header (first page) in the

@@ -532,6 +532,21 @@ TEST_F(GuiasTiss, OtherExpensesKeepRatesAndMaterialsOnly)
     EXPECT_EQ(s(valorAbaixo(ultima, QStringLiteral("23-Total Geral"))), "4.347,50");
     EXPECT_TRUE(ultima.contains(QStringLiteral("Folha 1/1")));
     EXPECT_TRUE(ultima.contains(QStringLiteral("6-CD ")));
+    // Each treatment under its heading; a third one with only a visit (a
+    // summary line) shows neither heading nor total.
+    EXPECT_EQ(ultima.find(QStringLiteral("Tratamento")).size(), 2u);
+    EXPECT_TRUE(ultima.contains(QStringLiteral("CLINICO")));
+    EXPECT_TRUE(ultima.contains(QStringLiteral("UTI")));
+    executa("INSERT INTO TRATAMENTO (TRATAMENTO, NOME) VALUES (3, 'CENTRO CIRURGICO')");
+    executa("INSERT INTO INTER2 (INTER2NO, CODIGOINT, TRATAMENTO, CONVENIO, A_DATA, A_HORA, FATURANO, TIPOGUIA) VALUES (3, 1, 3, 10, :P0, :P1, 0, '1')",
+            {QDateTime(dia.addDays(3), QTime(0, 0)), QDateTime(dia.addDays(3), QTime(8, 0))});
+    procedimento(3, 902, "10101012", 1, 80, "S", dia.addDays(3), QTime(8, 30));
+    m_janela.reset();
+    janela().GuiadeOutrasDespesas1Click();
+    EXPECT_EQ(ultima.find(QStringLiteral("Tratamento")).size(), 2u);
+    EXPECT_FALSE(ultima.contains(QStringLiteral("CENTRO CIRURGICO")));
+    EXPECT_EQ(ultima.find(QStringLiteral("Total do Tratamento:")).size(), 2u);
+    EXPECT_EQ(s(valorAbaixo(ultima, QStringLiteral("23-Total Geral"))), "4.347,50");
 
     // The 3.x layout: the annex, with the prosthesis as OPME (code 8) and rates under code 7.
     versaoTiss(QStringLiteral("3.02.00"));
@@ -542,7 +557,24 @@ TEST_F(GuiasTiss, OtherExpensesKeepRatesAndMaterialsOnly)
     EXPECT_EQ(s(valorAbaixo(ultima, QStringLiteral("22-Total de Taxas e Aluguéis"))), "40,00");
     EXPECT_EQ(s(valorAbaixo(ultima, QStringLiteral("23-Total Geral"))), "4.347,50");
     EXPECT_FALSE(ultima.find(QStringLiteral("8")).empty());
+    // A rental of 25,00 in the second treatment: code 6 in the annex, with
+    // the rates under "22-Total de Taxas e Aluguéis" (40,00 + 25,00); code 6
+    // in the earlier guide too, under "22-Total de Aluguéis".
+    executa("INSERT INTO SERVICOS (CODIGOSERV, A_CODAMB, A_TIPO, A_NOME, ATIVO, TABELA) VALUES (909, '60000009', 'A', 'BOMBA DE INFUSAO', 'S', 1)");
+    procedimento(2, 909, "60000009", 1, 25, "S", dia.addDays(2), QTime(13, 0));
+    janela().GuiadeOutrasDespesas1Click();
+    EXPECT_EQ(s(valorAbaixo(ultima, QStringLiteral("22-Total de Taxas e Aluguéis"))), "65,00");
+    EXPECT_EQ(s(valorAbaixo(ultima, QStringLiteral("23-Total Geral"))), "4.372,50");
+    const report::CapturedItem* bomba = ultima.first(QStringLiteral("BOMBA DE INFUSAO"));
+    ASSERT_TRUE(bomba);
+    QString cdBomba;
+    for (const report::CapturedItem& i : ultima.items)
+        if (i.page == bomba->page && qAbs(i.y - bomba->y) < 1 && i.x < 12) cdBomba = i.text;
+    EXPECT_EQ(s(cdBomba), "6");
     versaoTiss(QStringLiteral("4.01.00"));
+    janela().GuiadeOutrasDespesas1Click();
+    EXPECT_EQ(s(valorAbaixo(ultima, QStringLiteral("22-Total de Aluguéis"))), "25,00");
+    executa("DELETE FROM INTER3 WHERE CODIGOSERV = 909");
 
     // Packages leave it when the insurer says so.
     executa("INSERT INTO SERVICOS (CODIGOSERV, A_CODAMB, A_TIPO, A_NOME, ATIVO, TABELA) VALUES (906, '90000001', 'X', 'PACOTE PARTO', 'S', 1)");
