@@ -4,6 +4,7 @@
 #include <QtCore/QMap>
 #include <QtCore/QObject>
 #include <QtCore/QPair>
+#include <QtCore/QSet>
 #include <QtCore/QStringList>
 #include <QtCore/QVariant>
 
@@ -1198,9 +1199,16 @@ void TGuiaTissInternacao::preparaEquipe()
     db::Query q;
     NaPrincipal(q);
     const QString lista = conta::listaChaves(q, m_opcoes.tratamentos, QStringLiteral("T"));
+    // One line per item for the insurer that wants the team item by item
+    // (type 26 with CAMEDEquipeItemaItem); in the services' order when the
+    // company asks, each professional (and degree) then at his first item.
+    const bool itemAItem = regras.tipoConvenio == 26 && LeParametro(QStringLiteral("CAMEDEquipeItemaItem")) == QStringLiteral("S");
+    const bool porServico = LeParametro(QStringLiteral("OrdemGuiaCamedEquipe")) == QStringLiteral("S") ||
+                            LeParametro(QStringLiteral("OrdemGuiaResuIntEquipe")) == QStringLiteral("S");
     QStringList sql{
-        QStringLiteral("select distinct inter3.a_medicos, inter3.grauparticipacao, medicos.a_nome, medicos.a_cpf, medicos.tipoconselho, "
-                       "medicos.a_cremeb, medicos.ufcremeb, medicos.unimed") +
+        (itemAItem || porServico ? QStringLiteral("select ") : QStringLiteral("select distinct ")) +
+            QStringLiteral("inter3.a_medicos, inter3.grauparticipacao, medicos.a_nome, medicos.a_cpf, medicos.tipoconselho, "
+                           "medicos.a_cremeb, medicos.ufcremeb, medicos.unimed") +
             (v3 ? QStringLiteral(", inter3.codesp from inter3") : QStringLiteral(" from inter3")),
         QStringLiteral("inner join inter2 on (inter2.codigoint = inter3.codigoint and inter2.tratamento = inter3.tratamento)"),
         QStringLiteral("inner join medicos on (medicos.a_medicos = inter3.a_medicos) inner join servicos on (servicos.codigoserv = "
@@ -1208,7 +1216,9 @@ void TGuiaTissInternacao::preparaEquipe()
         QStringLiteral("where inter3.codigoint = :CODIGOINT and (medicos.a_cpf is not null)"),
         QStringLiteral("and inter2.tratamento in ") + lista + QStringLiteral(" and (not Servicos.a_tipo in ('T','D','N', 'A','G'))")};
     if (LeParametro(QStringLiteral("TiraMedicoDifS")) == QStringLiteral("S")) sql.last() += QStringLiteral(" and (inter3.cobrar = 'S')");
-    sql << QStringLiteral("order by inter3.GRAUPARTICIPACAO, medicos.a_nome");
+    sql << (porServico ? QStringLiteral("order by Servicos.ORDEM, Servicos.A_NOME, Medicos.ESPECIAL, Inter3.A_MEDICOS, Inter3.INTER3NO")
+                       : itemAItem ? QStringLiteral("order by inter3.GRAUPARTICIPACAO, medicos.a_nome, inter3.INTER3NO")
+                                   : QStringLiteral("order by inter3.GRAUPARTICIPACAO, medicos.a_nome"));
     q.setSql(sql);
     q.setParam(QStringLiteral("CODIGOINT"), m_opcoes.atendimento);
     q.open();
@@ -1218,7 +1228,14 @@ void TGuiaTissInternacao::preparaEquipe()
                                                        QStringLiteral("IMPRIMECPFCAMPO48_RESUMOINT")) == QStringLiteral("S"));
     const QString codCred = campo(DadosConvenios()->Convenio, "CODCRED");
     const QString cnpj = campo(DadosEmpresa()->Empresas, "CNPJ");
+    QSet<QString> vistos;
     for (q.first(); !q.eof(); q.next()) {
+        if (porServico && !itemAItem) {
+            const QString chave = campo(&q, "A_MEDICOS") + QLatin1Char('|') + campo(&q, "GRAUPARTICIPACAO") +
+                                  (v3 ? QLatin1Char('|') + campo(&q, "CODESP") : QString());
+            if (vistos.contains(chave)) continue;
+            vistos.insert(chave);
+        }
         Profissional p{campo(&q, "GRAUPARTICIPACAO"), {}, campo(&q, "A_NOME"), campo(&q, "TIPOCONSELHO"),
                        campo(&q, "A_CREMEB"), campo(&q, "UFCREMEB"), campo(&q, "A_CPF")};
         // Field 48: the cooperative code for a cooperative insurer, else the

@@ -488,6 +488,46 @@ TEST_F(GuiasTiss, SummaryFooterListsTheTeamAndTheBillingType)
     versaoTiss(QStringLiteral("4.01.00"));
 }
 
+// The team in the services' order when the company asks (the hemogram and
+// the tomography, hers, come before the visit, his), each professional once;
+// an insurer of type 26 that wants it lists a professional once per item.
+TEST_F(GuiasTiss, SummaryTeamByTheServicesOrderOrItemByItem)
+{
+    ScriptedMessages msgs;
+    const auto nomes = [this] {
+        QStringList n;
+        for (const report::CapturedItem& i : ultima.items)
+            if (i.text == QStringLiteral("DR. TESTE") || i.text == QStringLiteral("DRA. D'ANGELO")) n << i.text;
+        return n;
+    };
+    janela().ResumodeInternao1Click();
+    EXPECT_EQ(nomes(), (QStringList{QStringLiteral("DR. TESTE"), QStringLiteral("DRA. D'ANGELO")}));
+    CacheParametros cache;
+    cache.VetorConfig << QStringLiteral("OrdemGuiaResuIntEquipe") << QStringLiteral("CAMEDEquipeItemaItem");
+    cache.VetorConfigVal << QStringLiteral("S") << QStringLiteral("N");
+    setCacheParametros(&cache);
+    janela().ResumodeInternao1Click();
+    EXPECT_EQ(nomes(), (QStringList{QStringLiteral("DRA. D'ANGELO"), QStringLiteral("DR. TESTE")}));
+
+    // Type 26 item by item: her hemogram, tomography and two visits, his visit.
+    cache.VetorConfigVal[cache.VetorConfig.indexOf(QStringLiteral("OrdemGuiaResuIntEquipe"))] = QStringLiteral("N");
+    cache.VetorConfigVal[cache.VetorConfig.indexOf(QStringLiteral("CAMEDEquipeItemaItem"))] = QStringLiteral("S");
+    setCacheParametros(&cache);
+    executa("UPDATE CONVENIO SET FROMCONVENIO = 26 WHERE CONVENIO = 10");
+    versaoTiss(QStringLiteral("4.01.00"));
+    janela().ResumodeInternao1Click();
+    EXPECT_EQ(ultima.find(QStringLiteral("DRA. D'ANGELO")).size(), 4u);
+    EXPECT_EQ(ultima.find(QStringLiteral("DR. TESTE")).size(), 1u);
+    EXPECT_TRUE(ultima.contains(QStringLiteral("5")));
+    // Another insurer type keeps one line per professional.
+    executa("UPDATE CONVENIO SET FROMCONVENIO = 9 WHERE CONVENIO = 10");
+    versaoTiss(QStringLiteral("4.01.00"));
+    janela().ResumodeInternao1Click();
+    setCacheParametros(nullptr);
+    EXPECT_EQ(ultima.find(QStringLiteral("DRA. D'ANGELO")).size(), 1u);
+    msgs.verifyDone();
+}
+
 TEST_F(GuiasTiss, SummaryFooterStampsTheLatestEndAndTheUsersNickname)
 {
     ScriptedMessages msgs;
