@@ -1241,7 +1241,10 @@ void TGuiaTissInternacao::preparaEquipe()
         // Field 48: the cooperative code for a cooperative insurer, else the
         // hospital's provider code at the insurer, else the company's CNPJ.
         const QString unimed = campo(&q, "UNIMED").trimmed();
-        if (cooperativa) p.operadora = !unimed.isEmpty() ? unimed : (v3 ? p.cpfOuCbo : QString());
+        // The 3.x layouts: the cooperative code only for a cooperative's own
+        // types (3 and 27), else the CPF (also where the insurer asks for it).
+        if (cooperativa && v3) p.operadora = !unimed.isEmpty() && (tipo == 3 || tipo == 27) ? unimed : p.cpfOuCbo;
+        else if (cooperativa) p.operadora = unimed;
         else p.operadora = !codCred.isEmpty() ? codCred : cnpj;
         if (v3) {
             QStringList dados;

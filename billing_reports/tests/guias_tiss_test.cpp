@@ -485,6 +485,17 @@ TEST_F(GuiasTiss, SummaryFooterListsTheTeamAndTheBillingType)
     janela().ResumodeInternao1Click();
     EXPECT_EQ(s(valorAbaixo(ultima, QStringLiteral("53-CBO"))), "225125");
     EXPECT_TRUE(ultima.contains(QStringLiteral("DRA. D'ANGELO")));
+    // Field 48 of 3.x: where the insurer asks for the CPF, the CPF even of
+    // a professional with a cooperative code; a cooperative's own type takes the code.
+    executa("UPDATE MEDICOS SET UNIMED = 'U-77' WHERE A_MEDICOS = 1");
+    executa("INSERT INTO EMPRESACONFIG (SISTEMA, PARAMETRO, VALOR) VALUES ('CONVENIO10', 'IMPRIMECPFCAMPO48_RESUMOINT', 'S')");
+    EsqueceParametrosSessao();
+    janela().ResumodeInternao1Click();
+    EXPECT_EQ(s(valorAbaixo(ultima, QStringLiteral("48-Código na Operadora/CPF"))), "12345678901");
+    executa("UPDATE CONVENIO SET FROMCONVENIO = 27 WHERE CONVENIO = 10");
+    versaoTiss(QStringLiteral("3.02.00"));
+    janela().ResumodeInternao1Click();
+    EXPECT_EQ(s(valorAbaixo(ultima, QStringLiteral("48-Código na Operadora/CPF"))), "U-77");
     versaoTiss(QStringLiteral("4.01.00"));
 }
 
