@@ -175,6 +175,7 @@ TBoletimCirurgico::TBoletimCirurgico(QWidget* parent) : QWidget(parent), m_ui(st
     montaControles();
     montaCombos();
     montaPaginas();
+    montaBarra();
 
     Sala->open();
     Medicos->open();

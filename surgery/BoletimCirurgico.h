@@ -20,6 +20,8 @@ class QComboBox;
 class QMenu;
 class QTextCharFormat;
 class TBancoImagens;
+class TfrCtrlPaciente;
+class Tframe1;
 class TBoletimConsumo;
 class TBoletimConsumoSUS;
 class TIncNotaMed;
@@ -66,6 +68,9 @@ public:
     TBoletimConsumo* Consumo = nullptr;
     // The page "Consumo SUS": the attendance's own lines (public health system).
     TBoletimConsumoSUS* ConsumoSUS = nullptr;
+    // The linked records: exam reports, patient controls.
+    Tframe1* Laudos = nullptr;
+    TfrCtrlPaciente* Controles = nullptr;
     TBancoImagens* BancoImagens1 = nullptr;
     TBancoImagens* BancoImagens2 = nullptr;
     QMenu* MenuModelos = nullptr;
@@ -123,6 +128,18 @@ public:
     void BulletsClick(bool marcado);
     void FonteClick();
 
+    // ---- the print bar and linked records (BoletimBarra.cpp)
+    // "Relatório Médico" and "Relatório do Anestesista": the bulletin's
+    // report, with the professional's picture when he has one and the user
+    // wants it; printed at once with "Imprime Direto", else previewed.
+    void RelatorioMedicoClick();
+    void RelatorioAnestesistaClick();
+    // "Gerar": the attendance's prescription in the prescription window,
+    // created once (the first press) and opened afterwards.
+    void GerarClick();
+    // "AIH": the AIH request data of the attendance.
+    void AIHClick();
+
     // ---- what tests replace (each shows a dialog by default)
     // The attendance picked in the patient-attendances lookup; 0 when none.
     std::function<qint64()> escolheAtendimento;
@@ -157,6 +174,9 @@ private:
     void montaControles();
     void montaCombos();
     void montaPaginas();
+    void montaBarra();
+    void abreRegistrosLigados(QWidget* pagina);
+    bool imprimeDireto(const char* caixa) const;
     void aplicaParametros();
     void aplicaDireitos();
     void atualizaEstado();
@@ -189,4 +209,5 @@ private:
     TIncNotaMed* m_incNotaMed = nullptr;
     TNotaModelo* m_notaModelo = nullptr;
     TInforme* m_informe = nullptr;
+    QWidget* m_prescricao = nullptr;
 };

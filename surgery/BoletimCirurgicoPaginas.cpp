@@ -109,6 +109,7 @@ void TBoletimCirurgico::PageControl1Change()
     }
     m_ui->PainelEquipe->setTitle(m_ui->PageControl1->tabText(m_ui->PageControl1->currentIndex()));
     abreImagens(m_ui->PageControl1->currentIndex());
+    abreRegistrosLigados(pagina);
     if (pagina == m_ui->TabConsumo) Consumo->Abre();
     if (pagina == m_ui->TabConsumoSUS) ConsumoSUS->Abre();
     if (pagina == m_ui->TabAnestesista) {

@@ -9,7 +9,10 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QString>
 #include <QtTest/QTest>
+#include <QtCore/QBuffer>
+#include <QtGui/QImage>
 #include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QCheckBox>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
@@ -19,6 +22,7 @@
 #include <memory>
 
 #include "data/Acessos.h"
+#include "data/Arquivos.h"
 #include "data/CamposRegra.h"
 #include "data/DadosAtendimento.h"
 #include "data/DadosConta.h"
@@ -36,6 +40,14 @@
 #include "platform/ui/ErrorHandler.h"
 #include "surgery/BoletimCirurgico.h"
 #include "surgery/BoletimConsumo.h"
+#include "surgery/ListasCirurgia.h"
+#include "sus/Janelas.h"
+#include "prescription/Janelas.h"
+#include <QtWidgets/QApplication>
+#include "sus/xAihpROC.h"
+#include "platform/ui/WindowRegistry.h"
+#include "platform/report/Capture.h"
+#include "platform/report/Document.h"
 #include "tests/support/Conduz.h"
 #include "tests/support/QuandoModal.h"
 #include "tests/support/ScriptedMessages.h"
@@ -586,6 +598,135 @@ TEST_F(BoletimConsumoSUSTest, AUserWhoMayOnlyLookCannotPostDeleteOrLaunch)
     EXPECT_FALSE(kitVisto);
     EXPECT_EQ(linhasGravadas("CPS3"), 1);
     EXPECT_EQ(DadosConta()->CPS3->state(), db::State::Browse);
+}
+
+// ---------------------------------------------------------------- the print bar
+
+class BoletimBarraTest : public BoletimConsumoTest {
+protected:
+    void SetUp() override
+    {
+        BoletimConsumoTest::SetUp();
+        // The program's windows the bar opens.
+        if (!ui::windowRegistry().contains(QStringLiteral("TAihpROC"))) sus::registerWindows(ui::windowRegistry());
+        listcir::emissor() = [this](const report::Document& doc, bool direto, QWidget*) {
+            impressos << report::captureText(doc).texts(0).join(QLatin1Char('\n'));
+            diretos << direto;
+        };
+    }
+    void TearDown() override
+    {
+        listcir::emissor() = nullptr;
+        BoletimConsumoTest::TearDown();
+    }
+    void imagem(int numero, const QString& tipo, const QString& nome)
+    {
+        QImage img(8, 8, QImage::Format_RGB32);
+        img.fill(QColor(Qt::blue));
+        QByteArray jpg;
+        QBuffer b(&jpg);
+        b.open(QIODevice::WriteOnly);
+        img.save(&b, "JPG");
+        db::Query q(SGBD()->Imagens, SGBD()->TransImagens);
+        q.setSql(QStringLiteral("INSERT INTO IMAGENS (NUMERO, TIPO, NOME, IMAGEM) VALUES (:N, :T, :NOME, :IMG)"));
+        q.setParam(QStringLiteral("N"), numero);
+        q.setParam(QStringLiteral("T"), tipo);
+        q.setParam(QStringLiteral("NOME"), nome);
+        q.setParam(QStringLiteral("IMG"), jpg);
+        q.execSQL();
+        SGBD()->TransImagens->commit();
+    }
+    void clicaBarra(const char* nome)
+    {
+        auto* b = janela->findChild<QWidget*>(QStringLiteral("PainelImpressao"))->findChild<QAbstractButton*>(QLatin1String(nome));
+        ASSERT_NE(b, nullptr) << nome;
+        tav::test::clica(b);
+    }
+    QStringList impressos;
+    QList<bool> diretos;
+};
+
+// The surgeon without his initials' picture: no question, previewed. With
+// it: asked, No prints without; "Imprime Direto" ticked prints at once.
+TEST_F(BoletimBarraTest, TheSurgeonsReportAsksForTheInitialsOnlyWhenThereArePicturesAndPrintsDirectWhenTicked)
+{
+    {
+        ScriptedMessages msgs;
+        abre();
+        clicaBarra("w_Cartao");
+        EXPECT_TRUE(msgs.seen().empty()) << s(msgs.transcript());
+    }
+    ASSERT_EQ(impressos.size(), 1);
+    EXPECT_FALSE(diretos.value(0));
+    imagem(1, QStringLiteral("medicos1"), QStringLiteral("RUBRICA"));
+    ScriptedMessages msgs;
+    msgs.expect(ui::MsgKind::Information, QStringLiteral("Deseja adicionar a assinatura digitalizada do médico no prontuário?"), ui::Answer::No);
+    tav::test::clica(janela->findChild<QWidget*>(QStringLiteral("PainelImpressao"))->findChild<QCheckBox*>(QStringLiteral("CheckBox1")));
+    clicaBarra("w_Cartao");
+    msgs.verifyDone();
+    ASSERT_EQ(impressos.size(), 2);
+    EXPECT_TRUE(diretos.value(1));
+    EXPECT_EQ(impressos[0], impressos[1]);   // No: the same report, no picture
+    msgs.expect(ui::MsgKind::Information, QStringLiteral("Deseja adicionar a assinatura digitalizada"), ui::Answer::Yes);
+    clicaBarra("w_Cartao");
+    msgs.verifyDone();
+    ASSERT_EQ(impressos.size(), 3);
+    EXPECT_TRUE(impressos[2].contains(QStringLiteral("[imagem]"))) << s(impressos[2]);
+    EXPECT_FALSE(impressos[1].contains(QStringLiteral("[imagem]")));
+}
+
+// "AIH" opens the AIH request data of the bulletin's attendance, as the bulletin's caller.
+TEST_F(BoletimBarraTest, TheAIHButtonOpensTheRequestDataOfTheBulletinsAttendance)
+{
+    ScriptedMessages msgs;
+    msgs.allowAny();
+    abre();
+    abreAtendimento(6);   // another window stands elsewhere
+    bool visto = false;
+    QString origem, atendimento;
+    tav::test::quandoModal<TAihpROC>(visto, [&](TAihpROC* d) {
+        origem = d->veiodeonde;
+        atendimento = d->codigocps;
+        d->reject();
+    });
+    clicaBarra("BotaoAIH");
+    ASSERT_TRUE(visto);
+    EXPECT_EQ(s(origem), "C");
+    EXPECT_EQ(s(atendimento), "1");
+}
+
+// "Gerar" twice: the first press creates the attendance's prescription and
+// says so, the second opens that one; the window shows its medications page.
+TEST_F(BoletimBarraTest, GerarTwiceMakesOnePrescriptionAndOpensIt)
+{
+    if (!ui::windowRegistry().contains(QStringLiteral("TCad_PrescricaoMed"))) prescription::registerWindows(ui::windowRegistry());
+    // The physician who writes it.
+    executa("UPDATE USUARIOS SET MEDICO = 1 WHERE CODIGO = 1");
+    sessao(1);
+    Dados()->medicoatualsistema = QStringLiteral("1");
+    ScriptedMessages msgs;
+    msgs.allowAny(ui::Answer::Yes);
+    abre();
+    clicaBarra("Button5");
+    EXPECT_TRUE(msgs.transcript().contains(QStringLiteral("Prescrição criada com sucesso.\rNecessário completar a prescrição")))
+        << s(msgs.transcript());
+    EXPECT_EQ(valorGravado("SELECT COUNT(*) FROM NOTAMED WHERE CODIGOCPS = 1").toInt(), 1);
+    const int nota = valorGravado("SELECT MIN(A_NOTAMED) FROM NOTAMED WHERE CODIGOCPS = 1").toInt();
+    msgs.clear();
+    ASSERT_TRUE(tav::test::mostraAtiva(janela.get()));
+    clicaBarra("Button5");
+    EXPECT_FALSE(msgs.transcript().contains(QStringLiteral("Prescrição criada"))) << s(msgs.transcript());
+    EXPECT_EQ(valorGravado("SELECT COUNT(*) FROM NOTAMED WHERE CODIGOCPS = 1").toInt(), 1);
+    auto* prescricao = janela->findChild<QWidget*>(QStringLiteral("Cad_PrescricaoMed"));
+    if (!prescricao)
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->inherits("TCad_PrescricaoMed")) prescricao = w;
+    ASSERT_NE(prescricao, nullptr);
+    auto* ds = prescricao->findChild<db::DataSet*>(QStringLiteral("NotaMed"));
+    if (ds) EXPECT_EQ(ds->fieldByName(QStringLiteral("A_NOTAMED"))->asInteger(), nota);
+    auto* paginas = prescricao->findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+    ASSERT_NE(paginas, nullptr);
+    EXPECT_EQ(s(paginas->currentWidget()->objectName()), "Tela5");
 }
 
 }  // namespace
