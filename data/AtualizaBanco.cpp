@@ -2,6 +2,7 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QRegularExpression>
+#include <QtCore/QSet>
 
 #include "data/U_SGBD.h"
 #include "platform/db/Database.h"
@@ -20,6 +21,8 @@ const char* esquemaOcupacaoLeitos();
 const char* esquemaHonorario();
 // The earliest summary guide's procedures compiled in (data/EsquemaTissInternacao.cpp.in).
 const char* esquemaTissInternacao();
+// The stock database's scripts compiled in (data/EsquemaEstoque.cpp.in).
+const char* esquemaEstoque();
 
 namespace core {
 
@@ -1493,14 +1496,127 @@ const QStringList& ComandosAtualizacaoFinanceiro()
     return lista;
 }
 
-const QStringList& ComandosAtualizacaoEstoque()
+namespace {
+
+// What a database holds, by upper-case name: tables, their columns
+// ("TABLE.COLUMN"), generators, indexes, triggers and procedures.
+struct AtualizaObjetos {
+    QSet<QString> tabelas, colunas, geradores, indices, gatilhos, procedimentos;
+};
+
+AtualizaObjetos atualizaObjetosDoBanco(db::Database& banco)
 {
-    static const QStringList lista{
-        // The trade name and the client type the client and supplier lookup shows.
-        QStringLiteral("ALTER TABLE CADASTRO ADD FANTASIA VARCHAR(40)"),
-        QStringLiteral("ALTER TABLE CADASTRO ADD TIPOCLIENTE SMALLINT"),
+    AtualizaObjetos o;
+    const struct {
+        const char* sql;
+        QSet<QString>* nomes;
+    } leituras[] = {
+        {"SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0", &o.tabelas},
+        {"SELECT TRIM(RDB$RELATION_NAME) || '.' || TRIM(RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0",
+         &o.colunas},
+        {"SELECT TRIM(RDB$GENERATOR_NAME) FROM RDB$GENERATORS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0", &o.geradores},
+        {"SELECT TRIM(RDB$INDEX_NAME) FROM RDB$INDICES WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0", &o.indices},
+        {"SELECT TRIM(RDB$TRIGGER_NAME) FROM RDB$TRIGGERS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0", &o.gatilhos},
+        {"SELECT TRIM(RDB$PROCEDURE_NAME) FROM RDB$PROCEDURES WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0", &o.procedimentos},
     };
-    return lista;
+    db::Transaction tr(&banco);
+    for (const auto& l : leituras) {
+        db::Query q(&banco, &tr);
+        q.setSql(QLatin1String(l.sql));
+        for (q.open(); !q.eof(); q.next()) l.nomes->insert(q.field(0)->asString());
+        q.close();
+    }
+    tr.commit();
+    return o;
+}
+
+// The column definitions of a CREATE TABLE statement (comments already
+// taken out by the script's split), its constraints left out; a comma in
+// parentheses (NUMERIC(15,2)) belongs to its column.
+QStringList atualizaColunasDaTabela(const QString& criacao)
+{
+    const qsizetype inicio = criacao.indexOf(QLatin1Char('('));
+    const qsizetype fim = criacao.lastIndexOf(QLatin1Char(')'));
+    QStringList colunas;
+    if (inicio < 0 || fim <= inicio) return colunas;
+    static const QRegularExpression restricao(QStringLiteral("^(CONSTRAINT|PRIMARY|UNIQUE|FOREIGN|CHECK)\\b"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    int nivel = 0;
+    QString atual;
+    const auto fecha = [&] {
+        const QString c = atual.simplified();
+        atual.clear();
+        if (!c.isEmpty() && !restricao.match(c).hasMatch()) colunas << c;
+    };
+    for (qsizetype i = inicio + 1; i < fim; ++i) {
+        const QChar ch = criacao.at(i);
+        if (ch == QLatin1Char('(')) ++nivel;
+        if (ch == QLatin1Char(')')) --nivel;
+        if (ch == QLatin1Char(',') && nivel == 0)
+            fecha();
+        else
+            atual += ch;
+    }
+    fecha();
+    return colunas;
+}
+
+}  // namespace
+
+QStringList ComandosAtualizacaoEstoque(db::Database& banco)
+{
+    static const auto opcoes = QRegularExpression::CaseInsensitiveOption;
+    static const QRegularExpression tabela(QStringLiteral("^CREATE\\s+TABLE\\s+(\\w+)"), opcoes);
+    static const QRegularExpression coluna(QStringLiteral("^ALTER\\s+TABLE\\s+(\\w+)\\s+ADD\\s+(\\w+)\\s"), opcoes);
+    static const QRegularExpression gerador(QStringLiteral("^CREATE\\s+(?:GENERATOR|SEQUENCE)\\s+(\\w+)"), opcoes);
+    static const QRegularExpression indice(QStringLiteral("^CREATE\\s+(?:UNIQUE\\s+)?(?:(?:ASC|ASCENDING|DESC|DESCENDING)\\s+)?INDEX\\s+(\\w+)"), opcoes);
+    static const QRegularExpression gatilho(QStringLiteral("^CREATE\\s+(?:OR\\s+ALTER\\s+)?TRIGGER\\s+(\\w+)"), opcoes);
+    static const QRegularExpression procedimento(QStringLiteral("^CREATE\\s+(?:OR\\s+ALTER\\s+)?PROCEDURE\\s+(\\w+)"), opcoes);
+    static const QRegularExpression preenche(QStringLiteral("^UPDATE\\s+(\\w+)\\s"), opcoes);
+
+    AtualizaObjetos tem = atualizaObjetosDoBanco(banco);
+    QSet<QString> comColunaNova;
+    QStringList comandos;
+    const auto falta = [](QSet<QString>& conjunto, const QString& nome) {
+        const QString n = nome.toUpper();
+        if (conjunto.contains(n)) return false;
+        conjunto.insert(n);
+        return true;
+    };
+    for (const QString& comando : db::Script::split(QString::fromUtf8(esquemaEstoque()))) {
+        if (const QRegularExpressionMatch m = tabela.match(comando); m.hasMatch()) {
+            const QString t = m.captured(1).toUpper();
+            const bool nova = falta(tem.tabelas, t);
+            if (nova) comandos << comando;
+            // Columns a later release wrote into the table's own statement.
+            for (const QString& def : atualizaColunasDaTabela(comando)) {
+                const QString c = def.section(QLatin1Char(' '), 0, 0);
+                if (falta(tem.colunas, t + QLatin1Char('.') + c) && !nova) {
+                    comandos << QStringLiteral("ALTER TABLE %1 ADD %2").arg(t, def);
+                    comColunaNova.insert(t);
+                }
+            }
+        } else if (const QRegularExpressionMatch m = coluna.match(comando); m.hasMatch()) {
+            if (m.captured(2).compare(QLatin1String("CONSTRAINT"), Qt::CaseInsensitive) == 0) continue;
+            if (falta(tem.colunas, m.captured(1).toUpper() + QLatin1Char('.') + m.captured(2))) {
+                comandos << comando;
+                comColunaNova.insert(m.captured(1).toUpper());
+            }
+        } else if (const QRegularExpressionMatch m = gerador.match(comando); m.hasMatch()) {
+            if (falta(tem.geradores, m.captured(1))) comandos << comando;
+        } else if (const QRegularExpressionMatch m = indice.match(comando); m.hasMatch()) {
+            if (falta(tem.indices, m.captured(1))) comandos << comando;
+        } else if (const QRegularExpressionMatch m = gatilho.match(comando); m.hasMatch()) {
+            if (falta(tem.gatilhos, m.captured(1))) comandos << comando;
+        } else if (const QRegularExpressionMatch m = procedimento.match(comando); m.hasMatch()) {
+            // A procedure there stays as it is: the scripts change none in place.
+            if (falta(tem.procedimentos, m.captured(1))) comandos << comando;
+        } else if (const QRegularExpressionMatch m = preenche.match(comando); m.hasMatch()) {
+            // The filling of a column, when this upgrade brought one to its table.
+            if (comColunaNova.contains(m.captured(1).toUpper())) comandos << comando;
+        }
+    }
+    return comandos;
 }
 
 ResultadoAtualizacao AtualizaOutroBanco(db::Database& banco, const QStringList& comandos)
@@ -1523,12 +1639,13 @@ void AtualizaBancoDaSessao()
     const struct {
         db::Database* banco;
         const char* nome;
-        const QStringList& comandos;
-    } outros[] = {{s->Almoxa, "Estoque", ComandosAtualizacaoEstoque()}, {s->Financeiro, "Financeiro", ComandosAtualizacaoFinanceiro()}};
+        QStringList (*comandos)(db::Database&);
+    } outros[] = {{s->Almoxa, "Estoque", ComandosAtualizacaoEstoque},
+                  {s->Financeiro, "Financeiro", [](db::Database&) { return ComandosAtualizacaoFinanceiro(); }}};
     for (const auto& o : outros) {
         if (!o.banco || o.banco->databaseName().isEmpty()) continue;
         try {
-            const QString falhas = MensagemFalhasAtualizacao(AtualizaOutroBanco(*o.banco, o.comandos), false);
+            const QString falhas = MensagemFalhasAtualizacao(AtualizaOutroBanco(*o.banco, o.comandos(*o.banco)), false);
             if (!falhas.isEmpty())
                 mensagem += (mensagem.isEmpty() ? QString() : QStringLiteral("\r\r")) + QLatin1String(o.nome) + QStringLiteral(":\r") + falhas;
         } catch (const db::Error&) {

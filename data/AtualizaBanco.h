@@ -48,9 +48,13 @@ QString MensagemFalhasAtualizacao(const ResultadoAtualizacao& r, bool comAusente
 
 // The upgrades of the other databases: the financial one (its entries,
 // their allocation and the columns its instalments gained) and the stock
-// one (the clients' trade name and type).
+// one: what the stock database's own scripts (schema/stock, compiled in)
+// create that `banco` lacks, in the scripts' order: tables, the columns
+// of a table's statement and of its later additions, generators, indexes,
+// triggers, procedures, and the filling of a column brought now. Empty
+// when the database has it all.
 const QStringList& ComandosAtualizacaoFinanceiro();
-const QStringList& ComandosAtualizacaoEstoque();
+QStringList ComandosAtualizacaoEstoque(db::Database& banco);
 // Runs such a list in order, each statement in a transaction of its own; a
 // statement whose object is there already counts as there, the first other
 // failure stops the list. Nothing runs when the user may not change the schema.

@@ -512,7 +512,7 @@ void TCad_PV::exigeLiberado(const char* coluna)
         cadPvFatura(QStringLiteral("SELECT APELIDO FROM USUARIOS WHERE CODIGO = :P"), cadPvUsuario()).toString();
     const QString autor = cadPvFatura(QStringLiteral("SELECT A_NOME FROM USUARIOS WHERE CODIGO = :P"), sit.autor).toString();
     const QString recusa = pedido::recusaAlteracao(sit, cadPvUsuario(), apelido, autor, internacao(sit.atendimento),
-                                                   LeParametro(QStringLiteral("SaidaComTratamento")).trimmed() != QLatin1String("N"),
+                                                   pedido::saidaExigeTratamento(),
                                                    naoModificaImpresso(), !novaLinha);
     if (recusa.isEmpty()) return;
     sit.autor == cadPvUsuario() || sit.assinado > 0 ? ui::warning(recusa) : ui::information(recusa);
@@ -585,7 +585,7 @@ void TCad_PV::ligaRegras()
         c.estoque = ds.fieldByName(QStringLiteral("ESTOQUE"))->asInteger();
         c.tratamento = ds.fieldByName(QStringLiteral("TRATAMENTO"))->asInteger();
         const QString recusa = pedido::recusaCabecalho(c, internacao(ds.fieldByName(QStringLiteral("CODIGOINT"))->asFloat()),
-                                                       LeParametro(QStringLiteral("SaidaComTratamento")).trimmed() != QLatin1String("N"));
+                                                       pedido::saidaExigeTratamento());
         if (!recusa.isEmpty()) {
             ui::warning(recusa);
             db::abort();

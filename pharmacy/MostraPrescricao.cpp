@@ -11,6 +11,7 @@
 
 #include "data/Parametros.h"
 #include "data/U_SGBD.h"
+#include "pharmacy/PedidoProdutos.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Database.h"
 #include "platform/db/Field.h"
@@ -160,7 +161,7 @@ void TMostraPrescricao::abre()
         m_ui->w_Principal->setText(mostraPrescTexto(c, "PRINCIPAL"));
         m_ui->w_Convenio->setText(mostraPrescTexto(c, "NOMECONVENIO"));
     }
-    if (xSaidaComTratamento.isEmpty()) xSaidaComTratamento = LeParametro(QStringLiteral("SaidaComTratamento")).trimmed();
+    if (xSaidaComTratamento.isEmpty()) xSaidaComTratamento = pedido::parametroSaidaComTratamento();
     const bool comTratamento =
         LeParametro(QStringLiteral("habTratamentoPresc")).trimmed() == QLatin1String("S") || xSaidaComTratamento == QLatin1String("S");
     m_ui->lbTratamento->setVisible(comTratamento);

@@ -2,6 +2,7 @@
 #include "pharmacy/ImpressoesPrescricao.h"
 
 #include <QtCore/QDate>
+#include <QtCore/QHash>
 #include <QtCore/QTime>
 #include <QtCore/QVariant>
 #include <functional>
@@ -14,6 +15,7 @@
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/report/Document.h"
+#include "platform/ui/Messages.h"
 
 namespace farmacia {
 
@@ -92,14 +94,39 @@ public:
         }
     }
 
-    // The header with its kits; PRESCRICAO and the dose's hour besides.
-    qint64 cabecalho(const QList<pedido::Kit>& kits, int horaDose)
+    // The header as it is saved: the treatment given, else the prescription's.
+    pedido::Cabecalho montaCabecalho(int horaDose)
     {
         pedido::Cabecalho c = pedido::novo(m_d.usuario, m_d.agora, m_d.estoque);
         c.atendimento = m_d.atendimento;
         c.ccusto = m_d.ccusto;
         c.tratamento = m_d.tratamento;
+        if (c.tratamento <= 0) {
+            db::Query q(&m_fatura, &m_trF);
+            c.tratamento = pedidoPrescAbre(q, QStringLiteral("SELECT COALESCE(TRATAMENTO, 0) FROM NOTAMED WHERE A_NOTAMED = :N"),
+                                           {{"N", m_d.prescricao}})
+                               .eof()
+                               ? 0
+                               : q.field(0)->asInteger();
+        }
         if (horaDose >= 0) c.hora = QDateTime(QDate(1899, 12, 30), QTime(0, 0));
+        return c;
+    }
+
+    // What the header's save refuses (an inpatient without a treatment under
+    // "SaidaComTratamento", no stock room): then nothing is written.
+    QString recusaCabecalho()
+    {
+        const pedido::Atendimento a = atendimento();
+        const QString valor = m_d.parametro ? m_d.parametro(QStringLiteral("SaidaComTratamento")) : QString();
+        return pedido::recusaCabecalho(montaCabecalho(-1), a.achado && a.codigoPla == 3, pedido::saidaExigeTratamento(valor));
+    }
+
+    // The header with its kits; PRESCRICAO and the dose's hour besides.
+    qint64 cabecalho(const QList<pedido::Kit>& kits, int horaDose)
+    {
+        pedido::Cabecalho c = montaCabecalho(horaDose);
+        m_tratamento = c.tratamento;
         m_numero = pedido::grava(m_estoque, m_trE, c, kits, m_d.agora);
         pedidoPrescExecuta(m_estoque, m_trE, QStringLiteral("UPDATE PV1 SET PRESCRICAO = :P, PEDIDO = :H WHERE NUMERO = :N"),
                            {{"P", m_d.prescricao}, {"H", horaDose >= 0 ? QVariant(horaDose) : QVariant()}, {"N", m_numero}});
@@ -117,18 +144,24 @@ public:
         }
     }
 
-    // A product row; the order's rules first: a refusal is the answer.
-    QString linha(const PedPrescLinha& l)
+    const pedido::Atendimento& atendimento()
     {
         if (!m_atendimentoLido) {
             m_atendimento = pedido::leAtendimento(m_fatura, m_trF, m_d.atendimento);
             m_atendimentoLido = true;
         }
+        return m_atendimento;
+    }
+
+    // A product row; the order's rules first: a refusal is the answer.
+    QString linha(const PedPrescLinha& l)
+    {
+        atendimento();
         pedido::Contexto ctx;
         ctx.estoque = m_d.estoque;
         ctx.ccusto = m_d.ccusto;
         ctx.atendimento = m_d.atendimento;
-        ctx.tratamento = m_d.tratamento;
+        ctx.tratamento = m_tratamento;
         const pedido::Produto p = pedido::leProduto(m_estoque, m_trE, l.codigo, m_d.estoque);
         for (const pedido::Aviso& a : pedido::regrasProduto(p, ctx, m_atendimento))
             if (a.recusa) return QString::number(l.codigo) + QStringLiteral(" - ") + a.texto;
@@ -162,12 +195,28 @@ public:
     void kit(const pedido::Kit& k)
     {
         pedidoPrescExecuta(m_estoque, m_trE,
-                           QStringLiteral("INSERT INTO PV3 (SEQUENCIA, NUMERO, KIT, QUANTIDADE, USER1, DATAUSER1) "
-                                          "VALUES (GEN_ID(GEN_PV3, 1), :N, :K, :Q, :U, :D)"),
-                           {{"N", m_numero}, {"K", k.kit}, {"Q", k.quantidade}, {"U", m_d.usuario}, {"D", m_d.agora}});
+                           QStringLiteral("INSERT INTO PV3 (SEQUENCIA, NUMERO, KIT, QUANTIDADE, NOMEKIT, USER1, DATAUSER1) "
+                                          "VALUES (GEN_ID(GEN_PV3, 1), :N, :K, :Q, :NOME, :U, :D)"),
+                           {{"N", m_numero},
+                            {"K", k.kit},
+                            {"Q", k.quantidade},
+                            {"NOME", pedidoPrescNomeKit(k.kit)},
+                            {"U", m_d.usuario},
+                            {"D", m_d.agora}});
     }
 
     qint64 numero() const { return m_numero; }
+
+private:
+    // Each kit's description once per order (a kit is often a row per dose).
+    QVariant pedidoPrescNomeKit(int kit)
+    {
+        if (!m_nomesKit.contains(kit)) m_nomesKit.insert(kit, pedido::nomeKit(m_fatura, m_trF, kit));
+        const QString n = m_nomesKit.value(kit);
+        return n.isEmpty() ? QVariant() : QVariant(n);
+    }
+
+public:
     db::Database& fatura() { return m_fatura; }
     db::Database& estoque() { return m_estoque; }
     db::Transaction& trF() { return m_trF; }
@@ -179,9 +228,11 @@ private:
     db::Transaction m_trF, m_trE;
     const DadosPedido& m_d;
     qint64 m_numero = 0;
+    int m_tratamento = 0;
     bool m_aberta = true;
     bool m_atendimentoLido = false;
     pedido::Atendimento m_atendimento;
+    QHash<int, QString> m_nomesKit;
 };
 
 bool pedidoPrescMultidose(PedPrescEscrita& e, int produto)
@@ -327,7 +378,7 @@ Resultado convertePrescricao(db::Database& fatura, db::Database& estoque, const 
                 if (pedidoPrescMultidose(e, c.codigo)) multidose = c.codigo;
             if (multidose > 0 && pedidoPrescJaSaiu(e, d.atendimento, hoje, multidose)) return;
             const int n = multidose > 0 ? it.quantidade : it.doses * it.quantidade;
-            for (int i = 0; i < n; ++i) kits << pedido::Kit{it.kit, 1};
+            for (int i = 0; i < n; ++i) kits << pedido::Kit{it.kit, 1, {}};
             return;
         }
         for (const PedPrescConteudo& c : conteudo) {
@@ -338,6 +389,11 @@ Resultado convertePrescricao(db::Database& fatura, db::Database& estoque, const 
         }
     };
 
+    if (const QString recusa = e.recusaCabecalho(); !recusa.isEmpty()) {
+        r.recusa = recusa;
+        r.tipo = ui::MsgKind::Warning;
+        return r;
+    }
     e.cabecalho({}, -1);
     for (const Item& it : itens) {
         if (!e.reclama(QStringLiteral("UPDATE NOTAMED2 SET NUMEROREF = :N WHERE SEQUENCIA = :S AND NUMEROREF IS NULL"), it.sequencia)) continue;
@@ -379,6 +435,11 @@ Resultado pedidoDoses(db::Database& fatura, db::Database& estoque, const DadosPe
     Resultado r;
     if (doses.isEmpty()) return r;
     PedPrescEscrita e(fatura, estoque, d);
+    if (const QString recusa = e.recusaCabecalho(); !recusa.isEmpty()) {
+        r.recusa = recusa;
+        r.tipo = ui::MsgKind::Warning;
+        return r;
+    }
     e.cabecalho({}, doses.first().dataHora.time().hour());
     for (const Dose& dose : doses) {
         // The hour comes from the dose's moment (0 to 23), never from typing.
@@ -386,7 +447,7 @@ Resultado pedidoDoses(db::Database& fatura, db::Database& estoque, const DadosPe
         if (!e.reclama(QStringLiteral("UPDATE NOTAMED2 SET NUMEROREF = :N, HD%1 = 1 WHERE SEQUENCIA = :S AND HD%1 IS NULL").arg(hora), dose.indice))
             continue;
         ++r.marcados;
-        if (dose.pacote > 0) e.kit(pedido::Kit{dose.pacote, dose.quantidade});
+        if (dose.pacote > 0) e.kit(pedido::Kit{dose.pacote, dose.quantidade, {}});
     }
     if (r.marcados == 0) {
         r.recusa = QStringLiteral("Já dispensado");

@@ -6,6 +6,7 @@
 #include <QtCore/QVariantMap>
 
 #include "data/ArquivosValores.h"
+#include "data/Parametros.h"
 #include "inpatient/RegistroInternacao.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
@@ -20,6 +21,22 @@ namespace {
 QVariant pedidoNuloSeInvalida(const QDateTime& t) { return t.isValid() ? QVariant(t) : QVariant(); }
 
 }  // namespace
+
+namespace {
+
+QString pedidoSaidaComTratamento(const QString& valor)
+{
+    const QString v = valor.trimmed();
+    return v.isEmpty() ? QStringLiteral("S") : v;
+}
+
+}  // namespace
+
+QString parametroSaidaComTratamento() { return pedidoSaidaComTratamento(LeParametro(QStringLiteral("SaidaComTratamento"))); }
+
+bool saidaExigeTratamento() { return parametroSaidaComTratamento() == QLatin1String("S"); }
+
+bool saidaExigeTratamento(const QString& valor) { return pedidoSaidaComTratamento(valor) == QLatin1String("S"); }
 
 int estoquePadrao()
 {
@@ -148,16 +165,26 @@ qint64 grava(db::Database& estoque, db::Transaction& tr, Cabecalho& c, const QLi
 
     for (const Kit& k : kits) {
         db::Query i(&estoque, &tr);
-        i.setSql(QStringLiteral("INSERT INTO PV3 (SEQUENCIA, NUMERO, KIT, QUANTIDADE, USER1, DATAUSER1) "
-                                "VALUES (GEN_ID(GEN_PV3, 1), :NUMERO, :KIT, :QUANTIDADE, :USER1, :DATAUSER1)"));
+        i.setSql(QStringLiteral("INSERT INTO PV3 (SEQUENCIA, NUMERO, KIT, QUANTIDADE, NOMEKIT, USER1, DATAUSER1) "
+                                "VALUES (GEN_ID(GEN_PV3, 1), :NUMERO, :KIT, :QUANTIDADE, :NOMEKIT, :USER1, :DATAUSER1)"));
         i.setParam(QStringLiteral("NUMERO"), c.numero);
         i.setParam(QStringLiteral("KIT"), k.kit);
+        i.setParam(QStringLiteral("NOMEKIT"), k.nome.isEmpty() ? QVariant() : QVariant(k.nome));
         i.setParam(QStringLiteral("QUANTIDADE"), k.quantidade);
         i.setParam(QStringLiteral("USER1"), c.usuario);
         i.setParam(QStringLiteral("DATAUSER1"), agora);
         i.execSQL();
     }
     return c.numero;
+}
+
+QString nomeKit(db::Database& fatura, db::Transaction& tr, int kit)
+{
+    db::Query q(&fatura, &tr);
+    q.setSql(QStringLiteral("SELECT NOME FROM PACOTE1 WHERE PACOTE = :K"));
+    q.setParam(QStringLiteral("K"), kit);
+    q.open();
+    return q.eof() ? QString() : q.field(0)->asString().trimmed().left(30);
 }
 
 int tratamentoInternacao(db::Database& fatura, db::Transaction& tr, qint64 atendimento)

@@ -30,7 +30,13 @@ void defineKits(db::DataSet& pv3);
 struct Kit {
     int kit = 0;
     int quantidade = 1;
+    QString nome;   // NOMEKIT: see nomeKit
 };
+
+// The description an order's kit row keeps (NOMEKIT): the first 30
+// characters of the kit's name in the main database's PACOTE1, as the kit
+// column's check fills it; empty for an unknown kit.
+QString nomeKit(db::Database& fatura, db::Transaction& tr, int kit);
 
 // An order header as it is saved.
 struct Cabecalho {
@@ -59,6 +65,14 @@ int estoquePadrao();
 // A new header as the order window starts one: today, now, not printed,
 // no attendance, not urgent, the workstation's stock.
 Cabecalho novo(int usuario, const QDateTime& agora, int estoque);
+
+// The company parameter "SaidaComTratamento" as every window reads it:
+// trimmed, "S" (its default) when the company has not set it.
+QString parametroSaidaComTratamento();
+// Whether an order for an inpatient needs its treatment: that value is "S".
+bool saidaExigeTratamento();
+// The same of a value already read (a caller's own reader of the parameters).
+bool saidaExigeTratamento(const QString& valor);
 
 // What the save of a header refuses (empty: it may be saved). An inpatient
 // attendance without treatment is refused when `exigeTratamento` (the

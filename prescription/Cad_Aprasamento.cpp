@@ -1015,7 +1015,7 @@ aprazamento::DadosPedido dadosPedidoAprazamento(qint64 atendimento, qint64 presc
     d.estoque = pedido::estoquePadrao();
     d.agora = agora;
     d.internacao = codigoPla != QLatin1String("1") && codigoPla != QLatin1String("2");
-    d.exigeTratamento = LeParametro(QStringLiteral("SaidaComTratamento")) == QLatin1String("S");
+    d.exigeTratamento = pedido::saidaExigeTratamento();
     db::Query q(&bancoAprazamento(), bancoAprazamento().defaultTransaction());
     q.setSql(QStringLiteral("SELECT DATAHORA, CODIGO, TRATAMENTO FROM NOTAMED WHERE A_NOTAMED = :N"));
     q.setParam(QStringLiteral("N"), prescricao);

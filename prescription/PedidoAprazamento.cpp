@@ -143,7 +143,7 @@ ResultadoPedido pedidosPorHorario(db::Database& fatura, db::Database& estoque, c
                 for (const MedicamentoPedido& m : meds) {
                     if (!m.aprazado[n - 1]) continue;
                     algum = true;
-                    if (m.kit >= 1) kits << pedido::Kit{m.kit, m.quantidade};
+                    if (m.kit >= 1) kits << pedido::Kit{m.kit, m.quantidade, pedido::nomeKit(fatura, trava, m.kit)};
                 }
                 if (!algum) continue;
                 slots << n;
@@ -194,7 +194,7 @@ ResultadoPedido pedidoSeNecessario(db::Database& fatura, db::Database& estoque, 
     c.urgencia = QStringLiteral("S");
     c.observacao = QStringLiteral("Pedido gerado a partir da tela de Aprazamento, medicamento se necessário");
     QList<pedido::Kit> kits;
-    if (meds.first().kit >= 1) kits << pedido::Kit{meds.first().kit, 1};
+    if (meds.first().kit >= 1) kits << pedido::Kit{meds.first().kit, 1, pedido::nomeKit(fatura, *fatura.defaultTransaction(), meds.first().kit)};
     db::Transaction tr(&estoque);
     tr.start();
     try {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QtCore/QFile>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <memory>
@@ -99,7 +100,6 @@ TEST(AtualizaBanco, RunsTwiceOnTheDemoDatabaseWithoutHarm)
 TEST(AtualizaBanco, FinancialDatabaseGetsItsEntriesAndTheInstalmentsColumns)
 {
     EXPECT_EQ(core::ComandosAtualizacaoFinanceiro().size(), 20);
-    EXPECT_EQ(core::ComandosAtualizacaoEstoque().size(), 2);
     auto banco = std::make_unique<db::Database>();
     banco->setDatabaseName(tav::test::freshDatabaseFile(QStringLiteral("financial")));
     banco->setUserName(QStringLiteral("SYSDBA"));
@@ -127,6 +127,83 @@ TEST(AtualizaBanco, FinancialDatabaseGetsItsEntriesAndTheInstalmentsColumns)
     EXPECT_EQ(atualizaValor(*banco, "SELECT NUMERO FROM MOVIMEN").toInt(), 1);
     EXPECT_EQ(atualizaValor(*banco, "SELECT SEQUENCIA FROM MOVCUSTOS").toInt(), 1);
     EXPECT_EQ(atualizaValor(*banco, "SELECT BOLETO FROM CPR2").toString(), QStringLiteral("123"));
+}
+
+// The schema of a database as one sorted list: each column with its type,
+// length, scale and sub-type, the generators, indexes, triggers and
+// procedures with their parameters.
+QStringList atualizaEsquemaDe(db::Database& banco)
+{
+    QStringList r;
+    db::Transaction tr(&banco);
+    for (const char* sql :
+         {"SELECT 'C ' || TRIM(RF.RDB$RELATION_NAME) || '.' || TRIM(RF.RDB$FIELD_NAME) || ' ' || F.RDB$FIELD_TYPE || '/' || "
+          "COALESCE(F.RDB$FIELD_LENGTH, 0) || '/' || COALESCE(F.RDB$FIELD_SCALE, 0) || '/' || COALESCE(F.RDB$FIELD_SUB_TYPE, 0) "
+          "FROM RDB$RELATION_FIELDS RF INNER JOIN RDB$FIELDS F ON (F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE) "
+          "WHERE COALESCE(RF.RDB$SYSTEM_FLAG, 0) = 0",
+          "SELECT 'G ' || TRIM(RDB$GENERATOR_NAME) FROM RDB$GENERATORS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0",
+          "SELECT 'I ' || TRIM(RDB$INDEX_NAME) || ' ' || COALESCE(RDB$UNIQUE_FLAG, 0) FROM RDB$INDICES "
+          "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 AND RDB$INDEX_NAME NOT STARTING WITH 'RDB$'",
+          "SELECT 'T ' || TRIM(RDB$TRIGGER_NAME) FROM RDB$TRIGGERS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0",
+          "SELECT 'P ' || TRIM(RDB$PROCEDURE_NAME) || '.' || TRIM(RDB$PARAMETER_NAME) || ' ' || RDB$PARAMETER_TYPE "
+          "FROM RDB$PROCEDURE_PARAMETERS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0"}) {
+        db::Query q(&banco, &tr);
+        q.setSql(QLatin1String(sql));
+        for (q.open(); !q.eof(); q.next()) r << q.field(0)->asString();
+    }
+    tr.commit();
+    r.sort();
+    return r;
+}
+
+// A stock database made by the program's first release (before the
+// orders, issues and returns, the order's dose hour PV1.PEDIDO, the
+// columns later releases wrote into the tables' own statements and the
+// purchase suggestion): the upgrade brings it to what a new stock database
+// is, the stock lines already there get their keys, and run again it has
+// nothing to do.
+TEST(AtualizaBanco, AStockDatabaseOfTheFirstReleaseBecomesWhatANewOneIs)
+{
+    QFile f(QStringLiteral(TAV_SOURCE_DIR "/data/tests/estoque_primeira_versao.sql"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    std::unique_ptr<db::Database> banco = tav::test::scratchDatabase(QString::fromUtf8(f.readAll()));
+    for (const char* sql : {"INSERT INTO PRODSTOK (PRODUTO, STOK, SALDO) VALUES (1, 1, 5)", "INSERT INTO PRODSTOK (PRODUTO, STOK, SALDO) VALUES (2, 1, 7)"})
+        banco->executeImmediate(QString::fromLatin1(sql));
+    banco->defaultTransaction()->commit();
+    atualizaReabre(banco);
+
+    const QStringList comandos = core::ComandosAtualizacaoEstoque(*banco);
+    // A column a later release wrote into the suppliers' own statement.
+    EXPECT_TRUE(comandos.contains(QStringLiteral("ALTER TABLE CADASTRO ADD FANTASIA VARCHAR(40)"))) << s(comandos.join('\n'));
+    const core::ResultadoAtualizacao primeira = core::AtualizaOutroBanco(*banco, comandos);
+    EXPECT_TRUE(primeira.falhas.isEmpty()) << s(primeira.falhas.join('\n'));
+    EXPECT_EQ(primeira.aplicados, comandos.size());
+    atualizaReabre(banco);
+
+    auto novo = std::make_unique<db::Database>();
+    novo->setDatabaseName(tav::test::freshDatabaseFile(QStringLiteral("stock")));
+    novo->setUserName(QStringLiteral("SYSDBA"));
+    const QStringList esperado = atualizaEsquemaDe(*novo);
+    const QStringList obtido = atualizaEsquemaDe(*banco);
+    QStringList faltam, sobram;
+    for (const QString& e : esperado)
+        if (!obtido.contains(e)) faltam << e;
+    for (const QString& e : obtido)
+        if (!esperado.contains(e)) sobram << e;
+    EXPECT_TRUE(faltam.isEmpty()) << s(faltam.join('\n'));
+    EXPECT_TRUE(sobram.isEmpty()) << s(sobram.join('\n'));
+    EXPECT_GT(esperado.size(), 300);
+
+    // The stock lines there before got distinct keys; a new one takes the next.
+    EXPECT_EQ(atualizaValor(*banco, "SELECT COUNT(DISTINCT INDICE) FROM PRODSTOK WHERE INDICE IS NOT NULL").toInt(), 2);
+    banco->executeImmediate("INSERT INTO PRODSTOK (PRODUTO, STOK, SALDO) VALUES (3, 1, 1)");
+    banco->executeImmediate("INSERT INTO PV1 (NUMERO, CODIGOINT, PEDIDO) VALUES (1, 71, 10)");
+    banco->defaultTransaction()->commit();
+    EXPECT_EQ(atualizaValor(*banco, "SELECT INDICE FROM PRODSTOK WHERE PRODUTO = 3").toInt(), 3);
+    EXPECT_EQ(atualizaValor(*banco, "SELECT PEDIDO FROM PV1 WHERE NUMERO = 1").toInt(), 10);
+
+    EXPECT_TRUE(core::ComandosAtualizacaoEstoque(*banco).isEmpty()) << s(core::ComandosAtualizacaoEstoque(*banco).join('\n'));
+    EXPECT_TRUE(core::ComandosAtualizacaoEstoque(*novo).isEmpty()) << s(core::ComandosAtualizacaoEstoque(*novo).join('\n'));
 }
 
 // The patient searches' indexes on a database made before them (the

@@ -14,6 +14,7 @@
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QHeaderView>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QSpinBox>
 #include <QtWidgets/QPushButton>
@@ -995,6 +996,31 @@ TEST_F(CadPVItens, ThePrescriptionViewerAsksTheCostCentreAndProposesTheBeds)
     QTest::mouseClick(v.findChild<QPushButton*>(QStringLiteral("BitBtn1")), Qt::LeftButton);
     msgs->verifyDone();
     EXPECT_EQ(v.result(), QDialog::Accepted);
+}
+
+// The viewer shows the treatment exactly when the order it leads to needs
+// one: "SaidaComTratamento" unset or empty reads as its default "S" in both.
+TEST_F(CadPVItens, TheViewerShowsTheTreatmentWhenTheOrderNeedsOne)
+{
+    executa("INSERT INTO NOTAMED (A_NOTAMED, CODIGOCPS, DATAHORA, TRATAMENTO) VALUES (10, 4, CURRENT_TIMESTAMP, 10)");
+    const struct {
+        const char* valor;   // null: the company has no such parameter
+        bool exige;
+    } casos[] = {{nullptr, true}, {"", true}, {" S ", true}, {"S", true}, {"N", false}, {"X", false}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.valor ? c.valor : "(unset)");
+        const qsizetype i = cache.VetorConfig.indexOf(QStringLiteral("SaidaComTratamento"));
+        if (i >= 0) {
+            cache.VetorConfig.removeAt(i);
+            cache.VetorConfigVal.removeAt(i);
+        }
+        if (c.valor) poeParametro(QStringLiteral("SaidaComTratamento"), QString::fromLatin1(c.valor));
+        EXPECT_EQ(pedido::saidaExigeTratamento(), c.exige);
+        TMostraPrescricao v;
+        v.Mostra(10, 0);
+        EXPECT_EQ(!v.findChild<QComboBox*>(QStringLiteral("w_tratamento1"))->isHidden(), c.exige);
+        EXPECT_EQ(!v.findChild<QLabel*>(QStringLiteral("lbTratamento"))->isHidden(), c.exige);
+    }
 }
 
 TEST_F(CadPVItens, ADateBeforeTheAdmissionAndTheInactiveCostCentres)

@@ -6,6 +6,7 @@
 
 #include <QtCore/QDate>
 #include <QtCore/QDateTime>
+#include <QtCore/QFile>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtCore/QTime>
@@ -13,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+#include "data/AtualizaBanco.h"
 #include "data/U_SGBD.h"
 #include "data/tests/AtendimentoFixture.h"
 #include "pharmacy/PedidoPrescricao.h"
@@ -263,6 +265,119 @@ TEST_F(PedidoPrescricaoTeste, ScheduledDosesOneKitOrderWithItsHourOnce)
     const farmacia::Resultado outra = farmacia::pedidoDoses(*SGBD()->Fatura, *SGBD()->Almoxa, d, doses, true);
     EXPECT_EQ(s(outra.recusa), "Já dispensado");
     EXPECT_EQ(s(doEstoque(QStringLiteral("SELECT COUNT(*) FROM PV1"))), "1");
+}
+
+// The kit rows keep the kit's description (the order's kit grid and print
+// show it): the first 30 characters of its name, from the conversion and
+// from a scheduled dose alike.
+TEST_F(PedidoPrescricaoTeste, KitRowsKeepTheKitsDescription)
+{
+    executa("INSERT INTO PACOTE1 (PACOTE, NOME) VALUES (9107, 'KIT CEFTRIAXONA 1G INJETAVEL COM DILUENTE')");
+    executa("INSERT INTO PACOTE2 (INDICE, PACOTE, CODIGO, QUANTIDADE) VALUES (91071, 9107, 1, 1)");
+    item(871, 1, 9101, 1, "12/12");
+    item(872, 1, 9107, 1, "Diário");
+    item(873, 2, 9105, 1, "8/8 h");
+    const farmacia::Resultado r = farmacia::convertePrescricao(*SGBD()->Fatura, *SGBD()->Almoxa, d, 1);
+    ASSERT_GT(r.numero, 0);
+    EXPECT_EQ(s(doEstoque(QStringLiteral("SELECT KIT || ':' || NOMEKIT FROM PV3 WHERE NUMERO = %1 ORDER BY SEQUENCIA").arg(r.numero))),
+              "9101:KIT DIPIRONA,9101:KIT DIPIRONA,9107:KIT CEFTRIAXONA 1G INJETAVEL C");
+    const farmacia::Resultado dose =
+        farmacia::pedidoDoses(*SGBD()->Fatura, *SGBD()->Almoxa, d, {{873, 9105, 1, QDateTime(dia, QTime(16, 0))}}, false);
+    ASSERT_GT(dose.numero, 0);
+    EXPECT_EQ(s(doEstoque(QStringLiteral("SELECT KIT || ':' || NOMEKIT FROM PV3 WHERE NUMERO = %1").arg(dose.numero))), "9105:KIT HEPARINA");
+}
+
+// An order for an inpatient carries the prescription's treatment, from a
+// converted part and from a scheduled dose alike; without one, under
+// "SaidaComTratamento" (default "S"), both are refused before anything is
+// written or marked, as the order window's save refuses such a header.
+TEST_F(PedidoPrescricaoTeste, AnInpatientsOrderCarriesThePrescriptionsTreatment)
+{
+    const char* recusa = "É obrigatório a escolha de um tratamento para paciente internado.de acordo como parametro \"SaidaComTratamento\"";
+    const struct {
+        const char* nome;
+        int codigoPla, tratamento;
+        const char* parametro;   // null: not set
+        const char* esperado;    // PV1.TRATAMENTO of both orders, or the refusal
+    } casos[] = {
+        {"inpatient with the treatment", 3, 10, nullptr, "10,10"},
+        {"inpatient without one", 3, 0, nullptr, recusa},
+        {"inpatient without one, parameter S", 3, 0, "S", recusa},
+        {"inpatient without one, parameter N", 3, 0, "N", "0,0"},
+        {"outpatient without one", 1, 0, nullptr, "0,0"},
+    };
+    int seq = 890;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        executa(QStringLiteral("UPDATE CPS1 SET CODIGOPLA = %1 WHERE CODIGOCPS = 1").arg(c.codigoPla));
+        executa(QStringLiteral("UPDATE NOTAMED SET TRATAMENTO = %1 WHERE A_NOTAMED = 700").arg(c.tratamento));
+        const qsizetype i = cache.VetorConfig.indexOf(QStringLiteral("SaidaComTratamento"));
+        if (i >= 0) {
+            cache.VetorConfig.removeAt(i);
+            cache.VetorConfigVal.removeAt(i);
+        }
+        if (c.parametro) parametro(QStringLiteral("SaidaComTratamento"), QString::fromLatin1(c.parametro));
+        estoque("DELETE FROM PV3");
+        estoque("DELETE FROM PV1");
+        const int parte = ++seq, dose = ++seq;
+        item(parte, parte, 9101, 1, "Diário");
+        item(dose, dose, 9101, 1, "Diário");
+        const farmacia::Resultado r = farmacia::convertePrescricao(*SGBD()->Fatura, *SGBD()->Almoxa, d, parte);
+        const farmacia::Resultado h =
+            farmacia::pedidoDoses(*SGBD()->Fatura, *SGBD()->Almoxa, d, {{dose, 9101, 1, QDateTime(dia, QTime(20, 0))}}, false);
+        if (QString::fromUtf8(c.esperado) == QString::fromUtf8(recusa)) {
+            EXPECT_EQ(s(r.recusa), recusa);
+            EXPECT_EQ(s(h.recusa), recusa);
+            EXPECT_EQ(r.tipo, ui::MsgKind::Warning);
+            EXPECT_EQ(s(doEstoque(QStringLiteral("SELECT COUNT(*) FROM PV1"))), "0");
+            EXPECT_EQ(s(marca(parte) + marca(dose)), "--");
+            EXPECT_EQ(s(daFatura(QStringLiteral("SELECT COALESCE(HD20, 0) FROM NOTAMED2 WHERE SEQUENCIA = %1").arg(dose))), "0");
+        } else {
+            ASSERT_GT(r.numero, 0);
+            ASSERT_GT(h.numero, 0);
+            EXPECT_EQ(s(doEstoque(QStringLiteral("SELECT TRATAMENTO FROM PV1 ORDER BY NUMERO"))), c.esperado);
+        }
+    }
+}
+
+// A workstation whose stock database was made by the program's first
+// release (no orders table, no dose hour, no multi-dose mark): the upgrade
+// at the session's start brings what the orders need, and a prescription
+// part and a scheduled dose become orders on it.
+class PedidoPrescricaoEstoqueAntigo : public PedidoPrescricaoTeste {
+protected:
+    QString outrosBancos() const override
+    {
+        QFile f(QStringLiteral(TAV_SOURCE_DIR "/data/tests/estoque_primeira_versao.sql"));
+        if (!f.open(QIODevice::ReadOnly)) return QString();
+        std::unique_ptr<db::Database> banco = tav::test::scratchDatabase(QString::fromUtf8(f.readAll()));
+        const QString arquivo = banco->databaseName();
+        banco->disconnect();
+        banco = std::make_unique<db::Database>();
+        banco->setDatabaseName(arquivo);
+        banco->setUserName(QStringLiteral("SYSDBA"));
+        const core::ResultadoAtualizacao r = core::AtualizaOutroBanco(*banco, core::ComandosAtualizacaoEstoque(*banco));
+        falhasAtualizacao = r.falhas;
+        banco->disconnect();
+        return QStringLiteral("almoxa=") + arquivo + QStringLiteral("\n");
+    }
+    mutable QStringList falhasAtualizacao;
+};
+
+TEST_F(PedidoPrescricaoEstoqueAntigo, AnUpgradedStockDatabaseTakesTheOrders)
+{
+    EXPECT_TRUE(falhasAtualizacao.isEmpty()) << s(falhasAtualizacao.join('\n'));
+    item(881, 1, 9101, 1, "12/12");
+    item(882, 2, 9105, 1, "8/8 h");
+    const farmacia::Resultado r = farmacia::convertePrescricao(*SGBD()->Fatura, *SGBD()->Almoxa, d, 1);
+    EXPECT_EQ(s(r.recusa), "");
+    ASSERT_GT(r.numero, 0);
+    EXPECT_EQ(s(conteudo(r.numero)), "k9101:2/2");
+    const farmacia::Resultado dose =
+        farmacia::pedidoDoses(*SGBD()->Fatura, *SGBD()->Almoxa, d, {{882, 9105, 1, QDateTime(dia, QTime(18, 0))}}, false);
+    ASSERT_GT(dose.numero, 0);
+    EXPECT_EQ(s(doEstoque(QStringLiteral("SELECT PRESCRICAO || '|' || COALESCE(PEDIDO, '-') FROM PV1 ORDER BY NUMERO"))), "700|-,700|18");
+    EXPECT_EQ(s(marca(881) + "," + marca(882)), s(QString::number(r.numero) + "," + QString::number(dose.numero)));
 }
 
 // Two stations on one prescription part, and on one scheduled dose: one
