@@ -13,6 +13,7 @@
 #include "attendance/Cad_CPSProntuario.h"
 #include "attendance/Cad_CPSProntuarioDocs.h"
 #include "attendance/PainelProntuario.h"
+#include "clinical_documents/FichasLaudoMudanca.h"
 #include "clinical_documents/FichasProntuarioMed.h"
 #include "clinical_documents/ReceitaComum.h"
 #include "core/Formatacao.h"
@@ -32,6 +33,7 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/DialogoProprio.h"
 #include "prints/FichaInter.h"
+#include "prints/FichasInterSUSPac.h"
 
 namespace capainter {
 
@@ -110,8 +112,9 @@ void capaInterFormulariosSUS(TCad_CPS* j)
         ui::error(QStringLiteral("Não é possivel a Impressão sem o CRM do Solicitante\r     Favor Preencher o Campo CRM do Solicitante    "));
         return;
     }
+    // The admission sheet with the patient's consent instead of the request.
     if (LeParametro(QStringLiteral("capainternacao")).trimmed() == QLatin1String("1")) {
-        ui::information(QStringLiteral("O laudo de internação com termo não está disponível nesta instalação."));
+        capaInterMostra(j, ui::dialogoProprio<TFicha_InterSUSPac1>(j)->Documento());
         return;
     }
     if (capaInterLaudoModelo2(j)) return;
@@ -270,6 +273,28 @@ void LaudoAIH1Click(TCad_CPS* j)
         }
     }
     capaInterMostra(j, laudo->Documento());
+}
+
+// "Laudo Sol./Aut. Mudança Procedimento.": the change-of-procedure request
+// and its continuation sheet, under the insurer's company.
+void LaudoMudanca1Click(TCad_CPS* j)
+{
+    db::DataSet* c = DadosAtendimento()->CPS1;
+    if (!c->active() || c->isEmpty()) return;
+    Dados()->FixaPaciente(regra::tx(c, "CODIGOPAC"));
+    const EmpresaConvenio empresa;
+    const bool pergunta = LeParametro(QStringLiteral("CodigoProcSolAIH")).trimmed() == QLatin1String("S");
+    auto* folha = ui::dialogoProprio<TFicha_InterSUSLaudo>(j);
+    folha->PreencheMudanca(regra::tx(c, "CID1"), regra::tx(c, "SOLICITADO1"), regra::tx(c, "MUDANCACODIGO"));
+    folha->MostraCampo = false;
+    if (pergunta) {
+        folha->MostraCampo = ui::confirm(QStringLiteral("Exibir Procedimento Solicitado?"));
+        folha->MostraData = ui::confirm(QStringLiteral("Preencher Datas/Horas?"));
+    }
+    capaInterMostra(j, folha->Documento());
+    auto* continuacao = ui::dialogoProprio<TFicha_InterSUSLaudo1>(j);
+    continuacao->MostraData = pergunta;
+    capaInterMostra(j, continuacao->Documento());
 }
 
 }  // namespace capainter

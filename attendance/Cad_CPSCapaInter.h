@@ -19,5 +19,8 @@ void BitBtn18Click(TCad_CPS* janela);
 // attendance in the layout Modelo2LaudoAIH chooses ("S" the form-window
 // one, any other value the state one), by "Direto p/ Impressora".
 void LaudoAIH1Click(TCad_CPS* janela);
+// "Laudo Sol./Aut. Mudança Procedimento." of the same menu: the
+// change-of-procedure request, then its continuation sheet.
+void LaudoMudanca1Click(TCad_CPS* janela);
 
 }  // namespace capainter

@@ -1318,6 +1318,16 @@ void FichaPerscrio1Click(TCad_CPS* j)
     menusImpMostraDoc(j, doc, false);
 }
 
+// "Boletim AIH": the attendance sheet of a public-system admission, always
+// previewed, under the insurer's company.
+void BoletimAIH1Click(TCad_CPS* j)
+{
+    if (!menusImpAtendimento()) return;
+    Dados()->FixaPaciente(menusImpC("CODIGOPAC"));
+    const EmpresaConvenio empresa;
+    menusImpMostraDoc(j, menusImpForm<TFicha_BoletimAIH>(j)->Documento(), false);
+}
+
 void KFichadeObito1Click(TCad_CPS* j)
 {
     if (!menusImpAtendimento()) return;
@@ -1372,6 +1382,8 @@ void Liga(TCad_CPS* j)
                                       std::pair{"SolicitaodeDiriadeAcompanhante1", "Solicitação de Diária de Acompanhante"}})
         if (menusImpItem(j, nome)) menusImpPoe(j, sus, nome, QString::fromUtf8(texto));
     menusImpLiga(j, menusImpPoe(j, sus, "LaudoAIH1", QStringLiteral("Laudo AIH")), &capainter::LaudoAIH1Click);
+    menusImpLiga(j, menusImpPoe(j, sus, "LaudoSolAutMudancaProcedimento1", QStringLiteral("Laudo Sol./Aut. Mudança Procedimento.")),
+                 &capainter::LaudoMudanca1Click);
     menusImpPoe(j, pa, "N9ImpressosMdicos1", QStringLiteral("&9 - Impressos do Atendimento Profissional"));
     menusImpLiga(j, menusImpPoe(j, pa, "BSolicitacaodeInternaaoTISS1", QStringLiteral("&A - Solicitacao de Internaçao (TISS)")),
                  &BSolicitacaodeInternaaoTISS1Click);
@@ -1393,6 +1405,7 @@ void Liga(TCad_CPS* j)
                  &FichadeAtendimentoAmbulatrial1Click);
     menusImpLiga(j, menusImpPoe(j, outros, "GuiadeTratamentoAmbulatorialGTA1", QStringLiteral("Guia de Tratamento Ambulatorial (GTA)")),
                  &GuiadeTratamentoAmbulatorialGTA1Click);
+    menusImpLiga(j, menusImpPoe(j, outros, "BoletimAIH1", QStringLiteral("Boletim AIH")), &BoletimAIH1Click);
     QObject::connect(menusImpPoe(j, pa, "I1", QStringLiteral("G - Evolução Médica")), &QAction::triggered, j,
                      ui::guarded([j] { FichaEvolucao(j, QStringLiteral("M")); }));
     QAction* parte1 = menusImpPoe(j, pa, "FichadeProntoAtendimentoParte11", QStringLiteral("&H - Ficha de Pronto Atendimento (Parte 1)"));

@@ -93,6 +93,8 @@ void FichaPrAtendimento1Click(TCad_CPS* janela);
 void FichaPerscrio1Click(TCad_CPS* janela);
 // "&K-Ficha de Óbito": the death notice, previewed.
 void KFichadeObito1Click(TCad_CPS* janela);
+// "Boletim AIH" of "F - Outros Formulários".
+void BoletimAIH1Click(TCad_CPS* janela);
 // The evolution sheet and its continuation ("M" physician, "E" nursing), or,
 // with FichaEmergZOKR, the emergency sheet and its evolution page; previewed.
 void FichaEvolucao(TCad_CPS* janela, const QString& tipo);

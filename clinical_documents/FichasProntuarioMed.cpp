@@ -485,10 +485,7 @@ report::Document TFichaLaudoAIH::Documento()
 
     const QString medico = m_modelo == Modelo::Estadual ? x_Medico : fpmAtendimento("MEDRESP");
     std::vector<std::pair<QString, QString>> solicitante{{QStringLiteral("NOME DO PROFISSIONAL SOLICITANTE"), fpmMedico(medico, "A_NOME")}};
-    if (m_modelo == Modelo::Goias)
-        solicitante.push_back({QStringLiteral("CONSELHO / UF"), fpmAtendimento("SOLCREMEB") + QStringLiteral(" / ") + fpmAtendimento("UFCREMEBSOL")});
-    else
-        solicitante.push_back({QStringLiteral("DOCUMENTO"), fpmConselho(medico)});
+    solicitante.push_back({QStringLiteral("DOCUMENTO"), fpmConselho(medico)});
     // The request's own date is printed whatever the question on the header's dates said.
     solicitante.push_back({QStringLiteral("DATA DA SOLICITAÇÃO"), usaVinculos ? vDataSolicitacao
                                                                   : MostraDatas ? fpmAtendimento("A_DATAFAT", "dd/MM/yyyy")

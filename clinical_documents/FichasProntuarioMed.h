@@ -161,7 +161,7 @@ public:
     report::Document Documento();
 
 protected:
-    enum class Modelo { Modelo2, Estadual, Goias, Generico };
+    enum class Modelo { Modelo2, Estadual, Generico };
     TFichaLaudoAIH(Modelo modelo, const QString& nomeForm, QObject* parent);
 
 private:
@@ -185,8 +185,4 @@ class TFicha_InterSUS : public TFichaLaudoAIH {
 public:
     explicit TFicha_InterSUS(QObject* parent = nullptr) : TFichaLaudoAIH(Modelo::Generico, QStringLiteral("TFicha_InterSUS"), parent) {}
 };
-class TFicha_InterSUSGO : public TFichaLaudoAIH {
-    Q_OBJECT
-public:
-    explicit TFicha_InterSUSGO(QObject* parent = nullptr) : TFichaLaudoAIH(Modelo::Goias, QStringLiteral("TFicha_InterSUSGO"), parent) {}
-};
+// The state sheet TFicha_InterSUSGO is in clinical_documents/FichasLaudoMudanca.h.

@@ -14,6 +14,7 @@
 #include "clinical_documents/FichaCPSMedUPA.h"
 #include "clinical_documents/FichaHemo.h"
 #include "clinical_documents/Ficha_CPSMed4.h"
+#include "clinical_documents/FichasLaudoMudanca.h"
 #include "clinical_documents/FichasProntuarioMed.h"
 #include "clinical_documents/ImpLaudo2.h"
 #include "clinical_documents/Receita.h"
@@ -416,6 +417,21 @@ void registerForms(report::FormRegistry& registro)
     registro.add(QStringLiteral("Ficha_InterSUS"), [](const QVariantMap& k) {
         formCdAtual(k);
         TFicha_InterSUS f;
+        return f.Documento();
+    });
+    // The change-of-procedure request, procedures and CIDs shown, and its continuation sheet.
+    registro.add(QStringLiteral("Ficha_InterSUSLaudo"), [](const QVariantMap& k) {
+        formCdAtual(k);
+        db::Query* c = DadosAtendimento()->CPS1;
+        TFicha_InterSUSLaudo f;
+        f.MostraCampo = true;
+        f.PreencheMudanca(db::columnText(c, "CID1"), db::columnText(c, "SOLICITADO1"), db::columnText(c, "MUDANCACODIGO"));
+        return f.Documento();
+    });
+    registro.add(QStringLiteral("Ficha_InterSUSLaudo1"), [](const QVariantMap& k) {
+        formCdAtual(k);
+        TFicha_InterSUSLaudo1 f;
+        f.MostraData = true;
         return f.Documento();
     });
     registro.add(QStringLiteral("Ficha_InterSUSGO"), [](const QVariantMap& k) {

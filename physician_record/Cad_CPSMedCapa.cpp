@@ -28,6 +28,7 @@
 #include "platform/ui/ErrorHandler.h"
 #include "platform/ui/Messages.h"
 #include "prints/FichaInter.h"
+#include "prints/FichasInterSUSPac.h"
 
 namespace capamed {
 
@@ -93,12 +94,14 @@ void ButtonCapaIntClick(TCad_CPSMed* janela)
         return;
     }
     Dados()->FixaPaciente(regra::tx(cps, "CODIGOPAC"));
+    // The cover with the patient's consent, or the AIH request and the admission sheet.
     if (LeParametro(QStringLiteral("capainternacao")).trimmed() == QLatin1String("1")) {
-        ui::information(QStringLiteral("A capa de internação com termo não está disponível nesta instalação."));
+        impressaomed::MostraImpressao(janela, ui::dialogoProprio<TFicha_InterSUSPac1>(janela)->Documento(), direto);
         return;
     }
     auto* laudo = ui::dialogoProprio<TFicha_InterSUS>(janela);
     impressaomed::MostraImpressao(janela, laudo->Documento(), direto);
+    impressaomed::MostraImpressao(janela, ui::dialogoProprio<TFicha_InterSUSPac>(janela)->Documento(), direto);
 }
 
 void BitBtn7Click(TCad_CPSMed* janela)

@@ -14,6 +14,7 @@
 #include <QtWidgets/QTabWidget>
 
 #include "clinical_documents/FichaCPSMedUPA.h"
+#include "clinical_documents/FichasLaudoMudanca.h"
 #include "clinical_documents/FichasProntuarioMed.h"
 #include "clinical_documents/xFicha_CPSKz.h"
 #include "clinical_documents/xFicha_CPSMed2.h"

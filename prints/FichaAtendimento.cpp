@@ -120,6 +120,7 @@ int fichaCpsConfigInt(const char* chave, int padrao)
 }  // namespace
 
 TFicha_CPS::TFicha_CPS(QObject* parent) : QObject(parent) {}
+TFicha_CPS::TFicha_CPS(bool boletim, QObject* parent) : QObject(parent), m_boletim(boletim) { setObjectName(QStringLiteral("Ficha_BoletimAIH")); }
 TFicha_CPS::~TFicha_CPS() = default;
 
 report::Document TFicha_CPS::Documento()
@@ -140,6 +141,8 @@ report::Document TFicha_CPS::Documento()
                  fichaCpsP("UF");
     w_Idade = nasc.isValid() ? Idade(nasc, dataAtend, par("idadecompleta")) : QString();
     MostraGuia = fichaCpsV("MOSTRAGUIA") != QLatin1String("1");
+    MostraValidade = m_boletim && fichaCpsV("MOSTRAVALIDADE") != QLatin1String("1");
+    MostraUltPagto = m_boletim && fichaCpsV("MOSTRAULTPAGTO") != QLatin1String("1");
     MostraCredenciamento = !fichaCpsV("CODCRED").isEmpty();
     OutrosProntuarios = par("ExibeOutrosProntuarios");
     const bool exibeBiometria =
@@ -147,7 +150,7 @@ report::Document TFicha_CPS::Documento()
         QLatin1String("S");
     Biometria = MostraBiometria(exibeBiometria, w_Titulo, fichaCpsC("A_GUIA"));
     w_Plano = fichaCpsC("PLANO");
-    const bool apelido = !fichaCpsP("APELIDO").isEmpty();
+    const bool apelido = !m_boletim && !fichaCpsP("APELIDO").isEmpty();
     w_TitularRotulo = apelido ? QStringLiteral("Nome:") : QStringLiteral("Segurado:");
     w_Titular = apelido ? fichaCpsP("A_NOME") : fichaCpsP("SEGURADO");
     // Page header: the exit, or blanks for handwriting.
@@ -159,9 +162,9 @@ report::Document TFicha_CPS::Documento()
         w_SaidaHora = db::columnDateTime(cps, "HORASAIDA").toString(QStringLiteral("hh:mm"));
     }
     // Body: the recent emergency visits, and each print's own procedure list.
-    QRMemo1 = AvisoEmergencias(EmergenciasRecentes(fichaCpsC("CODIGOPAC").toLongLong(), codigo));
+    QRMemo1 = m_boletim ? QStringList() : AvisoEmergencias(EmergenciasRecentes(fichaCpsC("CODIGOPAC").toLongLong(), codigo));
     Procedimentos.clear();
-    if (par("FichaAtendimentoRelProc")) {
+    if (!m_boletim && par("FichaAtendimentoRelProc")) {
         db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
         q.setSql(QStringLiteral("SELECT C.CODIGOAMB, SUBSTRING(S.A_NOME FROM 1 FOR 70) AS NOMEPROCEDIMENTO, S.A_TIPO FROM CPS2 C "
                                 "LEFT JOIN SERVICOS S ON (S.CODIGOSERV = C.CODIGOSERV) WHERE C.CODIGOCPS2 = :CPS ORDER BY C.INDICE"));
@@ -192,12 +195,12 @@ report::Document TFicha_CPS::Documento()
                          QStringLiteral(" / ") + impressao::texto(&q, "UFCREMEB");
         }
     }
-    MostraProfissional = tipo == 1 || par("nomemedicoemerg");
+    MostraProfissional = tipo == 1 || (!m_boletim && par("nomemedicoemerg"));
     MostraDiretor = Arquivos::IniConfig &&
                     Arquivos::IniConfig->readString(QStringLiteral("atendimento"), QStringLiteral("assinaturadiretor")).trimmed() ==
                         QLatin1String("S");
     MostraAssinaturaPaciente = fichaCpsConfigInt("assinaturapaciente", 1) == 1;
-    if (w_Titulo == QLatin1String("Ficha de Acompanhamento")) MostraProfissional = fichaCpsConfigInt("assinaturamedacompanhamento", 1) == 1;
+    if (!m_boletim && w_Titulo == QLatin1String("Ficha de Acompanhamento")) MostraProfissional = fichaCpsConfigInt("assinaturamedacompanhamento", 1) == 1;
     w_Atendente = fichasatend::atendente();
 
     // ---- layout
@@ -290,11 +293,22 @@ report::Document TFicha_CPS::Documento()
         linha(126, 64, QStringLiteral("Autorização:"), 20, fichaCpsC("AUTORIZA"));
     }
     y += 5;
-    linha(0, 40, QStringLiteral("Produto"), 14, fichaCpsC("PRODUTO"));
-    linha(42, 32, QStringLiteral("Plano"), 11, w_Plano);
-    linha(76, 60, QStringLiteral("Codigo Principal"), 28, fichaCpsC("PRINCIPAL"), Font(QStringLiteral("Arial"), 8, true));
-    corpo.addLabel(138, y, 12, 4.5, fichaCpsC("GRUPOSUS"), Font(QStringLiteral("Arial"), 8, true));
-    y += 6;
+    if (m_boletim) {
+        // A hidden field leaves its place empty; the others keep theirs.
+        if (MostraValidade) linha(0, 78, QStringLiteral("Validade da Carteira:"), 34, impressao::data(cps, "A_VALIDADE"));
+        if (MostraUltPagto) linha(80, 60, QStringLiteral("Ultimo Pagto:"), 22, impressao::data(cps, "A_ULTPAGTO"));
+        y += 5;
+        linha(0, 78, QStringLiteral("Produto"), 14, fichaCpsC("PRODUTO"));
+        linha(80, 50, QStringLiteral("Plano"), 11, w_Plano);
+        linha(132, 58, QStringLiteral("Tipo Atendimento:"), 30, fichaCpsC("CODIGOPLA"));
+        y += 6;
+    } else {
+        linha(0, 40, QStringLiteral("Produto"), 14, fichaCpsC("PRODUTO"));
+        linha(42, 32, QStringLiteral("Plano"), 11, w_Plano);
+        linha(76, 60, QStringLiteral("Codigo Principal"), 28, fichaCpsC("PRINCIPAL"), Font(QStringLiteral("Arial"), 8, true));
+        corpo.addLabel(138, y, 12, 4.5, fichaCpsC("GRUPOSUS"), Font(QStringLiteral("Arial"), 8, true));
+        y += 6;
+    }
     if (!QRMemo1.isEmpty()) {
         corpo.addMemo(0, y, L, 4.5 * QRMemo1.size(), QRMemo1.join(QLatin1Char('\n'))).font = Font(QStringLiteral("Arial"), 8, true);
         y += 4.5 * QRMemo1.size() + 1;
@@ -314,20 +328,31 @@ report::Document TFicha_CPS::Documento()
         areas.addLabel(x + 1, a + 0.5, largura - 2, 4.5, titulo, rot);
     };
     area(QStringLiteral("Atendimento Médico"), 30);
+    if (m_boletim) {
+        areas.addLabel(2, a + 6, 70, 4.5, QStringLiteral("Tipo de Doença [  ] A - Aguda C = Crônica"), val);
+        areas.addLabel(76, a + 6, 56, 4.5, QStringLiteral("Tempo de Doença: [               ] "), val);
+        areas.addLabel(136, a + 6, 12, 4.5, QStringLiteral("Risco"), rot);
+        areas.addLabel(149, a + 6, 13, 4.5, QStringLiteral("Baixo"), val);
+        areas.addLabel(163, a + 6, 13, 4.5, QStringLiteral("Médio"), val);
+        areas.addLabel(177, a + 6, 12, 4.5, QStringLiteral("Alto"), val);
+    }
     a += 31;
     area(QStringLiteral("Resumo de Exame Físico"), 22);
+    if (m_boletim) areas.addLabel(2, a + 6, 100, 4.5, QStringLiteral("Acidente: [   ] 0-Trabalho  1-Trânsito  2-Outros"), val);
     a += 23;
     area(QStringLiteral("Conclusão Diagnostica"), 14, 0, L - 42);
     area(QStringLiteral("CID-10"), 14, L - 40, 40);
     a += 15;
     area(QStringLiteral("Condutas"), 24);
     a += 26;
-    areas.addLabel(0, a, 100, 5, QStringLiteral("Acidente: [   ] 0-Trabalho  1-Trânsito  2-Outros"), val);
-    areas.addShape(110, a - 1, L - 110, 9, ShapeType::Rectangle);
-    areas.addLabel(112, a, 14, 5, QStringLiteral("Risco"), rot);
-    areas.addLabel(128, a, 18, 5, QStringLiteral("( ) Baixo"), val);
-    areas.addLabel(148, a, 18, 5, QStringLiteral("( ) Médio"), val);
-    areas.addLabel(168, a, 18, 5, QStringLiteral("( ) Alto"), val);
+    if (!m_boletim) {
+        areas.addLabel(0, a, 100, 5, QStringLiteral("Acidente: [   ] 0-Trabalho  1-Trânsito  2-Outros"), val);
+        areas.addShape(110, a - 1, L - 110, 9, ShapeType::Rectangle);
+        areas.addLabel(112, a, 14, 5, QStringLiteral("Risco"), rot);
+        areas.addLabel(128, a, 18, 5, QStringLiteral("( ) Baixo"), val);
+        areas.addLabel(148, a, 18, 5, QStringLiteral("( ) Médio"), val);
+        areas.addLabel(168, a, 18, 5, QStringLiteral("( ) Alto"), val);
+    }
 
     Band& sum = r.addBand(BandType::Summary, 24);
     if (MostraAssinaturaPaciente) {

@@ -91,4 +91,24 @@ public:
     bool Biometria = false;
     bool MostraGuia = true, MostraCredenciamento = false, MostraProfissional = false;
     bool MostraDiretor = false, MostraAssinaturaPaciente = true, MostraEndereco = true, OutrosProntuarios = false;
+    // The bulletin's own fields of the insurer's card.
+    bool MostraValidade = true, MostraUltPagto = true;
+
+protected:
+    // The AIH bulletin: the same sheet without the emergency notice and the
+    // procedure lines, with the card's validity and last payment, the
+    // holder always under "Segurado:", the professional only for an
+    // outpatient attendance and the handwriting areas of the bulletin.
+    TFicha_CPS(bool boletim, QObject* parent);
+
+private:
+    bool m_boletim = false;
+};
+
+// "Boletim AIH" of the attendance form's other forms: the attendance sheet of
+// a public-system admission, always previewed.
+class TFicha_BoletimAIH : public TFicha_CPS {
+    Q_OBJECT
+public:
+    explicit TFicha_BoletimAIH(QObject* parent = nullptr) : TFicha_CPS(true, parent) {}
 };

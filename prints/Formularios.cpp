@@ -17,6 +17,7 @@
 #include "prints/FichasAtendimentoAvulsas.h"
 #include "prints/FichasAtendimentoVariantes.h"
 #include "prints/FichasEvolucao.h"
+#include "prints/FichasInterSUSPac.h"
 #include "prints/FichasMemo.h"
 #include "prints/EtiquetaPacPulseira1.h"
 #include "prints/EtiquetasLayouts.h"
@@ -61,6 +62,22 @@ void registerForms(report::FormRegistry& registro)
             q.open();
             if (!q.isEmpty()) f.apresentacao = db::columnText(&q, "APRESENTACAO");
         }
+        return f.Documento();
+    });
+    // The AIH bulletin and the two admission sheets of a public-system admission.
+    registro.add(QStringLiteral("Ficha_BoletimAIH"), [atual](const QVariantMap& k) {
+        atual(k);
+        TFicha_BoletimAIH f;
+        return f.Documento();
+    });
+    registro.add(QStringLiteral("Ficha_interSUSPac"), [atual](const QVariantMap& k) {
+        atual(k);
+        TFicha_InterSUSPac f;
+        return f.Documento();
+    });
+    registro.add(QStringLiteral("Ficha_interSUSPac1"), [atual](const QVariantMap& k) {
+        atual(k);
+        TFicha_InterSUSPac1 f;
         return f.Documento();
     });
     registro.add(QStringLiteral("Ficha_CPS"), [atual](const QVariantMap& k) {

@@ -389,9 +389,8 @@ void TAihpROC::ligaControles()
     ligaBusca("BotaoCidPacMudancaComp", [this] { buscaCid(AIH, "CIDMUDANCA", CidPaciente, {}); });
     ligaBusca("BotaoCid10MudancaComp", [this] { buscaCid(AIH, "CIDMUDANCA", Cid10Proc, regra::tx(AIH, "PROCEDIMENTO")); });
 
-    // The change-of-procedure sheet is not part of this window yet: its
-    // buttons and boxes stay out of sight.
-    for (QWidget* w : std::initializer_list<QWidget*>{u.BotaoMudanca, u.ImprimirMudanca, u.BotaoMudancaComp, u.ImprimirMudancaComp}) w->hide();
+    connect(u.BotaoMudanca, &QPushButton::clicked, this, ui::guarded([this] { MudancaProcedimentoClick(false); }));
+    connect(u.BotaoMudancaComp, &QPushButton::clicked, this, ui::guarded([this] { MudancaProcedimentoClick(true); }));
 }
 
 void TAihpROC::ligaBusca(const char* botao, std::function<void()> acao)

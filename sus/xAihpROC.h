@@ -77,6 +77,9 @@ public:
     void NaoConfirmarClick();
     void ImprimirAIHClick();
     void ImprimirAIHComplementarClick();
+    // "Mudança de Procedimento" of either page: the change-of-procedure
+    // request of the main request or of the current complementary one.
+    void MudancaProcedimentoClick(bool complementar);
 
     // The lookups, replaced by tests; each returns the chosen value or an
     // empty text when the user gave up. Default: the system's dialogs.

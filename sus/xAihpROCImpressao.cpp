@@ -8,6 +8,7 @@
 #include <QtWidgets/QComboBox>
 
 #include "clinical_documents/DadosCPSMED.h"
+#include "clinical_documents/FichasLaudoMudanca.h"
 #include "clinical_documents/FichasProntuarioMed.h"
 #include "core/Formatacao.h"
 #include "data/Arquivos.h"
@@ -258,4 +259,26 @@ void TAihpROC::ImprimirAIHComplementarClick()
     auto* f = ui::dialogoProprio<TFicha_InterSUSpe>(this);
     preenche(*f);
     imprime(f->Documento(), impressora);
+}
+
+void TAihpROC::MudancaProcedimentoClick(bool complementar)
+{
+    db::DataSet* linha = complementar ? AIH : Atendimento;
+    if (!linha->active() || linha->isEmpty()) return;
+    // What the window holds is stored before the sheet reads it.
+    if (Atendimento->state() != db::State::Browse) Atendimento->post();
+    if (complementar && AIH->state() != db::State::Browse) return;
+    posicionaCompartilhados();
+    const EmpresaConvenio empresa;
+    auto* f = ui::dialogoProprio<TFicha_InterSUSLaudo>(this);
+    f->MostraCampo = false;
+    if (aihImpParametro("CodigoProcSolAIH") == QLatin1String("S")) {
+        f->MostraCampo = ui::confirm(QStringLiteral("Exibir Procedimento Solicitado?"));
+        f->MostraData = ui::confirm(QStringLiteral("Preencher Datas/Horas?"));
+    }
+    if (complementar)
+        f->PreencheMudanca(regra::tx(AIH, "CID"), regra::tx(AIH, "PROCEDIMENTO"), regra::tx(AIH, "MUDANCACODIGO"));
+    else
+        f->PreencheMudanca(regra::tx(Atendimento, "CID1"), regra::tx(Atendimento, "SOLICITADO1"), regra::tx(Atendimento, "MUDANCACODIGO"));
+    imprime(f->Documento(), complementar ? m_ui->ImprimirMudancaComp->isChecked() : m_ui->ImprimirMudanca->isChecked());
 }

@@ -256,4 +256,21 @@ TEST_F(CapaInter, TheAttendancesAIHRequestFollowsTheParameter)
     EXPECT_TRUE(t.contains(QStringLiteral("K359")));
 }
 
+// With the cover of the consent (capainternacao "1") the public system's
+// admission prints the admission sheet with the consent and the
+// responsible person's declaration in place of the request.
+TEST_F(CapaInter, PublicSystemWithTheConsentCoverPrintsTheSecondAdmissionSheet)
+{
+    executa("UPDATE CONVENIO SET FROMCONVENIO = 10 WHERE CONVENIO = 10");
+    executa("UPDATE CPS1 SET SOLCREMEB = '5555', RESPONSAVEL = 'CARLOS RESPONSAVEL' WHERE CODIGOCPS = 1");
+    parametro(QStringLiteral("capainternacao"), QStringLiteral("1"));
+    vaiPara(1);
+    geral->expect(ui::MsgKind::Confirmation, QStringLiteral("Você gostaria gostaria de imprimir a capa de internamento?"), ui::Answer::No);
+    capainter::BitBtn6Click(janela.get());
+    geral->verifyDone();
+    ASSERT_EQ(vistos.size(), 1u);
+    for (const char* t : {"Folha de Internamento", "AUTORIZAÇÃO DE OPERAÇÃO E TRATAMENTO", "Eu, CARLOS RESPONSAVEL", "Ficha_interSUSPac1"})
+        EXPECT_TRUE(vistos[0].contains(QString::fromUtf8(t))) << t << "\n" << s(vistos[0].toString());
+}
+
 }  // namespace

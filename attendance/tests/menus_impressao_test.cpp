@@ -1866,4 +1866,43 @@ TEST_F(FiltroCobrancaSADT, EachRowOfTheCurrentLayoutPrintsItsItems)
     }
 }
 
+// "&8 - Formulários do SUS" -> "Laudo Sol./Aut. Mudança Procedimento.": the
+// change-of-procedure request, then its continuation sheet, both under the
+// insurer's company; "F - Outros Formulários" -> "Boletim AIH", previewed.
+TEST_F(MenusImpressao, TheSUSChangeOfProcedurePairAndTheAIHBulletin)
+{
+    executa("UPDATE CONVENIO SET FROMCONVENIO = 10, EMPRESA = 2 WHERE CONVENIO = 10");
+    executa("INSERT INTO SERVICOS (CODIGOSERV, A_CODAMB, GRUPOSUS, A_NOME, A_TIPO) VALUES (9201, '07010012', '04', 'APENDICECTOMIA', 'C')");
+    executa("INSERT INTO SERVICOS (CODIGOSERV, A_CODAMB, GRUPOSUS, A_NOME, A_TIPO) VALUES (9202, '07010020', '04', 'DRENAGEM DE ABSCESSO', 'C')");
+    executa("UPDATE CPS1 SET SOLICITADO1 = '0407010012', MUDANCACODIGO = '0407010020', CID1 = 'K35' WHERE CODIGOCPS = 1");
+    vaiPara(1);
+    std::vector<report::TextCapture> laudos;
+    janela->mostraImpressao = [&laudos](const report::Document& doc) { laudos.push_back(report::captureText(doc)); };
+    clica("BitBtn1");
+    QMenu* sus = item("N8LaudoAIH1")->menu();
+    ASSERT_NE(sus, nullptr);
+    sus->popup(janela->PopAtendimento->pos());
+    clicaMenu(sus, "LaudoSolAutMudancaProcedimento1");
+    ASSERT_EQ(laudos.size(), 2u);
+    for (const char* t : {"Ficha_InterSUSLaudo", "CLINICA DO PLANO", "APENDICECTOMIA", "04.07.01.001-2", "DRENAGEM DE ABSCESSO", "04.07.01.002-0",
+                          "K35"})
+        EXPECT_TRUE(laudos[0].contains(QString::fromUtf8(t))) << t << "\n" << s(laudos[0].toString());
+    EXPECT_TRUE(laudos[1].contains(QStringLiteral("Ficha_InterSUS")));
+    EXPECT_TRUE(laudos[1].contains(QStringLiteral("1/2")));
+    EXPECT_EQ(impressao::texto(DadosEmpresa()->Empresas, "CODIGO"), QStringLiteral("1"));
+
+    clica("BitBtn1");
+    QMenu* outros = item("HOutrosFormulrios1")->menu();
+    ASSERT_NE(outros, nullptr);
+    outros->popup(janela->PopAtendimento->pos());
+    clicaMenu(outros, "BoletimAIH1");
+    ASSERT_EQ(vistos.size(), 1u);
+    for (const char* t : {"Ficha de Atendimento", "CLINICA DO PLANO", "MARIA", "PAC-MAT", "Validade da Carteira:", "Tipo Atendimento:",
+                          "Tipo de Doença [  ] A - Aguda C = Crônica", "Ficha_CPS"})
+        EXPECT_TRUE(vistos[0].contains(QString::fromUtf8(t))) << t << "\n" << s(vistos[0].toString());
+    EXPECT_FALSE(diretos[0]) << "the bulletin is always previewed";
+    EXPECT_EQ(empresas[0], QStringLiteral("2"));
+    EXPECT_EQ(impressao::texto(DadosEmpresa()->Empresas, "CODIGO"), QStringLiteral("1"));
+}
+
 }  // namespace

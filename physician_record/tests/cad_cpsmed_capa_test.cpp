@@ -117,14 +117,20 @@ TEST_F(CapaMed, InsurersOfKindOnePrintThePublicAdmissionForm)
     executa("UPDATE CPS1 SET SOLCREMEB = '4321' WHERE CODIGOCPS = 1");
     abreAtendimento(1);
     botao("ButtonCapaInt")->click();
-    ASSERT_EQ(vistos.size(), 1u);
+    // The AIH request, then the admission sheet with its handwriting areas.
+    ASSERT_EQ(vistos.size(), 2u);
     EXPECT_FALSE(vistos[0].contains(QStringLiteral("FICHA DE INTERNAMENTO")));
     EXPECT_GT(vistos[0].pageCount, 0);
+    EXPECT_TRUE(vistos[1].contains(QStringLiteral("Folha de Internamento"))) << s(vistos[1].toString());
+    EXPECT_TRUE(vistos[1].contains(QStringLiteral("C I R U R G I A    P R O P O S T A")));
+    EXPECT_TRUE(vistos[1].contains(QStringLiteral("Ficha_interSUSPac")));
+    // With the cover of the consent, that sheet alone.
     parametro(QStringLiteral("capainternacao"), QStringLiteral("1"));
-    geral->expect(ui::MsgKind::Information, QStringLiteral("não está disponível"));
     botao("ButtonCapaInt")->click();
-    geral->verifyDone();
-    EXPECT_EQ(vistos.size(), 1u);
+    ASSERT_EQ(vistos.size(), 3u);
+    EXPECT_TRUE(vistos[2].contains(QStringLiteral("AUTORIZAÇÃO DE OPERAÇÃO E TRATAMENTO"))) << s(vistos[2].toString());
+    EXPECT_TRUE(vistos[2].contains(QStringLiteral("Ficha_interSUSPac1")));
+    EXPECT_FALSE(vistos[2].contains(QStringLiteral("C I R U R G I A    P R O P O S T A")));
 }
 
 TEST_F(CapaMed, ChemotherapyPrescriptionOfTheOncologyRecord)

@@ -317,7 +317,7 @@ TEST_F(ImpressaoMed, InGoiasTheRequestersCouncilIsNeededAndTheCompanyComesBack)
     abreAtendimento();
     item("N13LaudoAIH1")->trigger();
     ASSERT_EQ(impressos.size(), 1u);
-    for (const char* t : {"Clinica Goiana", "5555 / GO", "TFicha_InterSUSGO"}) EXPECT_NE(texto().find(t), std::string::npos) << t << "\n" << texto();
+    for (const char* t : {"Clinica Goiana", "24 - CID 10 Principal", "TFicha_InterSUSGO"}) EXPECT_NE(texto().find(t), std::string::npos) << t << "\n" << texto();
     EXPECT_EQ(texto().find("CID 10 SECUNDÁRIO"), std::string::npos);
     EXPECT_EQ(DadosEmpresa()->Empresas->fieldByName(QStringLiteral("CODIGO"))->asInteger(), 1);
     QTemporaryDir saida;

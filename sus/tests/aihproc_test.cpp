@@ -590,4 +590,35 @@ TEST(AihProcCorrida, TwoStationsAddingRequestsGetDistinctKeys)
         });
 }
 
+// "Mudança de Procedimento" of each page: the change-of-procedure request
+// of the main request (its requested and change codes, the secondary CID)
+// or of the current complementary one, sent to the printer by its own box.
+TEST_F(AihProc, EachPagesChangeOfProcedurePrintsItsOwnRequest)
+{
+    using namespace tav::test;
+    executa("UPDATE CPS1 SET SOLICITADO1 = '0303010014', MUDANCACODIGO = '0303010022', CID1 = 'J159', "
+            "MUDANCAPROCEDIMENTO = 'Asma grave' WHERE CODIGOCPS = 1");
+    executa("INSERT INTO AIH_EDITAVEL (INDICE, CODIGOCPS, CID, PROCEDIMENTO, MUDANCACODIGO) VALUES (401, 1, 'J189', '0303010022', '0303010014')");
+    ASSERT_TRUE(mostraAtiva(w.get()));
+    ASSERT_TRUE(c<QPushButton>("BotaoMudanca")->isVisible());
+    clica(c<QPushButton>("BotaoMudanca"));
+    ASSERT_EQ(impressos.size(), 1u) << s(mensagens->transcript());
+    for (const char* x : {"Ficha_InterSUSLaudo", "TRATAMENTO DE PNEUMONIA", "03.03.01.001-4", "TRATAMENTO DE ASMA", "03.03.01.002-2", "J159",
+                          "Asma grave"})
+        EXPECT_NE(impressos[0].indexOf(QString::fromUtf8(x)), -1) << x << "\n" << s(impressos[0]);
+    EXPECT_FALSE(paraImpressora[0]);
+
+    paginaComplementar();
+    marca("ImprimirMudancaComp");
+    clica(c<QPushButton>("BotaoMudancaComp"));
+    ASSERT_EQ(impressos.size(), 2u) << s(mensagens->transcript());
+    const QString& t = impressos[1];
+    // The complementary request changes the other way, with its own CID.
+    EXPECT_LT(t.indexOf(QStringLiteral("TRATAMENTO DE ASMA")), t.indexOf(QStringLiteral("TRATAMENTO DE PNEUMONIA"))) << s(t);
+    EXPECT_NE(t.indexOf(QStringLiteral("J189")), -1);
+    EXPECT_EQ(t.indexOf(QStringLiteral("J159")), -1);
+    EXPECT_TRUE(paraImpressora[1]);
+    mensagens->verifyDone();
+}
+
 }  // namespace
