@@ -13,6 +13,7 @@
 #include <QtWidgets/QDateEdit>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QWidget>
 #include <memory>
 
 #include "clinical_documents/ReceitaComum.h"
@@ -327,8 +328,12 @@ Document TRelPactuacaoSemanal::Documento(const QDate& data1, const QDate& data2)
                  << semanas << QString::number(total);
         return true;
     };
-    for (int i = 0; i < 9; ++i)
-        det.addExpression(xs[i], 0.3, ws[i], 4, [linha, i] { return linha->value(i); }).font = i == 8 ? negrito : normal;
+    // A long procedure name takes more lines; the row grows with it.
+    det.autoStretch = true;
+    for (int i = 0; i < 9; ++i) {
+        const auto valor = [linha, i] { return linha->value(i); };
+        (i == 1 ? det.addMemo(xs[i], 0.3, ws[i], 4, valor) : det.addExpression(xs[i], 0.3, ws[i], 4, valor)).font = i == 8 ? negrito : normal;
+    }
     dsRodape(r, QStringLiteral("RelPactuacaoSemanal"));
     pact->open();
     r.setDataSet(q);
@@ -391,6 +396,8 @@ void TDataSimples::FormActivate()
     const bool pactuacao = windowTitle() == pacdia::dsPactuacao;
     cbResumo->setVisible(!pactuacao);
     cbPacDia->setVisible(!pactuacao);
+    // The agreed quantities are not kept per insurer: the range would do nothing.
+    if (auto* convenio = findChild<QWidget*>(QStringLiteral("GrupoConvenio"))) convenio->setVisible(!pactuacao);
 }
 
 bool TDataSimples::eventFilter(QObject* alvo, QEvent* e)

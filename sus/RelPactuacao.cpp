@@ -97,8 +97,10 @@ report::Document TRelPactuacao::Documento(int ano)
     grupo.addDbText(0, 1, L, 4.5, QStringLiteral("NOME"), d).font = Font(QStringLiteral("Arial"), 8, true);
 
     Band& det = r.addBand(BandType::Detail, 4);
+    // A long procedure name takes more lines; the row grows with it.
+    det.autoStretch = true;
     det.addDbText(0, 0, 20, 4, QStringLiteral("CODAMB"), d).font = normal;
-    det.addDbText(21, 0, 62, 4, QStringLiteral("DESCRICAO"), d).font = normal;
+    det.addMemo(21, 0, 62, 4, [d] { return d->fieldByName(QStringLiteral("DESCRICAO"))->asString().trimmed(); }).font = normal;
     const auto totalLinha = [d] {
         qint64 t = 0;
         for (const char* m : pactuacao::kPactuacaoMeses) t += d->fieldByName(QLatin1String(m))->asLargeInt();

@@ -17,6 +17,7 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QWidget>
 #include <functional>
 
 #include "data/U_SGBD.h"
@@ -530,6 +531,8 @@ TEST_F(ListasAdmissoes, DialogoDeDatasNosDoisModos)
     janela.FormActivate();
     EXPECT_TRUE(janela.cbResumo->isHidden());
     EXPECT_TRUE(janela.cbPacDia->isHidden());
+    ASSERT_NE(janela.findChild<QWidget*>(QStringLiteral("GrupoConvenio")), nullptr);
+    EXPECT_TRUE(janela.findChild<QWidget*>(QStringLiteral("GrupoConvenio"))->isHidden());
     ScriptedMessages msgs;
     janela.BitBtn1Click(0);
     msgs.verifyDone();
