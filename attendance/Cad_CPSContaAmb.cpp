@@ -117,10 +117,11 @@ void TCad_CPS::ligaContaAmb()
             }));
     // The treatments grid's "Incluir Tratamento" is Ctrl+N of "Conta-F10".
     connect(m_ui->IncluirTrat, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { IncluiTratamento(); }); });
-    // Their windows are not part of the program yet: the exam sheet and the
-    // bed page's "Imprimir". The nutrition audit is the internment page's.
-    for (QWidget* semJanela : {static_cast<QWidget*>(m_ui->w_FichaExame), static_cast<QWidget*>(m_ui->BitBtn7)})
-        semJanela->hide();
+    // The bed page's "Imprimir" has no window in the program yet; the exam
+    // sheet button is the exam papers' (shown when they hook their menu to it).
+    // The nutrition audit is the internment page's.
+    m_ui->w_FichaExame->hide();
+    m_ui->BitBtn7->hide();
     // Editors, painting and sorting as every window typing into these lines shows them.
     linhasconta::LigaGrades(gp, gm);
     gp->onLookup = [this](db::Field* f, int tecla, const QString& primeira) { ContaAmbBusca(false, f->fieldName(), tecla, primeira); };

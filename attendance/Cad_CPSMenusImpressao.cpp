@@ -1376,6 +1376,10 @@ void Liga(TCad_CPS* j)
     menusImpPoe(j, exames, "PrNatal1", QStringLiteral("Avaliação Obstétrica"), true);
     menusImpPoe(j, exames, "PrNatalVerso1", QStringLiteral("Avaliação Obstétrica Verso"), true);
     menusImpLiga(j, menusImpPoe(j, exames, "FichadeSultura1", QStringLiteral("Ficha de Sutura/Curativo")), &FichadeSultura1Click);
+    // The cancer-screening requisitions the exam papers made, under their texts.
+    for (const char* nome : {"RequisicaoCitopatologico", "RequisicaoMamografia", "RequisicaoExameCitopatologico", "RequisicaoHistopatologico",
+                             "RequisicaoResultadoMamo"})
+        if (QAction* a = menusImpItem(j, nome)) menusImpPoe(j, exames, nome, a->text());
     QMenu* sus = menusImpSubmenu(j, pa, "N8LaudoAIH1", QStringLiteral("&8 - Formulários do SUS"));
     for (const auto& [nome, texto] : {std::pair{"NFichaAtendimentoSUS1", "&Ficha Atendimento SUS"},
                                       std::pair{"SolicitaodeDiria1", "Solicitação de Diária de UTI"},

@@ -3,10 +3,12 @@
 #include <QtCore/QByteArray>
 #include <QtCore/QDate>
 #include <QtCore/QList>
+#include <QtCore/QPoint>
 #include <QtCore/QStringList>
 #include <QtGui/QAction>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QPushButton>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -199,8 +201,15 @@ void Liga(TCad_CPS* janela)
     item(menu, "SolExameSelecionado", QStringLiteral("E&xame Selecionado"), [janela] { ImprimeExameSelecionado(janela); });
     item(menu, "SolExameProcedimento", QStringLiteral("Solicitação Exame/Procedimento"), [janela] { ImprimeSolicitacaoProcedimento(janela); });
     janela->PopAtendimento->addMenu(menu);
+    // The bottom panel's exam sheet button shows the kinds at its left edge
+    // (as "&5 - Laboratório" of the general menu does).
+    if (auto* botao = janela->controle<QPushButton>("w_FichaExame")) {
+        botao->show();
+        QObject::connect(botao, &QPushButton::clicked, menu, [botao, menu] { menu->popup(botao->mapToGlobal(QPoint(0, botao->height()))); });
+    }
 
-    // The screening requisitions under the record's "&7 - Requisição de Exames".
+    // The screening requisitions: the menu layout puts them under the
+    // record's "&7 - Requisição de Exames" when it has that submenu.
     QMenu* requisicoes = nullptr;
     for (QAction* a : janela->PopAtendimento->actions())
         if (a->objectName() == QLatin1String("N7personalizado1") && a->menu()) requisicoes = a->menu();

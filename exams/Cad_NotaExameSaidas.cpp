@@ -83,7 +83,9 @@ void TCad_NotaExame::montaSaidas()
         linha->addWidget(b);
         return b;
     };
-    BitBtn4 = botao("BitBtn4", QStringLiteral("Enviar"), QStringLiteral("Enviar a Solicitação para o setor de diagnostico"));
+    // The hint says where the order goes, then what sending it does.
+    BitBtn4 = botao("BitBtn4", QStringLiteral("Enviar"),
+                    QStringLiteral("Enviar para o Laboratório\nEnviar a Solicitação para o setor de diagnostico"));
     BitBtn1 = botao("BitBtn1", QStringLiteral("Imprimir"), QStringLiteral("Imprimir a Solicitação (Ctrl+I)"));
     CheckBox1 = new QCheckBox(QStringLiteral("Direto p/ Impressora"), m_ui->TabDados);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));

@@ -57,7 +57,10 @@ bool TIncluirPacote2::eventFilter(QObject* o, QEvent* e)
                     TConsulta* c = Consulta();
                     if (c->ShowKits() == TConsulta::Escolheu) escolhido = c->texto(QStringLiteral("Pacote"));
                 }
-                if (!escolhido.trimmed().isEmpty()) m_ui->w_Pacote->setText(escolhido.trimmed());
+                if (escolhido.trimmed().isEmpty()) return;
+                m_ui->w_Pacote->setText(escolhido.trimmed());
+                // The chosen package's name at once, as leaving the field gives it.
+                w_PacoteExit();
             });
             return true;
         }

@@ -5,9 +5,12 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QStringList>
 #include <QtCore/QTime>
 #include <QtGui/QAction>
+#include <QtTest/QTest>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QPushButton>
 #include <memory>
 #include <string>
 #include <utility>
@@ -22,6 +25,7 @@
 #include "platform/os/IniFile.h"
 #include "platform/report/Capture.h"
 #include "platform/report/Document.h"
+#include "tests/support/Conduz.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/StdString.h"
 #include "tests/support/TestDatabase.h"
@@ -136,6 +140,41 @@ TEST_F(SolExameJanela, TheInstallationsSheetsAndThePublicSystemsPapersFromTheMen
     geral->expect(ui::MsgKind::Warning, QStringLiteral("Ficha só pode ser emitida p/ pacientes do sexo Feminino"));
     janela->findChild<QAction*>(QStringLiteral("RequisicaoCitopatologico"))->trigger();
     EXPECT_EQ(textos.size(), 7u);
+}
+
+// The receptionist's road: the bottom panel's exam sheet button shows the
+// kinds, a kind picked on the menu prints its sheet; the requisitions sit in
+// the record menu's "&7 - Requisição de Exames" (the menu layout once left
+// them, and the kinds, on no menu at all).
+TEST_F(SolExameJanela, TheKindsAndTheRequisitionsAreReachedFromTheWindow)
+{
+    namespace t = tav::test;
+    auto* botao = c<QPushButton>("w_FichaExame");
+    ASSERT_NE(botao, nullptr);
+    ASSERT_TRUE(botao->isVisible());
+    auto* menu = janela->findChild<QMenu*>(QStringLiteral("MenuSolExame"));
+    ASSERT_NE(menu, nullptr);
+    t::clica(botao);
+    t::processa();
+    ASSERT_TRUE(menu->isVisible());
+    auto* laboratorio = janela->findChild<QAction*>(QStringLiteral("SolExameE"));
+    ASSERT_TRUE(menu->actions().contains(laboratorio));
+    geral->expectInput(QStringLiteral("Código"), QStringLiteral("Todos"));
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(laboratorio).center());
+    t::processa();
+    ASSERT_EQ(textos.size(), 1u);
+    EXPECT_NE(textos[0].find("GLICEMIA"), std::string::npos) << textos[0];
+    EXPECT_EQ(textos[0].find("RX TORAX"), std::string::npos) << textos[0];
+
+    QMenu* requisicoes = nullptr;
+    for (QAction* a : janela->PopAtendimento->actions())
+        if (a->objectName() == QLatin1String("N7personalizado1")) requisicoes = a->menu();
+    ASSERT_NE(requisicoes, nullptr);
+    QStringList textosMenu;
+    for (QAction* a : requisicoes->actions()) textosMenu << a->text();
+    for (const char* texto : {"Citopatologico", "Requisição de Mamografia", "Requisição Exame Citopatológico", "Requisição Histopatológico",
+                              "Resultado Mamografia"})
+        EXPECT_TRUE(textosMenu.contains(QString::fromUtf8(texto))) << texto << " in " << s(textosMenu.join(QLatin1Char('|')));
 }
 
 }  // namespace

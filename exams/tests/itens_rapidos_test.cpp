@@ -213,6 +213,7 @@ TEST_F(ItensRapidos, AnUnknownPackageIsToldAndAQuantityMultiplies)
     const qint64 nota = pedido(1);
     msgs->expect(ui::MsgKind::Warning, QStringLiteral("Pacote não Cadastrado"));
     msgs->allowAny(ui::Answer::Yes);
+    janela->escolhePacote = [] { return QStringLiteral("50"); };
     bool visto = false;
     t::quandoModal<TIncluirPacote2>(visto, [&](TIncluirPacote2* d) {
         Ui::IncluirPacote2& f = *d->form();
@@ -226,6 +227,11 @@ TEST_F(ItensRapidos, AnUnknownPackageIsToldAndAQuantityMultiplies)
         t::digita(f.w_Pacote, QStringLiteral("51"));
         f.w_Quantidade->setValue(2);
         t::clica(f.BitBtn1);
+        // A package picked from the list (F1) shows its name at once.
+        t::clica(f.w_Pacote);
+        t::tecla(Qt::Key_F1);
+        EXPECT_EQ(s(f.w_Pacote->text()), "50");
+        EXPECT_EQ(s(f.w_NomePacote->text()), "ROTINA");
         t::clica(f.BitBtn2);
         if (d->isVisible()) d->reject();
     });
