@@ -234,6 +234,13 @@ struct TFicha_Interna2::Corrida {
     // Lookups already made in this layout.
     QHash<QString, QString> apelidos, especialidades, visitas;
     QHash<QString, QStringList> matMedConv;   // insurer|product -> TISS code, insurer's name
+    QHash<qint64, double> custos;              // product and day -> unit cost, rounded
+    QHash<qint64, QString> dias;               // day -> "dd/MM/yy"
+    // Each treatment's rows, read once a layout, by Inter2's row number.
+    struct Linhas {
+        std::unique_ptr<db::Query> servicos, matMed;
+    };
+    std::vector<Linhas> partes;
 };
 
 TFicha_Interna2::TFicha_Interna2(QObject* parent)
@@ -274,6 +281,24 @@ double TFicha_Interna2::ValorPorte(double valor, const QString& porte, const QSt
     return valor;
 }
 
+QString TFicha_Interna2::diaDaLinha(db::Query* q)
+{
+    db::Field* f = q->findField(QLatin1String("A_DATA"));
+    if (!f || f->isNull()) return {};
+    const QDate d = f->asDate();
+    auto it = m_c->dias.constFind(d.toJulianDay());
+    if (it == m_c->dias.constEnd()) it = m_c->dias.insert(d.toJulianDay(), d.toString(QStringLiteral("dd/MM/yy")));
+    return *it;
+}
+
+double TFicha_Interna2::custoDoDia(int produto, const QDate& dia)
+{
+    const qint64 chave = (qint64(produto) << 32) | quint32(dia.toJulianDay());
+    auto it = m_c->custos.constFind(chave);
+    if (it == m_c->custos.constEnd()) it = m_c->custos.insert(chave, core::Arredonda(custoProduto(produto, dia)));
+    return *it;
+}
+
 void TFicha_Interna2::Prepara(const OpcoesConta& o)
 {
     m_opcoes = o;
@@ -300,7 +325,6 @@ void TFicha_Interna2::Prepara(const OpcoesConta& o)
     if (const QString c = conta::condicaoCobranca(QStringLiteral("Inter3"), o.cobranca, UsoCobranca::Conta); !c.isEmpty()) p << c;
     if (!o.tudo) p << conta::linhaPeriodo(QStringLiteral("Inter3"));
     if (o.unidadeNegocio > 0) p << QStringLiteral(" and Inter3.UnidadeNegocio = :UNIDADE");
-    m_selServicos = p.join(QLatin1Char('\n'));
     p << QStringLiteral("ORDER BY Servicos.ORDEM, Servicos.A_NOME, Medicos.ESPECIAL, Inter3.A_MEDICOS, Inter3.DHE, Inter3.INTER3NO")
       << QStringLiteral("ASC");
     Inter3->setSql(p);
@@ -331,7 +355,6 @@ void TFicha_Interna2::Prepara(const OpcoesConta& o)
     if (const QString c = conta::condicaoCobranca(QStringLiteral("I32"), o.cobranca, UsoCobranca::Conta); !c.isEmpty()) m << c;
     if (!o.tudo) m << conta::linhaPeriodo(QStringLiteral("I32"));
     if (o.unidadeNegocio > 0) m << QStringLiteral(" and I32.UnidadeNegocio = :UNIDADE");
-    m_selMatMed = m.join(QLatin1Char('\n'));
     m << QStringLiteral("ORDER BY 14, M.A_NOME, I32.INTER3NO");
     Inter32->setSql(m);
 
@@ -350,6 +373,9 @@ report::Document TFicha_Interna2::Documento() { return m_relatorio->layout(); }
 void TFicha_Interna2::inicio()
 {
     Corrida& c = *m_c;
+    // The bands let go of the last layout's rows before they are freed.
+    m_bandaServicos->setDataSet(nullptr);
+    m_bandaMatMed->setDataSet(nullptr);
     c = Corrida{};
     TotalGeral = Descontos = TotalMatMed = 0;
     TotaisPagina.clear();
@@ -377,6 +403,9 @@ void TFicha_Interna2::inicio()
     db::Query* cps = DadosAtendimento()->CPS1;
     db::Query* conv = DadosConvenios()->Convenio;
     if (!conv->active()) conv->open();
+    // The statements themselves stay closed: open, they would read a
+    // treatment's rows again at every move of Inter2.
+    for (db::Query* q : {Inter3, Inter32}) q->close();
     Inter2->close();
     Inter2->open();
     // The first treatment's insurer names the codes.
@@ -397,6 +426,13 @@ void TFicha_Interna2::inicio()
     c.marcaMat = campo(DadosEmpresa()->Empresas, "MARCAMAT") == QLatin1String("S");
     c.marcaMed = campo(DadosEmpresa()->Empresas, "MARCAMED") == QLatin1String("S");
     impresso::fixaPaciente();
+    {
+        QImage logo;
+        db::Query* emp = DadosEmpresa()->Empresas;
+        if (emp->active() && emp->recNo() >= 0)
+            if (db::Field* f = emp->findField(QStringLiteral("LOGO")); f && !f->isNull()) logo.loadFromData(f->asBytes());
+        m_logo->image = logo;
+    }
 
     c.documento = campo(cps, "CODIGOCPS") + (c.fromConvenio == 1 ? QStringLiteral(".01") : QString());
     c.ass = campo(DadosEmpresa()->Empresas, "ASSINATURA") == QLatin1String("S") && campo(cps, "A_SITUACAO") != QLatin1String("4")
@@ -410,59 +446,72 @@ void TFicha_Interna2::inicio()
     if (const QString sol = campo(cps, "SOLCREMEB"); !sol.isEmpty())
         c.medicoSol = int2Valor(QStringLiteral("SELECT FIRST 1 NOME FROM MEDICOSOLICITANTE WHERE CRM = :P0"), {sol}).toString().trimmed();
 
-    // Pre-pass: every item the statement counts. The database sums the rows
-    // of each part by what the counting rules read (the lines themselves are
-    // read once, when they are laid out); a group stands for its rows.
+    // Pre-pass: every item the statement counts. Each treatment's rows are
+    // read here, once, into datasets the lines are laid out from afterwards;
+    // the sums are made from those rows by the rules the lines count by.
     double mmContado = 0;
     c.maisCedo = Inter2->fieldByName(QStringLiteral("A_DATA"))->asDateTime();
     c.maisTarde = Inter2->fieldByName(QStringLiteral("A_DATAFIM"))->asDateTime();
-    db::Query somaServ(SGBD()->Fatura, SGBD()->TransFatura), somaMM(SGBD()->Fatura, SGBD()->TransFatura);
-    // Package mode values each row by its port and leaves out the visits of
-    // some professionals: those keys are grouped on as well.
-    somaServ.setSql(QStringLiteral("SELECT X.A_TIPO, X.PACOTE1, CASE WHEN TRIM(X.CODESP) = '57' THEN 1 ELSE 0 END, ") +
-                    (c.pacote ? QStringLiteral("X.PORTE, X.CODIGOAMB, X.A_MEDICOS, ") : QStringLiteral("'', '', 0, ")) +
-                    QStringLiteral("SUM(X.VALOR), COUNT(*) FROM (\n") + m_selServicos + QStringLiteral("\n) X GROUP BY 1, 2, 3") +
-                    (c.pacote ? QStringLiteral(", 4, 5, 6") : QString()));
-    // Cost price values each product on each day of use.
-    somaMM.setSql((c.precoCusto ? QStringLiteral("SELECT X.CODIGOMM, CAST(X.A_DATA AS DATE), SUM(X.QUANTIDADE) FROM (\n")
-                                : QStringLiteral("SELECT 0, CAST(NULL AS DATE), SUM(X.TOTAL) FROM (\n")) +
-                  m_selMatMed + QStringLiteral("\n) X") + (c.pacote ? QStringLiteral(" WHERE X.A_CODAMB STARTING WITH '7200'") : QString()) +
-                  (c.precoCusto ? QStringLiteral(" GROUP BY 1, 2") : QString()));
-    QHash<int, bool> visitaFora;   // professional -> his visits are not counted in a package
+    const auto leLinhas = [this](db::Query* modelo) {
+        auto q = std::make_unique<db::Query>(SGBD()->Fatura, SGBD()->TransFatura);
+        q->setSql(modelo->sql());
+        q->setParam(QStringLiteral("CODIGOINT"), Inter2->fieldByName(QStringLiteral("CODIGOINT"))->value());
+        q->setParam(QStringLiteral("TRATAMENTO"), Inter2->fieldByName(QStringLiteral("TRATAMENTO"))->value());
+        if (!m_opcoes.tudo) conta::ligaPeriodo(*q, m_opcoes);
+        if (m_opcoes.unidadeNegocio > 0) q->setParam(QStringLiteral("UNIDADE"), m_opcoes.unidadeNegocio);
+        q->open();
+        q->recordCount();
+        return q;
+    };
+    QHash<int, bool> visitaFora;       // professional -> his visits are not counted in a package
+    QHash<QString, double> valorFixo;  // "Apto": the procedure's fixed value, by code
     for (Inter2->first(); !Inter2->eof(); Inter2->next()) {
         Descontos += numero(Inter2, "DESCONTO");
         const QDateTime ini = Inter2->fieldByName(QStringLiteral("A_DATA"))->asDateTime();
         const QDateTime fim = Inter2->fieldByName(QStringLiteral("A_DATAFIM"))->asDateTime();
         if (ini.isValid() && (!c.maisCedo.isValid() || ini < c.maisCedo)) c.maisCedo = ini;
         if (fim.isValid() && (!c.maisTarde.isValid() || fim > c.maisTarde)) c.maisTarde = fim;
-        for (db::Query* q : {&somaServ, &somaMM}) {
-            if (q == &somaMM && !matMed) continue;
-            q->close();
-            q->setParam(QStringLiteral("CODIGOINT"), Inter2->fieldByName(QStringLiteral("CODIGOINT"))->value());
-            q->setParam(QStringLiteral("TRATAMENTO"), Inter2->fieldByName(QStringLiteral("TRATAMENTO"))->value());
-            if (!m_opcoes.tudo) conta::ligaPeriodo(*q, m_opcoes);
-            if (m_opcoes.unidadeNegocio > 0) q->setParam(QStringLiteral("UNIDADE"), m_opcoes.unidadeNegocio);
-            q->open();
-        }
-        for (; !somaServ.eof(); somaServ.next()) {
-            const QString tipo = somaServ.field(0)->asString().trimmed(), pac1 = somaServ.field(1)->asString().trimmed();
-            const QString porte = somaServ.field(3)->asString(), codigo = somaServ.field(4)->asString().trimmed();
-            const int medico = somaServ.field(5)->asInteger(), linhas = somaServ.field(7)->asInteger();
-            const double valor = somaServ.field(6)->isNull() ? 0.0 : somaServ.field(6)->asFloat();
-            if (somaServ.field(2)->asInteger() == 1) {
+        Corrida::Linhas parte;
+        parte.servicos = leLinhas(Inter3);
+        // Materials left out of the statement are not read at all.
+        if (matMed) parte.matMed = leLinhas(Inter32);
+
+        db::Query* sv = parte.servicos.get();
+        db::Field* fTipo = sv->fieldByName(QStringLiteral("A_TIPO"));
+        db::Field* fPac1 = sv->fieldByName(QStringLiteral("PACOTE1"));
+        db::Field* fEsp = sv->fieldByName(QStringLiteral("CODESP"));
+        db::Field* fPorte = sv->fieldByName(QStringLiteral("PORTE"));
+        db::Field* fCodigo = sv->fieldByName(QStringLiteral("CODIGOAMB"));
+        db::Field* fMedico = sv->fieldByName(QStringLiteral("A_MEDICOS"));
+        db::Field* fValor = sv->fieldByName(QStringLiteral("VALOR"));
+        for (sv->first(); !sv->eof(); sv->next()) {
+            const double valor = fValor->isNull() ? 0.0 : fValor->asFloat();
+            // A speciality-57 professional's items count as fees whatever the rules below say.
+            if (fEsp->asString().trimmed() == QLatin1String("57")) {
                 Categorias[4] += valor;
                 TotalGeral += valor;
                 continue;
             }
-            // "Apto" is the procedure's fixed value on each row.
-            double v = !c.pacote                         ? valor
-                       : porte.trimmed() == QLatin1String("Apto") ? linhas * ValorPorte(0, porte, codigo)
-                                                               : ValorPorte(valor, porte, codigo);
-            const int ct = QString::fromLatin1(ClassesConta).indexOf(tipo);
-            if (ct >= 0 && m_opcoes.classesDesmarcadas.contains(tipo)) v = 0;
+            const QString tipo = fTipo->asString().trimmed(), pac1 = fPac1->asString().trimmed();
             if (c.pacote && pac1 != QLatin1String("S") && pac1 != QLatin1String("D")) continue;
             if (!c.pacote && pac1 == QLatin1String("D")) continue;
+            double v = valor;
+            QString codigo;
+            if (c.pacote) {
+                const QString porte = fPorte->asString();
+                codigo = fCodigo->asString().trimmed();
+                if (porte.trimmed() == QLatin1String("Apto")) {
+                    // "Apto" is the procedure's fixed value on each row.
+                    auto it = valorFixo.constFind(codigo);
+                    if (it == valorFixo.constEnd()) it = valorFixo.insert(codigo, ValorPorte(0, porte, codigo));
+                    v = *it;
+                } else {
+                    v = ValorPorte(valor, porte, codigo);
+                }
+            }
+            if (QString::fromLatin1(ClassesConta).contains(tipo) && !tipo.isEmpty() && m_opcoes.classesDesmarcadas.contains(tipo)) v = 0;
             if (tipo == QLatin1String("H") && c.pacote && int2Visita(codigo)) {
+                const int medico = fMedico->asInteger();
                 auto fora = visitaFora.constFind(medico);
                 if (fora == visitaFora.constEnd()) {
                     db::Query e(SGBD()->Fatura, SGBD()->TransFatura);
@@ -478,22 +527,29 @@ void TFicha_Interna2::inicio()
             TotalGeral += v;
             if (const int k = int2Categoria(tipo); k >= 0) Categorias[k] += v;
         }
-        if (matMed) {
-            for (; !somaMM.eof(); somaMM.next()) {
-                const double soma = somaMM.field(2)->isNull() ? 0.0 : somaMM.field(2)->asFloat();
+        if (db::Query* mm = parte.matMed.get()) {
+            db::Field* fTotal = mm->fieldByName(QStringLiteral("TOTAL"));
+            db::Field* fCodamb = mm->fieldByName(QStringLiteral("A_CODAMB"));
+            db::Field* fProduto = mm->fieldByName(QStringLiteral("CODIGOMM"));
+            db::Field* fQtd = mm->fieldByName(QStringLiteral("QUANTIDADE"));
+            db::Field* fDia = mm->fieldByName(QStringLiteral("A_DATA"));
+            for (mm->first(); !mm->eof(); mm->next()) {
+                // A package counts its special materials only (codes from 7200).
+                if (c.pacote && !fCodamb->asString().startsWith(QLatin1String("7200"))) continue;
                 if (!c.precoCusto) {
-                    mmContado += soma;
+                    mmContado += fTotal->isNull() ? 0.0 : fTotal->asFloat();
                 } else {
-                    const double cu = core::Arredonda(custoProduto(somaMM.field(0)->asInteger(), somaMM.field(1)->asDateTime().date()));
-                    if (cu > 0) mmContado += soma * cu;
+                    // Cost price values each product on its day of use.
+                    const double cu = custoDoDia(fProduto->asInteger(), fDia->asDate());
+                    if (cu > 0) mmContado += (fQtd->isNull() ? 0.0 : fQtd->asFloat()) * cu;
                 }
             }
         }
+        c.partes.push_back(std::move(parte));
     }
     TotalGeral += mmContado;
     c.mmVisivel = matMed && mmContado != 0;
     c.liquido1 = moeda(TotalGeral - Descontos);
-    for (db::Query* q : {Inter3, Inter32}) q->close();
     Inter2->first();
     if (campo(conv, "CONVENIO").toInt() != convenio.toInt()) conv->locate(QStringLiteral("CONVENIO"), {convenio});
     leConvenio();
@@ -563,9 +619,8 @@ void TFicha_Interna2::monta()
         if (r.pageNumber() == 1) inicio();
         return true;
     };
-    ImageItem& logo = Band_Titulo.addImage(0, 0, 28, 12, QImage());
-    logo.fieldName = QStringLiteral("LOGO");
-    logo.dataSet = DadosEmpresa()->Empresas;
+    // The company's logo (EMPRESAS.LOGO), decoded by the report start once for every page.
+    m_logo = &Band_Titulo.addImage(0, 0, 28, 12, QImage());
     Band_Titulo.addLabel(30, 0, L - 60, 5, QStringLiteral("AUTORIZAÇÃO DE PAGAMENTO E CONTA DE SERVIÇOS MÉDICO/HOSPITALARES"),
                          Font(QStringLiteral("Arial"), 9, true))
         .align = Align::Center;
@@ -693,6 +748,11 @@ void TFicha_Interna2::monta()
     Band& BandaTratamentos = r.addBand(BandType::Detail, 9);
     BandaTratamentos.beforePrint = [this, assenta, &c](Band&) {
         assenta();
+        // The lines below are this treatment's rows, read by the report start.
+        const int n = Inter2->recNo();
+        const bool lida = n >= 0 && n < int(c.partes.size());
+        m_bandaServicos->setDataSet(lida ? c.partes[n].servicos.get() : nullptr);
+        m_bandaMatMed->setDataSet(lida && c.mmVisivel ? c.partes[n].matMed.get() : nullptr);
         c.grupo = QStringLiteral("X");
         db::Query* conv = DadosConvenios()->Convenio;
         if (campo(conv, "CONVENIO") != campo(Inter2, "CONVENIO")) {
@@ -775,7 +835,9 @@ void TFicha_Interna2::monta()
     // Services: QRBand2 (column heading) with ChildBand1 ("Honorários e Taxas").
     const double x[] = {0, 9, 95, 103, 110, 126, 136, 154, 164, 178};
     const double w[] = {9, 86, 8, 7, 16, 10, 18, 10, 14, L - 178};
-    Band& SubDetServ = r.addSubDetail(kInt2Linha, Inter3);
+    // Its rows are the treatment's own, given by BandaTratamentos.
+    Band& SubDetServ = r.addSubDetail(kInt2Linha, nullptr);
+    m_bandaServicos = &SubDetServ;
     SubDetServ.autoStretch = true;
     Band& QRBand2 = r.addSubDetailHeader(SubDetServ, 7);
     QRBand2.beforePrint = [this, assenta, &c](Band&) {
@@ -858,7 +920,8 @@ void TFicha_Interna2::monta()
     SumarioHonorario.addExpression(160, 0.5, L - 160, 4, [&c] { return moeda(c.honorarios); }).setAlign(Align::Right).font = n;
 
     // Materials and medicines.
-    Band& SubDetMatMed = r.addSubDetail(kInt2Linha, Inter32);
+    Band& SubDetMatMed = r.addSubDetail(kInt2Linha, nullptr);
+    m_bandaMatMed = &SubDetMatMed;
     SubDetMatMed.autoStretch = true;
     Band& TituloMatMed = r.addSubDetailHeader(SubDetMatMed, 5);
     TituloMatMed.beforePrint = [this, assenta, &c](Band&) {
@@ -1003,7 +1066,7 @@ void TFicha_Interna2::monta()
 bool TFicha_Interna2::linhaServico(report::Band& b)
 {
     Corrida& c = *m_c;
-    db::Query* q = Inter3;
+    db::Query* q = b.dataSet();
     // 1.
     c.inicioLinha = c.corrida;
     const QString codigo = campo(q, "CODIGOAMB"), codigo1 = campo(q, "CODIGOAMB1");
@@ -1111,7 +1174,7 @@ bool TFicha_Interna2::linhaServico(report::Band& b)
     c.sValor = moeda(valor);
     c.sQtd = int2Local().toString(qtd, 'g', 12);
     c.sDhe = campo(q, "DHE");
-    c.sData = impresso::data(q, "A_DATA", "dd/MM/yy");
+    c.sData = diaDaLinha(q);
     // 7. The category heading above the first line of each catalogue order.
     const int ordem = campo(q, "ORDEM").toInt();
     c.sComTitulo = false;
@@ -1169,7 +1232,7 @@ bool TFicha_Interna2::linhaServico(report::Band& b)
 bool TFicha_Interna2::linhaMatMed(report::Band& b)
 {
     Corrida& c = *m_c;
-    db::Query* q = Inter32;
+    db::Query* q = b.dataSet();
     if (!c.mmVisivel) return false;
     // 1. The insurer's TISS code and name of the product.
     const int produto = campo(q, "CODIGOMM").toInt();
@@ -1197,7 +1260,7 @@ bool TFicha_Interna2::linhaMatMed(report::Band& b)
     // 2.
     if (c.pacote && !codamb.startsWith(QLatin1String("7200"))) return false;
     const bool medicamento = codamb == QLatin1String("72140011");
-    const double cu = c.precoCusto ? core::Arredonda(custoProduto(produto, q->fieldByName(QStringLiteral("A_DATA"))->asDateTime().date())) : 0;
+    const double cu = c.precoCusto ? custoDoDia(produto, q->fieldByName(QStringLiteral("A_DATA"))->asDate()) : 0;
     const double precoLinha = core::Arredonda(numero(q, "VALOR"));
     double valor = 0, qtd = 0;
     QString nome;
@@ -1262,9 +1325,8 @@ bool TFicha_Interna2::linhaMatMed(report::Band& b)
     else
         c.sUnit = numero(q, "QUANTIDADE") != 0 ? moeda(numero(q, "TOTAL") / numero(q, "QUANTIDADE")) : moeda(0);
     // 8.
-    const QDateTime dia = q->fieldByName(QStringLiteral("A_DATA"))->asDateTime();
-    c.sData = c.maisTarde.isValid() && dia.date() > c.maisTarde.date() ? c.maisTarde.toString(QStringLiteral("dd/MM/yy"))
-                                                                       : impresso::data(q, "A_DATA", "dd/MM/yy");
+    const QDate dia = q->fieldByName(QStringLiteral("A_DATA"))->asDate();
+    c.sData = c.maisTarde.isValid() && dia > c.maisTarde.date() ? c.maisTarde.toString(QStringLiteral("dd/MM/yy")) : diaDaLinha(q);
     // 9.
     if (temConv) {
         nome = novoNome.isEmpty() ? nome + QStringLiteral(" (") + codTiss + QStringLiteral(")")

@@ -25,6 +25,7 @@ class Query;
 namespace report {
 class Band;
 struct Document;
+class ImageItem;
 class Report;
 }
 
@@ -44,8 +45,11 @@ public:
     bool transferencia = false;  // " Sintese Transferência ?": the bed stays
     bool custo = false;          // cost-price mark
 
-    // The treatments (master), their services and their materials and
-    // medicines; Prepara writes their statements from the options.
+    // The treatments (master), and the statements of a treatment's services
+    // and of its materials and medicines, which Prepara writes from the
+    // options (details of Inter2). A layout reads each treatment's rows once,
+    // by these statements, into datasets of its own: the report start sums
+    // them and the lines are laid out from them.
     db::Query* Inter2 = nullptr;
     db::Query* Inter3 = nullptr;
     db::Query* Inter32 = nullptr;
@@ -81,12 +85,18 @@ private:
     void inicio();
     bool linhaServico(report::Band& b);
     bool linhaMatMed(report::Band& b);
+    // custoProduto rounded to cents, asked once a layout per product and day.
+    double custoDoDia(int produto, const QDate& dia);
+    // A line's day, "dd/MM/yy", written once a layout per day.
+    QString diaDaLinha(db::Query* q);
 
     std::unique_ptr<report::Report> m_relatorio;
     std::unique_ptr<Corrida> m_c;
     db::DataSource* m_fonte = nullptr;
     OpcoesConta m_opcoes;
-    // The selects of a part's services and materials, without their order:
-    // the pre-pass sums their rows.
-    QString m_selServicos, m_selMatMed;
+    // The bands of a treatment's service and material lines: each treatment
+    // points them at its own rows.
+    report::Band* m_bandaServicos = nullptr;
+    report::Band* m_bandaMatMed = nullptr;
+    report::ImageItem* m_logo = nullptr;
 };

@@ -2,12 +2,17 @@
 // capture, with the totals worked by hand from the fixture's lines.
 #include <gtest/gtest.h>
 
+#include <QtCore/QBuffer>
+#include <QtCore/QByteArray>
 #include <QtCore/QDate>
 #include <QtCore/QDateTime>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtCore/QLocale>
 #include <QtCore/QRegularExpression>
+#include <QtCore/QSize>
+#include <QtGui/QColor>
+#include <QtGui/QImage>
 #include <cmath>
 #include <numeric>
 #include <string>
@@ -19,6 +24,7 @@
 #include "core/Formatacao.h"
 #include "data/DadosAtendimento.h"
 #include "data/DadosConvenios.h"
+#include "data/DadosEmpresa.h"
 #include "platform/db/Query.h"
 #include "platform/report/Capture.h"
 #include "platform/report/Document.h"
@@ -122,6 +128,96 @@ TEST_F(Interna2, PageTotalsAddUpOverManyPagesAndALineMovedCountsOnItsPage)
     ASSERT_EQ(f.TotaisAnexos.size(), f.TotaisPagina.size());
     for (int p = 0; p < f.TotaisPagina.size(); ++p) EXPECT_NEAR(f.TotaisAnexos[p], 4927.5 - f.TotaisPagina[p], 1e-9) << "page " << p + 1;
     EXPECT_FALSE(t.contains(QStringLiteral("(98) Total em Anexos")));
+}
+
+// A catalogue service without a type counts like any other: its line is
+// on the page and its value in the grand total, so the pages still add up.
+TEST_F(Interna2, AServiceWithoutTypeCountsInTheGrandTotal)
+{
+    tav::test::ScriptedMessages msgs;
+    executa("INSERT INTO SERVICOS (CODIGOSERV, A_CODAMB, A_NOME, ATIVO, TABELA, ORDEM) VALUES (910, '60000010', 'ACOMPANHANTE', 'S', 1, 1)");
+    procedimento(1, 910, "60000010", 1, 25, "S", dia, QTime(10, 0));
+    TFicha_Interna2 f;
+    const report::TextCapture t = imprime(f, {1, 2});
+    // 4.740,00 of the fixture and the 25,00 without a type.
+    EXPECT_DOUBLE_EQ(f.TotalGeral, 4765.0);
+    EXPECT_DOUBLE_EQ(soma(f.TotaisPagina), 4765.0);
+    EXPECT_EQ(s(aoLado(t, QStringLiteral("(99) Total Geral"))), "4.765,00");
+    EXPECT_EQ(f.Itens, 9);
+    // It is in no category: the summary stands as before.
+    EXPECT_EQ(s(aoLado(t, QStringLiteral("Diárias:"))), "300,00");
+    EXPECT_EQ(s(aoLado(t, QStringLiteral("Taxas::"))), "40,00");
+}
+
+// Each layout of one prepared statement (the preview, then its print) reads
+// the treatments' rows again: a line posted between them is on the second,
+// in its lines and in its totals alike.
+TEST_F(Interna2, EachLayoutReadsTheRowsAgain)
+{
+    tav::test::ScriptedMessages msgs;
+    TFicha_Interna2 f;
+    OpcoesConta o;
+    o.atendimento = 1;
+    o.partes = o.tratamentos = {1, 2};
+    f.Prepara(o);
+    report::TextCapture t = report::captureText(f.Documento());
+    EXPECT_DOUBLE_EQ(f.TotalGeral, 4740.0);
+    EXPECT_EQ(f.Itens, 8);
+    t = report::captureText(f.Documento());
+    EXPECT_DOUBLE_EQ(f.TotalGeral, 4740.0);
+    EXPECT_EQ(f.Itens, 8);
+    EXPECT_EQ(s(aoLado(t, QStringLiteral("(99) Total Geral"))), "4.740,00");
+
+    // A rate of 10,00 on the second treatment and 2 x 2,50 of dipyrone on the first.
+    procedimento(2, 904, "60000002", 1, 10, "S", dia.addDays(2), QTime(13, 0));
+    material(1, 801, 2, 2.5, "S", dia, QTime(14, 0));
+    t = report::captureText(f.Documento());
+    EXPECT_DOUBLE_EQ(f.TotalGeral, 4755.0);
+    EXPECT_DOUBLE_EQ(soma(f.TotaisPagina), 4755.0);
+    EXPECT_EQ(s(aoLado(t, QStringLiteral("(99) Total Geral"))), "4.755,00");
+    EXPECT_EQ(f.Itens, 10);
+    EXPECT_EQ(s(aoLado(t, QStringLiteral("Taxas::"))), "50,00");
+}
+
+// The company's logo heads every page of the statement, read once for them
+// all; a company without one prints none.
+TEST_F(Interna2, TheCompanysLogoHeadsEveryPage)
+{
+    tav::test::ScriptedMessages msgs;
+    executa("EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < 150) DO BEGIN "
+            "INSERT INTO INTER3 (CODIGOINT, TRATAMENTO, CODIGOSERV, CODIGOAMB, A_MEDICOS, QUANTIDADE, VALOR, COBRAR, A_DATA, A_HORA, CODIGO) "
+            "VALUES (1, 1, 904, '60000002', 1, 1, 1.25, 'S', '2026-03-10', '10:00', 1); I = I + 1; END END");
+    // A green picture of 6 x 3 pixels.
+    QImage verde(6, 3, QImage::Format_RGB32);
+    verde.fill(Qt::green);
+    QByteArray png;
+    QBuffer b(&png);
+    b.open(QIODevice::WriteOnly);
+    verde.save(&b, "PNG");
+    const auto logos = [](const report::Document& doc) {
+        QList<int> porPagina;
+        for (const report::Page& p : doc.pages) {
+            int n = 0;
+            for (const report::Element& e : p.elements)
+                n += e.kind == report::ElementKind::Image && e.image.size() == QSize(6, 3) && e.image.pixelColor(2, 1) == QColor(Qt::green);
+            porPagina << n;
+        }
+        return porPagina;
+    };
+    TFicha_Interna2 f;
+    OpcoesConta o;
+    o.atendimento = 1;
+    o.partes = o.tratamentos = {1, 2};
+    f.Prepara(o);
+    const QList<int> sem = logos(f.Documento());
+    ASSERT_GT(sem.size(), 2);
+    EXPECT_EQ(sem, QList<int>(sem.size(), 0));
+
+    executa("UPDATE EMPRESAS SET LOGO = :P0", {png});
+    DadosEmpresa()->Empresas->close();
+    DadosEmpresa()->Empresas->open();
+    const QList<int> com = logos(f.Documento());
+    EXPECT_EQ(com, QList<int>(com.size(), 1));
 }
 
 // The work-accident report of a part and its employer, each captioned only

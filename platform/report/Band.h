@@ -53,6 +53,9 @@ public:
 
     // Sub-details: the dataset they run over, and their optional header and footer.
     db::Query* dataSet() const { return m_dataSet; }
+    // Points a sub-detail at other rows before it prints (the detail band's
+    // beforePrint, say, giving each master row rows of its own); none skips it.
+    void setDataSet(db::Query* ds) { m_dataSet = ds; }
     Band* subHeader() const { return m_subHeader; }
     Band* subFooter() const { return m_subFooter; }
 
