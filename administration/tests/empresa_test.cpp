@@ -172,17 +172,17 @@ TEST_F(EmpresaFixture, RightsDecideTheChangeAndComingBackKeepsTheTyping)
 TEST_F(EmpresaFixture, RecoveryRegistersTheCatalogueOnceAndKeepsWhatWasSet)
 {
     EXPECT_EQ(ParametrosComuns().size(), 107);
-    EXPECT_EQ(ParametrosKorvantelo2().size(), 385);
+    EXPECT_EQ(ParametrosKorvantelo2().size(), 388);
     EXPECT_EQ(ParametrosVantelo().size(), 318);
     executa("DELETE FROM EMPRESACONFIG");
     TEmpresa& j = abre();
     j.m_ui->PageControl1->setCurrentWidget(j.m_ui->TabParametros);
     {
         ScriptedMessages m;
-        m.expect(MsgKind::Information, "Parametros Gerados com sucesso!\r784 itens criados,");
-        EXPECT_EQ(j.RecuperaParametros(), 784);
+        m.expect(MsgKind::Information, "Parametros Gerados com sucesso!\r787 itens criados,");
+        EXPECT_EQ(j.RecuperaParametros(), 787);
     }
-    EXPECT_EQ(valorGravado("SELECT COUNT(*) FROM EMPRESACONFIG WHERE SISTEMA = 'VANTELO'").toInt(), 784);
+    EXPECT_EQ(valorGravado("SELECT COUNT(*) FROM EMPRESACONFIG WHERE SISTEMA = 'VANTELO'").toInt(), 787);
     EXPECT_EQ(valorGravado("SELECT VALOR FROM EMPRESACONFIG WHERE PARAMETRO = 'PAPELRECEITA'").toString(), "A5");
     EXPECT_EQ(valorGravado("SELECT GRUPO FROM EMPRESACONFIG WHERE PARAMETRO = 'PAPELRECEITA'").toString(), "Relatórios e Impress");
     // Met in two lists: the first one's default, the later one's description and group.
@@ -210,7 +210,7 @@ TEST_F(EmpresaFixture, RecoveryRegistersTheCatalogueOnceAndKeepsWhatWasSet)
     }
     EXPECT_EQ(valorGravado("SELECT VALOR FROM EMPRESACONFIG WHERE PARAMETRO = 'INICIOPRESCRICAO'").toString(), "7");
     EXPECT_EQ(valorGravado("SELECT VALOR FROM EMPRESACONFIG WHERE PARAMETRO = 'PAPELRECEITA'").toString(), "A5");
-    EXPECT_EQ(valorGravado("SELECT COUNT(*) FROM EMPRESACONFIG").toInt(), 784);
+    EXPECT_EQ(valorGravado("SELECT COUNT(*) FROM EMPRESACONFIG").toInt(), 787);
 
     // The page: "Todos" and the groups; the search finds by key whatever the case.
     TBuscaConfiguracao& p = *j.Parametros;
@@ -232,7 +232,7 @@ TEST_F(EmpresaFixture, RecoveryRegistersTheCatalogueOnceAndKeepsWhatWasSet)
     EXPECT_LT(regra::tx(p.Config, "PARAMETRO"), primeiroDesc);
     p.Busca->clear();
     p.TemporizadorTimer();
-    EXPECT_EQ(p.Config->recordCount(), 784);
+    EXPECT_EQ(p.Config->recordCount(), 787);
 }
 
 TEST_F(EmpresaFixture, AParameterEditedHereReachesTheReadersAndRightsAreChecked)
