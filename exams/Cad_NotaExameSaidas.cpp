@@ -117,6 +117,7 @@ void TCad_NotaExame::montaSaidas()
         connect(g, &QWidget::customContextMenuRequested, this, [this, g](const QPoint& p) { PopupMenu1->popup(g->viewport()->mapToGlobal(p)); });
     }
     connect(DataSource, &db::DataSource::stateChanged, this, [this] { saidasMudaram(); });
+    connect(DataSource, &db::DataSource::recordChanged, this, [this] { saidasMudaram(); });
     saidasMudaram();
 
     if (!SGBD()->Almoxa) return;
@@ -144,6 +145,9 @@ void TCad_NotaExame::saidasMudaram()
     const bool nav = !editandoCabecalho();
     if (BitBtn1 && m_tagImprimir == 0) BitBtn1->setEnabled(nav);
     if (BitBtn2) BitBtn2->setEnabled(nav);
+    // Cloud signing is there only where the installation has a client of the
+    // signing service (read again as the order shown changes).
+    if (BotaoAssinaturaAvancada) BotaoAssinaturaAvancada->setEnabled(!LeParametro(QStringLiteral("SafeID_client_id")).trimmed().isEmpty());
 }
 
 bool TCad_NotaExame::itemPendenteGravado()

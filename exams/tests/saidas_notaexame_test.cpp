@@ -307,7 +307,10 @@ TEST_F(SaidasExame, ThePrintThatWentOutLocksTheOrderAndOnlyThat)
     EXPECT_EQ(s(impresso()), "N");
 
     // Signing with a record folder that does not exist: one message, still open.
+    // The button takes the client id as the order is shown again.
     parametro(QStringLiteral("SafeID_client_id"), QStringLiteral("cliente"));
+    ASSERT_TRUE(w->VaiPara(kSaidaNota));
+    ASSERT_TRUE(w->BotaoAssinaturaAvancada->isEnabled());
     parametro(QStringLiteral("pasta_prontuario"), QStringLiteral("/nao/existe/prontuarios"));
     falhaImpressora = false;
     msgs->clear();
@@ -392,12 +395,14 @@ TEST_F(SaidasExame, SigningWritesTheRecordsPdfAndKeepsTheSecretOutOfTheAddress)
 
     TCad_NotaExame* w = janela();
     w->abrePaginaAssinatura = [](const QString& nome) { AbrePaginaAssinatura(nome); };
-    // Without a client id nothing happens, not even the print.
+    // Without a client id the button is off and nothing happens, not even the print.
+    EXPECT_FALSE(w->BotaoAssinaturaAvancada->isEnabled());
     clica(w->BotaoAssinaturaAvancada);
     EXPECT_TRUE(impressos.empty());
     EXPECT_EQ(s(impresso()), "N");
 
     parametro(QStringLiteral("SafeID_client_id"), QStringLiteral("cliente"));
+    ASSERT_TRUE(w->VaiPara(kSaidaNota));
     clica(w->BotaoAssinaturaAvancada);
     qInstallMessageHandler(anterior);
     setAbridorDeDocumentos({});
