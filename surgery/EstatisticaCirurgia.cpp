@@ -63,16 +63,17 @@ struct EstCirDef {
     const char* titulo;
     const char* nomeForm;
     const char* legenda;
+    const char* consulta;
 };
 const EstCirDef kEstCir[] = {
     {"relestcirprof", "MEDICOS", "Profissional", "Relatório Quantitativo de Cirurgia por Profissional", "RelEstCirProf",
-     "Estatistica de Marcação Cirurgica-Profissional"},
+     "Estatistica de Marcação Cirurgica-Profissional", "EstCirProf"},
     {"relestcirespec", "ESPECIALIDADE", "Especialidade", "Relatório Quantitativo de Cirurgia por Especialidade", "EstCirEspec",
-     "Estatistica de Marcação Cirurgica-Especialidade"},
+     "Estatistica de Marcação Cirurgica-Especialidade", "EstCirEspec"},
     {"relestcirconv", "CONVENIO", "Convênio", "Relatório Quantitativo de Cirurgia por Convênio", "EstCirConv",
-     "Estatistica de Marcação Cirurgica-Convênio"},
+     "Estatistica de Marcação Cirurgica-Convênio", "EstCirConv"},
     {"relestcirproc", "PROCEDIMENTO", "Procedimento", "Relatório Quantitativo de Cirurgia por Procedimento", "RelEstCirProc",
-     "Estatistica de Marcação Cirurgica-Procedimento"},
+     "Estatistica de Marcação Cirurgica-Procedimento", "EstCirProc"},
 };
 const char* const kEstCirColunas[] = {"PRREGIS", "PRREALI", "PRSUSPE", "PROBITO", "NPREGIS", "NPREALI", "NPSUSPE", "NPOBITO"};
 
@@ -94,6 +95,7 @@ TRelEstCir::TRelEstCir(Tipo tipo, QObject* parent) : QObject(parent), m_tipo(tip
 {
     const EstCirDef& d = kEstCir[static_cast<int>(tipo)];
     EstCir = new db::Query(SGBD()->Fatura, SGBD()->TransFatura, this);
+    EstCir->setObjectName(QLatin1String(d.consulta));
     QStringList sql{QStringLiteral("select * from %1(:inicio,:fim,:convinicio,:convfim,:medinicio,:medfim)").arg(QLatin1String(d.procedimento))};
     if (tipo == Tipo::Profissional)
         sql << QStringLiteral("left join sala on (relestcirprof.sala=sala.sala and sala.tipo = 'S')") << QString();
@@ -112,6 +114,11 @@ TRelEstCir::TRelEstCir(Tipo tipo, QObject* parent) : QObject(parent), m_tipo(tip
 }
 
 TRelEstCir::~TRelEstCir() = default;
+
+int TRelEstCir::TotalMarc() const
+{
+    return estCirInteiro(EstCir, "PRREGIS") + estCirInteiro(EstCir, "PRREALI") + estCirInteiro(EstCir, "PRSUSPE") + estCirInteiro(EstCir, "PROBITO");
+}
 
 void TRelEstCir::resumo()
 {
@@ -200,16 +207,14 @@ report::Document TRelEstCir::Documento()
            return nome;
        }).setFont(v);
     // Marcadas: the programmed surgeries only.
-    det.addExpression(xg, 0, wc, 4, [q] {
-           return QString::number(estCirInteiro(q, "PRREGIS") + estCirInteiro(q, "PRREALI") + estCirInteiro(q, "PRSUSPE") + estCirInteiro(q, "PROBITO"));
-       }).setFont(v).setAlign(Align::Right);
+    det.addExpression(xg, 0, wc, 4, [this] { return QString::number(TotalMarc()); }).setFont(v).setAlign(Align::Right);
     for (int i = 0; i < 8; ++i)
         det.addExpression(xg + (i + 1) * wc, 0, wc, 4, [q, i] { return QString::number(estCirInteiro(q, kEstCirColunas[i])); })
             .setFont(v)
             .setAlign(Align::Right);
     det.beforePrint = [this, q, somas](Band&) {
         x_total += estCirInteiro(q, "PRREALI") + estCirInteiro(q, "NPREALI");
-        (*somas)[0] += estCirInteiro(q, "PRREGIS") + estCirInteiro(q, "PRREALI") + estCirInteiro(q, "PRSUSPE") + estCirInteiro(q, "PROBITO");
+        (*somas)[0] += TotalMarc();
         for (int i = 0; i < 8; ++i) (*somas)[i + 1] += estCirInteiro(q, kEstCirColunas[i]);
         return true;
     };
@@ -292,10 +297,12 @@ TFiltroEstatCir::TFiltroEstatCir(QWidget* parent) : QDialog(parent)
         filtrocir::ligaCodigo(this, e2, l2, consulta);
         return g;
     };
-    faixa(QStringLiteral(" Profissional "), w_TodosMedicos, edMedico1, w_Medico1, edMedico2, w_Medico2, "edMedico1", "edMedico2", filtrocir::Consulta::Medicos);
+    faixa(QStringLiteral(" Profissional "), w_TodosMedicos, edMedico1, w_Medico1, edMedico2, w_Medico2, "edMedico1", "edMedico2", filtrocir::Consulta::Medicos)
+        ->setObjectName(QStringLiteral("w_Medicos"));
     w_TodosMedicos->setObjectName(QStringLiteral("w_TodosMedicos"));
 
     auto* datas = new QGroupBox(QStringLiteral(" Intervalo de Datas "), this);
+    datas->setObjectName(QStringLiteral("w_Data"));
     auto* gd = new QGridLayout(datas);
     w_Intervalo = new QComboBox(datas);
     w_Intervalo->addItems({QStringLiteral("Hoje"), QStringLiteral("Ontem"), QStringLiteral("Ultimos 7 dias"), QStringLiteral("Mês atual"),
@@ -315,7 +322,8 @@ TFiltroEstatCir::TFiltroEstatCir(QWidget* parent) : QDialog(parent)
     raiz->addWidget(datas);
 
     faixa(QStringLiteral(" Convênios  "), w_TodosConvenios, edConvenio1, w_Convenio1, edConvenio2, w_Convenio2, "edConvenio1", "edConvenio2",
-          filtrocir::Consulta::Convenios);
+          filtrocir::Consulta::Convenios)
+        ->setObjectName(QStringLiteral("w_Convenios"));
     w_TodosConvenios->setObjectName(QStringLiteral("w_TodosConvenios"));
 
     GrupoSala = new QGroupBox(QStringLiteral("Sala de Cirurgia"), this);
@@ -420,7 +428,14 @@ TRelEstCir* TFiltroEstatCir::relatorio()
     TRelEstCir** formas[] = {&RelEstCirProf, &RelEstCirEspec, &RelEstCirConv, &RelEstCirProc};
     for (int i = 0; i < 4; ++i)
         if (windowTitle() == QString::fromUtf8(kEstCir[i].legenda)) {
-            if (!*formas[i]) *formas[i] = new TRelEstCir(static_cast<TRelEstCir::Tipo>(i), this);
+            if (!*formas[i]) {
+                switch (i) {
+                case 0: *formas[i] = new TRelEstCirProf(this); break;
+                case 1: *formas[i] = new TRelEstCirEspec(this); break;
+                case 2: *formas[i] = new TRelEstCirConv(this); break;
+                default: *formas[i] = new TRelEstCirProc(this); break;
+                }
+            }
             return *formas[i];
         }
     return nullptr;

@@ -53,10 +53,30 @@ public:
 
     report::Document Documento();
     Tipo tipo() const { return m_tipo; }
+    // "Marcadas" of the current row: the programmed surgeries only.
+    int TotalMarc() const;
 
 private:
     void resumo();
     Tipo m_tipo;
+};
+
+// The four statistics' forms, as the dialog's captions name them.
+class TRelEstCirProf : public TRelEstCir {
+public:
+    explicit TRelEstCirProf(QObject* parent = nullptr) : TRelEstCir(Tipo::Profissional, parent) {}
+};
+class TRelEstCirEspec : public TRelEstCir {
+public:
+    explicit TRelEstCirEspec(QObject* parent = nullptr) : TRelEstCir(Tipo::Especialidade, parent) {}
+};
+class TRelEstCirConv : public TRelEstCir {
+public:
+    explicit TRelEstCirConv(QObject* parent = nullptr) : TRelEstCir(Tipo::Convenio, parent) {}
+};
+class TRelEstCirProc : public TRelEstCir {
+public:
+    explicit TRelEstCirProc(QObject* parent = nullptr) : TRelEstCir(Tipo::Procedimento, parent) {}
 };
 
 class TFiltroEstatCir : public QDialog {

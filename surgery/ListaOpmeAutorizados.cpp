@@ -69,7 +69,7 @@ report::Document TListaOpmeAutorizados::Documento()
         for (const Coluna& c : cols) titulo(col, c.x, c.w, QString::fromUtf8(c.titulo), corEmpresa1(), 5);
         // The supplier's name in the stock database, read once per supplier.
         auto fornecedores = std::make_shared<QHash<int, QString>>();
-        const auto fornecedor = [q, fornecedores]() -> QString {
+        const auto FornecedorNome = [q, fornecedores]() -> QString {
             db::Field* f = q->findField(QStringLiteral("FORNECEDOR"));
             if (!f || f->isNull() || f->asInteger() == 0) return {};
             const int codigo = f->asInteger();
@@ -95,7 +95,7 @@ report::Document TListaOpmeAutorizados::Documento()
            }).setFont(v).setAlign(Align::Right);
         det.addDbText(104, 0, 12, 4, QStringLiteral("QTDE")).setFont(v).setAlign(Align::Right);
         det.addDbText(116, 0, 36, 4, QStringLiteral("A_NOME")).setFont(v);
-        det.addExpression(152, 0, 40, 4, fornecedor).setFont(v);
+        det.addExpression(152, 0, 40, 4, FornecedorNome).setFont(v);
         det.addExpression(192, 0, 16, 4, [q] { return data(q, "DATA", "dd/MM/yyyy"); }).setFont(v);
         det.addDbText(208, 0, 50, 4, QStringLiteral("PACIENTE")).setFont(v);
         det.addDbText(258, 0, 12, 4, QStringLiteral("CODIGOCPS")).setFont(v);

@@ -76,6 +76,11 @@ public:
     // Space there); 0 when none was picked. Unset: the attendance lookup.
     std::function<double()> escolheAtendimento;
 
+    // The patient (as a whole number, 0 for none) and the insurer of the
+    // booking "Remarcar" or "Copiar/Retorno" memorised, for other windows.
+    qint64 xy_CodigoPac() const { return m_memoria.valida ? m_memoria.codigopac.toLongLong() : 0; }
+    QVariant xy_Convenio() const { return m_memoria.valida ? m_memoria.convenio : QVariant(); }
+
     TMarcaCirurgia& registro() const { return *m_reg; }
     Ui::TMarcacCirurgica* form() const { return m_ui.get(); }
     db::Query* Medicos = nullptr;      // professionals who operate (the lookup)

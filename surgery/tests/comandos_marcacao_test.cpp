@@ -110,6 +110,9 @@ TEST_F(ComandosMarcacaoTest, RemarcarMovesTheBookingAndItsRequestItemInOneGo)
     tav::test::clica(remarcar);
     EXPECT_TRUE(vermelho(remarcar));
     EXPECT_EQ(s(remarcar->toolTip()), "ANA CIRURGIA");
+    // The memory other windows read: patient and insurer of the source.
+    EXPECT_EQ(janela->xy_CodigoPac(), 9501);
+    EXPECT_EQ(janela->xy_Convenio().toInt(), 950);
     // Onto a slot with a patient: refused, nothing changes, the panel is silver again.
     clicaLinha(98003);
     {
