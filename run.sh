@@ -123,7 +123,8 @@ fi
 # the document signing service over HTTPS, whose self-signed certificate the
 # program trusts through [rede] ca, and the triage service, which hands over
 # the classified emergency attendance of the demo (900001) once per start,
-# the SMS gateway of the company's enderecosms (messages in sms.txt), and the
+# the SMS gateway of the company's enderecosms (messages in sms.txt; the
+# demo's senhasms is a made-up password the stand-in only checks is sent), and the
 # TISS web service of the demo insurer 2 (eligibility, authorisation, cancellation).
 # Each takes a free port of the machine (two users of one machine do not
 # collide); the ports it took go into the demo's settings: the triage address
@@ -156,6 +157,10 @@ UPDATE CONVENIO SET HTML1 = 'https://127.0.0.1:$P_TISS/tiss/elegibilidade', HTML
  SENHAPRESTADOR = COALESCE(SENHAPRESTADOR, 'demo-tiss'), CODCRED = COALESCE(CODCRED, '10203'), ANS = COALESCE(ANS, '312345')
  WHERE CONVENIO = 2 AND '$P_TISS' <> '' AND (HTML1 IS NULL OR HTML1 STARTING WITH 'https://127.0.0.1:');
 UPDATE EMPRESAS SET CNES = COALESCE(CNES, '2345678') WHERE CODIGO = 1;
+INSERT INTO EMPRESACONFIG (SISTEMA, PARAMETRO, DESCRICAO, VALOR)
+ SELECT 'VANTELO', 'senhasms', 'Senha do Servidor de SMS', 'demo-sms' FROM RDB\$DATABASE
+ WHERE NOT EXISTS (SELECT 1 FROM EMPRESACONFIG WHERE SISTEMA = 'VANTELO' AND PARAMETRO = 'senhasms')
+   AND EXISTS (SELECT 1 FROM EMPRESACONFIG WHERE SISTEMA = 'VANTELO' AND PARAMETRO = 'enderecosms' AND VALOR STARTING WITH 'https://127.0.0.1:');
 COMMIT;
 SQL
   # The demo physician's e-mail goes through the SMTP stand-in (messages in

@@ -10,9 +10,11 @@
 - The triage service's SOAP interface over HTTP at /api/access/connect:
   obterPacienteClassificado hands each classified patient of the queue once,
   then the notice that there is none; the other operations answer "OK".
-- The SMS gateway over HTTPS: GET /send.html (the company's gateway) and
-  GET /SendSms/... (an installation's own) answer "OK" and append each
-  message, decoded, as one line to STATE_DIR/sms.txt (the password left out).
+- The SMS gateway over HTTPS: GET /send.html (the company's gateway),
+  GET /SendSms/... (an installation's own) and POST /send_sms.cgi (the
+  surgery reminders: phone_number, sms and password in a form body) answer
+  "OK" and append each message, decoded, as one line to STATE_DIR/sms.txt
+  (the password left out); a POST without a password is refused.
 - An SMTP server, plain, without STARTTLS or login: each message it takes
   is written whole, with its envelope, to STATE_DIR/email/NNN.eml.
 - The demo insurer's TISS web service over HTTPS: POST /tiss/elegibilidade
@@ -181,12 +183,25 @@ class Sms(http.server.BaseHTTPRequestHandler):
         else:
             numero = ""
             texto = ""
+        self.grava(numero, texto)
+
+    def do_POST(self):
+        tamanho = int(self.headers.get("Content-Length") or 0)
+        corpo = self.rfile.read(tamanho).decode("utf-8", "replace") if tamanho > 0 else ""
+        if urllib.parse.urlsplit(self.path).path != "/send_sms.cgi":
+            return self.grava("", "")
+        campos = urllib.parse.parse_qs(corpo)
+        if not campos.get("password", [""])[0]:
+            return self.grava("", "")
+        self.grava(campos.get("phone_number", [""])[0], campos.get("sms", [""])[0])
+
+    def grava(self, numero, texto):
         if not numero or not texto:
             corpo = b"ERRO"
             self.send_response(400)
         else:
             with Sms.trava, open(Sms.arquivo, "a", encoding="utf-8") as f:
-                f.write("%s\t%s\n" % (numero, texto))
+                f.write("%s\t%s\n" % (numero, texto.replace("\r", " ").replace("\n", " ")))
             corpo = b"OK"
             self.send_response(200)
         self.send_header("Content-Type", "text/plain")

@@ -866,6 +866,9 @@ void TMarcacCirurgica::ActIncluirExecute()
     m_reg->MarcaCir->append();
     m_ui->PageControl2->setCurrentIndex(0);
     m_ui->w_HORA->setFocus();
+    // The empty time's mask ends with the cursor after it, where typed
+    // digits have no place: the user types the time straight away.
+    m_ui->w_HORA->home(false);
 }
 
 void TMarcacCirurgica::ActGravarExecute()

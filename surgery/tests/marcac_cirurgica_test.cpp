@@ -5,6 +5,7 @@
 
 #include <QtCore/QDate>
 #include <QtCore/QString>
+#include <QtCore/QTime>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCalendarWidget>
@@ -125,6 +126,20 @@ TEST_F(MarcacCirurgicaTest, TheReceptionBooksASurgeryFromTheWindow)
     EXPECT_EQ(s(valorGravado("SELECT TRIM(DESCRICAO) FROM MARCACIROPME WHERE MARCACAO = (SELECT NUMERO FROM MARCACIRURGIA WHERE A_MEDICOS = 950)")
                     .toString()),
               "PARAFUSO CORTICAL");
+}
+
+// "Incluir" leaves the focus in "Hora Marc.": the digits typed next are the
+// time, without a click into the field first.
+TEST_F(MarcacCirurgicaTest, AfterIncluirTheTimeIsTypedStraightIn)
+{
+    abre();
+    escolhe(950, diaCirurgia);
+    tav::test::clica(c<QPushButton>("w_Incluir"));
+    ASSERT_EQ(marca().state(), db::State::Insert);
+    tav::test::digita(c<QWidget>("w_HORA"), QStringLiteral("0930"));
+    tav::test::tecla(Qt::Key_Tab);
+    EXPECT_EQ(s(c<QLineEdit>("w_HORA")->text()), "09:30");
+    EXPECT_EQ(marca().fieldByName(QStringLiteral("HORA"))->value().toTime(), QTime(9, 30));
 }
 
 TEST_F(MarcacCirurgicaTest, TheStatusGroupAsksForTheReasonAtTheSave)
