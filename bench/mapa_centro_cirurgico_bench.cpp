@@ -138,7 +138,33 @@ void BM_Mapa_LeituraNua(benchmark::State& state)
     state.counters["linhas"] = linhas;
 }
 
+// The same statement and values through the program's query alone (its
+// buffered rows, no layout): how much of the map is the reading.
+void BM_Mapa_LeituraQuery(benchmark::State& state)
+{
+    TFiltroMarcacaoCir filtro;
+    mccFiltroAno(filtro);
+    TRelMarcacaoCir mapa;
+    db::Query* q = mapa.Query1;
+    q->setSqlLine(6, filtro.filtro());
+    q->setParam(QStringLiteral("MEDICO1"), 900);
+    q->setParam(QStringLiteral("MEDICO2"), 909);
+    q->setParam(QStringLiteral("DATA1"), QDate(2026, 1, 1));
+    q->setParam(QStringLiteral("DATA2"), QDate(2026, 12, 31));
+    q->setParam(QStringLiteral("HORA1"), QTime(0, 0));
+    q->setParam(QStringLiteral("HORA2"), QTime(23, 59, 59, 999));
+    int linhas = 0;
+    for (auto _ : state) {
+        q->close();
+        q->open();
+        linhas = q->recordCount();
+    }
+    q->close();
+    state.counters["linhas"] = linhas;
+}
+
 BENCHMARK(BM_Mapa_Preparado)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Mapa_LeituraQuery)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Mapa_LeituraNua)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "surgery/ListasCirurgia.h"
 
+#include <QtCore/QByteArray>
 #include <QtCore/QDateTime>
 #include <QtCore/QStringList>
 #include <QtCore/QTime>
@@ -123,6 +124,11 @@ QString hora(db::Query* q, const char* nome, const char* formato)
     if (!f || f->isNull()) return {};
     const QVariant v = f->value();
     const QTime t = v.typeId() == QMetaType::QTime ? v.toTime() : v.toDateTime().time();
+    // The lines' own format, written directly: a map of a year prints it thousands of times.
+    if (t.isValid() && qstrcmp(formato, "hh:mm") == 0) {
+        const char c[] = {char('0' + t.hour() / 10), char('0' + t.hour() % 10), ':', char('0' + t.minute() / 10), char('0' + t.minute() % 10)};
+        return QString::fromLatin1(c, 5);
+    }
     return t.toString(QLatin1String(formato));
 }
 
@@ -130,7 +136,14 @@ QString data(db::Query* q, const char* nome, const char* formato)
 {
     db::Field* f = q->findField(QLatin1String(nome));
     if (!f || f->isNull()) return {};
-    return f->asDate().toString(QLatin1String(formato));
+    const QDate d = f->asDate();
+    if (d.isValid() && d.year() >= 1000 && d.year() <= 9999 && qstrcmp(formato, "dd/MM/yyyy") == 0) {
+        const int a = d.year();
+        const char c[] = {char('0' + d.day() / 10), char('0' + d.day() % 10), '/', char('0' + d.month() / 10), char('0' + d.month() % 10), '/',
+                          char('0' + a / 1000), char('0' + a / 100 % 10), char('0' + a / 10 % 10), char('0' + a % 10)};
+        return QString::fromLatin1(c, 10);
+    }
+    return d.toString(QLatin1String(formato));
 }
 
 void cabecalho(report::Band& b, double L, const QString& titulo, const QString* de, const QString* ate, const QString* tipos)

@@ -168,19 +168,31 @@ QString Paginator::value(const Item& item, db::Query* ds) const
 
 Paginator::Block Paginator::render(Band& band, db::Query* ds)
 {
+    // Every item's elements go straight into the band's block, in item
+    // order; each piece remembers which elements and clipped lines are its
+    // own, so that a grown item pushes them down in place.
     struct Piece {
-        Block block;
-        double height = 0;   // the item's height as printed
+        size_t first = 0, last = 0;          // its elements (and cuts) in the block
+        size_t firstClip = 0, lastClip = 0;  // its clipped lines in the block
+        double height = 0;                   // the item's height as printed
         const Item* item = nullptr;
     };
+    Block out;
+    out.elements.reserve(band.items().size());
+    out.cuts.reserve(band.items().size());
     std::vector<Piece> pieces;
+    pieces.reserve(band.items().size());
     for (const auto& owned : band.items()) {
         const Item& item = *owned;
         if (!item.visible) continue;
         Piece p;
         p.item = &item;
-        renderItem(item, band, ds, p.block, p.height);
-        pieces.push_back(std::move(p));
+        p.first = out.elements.size();
+        p.firstClip = out.clipped.size();
+        renderItem(item, band, ds, out, p.height);
+        p.last = out.elements.size();
+        p.lastClip = out.clipped.size();
+        pieces.push_back(p);
     }
 
     // An item that grew pushes down the items that start below it.
@@ -204,28 +216,22 @@ Paginator::Block Paginator::render(Band& band, db::Query* ds)
         growth = std::max(growth, s + std::max(0.0, pj.height - pj.item->rect.height()));
     }
 
-    Block out;
     out.height = band.height + (band.autoStretch ? growth : 0);
     for (size_t i = 0; i < pieces.size(); ++i) {
-        Piece& p = pieces[i];
+        const Piece& p = pieces[i];
         if (band.autoStretch && growth > eps && p.item->kind() == ItemKind::Shape &&
             static_cast<const ShapeItem*>(p.item)->followsStretch)
-            for (Element& e : p.block.elements) {
+            for (size_t k = p.first; k < p.last; ++k) {
+                Element& e = out.elements[k];
                 if (e.shape == ShapeType::HorizontalLine) e.rect.translate(0, growth - shift[i]);
                 else e.rect.setHeight(e.rect.height() + growth - shift[i]);
             }
-        for (size_t k = 0; k < p.block.elements.size(); ++k) {
-            Element& e = p.block.elements[k];
-            translate(e, 0, shift[i]);
-            std::vector<double> cuts = p.block.cuts[k];
-            for (double& c : cuts) c += shift[i];
-            out.elements.push_back(std::move(e));
-            out.cuts.push_back(std::move(cuts));
+        if (shift[i] == 0.0) continue;
+        for (size_t k = p.first; k < p.last; ++k) {
+            translate(out.elements[k], 0, shift[i]);
+            for (double& c : out.cuts[k]) c += shift[i];
         }
-        for (ClippedLines c : p.block.clipped) {
-            c.box.translate(0, shift[i]);
-            out.clipped.push_back(std::move(c));
-        }
+        for (size_t k = p.firstClip; k < p.lastClip; ++k) out.clipped[k].box.translate(0, shift[i]);
     }
     return out;
 }
@@ -520,15 +526,15 @@ void Paginator::renderItem(const Item& item, const Band& band, db::Query* ds, Bl
     }
 }
 
-void Paginator::put(const Block& block)
+void Paginator::put(Block&& block)
 {
     Page& page = m_doc.pages.back();
     const double x = m_r.page().margins.left;
-    for (Element e : block.elements) {
+    for (Element& e : block.elements) {
         translate(e, x, m_cursor);
         page.elements.push_back(std::move(e));
     }
-    for (ClippedLines c : block.clipped) {
+    for (ClippedLines& c : block.clipped) {
         c.box.translate(x, m_cursor);
         page.clipped.push_back(std::move(c));
     }
@@ -538,7 +544,7 @@ void Paginator::put(const Block& block)
 void Paginator::place(Block block)
 {
     if (m_fixed || block.height <= available() + eps) {
-        put(block);
+        put(std::move(block));
         return;
     }
     if (m_cursor > m_bodyTop + eps) newPage();
@@ -546,11 +552,11 @@ void Paginator::place(Block block)
     while (block.height > available() + eps && available() > 1.0) {
         Block head, tail;
         split(block, findCut(block, available()), head, tail);
-        put(head);
+        put(std::move(head));
         newPage();
         block = std::move(tail);
     }
-    put(block);
+    put(std::move(block));
 }
 
 double Paginator::findCut(const Block& block, double limit)
@@ -632,6 +638,8 @@ void Paginator::openPage()
     Page page;
     page.size = ps.size();
     page.orientation = ps.orientation;
+    // Pages of one report hold about as many elements as the one before.
+    if (!m_doc.pages.empty()) page.elements.reserve(m_doc.pages.back().elements.size());
     m_doc.pages.push_back(std::move(page));
     m_r.m_pageNumber = m_doc.pageCount();
     m_cursor = ps.margins.top;

@@ -36,7 +36,8 @@ private:
     void renderItem(const Item& item, const Band& band, db::Query* ds, Block& out, double& height);
     QString value(const Item& item, db::Query* ds) const;
     void place(Block block);
-    void put(const Block& block);
+    // Moves the block's elements onto the current page.
+    void put(Block&& block);
     double available() const { return m_bodyBottom - m_cursor; }
     static double findCut(const Block& block, double limit);
     static void split(const Block& block, double cut, Block& head, Block& tail);
