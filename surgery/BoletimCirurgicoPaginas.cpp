@@ -100,14 +100,16 @@ void TBoletimCirurgico::PageControl1Change()
         Cirurgias->open();
         return;
     }
-    // The bulletin's own page and the list need no attendance.
-    if (pagina == m_ui->TabBoletim) return;
     const qint64 cps = atendimentoAtual();
+    // The team panel is headed by the page just shown: back on the
+    // bulletin's own page it no longer names the page left.
+    if (cps > 0) m_ui->PainelEquipe->setTitle(m_ui->PageControl1->tabText(m_ui->PageControl1->currentIndex()));
+    // The bulletin's own page needs no attendance.
+    if (pagina == m_ui->TabBoletim) return;
     if (cps <= 0) {
         ui::information(QStringLiteral("Favor selecionar Primeiro um Prountuário"));
         return;
     }
-    m_ui->PainelEquipe->setTitle(m_ui->PageControl1->tabText(m_ui->PageControl1->currentIndex()));
     abreImagens(m_ui->PageControl1->currentIndex());
     abreRegistrosLigados(pagina);
     if (pagina == m_ui->TabConsumo) Consumo->Abre();

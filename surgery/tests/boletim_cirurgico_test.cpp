@@ -15,10 +15,12 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QGroupBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QTabBar>
 #include <QtWidgets/QTabWidget>
 #include <memory>
 
@@ -365,6 +367,29 @@ TEST_F(BoletimCirurgicoTest, TheCurrentSurgeriesListOpensABulletinAndTheStartAnd
     pagina(TBoletimCirurgico::PgCirurgiasAtuais);
     EXPECT_EQ(janela->Cirurgias->recordCount(), 0);
     EXPECT_EQ(total("SELECT USER2 FROM NOTASALA1 WHERE NUMERO = 8"), 1);
+}
+
+// The team panel takes the caption of the page the user clicks; back on the
+// bulletin's page it does not keep the name of the page left.
+TEST_F(BoletimCirurgicoTest, TheTeamPanelIsHeadedByThePageShown)
+{
+    boletim(20, 2, 61);
+    gerador(20);
+    ScriptedMessages msgs;
+    abre();
+    janela->VaiPara(20);
+    auto* abas = c<QTabWidget>("PageControl1");
+    auto* painel = c<QGroupBox>("PainelEquipe");
+    const auto clicaAba = [abas](int i) {
+        QTest::mouseClick(abas->tabBar(), Qt::LeftButton, {}, abas->tabBar()->tabRect(i).center());
+        tav::test::processa();
+    };
+    clicaAba(TBoletimCirurgico::PgUltimas);
+    ASSERT_EQ(abas->currentIndex(), TBoletimCirurgico::PgUltimas);
+    EXPECT_EQ(s(painel->title()), "Últimas Cirurgias");
+    clicaAba(TBoletimCirurgico::PgBoletim);
+    ASSERT_EQ(abas->currentIndex(), TBoletimCirurgico::PgBoletim);
+    EXPECT_EQ(s(painel->title()), "Boletim Cirurgico");
 }
 
 // ---------------------------------------------------------------- summaries
