@@ -6,6 +6,7 @@
 #include <QtGui/QImage>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLayout>
 #include <QtWidgets/QPushButton>
@@ -28,6 +29,7 @@
 #include "platform/ui/MainFrame.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/WindowRegistry.h"
+#include "surgery/BoletimAnestQXV.h"
 #include "surgery/BoletimCirurgico.h"
 #include "surgery/BoletimComum.h"
 #include "surgery/Ficha_RelatorioAnestesico.h"
@@ -75,6 +77,8 @@ void TBoletimCirurgico::montaBarra()
     direto("CheckBox1");
     botao("BitBtn1", QStringLiteral("Relatório do Anestesista"), &TBoletimCirurgico::RelatorioAnestesistaClick);
     direto("CheckBox2");
+    botao("BitBtn3", QStringLiteral("Boletim de Anestesia"), &TBoletimCirurgico::BoletimAnestesiaClick);
+    direto("CheckBox3");
     auto* prescricao = new QLabel(QStringLiteral("Prescrição "), barra);
     prescricao->setObjectName(QStringLiteral("LabelPrescricao"));
     l->addSpacing(12);
@@ -139,6 +143,18 @@ void TBoletimCirurgico::RelatorioAnestesistaClick()
     ficha->PorBoletim(static_cast<int>(numero));
     ficha->Assinatura = barraComAssinatura(barraProfissional(NotaSala1, "ANESTESISTA"), QStringLiteral("ASSINATURA"));
     listcir::emite(ficha->Documento(), imprimeDireto("CheckBox2"), this);
+}
+
+void TBoletimCirurgico::BoletimAnestesiaClick()
+{
+    const qint64 numero = numeroAtual();
+    if (numero <= 0) return;
+    // Made for this print and freed after it.
+    TBoletimAnestQXV ficha;
+    ficha.DoBoletim(static_cast<int>(numero));
+    // The surgeon as his list shows him on the window.
+    ficha.w_Cirurgiao = m_ui->w_CIRURGIAO->currentText();
+    listcir::emite(ficha.Documento(), imprimeDireto("CheckBox3"), this);
 }
 
 void TBoletimCirurgico::GerarClick()

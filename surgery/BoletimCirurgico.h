@@ -134,6 +134,8 @@ public:
     // wants it; printed at once with "Imprime Direto", else previewed.
     void RelatorioMedicoClick();
     void RelatorioAnestesistaClick();
+    // "Boletim de Anestesia": the blank chart with the bulletin's data and its kit.
+    void BoletimAnestesiaClick();
     // "Gerar": the attendance's prescription in the prescription window,
     // created once (the first press) and opened afterwards.
     void GerarClick();

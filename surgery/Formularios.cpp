@@ -4,6 +4,7 @@
 
 #include "platform/report/Document.h"
 #include "platform/report/FormRegistry.h"
+#include "surgery/BoletimAnestQXV.h"
 #include "surgery/Ficha_RelatorioAnestesico.h"
 #include "surgery/Ficha_RelatorioMedico.h"
 #include "surgery/RelatorioOPME.h"
@@ -23,6 +24,12 @@ void registerForms(report::FormRegistry& registro)
         TFicha_RelatorioAnestesico f;
         f.Assinatura = true;
         f.PorBoletim(k.value(QStringLiteral("BOLETIM")).toInt());
+        return f.Documento();
+    });
+    // The blank anaesthesia chart of the bulletin "BOLETIM", its kit listed.
+    registro.add(QStringLiteral("BoletimAnestQXV"), [](const QVariantMap& k) {
+        TBoletimAnestQXV f;
+        f.DoBoletim(k.value(QStringLiteral("BOLETIM")).toInt());
         return f.Documento();
     });
     // The request "SOLICITACAO".

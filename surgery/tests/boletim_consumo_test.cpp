@@ -10,6 +10,7 @@
 #include <QtCore/QString>
 #include <QtTest/QTest>
 #include <QtCore/QBuffer>
+#include <QtCore/QRegularExpression>
 #include <QtGui/QImage>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QCheckBox>
@@ -727,6 +728,40 @@ TEST_F(BoletimBarraTest, GerarTwiceMakesOnePrescriptionAndOpensIt)
     auto* paginas = prescricao->findChild<QTabWidget*>(QStringLiteral("PageControl1"));
     ASSERT_NE(paginas, nullptr);
     EXPECT_EQ(s(paginas->currentWidget()->objectName()), "Tela5");
+}
+
+// "Boletim de Anestesia": the chart's nineteen medication lines take the
+// first nineteen of a kit of 25 items; an empty kit leaves "1." to "19.".
+// The bulletin's date, surgeon, patient and insurer are printed.
+TEST_F(BoletimBarraTest, TheAnaesthesiaChartListsNineteenKitItems)
+{
+    executa("INSERT INTO PACOTE1 (PACOTE, NOME, ATIVO) VALUES (90, 'KIT GRANDE', 'S')");
+    for (int i = 1; i <= 25; ++i) {
+        executa(QStringLiteral("INSERT INTO MATMED (CODIGOMM, A_NOME, A_CODAMB, A_ATIVO) VALUES (%1, 'ITEM %2', '72140011', 'S')").arg(1000 + i).arg(i, 2, 10, QLatin1Char('0')));
+        executa(QStringLiteral("INSERT INTO PACOTE2 (INDICE, PACOTE, CODIGO, QUANTIDADE) VALUES (%1, 90, %2, 1)").arg(100 + i).arg(1000 + i));
+    }
+    executa("UPDATE NOTASALA1 SET KIT = 90, DATA = '2026-03-10 11:00' WHERE NUMERO = 20");
+    ScriptedMessages msgs;
+    abre();
+    clicaBarra("BitBtn3");
+    ASSERT_EQ(impressos.size(), 1);
+    const QString texto = impressos[0];
+    int itens = 0, linhas = 0;
+    for (int i = 1; i <= 25; ++i) itens += texto.contains(QStringLiteral("ITEM %1").arg(i, 2, 10, QLatin1Char('0'))) ? 1 : 0;
+    for (int i = 1; i <= 19; ++i) linhas += texto.contains(QRegularExpression(QStringLiteral("(^|\\n)%1\\. ITEM \\d\\d").arg(i))) ? 1 : 0;
+    EXPECT_EQ(itens, 19) << s(texto);
+    EXPECT_EQ(linhas, 19) << s(texto);
+    EXPECT_FALSE(texto.contains(QRegularExpression(QStringLiteral("(^|\\n)20\\."))));
+    for (const char* esperado : {"FICHA DE ANESTESIA", "Data:10/03/26", "MARIA", "DR. TESTE", "Convênio:PLANO SAUDE"})
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(esperado))) << esperado;
+
+    executa("UPDATE NOTASALA1 SET KIT = NULL WHERE NUMERO = 20");
+    clicaBarra("BitBtn3");
+    ASSERT_EQ(impressos.size(), 2);
+    for (int i = 1; i <= 19; ++i)
+        EXPECT_TRUE(impressos[1].contains(QRegularExpression(QStringLiteral("(^|\\n)%1\\.(\\n|$)").arg(i)))) << i << s(impressos[1]);
+    EXPECT_FALSE(impressos[1].contains(QStringLiteral("ITEM")));
+    EXPECT_TRUE(msgs.seen().empty()) << s(msgs.transcript());
 }
 
 }  // namespace
