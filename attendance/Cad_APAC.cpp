@@ -397,7 +397,8 @@ void TCad_APAC::abre(int cps)
     APAC->setParam(QStringLiteral("CODIGOCPS"), cps);
     APAC->open();
     // The required columns, named by their labels when missing at a save.
-    for (auto [campo, rotulo] : {std::pair{"DATA", "Data Inicio"}, std::pair{"VALIDADE", "Validade"},
+    // The requesting professional too: an APAC without him prints no front sheet.
+    for (auto [campo, rotulo] : {std::pair{"DATA", "Data Inicio"}, std::pair{"VALIDADE", "Validade"}, std::pair{"PROFISSIONAL", "Profissional"},
                                  std::pair{"PROCED1", "Procedimento Principal"}, std::pair{"QTDE1", "Qtde"},
                                  std::pair{"CID", "Cid10 Principal"}})
         if (db::Field* f = APAC->findField(QLatin1String(campo))) {

@@ -11,6 +11,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabWidget>
+#include <type_traits>
 
 #include "attendance/Cad_APAC.h"
 #include "attendance/Cad_APACFichas.h"
@@ -160,24 +161,31 @@ void TCad_APAC::ligaConsultas(QBoxLayout* botoes, QBoxLayout* folhas)
     apacAoLado(findChild<QWidget*>(QStringLiteral("w_PROFISSIONAL")), profissional);
     connect(profissional, &QPushButton::clicked, this, [this] {
         ui::runGuarded([this] {
-            editaApac();
+            // A cancelled lookup leaves the APAC as it was, browsing or not.
             TConsulta* c = Consulta();
             if (!c || c->ShowMedicos() != TConsulta::Escolheu) return;
+            editaApac();
             APAC->fieldByName(QStringLiteral("PROFISSIONAL"))->setValue(c->A_Medicos());
         });
     });
 
-    // The sheets of the current APAC.
-    const auto folha = [this, folhas](const QString& nome, const QString& texto, apac::Folha f) {
+    // The sheets of the current APAC, each made once and kept with the window.
+    const auto folha = [this, folhas](const QString& nome, const QString& texto, auto* tipo) {
+        using Ficha = std::remove_pointer_t<decltype(tipo)>;
         auto* b = new QPushButton(texto, this);
         b->setObjectName(nome);
         folhas->addWidget(b);
-        connect(b, &QPushButton::clicked, this, [this, f] {
-            ui::runGuarded([this, f] {
+        connect(b, &QPushButton::clicked, this, [this] {
+            ui::runGuarded([this] {
                 if (!APAC->active() || APAC->isEmpty() || APAC->state() != db::State::Browse) return;
-                const QDate dia = APAC->fieldByName(QStringLiteral("DATA"))->asDate();
-                const report::Document doc =
-                    apac::Prepara(f, APAC->fieldByName(QStringLiteral("INDICE"))->asInteger(), dia.isValid() ? dia.toString(QStringLiteral("dd/MM/yyyy")) : QString());
+                auto* ficha = findChild<Ficha*>(QString(), Qt::FindDirectChildrenOnly);
+                if (!ficha) ficha = new Ficha(this);
+                ficha->APAC->setParam(QStringLiteral("INDICE"), APAC->fieldByName(QStringLiteral("INDICE"))->asInteger());
+                if constexpr (std::is_same_v<Ficha, TFicha_AtendAPAC1>) {
+                    const QDate dia = APAC->fieldByName(QStringLiteral("DATA"))->asDate();
+                    ficha->W_DATASOLICITACAO = dia.isValid() ? dia.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+                }
+                const report::Document doc = ficha->Documento();
                 if (mostraFicha)
                     mostraFicha(doc);
                 else
@@ -185,10 +193,10 @@ void TCad_APAC::ligaConsultas(QBoxLayout* botoes, QBoxLayout* folhas)
             });
         });
     };
-    folha(QStringLiteral("Imprimir"), QStringLiteral("Imprimir folha APAC - Frente"), apac::Folha::Frente);
-    folha(QStringLiteral("Imprimir1"), QStringLiteral("Imprimir folha APAC - Verso"), apac::Folha::Verso);
-    folha(QStringLiteral("BitBtn1"), QStringLiteral("Laudo médico pra emissão de APAC"), apac::Folha::Laudo);
-    folha(QStringLiteral("BitBtn2"), QStringLiteral("Conduta Terapeutica Glaucoma"), apac::Folha::Solicitacao);
+    folha(QStringLiteral("Imprimir"), QStringLiteral("Imprimir folha APAC - Frente"), static_cast<TFicha_AtendAPAC1*>(nullptr));
+    folha(QStringLiteral("Imprimir1"), QStringLiteral("Imprimir folha APAC - Verso"), static_cast<TFicha_AtendAPAC2*>(nullptr));
+    folha(QStringLiteral("BitBtn1"), QStringLiteral("Laudo médico pra emissão de APAC"), static_cast<TFicha_AtendAPAC3*>(nullptr));
+    folha(QStringLiteral("BitBtn2"), QStringLiteral("Conduta Terapeutica Glaucoma"), static_cast<TFicha_AtendAPAC4*>(nullptr));
 
     // Jump by number.
     auto* codigo = new QPushButton(QStringLiteral("Busca pelo Codigo   F6"), this);

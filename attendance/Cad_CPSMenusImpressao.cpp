@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "attendance/Cad_APACFichas.h"
 #include "attendance/Cad_CPS.h"
 #include "attendance/Cad_CPSCapaInter.h"
 #include "attendance/ContaImpressoes.h"
@@ -643,6 +644,27 @@ void FichadeSultura1Click(TCad_CPS* j)
     // Made for this print and released after it.
     TFicha_Sutura f;
     menusImpMostraDoc(j, f.Documento(), false);
+}
+
+void FichaApacClick(TCad_CPS* j)
+{
+    if (!menusImpAtendimento()) return;
+    // The insurer's company heads the report; company 1 is current again
+    // afterwards, also when the print fails.
+    struct Empresa1 {
+        ~Empresa1() { menusImpEmpresa1(); }
+    } volta;
+    if (const int empresa = menusImpConvenio().empresa; empresa > 0) Dados()->MudaEmpresa(empresa);
+    auto* f = menusImpForm<TFicha_ApacSus>(j);
+    menusImpMostraDoc(j, f->Documento(), menusImpDireto(j));
+}
+
+void AutorizacaoProcedimentoAmbulatorial1Click(TCad_CPS* j)
+{
+    if (!menusImpAtendimento()) return;
+    auto* f = menusImpForm<TFicha_AtendAmbulatorial>(j);
+    f->EmBranco = ui::showMessage(ui::MsgKind::Confirmation, QStringLiteral("Imprimir Formulário em Branco?"), ui::Buttons::YesNo) == ui::Answer::Yes;
+    menusImpMostraDoc(j, f->Documento(), false);
 }
 
 namespace {
@@ -1372,7 +1394,7 @@ void Liga(TCad_CPS* j)
     menusImpPoe(j, pa, "N5GuiadeAutorizaodeInternao1", QStringLiteral("&5 - Guia de Autorização p/ Internação"));
     menusImpPoe(j, pa, "N6Personalizado1", QStringLiteral("&6 - Personalizado"));
     QMenu* exames = menusImpSubmenu(j, pa, "N7personalizado1", QStringLiteral("&7 - Requisição de Exames"));
-    menusImpPoe(j, exames, "FichaApac", QStringLiteral("Ficha da Apac SUS"), true);
+    menusImpLiga(j, menusImpPoe(j, exames, "FichaApac", QStringLiteral("Ficha da Apac SUS")), &FichaApacClick);
     menusImpPoe(j, exames, "PrNatal1", QStringLiteral("Avaliação Obstétrica"), true);
     menusImpPoe(j, exames, "PrNatalVerso1", QStringLiteral("Avaliação Obstétrica Verso"), true);
     menusImpLiga(j, menusImpPoe(j, exames, "FichadeSultura1", QStringLiteral("Ficha de Sutura/Curativo")), &FichadeSultura1Click);
@@ -1388,6 +1410,8 @@ void Liga(TCad_CPS* j)
     menusImpLiga(j, menusImpPoe(j, sus, "LaudoAIH1", QStringLiteral("Laudo AIH")), &capainter::LaudoAIH1Click);
     menusImpLiga(j, menusImpPoe(j, sus, "LaudoSolAutMudancaProcedimento1", QStringLiteral("Laudo Sol./Aut. Mudança Procedimento.")),
                  &capainter::LaudoMudanca1Click);
+    menusImpLiga(j, menusImpPoe(j, sus, "AutorizaodeProcedimentoAmbulatorial1", QStringLiteral("Autorização de Procedimento Ambulatorial")),
+                 &AutorizacaoProcedimentoAmbulatorial1Click);
     menusImpPoe(j, pa, "N9ImpressosMdicos1", QStringLiteral("&9 - Impressos do Atendimento Profissional"));
     menusImpLiga(j, menusImpPoe(j, pa, "BSolicitacaodeInternaaoTISS1", QStringLiteral("&A - Solicitacao de Internaçao (TISS)")),
                  &BSolicitacaodeInternaaoTISS1Click);

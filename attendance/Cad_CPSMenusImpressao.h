@@ -51,6 +51,10 @@ void FichadeProntoAtendimentoParte11Click(TCad_CPS* janela);
 // "&J - Atestado de Comparecimento" and "Ficha de Sutura/Curativo", previewed.
 void AtestadodeCompra1Click(TCad_CPS* janela);
 void FichadeSultura1Click(TCad_CPS* janela);
+// "Ficha da Apac SUS": the SUS APAC report, headed by the insurer's company.
+void FichaApacClick(TCad_CPS* janela);
+// "Autorização de Procedimento Ambulatorial", blank or filled as answered.
+void AutorizacaoProcedimentoAmbulatorial1Click(TCad_CPS* janela);
 // "&3 - Guia Consulta (TISS)" and "&4 - Guia Procedimento, SADT, Frente  (TISS)":
 // the checks in order (a refusal prints nothing and draws no number), the
 // insurer's company, the printed stamp, the professional and (SP/SADT) the

@@ -41,6 +41,7 @@
 #include "platform/report/Preview.h"
 #include "platform/report/Render.h"
 #include "platform/text/Rtf.h"
+#include "prints/SolicitacaoExameProced.h"
 #include "platform/ui/ErrorHandler.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/DialogoProprio.h"
@@ -127,12 +128,20 @@ void Liga(TCad_CPSMed* janela)
     upa->setAutoDefault(false);
     layout->insertWidget(antes < 0 ? layout->count() : antes + 3, upa);
     QObject::connect(upa, &QPushButton::clicked, janela, ui::guarded([janela] { BotaoFichaUPAClick(janela); }));
+    // The attendance's APACs and their sheets.
+    auto* apac = new QPushButton(QStringLiteral("APAC"));
+    apac->setObjectName(QStringLiteral("BitBtn9"));
+    apac->setAutoDefault(false);
+    layout->insertWidget(antes < 0 ? layout->count() : antes + 4, apac);
+    QObject::connect(apac, &QPushButton::clicked, janela, ui::guarded([janela] { BitBtn9Click(janela); }));
 
     QObject::connect(menu, &QMenu::aboutToShow, janela, [janela, menu] { ui::runGuarded([=] { MenuImprimeRelPopup(janela, menu); }); });
     QObject::connect(consumo, &QAction::triggered, janela, ui::guarded([janela] { N3FichadeConsumo1Click(janela); }));
     QObject::connect(a4, &QAction::triggered, janela, ui::guarded([janela] { N5FichadoAtendimentoA41Click(janela); }));
     QObject::connect(a5, &QAction::triggered, janela, ui::guarded([janela] { N4FichadoAtendimentoA51Click(janela); }));
     QObject::connect(aih, &QAction::triggered, janela, ui::guarded([janela] { N13LaudoAIH1Click(janela); }));
+    QAction* sus = impMedItem(menu, "SolicitaoexamesprocedimentoSUS1", QStringLiteral("Solicitação exames/procedimento SUS"));
+    QObject::connect(sus, &QAction::triggered, janela, ui::guarded([janela] { SolicitaoexamesprocedimentoSUS1Click(janela); }));
     LigaFichas(janela, menu);
 }
 
@@ -343,6 +352,20 @@ void N4FichadoAtendimentoA51Click(TCad_CPSMed* janela)
     else
         ficha = ui::dialogoProprio<TFicha_CPSMedA4>(janela);
     MostraImpressao(janela, ficha->Documento(), false);
+}
+
+void SolicitaoexamesprocedimentoSUS1Click(TCad_CPSMed* janela)
+{
+    if (!impMedTemAtendimento()) return;
+    db::DataSet* c = DadosAtendimento()->CPS1;
+    // The attendance's patient heads the request.
+    Dados()->FixaPaciente(c->fieldByName(QStringLiteral("CODIGOPAC"))->asString());
+    auto* f = janela->findChild<TRel_SolicicExameProced_SUS*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!f) f = new TRel_SolicicExameProced_SUS(janela);
+    f->Cps2->close();
+    f->Cps2->setParam(QStringLiteral("codigocps"), c->fieldByName(QStringLiteral("CODIGOCPS"))->asInteger());
+    f->Cps2->open();
+    MostraImpressao(janela, f->Documento(), false);
 }
 
 void N13LaudoAIH1Click(TCad_CPSMed* janela)

@@ -30,6 +30,8 @@ void MostraImpressao(TCad_CPSMed* janela, const report::Document& doc, bool dire
 // sheet ("&0" prints, "&1" previews), all the patient's attendances, the
 // specialty pages' prints and the attendance's documents of other subsystems.
 void LigaFichas(TCad_CPSMed* janela, QMenu* menu);
+// "APAC" (and "Ficha APAC"): the record's one APAC window, on the attendance.
+void BitBtn9Click(TCad_CPSMed* janela);
 void FichadeTodososAtendimento1Click(TCad_CPSMed* janela);
 // Items shown by the attendance: the insurer annexes for insurers of kind 1,
 // the prenatal sheet for women, other subsystems' documents when present.
@@ -67,6 +69,8 @@ QString ArquivoProntuario(const QString& nome);
 void N5FichadoAtendimentoA41Click(TCad_CPSMed* janela);
 void N4FichadoAtendimentoA51Click(TCad_CPSMed* janela);
 void N13LaudoAIH1Click(TCad_CPSMed* janela);
+// "Solicitação exames/procedimento SUS": the attendance's requests, one page per service type.
+void SolicitaoexamesprocedimentoSUS1Click(TCad_CPSMed* janela);
 // The workstation signs electronically: config.ini [main]
 // "assinaturaeletronica" is "1" (default "0").
 bool AssinaturaEletronica();

@@ -155,6 +155,25 @@ void MostraItensMenu(TCad_CPSMed* janela, QMenu* menu)
     if (QAction* a = item("LaudoAIHPreenchido1")) a->setVisible(ui::windowRegistry().contains(QStringLiteral("TAihpROC")));
 }
 
+void BitBtn9Click(TCad_CPSMed* janela)
+{
+    if (!impFichasTemAtendimento()) return;
+    const int cps = regra::inteiro(DadosAtendimento()->CPS1, "CODIGOCPS");
+    // One APAC window for the record: shown again as it was while it holds
+    // an APAC of this attendance, else opened on this attendance's last one.
+    TCad_APAC* w = nullptr;
+    for (QObject* o : janela->children())
+        if (!w) w = dynamic_cast<TCad_APAC*>(o);
+    if (!w) {
+        w = new TCad_APAC(janela);
+        w->abre(cps);
+    } else if (!w->APAC->active() || w->APAC->isEmpty() || regra::inteiro(w->APAC, "CODIGOCPS") != cps) {
+        w->abre(cps);
+    }
+    w->show();
+    w->raise();
+}
+
 void LigaFichas(TCad_CPSMed* janela, QMenu* menu)
 {
     QAction* consumo = menu->findChild<QAction*>(QStringLiteral("N3FichadeConsumo1"));
@@ -203,13 +222,7 @@ void LigaFichas(TCad_CPSMed* janela, QMenu* menu)
     QObject::connect(internacao, &QAction::triggered, janela, ui::guarded([janela] {
                          if (impFichasTemAtendimento()) MostraImpressao(janela, ui::dialogoProprio<TFormInternacao>(janela)->Documento(), false);
                      }));
-    QObject::connect(apac, &QAction::triggered, janela, ui::guarded([janela] {
-                         if (!impFichasTemAtendimento()) return;
-                         // The APAC window of the attendance, where its sheets print.
-                         auto* w = new TCad_APAC(janela);
-                         w->abre(regra::inteiro(DadosAtendimento()->CPS1, "CODIGOCPS"));
-                         w->show();
-                     }));
+    QObject::connect(apac, &QAction::triggered, janela, ui::guarded([janela] { BitBtn9Click(janela); }));
     QObject::connect(referencia, &QAction::triggered, janela, ui::guarded([janela] { referenciamed::Abre(janela); }));
     MostraItensMenu(janela, menu);
 }

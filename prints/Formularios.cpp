@@ -255,6 +255,15 @@ void registerForms(report::FormRegistry& registro)
         TRel_SolicicExameProced f;
         return f.Documento();
     });
+    // One page per service type of the attendance's requests.
+    registro.add(QStringLiteral("Rel_SolicicExameProced_SUS"), [atual](const QVariantMap& k) {
+        atual(k);
+        Dados()->FixaPaciente(k.value(QStringLiteral("CODIGOPAC")).toString());
+        TRel_SolicicExameProced_SUS f;
+        f.Cps2->setParam(QStringLiteral("codigocps"), k.value(QStringLiteral("CODIGOCPS")).toInt());
+        f.Cps2->open();
+        return f.Documento();
+    });
     registro.add(QStringLiteral("Rel_SUS_Lorvesta"), [atual](const QVariantMap& k) {
         atual(k);
         TRel_SUS_Lorvesta f;

@@ -1,7 +1,10 @@
 #pragma once
 // The public health system's request of exams or procedures of one
 // attendance: the patient's name, identity document and address, the
-// attendance number, and under "MOTIVO DA SOLICITAÇÃO" one line per request.
+// attendance number, "MOTIVO DA SOLICITAÇÃO" left for handwriting, one box
+// per request (its text and code) and the requesting professional with the
+// attendance date, the authorisation and the patient's signature. With the
+// installation parameter SolicitacaoSUSLogotipos three pictures head it.
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtCore/QVariant>

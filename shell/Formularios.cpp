@@ -1,6 +1,7 @@
 #include "shell/Formularios.h"
 
 #include "administration/Formularios.h"
+#include "attendance/Formularios.h"
 #include "authorizations/Formularios.h"
 #include "billing_reports/Formularios.h"
 #include "clinical_documents/Formularios.h"
@@ -41,4 +42,5 @@ void RegistraFormularios(report::FormRegistry& registro)
     physician_record::registerForms(registro);
     exams::registerForms(registro);
     sus::registerForms(registro);
+    attendance::registerForms(registro);
 }

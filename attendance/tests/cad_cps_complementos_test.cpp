@@ -342,6 +342,8 @@ TEST_F(CadCpsComplementos, ApacsOfTheAttendanceAreRecordedListedAndDeleted)
     EXPECT_EQ(w->APAC->fieldByName(QStringLiteral("QTDE1"))->asInteger(), 1);
     w->APAC->fieldByName(QStringLiteral("VALIDADE"))->setValue(QDateTime(QDate(2026, 6, 30), QTime(0, 0)));
     w->APAC->fieldByName(QStringLiteral("LOCALTUMOR"))->setValue(QStringLiteral("MAMA"));
+    // The requesting professional is needed to store it.
+    w->APAC->fieldByName(QStringLiteral("PROFISSIONAL"))->setValue(1);
     w->findChild<QPushButton*>(QStringLiteral("Confirmar"))->click();
     EXPECT_EQ(w->APAC->state(), db::State::Browse) << s(geral->transcript());
     EXPECT_EQ(conta("SELECT COUNT(*) FROM APAC WHERE CODIGOCPS = 1 AND PROCED1 = '0304010012' AND LOCALTUMOR = 'MAMA' AND USER1 = 1"), 1);

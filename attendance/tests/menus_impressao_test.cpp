@@ -829,6 +829,42 @@ TEST_F(MenusImpressao, OutpatientSheetBlankOrFilled)
 
 namespace {
 
+// The SUS APAC report under the insurer's company, and the outpatient
+// authorisation request of the SUS forms, blank or filled.
+TEST_F(MenusImpressao, TheSusApacReportAndTheOutpatientAuthorisation)
+{
+    executa("UPDATE CONVENIO SET EMPRESA = 2, FROMCONVENIO = 10 WHERE CONVENIO = 10");
+    vaiPara(1);
+    clica("BitBtn1");
+    QMenu* exames = item("N7personalizado1")->menu();
+    ASSERT_NE(exames, nullptr);
+    exames->popup(janela->PopAtendimento->pos());
+    clicaMenu(exames, "FichaApac");
+    ASSERT_EQ(vistos.size(), 1u);
+    EXPECT_EQ(s(empresas[0]), "2");
+    EXPECT_EQ(s(impressao::texto(DadosEmpresa()->Empresas, "CODIGO")), "1");
+    for (const char* t : {"LAUDO MÉDICO/TÉCNICO PARA EMISSÃO DE APAC", "HEMODINÂMICA / RESSONÂNCIA / TOMOGRAFIA", "CLINICA DO PLANO"})
+        EXPECT_TRUE(vistos[0].contains(QString::fromUtf8(t))) << t << "\n" << s(vistos[0].toString());
+    const auto autorizacao = [&](ui::Answer branco) {
+        geral->expect(ui::MsgKind::Confirmation, QStringLiteral("Imprimir Formulário em Branco?"), branco);
+        clica("BitBtn1");
+        QMenu* sus = item("N8LaudoAIH1")->menu();
+        ASSERT_NE(sus, nullptr);
+        sus->popup(janela->PopAtendimento->pos());
+        clicaMenu(sus, "AutorizaodeProcedimentoAmbulatorial1");
+        geral->verifyDone();
+    };
+    autorizacao(ui::Answer::No);
+    ASSERT_EQ(vistos.size(), 2u);
+    EXPECT_TRUE(vistos[1].contains(QStringLiteral("MARIA"))) << s(vistos[1].toString());
+    EXPECT_TRUE(vistos[1].contains(QStringLiteral("PAC-MAT")));
+    autorizacao(ui::Answer::Yes);
+    ASSERT_EQ(vistos.size(), 3u);
+    EXPECT_FALSE(vistos[2].contains(QStringLiteral("MARIA")));
+    EXPECT_FALSE(vistos[2].contains(QStringLiteral("PAC-MAT")));
+    EXPECT_TRUE(vistos[2].contains(QStringLiteral("Ficha_AtendAmbulatorial")));
+}
+
 TEST_F(MenusImpressao, ReceptionSheetUnderTheInsurersCompany)
 {
     executa("UPDATE CONVENIO SET EMPRESA = 2 WHERE CONVENIO = 10");

@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "attendance/Cad_APAC.h"
 #include "clinical_documents/FichasProntuarioMed.h"
 #include "clinical_documents/xFicha_CPSMed2.h"
 #include "data/Arquivos.h"
@@ -455,6 +456,46 @@ TEST_F(ImpressaoMed, TheMenuShowsTheItemsOfTheAttendance)
     impressaomed::MenuImprimeRelPopup(janela.get(), menu);
     EXPECT_FALSE(item("N12FichaGinecologica1")->isVisible());
     EXPECT_FALSE(item("N7FichaPlanservAnexoII1")->isVisible());
+}
+
+// "Solicitação exames/procedimento SUS" previews the requests a page per
+// type; "APAC" keeps one window, on the attendance of the record.
+TEST_F(ImpressaoMed, TheSusRequestsPrintByTypeAndTheApacWindowIsKept)
+{
+    executa("INSERT INTO SERVICOS (CODIGOSERV, A_CODAMB, A_NOME, A_TIPO, GRUPOSUS) VALUES (9101, '02020380', 'HEMOGRAMA', 'E', '02')");
+    executa("INSERT INTO SERVICOS (CODIGOSERV, A_CODAMB, A_NOME, A_TIPO, GRUPOSUS) VALUES (9102, '04080100', 'RX', 'R', '02')");
+    executa("INSERT INTO CPS6 (SEQUENCIA, CODIGOCPS6, CODIGOSERV, CODIGOAMB, PROCEDIMENTO) VALUES (9101, 1, 9101, '02020380', 'HEMOGRAMA COMPLETO')");
+    executa("INSERT INTO CPS6 (SEQUENCIA, CODIGOCPS6, CODIGOSERV, CODIGOAMB, PROCEDIMENTO) VALUES (9102, 1, 9102, '04080100', 'RX DE TORAX')");
+    ASSERT_NE(item("SolicitaoexamesprocedimentoSUS1"), nullptr);
+    EXPECT_EQ(s(item("SolicitaoexamesprocedimentoSUS1")->text()), "Solicitação exames/procedimento SUS");
+    item("SolicitaoexamesprocedimentoSUS1")->trigger();
+    ASSERT_EQ(impressos.size(), 1u);
+    EXPECT_FALSE(diretos[0]);
+    const report::TextCapture t = report::captureText(impressos[0]);
+    ASSERT_EQ(t.pageCount, 2) << s(t.toString());
+    EXPECT_TRUE(t.texts(1).contains(QStringLiteral("0202020380-HEMOGRAMA COMPLETO")));
+    EXPECT_TRUE(t.texts(2).contains(QStringLiteral("0204080100-RX DE TORAX")));
+    EXPECT_TRUE(t.texts(1).contains(QStringLiteral("MARIA")));
+
+    auto* apac = janela->findChild<QPushButton*>(QStringLiteral("BitBtn9"));
+    ASSERT_NE(apac, nullptr);
+    apac->click();
+    apac->click();
+    // The APAC windows among the record's children.
+    const auto apacs = [this] {
+        QList<TCad_APAC*> r;
+        for (QObject* o : janela->children())
+            if (auto* a = dynamic_cast<TCad_APAC*>(o)) r << a;
+        return r;
+    };
+    const QList<TCad_APAC*> janelas = apacs();
+    ASSERT_EQ(janelas.size(), 1);
+    EXPECT_TRUE(janelas.front()->isVisible());
+    EXPECT_EQ(janelas.front()->APAC->param(QStringLiteral("CODIGOCPS")).toInt(), 1);
+    // The menu item reaches the same window.
+    item("FichaAPAC1")->trigger();
+    EXPECT_EQ(apacs().size(), 1);
+    janelas.front()->close();
 }
 
 // "Ficha de Internação" previews the admission form of the attendance.

@@ -10,7 +10,9 @@
 #include <QtCore/QTime>
 #include <string>
 
+#include "data/Arquivos.h"
 #include "data/DadosAtendimento.h"
+#include "data/DadosConta.h"
 #include "data/DadosEmpresa.h"
 #include "data/DadosPacientes.h"
 #include "data/tests/AtendimentoFixture.h"
@@ -18,6 +20,7 @@
 #include "platform/report/Capture.h"
 #include "platform/report/Document.h"
 #include "platform/report/Render.h"
+#include "prints/Rel_SUS.h"
 #include "prints/RequisicoesSUS.h"
 #include "prints/SolicitacaoExameProced.h"
 #include "tests/support/StdString.h"
@@ -204,6 +207,111 @@ TEST_F(Requisicoes, TheProcedureRequestListsTheAttendanceOnScreen)
     EXPECT_TRUE(tem("ANA")) << t;
     EXPECT_TRUE(tem("RX DE TORAX"));
     EXPECT_FALSE(tem("HEMOGRAMA COMPLETO"));
+}
+
+TEST(SolicitacaoSUSRegras, AddressPhoneAndTheTypeList)
+{
+    EXPECT_EQ(s(solicitacaosus::Endereco(QStringLiteral("RUA A "), QStringLiteral("10"), QStringLiteral("CENTRO"), QStringLiteral("  "),
+                                         QStringLiteral("SALVADOR"), QStringLiteral("BA"), QStringLiteral("40000000"))),
+              "RUA A, 10, CENTRO, SALVADOR/BA - 40000000");
+    EXPECT_EQ(s(solicitacaosus::Endereco(QStringLiteral("RUA A"), QStringLiteral("10"), QStringLiteral("CENTRO"), QStringLiteral("APTO 2"),
+                                         QStringLiteral("SALVADOR"), QStringLiteral("BA"), QStringLiteral("40000000"))),
+              "RUA A, 10, CENTRO, APTO 2, SALVADOR/BA - 40000000");
+    const struct {
+        const char* telefone;
+        const char* celular;
+        const char* texto;
+    } fones[] = {{"7133334444", "", "(71) 33334-444"},
+                 {"7133334444", "71988887777", "(71) 98888-7777"},
+                 {"", "71988887777", "(71) 98888-7777"},
+                 {"", "", ""}};
+    for (const auto& f : fones)
+        EXPECT_EQ(s(solicitacaosus::Telefone(QString::fromLatin1(f.telefone), QString::fromLatin1(f.celular))), f.texto) << f.telefone << "/" << f.celular;
+    using P = solicitacaosus::Pedido;
+    EXPECT_EQ(s(solicitacaosus::ListaPedidos({P{QStringLiteral("0202020380"), QStringLiteral("HEMOGRAMA"), QStringLiteral("ANEMIA")}})),
+              "0202020380-HEMOGRAMA (ANEMIA)");
+    EXPECT_EQ(s(solicitacaosus::ListaPedidos({P{QStringLiteral("0202020380"), QStringLiteral("HEMOGRAMA"), QString()},
+                                              P{QStringLiteral("0202010473"), QStringLiteral("GLICOSE"), QString()}})),
+              "0202020380-HEMOGRAMA,0202010473-GLICOSE");
+    EXPECT_EQ(s(solicitacaosus::ListaPedidos({})), "");
+}
+
+// Maria's requests of two types: two blood tests (one justified) and an X-ray.
+TEST_F(Requisicoes, TheSusRequestPrintsOnePagePerTypeWithItsSignatures)
+{
+    executa("UPDATE PACIENTE SET TELEFONE = '7133334444', CELULAR = NULL, CEP = '40000000', MATRICULA = '898001160360004', "
+            "CERTIDAONASC = '12345 LIVRO A' WHERE CODIGOPAC = 1");
+    executa("INSERT INTO SERVICOS (CODIGOSERV, A_CODAMB, A_NOME, A_TIPO, GRUPOSUS) VALUES (9311, '02020380', 'HEMOGRAMA', 'E', '02')");
+    executa("INSERT INTO SERVICOS (CODIGOSERV, A_CODAMB, A_NOME, A_TIPO, GRUPOSUS) VALUES (9312, '02010473', 'GLICOSE', 'E', '02')");
+    executa("INSERT INTO SERVICOS (CODIGOSERV, A_CODAMB, A_NOME, A_TIPO, GRUPOSUS) VALUES (9313, '04080100', 'RX', 'R', '02')");
+    // Entered X-ray first: the types order the print, then the sequence.
+    executa("INSERT INTO CPS6 (SEQUENCIA, CODIGOCPS6, CODIGOSERV, CODIGOAMB, PROCEDIMENTO, JUSTIFICATIVA) VALUES (1, 1, 9313, '04080100', 'RX DE TORAX', "
+            "'TOSSE HA 3 SEMANAS')");
+    executa("INSERT INTO CPS6 (SEQUENCIA, CODIGOCPS6, CODIGOSERV, CODIGOAMB, PROCEDIMENTO, JUSTIFICATIVA) VALUES (2, 1, 9311, '02020380', "
+            "'HEMOGRAMA COMPLETO', 'ANEMIA')");
+    executa("INSERT INTO CPS6 (SEQUENCIA, CODIGOCPS6, CODIGOSERV, CODIGOAMB, PROCEDIMENTO) VALUES (3, 1, 9312, '02010473', 'GLICOSE')");
+    Dados()->FixaPaciente(QStringLiteral("1"));
+    TRel_SolicicExameProced_SUS f;
+    f.Cps2->setParam(QStringLiteral("codigocps"), 1);
+    f.Cps2->open();
+    texto(f.Documento());
+    ASSERT_EQ(captura.pageCount, 2) << s(captura.toString());
+    const QString primeira = captura.texts(1).join(u'\n'), segunda = captura.texts(2).join(u'\n');
+    EXPECT_TRUE(primeira.contains(QStringLiteral("0202020380-HEMOGRAMA COMPLETO (ANEMIA),0202010473-GLICOSE"))) << s(primeira);
+    EXPECT_FALSE(primeira.contains(QStringLiteral("RX DE TORAX")));
+    EXPECT_TRUE(segunda.contains(QStringLiteral("0204080100-RX DE TORAX (TOSSE HA 3 SEMANAS)"))) << s(segunda);
+    EXPECT_FALSE(segunda.contains(QStringLiteral("HEMOGRAMA")));
+    // Each page under the repeated header, with its own signature footer.
+    for (int pagina : {1, 2}) {
+        const QStringList t = captura.texts(pagina);
+        for (const char* e : {" SUS ", "SOLICITAÇÃO DE EXAME OU PROCEDIMENTO", "MARIA", "11/03/1980", "JOANA", "12345 LIVRO A",
+                              "RUA A, 10, CENTRO, SALVADOR/BA - 40000000", "(71) 33334-444", "Motivo da Solicitação", "Avaliação",
+                              "Cartão do SUS nº", "898001160360004", "Exames ou Procedimentos Sociais", "Codigo"})
+            EXPECT_TRUE(t.contains(QString::fromUtf8(e))) << pagina << ": " << e;
+        EXPECT_EQ(t.count(QStringLiteral("Profissional Solicitante")), 1) << pagina;
+        EXPECT_EQ(t.count(QStringLiteral("Assinatura do Paciente")), 1) << pagina;
+        EXPECT_EQ(t.count(QStringLiteral("DATA")), 3) << pagina;
+    }
+    // Kept open for the next print; a mobile number replaces the landline.
+    EXPECT_TRUE(f.Cps2->active());
+    executa("UPDATE PACIENTE SET CELULAR = '71988887777' WHERE CODIGOPAC = 1");
+    DadosPacientes()->Paciente->close();
+    Dados()->FixaPaciente(QStringLiteral("1"));
+    texto(f.Documento());
+    EXPECT_TRUE(captura.contains(QStringLiteral("(71) 98888-7777")));
+    EXPECT_FALSE(captura.contains(QStringLiteral("(71) 33334-444")));
+}
+
+TEST_F(Requisicoes, TheSusRequestWithoutRequestsPrintsTheHeaderOnly)
+{
+    Dados()->FixaPaciente(QStringLiteral("1"));
+    TRel_SolicicExameProced_SUS f;
+    f.Cps2->setParam(QStringLiteral("codigocps"), 1);
+    f.Cps2->open();
+    texto(f.Documento());
+    ASSERT_EQ(captura.pageCount, 1) << s(captura.toString());
+    for (const char* e : {"SOLICITAÇÃO DE EXAME OU PROCEDIMENTO", "MARIA", "Motivo da Solicitação", "Cartão do SUS nº"})
+        EXPECT_TRUE(tem(e)) << e;
+    for (const char* e : {"Exames ou Procedimentos Sociais", "Profissional Solicitante", "Assinatura do Paciente"}) EXPECT_FALSE(tem(e)) << e;
+    // No complement, no empty ", " in the address.
+    EXPECT_TRUE(captura.contains(QStringLiteral("RUA A, 10, CENTRO, SALVADOR/BA -"))) << s(captura.toString());
+}
+
+// The request of the kind chosen, with the installation's pictures only when asked.
+TEST_F(Requisicoes, TheKindsRequestShowsItsPicturesByParameter)
+{
+    executa("INSERT INTO CPS6 (SEQUENCIA, CODIGOCPS6, CODIGOSERV, CODIGOAMB, PROCEDIMENTO) VALUES (1, 1, 9302, '04080100', 'RX DE TORAX PA')");
+    TRel_SUS f;
+    f.sql = DadosConta()->CPS6->sql();
+    f.codigoCps = 1;
+    for (const char* valor : {"", "S"}) {
+        parametro(QStringLiteral("SolicitacaoSUSLogotipos"), QLatin1String(valor));
+        texto(f.Prepara());
+        EXPECT_EQ(captura.find(QStringLiteral("[imagem]")).size(), *valor ? 3u : 0u) << valor;
+        for (const char* e : {"SOLICITAÇÃO DE EXAME", "OU PROCEDIMENTO", "MARIA", "MOTIVO DA SOLICITAÇÃO", "EXAME OU PROCEDIMENTO SOLICITADO",
+                              "RX DE TORAX PA", "0204080100", "PROFISSIONAL SOLICITANTE", "10/03/2026", "AUTORIZAÇÃO", "ASSINATURA DO PACIENTE"})
+            EXPECT_TRUE(tem(e)) << e << "\n" << s(captura.toString());
+    }
 }
 
 }  // namespace

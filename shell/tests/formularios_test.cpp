@@ -295,6 +295,17 @@ protected:
                 {formTexto(600)});
         enche(QStringLiteral("CPS6"), QStringLiteral("CODIGOCPS6 = 72"), {QStringLiteral("CODIGOAMB"), QStringLiteral("TIPO"), QStringLiteral("A_SITUACAO"),
                                                                          QStringLiteral("SELECAO")});
+        // An APAC of the attendance with every text at its length and six procedures.
+        executa("INSERT INTO APAC (INDICE, CODIGOCPS, DATA, VALIDADE, PROFISSIONAL, QTDE1, QTDE2, QTDE3, QTDE4, QTDE5, QTDE6, USER1, DATA1) "
+                "VALUES (9951, 72, CURRENT_TIMESTAMP, CURRENT_TIMESTAMP, 51, 999, 999, 999, 999, 999, 999, 1, CURRENT_TIMESTAMP)");
+        enche(QStringLiteral("APAC"), QStringLiteral("INDICE = 9951"),
+              {QStringLiteral("PROCED1"), QStringLiteral("PROCED2"), QStringLiteral("PROCED3"), QStringLiteral("PROCED4"), QStringLiteral("PROCED5"),
+               QStringLiteral("PROCED6"), QStringLiteral("CID"), QStringLiteral("CIDSEC"), QStringLiteral("CIDOUTRO"), QStringLiteral("CIDTUMOR"),
+               QStringLiteral("FINALIDADE"), QStringLiteral("LIFONODOS")});
+        executa("UPDATE APAC SET PROCED1 = '0304010012', PROCED2 = '0304010020', PROCED3 = '0304010039', PROCED4 = '0304010047', "
+                "PROCED5 = '0304010055', PROCED6 = '0304010063', CID = 'C509', CIDSEC = 'C779', CIDOUTRO = 'Z511', CIDTUMOR = 'C509', "
+                "FINALIDADE = '2', LIFONODOS = 'V', OBSERVACAO = :P0, EXAMES = :P0 WHERE INDICE = 9951",
+                {formTexto(700)});
         // The AIH of presentation 03/2026 with a billed procedure and a billed material.
         executa("INSERT INTO CPSSUSAIH (AIH_NUM_AIH, CODIGOCPS, AIH_APRES) VALUES ('2926100009951', 72, '032026')");
         enche(QStringLiteral("CPSSUSAIH"), QStringLiteral("CODIGOCPS = 72"), {QStringLiteral("AIH_APRES")});
