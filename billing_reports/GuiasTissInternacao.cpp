@@ -837,6 +837,9 @@ void TGuiaTissInternacao::secaoOpm(report::Report& r)
              {"65- Tabela", "66 - Codigo do OPM", "67 - Descrição OPM", "68 - Quant.", "69 - Código de Barras", "70 - Valor Unitário R$",
               "71 - Valor Total R$"});
     Band& rod = r.addSubDetailFooter(opm, 6);
+    // The observations box of the section and its page.
+    rod.addLabel(0, 1, 60, 4, QStringLiteral("81 - Observações"), pequena);
+    rod.addSystemData(62, 1, 30, 4, SystemData::PageNumber, QStringLiteral("Página %1")).font = pequena;
     rod.addLabel(kGuiasTissColunasOpm[5].x, 1, kGuiasTissColunasOpm[5].w, 4, QStringLiteral("72 -Total Geral"), pequena).align = Align::Right;
     Item& t = rod.addExpression(kGuiasTissColunasOpm[6].x, 1, kGuiasTissColunasOpm[6].w, 4.5, [this] { return moeda(m_totais.geral()); });
     t.font = Font(QStringLiteral("Arial"), 8, true);

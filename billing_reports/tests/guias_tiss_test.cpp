@@ -479,6 +479,8 @@ TEST_F(GuiasTiss, SummaryFooterListsTheTeamAndTheBillingType)
     EXPECT_EQ(s(valorAbaixo(ultima, QStringLiteral("67 - Descrição OPM"), 2)), "PROTESE DE QUADRIL");
     EXPECT_EQ(s(valorAbaixo(ultima, QStringLiteral("66 - Codigo do OPM"), 2)), "99000001");
     EXPECT_EQ(s(valorAbaixo(ultima, QStringLiteral("71 - Valor Total R$"), 2)), "4.000,00");
+    EXPECT_TRUE(ultima.texts(2).contains(QStringLiteral("81 - Observações")));
+    EXPECT_TRUE(ultima.texts(2).contains(QStringLiteral("Página 2")));
 
     // The 3.x layout lists eight and shows the CBO in field 53.
     versaoTiss(QStringLiteral("3.02.00"));
