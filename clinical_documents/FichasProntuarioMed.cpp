@@ -392,9 +392,174 @@ TFichaLaudoAIH::TFichaLaudoAIH(Modelo modelo, const QString& nomeForm, QObject* 
 
 TFichaLaudoAIH::~TFichaLaudoAIH() = default;
 
+namespace {
+
+// The attendance's origin as the AIH's character code: 1, 4, 5, 6 elective,
+// 2, 7, 8 urgency, 3 work accident.
+QString fpmCarater(const QString& origem)
+{
+    const QString o = origem.trimmed();
+    if (o == u"1" || o == u"4" || o == u"5" || o == u"6") return QStringLiteral("01");
+    if (o == u"2" || o == u"7" || o == u"8") return QStringLiteral("02");
+    if (o == u"3") return QStringLiteral("03");
+    return {};
+}
+
+}  // namespace
+
+namespace fichasmed {
+
+QString LaudoAIHCarater(const QString& origem) { return fpmCarater(origem); }
+
+QString LaudoAIHCns(const QString& doAtendimento, const QString& cartao, const QString& matricula)
+{
+    for (const QString& v : {doAtendimento, cartao, matricula})
+        if (!v.trimmed().isEmpty()) return v.trimmed();
+    return {};
+}
+
+QStringList LaudoAIHClinicas(const QString& tipoAtend1)
+{
+    const QString t = tipoAtend1.trimmed();
+    const auto caixa = [&t](const char* tipo, const char* texto) {
+        return (t == QLatin1String(tipo) ? QStringLiteral("(X) ") : QStringLiteral("(  ) ")) + QString::fromUtf8(texto);
+    };
+    return {caixa("7", "1 - CIRURGIA"), caixa("8", "2 - OBSTÉTRICA"), caixa("6", "3 - CLÍNICA"), QStringLiteral("(  ) 4 - CRÔNICOS"),
+            QStringLiteral("(  ) 5 - PSIQUIATRIA"), QStringLiteral("(  ) 6 - TISIOLOGIA"), caixa("9", "7 - PEDIÁTRICO"),
+            QStringLiteral("(  ) 8 - REABILITAÇÃO")};
+}
+
+}  // namespace fichasmed
+
+// The form-window layout: the admission request of the physicians' record
+// and of the attendance.
+report::Document TFichaLaudoAIH::documentoModelo2()
+{
+    db::Query* e = DadosEmpresa()->Empresas;
+    db::Query* conv = DadosConvenios()->Convenio;
+    if (conv && !conv->active()) conv->open();
+    if (conv && fpmCampo(conv, "CONVENIO") != fpmAtendimento("CONVENIO")) conv->locate(QStringLiteral("CONVENIO"), {fpmAtendimento("CONVENIO").toInt()});
+    // The executing unit: the attendance's, else the company.
+    QString destino = fpmCampo(e, "RAZAOSOCIAL"), destinoCnes = fpmCampo(e, "CNES"), destinoCnpj = fpmCampo(e, "CNPJ");
+    if (const QString cnes = fpmAtendimento("CNESEXECUTANTE"); !cnes.isEmpty()) {
+        db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
+        q.setSql(QStringLiteral("SELECT FIRST 1 NOME, CNES, CNPJ FROM SOLICITANTE WHERE CNES = :CNES ORDER BY INDICE"));
+        q.setParam(QStringLiteral("CNES"), cnes);
+        q.cutLongTextParams = true;
+        q.open();
+        if (!q.isEmpty()) {
+            destino = fpmCampo(&q, "NOME");
+            destinoCnes = fpmCampo(&q, "CNES");
+            destinoCnpj = fpmCampo(&q, "CNPJ");
+        }
+    }
+    const QString sexo = fpmPaciente("SEXO");
+    QString endereco = fpmPaciente("ENDERECO");
+    for (const char* c : {"COMPLEMENTO", "NUMERO", "BAIRRO"})
+        if (const QString v = fpmPaciente(c); !v.isEmpty()) endereco += QStringLiteral(", ") + v;
+    const QString cid = fpmAtendimento("A_CID");
+    const QString diagnostico = cid.isEmpty() ? QString()
+                                              : fpmLe(QStringLiteral("SELECT FIRST 1 DESCR FROM CID WHERE UPPER(CID10) = UPPER(:K)"), cid, "DESCR");
+    const QString origem = fpmAtendimento("ORIGEM");
+    const QString sinais = usaVinculos ? vSinais : QString();
+    const QString sinais2 = usaVinculos ? vCondicoes : fpmTexto("EXAME");
+    const QString resultados = usaVinculos ? vResultados : fpmTexto("RESULTADO");
+
+    Report r;
+    r.title = QStringLiteral("Laudo para Emissão de AIH");
+    r.setPage(Paper::A4, Orientation::Portrait, {8, 8, 8, 8});
+    AjustaPapel(r, QStringLiteral("A4"));
+    const double L = r.page().bodyWidth();
+    const Font rot(QStringLiteral("Arial"), 5.5, true);
+    const Font val(QStringLiteral("Arial"), 7.5);
+    Band& corpo = r.addBand(BandType::Title, 260);
+    double y = 0;
+    corpo.addShape(0, 0, 24, 16, ShapeType::Rectangle);
+    corpo.addLabel(0, 1, 24, 7, QStringLiteral("SUS"), Font(QStringLiteral("Arial"), 16, true)).align = Align::Center;
+    corpo.addLabel(0, 9, 24, 6, QStringLiteral("Ministério da     Saúde"), Font(QStringLiteral("Arial"), 5)).align = Align::Center;
+    if (conv) corpo.addDbImage(26, 0, 30, 16, QStringLiteral("LOGOMARCA"), conv);
+    corpo.addLabel(58, 4, L - 58, 8, QStringLiteral("LAUDO PARA EMISSÃO DE AIH"), Font(QStringLiteral("Arial"), 13, true)).align = Align::Center;
+    y = 18;
+    // A row of boxes, caption above value; a width of 0 takes what the row leaves.
+    const auto linha = [&](const std::vector<std::pair<QString, std::pair<double, QString>>>& caixas, double h = 8) {
+        double fixo = 0;
+        int livres = 0;
+        for (const auto& c : caixas) {
+            fixo += c.second.first;
+            if (c.second.first <= 0) ++livres;
+        }
+        double x = 0;
+        for (const auto& [rotulo, caixa] : caixas) {
+            const double w = caixa.first > 0 ? caixa.first : (L - fixo) / std::max(1, livres);
+            corpo.addShape(x, y, w, h, ShapeType::Rectangle);
+            corpo.addLabel(x + 0.7, y + 0.3, w - 1.4, 2.6, rotulo, rot);
+            if (!caixa.second.isEmpty()) {
+                if (h > 9) corpo.addMemo(x + 0.7, y + 3.1, w - 1.4, h - 3.4, caixa.second).font = val;
+                else corpo.addLabel(x + 0.7, y + 3.1, w - 1.4, h - 3.4, caixa.second, val);
+            }
+            x += w;
+        }
+        y += h;
+    };
+    const auto titulo = [&](const QString& t) {
+        corpo.addShape(0, y, L, 4.2, ShapeType::Rectangle).background = QColor(Qt::lightGray);
+        corpo.addLabel(1, y + 0.4, L - 2, 3.4, t, Font(QStringLiteral("Arial"), 7, true)).align = Align::Center;
+        y += 4.2;
+    };
+    linha({{QStringLiteral("Nº DO PRONTUÁRIO"), {40, fpmAtendimento("CODIGOCPS")}},
+           {QStringLiteral("Nº DO LAUDO"), {40, {}}},
+           {QStringLiteral("Nº DO LAUDO DE ALTO CUSTO"), {50, {}}},
+           {QStringLiteral("Nº DO CARTÃO DO SUS"), {0, fpmAtendimento("MATRICULA")}}});
+    titulo(QStringLiteral("DADOS DE ATENDIMENTO DA UNIDADE DE SAÚDE"));
+    linha({{QStringLiteral("UNIDADE DE ORIGEM"), {0, {}}}, {QStringLiteral("CÓDIGO DE UNIDADE"), {30, {}}}, {QStringLiteral("CNPJ"), {36, {}}}});
+    linha({{QStringLiteral("UNIDADE DE DESTINO"), {0, destino}}, {QStringLiteral("CÓDIGO DE UNIDADE"), {30, destinoCnes}}, {QStringLiteral("CNPJ"), {36, destinoCnpj}}});
+    titulo(QStringLiteral("DADOS DO PACIENTE"));
+    linha({{QStringLiteral("NOME DO PACIENTE"), {0, fpmPaciente("A_NOME")}}, {QStringLiteral("DATA DO NASCIMENTO"), {30, fpmPaciente("NASC", "dd/MM/yyyy")}},
+           {QStringLiteral("SEXO"), {22, sexo == u"F" ? QStringLiteral("Feminino") : sexo == u"M" ? QStringLiteral("Masculino") : QString()}}});
+    linha({{QStringLiteral("NOME DA MÃE"), {0, fpmPaciente("MAE")}}});
+    linha({{QStringLiteral("NATURALIDADE (CIDADE/UF)"), {0, fpmPaciente("NATURALIDADE") + QStringLiteral("-") + fpmPaciente("UF")}},
+           {QStringLiteral("DOC. DE IDENTIDADE/ORGÃO EMISSOR"), {70, (fpmPaciente("IDENTIDADE") + QLatin1Char(' ') + fpmPaciente("RGORGAO")).trimmed()}}});
+    linha({{QStringLiteral("ENDEREÇO (RUA, NÚMERO, BAIRRRO)"), {0, endereco}}}, 11);
+    linha({{QStringLiteral("MUNICÍPIO ONDE RESIDE"), {0, fpmPaciente("CIDADE")}}, {QStringLiteral("C.E.P."), {30, fpmPaciente("CEP")}}});
+    titulo(QStringLiteral("DADOS DA INTERNAÇÃO"));
+    linha({{QStringLiteral("DATA DA INTERNAÇÃO"), {30, MostraDatas ? fpmAtendimento("A_DATAFAT", "dd/MM/yyyy") : QString()}},
+           {QStringLiteral("HORA/INTERNAÇÃO"), {26, MostraDatas ? fpmAtendimento("A_HORA", "hh:mm") : QString()}},
+           {QStringLiteral("CARATER"), {18, fpmCarater(origem)}},
+           {QStringLiteral("TIPO"), {24, origem == u"2" ? QStringLiteral("Emergência") : QStringLiteral("Eletiva")}},
+           {QStringLiteral("Nº LEITO"), {20, {}}}, {QStringLiteral("ENFERMARIA"), {0, {}}},
+           {QStringLiteral("C.P.F DIRETOR CLÍNICO"), {34, fpmCampo(e, "CPFDIRETOR")}}});
+    titulo(QStringLiteral("LAUDO TÉCNICO E JUSTIFICATIVA DA INTERNAÇÃO"));
+    linha({{QStringLiteral("PRINCIPAIS SINAIS E SINTOMAS CLÍNICOS"), {0, (sinais.trimmed() + QLatin1Char('\n') + sinais2.trimmed()).trimmed()}}}, 30);
+    linha({{QStringLiteral("CONDIÇÕES QUE JUSTIFICAM A INTERNAÇÃO"), {0, {}}}}, 22);
+    linha({{QStringLiteral("PRINCIPAIS RESULTADOS DE PROVAS DIAGNÓSTICAS"), {0, resultados.trimmed()}}}, 26);
+    linha({{QStringLiteral("DIAGNÓSTICO INICIAL (SUSPEITA DIAGNÓSTICA)"), {0, diagnostico}}});
+    linha({{QStringLiteral("DESCRIÇÃO DO PROCEDIMENTO SOLICITADO"), {0, Procedimento.trimmed()}},
+           {QStringLiteral("CÓDIGO DO PROCEDIMENTO SOLICITADO"), {50, w_CodAMB10.trimmed()}}});
+    linha({{QStringLiteral("CID 10 (do dignóstico final)"), {50, cid}}, {QStringLiteral("DATA DA EMISSÃO DO LAUDO"), {50, fpmAtendimento("A_DATAFAT", "dd/MM/yyyy")}},
+           {QString(), {0, {}}}});
+    titulo(QStringLiteral("CLINÍCAS"));
+    {
+        const QStringList caixas = fichasmed::LaudoAIHClinicas(fpmAtendimento("TIPOATEND1"));
+        const double w = L / 4;
+        corpo.addShape(0, y, L, 11, ShapeType::Rectangle);
+        for (int i = 0; i < caixas.size(); ++i) corpo.addLabel((i % 4) * w + 1, y + 1 + (i / 4) * 5, w - 2, 4, caixas.at(i), val);
+        y += 12;
+    }
+    corpo.addShape(L / 2 - 50, y + 12, 100, 0.3, ShapeType::HorizontalLine);
+    corpo.addLabel(L / 2 - 50, y + 13, 100, 3.5, QStringLiteral("ASSINATURA E CARIMBO DO MÉDICO ASSISTENTE"), rot).align = Align::Center;
+    y += 18;
+    linha({{QStringLiteral("SITUAÇÃO DO LAUDO"), {0, QStringLiteral("(  ) APROVADO     (  ) REPROVADO     (  ) EM ANÁLISE")}},
+           {QStringLiteral("PROBLEMA"), {0, {}}}},
+          10);
+    corpo.height = y;
+    fpmRodape(r, L, QStringLiteral("LaudoAIH"));
+    return r.layout();
+}
+
 report::Document TFichaLaudoAIH::Documento()
 {
     fpmFixaPaciente();
+    if (m_modelo == Modelo::Modelo2) return documentoModelo2();
     Report r;
     r.title = QStringLiteral("Laudo para Emissão de AIH");
     r.setPage(Paper::A4, Orientation::Portrait, {10, 10, 10, 10});
@@ -441,7 +606,8 @@ report::Document TFichaLaudoAIH::Documento()
                              (fpmPaciente("BAIRRO").isEmpty() ? QString() : QStringLiteral(" - ") + fpmPaciente("BAIRRO"));
     bloco(QStringLiteral("IDENTIFICAÇÃO DO PACIENTE"),
           {{{QStringLiteral("NOME DO PACIENTE"), fpmPaciente("A_NOME")}, {QStringLiteral("Nº DO PRONTUÁRIO"), fpmAtendimento("CODIGOPAC")}},
-           {{QStringLiteral("CARTÃO NACIONAL DE SAÚDE (CNS)"), fpmPaciente("CARTAO")},
+           {{QStringLiteral("CARTÃO NACIONAL DE SAÚDE (CNS)"), fichasmed::LaudoAIHCns(m_modelo == Modelo::Generico ? fpmAtendimento("MATRICULA") : QString(),
+                                                                           fpmPaciente("CARTAO"), fpmPaciente("MATRICULA"))},
             {QStringLiteral("DATA DE NASC."), fpmPaciente("NASC", "dd/MM/yyyy")},
             {QStringLiteral("SEXO"), fpmPaciente("SEXO")}},
            {{QStringLiteral("NOME DA MÃE OU RESPONSÁVEL"), fpmPaciente("MAE")}, {QStringLiteral("TELEFONE DE CONTATO"), fpmPaciente("TELEFONE")}},

@@ -7,6 +7,7 @@
 // form out again from the rows the attendance has then.
 #include <QtCore/QObject>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 #include <QtCore/QVariantMap>
 #include <QtGui/QImage>
 #include <memory>
@@ -33,6 +34,17 @@ std::optional<int> CopiasFichaA52(const QString& parametro, bool* valido = nullp
 // The council line under a professional's signature: "CRM: 123 / BA"
 // when no council type is stored.
 QString LinhaConselho(const QString& tipo, const QString& numero, const QString& uf);
+// The AIH's character code of an attendance origin (CPS1.ORIGEM): "01"
+// for 1, 4, 5, 6, "02" for 2, 7, 8, "03" for 3, blank otherwise.
+QString LaudoAIHCarater(const QString& origem);
+// The CNS a request prints: the first of the attendance's registration (the
+// classic layout passes it, the state one does not), the patient's card and
+// the patient's registration that is not blank.
+QString LaudoAIHCns(const QString& doAtendimento, const QString& cartao, const QString& matricula);
+// The eight clinic boxes of the form-window request, in print order, the
+// box of the guide type (6 clinic, 7 surgery, 8 obstetrics, 9 paediatrics)
+// marked "(X)".
+QStringList LaudoAIHClinicas(const QString& tipoAtend1);
 
 }  // namespace fichasmed
 
@@ -165,6 +177,7 @@ protected:
     TFichaLaudoAIH(Modelo modelo, const QString& nomeForm, QObject* parent);
 
 private:
+    report::Document documentoModelo2();
     Modelo m_modelo;
     QString m_nome;
 };

@@ -2,6 +2,7 @@
 
 #include <QtCore/QDate>
 #include <QtCore/QDateTime>
+#include <QtCore/QRegularExpression>
 #include <QtCore/QStringList>
 #include <QtCore/QVariant>
 #include <QtGui/QCloseEvent>
@@ -597,7 +598,12 @@ void TAihpROC::procedimentoMudou(bool complementar)
     ui::DBEdit* edit = complementar ? m_ui->DBEditProcedimento : m_ui->DBEditSolicitado1;
     ui::DBEdit* cid = complementar ? m_ui->DBEditCid : m_ui->DBCD1;
     QToolButton* busca = complementar ? m_ui->BotaoCidComp : m_ui->SpeedButton55;
-    const QString texto = complementar ? edit->text().trimmed() : regra::tx(Atendimento, "SOLICITADO1").trimmed();
+    // What the edit shows, without the mask's dots and dash: while the code
+    // is being typed the row does not hold it yet, and an empty row value
+    // must not be taken for a cleared procedure (the diagnosis went with the
+    // first digit typed).
+    QString texto = (complementar ? edit : m_ui->DBEditSolicitado1)->text();
+    texto.remove(QRegularExpression(QStringLiteral("[^0-9A-Za-z]")));
     // Clearing the procedure clears its diagnosis.
     if (texto.isEmpty()) {
         if (!regra::tx(ds, complementar ? "CID" : "A_CID").isEmpty() && ds->state() != db::State::Browse) {

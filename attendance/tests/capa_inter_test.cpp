@@ -233,7 +233,7 @@ TEST_F(CapaInter, TheAttendancesAIHRequestFollowsTheParameter)
     const struct {
         const char* modelo;
         const char* forma;
-    } casos[] = {{"", "TFicha_InterSUSpe"}, {"A", "TFicha_InterSUSpe"}, {"S", "TLaudoAIH"}};
+    } casos[] = {{"", "TFicha_InterSUSpe"}, {"A", "TFicha_InterSUSpe"}, {"S", "LaudoAIH"}};
     for (const auto& k : casos) {
         parametro(QStringLiteral("Modelo2LaudoAIH"), QLatin1String(k.modelo));
         vistos.clear();

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "clinical_documents/FichasLaudoMudanca.h"
+#include "clinical_documents/FichasProntuarioMed.h"
 #include "data/DadosEmpresa.h"
 #include "data/tests/AtendimentoFixture.h"
 #include "platform/db/Query.h"
@@ -236,6 +237,68 @@ TEST_F(LaudoMudanca, TheStateSheetNamesTheOutsideRequesterAndTheProcedureWhenAsk
     abreAtendimento(1);
     f.Documento();
     EXPECT_EQ(s(f.w_medicosol), "");
+}
+
+TEST(LaudoAIHFormulario, CharacterClinicBoxesAndCns)
+{
+    const struct {
+        const char* origem;
+        const char* carater;
+    } origens[] = {{"1", "01"}, {"4", "01"}, {"5", "01"}, {"6", "01"}, {"2", "02"}, {"7", "02"}, {"8", "02"}, {"3", "03"}, {"9", ""}, {"", ""}};
+    for (const auto& o : origens) EXPECT_EQ(s(fichasmed::LaudoAIHCarater(QLatin1String(o.origem))), o.carater) << o.origem;
+    const struct {
+        const char* tipo;
+        const char* marcada;   // the box with "(X)", none for other types
+    } tipos[] = {{"6", "(X) 3 - CLÍNICA"}, {"7", "(X) 1 - CIRURGIA"}, {"8", "(X) 2 - OBSTÉTRICA"}, {"9", "(X) 7 - PEDIÁTRICO"}, {"0", ""}};
+    for (const auto& t : tipos) {
+        const QStringList caixas = fichasmed::LaudoAIHClinicas(QLatin1String(t.tipo));
+        ASSERT_EQ(caixas.size(), 8) << t.tipo;
+        int marcadas = 0;
+        for (const QString& c : caixas) marcadas += c.startsWith(QStringLiteral("(X)")) ? 1 : 0;
+        EXPECT_EQ(marcadas, *t.marcada ? 1 : 0) << t.tipo;
+        if (*t.marcada) EXPECT_TRUE(caixas.contains(QString::fromUtf8(t.marcada))) << t.tipo;
+    }
+    EXPECT_EQ(s(fichasmed::LaudoAIHClinicas(QStringLiteral("6")).at(0)), "(  ) 1 - CIRURGIA");
+    EXPECT_EQ(s(fichasmed::LaudoAIHCns(QStringLiteral("111"), QStringLiteral("222"), QStringLiteral("333"))), "111");
+    EXPECT_EQ(s(fichasmed::LaudoAIHCns(QStringLiteral(" "), QStringLiteral("222"), QStringLiteral("333"))), "222");
+    EXPECT_EQ(s(fichasmed::LaudoAIHCns(QString(), QString(), QStringLiteral("333"))), "333");
+}
+
+// The form-window request of an urgent obstetric admission: the executing
+// unit of the attendance's CNES with its CNPJ, the patient's sex in words,
+// the address without its blank parts, character and kind from the origin,
+// the initial diagnosis from the CID table, the marked clinic.
+TEST_F(LaudoMudanca, TheFormWindowRequestBoxByBox)
+{
+    executa("UPDATE PACIENTE SET SEXO = 'F', NATURALIDADE = 'SALVADOR', UF = 'BA', RGORGAO = 'SSP', COMPLEMENTO = NULL, NUMERO = '12', "
+            "BAIRRO = 'CENTRO', CIDADE = 'SALVADOR', CEP = '40000000' WHERE CODIGOPAC = 1");
+    executa("UPDATE CPS1 SET ORIGEM = '2', TIPOATEND1 = '8', MATRICULA = '700000000000123' WHERE CODIGOCPS = 1");
+    abreAtendimento(1);
+    TLaudoAIH f;
+    f.MostraDatas = true;
+    f.usaVinculos = true;
+    f.vCondicoes = QStringLiteral("Dor em fossa iliaca");
+    f.vResultados = QStringLiteral("Leucocitose");
+    f.Procedimento = QStringLiteral("APENDICECTOMIA");
+    f.w_CodAMB10 = QStringLiteral("0407010012");
+    const report::TextCapture t = report::captureText(f.Documento());
+    EXPECT_EQ(t.pageCount, 1);
+    for (const char* x : {"LAUDO PARA EMISSÃO DE AIH", "Ministério da     Saúde", "700000000000123", "HOSPITAL EXECUTANTE", "7777001",
+                          "12345678000199", "Feminino", "SALVADOR-BA", "123 SSP", "RUA A, 12, CENTRO", "40000000", "10/03/2026", "08:00",
+                          "02", "Emergência", "11122233344", "Dor em fossa iliaca", "Leucocitose", "APENDICITE AGUDA", "APENDICECTOMIA",
+                          "0407010012", "K35", "(X) 2 - OBSTÉTRICA", "(  ) 3 - CLÍNICA", "SITUAÇÃO DO LAUDO", "PROBLEMA", "LaudoAIH"})
+        EXPECT_TRUE(t.contains(QString::fromUtf8(x))) << x << "\n" << s(t.toString());
+    // Without the dates, neither the admission day nor its hour; the issue date stays.
+    f.MostraDatas = false;
+    const report::TextCapture sem = report::captureText(f.Documento());
+    EXPECT_EQ(sem.find(QStringLiteral("10/03/2026")).size(), 1u);
+    EXPECT_FALSE(sem.contains(QStringLiteral("08:00")));
+    // An elective origin.
+    executa("UPDATE CPS1 SET ORIGEM = '1' WHERE CODIGOCPS = 1");
+    abreAtendimento(1);
+    const report::TextCapture eletiva = report::captureText(f.Documento());
+    EXPECT_TRUE(eletiva.contains(QStringLiteral("Eletiva")));
+    EXPECT_TRUE(eletiva.contains(QStringLiteral("01")));
 }
 
 }  // namespace

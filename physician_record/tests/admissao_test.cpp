@@ -377,10 +377,16 @@ TEST_F(Admissao, TheAIHRequestTakesTheNotesData)
     // The header company is company 1 again.
     EXPECT_EQ(DadosEmpresa()->Empresas->fieldByName(QStringLiteral("CODIGO"))->asInteger(), 1);
 
-    // The second model: an outpatient attendance prints no admission date.
+    // The second model: an outpatient attendance prints no admission date;
+    // the attendance's day stands once, as the request's issue date.
     parametro(QStringLiteral("Modelo2LaudoAIH"), QStringLiteral("S"));
     janela->BotaoAIHClick();
-    EXPECT_EQ(texto(4).find("10/03/2026"), std::string::npos) << texto(4);
+    const std::string laudo = texto(4);
+    size_t vezes = 0;
+    for (size_t p = laudo.find("10/03/2026"); p != std::string::npos; p = laudo.find("10/03/2026", p + 1)) ++vezes;
+    EXPECT_EQ(vezes, 1u) << laudo;
+    EXPECT_NE(laudo.find("DATA DA EMISSÃO DO LAUDO"), std::string::npos) << laudo;
+    EXPECT_NE(laudo.find("LaudoAIH"), std::string::npos) << laudo;
     geral->verifyDone();
 }
 

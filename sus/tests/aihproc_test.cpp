@@ -502,6 +502,38 @@ TEST_F(AihProc, TheProcedureCidListDecidesTheFreeSearch)
     EXPECT_EQ(s(campo(w->Atendimento, "A_CID")), "");
 }
 
+// A diagnosis already there (from the admission note, say) stays while the
+// requested procedure is typed digit by digit into its masked edit; erasing
+// the procedure from the edit clears it, on either page.
+TEST_F(AihProc, TypingTheProcedureKeepsTheDiagnosisErasingItClearsIt)
+{
+    using namespace tav::test;
+    executa("UPDATE CPS1 SET A_CID = 'O82' WHERE CODIGOCPS = 1");
+    ASSERT_TRUE(mostraAtiva(w.get()));
+    digitaEm("DBEditSolicitado1", QStringLiteral("0303010014"));
+    EXPECT_EQ(s(campo(w->Atendimento, "A_CID")), "O82");
+    clica(c<QPushButton>("Confirmar1"));
+    EXPECT_EQ(s(gravado("SELECT SOLICITADO1 || '|' || A_CID FROM CPS1 WHERE CODIGOCPS = 1")), "0303010014|O82");
+    // Erased in the edit: the diagnosis goes with it.
+    w->Atendimento->edit();
+    auto* e = c<ui::DBEdit>("DBEditSolicitado1");
+    clica(e);
+    tecla(Qt::Key_A, Qt::ControlModifier);
+    tecla(Qt::Key_Delete);
+    EXPECT_EQ(s(campo(w->Atendimento, "A_CID")), "");
+
+    executa("INSERT INTO AIH_EDITAVEL (INDICE, CODIGOCPS, CID) VALUES (501, 1, 'J159')");
+    paginaComplementar();
+    clica(c<QPushButton>("Alterar"));
+    digitaEm("DBEditProcedimento", QStringLiteral("0303010022"));
+    EXPECT_EQ(s(campo(w->AIH, "CID")), "J159");
+    auto* p = c<ui::DBEdit>("DBEditProcedimento");
+    clica(p);
+    tecla(Qt::Key_A, Qt::ControlModifier);
+    tecla(Qt::Key_Delete);
+    EXPECT_EQ(s(campo(w->AIH, "CID")), "");
+}
+
 // "Cid Proc.": the procedures of the insurer's fee table linked to the
 // diagnosis; the one chosen becomes the requested procedure.
 TEST_F(AihProc, TheCidProcedureDialogListsTheInsurersProcedures)
