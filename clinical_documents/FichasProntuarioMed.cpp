@@ -411,6 +411,31 @@ namespace fichasmed {
 
 QString LaudoAIHCarater(const QString& origem) { return fpmCarater(origem); }
 
+QString LaudoAIHClinica(const QString& aihEspecialidade, const QString& tipoGuia)
+{
+    static const char* const clinicas[] = {"01 - Cirurgia Geral", "02 - Obstetrícia", "03 - Clinica Médica", "04 - Cronico / FPT",
+                                           "05 - Psiquiatria", "06 - Tisiologia", "07 - Pediatria", "08 - Reabilitação",
+                                           "09 - Psiquiatria Hosp. Dia"};
+    bool ok = false;
+    const int e = aihEspecialidade.trimmed().toInt(&ok);
+    if (ok && e >= 1 && e <= 9) return QString::fromUtf8(clinicas[e - 1]);
+    const QString t = tipoGuia.trimmed();
+    if (t == u"6") return QString::fromUtf8(clinicas[2]);
+    if (t == u"7") return QString::fromUtf8(clinicas[0]);
+    if (t == u"8") return QString::fromUtf8(clinicas[1]);
+    if (t == u"9") return QString::fromUtf8(clinicas[6]);
+    return {};
+}
+
+QString LaudoAIHCaraterClassico(const QString& tipoGuia)
+{
+    const QString t = tipoGuia.trimmed();
+    if (t == u"6") return QStringLiteral("Clinico");
+    if (t == u"7") return QStringLiteral("Cirurgico");
+    if (t == u"8") return QStringLiteral("Obstetrico");
+    return {};
+}
+
 QString LaudoAIHCns(const QString& doAtendimento, const QString& cartao, const QString& matricula)
 {
     for (const QString& v : {doAtendimento, cartao, matricula})
@@ -567,10 +592,29 @@ report::Document TFichaLaudoAIH::Documento()
     const double L = r.page().bodyWidth();
     const Font f(QStringLiteral("Arial"), 8);
     const Font n(QStringLiteral("Arial"), 7, true);
-    fpmCabecalho(r.addBand(BandType::PageHeader, 19), L, QStringLiteral("LAUDO PARA EMISSÃO DE AIH"), 13);
+    const bool estadual = m_modelo == Modelo::Estadual;
+    if (estadual) {
+        Band& cab = r.addBand(BandType::PageHeader, 24);
+        fpmCabecalho(cab, L, QStringLiteral("LAUDO PARA SOLICITAÇÃO DE AUTORIZAÇÃO"), 13);
+        cab.items().back()->rect.moveTop(23.3);   // the rule under the second line
+        cab.addLabel(0, 17, L, 6, QStringLiteral("INTERNAÇÃO HOSPITALAR"), Font(QStringLiteral("Arial"), 13, true)).align = Align::Center;
+    } else {
+        fpmCabecalho(r.addBand(BandType::PageHeader, 19), L,
+                     m_modelo == Modelo::Generico ? QStringLiteral("LAUDO PARA SOLICITAÇÃO DE AUTORIZAÇÃO DE INTERNAÇÃO HOSPITALAR")
+                                                  : QStringLiteral("LAUDO PARA EMISSÃO DE AIH"),
+                     m_modelo == Modelo::Generico ? 11 : 13);
+    }
 
     Band& corpo = r.addBand(BandType::Title, 10);
     double y = 1;
+    if (m_modelo == Modelo::Generico) {
+        const Font rotulo(QStringLiteral("Arial"), 7, true);
+        corpo.addLabel(0, y, 26, 4, QStringLiteral("Data da Emissão:"), rotulo);
+        corpo.addLabel(26, y, 24, 4, fpmAtendimento("A_DATAFAT", "dd/MM/yyyy"), f);
+        corpo.addLabel(54, y, 26, 4, QStringLiteral("Hora da Emissão:"), rotulo);
+        corpo.addLabel(80, y, 16, 4, fpmAtendimento("A_HORA", "hh:mm"), f);
+        y += 5;
+    }
     // A titled block of boxes, each with its caption above its value.
     const auto bloco = [&](const QString& titulo, const std::vector<std::vector<std::pair<QString, QString>>>& linhas) {
         corpo.addShape(0, y, L, 4.5, ShapeType::Rectangle).background = QColor(Qt::darkGray);
@@ -619,8 +663,19 @@ report::Document TFichaLaudoAIH::Documento()
     corpo.addLabel(1, y + 0.3, L - 2, 4, QStringLiteral("JUSTIFICATIVA DA INTERNAÇÃO"), Font(QStringLiteral("Arial"), 8, true)).setColor(QColor(Qt::white));
     y += 5;
     const bool generico = m_modelo == Modelo::Generico;
-    memo(QStringLiteral("PRINCIPAIS SINAIS E SINTOMAS CLÍNICOS"), generico ? QRMemo1 : usaVinculos ? vSinais : fpmTexto("ATENDIMENTO"), 24);
-    memo(QStringLiteral("CONDIÇÕES QUE JUSTIFICAM A INTERNAÇÃO"), generico ? QRMemo2 : usaVinculos ? vCondicoes : fpmTexto("EXAME"), 20);
+    const QString sinais = generico ? QRMemo1 : usaVinculos ? vSinais : fpmTexto("ATENDIMENTO");
+    const QString condicoes = generico ? QRMemo2 : usaVinculos ? vCondicoes : fpmTexto("EXAME");
+    const bool ocultaCondicoes = LeParametro(QStringLiteral("OcultaCondicoesLaudoAIH")).trimmed() == QLatin1String("S");
+    if (estadual && !ocultaCondicoes && condicoes.trimmed().isEmpty()) {
+        // Without a conditions text the two headings stand as one.
+        memo(QStringLiteral("Principais Sinais e Sintomas Clínicos/Condições que Justifiquem a Internação"), sinais, 44);
+    } else {
+        memo(estadual ? QStringLiteral("Principais Sinais e Sintomas Clínicos") : QStringLiteral("PRINCIPAIS SINAIS E SINTOMAS CLÍNICOS"), sinais,
+             estadual && ocultaCondicoes ? 44 : 24);
+        if (!(estadual && ocultaCondicoes))
+            memo(estadual ? QStringLiteral("Condições que Justifiquem a Internação") : QStringLiteral("CONDIÇÕES QUE JUSTIFICAM A INTERNAÇÃO"),
+                 condicoes, 20);
+    }
     memo(QStringLiteral("PRINCIPAIS RESULTADOS DE PROVAS DIAGNÓSTICAS"), generico ? w_Memo1 : usaVinculos ? vResultados : fpmTexto("RESULTADO"), 20);
     y += 2;
     const bool daAdmissao = admissao == QLatin1String("S");
@@ -645,9 +700,22 @@ report::Document TFichaLaudoAIH::Documento()
         procedimento = generico || MostraCampo ? Procedimento.trimmed() : QString();
         codigo = generico || MostraCampo ? w_CodAMB10.trimmed() : QString();
     }
+    // The clinic of the request: the attendance's AIH speciality, else the
+    // guide type of the request printed.
+    const QString tipoGuia = TipoGuia.trimmed().isEmpty() ? fpmAtendimento("TIPOATEND1") : TipoGuia.trimmed();
+    w_Clinica = fichasmed::LaudoAIHClinica(fpmAtendimento("AIHESPECIALIDADE"), tipoGuia);
+    std::vector<std::pair<QString, QString>> internacao{{QStringLiteral("Clínica"), w_Clinica}};
+    if (estadual) {
+        internacao.push_back({QStringLiteral("Carater da Int."), fichasmed::LaudoAIHCarater(fpmAtendimento("ORIGEM"))});
+        internacao.push_back({QStringLiteral("Data Internam."), MostraDatas ? fpmAtendimento("A_DATAFAT", "dd/MM/yyyy") : QString()});
+    } else {
+        internacao.push_back({QStringLiteral("Cód. Caráter da Internação"), fichasmed::LaudoAIHCaraterClassico(tipoGuia)});
+        internacao.push_back({QStringLiteral("Data desejada p/ Internação"), fpmAtendimento("A_DATAFAT", "dd/MM/yyyy")});
+    }
     bloco(QStringLiteral("PROCEDIMENTO SOLICITADO"),
           {{{QStringLiteral("DESCRIÇÃO DO PROCEDIMENTO SOLICITADO"), procedimento},
-            {QStringLiteral("CÓDIGO DO PROCEDIMENTO"), codigo}}});
+            {QStringLiteral("CÓDIGO DO PROCEDIMENTO"), codigo}},
+           internacao});
 
     const QString medico = m_modelo == Modelo::Estadual ? x_Medico : fpmAtendimento("MEDRESP");
     std::vector<std::pair<QString, QString>> solicitante{{QStringLiteral("NOME DO PROFISSIONAL SOLICITANTE"), fpmMedico(medico, "A_NOME")}};

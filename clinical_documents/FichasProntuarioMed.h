@@ -41,6 +41,12 @@ QString LaudoAIHCarater(const QString& origem);
 // classic layout passes it, the state one does not), the patient's card and
 // the patient's registration that is not blank.
 QString LaudoAIHCns(const QString& doAtendimento, const QString& cartao, const QString& matricula);
+// The clinic of a request: the AIH speciality 1 to 9 of the attendance by
+// its name ("01 - Cirurgia Geral" ...), else by the guide type (6 clinic, 7
+// surgery, 8 obstetrics, 9 paediatrics), else blank.
+QString LaudoAIHClinica(const QString& aihEspecialidade, const QString& tipoGuia);
+// The classic layout's character of the admission by the guide type.
+QString LaudoAIHCaraterClassico(const QString& tipoGuia);
 // The eight clinic boxes of the form-window request, in print order, the
 // box of the guide type (6 clinic, 7 surgery, 8 obstetrics, 9 paediatrics)
 // marked "(X)".
@@ -170,6 +176,11 @@ public:
     QString vSinais, vCondicoes, vResultados, vCidPrincipal, vCidSecundario, vDataSolicitacao;
     // The request printed is a complementary one (an AIH_EDITAVEL row).
     bool aihComplementar = false;
+    // The guide type of the request printed (the complementary row's); empty:
+    // the attendance's.
+    QString TipoGuia;
+    // The clinic the last print computed.
+    QString w_Clinica;
     report::Document Documento();
 
 protected:

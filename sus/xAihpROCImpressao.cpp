@@ -135,6 +135,7 @@ void TAihpROC::ImprimirAIHClick()
         if (!regra::tx(c, "DIAGNOSTICO").trimmed().isEmpty()) resultados = aihImpPlano(regra::tx(c, "DIAGNOSTICO"));
         f->usaVinculos = true;
         f->aihComplementar = false;
+        f->TipoGuia.clear();
         f->vSinais = QString();
         f->vCondicoes = aihImpPlano(regra::tx(c, "EXAME"));
         f->vResultados = resultados;
@@ -160,6 +161,7 @@ void TAihpROC::ImprimirAIHClick()
         f->QRMemo2 = aihImpPlano(regra::tx(c, "DIAGNOSTICO"));
         f->usaVinculos = false;
         f->aihComplementar = false;
+        f->TipoGuia.clear();
         f->admissao = QStringLiteral("C");
         f->veiodeonde = veiodeonde;
         f->x_Medico = regra::tx(c, "MEDRESP");
@@ -199,6 +201,7 @@ void TAihpROC::ImprimirAIHClick()
     auto* f = ui::dialogoProprio<TFicha_InterSUSpe>(this);
     f->veiodeonde = veiodeonde;
     f->aihComplementar = false;
+    f->TipoGuia.clear();
     f->admissao.clear();
     f->usaVinculos = true;
     f->vSinais = aihImpPlano(regra::tx(c, "AIH20"));
@@ -232,6 +235,7 @@ void TAihpROC::ImprimirAIHComplementarClick()
     const auto preenche = [&](TFichaLaudoAIH& f) {
         f.veiodeonde = veiodeonde;
         f.aihComplementar = true;
+        f.TipoGuia = regra::tx(AIH, "NOVOTIPOATEND").trimmed().left(1);
         f.admissao = QStringLiteral("C");
         f.usaVinculos = true;
         f.vSinais = aihImpPlano(regra::tx(AIH, "QUEIXA"));

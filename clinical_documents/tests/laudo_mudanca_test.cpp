@@ -301,4 +301,68 @@ TEST_F(LaudoMudanca, TheFormWindowRequestBoxByBox)
     EXPECT_TRUE(eletiva.contains(QStringLiteral("01")));
 }
 
+TEST(LaudoAIHFormulario, TheClinicByAIHSpecialityElseGuideType)
+{
+    const struct {
+        const char* especialidade;
+        const char* tipo;
+        const char* clinica;
+    } casos[] = {
+        {"2", "6", "02 - Obstetrícia"},   // the speciality wins over the guide type
+        {"4", "", "04 - Cronico / FPT"},   {"9", "", "09 - Psiquiatria Hosp. Dia"},
+        {"", "6", "03 - Clinica Médica"},  {"", "7", "01 - Cirurgia Geral"},       {"", "8", "02 - Obstetrícia"},
+        {"", "9", "07 - Pediatria"},       {"", "0", ""},                          {"10", "7", "01 - Cirurgia Geral"},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(s(fichasmed::LaudoAIHClinica(QLatin1String(c.especialidade), QLatin1String(c.tipo))), c.clinica) << c.especialidade << "/" << c.tipo;
+    EXPECT_EQ(s(fichasmed::LaudoAIHCaraterClassico(QStringLiteral("7"))), "Cirurgico");
+    EXPECT_EQ(s(fichasmed::LaudoAIHCaraterClassico(QStringLiteral("9"))), "");
+}
+
+// The state request: its two title lines, the clinic and the origin's
+// character; without a conditions text the two headings stand as one, and
+// OcultaCondicoesLaudoAIH leaves the conditions out.
+TEST_F(LaudoMudanca, TheStateRequestMergesTheHeadingsWithoutConditions)
+{
+    executa("UPDATE CPS1 SET ORIGEM = '2', TIPOATEND1 = '7' WHERE CODIGOCPS = 1");
+    abreAtendimento(1);
+    TFicha_InterSUSpe f;
+    f.usaVinculos = true;
+    f.vSinais = QStringLiteral("Dor abdominal");
+    f.vCondicoes = QStringLiteral("Peritonite");
+    report::TextCapture t = report::captureText(f.Documento());
+    for (const char* x : {"LAUDO PARA SOLICITAÇÃO DE AUTORIZAÇÃO", "INTERNAÇÃO HOSPITALAR", "Principais Sinais e Sintomas Clínicos",
+                          "Condições que Justifiquem a Internação", "Peritonite", "01 - Cirurgia Geral", "Carater da Int.", "02", "Data Internam."})
+        EXPECT_TRUE(t.contains(QString::fromUtf8(x))) << x << "\n" << s(t.toString());
+    EXPECT_EQ(s(f.w_Clinica), "01 - Cirurgia Geral");
+    // The complementary request's own guide type decides.
+    f.TipoGuia = QStringLiteral("8");
+    f.Documento();
+    EXPECT_EQ(s(f.w_Clinica), "02 - Obstetrícia");
+    f.TipoGuia.clear();
+    f.vCondicoes.clear();
+    t = report::captureText(f.Documento());
+    EXPECT_TRUE(t.contains(QStringLiteral("Principais Sinais e Sintomas Clínicos/Condições que Justifiquem a Internação"))) << s(t.toString());
+    EXPECT_FALSE(t.contains(QStringLiteral("Condições que Justifiquem a Internação")));
+    parametro(QStringLiteral("OcultaCondicoesLaudoAIH"), QStringLiteral("S"));
+    f.vCondicoes = QStringLiteral("Peritonite");
+    t = report::captureText(f.Documento());
+    EXPECT_FALSE(t.contains(QStringLiteral("Peritonite")));
+    EXPECT_FALSE(t.contains(QStringLiteral("Condições que Justifiquem a Internação")));
+    EXPECT_TRUE(t.contains(QStringLiteral("Dor abdominal")));
+}
+
+// The classic request: its title, the issue date and hour, the classic
+// character of the guide type and the desired admission date.
+TEST_F(LaudoMudanca, TheClassicRequestHeadsWithItsIssue)
+{
+    executa("UPDATE CPS1 SET TIPOATEND1 = '6' WHERE CODIGOCPS = 1");
+    abreAtendimento(1);
+    TFicha_InterSUS f;
+    const report::TextCapture t = report::captureText(f.Documento());
+    for (const char* x : {"LAUDO PARA SOLICITAÇÃO DE AUTORIZAÇÃO DE INTERNAÇÃO HOSPITALAR", "Data da Emissão:", "10/03/2026", "Hora da Emissão:",
+                          "08:00", "Cód. Caráter da Internação", "Clinico", "Data desejada p/ Internação", "03 - Clinica Médica"})
+        EXPECT_TRUE(t.contains(QString::fromUtf8(x))) << x << "\n" << s(t.toString());
+}
+
 }  // namespace

@@ -352,7 +352,7 @@ TEST_F(Admissao, TheAIHRequestTakesTheNotesData)
     geral->expect(ui::MsgKind::Confirmation, QStringLiteral("Exibir Procedimento Solicitado?"), ui::Answer::No);
     janela->BotaoAIHClick();
     ASSERT_EQ(impressos.size(), 1u);
-    for (const char* t : {"LAUDO PARA EMISSÃO DE AIH", "Febre e dispneia", "Internado pela emergência", "Hemograma alterado", "TFicha_InterSUS"})
+    for (const char* t : {"LAUDO PARA SOLICITAÇÃO DE AUTORIZAÇÃO DE INTERNAÇÃO HOSPITALAR", "Febre e dispneia", "Internado pela emergência", "Hemograma alterado", "TFicha_InterSUS"})
         EXPECT_NE(texto(0).find(t), std::string::npos) << t << "\n" << texto(0);
     EXPECT_EQ(texto(0).find("TRATAMENTO DE PNEUMONIA"), std::string::npos);
     geral->expect(ui::MsgKind::Confirmation, QStringLiteral("Exibir Procedimento Solicitado?"), ui::Answer::Yes);

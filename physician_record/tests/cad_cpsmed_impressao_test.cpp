@@ -288,7 +288,7 @@ TEST_F(ImpressaoMed, TheAIHReportShowsWhatTheUserChose)
     item("N13LaudoAIH1")->trigger();
     ASSERT_EQ(impressos.size(), 1u);
     EXPECT_TRUE(diretos[0]);
-    for (const char* t : {"LAUDO PARA EMISSÃO DE AIH", "MARIA", "Febre há três dias", "J11", "CID 10 SECUNDÁRIO", "R50", "10101012",
+    for (const char* t : {"LAUDO PARA SOLICITAÇÃO DE AUTORIZAÇÃO", "MARIA", "Febre há três dias", "J11", "CID 10 SECUNDÁRIO", "R50", "10101012",
                           "CONSULTA EM CONSULTORIO", "DR. TESTE", "TFicha_InterSUSpe"})
         EXPECT_NE(texto().find(t), std::string::npos) << t << "\n" << texto();
     EXPECT_EQ(texto().find("10/03/2026"), std::string::npos) << "dates left blank";
