@@ -253,7 +253,11 @@ void TRequiscaoexameCitopatologico::Abre(const QString& codigopac)
 
 report::Document TRequiscaoexameCitopatologico::Documento()
 {
-    if (!Paciente->active()) Abre(reqPac("CODIGOPAC"));
+    // Without a patient opened by the caller: the current attendance's.
+    if (!Paciente->active()) {
+        fichasatend::posiciona();
+        Abre(reqPac("CODIGOPAC"));
+    }
     // Schooling, issuing body and its state are the shared patient's: made the one printed.
     if (!Paciente->isEmpty()) Dados()->FixaPaciente(impressao::texto(Paciente, "CODIGOPAC"));
     Escolaridade = requisicoes::Escolaridade(reqPac("ESCOLARIDADE"));

@@ -106,8 +106,15 @@ TEST_F(Requisicoes, TheCytopathologyPairTicksTheSchoolingAndTheNextPatientStarts
     EXPECT_TRUE(tem("Outro: Técnico"));
     EXPECT_TRUE(tem("2º Grau Completo [     ]"));
     EXPECT_FALSE(tem("[  X  ]"));
-    EXPECT_TRUE(tem("ANA"));
+    EXPECT_TRUE(captura.texts().contains(QStringLiteral("ANA")));
     EXPECT_FALSE(tem("MARIA"));
+
+    // A caller that opens no patient gets the attendance's (the shared
+    // patient is still Ana, who is not the attendance's).
+    texto(f.Documento());
+    EXPECT_TRUE(tem("MARIA"));
+    EXPECT_TRUE(tem("JOANA"));
+    EXPECT_FALSE(captura.texts().contains(QStringLiteral("ANA")));
 }
 
 TEST_F(Requisicoes, TheMammographyFrontFilledBlankAndDischarged)
