@@ -234,6 +234,8 @@ TControleRecibos::TControleRecibos(QWidget* parent) : QDialog(parent), ui(std::m
         for (QWidget* w : {static_cast<QWidget*>(ui->LabelRecibo), static_cast<QWidget*>(ui->Label1)}) {
             QPalette p = w->palette();
             p.setColor(QPalette::Window, w == ui->LabelRecibo ? d->CorTitulo : d->CorDBGrid);
+            // The title's letters read on the company's title colour, as in the other title bars.
+            if (w == ui->LabelRecibo) p.setColor(QPalette::WindowText, Qt::white);
             w->setPalette(p);
             w->setAutoFillBackground(true);
         }

@@ -20,3 +20,7 @@ UPDATE PACIENTE SET A_CPF = '52998224725' WHERE CODIGOPAC = 53 AND A_CPF IS NULL
 -- The receptionist records each payment of a private attendance in the
 -- receipts register (its button "Recibo/NF").
 INSERT INTO EMPRESACONFIG (SISTEMA, PARAMETRO, DESCRICAO, VALOR) VALUES ('VANTELO', 'ReciboControlado2', 'Recibos controlados no registro de recibos', 'S');
+-- The receptionist, the demo's cashier, may change a receipt's value (a
+-- payment split between cash and a card starts from the cash receipt of the
+-- whole account the register proposes).
+INSERT INTO USUARIOCONFIG (USUARIO, SISTEMA, PARAMETRO, VALOR) VALUES (53, 'VANTELO', 'DescontoParticular', 'S');

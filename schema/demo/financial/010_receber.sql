@@ -1,7 +1,9 @@
 -- The receivable of the demo's private attendance 9101 (a consultation,
--- 100,00) in two instalments: cash today and a card payment next month.
-INSERT INTO CPR (CODIGO, TIPO, VENCIMENTO, VALOR, DOCUMENTO, HISTORICO)
-VALUES (1, 'R', CURRENT_DATE, 100, 'CPS9101', 'ATENDIMENTO PARTICULAR 9101');
+-- 100,00) in two instalments: cash today and a card payment next month. It
+-- came from the attendance's receipts register (ORIGEM) for the private
+-- patients' client: closing the register again brings it up to date.
+INSERT INTO CPR (CODIGO, TIPO, VENCIMENTO, VALOR, DOCUMENTO, HISTORICO, ORIGEM, FORNECEDOR, DEPTO)
+VALUES (1, 'R', CURRENT_DATE, 100, 'CPS9101', 'ATENDIMENTO PARTICULAR 9101', 'RECIBO', 3, 1);
 SET GENERATOR GEN_CPR TO 1;
 
 INSERT INTO CPR2 (NUMERO, NUMEROCPR, DOCUMENTO, PARCELA, VENCIMENTO, PREVISAO, FORMAPAG, TIPODOC, USER1, DATAUSER1)

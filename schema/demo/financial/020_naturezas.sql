@@ -1,0 +1,5 @@
+-- The cost nature and departments the private patients' receivables are
+-- booked to.
+INSERT INTO CUSTOS (CUSTOS, A_NOME) VALUES (1, 'ATENDIMENTOS PARTICULARES');
+INSERT INTO DEPARTAMENTO (DEPTO, A_NOME) VALUES (1, 'ADMINISTRAÇÃO');
+INSERT INTO DEPARTAMENTO (DEPTO, A_NOME) VALUES (4, 'RECEPÇÃO');
