@@ -1,10 +1,21 @@
 #pragma once
 // The record documents panel's surgery documents: the OPME request ("OPME"),
 // the surgeon's report ("Rel. Médico") and the anaesthetist's report ("Rel.
-// Anestesia") of the current attendance, output as the panel outputs.
+// Anestesia") of the current attendance, output as the panel outputs. Their
+// forms live with the surgical records, which stand on this window: the
+// surgery library hands the three actions in at start-up.
+#include <functional>
+
 class TCad_CPS;
 
 namespace prontuariocirurgia {
+
+using Acao = std::function<void(TCad_CPS*)>;
+struct Acoes {
+    Acao opme, relMedico, relAnestesia;
+};
+// The actions of the run; empty until the surgery library sets them.
+Acoes& acoes();
 
 void BitBtn22Click(TCad_CPS* janela);   // OPME
 void BitBtn23Click(TCad_CPS* janela);   // Rel. Médico

@@ -5,6 +5,7 @@
 #include "surgery/EstatisticaCirurgia.h"
 #include "surgery/FiltroMarcacaoCir.h"
 #include "surgery/MarcacCirurgica.h"
+#include "surgery/ProntuarioCirurgia.h"
 
 namespace surgery {
 
@@ -20,6 +21,8 @@ void registerWindows(ui::WindowRegistry& registro)
     registro.add<TFiltroMarcacaoCir>();
     // The four statistics, one dialog named by the menu entry.
     registro.add<TFiltroEstatCir>();
+    // The attendance record's surgery documents.
+    registraProntuarioCirurgia();
 }
 
 }  // namespace surgery

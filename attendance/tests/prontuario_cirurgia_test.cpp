@@ -23,6 +23,7 @@
 #include "platform/db/Query.h"
 #include "platform/report/Capture.h"
 #include "platform/report/Document.h"
+#include "surgery/ProntuarioCirurgia.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/StdString.h"
 #include "tests/support/TestDatabase.h"
@@ -41,6 +42,8 @@ protected:
         executa("UPDATE MEDICOS SET A_NOME = 'DR. CIRURGIAO', A_CREMEB = '5555', UFCREMEB = 'MG' WHERE A_MEDICOS = 1");
         executa("INSERT INTO MEDICOS (A_MEDICOS, A_NOME, ATIVO, A_CREMEB, UFCREMEB) VALUES (3, 'DR. ANESTESISTA', 'S', '7777', 'BA')");
         sessao(1);
+        // As at start-up: the surgical records hand their documents in.
+        surgery::registraProntuarioCirurgia();
         geral = std::make_unique<ScriptedMessages>();
         abre();
         vaiPara(1);
