@@ -39,15 +39,31 @@ namespace {
 QString apacConsultaTexto(db::Query* q, const QString& campo) { return db::columnText(q, campo); }
 
 // Puts `extra` right of an edit of the window, in the layout that holds it.
+// The layout, among `lay` and those nested in it, that holds `w` itself.
+QLayout* apacLayoutDe(QLayout* lay, QWidget* w)
+{
+    if (!lay) return nullptr;
+    if (lay->indexOf(w) >= 0) return lay;
+    for (int i = 0; i < lay->count(); ++i)
+        if (QLayout* dentro = apacLayoutDe(lay->itemAt(i)->layout(), w)) return dentro;
+    return nullptr;
+}
+
 void apacAoLado(QWidget* edit, QWidget* extra)
 {
-    QLayout* lay = edit && edit->parentWidget() ? edit->parentWidget()->layout() : nullptr;
+    // The edits sit in a form nested in the page's own layout.
+    QLayout* lay = edit && edit->parentWidget() ? apacLayoutDe(edit->parentWidget()->layout(), edit) : nullptr;
     if (auto* grade = qobject_cast<QGridLayout*>(lay)) {
         int linha = 0, coluna = 0, l = 0, c = 0;
         grade->getItemPosition(grade->indexOf(edit), &linha, &coluna, &l, &c);
         int livre = coluna + 1;
         while (grade->itemAtPosition(linha, livre)) ++livre;
         grade->addWidget(extra, linha, livre);
+        return;
+    }
+    if (auto* caixa = qobject_cast<QBoxLayout*>(lay)) {
+        // Already beside something: one more after it.
+        caixa->addWidget(extra);
         return;
     }
     if (auto* form = qobject_cast<QFormLayout*>(lay)) {

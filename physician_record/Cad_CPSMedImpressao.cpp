@@ -7,6 +7,7 @@
 #include <QtCore/QDate>
 #include <QtCore/QString>
 #include <QtGui/QAction>
+#include <QtGui/QFontMetrics>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QMenu>
@@ -132,6 +133,8 @@ void Liga(TCad_CPSMed* janela)
     auto* apac = new QPushButton(QStringLiteral("APAC"));
     apac->setObjectName(QStringLiteral("BitBtn9"));
     apac->setAutoDefault(false);
+    // As narrow as its caption: the bar is full on a small screen.
+    apac->setMaximumWidth(apac->fontMetrics().horizontalAdvance(apac->text()) + 24);
     layout->insertWidget(antes < 0 ? layout->count() : antes + 4, apac);
     QObject::connect(apac, &QPushButton::clicked, janela, ui::guarded([janela] { BitBtn9Click(janela); }));
 

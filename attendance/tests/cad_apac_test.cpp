@@ -5,6 +5,8 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QTimer>
 #include <QtTest/QTest>
+#include <QtCore/QPoint>
+#include <QtCore/QRect>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QGroupBox>
@@ -355,6 +357,19 @@ TEST_F(CadApac, FrenteSemProfissionalSaiComCaixasVazias)
 TEST_F(CadApac, ProfissionalObrigatorioEConsultaCanceladaNaoEdita)
 {
     novaGravada();
+    // Each lookup button sits on its edit's row, right of it, on the page.
+    QApplication::processEvents();
+    for (auto [botao, edit] : {std::pair{"SpeedButton10", "w_PROFISSIONAL"}, std::pair{"SpeedButton6", "w_CID"}, std::pair{"SpeedButton8", "w_CIDSEC"},
+                               std::pair{"SB_PesqCidProc", "w_CID"}, std::pair{"SB1", "w_PROCED1"}}) {
+        QWidget* b = janela->findChild<QWidget*>(QLatin1String(botao));
+        QWidget* e = janela->findChild<QWidget*>(QLatin1String(edit));
+        ASSERT_TRUE(b && e) << botao;
+        EXPECT_TRUE(b->isVisible()) << botao;
+        EXPECT_TRUE(e->parentWidget()->isAncestorOf(b)) << botao;
+        const QRect rb(b->mapTo(janela.get(), QPoint()), b->size()), re(e->mapTo(janela.get(), QPoint()), e->size());
+        EXPECT_GE(rb.left(), re.right()) << botao;
+        EXPECT_TRUE(rb.top() <= re.center().y() && re.center().y() <= rb.bottom()) << botao;
+    }
     // The lookup closed by Escape as soon as it shows.
     TConsulta consulta;
     setConsulta(&consulta);
