@@ -35,6 +35,7 @@
 #include "surgery/Ficha_RelatorioAnestesico.h"
 #include "surgery/Ficha_RelatorioMedico.h"
 #include "surgery/ListasCirurgia.h"
+#include "surgery/RelCirurgiaPe.h"
 #include "sus/xAihpROC.h"
 #include "ui_BoletimCirurgico.h"
 
@@ -126,6 +127,14 @@ void TBoletimCirurgico::RelatorioMedicoClick()
     const qint64 numero = numeroAtual();
     if (numero <= 0) return;
     NotaSala1->transaction()->commitRetaining();
+    // The installations of the state "PE" have the report of their own layout, without the signature question.
+    if (regra::tx(DadosEmpresa()->Empresas, "UF").trimmed().toUpper() == QLatin1String("PE")) {
+        auto* pe = ui::dialogoProprio<TRelCirurgiaPe>(this);
+        pe->QRDBText1 = true;
+        pe->PorBoletim(static_cast<int>(numero));
+        listcir::emite(pe->Documento(static_cast<int>(atendimentoAtual())), imprimeDireto("CheckBox1"), this);
+        return;
+    }
     auto* ficha = ui::dialogoProprio<TFicha_RelatorioMedico>(this);
     ficha->PorBoletim(static_cast<int>(numero));
     ficha->AssinaturaDig.clear();

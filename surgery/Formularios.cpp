@@ -2,11 +2,16 @@
 
 #include <QtCore/QVariantMap>
 
+#include "data/U_SGBD.h"
+#include "platform/db/Database.h"
+#include "platform/db/Field.h"
+#include "platform/db/Query.h"
 #include "platform/report/Document.h"
 #include "platform/report/FormRegistry.h"
 #include "surgery/BoletimAnestQXV.h"
 #include "surgery/Ficha_RelatorioAnestesico.h"
 #include "surgery/Ficha_RelatorioMedico.h"
+#include "surgery/RelCirurgiaPe.h"
 #include "surgery/RelatorioOPME.h"
 
 namespace surgery {
@@ -31,6 +36,17 @@ void registerForms(report::FormRegistry& registro)
         TBoletimAnestQXV f;
         f.DoBoletim(k.value(QStringLiteral("BOLETIM")).toInt());
         return f.Documento();
+    });
+    // The report of the other layout of the bulletin "BOLETIM" over its attendance.
+    registro.add(QStringLiteral("RelCirurgiaPe"), [](const QVariantMap& k) {
+        const int numero = k.value(QStringLiteral("BOLETIM")).toInt();
+        TRelCirurgiaPe f;
+        f.PorBoletim(numero);
+        db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
+        q.setSql(QStringLiteral("SELECT CODIGOINT FROM NOTASALA1 WHERE NUMERO = :NUMERO"));
+        q.setParam(QStringLiteral("NUMERO"), numero);
+        q.open();
+        return f.Documento(q.isEmpty() ? 0 : q.field(0)->asInteger());
     });
     // The request "SOLICITACAO".
     registro.add(QStringLiteral("RelatorioOPME"), [](const QVariantMap& k) {

@@ -42,6 +42,8 @@
 #include "surgery/BoletimCirurgico.h"
 #include "surgery/BoletimConsumo.h"
 #include "surgery/ListasCirurgia.h"
+#include "surgery/RelCirurgiaPe.h"
+#include "data/DadosEmpresa.h"
 #include "sus/Janelas.h"
 #include "prescription/Janelas.h"
 #include <QtWidgets/QApplication>
@@ -762,6 +764,51 @@ TEST_F(BoletimBarraTest, TheAnaesthesiaChartListsNineteenKitItems)
         EXPECT_TRUE(impressos[1].contains(QRegularExpression(QStringLiteral("(^|\\n)%1\\.(\\n|$)").arg(i)))) << i << s(impressos[1]);
     EXPECT_FALSE(impressos[1].contains(QStringLiteral("ITEM")));
     EXPECT_TRUE(msgs.seen().empty()) << s(msgs.transcript());
+}
+
+// The other layout of the state "PE": the bulletin's "Relatório Médico"
+// prints it without the signature question; the anaesthesia type by its
+// code ("3" a word, "7" nothing); each team line is name, council-type code,
+// number and state, a professional without a known council type left out;
+// the blank form keeps the attendance's date, time and bed but not the
+// patient's name nor the attendance number.
+TEST_F(BoletimBarraTest, TheStatePELayoutOfTheSurgeonsReport)
+{
+    EXPECT_EQ(s(TRelCirurgiaPe::TipoAnestesia(QStringLiteral("3"))), "Bloqueio c/Sedação");
+    EXPECT_EQ(s(TRelCirurgiaPe::TipoAnestesia(QStringLiteral("7"))), "");
+    EXPECT_EQ(s(TRelCirurgiaPe::TipoAnestesia(QString())), "");
+    executa("INSERT INTO TISS12 (CODIGO, DESCRICAO) VALUES ('06', 'CRM')");
+    executa("UPDATE MEDICOS SET TIPOCONSELHO = '06', A_CREMEB = '1234', UFCREMEB = 'BA' WHERE A_MEDICOS = 1");
+    executa("INSERT INTO MEDICOS (A_MEDICOS, A_NOME, ATIVO, A_CREMEB) VALUES (2, 'DR. SEM CONSELHO', 'S', '999')");
+    executa("UPDATE NOTASALA1 SET AUXILIAR1 = 2, TIPOANEST = '3', INICIOCIR = '2026-03-10 23:30', FINALCIR = '2026-03-11 00:30', "
+            "DIAGNOSTICOPRE = 'HERNIA INGUINAL' WHERE NUMERO = 20");
+    executa("UPDATE CPS1 SET A_LEITO = 12 WHERE CODIGOCPS = 1");
+    executa("UPDATE EMPRESAS SET UF = 'PE'");
+    DadosEmpresa()->Empresas->close();
+    DadosEmpresa()->Empresas->open();
+    imagem(1, QStringLiteral("medicos1"), QStringLiteral("RUBRICA"));
+    ScriptedMessages msgs;
+    abre();
+    clicaBarra("w_Cartao");
+    EXPECT_TRUE(msgs.seen().empty()) << s(msgs.transcript());
+    ASSERT_EQ(impressos.size(), 1);
+    const QString texto = impressos[0];
+    for (const char* esperado : {"RELATÓRIO DE CIRURGIA", "DR. TESTE, 06: 1234/BA", "Bloqueio c/Sedação", "10/03/2026 23:30", "11/03/2026 00:30",
+                                 "HERNIA INGUINAL", "MARIA", "QUATOL/LEITO", "12", "RelCirurgiaPe"})
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(esperado))) << esperado << "\n" << s(texto);
+    EXPECT_FALSE(texto.contains(QStringLiteral("DR. SEM CONSELHO")));
+
+    // The blank form of the attendance record.
+    TRelCirurgiaPe branco;
+    branco.QRDBText1 = false;
+    const QString vazio = report::captureText(branco.Documento(1)).texts(0).join(QLatin1Char('\n'));
+    EXPECT_FALSE(vazio.contains(QStringLiteral("MARIA"))) << s(vazio);
+    EXPECT_TRUE(vazio.contains(QStringLiteral("DATA: 10/03/2026 às 08:00"))) << s(vazio);
+    EXPECT_TRUE(vazio.contains(QStringLiteral("\n12\n")) || vazio.endsWith(QStringLiteral("\n12"))) << s(vazio);
+    // Nothing under "ATENDIMENTO" (the page number 1 is the footer's).
+    const int atendimento = vazio.indexOf(QStringLiteral("ATENDIMENTO")), cirurgiao = vazio.indexOf(QStringLiteral("CIRURGIÁO"));
+    ASSERT_GT(cirurgiao, atendimento);
+    EXPECT_FALSE(vazio.mid(atendimento, cirurgiao - atendimento).contains(QLatin1Char('1'))) << s(vazio);
 }
 
 }  // namespace
