@@ -301,8 +301,10 @@ int sigtapNovaTabela(db::Transaction& tr, const Pedido& p)
     if (numero > 32767) throw Falha(QStringLiteral("Não há mais números livres para tabelas de preço."));
     db::Query q(tr.database(), &tr);
     q.setSql(QStringLiteral("INSERT INTO TABELAHON (NUMERO, DESCRICAO, USER1, MOEDA, OBSERVACAO, TIPO, FILME, PERMIT_INS_PROC, PADRAO, "
-                            "DESATIVATAB, PADRAOTISS) SELECT CAST(:NUMERO AS SMALLINT), CAST(:NOME AS VARCHAR(40)), CAST(:USUARIO AS INTEGER), "
-                            "MOEDA, OBSERVACAO, TIPO, FILME, PERMIT_INS_PROC, PADRAO, DESATIVATAB, PADRAOTISS FROM TABELAHON WHERE NUMERO = :ORIGEM"));
+                            "DESATIVATAB, PADRAOTISS, LOGO, PORTE0, PORTE1, PORTE2, PORTE3, PORTE4, PORTE5, PORTE6, PORTE7, PORTE8, STATUS) "
+                            "SELECT CAST(:NUMERO AS SMALLINT), CAST(:NOME AS VARCHAR(40)), CAST(:USUARIO AS INTEGER), "
+                            "MOEDA, OBSERVACAO, TIPO, FILME, PERMIT_INS_PROC, PADRAO, DESATIVATAB, PADRAOTISS, LOGO, PORTE0, PORTE1, PORTE2, "
+                            "PORTE3, PORTE4, PORTE5, PORTE6, PORTE7, PORTE8, STATUS FROM TABELAHON WHERE NUMERO = :ORIGEM"));
     q.setParam(QStringLiteral("NUMERO"), numero);
     q.setParam(QStringLiteral("NOME"), p.nome);
     q.setParam(QStringLiteral("USUARIO"), p.usuario);

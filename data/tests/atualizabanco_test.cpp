@@ -44,7 +44,7 @@ TEST(AtualizaBanco, TheParameterIsTheFirstArgumentInAnyCase)
     EXPECT_TRUE(core::ParametroAtualizacao({"tavrolin", "UPDATE", "outro"}));
     EXPECT_FALSE(core::ParametroAtualizacao({"tavrolin"}));
     EXPECT_FALSE(core::ParametroAtualizacao({"tavrolin", "outro", "UPDATE"}));
-    EXPECT_EQ(core::ComandosAtualizacaoCompleta().size(), 488);
+    EXPECT_EQ(core::ComandosAtualizacaoCompleta().size(), 499);
     EXPECT_EQ(core::ComandosAtualizacaoSessao().size(), 266);
     // The haemodialysis table comes after its generator and before its trigger.
     const QStringList& c = core::ComandosAtualizacaoCompleta();

@@ -284,6 +284,17 @@ CREATE TABLE TABELAHON (
   PADRAO           CHAR(1),
   DESATIVATAB      CHAR(1),
   PADRAOTISS       VARCHAR(2),
+  LOGO             BLOB SUB_TYPE 0,
+  PORTE0           NUMERIC(15,2),
+  PORTE1           NUMERIC(15,2),
+  PORTE2           NUMERIC(15,2),
+  PORTE3           NUMERIC(15,2),
+  PORTE4           NUMERIC(15,2),
+  PORTE5           NUMERIC(15,2),
+  PORTE6           NUMERIC(15,2),
+  PORTE7           NUMERIC(15,2),
+  PORTE8           NUMERIC(15,2),
+  STATUS           CHAR(1),
   CONSTRAINT PK_TABELAHON PRIMARY KEY (NUMERO)
 );
 

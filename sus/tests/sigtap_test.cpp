@@ -26,7 +26,7 @@ protected:
         DadosFixture::SetUp();
         ASSERT_TRUE(pasta1.isValid());
         // The origin table knows the consultation: its type, port and mnemonic carry over.
-        executa("UPDATE TABELAHON SET PADRAO = '8', PADRAOTISS = '22' WHERE NUMERO = 12");
+        executa("UPDATE TABELAHON SET PADRAO = '8', PADRAOTISS = '22', PORTE0 = 10.5, PORTE8 = 80, STATUS = 'A' WHERE NUMERO = 12");
         executa("INSERT INTO SERVICOS (GRUPOSUS, A_CODAMB, TABELA, A_NOME, A_TIPO, A_PORTE, LAB, CONTABIL, A_AUXILIO, A_FILME, INCIDENCIA) "
                 "VALUES ('03', '01010072', 12, 'CONSULTA', 'C', 3, 'CONS', 7, 1, 2.5, 4)");
         escrevePasta(QStringLiteral("202603"), QStringLiteral("GRUPO DE PROCEDIMENTOS CLINICOS"));
@@ -84,6 +84,9 @@ TEST_F(Sigtap, AFolderBecomesANewPriceTableWithItsServicesAndRegister)
     EXPECT_EQ(s(valor("SELECT DESCRICAO || '|' || PADRAO || '|' || PADRAOTISS || '|' || USER1 FROM TABELAHON WHERE NUMERO = :P0", {t})
                     .toString()),
               "SUS 03/2026|8|22|1");
+    EXPECT_EQ(s(valor("SELECT PORTE0 || '|' || PORTE8 || '|' || STATUS || '|' || COALESCE(CAST(PORTE4 AS VARCHAR(20)), '-') FROM TABELAHON WHERE NUMERO = :P0", {t})
+                    .toString()),
+              "10.50|80.00|A|-");
     EXPECT_EQ(valor("SELECT COUNT(*) FROM SERVICOS WHERE TABELA = :P0", {t}).toInt(), 4);
 
     // Ages: 6 months are 1 year, 5 are 0, 9999 is no limit (0); CH of a zero SA is SH + SP.
