@@ -1379,6 +1379,25 @@ END)"),
         QStringLiteral("ALTER TABLE SERVICOS ADD FPO INTEGER"),
         QStringLiteral("CREATE TABLE PROCEDIMENTO_REGISTRO (COD_PROCEDIMENTO CHAR(5) NOT NULL, CODIGO CHAR(2) NOT NULL, "
                        "CONSTRAINT PK_PROCEDIMENTO_REGISTRO PRIMARY KEY (COD_PROCEDIMENTO, CODIGO))"),
+        // The price guides' columns their query windows show, and the page of
+        // a material the pharmacy notes in its printed guide.
+        QStringLiteral("ALTER TABLE BRASINDICE ADD ID INTEGER"),
+        QStringLiteral("ALTER TABLE BRASINDICE ADD DATA DATE"),
+        QStringLiteral("ALTER TABLE BRASINDICE ADD PRECO NUMERIC(15,4)"),
+        QStringLiteral("ALTER TABLE BRASINDICE ADD QTDE_FRACIONAMENTO INTEGER"),
+        QStringLiteral("ALTER TABLE BRASINDICE ADD PMC_PFB VARCHAR(3)"),
+        QStringLiteral("ALTER TABLE BRASINDICE ADD EDICAO VARCHAR(10)"),
+        QStringLiteral("ALTER TABLE BRASINDICE ADD PORTARIA_PIS_COFINS CHAR(1)"),
+        QStringLiteral("ALTER TABLE BRASINDICE ADD EAN VARCHAR(15)"),
+        QStringLiteral("ALTER TABLE BRASINDICE ADD IPI NUMERIC(15,4)"),
+        QStringLiteral("ALTER TABLE SIMPRO ADD FABRICA VARCHAR(10)"),
+        QStringLiteral("ALTER TABLE SIMPRO ADD TP_FRACAO CHAR(4)"),
+        QStringLiteral("ALTER TABLE SIMPRO ADD ANVISA VARCHAR(20)"),
+        QStringLiteral("ALTER TABLE SIMPRO ADD VIGENCIA DATE"),
+        QStringLiteral("ALTER TABLE SIMPRO ADD CD_MERCACAO SMALLINT"),
+        QStringLiteral("ALTER TABLE SIMPRO ADD PAGINA INTEGER"),
+        QStringLiteral("ALTER TABLE SIMPRO ADD SEQUENCIA INTEGER"),
+        QStringLiteral("ALTER TABLE SIMPRO ADD PC_FR_VEND NUMERIC(15,4)"),
     };
     return lista;
 }

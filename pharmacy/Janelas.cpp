@@ -2,6 +2,7 @@
 
 #include "pharmacy/AuditConta.h"
 #include "pharmacy/Cad_PV.h"
+#include "pharmacy/GuiasPreco.h"
 #include "platform/ui/WindowRegistry.h"
 
 namespace pharmacy {
@@ -12,6 +13,9 @@ void registerWindows(ui::WindowRegistry& registro)
     registro.add<TAuditConta>();
     // "Pedido da Farmácia" of the main menu; the attendance registration ends there.
     registro.add<TCad_PV>();
+    // "&Simpro" and "&Brasindice " of the utilities menu.
+    registro.add<TSimpro>();
+    registro.add<TConsultaBrasIndice>();
 }
 
 }  // namespace pharmacy
