@@ -138,7 +138,7 @@ void cabecalhoEmpresa(report::Band& banda, double largura)
     banda.addShape(0, 23, largura, 0.3, ShapeType::HorizontalLine);
 }
 
-void cabecalhoEmpresaEstatistica(report::Band& banda, double largura)
+void cabecalhoEmpresaEstatistica(report::Band& banda, double largura, const QString& rotuloEmail)
 {
     using namespace report;
     db::Query* e = DadosEmpresa()->Empresas;
@@ -151,7 +151,7 @@ void cabecalhoEmpresaEstatistica(report::Band& banda, double largura)
     linha(6, QStringLiteral("Endereço:"), [] { return enderecoEmpresa(); });
     linha(10, QStringLiteral("Cidade..:"), [e] { return campo(e, "CIDADE"); });
     linha(14, QStringLiteral("CNPJ:"), [e] { return campo(e, "CNPJ"); });
-    linha(18, QStringLiteral("E-mail..:"), [e] { return campo(e, "EMAIL"); });
+    linha(18, rotuloEmail, [e] { return campo(e, "EMAIL"); });
     linha(22, QStringLiteral("Telefone:"), [e] { return campo(e, "TELEFONE"); });
 }
 

@@ -66,7 +66,7 @@ QImage imagemBanco(const QString& tipo, const QString& nome);
 void cabecalhoEmpresa(report::Band& banda, double largura);
 // The company block of the statistics' title bands, read when the band
 // prints: logo, name, address, city, tax number, e-mail and phone, 26 mm high.
-void cabecalhoEmpresaEstatistica(report::Band& banda, double largura);
+void cabecalhoEmpresaEstatistica(report::Band& banda, double largura, const QString& rotuloEmail = QStringLiteral("E-mail..:"));
 
 // ENDERECO + ", " + NUMERO + " - " + BAIRRO of the current company.
 QString enderecoEmpresa();

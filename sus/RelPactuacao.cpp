@@ -78,7 +78,8 @@ report::Document TRelPactuacao::Documento(int ano)
     const double L = r.page().bodyWidth();
     const Font normal(QStringLiteral("Arial"), 7), negrito(QStringLiteral("Arial"), 7, true);
     Band& titulo = r.addBand(BandType::Title, 34);
-    receita::cabecalhoEmpresaEstatistica(titulo, L);
+    // The annual layout's own caption of the e-mail.
+    receita::cabecalhoEmpresaEstatistica(titulo, L, QStringLiteral("E-mail.:"));
     titulo.addLabel(0, 27, L, 6, QStringLiteral("Atendimento Anual"), Font(QStringLiteral("Arial"), 12, true)).align = Align::Center;
 
     // Code, description, the twelve months, total and average.

@@ -6,6 +6,7 @@
 
 #include <QtCore/QDate>
 #include <QtCore/QDateTime>
+#include <QtCore/QRegularExpression>
 #include <QtCore/QStringList>
 
 #include "data/tests/DataFixture.h"
@@ -86,6 +87,9 @@ TEST_F(RelPactuacao, TheYearByMonthEachSpecialityOneGroup)
     const report::TextCapture c = report::captureText(TRelPactuacao::Documento(2026));
     const QStringList t = c.texts();
     EXPECT_TRUE(t.contains(QStringLiteral("Atendimento Anual")));
+    // The annual layout's company block names the e-mail "E-mail.:".
+    EXPECT_EQ(t.filter(QRegularExpression(QStringLiteral("^E-mail\\.: "))).size(), 1) << s(t.join(QLatin1Char('|')));
+    EXPECT_TRUE(t.filter(QStringLiteral("E-mail..:")).isEmpty());
     // The September column is highest for a row of the second speciality: the groups still come whole.
     EXPECT_EQ(t.count(QStringLiteral("CARDIOLOGIA")), 1);
     EXPECT_EQ(t.count(QStringLiteral("CLÍNICA MÉDICA")), 1);
