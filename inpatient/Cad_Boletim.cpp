@@ -341,19 +341,12 @@ void TCad_Boletim::ListaDuploClique()
 void TCad_Boletim::AuditoriaClick()
 {
     if (!registro::temLinha(Registro)) return;
-    const auto nomeUsuario = [](const QString& codigo) {
-        if (codigo.isEmpty()) return QString();
-        db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
-        q.setSql(QStringLiteral("SELECT A_NOME FROM USUARIOS WHERE CODIGO = :CODIGO"));
-        q.setParam(QStringLiteral("CODIGO"), codigo.toInt());
-        q.open();
-        return q.isEmpty() ? codigo : q.field(0)->asString().trimmed();
-    };
     const auto quando = [this](const char* c) {
         const QDateTime d = Registro->fieldByName(QLatin1String(c))->asDateTime();
         return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")) : QString();
     };
-    MostraAuditoria(nomeUsuario(regra::tx(Registro, "USER1")), nomeUsuario(regra::tx(Registro, "USER2")), quando("DATAUSER1"), quando("DATAUSER2"),
+    // The box looks the users' names up by their codes itself.
+    MostraAuditoria(regra::tx(Registro, "USER1").trimmed(), regra::tx(Registro, "USER2").trimmed(), quando("DATAUSER1"), quando("DATAUSER2"),
                     regra::tx(Registro, "IP"), regra::tx(Registro, "VERSAO"), regra::tx(Registro, "IP1"), regra::tx(Registro, "VERSAO1"));
 }
 

@@ -395,20 +395,13 @@ void TCoronaVirus::SpeedButton2Click()
 void TCoronaVirus::AuditoriaClick()
 {
     if (!registro::temLinha(covid)) return;
-    const auto nomeUsuario = [](const QString& codigo) {
-        if (codigo.isEmpty()) return QString();
-        db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
-        q.setSql(QStringLiteral("SELECT A_NOME FROM USUARIOS WHERE CODIGO = :CODIGO"));
-        q.setParam(QStringLiteral("CODIGO"), codigo.toInt());
-        q.open();
-        return q.isEmpty() ? codigo : q.field(0)->asString().trimmed();
-    };
     const auto quando = [this](const char* c) {
         const QDateTime d = covid->fieldByName(QLatin1String(c))->asDateTime();
         return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")) : QString();
     };
-    MostraAuditoria(nomeUsuario(regra::tx(covid, "USER1").trimmed()), nomeUsuario(regra::tx(covid, "USER2").trimmed()), quando("DATAUSER1"),
-                    quando("DATAUSER2"), regra::tx(covid, "IP1"), regra::tx(covid, "VERSAO1"), regra::tx(covid, "IP2"), regra::tx(covid, "VERSAO2"));
+    // The box looks the users' names up by their codes itself.
+    MostraAuditoria(regra::tx(covid, "USER1").trimmed(), regra::tx(covid, "USER2").trimmed(), quando("DATAUSER1"), quando("DATAUSER2"),
+                    regra::tx(covid, "IP1"), regra::tx(covid, "VERSAO1"), regra::tx(covid, "IP2"), regra::tx(covid, "VERSAO2"));
 }
 
 void TCoronaVirus::ImprimirClick()

@@ -127,6 +127,10 @@ TEST_F(Corona, ANotificationIsWrittenChangedAndDeletedThroughTheButtons)
                                        "FROM COVID WHERE ID = ") + id)),
               "SS/7");
 
+    // The audit box names both users by their codes.
+    mensagens->expect(ui::MsgKind::Information, QStringLiteral("Responsável pela ultima alteração: 7 - DR. TESTE"));
+    tav::test::clica(f().BotaoAuditoria);
+
     // The delete asks first; "Não" keeps it.
     mensagens->expect(ui::MsgKind::Confirmation, QStringLiteral("Excluir"), ui::Answer::No);
     tav::test::clica(f().Excluir);
