@@ -60,6 +60,7 @@ struct TFicha_RelatorioMedico::Estado {
     std::array<QImage, 2> assinaturaAuxiliar;
     bool inicioFinal = false;
     bool comAssinatura = false;
+    report::Item* cobranca = nullptr;
 };
 
 TFicha_RelatorioMedico::TFicha_RelatorioMedico(QObject* parent)
@@ -117,6 +118,7 @@ void TFicha_RelatorioMedico::monta()
     cab.autoStretch = true;
     cab.beforePrint = [this, n](Band&) {
         Estado& e = *m_estado;
+        if (e.cobranca) e.cobranca->text = boletim::tipoCobranca(receita::campo(n, "TIPOCOBRANCA"));
         const int cps = receita::campo(n, "CODIGOINT").toInt();
         if (e.atendimentoLido != cps) {
             e.atendimento = boletim::leAtendimento(cps);
@@ -179,7 +181,9 @@ void TFicha_RelatorioMedico::monta()
     par(cab, 0, y, 34, 56, QStringLiteral("Potencial Cirurgico:"), [n] { return boletim::potencialCirurgico(relMedicoValor(n, "ESTADOCIRURG")); });
     par(cab, 95, y, 30, 20, QStringLiteral("Risco Cirurgico:"), campo("RISCOCIRURG"));
     y += 5;
-    cab.addExpression(0, y, 80, 4.5, [n] { return boletim::tipoCobranca(receita::campo(n, "TIPOCOBRANCA")); }).setFont(rot);
+    // The billing caption above the procedures takes its text from the
+    // bulletin's billing kind on every print.
+    e.cobranca = &cab.addLabel(0, y, 80, 4.5, QStringLiteral("Tipo de Cobrança:"), rot);
     y += 5;
     cab.addMemo(0, y, L, 4.5, [this] { return m_estado->procedimentos; }).setFont(val);
     y += 6;
