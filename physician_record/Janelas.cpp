@@ -6,6 +6,7 @@
 #include "physician_record/Cad_CPSMed.h"
 #include "physician_record/Cad_ProtocoloOncologia.h"
 #include "physician_record/FICHAUPA.h"
+#include "physician_record/ProntuarioBoletim.h"
 #include "physician_record/ProntuarioPadrao.h"
 #include "platform/ui/WindowRegistry.h"
 
@@ -21,6 +22,8 @@ void registerWindows(ui::WindowRegistry& registro)
     registro.add<TCad_ProtocoloOncologia>();
     registro.add<TCad_Aparelhos>();
     registro.add<TCad_Fisioterar>();
+    // The surgical bulletin's record history.
+    registraProntuarioBoletim();
 }
 
 }  // namespace physician_record

@@ -1,7 +1,7 @@
 // The bulletin's print bar and linked records: the surgeon's and the
 // anaesthetist's reports with "Imprime Direto" and the signature question,
 // the attendance's prescription ("Gerar"), the AIH request data, and the
-// pages "Laudos" and "Controles".
+// pages "Laudos", "Prontuário" and "Controles".
 #include <QtCore/QMetaObject>
 #include <QtGui/QImage>
 #include <QtWidgets/QBoxLayout>
@@ -11,6 +11,7 @@
 #include <QtWidgets/QLayout>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabWidget>
+#include <utility>
 
 #include "clinical_documents/xfrlaudo.h"
 #include "data/Acessos.h"
@@ -38,6 +39,16 @@
 #include "surgery/RelCirurgiaPe.h"
 #include "sus/xAihpROC.h"
 #include "ui_BoletimCirurgico.h"
+
+namespace boletimprontuario {
+
+Quadro& quadro()
+{
+    static Quadro q;
+    return q;
+}
+
+}  // namespace boletimprontuario
 
 namespace {
 
@@ -99,8 +110,16 @@ void TBoletimCirurgico::montaBarra()
     Laudos->setObjectName(QStringLiteral("Tframe1"));
     Controles = new TfrCtrlPaciente(m_ui->TabControles);
     Controles->setObjectName(QStringLiteral("frCtrlPaciente1"));
-    const std::pair<QWidget*, QWidget*> paginas[] = {{m_ui->TabLaudos, Laudos}, {m_ui->TabControles, Controles}};
+    const boletimprontuario::Quadro& historico = boletimprontuario::quadro();
+    if (historico.cria && historico.carrega) {
+        Prontuario = historico.cria(m_ui->TabProntuario);
+        Prontuario->setObjectName(QStringLiteral("frProntuario1"));
+    } else {
+        m_ui->PageControl1->setTabVisible(m_ui->PageControl1->indexOf(m_ui->TabProntuario), false);
+    }
+    const std::pair<QWidget*, QWidget*> paginas[] = {{m_ui->TabLaudos, Laudos}, {m_ui->TabControles, Controles}, {m_ui->TabProntuario, Prontuario}};
     for (const auto& [pagina, quadro] : paginas) {
+        if (!quadro) continue;
         QLayout* lp = pagina->layout();
         while (QLayoutItem* item = lp->takeAt(0)) delete item;
         lp->addWidget(quadro);
@@ -120,6 +139,7 @@ void TBoletimCirurgico::abreRegistrosLigados(QWidget* pagina)
     const QString paciente = regra::tx(Paciente, "CODIGOPAC");
     if (pagina == m_ui->TabLaudos) Laudos->LoadLaudo(paciente);
     if (pagina == m_ui->TabControles) Controles->LoadCPS(static_cast<double>(atendimentoAtual()));
+    if (pagina == m_ui->TabProntuario && Prontuario) boletimprontuario::quadro().carrega(Prontuario, paciente);
 }
 
 void TBoletimCirurgico::RelatorioMedicoClick()

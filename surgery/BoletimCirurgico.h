@@ -40,6 +40,19 @@ namespace ui {
 class RecordWindow;
 }
 
+// The record history of the page "Prontuário" is the physician's record's
+// frame, and that library stands on this one: it hands in at start-up how
+// the frame is made on the page and how a patient (code as text) is loaded
+// into it. Without them the page is not shown.
+namespace boletimprontuario {
+struct Quadro {
+    std::function<QWidget*(QWidget* pagina)> cria;
+    std::function<void(QWidget* quadro, const QString& codigopac)> carrega;
+};
+// The frame of the run; empty until the physician's record sets it.
+Quadro& quadro();
+}  // namespace boletimprontuario
+
 class TBoletimCirurgico : public QWidget {
     Q_OBJECT
 public:
@@ -68,9 +81,11 @@ public:
     TBoletimConsumo* Consumo = nullptr;
     // The page "Consumo SUS": the attendance's own lines (public health system).
     TBoletimConsumoSUS* ConsumoSUS = nullptr;
-    // The linked records: exam reports, patient controls.
+    // The linked records: exam reports, patient controls, record history.
     Tframe1* Laudos = nullptr;
     TfrCtrlPaciente* Controles = nullptr;
+    // The record history (page "Prontuário"); null when the program has none.
+    QWidget* Prontuario = nullptr;
     TBancoImagens* BancoImagens1 = nullptr;
     TBancoImagens* BancoImagens2 = nullptr;
     QMenu* MenuModelos = nullptr;

@@ -43,6 +43,9 @@
 #include "surgery/BoletimConsumo.h"
 #include "surgery/ListasCirurgia.h"
 #include "surgery/RelCirurgiaPe.h"
+#include "physician_record/ListaProntuario.h"
+#include "physician_record/ProntuarioBoletim.h"
+#include <QtWidgets/QPlainTextEdit>
 #include "data/DadosEmpresa.h"
 #include "sus/Janelas.h"
 #include "prescription/Janelas.h"
@@ -612,6 +615,8 @@ protected:
         BoletimConsumoTest::SetUp();
         // The program's windows the bar opens.
         if (!ui::windowRegistry().contains(QStringLiteral("TAihpROC"))) sus::registerWindows(ui::windowRegistry());
+        // As at start-up: the physician's record hands in its record history.
+        physician_record::registraProntuarioBoletim();
         listcir::emissor() = [this](const report::Document& doc, bool direto, QWidget*) {
             impressos << report::captureText(doc).texts(0).join(QLatin1Char('\n'));
             diretos << direto;
@@ -809,6 +814,40 @@ TEST_F(BoletimBarraTest, TheStatePELayoutOfTheSurgeonsReport)
     const int atendimento = vazio.indexOf(QStringLiteral("ATENDIMENTO")), cirurgiao = vazio.indexOf(QStringLiteral("CIRURGIÁO"));
     ASSERT_GT(cirurgiao, atendimento);
     EXPECT_FALSE(vazio.mid(atendimento, cirurgiao - atendimento).contains(QLatin1Char('1'))) << s(vazio);
+}
+
+// The page "Prontuário": the patient's record history, loaded when its tab
+// is clicked, of the bulletin's own patient (attendance 1, MARIA), even
+// while the shared attendance stands on another patient's (6, JOSE).
+// Without the physician's record in the program the page is not shown.
+TEST_F(BoletimBarraTest, TheRecordPageShowsTheBulletinPatientsHistory)
+{
+    executa("UPDATE CPS1 SET ATENDIMENTO = 'DOR NA VIRILHA' WHERE CODIGOCPS = 1");
+    executa("UPDATE CPS1 SET ATENDIMENTO = 'FEBRE ALTA' WHERE CODIGOCPS = 6");
+    abre();
+    abreAtendimento(6);   // another window stands elsewhere
+    auto* paginas = janela->findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+    ASSERT_TRUE(paginas->isTabVisible(TBoletimCirurgico::PgProntuario));
+    auto* historico = janela->findChild<TfrProntuario*>(QStringLiteral("frProntuario1"));
+    ASSERT_NE(historico, nullptr);
+    EXPECT_TRUE(historico->w_ObsTotal()->toPlainText().isEmpty());
+    QTabBar* abas = paginas->tabBar();
+    QTest::mouseClick(abas, Qt::LeftButton, Qt::NoModifier, abas->tabRect(TBoletimCirurgico::PgProntuario).center());
+    tav::test::processa();
+    ASSERT_EQ(paginas->currentIndex(), TBoletimCirurgico::PgProntuario);
+    const QString texto = historico->w_ObsTotal()->toPlainText();
+    EXPECT_TRUE(texto.contains(QStringLiteral("Atendimento nº 1"))) << s(texto);
+    EXPECT_TRUE(texto.contains(QStringLiteral("DOR NA VIRILHA"))) << s(texto);
+    EXPECT_FALSE(texto.contains(QStringLiteral("FEBRE ALTA"))) << s(texto);
+    EXPECT_TRUE(historico->isVisible());
+
+    const boletimprontuario::Quadro guardado = boletimprontuario::quadro();
+    boletimprontuario::quadro() = {};
+    abre();
+    paginas = janela->findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+    EXPECT_FALSE(paginas->isTabVisible(TBoletimCirurgico::PgProntuario));
+    EXPECT_EQ(janela->Prontuario, nullptr);
+    boletimprontuario::quadro() = guardado;
 }
 
 }  // namespace
