@@ -21,6 +21,7 @@
 #include "attendance/Cad_APACFichas.h"
 #include "attendance/Cad_CPS.h"
 #include "attendance/Cad_CPSCapaInter.h"
+#include "attendance/Cad_CPSProntuarioCirurgia.h"
 #include "attendance/ContaImpressoes.h"
 #include "attendance/FrCPR.h"
 #include "attendance/NumeraTiss.h"
@@ -1434,6 +1435,13 @@ void Liga(TCad_CPS* j)
     menusImpLiga(j, menusImpPoe(j, outros, "GuiadeTratamentoAmbulatorialGTA1", QStringLiteral("Guia de Tratamento Ambulatorial (GTA)")),
                  &GuiadeTratamentoAmbulatorialGTA1Click);
     menusImpLiga(j, menusImpPoe(j, outros, "BoletimAIH1", QStringLiteral("Boletim AIH")), &BoletimAIH1Click);
+    // The surgery papers, where the program has the surgical records.
+    QAction* anestesia = menusImpPoe(j, outros, "FichaAnestesia1", QStringLiteral("Ficha Anestesia"));
+    menusImpLiga(j, anestesia, &prontuariocirurgia::FichaAnestesia1Click);
+    marcaSemImpressao(anestesia, !prontuariocirurgia::acoes().fichaAnestesia);
+    QAction* cirurgia = menusImpPoe(j, outros, "Cirurgica1", QStringLiteral("Cirurgia"));
+    menusImpLiga(j, cirurgia, &prontuariocirurgia::Cirurgica1Click);
+    marcaSemImpressao(cirurgia, !prontuariocirurgia::acoes().cirurgia);
     QObject::connect(menusImpPoe(j, pa, "I1", QStringLiteral("G - Evolução Médica")), &QAction::triggered, j,
                      ui::guarded([j] { FichaEvolucao(j, QStringLiteral("M")); }));
     QAction* parte1 = menusImpPoe(j, pa, "FichadeProntoAtendimentoParte11", QStringLiteral("&H - Ficha de Pronto Atendimento (Parte 1)"));

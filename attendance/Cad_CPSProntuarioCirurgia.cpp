@@ -23,4 +23,14 @@ void BitBtn24Click(TCad_CPS* janela)
     if (acoes().relAnestesia) acoes().relAnestesia(janela);
 }
 
+void FichaAnestesia1Click(TCad_CPS* janela)
+{
+    if (acoes().fichaAnestesia) acoes().fichaAnestesia(janela);
+}
+
+void Cirurgica1Click(TCad_CPS* janela)
+{
+    if (acoes().cirurgia) acoes().cirurgia(janela);
+}
+
 }  // namespace prontuariocirurgia

@@ -9,6 +9,7 @@
 #include "platform/report/Document.h"
 #include "platform/report/FormRegistry.h"
 #include "surgery/BoletimAnestQXV.h"
+#include "surgery/FichaAnestesiaPE.h"
 #include "surgery/Ficha_RelatorioAnestesico.h"
 #include "surgery/Ficha_RelatorioMedico.h"
 #include "surgery/RelCirurgiaPe.h"
@@ -47,6 +48,11 @@ void registerForms(report::FormRegistry& registro)
         q.setParam(QStringLiteral("NUMERO"), numero);
         q.open();
         return f.Documento(q.isEmpty() ? 0 : q.field(0)->asInteger());
+    });
+    // The public health system's anaesthesia sheet of the attendance "CODIGOCPS".
+    registro.add(QStringLiteral("FichaAnestesiaPE"), [](const QVariantMap& k) {
+        TFichaAnestesiaPE f;
+        return f.Documento(k.value(QStringLiteral("CODIGOCPS")).toInt());
     });
     // The request "SOLICITACAO".
     registro.add(QStringLiteral("RelatorioOPME"), [](const QVariantMap& k) {

@@ -17,8 +17,12 @@
 #include "platform/db/Query.h"
 #include "platform/report/Document.h"
 #include "platform/ui/DialogoProprio.h"
+#include "attendance/Cad_CPSProntuario.h"
+#include "platform/ui/Messages.h"
+#include "surgery/FichaAnestesiaPE.h"
 #include "surgery/Ficha_RelatorioAnestesico.h"
 #include "surgery/Ficha_RelatorioMedico.h"
+#include "surgery/RelCirurgiaPe.h"
 #include "surgery/RelatorioOPME.h"
 
 namespace {
@@ -111,6 +115,32 @@ void prontCirurgiaRelAnestesia(TCad_CPS* j)
     });
 }
 
+// The attendance the window shows; 0 without one.
+int prontCirurgiaAtendimento()
+{
+    db::DataSet* cps = DadosAtendimento()->CPS1;
+    if (!cps->active() || cps->isEmpty() || regra::nulo(cps, "CODIGOCPS")) return 0;
+    return regra::inteiro(cps, "CODIGOCPS");
+}
+
+void prontCirurgiaFichaAnestesia(TCad_CPS* j)
+{
+    const int cps = prontCirurgiaAtendimento();
+    if (cps <= 0) return;
+    prontuariocps::Mostra(j, ui::dialogoProprio<TFichaAnestesiaPE>(j)->Documento(cps));
+}
+
+void prontCirurgiaCirurgia(TCad_CPS* j)
+{
+    const int cps = prontCirurgiaAtendimento();
+    if (cps <= 0) return;
+    auto* relatorio = ui::dialogoProprio<TRelCirurgiaPe>(j);
+    // Yes leaves the patient's name and the attendance number out. No
+    // surgery is named from here: the form's surgical part stays empty.
+    relatorio->QRDBText1 = !ui::confirm(QStringLiteral("Imprimir Formulário em Branco?"));
+    prontuariocps::Mostra(j, relatorio->Documento(cps));
+}
+
 }  // namespace
 
 namespace surgery {
@@ -121,6 +151,8 @@ void registraProntuarioCirurgia()
     a.opme = prontCirurgiaOpme;
     a.relMedico = prontCirurgiaRelMedico;
     a.relAnestesia = prontCirurgiaRelAnestesia;
+    a.fichaAnestesia = prontCirurgiaFichaAnestesia;
+    a.cirurgia = prontCirurgiaCirurgia;
 }
 
 }  // namespace surgery

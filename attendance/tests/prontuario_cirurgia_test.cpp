@@ -12,13 +12,18 @@
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QTabWidget>
+#include <QtTest/QTest>
 #include <vector>
 
+#include "attendance/Cad_CPSProntuarioCirurgia.h"
 #include "attendance/PainelProntuario.h"
 #include "attendance/tests/CadCpsJanelaFixture.h"
 #include "clinical_documents/ReceitaComum.h"
+#include "data/DadosEmpresa.h"
 #include "data/U_SGBD.h"
+#include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/report/Capture.h"
@@ -98,6 +103,25 @@ protected:
     {
         QFile f(arquivo);
         return f.open(QIODevice::ReadOnly) && f.read(5) == QByteArray("%PDF-");
+    }
+    // The print button's menu, its submenu "F - Outros Formulários" and a
+    // click on one of its shown items, as the user gives them.
+    void clicaOutros(const char* nome)
+    {
+        clica("BitBtn1");
+        QMenu* outros = janela->findChild<QAction*>(QStringLiteral("HOutrosFormulrios1"))->menu();
+        ASSERT_NE(outros, nullptr);
+        outros->popup(janela->PopAtendimento->pos());
+        QApplication::processEvents();
+        QAction* a = janela->findChild<QAction*>(QLatin1String(nome));
+        ASSERT_NE(a, nullptr) << nome;
+        ASSERT_TRUE(a->isVisible() && a->isEnabled()) << nome;
+        const QRect r = outros->actionGeometry(a);
+        ASSERT_TRUE(r.isValid()) << nome << " is not on the menu";
+        QTest::mouseClick(outros, Qt::LeftButton, {}, r.center());
+        QApplication::processEvents();
+        if (outros->isVisible()) outros->hide();
+        if (janela->PopAtendimento->isVisible()) janela->PopAtendimento->hide();
     }
     std::vector<report::Document> saidas;
 };
@@ -192,6 +216,76 @@ TEST_F(ProntuarioCirurgia, OpmeDaMarcacaoDoAtendimento)
     EXPECT_EQ(saidas.size(), 1u);
     EXPECT_TRUE(ehPdf(QDir(base).filePath(QStringLiteral("prontuario_1/opme.pdf"))));
     EXPECT_TRUE(janela->CaminhoPDF.isEmpty());
+}
+
+// The print menu's surgery papers. The public health system's anaesthesia
+// sheet carries the company, the patient and the attendance of the window
+// over its blank grid. "Cirurgia" asks for the blank form: Yes leaves out
+// the patient's name and the attendance number, No prints both; the window
+// names no surgery, so the team and the surgery stay empty even where the
+// attendance has a bulletin.
+TEST_F(ProntuarioCirurgia, FichaAnestesiaECirurgiaDoMenuDeImpressao)
+{
+    executa("UPDATE EMPRESAS SET RAZAOSOCIAL = 'HOSPITAL DO TESTE', CNPJ = '11222333000144'");
+    DadosEmpresa()->Empresas->close();
+    DadosEmpresa()->Empresas->open();
+    boletim(3, 1);
+    clicaOutros("FichaAnestesia1");
+    ASSERT_EQ(saidas.size(), 1u);
+    const report::TextCapture ficha = saida(0);
+    for (const char* t : {"SUS - Sistema Único de Saúde", "HOSPITAL DO TESTE", "CNPJ: 11222333000144", "MARIA", "Nº Atend.",
+                          "CPF Médico Solicitante", "CPF Médico do Anestesista", "CPF Auxiliar", "240", "20"})
+        EXPECT_TRUE(ficha.contains(QString::fromUtf8(t))) << t << "\n" << s(ficha.toString());
+    // The attendance's number under its heading.
+    const std::vector<report::CapturedItem> titulo = ficha.find(QStringLiteral("Nº Atend."));
+    ASSERT_EQ(titulo.size(), 1u);
+    bool numero = false;
+    for (const report::CapturedItem& i : ficha.items)
+        numero = numero || (i.text == QLatin1String("1") && i.y > titulo[0].y && qAbs(i.x - titulo[0].x) < 1);
+    EXPECT_TRUE(numero) << s(ficha.toString());
+    // Nothing of the bulletin: the sheet is filled in by hand.
+    EXPECT_FALSE(ficha.toString().contains(QStringLiteral("DR. CIRURGIAO")));
+
+    const auto cirurgia = [this](ui::Answer branco) {
+        geral->expect(ui::MsgKind::Confirmation, QStringLiteral("Imprimir Formulário em Branco?"), branco);
+        clicaOutros("Cirurgica1");
+        geral->verifyDone();
+        return saida(saidas.size() - 1).texts(0).join(QLatin1Char('\n'));
+    };
+    const QString preenchido = cirurgia(ui::Answer::No);
+    ASSERT_EQ(saidas.size(), 2u);
+    EXPECT_TRUE(preenchido.contains(QStringLiteral("RELATÓRIO DE CIRURGIA"))) << s(preenchido);
+    EXPECT_TRUE(preenchido.contains(QStringLiteral("MARIA")));
+    const QString branco = cirurgia(ui::Answer::Yes);
+    ASSERT_EQ(saidas.size(), 3u);
+    EXPECT_FALSE(branco.contains(QStringLiteral("MARIA"))) << s(branco);
+    // The attendance number only on the filled form (the page number 1 is the footer's).
+    const auto sobAtendimento = [](const QString& texto) {
+        const int a = texto.indexOf(QStringLiteral("ATENDIMENTO")), c = texto.indexOf(QStringLiteral("CIRURGIÁO"));
+        return a >= 0 && c > a ? texto.mid(a, c - a) : QString();
+    };
+    EXPECT_TRUE(sobAtendimento(preenchido).contains(QLatin1Char('1'))) << s(preenchido);
+    EXPECT_FALSE(sobAtendimento(branco).contains(QLatin1Char('1'))) << s(branco);
+    for (const QString& texto : {preenchido, branco}) {
+        EXPECT_FALSE(texto.contains(QStringLiteral("DR. CIRURGIAO"))) << s(texto);
+        EXPECT_FALSE(texto.contains(QStringLiteral("Relato cirurgico"))) << s(texto);
+    }
+}
+
+// Without the surgical records in the program the two items are not shown.
+TEST_F(ProntuarioCirurgia, PapeisDeCirurgiaSemAsCirurgiasFicamOcultos)
+{
+    for (const char* nome : {"FichaAnestesia1", "Cirurgica1"}) {
+        auto* a = janela->findChild<QAction*>(QLatin1String(nome));
+        ASSERT_NE(a, nullptr) << nome;
+        EXPECT_TRUE(a->isVisible()) << nome;
+    }
+    const prontuariocirurgia::Acoes guardadas = prontuariocirurgia::acoes();
+    prontuariocirurgia::acoes() = {};
+    janela.reset();
+    abre();
+    for (const char* nome : {"FichaAnestesia1", "Cirurgica1"}) EXPECT_FALSE(janela->findChild<QAction*>(QLatin1String(nome))->isVisible()) << nome;
+    prontuariocirurgia::acoes() = guardadas;
 }
 
 }  // namespace

@@ -10,14 +10,21 @@
 #include <QtCore/QVariant>
 #include <QtGui/QColor>
 #include <QtGui/QImage>
+#include <QtWidgets/QApplication>
+#include <algorithm>
+#include <vector>
 
+#include "data/DadosEmpresa.h"
 #include "data/U_SGBD.h"
 #include "data/tests/AtendimentoFixture.h"
+#include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/report/Capture.h"
 #include "platform/report/Document.h"
+#include "platform/report/Preview.h"
 #include "surgery/BoletimComum.h"
+#include "surgery/FichaAnestesiaPE.h"
 #include "surgery/Ficha_RelatorioAnestesico.h"
 #include "surgery/Ficha_RelatorioMedico.h"
 #include "surgery/RelatorioOPME.h"
@@ -139,6 +146,8 @@ TEST_F(BoletimPrints, RelatorioMedicoDeUmBoletim)
         EXPECT_TRUE(todo.contains(QString::fromUtf8(esperado))) << esperado << "\n" << s(todo);
     EXPECT_TRUE(t.contains(QStringLiteral("0431003079 - APENDICECTOMIA, CID:K35"))) << s(todo);
     EXPECT_FALSE(todo.contains(QStringLiteral("CONSULTA")));
+    // The billing caption reads the bulletin's kind, not its own placeholder.
+    EXPECT_FALSE(t.contains(QStringLiteral("Tipo de Cobrança:")));
     // No scrub nurse: no caption either; no signature asked: no pictures, no assistants' band.
     EXPECT_FALSE(t.contains(QStringLiteral("Instrumentador:")));
     EXPECT_EQ(imagens(t), 0);
@@ -238,6 +247,58 @@ TEST_F(BoletimPrints, RelatorioOPME)
     EXPECT_FALSE(t2.toString().contains(QStringLiteral("DR. SOLICITANTE")));
     EXPECT_EQ(imagens(t2), 0);
     EXPECT_EQ(f.Documento(99).pageCount(), 0);
+}
+
+// The public health system's anaesthesia sheet: the company, the patient
+// and the attendance over a grid filled in by hand. Its scale runs from 240
+// down to 20 in steps of 20; the patient's position and the notes are
+// written down the side, a letter a line; an attendance that is not there
+// prints the grid without patient. A preview open with a minimise button
+// loses it and stays shown.
+TEST_F(BoletimPrints, FichaAnestesiaSUS)
+{
+    executa("UPDATE EMPRESAS SET RAZAOSOCIAL = 'CASA DE SAUDE', CNPJ = '99888777000166'");
+    DadosEmpresa()->Empresas->close();
+    DadosEmpresa()->Empresas->open();
+    report::PreviewDialog previa(report::Document{});
+    previa.setWindowFlag(Qt::WindowMinimizeButtonHint, true);
+    previa.show();
+    QApplication::processEvents();
+    TFichaAnestesiaPE f;
+    const report::TextCapture t = report::captureText(f.Documento(1));
+    EXPECT_FALSE(previa.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_TRUE(previa.isVisible());
+    ASSERT_EQ(t.pageCount, 1) << s(t.toString());
+    for (const char* esperado : {"SUS - Sistema Único de Saúde", "FICHA DE ANESTESIA", "CASA DE SAUDE", "CNPJ: 99888777000166", "MARIA", "Nº Atend.",
+                                 "Prontuário", "Clínica", "Sala", "Leito", "Categoria", "Agentes", "Líquidos", "Médico Solicitante", "CRM",
+                                 "CPF Médico Solicitante", "Anestesista", "CPF Médico do Anestesista", "Auxiliar", "CPF Auxiliar", "Peso",
+                                 "Complicações Pré-Operatórias", "Estado Geral", "Risco", "Pré-Anestesia", "Efeito", "Hora",
+                                 "Diagnóstico Pré-Operatório", "Cirurgia", "Cirurgião"})
+        EXPECT_TRUE(t.contains(QString::fromUtf8(esperado))) << esperado << "\n" << s(t.toString());
+    // The scale, top down: 240, 220 ... 20, each once.
+    std::vector<double> alturas;
+    for (int v = 240; v >= 20; v -= 20) {
+        const std::vector<report::CapturedItem> achados = t.find(QString::number(v));
+        ASSERT_EQ(achados.size(), 1u) << v;
+        alturas.push_back(achados[0].y);
+    }
+    EXPECT_TRUE(std::is_sorted(alturas.begin(), alturas.end())) << "240 on top, 20 at the bottom";
+    EXPECT_TRUE(t.find(QStringLiteral("260")).empty());
+    EXPECT_TRUE(t.find(QStringLiteral("0")).empty());
+    EXPECT_EQ(TFichaAnestesiaPE::Vertical(QStringLiteral("ANOTAÇÕES")), QStringLiteral("A\nN\nO\nT\nA\nÇ\nÕ\nE\nS"));
+    // Down the side, one letter under the other (the blanks draw nothing).
+    const QString linhas = t.texts(1).join(QLatin1Char('\n'));
+    EXPECT_TRUE(linhas.contains(QStringLiteral("\nA\nN\nO\nT\nA\nÇ\nÕ\nE\nS\n"))) << s(linhas);
+    EXPECT_TRUE(linhas.contains(QStringLiteral("\nP\nO\nS\nI\nÇ\nÃ\nO\nD\nO\nP\nA\nC\nI\nE\nN\nT\nE\n"))) << s(linhas);
+    // Nothing of a bulletin is printed on it.
+    boletim(5, "3", "H", "2026-03-10 23:30", "2026-03-10 00:30");
+    EXPECT_FALSE(report::captureText(f.Documento(1)).toString().contains(QStringLiteral("DR. CIRURGIAO")));
+    // No such attendance: the grid, no patient, no number.
+    const report::TextCapture vazio = report::captureText(f.Documento(99));
+    ASSERT_EQ(vazio.pageCount, 1);
+    EXPECT_FALSE(vazio.contains(QStringLiteral("MARIA")));
+    EXPECT_FALSE(vazio.contains(QStringLiteral("99")));
+    EXPECT_TRUE(vazio.contains(QStringLiteral("CPF Auxiliar")));
 }
 
 }  // namespace
