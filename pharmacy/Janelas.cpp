@@ -2,7 +2,9 @@
 
 #include "pharmacy/AuditConta.h"
 #include "pharmacy/Cad_PV.h"
+#include "pharmacy/FiltroPacienteConsumo.h"
 #include "pharmacy/GuiasPreco.h"
+#include "pharmacy/ReceberSaidas.h"
 #include "platform/ui/WindowRegistry.h"
 
 namespace pharmacy {
@@ -16,6 +18,10 @@ void registerWindows(ui::WindowRegistry& registro)
     // "&Simpro" and "&Brasindice " of the utilities menu.
     registro.add<TSimpro>();
     registro.add<TConsultaBrasIndice>();
+    // "Registrar Recebimentos" of the main menu: the wards sign the issues they received.
+    registro.add<TReceberSaidas>();
+    // "Consumo por Paciente" of the reports menu.
+    registro.add<TFiltroPacienteConsumo>();
 }
 
 }  // namespace pharmacy

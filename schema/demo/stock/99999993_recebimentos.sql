@@ -1,0 +1,15 @@
+-- The kinds of the demo's issues: those of admission 9001 went to its ward
+-- (kind 1); today the pharmacy issued, and finished, a ward stock to the
+-- nursing station (kind 5), which waits for the ward's receipt.
+UPDATE SAIDA1 SET TIPOSAIDA = '1' WHERE CODSAIDA IN (1, 2);
+SET TERM ^ ;
+EXECUTE BLOCK AS
+  DECLARE VARIABLE N INTEGER;
+BEGIN
+  N = GEN_ID(GEN_SAIDA1, 1);
+  INSERT INTO SAIDA1 (CODSAIDA, CCUSTO, DATA, HORA, CODIGOINT, STOK, IMPRESSO, CODIGO, DATA1, TIPOSAIDA)
+  VALUES (:N, 2, CURRENT_DATE, '08:20', 0, 1, 'S', 54, CURRENT_DATE, '5');
+  INSERT INTO SAIDA2 (CODSAIDA, CODIGOMM, DATA, QUANTIDADE, LOTE, VALIDADE) VALUES (:N, 4, CURRENT_DATE, 50, 'SR5540', '2029-01-31');
+  INSERT INTO SAIDA2 (CODSAIDA, CODIGOMM, DATA, QUANTIDADE, LOTE, VALIDADE) VALUES (:N, 2, CURRENT_DATE, 6, 'SF0917', '2027-11-30');
+END^
+SET TERM ; ^
