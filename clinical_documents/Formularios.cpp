@@ -30,6 +30,7 @@
 #include "clinical_documents/xFicha_CPSMed_TUPAa.h"
 #include "clinical_documents/xFicha_SOLEXAME.h"
 #include "clinical_documents/xFicha_SOLEXAME1.h"
+#include "clinical_documents/xFicha_SOLEXAMEQXV.h"
 #include "clinical_documents/xImagemLaudo.h"
 #include "clinical_documents/xImpLaudoFoto.h"
 #include "clinical_documents/xFicha_CPSKz.h"
@@ -399,6 +400,13 @@ void registerForms(report::FormRegistry& registro)
         formCdAtual(k);
         TFicha_SOLEXAME2 f;
         f.PorTipo(k.value(QStringLiteral("CODIGOCPS")).toInt(), QString());
+        return f.Documento();
+    });
+    // The inpatient sheet of one installation, every kind of the attendance.
+    registro.add(QStringLiteral("Ficha_SOLEXAMEQXV"), [](const QVariantMap& k) {
+        formCdAtual(k);
+        TFicha_SOLEXAMEQXV f;
+        f.Seleciona(k.value(QStringLiteral("CODIGOCPS")).toInt(), QString());
         return f.Documento();
     });
     // The AIH request report in its four layouts, the procedure shown.

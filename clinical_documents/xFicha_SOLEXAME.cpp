@@ -189,20 +189,28 @@ report::Document TFicha_SOLEXAME::Documento()
         solexameLe(QStringLiteral("SELECT FROMCONVENIO FROM CONVENIO WHERE CONVENIO = :C"), {{QStringLiteral("C"), regra::inteiro(c1, "CONVENIO")}},
                    "FROMCONVENIO")
             .toInt();
-    // The installation's own layouts carry neither values nor films.
+    // The installation's own layouts carry neither values nor films; the
+    // inpatient sheet (3) drops their column titles for a company of type 3
+    // as well, but only the public system drops the values of its lines.
     const int modelo = m_modelo;
-    const bool comValores = modelo == 0 && !tipo3 && fromConvenio != 10;
+    const bool qxv = modelo == 3;
+    const bool comValores = (modelo == 0 || qxv) && !tipo3 && fromConvenio != 10;
+    const bool valoresLinha = qxv ? fromConvenio != 10 : comValores;
     const bool variaveis = LeParametro(QStringLiteral("imprimiVarnaSolExa")) == QLatin1String("S");
     NaoExibirProfnoProc = LeParametro(QStringLiteral("NaoExibirProfFichaSolExame")) == QLatin1String("S");
     const bool semProfissional = NaoExibirProfnoProc;
-    const QString identificador = modelo == 0 ? QStringLiteral("TFicha_SOLEXAME") : QStringLiteral("TFicha_SOLEXAME%1").arg(modelo);
+    const QString identificador = modelo == 0 ? QStringLiteral("TFicha_SOLEXAME")
+                                  : qxv       ? QStringLiteral("TFicha_SOLEXAMEQXV")
+                                              : QStringLiteral("TFicha_SOLEXAME%1").arg(modelo);
     Linha = 0;
     const bool autorizacao = LeParametro(QStringLiteral("RodapeAutorizacao")) == QLatin1String("S");
     const bool semHora = LeParametro(QStringLiteral("RelSolExamesSemHora")) == QLatin1String("S");
-    const bool atualizaLab = LeParametro(QStringLiteral("AtualizaProcLaboratorio")) == QLatin1String("S") && m_tipo == QLatin1String("E");
+    const bool atualizaLab = !qxv && LeParametro(QStringLiteral("AtualizaProcLaboratorio")) == QLatin1String("S") && m_tipo == QLatin1String("E");
     const QString entregaConfig =
         Arquivos::IniConfig ? Arquivos::IniConfig->readString(QStringLiteral("impressos"), QStringLiteral("EntregaExameHorario")) : QString();
-    const QString entrega = solexame::TextoEntrega(entregaConfig, tipo3, autorizacao, semHora);
+    QString entrega = solexame::TextoEntrega(entregaConfig, tipo3, autorizacao, semHora);
+    // The inpatient sheet of one kind says which kind the protocol is for.
+    if (qxv && !m_tipo.isEmpty()) entrega = QStringLiteral("Exame: ") + m_tipo + QLatin1Char('\n') + entrega;
     const int codigoCps = regra::inteiro(c1, "CODIGOCPS");
     const QString obsLab = solexameLe(QStringLiteral("select obslab from cps1 where codigocps = :codigocps"),
                                       {{QStringLiteral("codigocps"), codigoCps}}, "OBSLAB");
@@ -300,7 +308,7 @@ report::Document TFicha_SOLEXAME::Documento()
     y += 5.5;
     cab.addShape(0, y, L, 0.3, ShapeType::HorizontalLine);
     // Column titles; value and film only where the insurer pays them.
-    const double wNome = comValores ? solexameMm(288) : solexameMm(392);
+    const double wNome = valoresLinha ? solexameMm(288) : solexameMm(392);
     const double xQt = 20 + wNome + 1;
     const double xMat = xQt + 11;
     const double xTipo = xMat + 30;
@@ -343,7 +351,7 @@ report::Document TFicha_SOLEXAME::Documento()
     // The installation's layouts print group and code as stored.
     const auto codigoDe = [tipo3, fromConvenio, modelo](db::Query* q) {
         const QString amb = solexameCampo(q, "CODIGOAMB").trimmed(), grupo = solexameCampo(q, "GRUPOSUS").trimmed();
-        return modelo > 0 ? grupo + amb : solexame::CodigoItem(amb, grupo, tipo3, fromConvenio);
+        return modelo == 1 || modelo == 2 ? grupo + amb : solexame::CodigoItem(amb, grupo, tipo3, fromConvenio);
     };
     const auto nomeDe = [semProfissional](db::Query* q) {
         QString nome = solexameCampo(q, "A_NOME").trimmed();
@@ -355,9 +363,9 @@ report::Document TFicha_SOLEXAME::Documento()
         return nome;
     };
     coluna(10, 20, [this, codigoDe] { return codigoDe(CPS); });
-    coluna(30, wNome - 10, [this, nomeDe, tipoPla, modelo] {
+    coluna(30, wNome - 10, [this, nomeDe, tipoPla, modelo, qxv] {
         QString nome = nomeDe(CPS);
-        if (modelo == 0 && (tipoPla == 3 || tipoPla == 7)) nome = solexameCampo(CPS, "DATA_HORA", "dd/MM/yy HH:mm") + QLatin1Char(' ') + nome;
+        if ((modelo == 0 || qxv) && (tipoPla == 3 || tipoPla == 7)) nome = solexameCampo(CPS, "DATA_HORA", "dd/MM/yy HH:mm") + QLatin1Char(' ') + nome;
         return nome;
     });
     if (ColunaQuantidade) coluna(xQt, 10, [this] { return solexameCampo(CPS, "QUANTIDADE"); }, Align::Right);
@@ -368,7 +376,7 @@ report::Document TFicha_SOLEXAME::Documento()
                                           "NOME");
     });
     coluna(xTipo, 27, [this] { return solexame::TipoExame(solexameCampo(CPS, "A_TIPO").trimmed(), solexameCampo(CPS, "TIPOPROC").trimmed()); });
-    if (comValores) {
+    if (valoresLinha) {
         if (ColunaFilme) coluna(xFilme, 16, [this] { return solexameBr().toString(solexameCampo(CPS, "A_FILME").toDouble(), 'f', 2); }, Align::Right);
         coluna(xValor, L - xValor, [this] { return solexameBr().toString(solexameCampo(CPS, "VALOR").toDouble(), 'f', 2); }, Align::Right);
     }
@@ -402,7 +410,7 @@ report::Document TFicha_SOLEXAME::Documento()
         }
         return true;
     };
-    if (modelo > 0) {
+    if (modelo == 1 || modelo == 2) {
         // With no item of the kind the sheet still shows its first, empty line.
         // The band always prints (its items follow it): it has height only without items.
         Band& vazia = r.addBand(BandType::Detail, 0);

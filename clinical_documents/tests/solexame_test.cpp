@@ -6,11 +6,17 @@
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTime>
 #include <QtCore/QVariant>
+#include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 #include <utility>
 
 #include "clinical_documents/xFicha_SOLEXAME.h"
 #include "clinical_documents/xFicha_SOLEXAME1.h"
+#include "clinical_documents/xFicha_SOLEXAMEQXV.h"
+#include "data/Arquivos.h"
+#include "platform/os/IniFile.h"
 #include "data/DadosEmpresa.h"
 #include "platform/db/Query.h"
 #include "data/tests/AtendimentoFixture.h"
@@ -291,6 +297,156 @@ TEST_F(FichaSolExamePropria, TheSecondSheetCarriesTheGuidanceAndListsTheItemsTwi
     texto = imprime(ficha);
     for (const char* t : {"Prontuário: 1", "Atendimento", "procure um médico"}) EXPECT_NE(texto.find(t), std::string::npos) << t << "\n" << texto;
     for (const char* t : {"Entrega:", "Procedencia:", "Nat. Exame:", "01-CRM/BA", "Matricula:"}) EXPECT_EQ(texto.find(t), std::string::npos) << t;
+}
+
+// The inpatient sheet over attendance 1: a glucose test printed first
+// (order 10), the blood count, the urine test, the X-ray, and a material line
+// of the urine test's service that is no exam.
+class FichaSolExameQXV : public FichaSolExame {
+protected:
+    void SetUp() override
+    {
+        FichaSolExame::SetUp();
+        servico(9106, "40302040", "GLICOSE", "E", "I", 0, 10);
+        item(9106, 9106, "40302040", 5);
+        executa("INSERT INTO CPS2 (INDICE, CODIGOCPS2, CODIGOSERV, CODIGOAMB, GRUPOSUS, A_MEDICOS, QUANTIDADE, VALOR, DHE, DATA) "
+                "VALUES (9107, 1, 9102, '28130010', '02', 1, 1, 3, 'M', '2026-03-10')");
+        pasta = std::make_unique<QTemporaryDir>();
+        Arquivos::IniConfig = std::make_unique<os::IniFile>(pasta->filePath(QStringLiteral("config.ini")));
+        abreAtendimento();
+    }
+    void TearDown() override
+    {
+        Arquivos::IniConfig.reset();
+        FichaSolExame::TearDown();
+    }
+    // Each case starts from the plain attendance of a private insurer.
+    void basico()
+    {
+        executa("UPDATE CPS1 SET SOLTIPO = '01', CODIGOPLA = 1, OBSLAB = NULL WHERE CODIGOCPS = 1");
+        executa("UPDATE CONVENIO SET FROMCONVENIO = 1 WHERE CONVENIO = 10");
+        for (const char* p : {"imprimiVarnaSolExa", "RodapeAutorizacao"}) parametro(QLatin1String(p), QStringLiteral("N"));
+        Arquivos::IniConfig->writeString(QStringLiteral("impressos"), QStringLiteral("EntregaExameHorario"), QString());
+        abreAtendimento();
+    }
+    std::unique_ptr<QTemporaryDir> pasta;
+};
+
+// 18 and 165 form units (1/96 inch) in mm.
+constexpr double kQxvLinha = 18 * 25.4 / 96;
+constexpr double kQxvResultados = 165 * 25.4 / 96;
+
+TEST_F(FichaSolExameQXV, TheSheetByCase)
+{
+    const QString entregaLonga = QStringLiteral("Retirada dos resultados no balcao ").repeated(8).left(240);
+    const struct {
+        const char* nome;
+        std::function<void()> prepara;
+        const char* tipo;
+        std::vector<const char*> ha, naoHa;
+    } casos[] = {
+        {"laboratory kind with the result boxes",
+         [&] { parametro(QStringLiteral("imprimiVarnaSolExa"), QStringLiteral("S")); },
+         "E",
+         {"TFicha_SOLEXAMEQXV", "GLICOSE, DR. TESTE", "HEMOGRAMA COMPLETO, DR. TESTE", "URINA TIPO I, DR. TESTE", "Hm", "Hp", "Ht", "LEUCO", "Bt",
+          "Seg", "Eos", "Li", "Mo", "V", "D", "pH", "Sed", "Exame: E", "40302040", "28040481", "Filme", "Valor", "12,50", "Laboratório-Interno",
+          "Laboratório-Externo", "SANGUE EDTA", "Solicitante: DRA. SOLICITANTE  123/7777/01-CRM/BA"},
+         {"RX TORAX PA", "Qtde", "Autorizo, o Sr(a)"}},
+        {"no result boxes without the parameter", [] {}, "E", {"HEMOGRAMA COMPLETO, DR. TESTE"}, {"Hm", "LEUCO", "pH", "Sed"}},
+        {"every kind: no kind over the protocol", [] {}, "", {"RX TORAX PA, DR. TESTE", "GLICOSE, DR. TESTE", "RX-Interno"}, {"Exame: ", "Exame: E"}},
+        {"requester council 06 has no council text",
+         [&] { executa("UPDATE CPS1 SET SOLTIPO = '06' WHERE CODIGOCPS = 1"); },
+         "",
+         {"Solicitante: DRA. SOLICITANTE  123/7777/"},
+         {"01-CRM/BA"}},
+        {"public system: group before the code, no value nor film, the line's date for an admission",
+         [&] {
+             executa("UPDATE CONVENIO SET FROMCONVENIO = 10 WHERE CONVENIO = 10");
+             executa("UPDATE CPS1 SET CODIGOPLA = 3 WHERE CODIGOCPS = 1");
+         },
+         "",
+         {"0228040481", "0240805018", "10/03/26 09:15 RX TORAX PA, DR. TESTE"},
+         {"Valor", "Filme", "12,50", "1,50", "40,00"}},
+        {"authorisation block with the configured delivery text",
+         [&] {
+             parametro(QStringLiteral("RodapeAutorizacao"), QStringLiteral("S"));
+             Arquivos::IniConfig->writeString(QStringLiteral("impressos"), QStringLiteral("EntregaExameHorario"), QStringLiteral("Entrega às quintas"));
+         },
+         "",
+         {"Autorizo, o Sr(a)", ", RG Nº", "receber os meus exames de ", "apoio diagnóstico realizado neste Hospital.", "Assinatura do Paciente",
+          "_______/______/________", "Entrega às quintas"},
+         {"Resultado dia ___/___/___ de 2ª a 6ª das 09:00 às 16:00", "Entrega de resultados somente de 2ª a 6ª das 08:00 às 17:00 horas e Sábado de 08:00 as 11:00"}},
+        {"authorisation block without a configured text", [&] { parametro(QStringLiteral("RodapeAutorizacao"), QStringLiteral("S")); }, "",
+         {"Autorizo, o Sr(a)", "Resultado dia ___/___/___ de 2ª a 6ª das 09:00 às 16:00"}, {}},
+        {"the laboratory observation heads the lines",
+         [&] { executa("UPDATE CPS1 SET OBSLAB = 'Jejum de 8 horas' WHERE CODIGOCPS = 1"); },
+         "",
+         {"Jejum de 8 horas"},
+         {}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        basico();
+        c.prepara();
+        abreAtendimento();
+        TFicha_SOLEXAMEQXV ficha;
+        ficha.Seleciona(1, QString::fromLatin1(c.tipo));
+        const std::string texto = imprime(ficha);
+        for (const char* t : c.ha) EXPECT_NE(texto.find(t), std::string::npos) << t << "\n" << texto;
+        for (const char* t : c.naoHa) EXPECT_EQ(texto.find(t), std::string::npos) << t;
+        // The urine test once: its material line is no exam.
+        EXPECT_EQ(texto.find("URINA TIPO I"), texto.rfind("URINA TIPO I")) << texto;
+    }
+
+    // The lines' heights: 18 units apiece, 165 for a blood count or a urine
+    // test with the result boxes.
+    for (const bool caixas : {true, false}) {
+        SCOPED_TRACE(caixas);
+        basico();
+        parametro(QStringLiteral("imprimiVarnaSolExa"), caixas ? QStringLiteral("S") : QStringLiteral("N"));
+        TFicha_SOLEXAMEQXV ficha;
+        ficha.Seleciona(1, QStringLiteral("E"));
+        imprime(ficha);
+        const double glicose = alturaDe("GLICOSE, DR. TESTE"), hemograma = alturaDe("HEMOGRAMA COMPLETO, DR. TESTE"),
+                     urina = alturaDe("URINA TIPO I, DR. TESTE");
+        ASSERT_GT(glicose, 0);
+        EXPECT_NEAR(hemograma - glicose, kQxvLinha, 0.01);
+        EXPECT_NEAR(urina - hemograma, caixas ? kQxvResultados : kQxvLinha, 0.01);
+    }
+
+    // The delivery text's size by its length: 240 characters print at 6
+    // points, a short one at 8 ("Exame: E" and a line break in front).
+    for (const auto& [texto, pontos] : {std::pair{entregaLonga, 6.0}, std::pair{QStringLiteral("Entrega às quintas"), 8.0}}) {
+        basico();
+        Arquivos::IniConfig->writeString(QStringLiteral("impressos"), QStringLiteral("EntregaExameHorario"), texto);
+        TFicha_SOLEXAMEQXV ficha;
+        ficha.Seleciona(1, QStringLiteral("E"));
+        imprime(ficha);
+        double achado = 0;
+        for (const report::Page& p : doc.pages)
+            for (const report::Element& e : p.elements)
+                if (e.kind == report::ElementKind::Text && texto.startsWith(e.text.left(12)) && e.text.size() >= 12) achado = e.font.size;
+        EXPECT_EQ(achado, pontos) << s(texto);
+    }
+}
+
+TEST_F(FichaSolExameQXV, DayAndProfessionalsAreBoundConditions)
+{
+    executa("INSERT INTO MEDICOS (A_MEDICOS, A_NOME, ATIVO) VALUES (2, 'DR. OUTRO', 'S')");
+    executa("UPDATE CPS2 SET A_MEDICOS = 2, DATA = '2026-03-11' WHERE INDICE = 9103");
+    TFicha_SOLEXAMEQXV ficha;
+    ficha.Seleciona(1, QString(), QDate(2026, 3, 11));
+    std::string texto = imprime(ficha);
+    EXPECT_NE(texto.find("RX TORAX PA, DR. OUTRO"), std::string::npos) << texto;
+    EXPECT_EQ(texto.find("HEMOGRAMA"), std::string::npos);
+    ficha.Seleciona(1, QString(), QDate(), {1});
+    texto = imprime(ficha);
+    EXPECT_EQ(texto.find("RX TORAX"), std::string::npos);
+    EXPECT_NE(texto.find("HEMOGRAMA"), std::string::npos);
+    ficha.Seleciona(1, QString(), QDate(), {1, 2});
+    texto = imprime(ficha);
+    EXPECT_NE(texto.find("RX TORAX"), std::string::npos);
+    EXPECT_NE(texto.find("HEMOGRAMA"), std::string::npos);
 }
 
 }  // namespace
