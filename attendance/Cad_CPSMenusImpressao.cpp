@@ -1389,9 +1389,9 @@ void Liga(TCad_CPS* j)
     for (QAction* a : antes) pa->removeAction(a);
     auto* ficha = menusImpPoe(j, pa, "N1FichadeAtendimento2", QStringLiteral("&1 - Ficha de Atendimento"));
     menusImpLiga(j, ficha, &N1FichadeAtendimento2Click);
-    menusImpPoe(j, pa, "N2FichadeAcompanhamento1", QStringLiteral("&2 - Ficha de Acompanhamento"), true);
+    menusImpPoe(j, pa, "N2FichadeAcompanhamento1", QStringLiteral("&2 - Ficha de Acompanhamento"));
     menusImpPoe(j, pa, "N3PronturioMdico1", QStringLiteral("&3 - Prontuário Profissional "));
-    menusImpPoe(j, pa, "N4ControledaFisioterapia1", QStringLiteral("&4 - Controle de Terapia"), true);
+    menusImpPoe(j, pa, "N4ControledaFisioterapia1", QStringLiteral("&4 - Controle de Terapia"));
     menusImpPoe(j, pa, "N5GuiadeAutorizaodeInternao1", QStringLiteral("&5 - Guia de Autorização p/ Internação"));
     menusImpPoe(j, pa, "N6Personalizado1", QStringLiteral("&6 - Personalizado"));
     QMenu* exames = menusImpSubmenu(j, pa, "N7personalizado1", QStringLiteral("&7 - Requisição de Exames"));
@@ -1510,9 +1510,9 @@ void Liga(TCad_CPS* j)
         lab->setObjectName(QStringLiteral("N6Laboratrio1"));
         geral->addAction(lab);
         QObject::connect(lab, &QAction::triggered, j, ui::guarded([j] {
-                             if (auto* m = j->findChild<QMenu*>(QStringLiteral("MenuSolExame"))) m->popup(menusImpPonto(j, "w_FichaExame"));
+                             if (auto* m = j->findChild<QMenu*>(QStringLiteral("TipoProcedimento"))) m->popup(menusImpPonto(j, "w_FichaExame"));
                          }));
-        lab->setVisible(j->findChild<QMenu*>(QStringLiteral("MenuSolExame")) != nullptr);
+        lab->setVisible(j->findChild<QMenu*>(QStringLiteral("TipoProcedimento")) != nullptr);
         if (menusImpItem(j, "N7Recibo1")) menusImpPoe(j, geral, "N7Recibo1", QStringLiteral("&6 - Recibo"));
         menusImpPoe(j, geral, "N8Etiqueta1", QStringLiteral("&7 - Etiqueta"), true);
         if (menusImpItem(j, "N9GuiadeAutorizaoparaInternao1"))

@@ -2,6 +2,8 @@
 
 #include <QtCore/QByteArray>
 #include <QtCore/QDate>
+#include <QtCore/QDateTime>
+#include <QtCore/QTime>
 #include <QtCore/QList>
 #include <QtCore/QPoint>
 #include <QtCore/QStringList>
@@ -17,6 +19,9 @@
 #include "clinical_documents/ReceitaComum.h"
 #include "clinical_documents/xFicha_SOLEXAME.h"
 #include "clinical_documents/xFicha_SOLEXAME1.h"
+#include "clinical_documents/xFicha_SOLEXAMEQXV.h"
+#include "core/Datas.h"
+#include "data/Parametros.h"
 #include "data/Arquivos.h"
 #include "data/CamposRegra.h"
 #include "data/DadosAtendimento.h"
@@ -24,6 +29,8 @@
 #include "data/DadosPacientes.h"
 #include "data/U_SGBD.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/Query.h"
+#include "platform/db/Database.h"
 #include "platform/report/Document.h"
 #include "platform/report/Preview.h"
 #include "platform/ui/ErrorHandler.h"
@@ -35,15 +42,17 @@
 
 namespace solexamecps {
 
-QList<int> CodigosMedicos(const QString& texto)
+std::optional<QList<int>> CodigosMedicos(const QString& texto)
 {
     QList<int> codigos;
     const QString t = texto.trimmed();
     if (t.isEmpty() || t.compare(QLatin1String("Todos"), Qt::CaseInsensitive) == 0) return codigos;
-    for (const QString& parte : t.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-        bool ok = false;
-        const int c = parte.trimmed().toInt(&ok);
-        if (!ok || c <= 0) return {};
+    for (const QString& parte : t.split(QLatin1Char(','))) {
+        const QString p = parte.trimmed();
+        bool ok = !p.isEmpty();
+        for (const QChar ch : p) ok = ok && ch.isDigit() && ch.unicode() < 128;
+        const int c = ok ? p.toInt(&ok) : 0;
+        if (!ok || c <= 0) return std::nullopt;
         codigos << c;
     }
     return codigos;
@@ -52,13 +61,13 @@ QList<int> CodigosMedicos(const QString& texto)
 namespace {
 
 // The window's hook (tests) or, by "Enviar para Impressora", the printer or a preview.
-void solexameMostra(TCad_CPS* janela, const report::Document& doc, bool previa = false)
+void solexameMostra(TCad_CPS* janela, const report::Document& doc, bool previa = false, const char* caixa = "CheckBox1")
 {
     if (janela->mostraImpressao) {
         janela->mostraImpressao(doc);
         return;
     }
-    auto* direto = qobject_cast<QCheckBox*>(ui::controlePorNome(janela, QStringLiteral("CheckBox1"), QCheckBox::staticMetaObject));
+    auto* direto = qobject_cast<QCheckBox*>(ui::controlePorNome(janela, QLatin1String(caixa), QCheckBox::staticMetaObject));
     receita::mostra(doc, !previa && direto && direto->isChecked());
 }
 
@@ -70,55 +79,119 @@ bool solexameAtendimento()
     return true;
 }
 
+// While a request prints the record's controls and the exams button rest; both come back on every way out.
+struct SolExamePausa {
+    explicit SolExamePausa(TCad_CPS* j) : botao(j->controle<QPushButton>("w_FichaExame"))
+    {
+        DadosAtendimento()->CPS1->disableControls();
+        if (botao) botao->setEnabled(false);
+    }
+    ~SolExamePausa()
+    {
+        DadosAtendimento()->CPS1->enableControls();
+        if (botao) botao->setEnabled(true);
+    }
+    SolExamePausa(const SolExamePausa&) = delete;
+    SolExamePausa& operator=(const SolExamePausa&) = delete;
+    QPushButton* botao;
+};
+
+// An admission (types 3, 7 and 9) may print the exams of one day. Empty:
+// every day; nullopt: the print stops (cancelled, or not a date).
+std::optional<QDate> solexameDia(db::DataSet* c)
+{
+    const int tipoPla = regra::inteiro(c, "CODIGOPLA");
+    if (tipoPla != 3 && tipoPla != 7 && tipoPla != 9) return QDate();
+    if (!ui::confirm(QStringLiteral("Gostaria de Selecionar um dia específico?"))) return QDate();
+    const std::optional<QString> typed =
+        ui::inputBox(QStringLiteral("Informe a Data Desejada"), QStringLiteral("dd/MM/YYYY"), regra::data(c, "A_DATAFAT").date().toString(QStringLiteral("dd/MM/yyyy")));
+    if (!typed) return std::nullopt;
+    const QDate dia = QDate::fromString(typed->trimmed(), QStringLiteral("dd/MM/yyyy"));
+    if (!dia.isValid()) {
+        ui::error(QStringLiteral("'%1' não é uma data válida").arg(typed->trimmed()));
+        return std::nullopt;
+    }
+    return dia;
+}
+
+// The professionals whose lines print: every one while the whole record
+// prints or with one line; else the codes typed. Anything but "Todos" or a
+// list of codes is refused (nullopt).
+std::optional<QList<int>> solexameMedicos(TCad_CPS* janela)
+{
+    if (janela->prontuariototal) return QList<int>();
+    db::DataSet* cps2 = DadosConta()->CPS2;
+    if (!cps2->active()) cps2->open();
+    if (cps2->recordCount() <= 1) return QList<int>();
+    const std::optional<QString> typed = ui::inputBox(QStringLiteral("Médico"), QStringLiteral("Código"), QStringLiteral("Todos"));
+    if (!typed) return std::nullopt;
+    std::optional<QList<int>> medicos = CodigosMedicos(*typed);
+    if (!medicos) ui::warning(QStringLiteral("Informe \"Todos\" ou os códigos dos profissionais separados por vírgula: ") + typed->trimmed());
+    return medicos;
+}
+
 }  // namespace
 
-QString ModeloSolicitacao() { return ValorInstalacao(QStringLiteral("chaves"), QStringLiteral("ModeloSolicitacaoExame")).trimmed(); }
+QString ModeloSolicitacao() { return ValorInstalacao(QStringLiteral("chaves"), QStringLiteral("SolicitacaoExameModelo")).trimmed(); }
+
+void AtualizaBancada(int codigoCps, const QDate& dia)
+{
+    // The bench entries of the attendance's day, benches 1 to 100, the whole day.
+    db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
+    q.setSql(QStringLiteral("SELECT * FROM DIGITABANCADA(:C, 1, 100, :D1, :D2, :H1, :H2, 1)"));
+    q.setParam(QStringLiteral("C"), QStringLiteral("where codigocps=") + QString::number(codigoCps));
+    q.setParam(QStringLiteral("D1"), QDateTime(dia, QTime(0, 0)));
+    q.setParam(QStringLiteral("D2"), QDateTime(dia, QTime(0, 0)));
+    q.setParam(QStringLiteral("H1"), QDateTime(core::DataZero(), QTime(0, 0)));
+    q.setParam(QStringLiteral("H2"), QDateTime(core::DataZero(), QTime(23, 59, 59)));
+    q.open();
+    q.close();
+    SGBD()->TransFatura->commitRetaining();
+}
 
 void ImprimeSolExame(TCad_CPS* janela, const QString& tipo)
 {
     if (!solexameAtendimento()) return;
     db::DataSet* c = DadosAtendimento()->CPS1;
+    const SolExamePausa pausa(janela);
+    const int codigoCps = regra::inteiro(c, "CODIGOCPS");
+    const bool laboratorio = tipo == QLatin1String("E");
+    // The laboratory prepares the bench entries of a laboratory request.
+    const auto bancada = [c, codigoCps, laboratorio] {
+        if (laboratorio && LeParametro(QStringLiteral("AtualizaProcLaboratorio")) == QLatin1String("S"))
+            AtualizaBancada(codigoCps, regra::data(c, "A_DATAFAT").date());
+    };
     // The installation's own layouts print the kind asked, nothing more to choose.
     const QString modelo = ModeloSolicitacao();
     if (modelo == QLatin1String("1") || modelo == QLatin1String("2")) {
         TFicha_SOLEXAME1* propria = modelo == QLatin1String("1") ? ui::dialogoProprio<TFicha_SOLEXAME1>(janela)
                                                                  : ui::dialogoProprio<TFicha_SOLEXAME2>(janela);
-        propria->PorTipo(regra::inteiro(c, "CODIGOCPS"), tipo);
+        propria->PorTipo(codigoCps, tipo);
         solexameMostra(janela, propria->Documento());
+        bancada();
+        return;
+    }
+    const std::optional<QDate> dia = solexameDia(c);
+    if (!dia) return;
+    const std::optional<QList<int>> medicos = solexameMedicos(janela);
+    if (!medicos) return;
+    if (modelo == QLatin1String("3") && regra::inteiro(c, "CODIGOPLA") == 3) {
+        // The inpatient sheet, made for this print only.
+        TFicha_SOLEXAMEQXV ficha;
+        ficha.Seleciona(codigoCps, tipo, *dia, *medicos);
+        ficha.ColunaFilme = !laboratorio;
+        solexameMostra(janela, ficha.Documento(), false, "CheckBox11");
         return;
     }
     auto* ficha = ui::dialogoProprio<TFicha_SOLEXAME>(janela);
-
-    QDate dia;
-    const int tipoPla = regra::inteiro(c, "CODIGOPLA");
-    if ((tipoPla == 3 || tipoPla == 7 || tipoPla == 9) && ui::confirm(QStringLiteral("Gostaria de Selecionar um dia específico?"))) {
-        const std::optional<QString> typed =
-            ui::inputBox(QStringLiteral("Data"), QStringLiteral("Dia (dd/mm/aaaa)"), QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
-        if (!typed) return;
-        dia = QDate::fromString(typed->trimmed(), QStringLiteral("dd/MM/yyyy"));
-        if (!dia.isValid()) {
-            ui::warning(QStringLiteral("Data inválida: ") + *typed);
-            return;
-        }
-    }
-    QList<int> medicos;
-    db::DataSet* cps2 = DadosConta()->CPS2;
-    if (!cps2->active()) cps2->open();
-    if (cps2->recordCount() > 1) {
-        const std::optional<QString> typed = ui::inputBox(QStringLiteral("Médico"), QStringLiteral("Código"), QStringLiteral("Todos"));
-        if (!typed) return;
-        medicos = CodigosMedicos(*typed);
-    }
-    ficha->Filtra(regra::inteiro(c, "CODIGOCPS"), tipo, dia, medicos);
-    const bool laboratorio = tipo == QLatin1String("E");
-    ficha->ColunaQuantidade = !laboratorio;
-    ficha->ColunaFilme = laboratorio || tipo.isEmpty();
-    ficha->TituloTipoExame = laboratorio || tipo.isEmpty();
+    ficha->Filtra(codigoCps, tipo, *dia, *medicos);
+    // A laboratory request counts its exams and has no films.
+    ficha->ColunaQuantidade = laboratorio;
+    ficha->ColunaFilme = !laboratorio;
+    ficha->TituloTipoExame = true;
+    bancada();
     const report::Document doc = ficha->Documento();
-    if (janela->mostraImpressao)
-        janela->mostraImpressao(doc);
-    else
-        report::preview(doc, janela);
+    solexameMostra(janela, doc);
 }
 
 void ImprimeExameSelecionado(TCad_CPS* janela)
@@ -182,14 +255,25 @@ void Liga(TCad_CPS* janela)
 {
     if (!janela->PopAtendimento) return;
     auto* menu = new QMenu(QStringLiteral("Solicitação de Exames"), janela);
-    menu->setObjectName(QStringLiteral("MenuSolExame"));
-    const std::pair<const char*, const char*> tipos[] = {
-        {"", "T-Todos"},        {"E", "E-Laboratório"}, {"R", "R-RX"},           {"U", "U-Ultrasom"}, {"M", "M-Mamografia"},
-        {"Q", "Q-Tomo/Resonância"}, {"P", "P-Exames Especiais"}, {"A", "A-Aparelhos Especiais"}, {"V", "V-Avaliações Assistencias"}};
-    for (const auto& [tipo, texto] : tipos) {
-        QAction* a = menu->addAction(QString::fromUtf8(texto));
-        a->setObjectName(QStringLiteral("SolExame") + (*tipo ? QString::fromLatin1(tipo) : QStringLiteral("T")));
-        const QString letra = QString::fromLatin1(tipo);
+    menu->setObjectName(QStringLiteral("TipoProcedimento"));
+    const struct {
+        const char *nome, *texto, *tipo;
+    } tipos[] = {{"AAparelhosEspeciais1", "A-Aparelhos Especiais", "A"},
+                 {"CProcedimentosEspeciais1", "C-Procedimentos Especiais", "C"},
+                 {"EExameLaboratrio1", "E-Exame Laboratório", "E"},
+                 {"MMamografia1", "M-Mamografia", "M"},
+                 {"PExamesEspeciais1", "P - Exames Especiais", "P"},
+                 {"QTomografiaResonncia1", "Q-Tomografia/Resonância", "Q"},
+                 {"RRaioX1", "R-Raio-X", "R"},
+                 {"SFisioterapia1", "S-Fisioterapia", "S"},
+                 {"Taxas1", "T-Taxas", "T"},
+                 {"UUltrasom1", "U-Ultrasom", "U"},
+                 {"VAvaliaesAssistenciais1", "V-Avaliações Assistenciais", "V"},
+                 {"odos1", "@ -Todos", ""}};
+    for (const auto& t : tipos) {
+        QAction* a = menu->addAction(QString::fromUtf8(t.texto));
+        a->setObjectName(QLatin1String(t.nome));
+        const QString letra = QString::fromLatin1(t.tipo);
         QObject::connect(a, &QAction::triggered, janela, ui::guarded([janela, letra] { ImprimeSolExame(janela, letra); }));
     }
     menu->addSeparator();
@@ -198,7 +282,7 @@ void Liga(TCad_CPS* janela)
         a->setObjectName(QLatin1String(nome));
         QObject::connect(a, &QAction::triggered, janela, ui::guarded(std::move(acao)));
     };
-    item(menu, "SolExameSelecionado", QStringLiteral("E&xame Selecionado"), [janela] { ImprimeExameSelecionado(janela); });
+    item(menu, "ExameSelecionado1", QStringLiteral("E&xame Selecionado"), [janela] { ImprimeExameSelecionado(janela); });
     item(menu, "SolExameProcedimento", QStringLiteral("Solicitação Exame/Procedimento"), [janela] { ImprimeSolicitacaoProcedimento(janela); });
     janela->PopAtendimento->addMenu(menu);
     // The bottom panel's exam sheet button shows the kinds at its left edge

@@ -322,12 +322,12 @@ report::Document TFicha_CPS::Documento()
     // The areas the professionals fill in by hand.
     Band& areas = corpo.addChild(106);
     double a = 1;
-    const auto area = [&](const QString& titulo, double altura, double x = 0, double w = -1) {
+    const auto area = [&](const QString& titulo, double altura, double x = 0, double w = -1, bool comTitulo = true, bool moldura = true) {
         const double largura = w < 0 ? L - x : w;
-        areas.addShape(x, a, largura, altura, ShapeType::Rectangle);
-        areas.addLabel(x + 1, a + 0.5, largura - 2, 4.5, titulo, rot);
+        if (moldura) areas.addShape(x, a, largura, altura, ShapeType::Rectangle);
+        if (comTitulo) areas.addLabel(x + 1, a + 0.5, largura - 2, 4.5, titulo, rot);
     };
-    area(QStringLiteral("Atendimento Médico"), 30);
+    area(QStringLiteral("Atendimento Médico"), 30, 0, -1, qrAtendimento);
     if (m_boletim) {
         areas.addLabel(2, a + 6, 70, 4.5, QStringLiteral("Tipo de Doença [  ] A - Aguda C = Crônica"), val);
         areas.addLabel(76, a + 6, 56, 4.5, QStringLiteral("Tempo de Doença: [               ] "), val);
@@ -337,13 +337,15 @@ report::Document TFicha_CPS::Documento()
         areas.addLabel(177, a + 6, 12, 4.5, QStringLiteral("Alto"), val);
     }
     a += 31;
-    area(QStringLiteral("Resumo de Exame Físico"), 22);
+    area(QStringLiteral("Resumo de Exame Físico"), 22, 0, -1, qrExame);
     if (m_boletim) areas.addLabel(2, a + 6, 100, 4.5, QStringLiteral("Acidente: [   ] 0-Trabalho  1-Trânsito  2-Outros"), val);
     a += 23;
-    area(QStringLiteral("Conclusão Diagnostica"), 14, 0, L - 42);
-    area(QStringLiteral("CID-10"), 14, L - 40, 40);
+    // Without the CID frame the diagnosis area runs the whole width.
+    const bool molduraCid = qrShapeCID1 && qrShapeCID2;
+    area(QStringLiteral("Conclusão Diagnostica"), 14, 0, molduraCid ? L - 42 : -1, qrDiagnostico);
+    if (molduraCid || qrCID) area(QStringLiteral("CID-10"), 14, L - 40, 40, qrCID, molduraCid);
     a += 15;
-    area(QStringLiteral("Condutas"), 24);
+    area(QStringLiteral("Condutas"), 24, 0, -1, qrSolicitacao);
     a += 26;
     if (!m_boletim) {
         areas.addLabel(0, a, 100, 5, QStringLiteral("Acidente: [   ] 0-Trabalho  1-Trânsito  2-Outros"), val);

@@ -78,6 +78,10 @@ public:
     ~TFicha_CPS() override;
 
     QString w_Titulo = QStringLiteral("Ficha de Atendimento");
+    // The titles of the hand-filled areas and the CID frame: the follow-up
+    // sheet prints without them, for notes of any kind.
+    bool qrAtendimento = true, qrCID = true, qrSolicitacao = true, qrExame = true, qrDiagnostico = true;
+    bool qrShapeCID1 = true, qrShapeCID2 = true;
     // Lays the sheet out over the current attendance; everything below is
     // computed again on every print.
     report::Document Documento();

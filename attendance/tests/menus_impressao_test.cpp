@@ -303,7 +303,7 @@ TEST_F(MenusImpressao, TwoAttendancesNeverMixAndAMissingProfessionalPrintsEmpty)
 TEST_F(MenusImpressao, AttendanceMenuItemsByPatientInsurerAndParameter)
 {
     // Items whose prints are not built stay hidden, whatever the rules say.
-    for (const char* nome : {"N2FichadeAcompanhamento1", "N4ControledaFisioterapia1", "MFichaBeiraLeito1", "NFICHAAUTPRONT"}) {
+    for (const char* nome : {"MFichaBeiraLeito1", "NFICHAAUTPRONT"}) {
         ASSERT_NE(item(nome), nullptr) << nome;
         EXPECT_FALSE(item(nome)->isVisible()) << nome;
     }

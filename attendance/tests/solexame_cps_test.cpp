@@ -5,13 +5,16 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QLoggingCategory>
 #include <QtCore/QStringList>
 #include <QtCore/QTime>
 #include <QtGui/QAction>
 #include <QtTest/QTest>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -37,12 +40,18 @@ namespace {
 
 TEST(SolExameCps, TheProfessionalsAreAListOfNumbersOrEveryone)
 {
-    EXPECT_TRUE(solexamecps::CodigosMedicos("Todos").isEmpty());
-    EXPECT_TRUE(solexamecps::CodigosMedicos("").isEmpty());
-    EXPECT_EQ(solexamecps::CodigosMedicos(" 1, 2 "), (QList<int>{1, 2}));
-    // Anything else is no filter at all, never text spliced into the statement.
-    EXPECT_TRUE(solexamecps::CodigosMedicos("1) OR (1=1").isEmpty());
-    EXPECT_TRUE(solexamecps::CodigosMedicos("1,x").isEmpty());
+    const struct {
+        const char* texto;
+        bool aceito;
+        QList<int> codigos;
+    } casos[] = {{"Todos", true, {}},      {"todos", true, {}},          {"", true, {}},       {" 1, 2 ", true, {1, 2}},
+                 {"51", true, {51}},       {"1) OR (1=1", false, {}},    {"1,x", false, {}},   {"1,,2", false, {}},
+                 {"-3", false, {}},        {"0", false, {}},             {"1;2", false, {}},   {"Ù£", false, {}}};
+    for (const auto& c : casos) {
+        const std::optional<QList<int>> r = solexamecps::CodigosMedicos(QString::fromUtf8(c.texto));
+        EXPECT_EQ(r.has_value(), c.aceito) << c.texto;
+        if (r) EXPECT_EQ(*r, c.codigos) << c.texto;
+    }
 }
 
 class SolExameJanela : public CadCpsJanelaFixture {
@@ -73,17 +82,17 @@ protected:
 
 TEST_F(SolExameJanela, TheKindAndTheProfessionalsChosenNarrowTheSheet)
 {
-    auto* menu = janela->findChild<QMenu*>(QStringLiteral("MenuSolExame"));
+    auto* menu = janela->findChild<QMenu*>(QStringLiteral("TipoProcedimento"));
     ASSERT_NE(menu, nullptr);
     geral->expectInput(QStringLiteral("Código"), QStringLiteral("1"));
-    janela->findChild<QAction*>(QStringLiteral("SolExameE"))->trigger();
+    janela->findChild<QAction*>(QStringLiteral("EExameLaboratrio1"))->trigger();
     ASSERT_EQ(textos.size(), 1u);
     EXPECT_NE(textos[0].find("HEMOGRAMA"), std::string::npos) << textos[0];
     EXPECT_EQ(textos[0].find("GLICEMIA"), std::string::npos) << "another professional's item";
     EXPECT_EQ(textos[0].find("RX TORAX"), std::string::npos) << "another kind";
 
     geral->expectInput(QStringLiteral("Código"), QStringLiteral("Todos"));
-    janela->findChild<QAction*>(QStringLiteral("SolExameT"))->trigger();
+    janela->findChild<QAction*>(QStringLiteral("odos1"))->trigger();
     ASSERT_EQ(textos.size(), 2u);
     for (const char* t : {"HEMOGRAMA", "GLICEMIA", "RX TORAX"}) EXPECT_NE(textos[1].find(t), std::string::npos) << t;
 }
@@ -93,9 +102,9 @@ TEST_F(SolExameJanela, TheKindAndTheProfessionalsChosenNarrowTheSheet)
 TEST_F(SolExameJanela, TheInstallationsSheetsAndThePublicSystemsPapersFromTheMenus)
 {
     const QString ini = QDir(SGBD()->pasta()).filePath(QStringLiteral("instalacao.ini"));
-    os::IniFile(ini).writeString(QStringLiteral("chaves"), QStringLiteral("ModeloSolicitacaoExame"), QStringLiteral("2"));
+    os::IniFile(ini).writeString(QStringLiteral("chaves"), QStringLiteral("SolicitacaoExameModelo"), QStringLiteral("2"));
     // The installation's layout asks nothing: no professional to choose.
-    janela->findChild<QAction*>(QStringLiteral("SolExameE"))->trigger();
+    janela->findChild<QAction*>(QStringLiteral("EExameLaboratrio1"))->trigger();
     QFile::remove(ini);
     ASSERT_EQ(textos.size(), 1u);
     for (const char* t : {"TFicha_SOLEXAME2", "HEMOGRAMA", "GLICEMIA", "procure um médico"}) EXPECT_NE(textos[0].find(t), std::string::npos) << t;
@@ -106,7 +115,7 @@ TEST_F(SolExameJanela, TheInstallationsSheetsAndThePublicSystemsPapersFromTheMen
     DadosConta()->CPS2->close();
     DadosConta()->CPS2->open();
     ASSERT_TRUE(DadosConta()->CPS2->locate(QStringLiteral("INDICE"), {9203}));
-    janela->findChild<QAction*>(QStringLiteral("SolExameSelecionado"))->trigger();
+    janela->findChild<QAction*>(QStringLiteral("ExameSelecionado1"))->trigger();
     ASSERT_EQ(textos.size(), 2u);
     EXPECT_NE(textos[1].find("TFicha_SOLEXAME1"), std::string::npos);
     EXPECT_NE(textos[1].find("RX TORAX"), std::string::npos);
@@ -152,12 +161,12 @@ TEST_F(SolExameJanela, TheKindsAndTheRequisitionsAreReachedFromTheWindow)
     auto* botao = c<QPushButton>("w_FichaExame");
     ASSERT_NE(botao, nullptr);
     ASSERT_TRUE(botao->isVisible());
-    auto* menu = janela->findChild<QMenu*>(QStringLiteral("MenuSolExame"));
+    auto* menu = janela->findChild<QMenu*>(QStringLiteral("TipoProcedimento"));
     ASSERT_NE(menu, nullptr);
     t::clica(botao);
     t::processa();
     ASSERT_TRUE(menu->isVisible());
-    auto* laboratorio = janela->findChild<QAction*>(QStringLiteral("SolExameE"));
+    auto* laboratorio = janela->findChild<QAction*>(QStringLiteral("EExameLaboratrio1"));
     ASSERT_TRUE(menu->actions().contains(laboratorio));
     geral->expectInput(QStringLiteral("Código"), QStringLiteral("Todos"));
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(laboratorio).center());
@@ -175,6 +184,132 @@ TEST_F(SolExameJanela, TheKindsAndTheRequisitionsAreReachedFromTheWindow)
     for (const char* texto : {"Citopatologico", "Requisição de Mamografia", "Requisição Exame Citopatológico", "Requisição Histopatológico",
                               "Resultado Mamografia"})
         EXPECT_TRUE(textosMenu.contains(QString::fromUtf8(texto))) << texto << " in " << s(textosMenu.join(QLatin1Char('|')));
+}
+
+
+namespace {
+QStringList* solexameCpsExecutados = nullptr;
+void solexameCpsGuarda(QtMsgType, const QMessageLogContext& ctx, const QString& texto)
+{
+    if (solexameCpsExecutados && QLatin1String(ctx.category) == QLatin1String("tav.sql") && texto.startsWith(QLatin1String("execute")))
+        solexameCpsExecutados->append(texto);
+}
+// The statements `passo` runs, as the database layer traces them.
+QStringList solexameCpsComandos(const std::function<void()>& passo)
+{
+    QStringList executados;
+    solexameCpsExecutados = &executados;
+    QLoggingCategory::setFilterRules(QStringLiteral("tav.sql.info=true"));
+    const QtMessageHandler anterior = qInstallMessageHandler(solexameCpsGuarda);
+    SGBD()->Fatura->setTrace(true);
+    passo();
+    SGBD()->Fatura->setTrace(false);
+    qInstallMessageHandler(anterior);
+    QLoggingCategory::setFilterRules(QString());
+    solexameCpsExecutados = nullptr;
+    return executados;
+}
+}  // namespace
+
+// An admission (type 3) may print one day's exams: the X-ray is of the next day.
+TEST_F(SolExameJanela, AnAdmissionChoosesOneDayAndTheInpatientSheetByTheInstallation)
+{
+    executa("UPDATE CPS1 SET CODIGOPLA = 3 WHERE CODIGOCPS = 1");
+    executa("UPDATE CPS2 SET DATA = '2026-03-11' WHERE INDICE = 9203");
+    vaiPara(1);
+    geral->expect(ui::MsgKind::Confirmation, QStringLiteral("Gostaria de Selecionar um dia específico?"), ui::Answer::Yes);
+    geral->expectInput(QStringLiteral("dd/MM/YYYY"), QStringLiteral("11/03/2026"));
+    geral->expectInput(QStringLiteral("Código"), QStringLiteral("Todos"));
+    janela->findChild<QAction*>(QStringLiteral("odos1"))->trigger();
+    geral->verifyDone();
+    // The box offered the attendance's day.
+    ASSERT_GE(geral->inputs().size(), 1u);
+    EXPECT_EQ(s(geral->inputs()[0].defaultText), "10/03/2026");
+    EXPECT_EQ(s(geral->inputs()[0].caption), "Informe a Data Desejada");
+    ASSERT_EQ(textos.size(), 1u);
+    EXPECT_NE(textos[0].find("RX TORAX"), std::string::npos) << textos[0];
+    EXPECT_EQ(textos[0].find("HEMOGRAMA"), std::string::npos) << textos[0];
+
+    // A day that is no date prints nothing.
+    geral->expect(ui::MsgKind::Confirmation, QStringLiteral("Gostaria de Selecionar um dia específico?"), ui::Answer::Yes);
+    geral->expectInput(QStringLiteral("dd/MM/YYYY"), QStringLiteral("31/02/2026"));
+    geral->expect(ui::MsgKind::Error, QStringLiteral("não é uma data válida"));
+    janela->findChild<QAction*>(QStringLiteral("odos1"))->trigger();
+    geral->verifyDone();
+    EXPECT_EQ(textos.size(), 1u);
+
+    // The inpatient sheet of the installation, the same day, the laboratory only.
+    const QString ini = QDir(SGBD()->pasta()).filePath(QStringLiteral("instalacao.ini"));
+    os::IniFile(ini).writeString(QStringLiteral("chaves"), QStringLiteral("SolicitacaoExameModelo"), QStringLiteral("3"));
+    geral->expect(ui::MsgKind::Confirmation, QStringLiteral("Gostaria de Selecionar um dia específico?"), ui::Answer::No);
+    geral->expectInput(QStringLiteral("Código"), QStringLiteral("Todos"));
+    janela->findChild<QAction*>(QStringLiteral("EExameLaboratrio1"))->trigger();
+    QFile::remove(ini);
+    geral->verifyDone();
+    ASSERT_EQ(textos.size(), 2u);
+    for (const char* t : {"TFicha_SOLEXAMEQXV", "10/03/26 09:00 HEMOGRAMA", "10/03/26 09:00 GLICEMIA", "Exame: E"})
+        EXPECT_NE(textos[1].find(t), std::string::npos) << t << "\n" << textos[1];
+    EXPECT_EQ(textos[1].find("RX TORAX"), std::string::npos);
+    EXPECT_EQ(textos[1].find("Filme"), std::string::npos) << "no film column on a laboratory request";
+}
+
+// Only "Todos" or a list of codes chooses the professionals; anything else
+// is refused and prints nothing. The whole record asks no professional.
+TEST_F(SolExameJanela, TheProfessionalAnswerIsACodeListOrRefused)
+{
+    for (const char* resposta : {"1) OR (1=1", "1 OR 1=1", "DR. TESTE"}) {
+        geral->expectInput(QStringLiteral("Código"), QString::fromLatin1(resposta));
+        geral->expect(ui::MsgKind::Warning, QStringLiteral("Informe \"Todos\" ou os códigos dos profissionais"));
+        janela->findChild<QAction*>(QStringLiteral("odos1"))->trigger();
+        geral->verifyDone();
+    }
+    EXPECT_TRUE(textos.empty());
+    geral->expectInput(QStringLiteral("Código"), QStringLiteral("2, 1"));
+    janela->findChild<QAction*>(QStringLiteral("odos1"))->trigger();
+    ASSERT_EQ(textos.size(), 1u);
+    for (const char* t : {"HEMOGRAMA", "GLICEMIA", "RX TORAX"}) EXPECT_NE(textos[0].find(t), std::string::npos) << t;
+
+    janela->prontuariototal = true;
+    janela->findChild<QAction*>(QStringLiteral("odos1"))->trigger();
+    janela->prontuariototal = false;
+    EXPECT_TRUE(geral->inputs().size() == 4u) << s(geral->transcript());
+    ASSERT_EQ(textos.size(), 2u);
+    for (const char* t : {"HEMOGRAMA", "GLICEMIA", "RX TORAX"}) EXPECT_NE(textos[1].find(t), std::string::npos) << t;
+    EXPECT_TRUE(c<QPushButton>("w_FichaExame")->isEnabled());
+}
+
+// With AtualizaProcLaboratorio the laboratory request prepares the bench
+// entries of the attendance's day after the installation's sheet prints, and
+// before the default sheet prints; another kind does not.
+TEST_F(SolExameJanela, ALaboratoryRequestCallsTheBenchProcedure)
+{
+    parametro(QStringLiteral("AtualizaProcLaboratorio"), QStringLiteral("S"));
+    const QString ini = QDir(SGBD()->pasta()).filePath(QStringLiteral("instalacao.ini"));
+    const auto bancada = [](const QStringList& l) { return l.filter(QStringLiteral("DIGITABANCADA"), Qt::CaseInsensitive).size(); };
+    os::IniFile(ini).writeString(QStringLiteral("chaves"), QStringLiteral("SolicitacaoExameModelo"), QStringLiteral("1"));
+    size_t antes = 0;
+    QStringList l = solexameCpsComandos([&] {
+        janela->mostraImpressao = [&](const report::Document& doc) {
+            antes = solexameCpsExecutados->filter(QStringLiteral("DIGITABANCADA"), Qt::CaseInsensitive).size();
+            textos.push_back(s(report::captureText(doc).toString()));
+        };
+        janela->findChild<QAction*>(QStringLiteral("EExameLaboratrio1"))->trigger();
+    });
+    EXPECT_EQ(bancada(l), 1) << s(l.join(QLatin1Char('\n')));
+    EXPECT_EQ(antes, 0u) << "the bench call came before the print";
+    l = solexameCpsComandos([&] { janela->findChild<QAction*>(QStringLiteral("RRaioX1"))->trigger(); });
+    EXPECT_EQ(bancada(l), 0);
+    QFile::remove(ini);
+
+    geral->expectInput(QStringLiteral("Código"), QStringLiteral("Todos"));
+    l = solexameCpsComandos([&] { janela->findChild<QAction*>(QStringLiteral("EExameLaboratrio1"))->trigger(); });
+    EXPECT_EQ(bancada(l), 1);
+    EXPECT_EQ(antes, 1u) << "the default sheet prints after the bench call";
+    parametro(QStringLiteral("AtualizaProcLaboratorio"), QStringLiteral("N"));
+    geral->expectInput(QStringLiteral("Código"), QStringLiteral("Todos"));
+    l = solexameCpsComandos([&] { janela->findChild<QAction*>(QStringLiteral("EExameLaboratrio1"))->trigger(); });
+    EXPECT_EQ(bancada(l), 0);
+    EXPECT_EQ(textos.size(), 4u);
 }
 
 }  // namespace
