@@ -1,6 +1,10 @@
 #include "attendance/Cad_CPSCapaInter.h"
 
+#include <QtCore/QDate>
+#include <QtCore/QDateTime>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <QtCore/QTime>
 #include <QtCore/QVariant>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
@@ -23,9 +27,11 @@
 #include "data/DadosConvenios.h"
 #include "data/EmpresaConvenio.h"
 #include "data/Parametros.h"
+#include "data/RegrasCadastro.h"
 #include "data/U_SGBD.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Error.h"
+#include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/db/Database.h"
 #include "platform/report/Document.h"
@@ -64,18 +70,6 @@ bool capaInterAssinatura(TCad_CPS* j)
                            ui::Buttons::YesNo) == ui::Answer::Yes;
 }
 
-// The control note of a plan that covers little, committed at once.
-void capaInterPlanoNaoRegulamentado(int cps)
-{
-    db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
-    q.setSql(QStringLiteral("INSERT INTO CPSCONTROLE (CODIGOCPS, STATUS, DETALHE, DATA) VALUES (:CODIGOCPS, :STATUS, :DETALHE, CURRENT_TIMESTAMP)"));
-    q.setParam(QStringLiteral("CODIGOCPS"), cps);
-    q.setParam(QStringLiteral("STATUS"), QStringLiteral("Plano não cobre"));
-    q.setParam(QStringLiteral("DETALHE"), QStringLiteral("Plano não comtempla uma serie de itens. Favor Checar"));
-    q.execSQL();
-    SGBD()->TransFatura->commitRetaining();
-}
-
 bool capaInterDireto(TCad_CPS* j)
 {
     auto* direto = j->controle<QCheckBox>("CheckBox5");
@@ -106,12 +100,6 @@ bool capaInterLaudoModelo2(TCad_CPS* j)
 // The public system's admission request after the cover.
 void capaInterFormulariosSUS(TCad_CPS* j)
 {
-    db::DataSet* cps = DadosAtendimento()->CPS1;
-    auto* solicitante = j->controle<QGroupBox>("GroupBox1");
-    if (regra::tx(cps, "SOLCREMEB").isEmpty() && solicitante && !solicitante->isHidden()) {
-        ui::error(QStringLiteral("Não é possivel a Impressão sem o CRM do Solicitante\r     Favor Preencher o Campo CRM do Solicitante    "));
-        return;
-    }
     // The admission sheet with the patient's consent instead of the request.
     if (LeParametro(QStringLiteral("capainternacao")).trimmed() == QLatin1String("1")) {
         capaInterMostra(j, ui::dialogoProprio<TFicha_InterSUSPac1>(j)->Documento());
@@ -128,7 +116,85 @@ void capaInterFormulariosSUS(TCad_CPS* j)
     capaInterMostra(j, laudo->Documento());
 }
 
+// The public system's admission request needs the requester's council
+// number while the window shows the requester's box.
+bool capaInterSolicitante(TCad_CPS* j)
+{
+    auto* solicitante = j->controle<QGroupBox>("GroupBox1");
+    if (regra::tx(DadosAtendimento()->CPS1, "SOLCREMEB").isEmpty() && solicitante && !solicitante->isHidden()) {
+        ui::error(QStringLiteral("Não é possivel a Impressão sem o CRM do Solicitante\r     Favor Preencher o Campo CRM do Solicitante    "));
+        return false;
+    }
+    return true;
+}
+
+QVariant capaInterValor(db::Query& q, const char* nome)
+{
+    db::Field* f = q.findField(QLatin1String(nome));
+    return f && !f->isNull() ? f->value() : QVariant();
+}
+
 }  // namespace
+
+GravacaoCapa GravaCapa(db::Database& d, db::Transaction& t, int cps, bool naoRegulamentado, int usuario)
+{
+    GravacaoCapa g;
+    db::TransactionUnit unidade(&t);
+    // The attendance's row is claimed first: a second station printing the
+    // same cover waits its turn (or is refused) and then finds the rows written.
+    db::Query claim(&d, &t);
+    claim.setSql(QStringLiteral("SELECT CODIGOCPS, A_DATAFAT, A_HORA, MEDRESP, A_ALA, A_LEITO FROM CPS1 WHERE CODIGOCPS = :C WITH LOCK"));
+    claim.setParam(QStringLiteral("C"), cps);
+    claim.open();
+    if (claim.isEmpty()) return g;
+    if (naoRegulamentado) {
+        db::Query q(&d, &t);
+        q.setSql(QStringList{QStringLiteral("INSERT INTO CPSCONTROLE (CODIGOCPS, STATUS, DETALHE, DATA, USER1, DATA1)"),
+                             QStringLiteral("SELECT CAST(:C AS INTEGER), CAST(:STATUS AS VARCHAR(15)), CAST(:DETALHE AS VARCHAR(500)), CURRENT_TIMESTAMP, "
+                                            "CAST(:U AS INTEGER), CURRENT_TIMESTAMP FROM RDB$DATABASE"),
+                             QStringLiteral("WHERE NOT EXISTS (SELECT 1 FROM CPSCONTROLE WHERE CODIGOCPS = :C AND STATUS = :STATUS)")});
+        q.setParam(QStringLiteral("C"), cps);
+        q.setParam(QStringLiteral("STATUS"), QStringLiteral("Plano não cobre"));
+        q.setParam(QStringLiteral("DETALHE"), QStringLiteral("Plano não comtempla uma serie de itens. Favor Checar"));
+        q.setParam(QStringLiteral("U"), usuario > 0 ? QVariant(usuario) : QVariant());
+        q.execSQL();
+        g.controle = q.rowsAffected() > 0;
+    }
+    // The bed periods start with the admission: when the first one starts
+    // on another day (or there is none) a period from the admission to the
+    // start of the first one is added, in the admission's ward and bed.
+    const QVariant admissao = capaInterValor(claim, "A_DATAFAT");
+    if (admissao.isValid()) {
+        db::Query primeiro(&d, &t);
+        primeiro.setSql(QStringList{QStringLiteral("select first 1 data, hora"), QStringLiteral("from inter4"),
+                                    QStringLiteral("where Inter4.codigoint = :C"), QStringLiteral("order by data asc, hora asc")});
+        primeiro.setParam(QStringLiteral("C"), cps);
+        primeiro.open();
+        const QDate inicio = primeiro.isEmpty() || primeiro.field(0)->isNull() ? QDate() : primeiro.field(0)->asDateTime().date();
+        const QDate dia = admissao.toDateTime().date();
+        if (inicio != dia) {
+            db::Query q(&d, &t);
+            q.setSql(QStringList{QStringLiteral("INSERT INTO INTER4 (CODIGOINT, DATA, HORA, A_MEDICOS, A_ALA, LEITO, DATAFIM, HORAFIM, CODIGO, DATAUSER1, DATAUSER2)"),
+                                 QStringLiteral("VALUES (:C, :DATA, :HORA, :MEDICO, :ALA, :LEITO, :DATAFIM, :HORAFIM, :U, CURRENT_TIMESTAMP, CURRENT_TIMESTAMP)")});
+            q.setParam(QStringLiteral("C"), cps);
+            q.setParam(QStringLiteral("DATA"), dia);
+            const QVariant hora = capaInterValor(claim, "A_HORA");
+            q.setParam(QStringLiteral("HORA"), hora.isValid() ? QVariant(hora.toDateTime().time()) : QVariant());
+            q.setParam(QStringLiteral("MEDICO"), capaInterValor(claim, "MEDRESP"));
+            q.setParam(QStringLiteral("ALA"), capaInterValor(claim, "A_ALA"));
+            q.setParam(QStringLiteral("LEITO"), capaInterValor(claim, "A_LEITO"));
+            const bool temPrimeiro = inicio.isValid();
+            q.setParam(QStringLiteral("DATAFIM"), temPrimeiro ? QVariant(inicio) : QVariant());
+            q.setParam(QStringLiteral("HORAFIM"),
+                       temPrimeiro && !primeiro.field(1)->isNull() ? QVariant(primeiro.field(1)->asDateTime().time()) : QVariant());
+            q.setParam(QStringLiteral("U"), usuario > 0 ? QVariant(usuario) : QVariant());
+            q.execSQL();
+            g.periodo = true;
+        }
+    }
+    unidade.store();
+    return g;
+}
 
 void Liga(TCad_CPS* janela)
 {
@@ -164,17 +230,14 @@ void BitBtn6Click(TCad_CPS* janela)
         conv->locate(QStringLiteral("CONVENIO"), {regra::inteiro(cps, "CONVENIO")});
     const bool sus = TipoConvenioAtendimento() == 10;
 
-    bool naoRegulamentado = false;
-    if (!sus && ui::confirm(QStringLiteral("O Plano do paciente é do tipo PLANO NÃO REGULAMENTADO?"))) {
-        capaInterPlanoNaoRegulamentado(chave);
-        ui::information(QStringLiteral("Favor imprimir o termo de PLANO NÃO REGULAMENTADO e solicitar a assinatura do paciente"));
-        naoRegulamentado = true;
-    }
+    const bool naoRegulamentado = !sus && ui::confirm(QStringLiteral("O Plano do paciente é do tipo PLANO NÃO REGULAMENTADO?"));
     Dados()->FixaPaciente(regra::tx(cps, "CODIGOPAC"));
 
     // The public system asks whether its admission wants the cover at all; its admission request follows.
     const bool capa = !sus || ui::confirm(QStringLiteral("Você gostaria gostaria de imprimir a capa de internamento?")) ||
                       ChaveInstalacao(QStringLiteral("CapaInternacaoSUSSempre"));
+    // Every check before anything is written: a refusal leaves the
+    // attendance as it was.
     if (capa) {
         if (regra::tx(cps, "ESPECIALIDADE").isEmpty()) {
             ui::error(QStringLiteral("Não é possivel a Impressão sem a Especialidade\rFavor Preencher o Campo Especialidade"));
@@ -184,7 +247,13 @@ void BitBtn6Click(TCad_CPS* janela)
             ui::error(QStringLiteral("Falta Preencher CID. Impossivel Imprimir!"));
             return;
         }
+    }
+    if (sus && !capaInterSolicitante(janela)) return;
 
+    GravaCapa(*SGBD()->Fatura, *SGBD()->TransFatura, chave, naoRegulamentado, regrascadastro::usuarioLogado(*Dados()));
+    if (naoRegulamentado) ui::information(QStringLiteral("Favor imprimir o termo de PLANO NÃO REGULAMENTADO e solicitar a assinatura do paciente"));
+
+    if (capa) {
         auto* ficha = ui::dialogoProprio<TFicha_Inter>(janela);
         ficha->Limpa();
         if (naoRegulamentado) ficha->QRLabel50 = QStringLiteral("PLANO NÃO REGULAMENTADO");
@@ -200,6 +269,7 @@ void BitBtn6Click(TCad_CPS* janela)
         } else {
             const EmpresaConvenio empresa;
             const report::Document doc = ficha->Documento();
+            // With the record's PDF target set the cover is written there.
             if (!janela->CaminhoPDF.isEmpty())
                 prontuariodocs::saida(janela, doc);
             else

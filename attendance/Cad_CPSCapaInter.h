@@ -5,7 +5,24 @@
 // record documents panel, which sets the cover's PDF target and runs it.
 class TCad_CPS;
 
+namespace db {
+class Database;
+class Transaction;
+}  // namespace db
+
 namespace capainter {
+
+// What the cover wrote.
+struct GravacaoCapa {
+    bool controle = false;   // the non-regulated plan's note "Plano não cobre"
+    bool periodo = false;    // a bed period from the admission
+};
+// The cover's writes, in one unit after every check: the non-regulated
+// plan's note (one per attendance) and, when the bed periods start on
+// another day than the admission (or there is none), a period from the
+// admission to the start of the first one. The attendance's row is claimed
+// first, so that two stations printing at once write once.
+GravacaoCapa GravaCapa(db::Database& d, db::Transaction& t, int cps, bool naoRegulamentado, int usuario);
 
 // One line of the window's creation: the box beside the button, the button's handler.
 void Liga(TCad_CPS* janela);

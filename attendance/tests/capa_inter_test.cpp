@@ -12,13 +12,18 @@
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabWidget>
+#include <QtCore/QStringList>
 #include <vector>
 
 #include "attendance/Cad_CPSCapaInter.h"
 #include "attendance/PainelProntuario.h"
 #include "attendance/tests/CadCpsJanelaFixture.h"
 #include "clinical_documents/ReceitaComum.h"
+#include "data/DadosEmpresa.h"
 #include "data/U_SGBD.h"
+#include "platform/db/Field.h"
+#include "prints/CamposImpressao.h"
+#include "tests/support/Race.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/report/Capture.h"
@@ -111,16 +116,26 @@ TEST_F(CapaInter, InternmentPageButtonNotesANonRegulatedPlanAndAsksForTheSignatu
     EXPECT_FALSE(impressos[0].contains(QStringLiteral("PLANO NÃO REGULAMENTADO")));
     EXPECT_FALSE(impressos[0].contains(QStringLiteral("[imagem]")));
 
-    // Without the CID: refused after the note, which stays.
+    // Declared non-regulated again: the cover says so, the note stays one.
+    geral->expect(ui::MsgKind::Confirmation, capaInterNaoRegulamentado, ui::Answer::Yes);
+    geral->expect(ui::MsgKind::Information, QStringLiteral("Favor imprimir o termo"));
+    geral->expect(ui::MsgKind::Information, capaInterAssinaturaPergunta, ui::Answer::No);
+    botao6->click();
+    geral->verifyDone();
+    EXPECT_EQ(controles(), 1);
+    ASSERT_EQ(impressos.size(), 2u);
+    EXPECT_TRUE(impressos[1].contains(QStringLiteral("PLANO NÃO REGULAMENTADO")));
+
+    // Without the CID: refused before anything is written.
+    executa("DELETE FROM CPSCONTROLE");
     executa("UPDATE CPS1 SET A_CID = NULL WHERE CODIGOCPS = 1");
     vaiPara(1);
     geral->expect(ui::MsgKind::Confirmation, capaInterNaoRegulamentado, ui::Answer::Yes);
-    geral->expect(ui::MsgKind::Information, QStringLiteral("Favor imprimir o termo"));
     geral->expect(ui::MsgKind::Error, QStringLiteral("Falta Preencher CID. Impossivel Imprimir!"));
     botao6->click();
     geral->verifyDone();
-    EXPECT_EQ(controles(), 2);
-    EXPECT_EQ(impressos.size(), 1u);
+    EXPECT_EQ(controles(), 0);
+    EXPECT_EQ(impressos.size(), 2u);
 }
 
 TEST_F(CapaInter, PanelButtonWritesTheCoverIntoTheRecordFolderAndJoinsTheGeneralRecord)
@@ -271,6 +286,137 @@ TEST_F(CapaInter, PublicSystemWithTheConsentCoverPrintsTheSecondAdmissionSheet)
     ASSERT_EQ(vistos.size(), 1u);
     for (const char* t : {"Folha de Internamento", "AUTORIZAÇÃO DE OPERAÇÃO E TRATAMENTO", "Eu, CARLOS RESPONSAVEL", "Ficha_interSUSPac1"})
         EXPECT_TRUE(vistos[0].contains(QString::fromUtf8(t))) << t << "\n" << s(vistos[0].toString());
+}
+
+// The bed periods by the ones the admission has: the admission is on
+// 10/03/2026 at 08:00 in ward 900, bed 900, physician 1.
+TEST_F(CapaInter, TheFirstBedPeriodStartsAtTheAdmission)
+{
+    executa("INSERT INTO ALAS (A_ALA, A_NOME, ATIVO) VALUES (900, 'ALA NORTE', 'S')");
+    executa("INSERT INTO LEITOS (LEITO, A_GRUPO, A_NOME, A_ATIVO) VALUES (900, 900, 'LEITO 900', 'S')");
+    executa("UPDATE CPS1 SET A_ALA = 900, A_LEITO = 900 WHERE CODIGOCPS = 1");
+    c<QTabWidget>("PageControl1")->setCurrentWidget(c<QWidget>("TabProntuario"));
+    const struct {
+        const char* nome;
+        std::vector<const char*> periodos;   // INSERT values (DATA, HORA, DATAFIM, HORAFIM)
+        const char* acrescido;               // the period added, "" for none
+    } casos[] = {
+        {"no period at all", {}, "2026-03-10 08:00:00 - | 900 900 1"},
+        {"the first period a day later", {"'2026-03-11', '14:00', NULL, NULL"}, "2026-03-10 08:00:00 2026-03-11 14:00:00 | 900 900 1"},
+        {"the first period on the admission day", {"'2026-03-10', '09:00', NULL, NULL"}, ""},
+        {"two periods, the first a day later",
+         {"'2026-03-11', '14:00', '2026-03-12', '10:00'", "'2026-03-12', '10:00', NULL, NULL"},
+         "2026-03-10 08:00:00 2026-03-11 14:00:00 | 900 900 1"},
+    };
+    const auto acrescidos = [] {
+        db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
+        q.setSql(QStringLiteral("SELECT DATA, HORA, DATAFIM, HORAFIM, A_ALA, LEITO, A_MEDICOS FROM INTER4 WHERE CODIGOINT = 1 AND CODIGO = 1"));
+        q.open();
+        QStringList l;
+        for (; !q.eof(); q.next()) {
+            const auto d = [&q](int i, const char* f) { return q.field(i)->isNull() ? QStringLiteral("-") : q.field(i)->asDateTime().toString(QLatin1String(f)); };
+            l << d(0, "yyyy-MM-dd") + QLatin1Char(' ') + d(1, "HH:mm:ss") + QLatin1Char(' ') + d(2, "yyyy-MM-dd") +
+                     (q.field(3)->isNull() ? QString() : QLatin1Char(' ') + d(3, "HH:mm:ss")) + QStringLiteral(" | ") + q.field(4)->asString() +
+                     QLatin1Char(' ') + q.field(5)->asString() + QLatin1Char(' ') + q.field(6)->asString();
+        }
+        return l;
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        executa("DELETE FROM INTER4");
+        for (const char* p : caso.periodos)
+            executa((QStringLiteral("INSERT INTO INTER4 (CODIGOINT, A_ALA, LEITO, CODIGO, DATA, HORA, DATAFIM, HORAFIM) VALUES (1, 900, 900, 0, ") +
+                     QLatin1String(p) + QLatin1Char(')')).toUtf8().constData());
+        vistos.clear();
+        geral->expect(ui::MsgKind::Confirmation, capaInterNaoRegulamentado, ui::Answer::No);
+        capainter::BitBtn6Click(janela.get());
+        geral->verifyDone();
+        EXPECT_EQ(vistos.size(), 1u);
+        const QStringList esperado = *caso.acrescido ? QStringList{QString::fromLatin1(caso.acrescido)} : QStringList{};
+        EXPECT_EQ(acrescidos(), esperado) << s(acrescidos().join(QLatin1Char('\n')));
+        // A second cover adds nothing: the periods now start at the admission.
+        geral->expect(ui::MsgKind::Confirmation, capaInterNaoRegulamentado, ui::Answer::No);
+        capainter::BitBtn6Click(janela.get());
+        geral->verifyDone();
+        EXPECT_EQ(acrescidos(), esperado);
+    }
+}
+
+// A check that refuses writes neither the note nor a bed period, and the
+// header company is company 1 again.
+TEST_F(CapaInter, ARefusedCheckWritesNothing)
+{
+    executa("INSERT INTO EMPRESAS (CODIGO, RAZAOSOCIAL, CIDADE) VALUES (2, 'CLINICA DO PLANO', 'FEIRA')");
+    executa("UPDATE CONVENIO SET EMPRESA = 2 WHERE CONVENIO = 10");
+    const QString pergunta = QStringLiteral("Você gostaria gostaria de imprimir a capa de internamento?");
+    const struct {
+        const char* nome;
+        const char* altera;
+        bool sus;
+        const char* recusa;
+    } casos[] = {
+        {"no specialty", "UPDATE CPS1 SET ESPECIALIDADE = NULL WHERE CODIGOCPS = 1", false, "Não é possivel a Impressão sem a Especialidade"},
+        {"no CID", "UPDATE CPS1 SET A_CID = NULL WHERE CODIGOCPS = 1", false, "Falta Preencher CID. Impossivel Imprimir!"},
+        {"public system without the requester's council number", "UPDATE CPS1 SET SOLCREMEB = NULL WHERE CODIGOCPS = 1", true,
+         "Não é possivel a Impressão sem o CRM do Solicitante"},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        executa("UPDATE CPS1 SET ESPECIALIDADE = '10', A_CID = 'J18', SOLCREMEB = '5555' WHERE CODIGOCPS = 1");
+        executa(caso.sus ? "UPDATE CONVENIO SET FROMCONVENIO = 10 WHERE CONVENIO = 10" : "UPDATE CONVENIO SET FROMCONVENIO = 1 WHERE CONVENIO = 10");
+        executa(caso.altera);
+        vaiPara(1);
+        c<QWidget>("GroupBox1")->setVisible(true);
+        if (caso.sus)
+            geral->expect(ui::MsgKind::Confirmation, pergunta, ui::Answer::Yes);
+        else
+            geral->expect(ui::MsgKind::Confirmation, capaInterNaoRegulamentado, ui::Answer::Yes);
+        geral->expect(ui::MsgKind::Error, QString::fromUtf8(caso.recusa));
+        capainter::BitBtn6Click(janela.get());
+        geral->verifyDone();
+        EXPECT_EQ(controles(), 0);
+        EXPECT_EQ(valorGravado("SELECT COUNT(*) FROM INTER4 WHERE CODIGOINT = 1").toInt(), 0);
+        EXPECT_TRUE(vistos.empty());
+        EXPECT_EQ(s(impressao::texto(DadosEmpresa()->Empresas, "CODIGO")), "1");
+    }
+}
+
+// Two stations printing one cover at once write one note and one bed period.
+TEST(CapaInterCorrida, TwoStationsWriteOnce)
+{
+    const QString arquivo = tav::test::freshDatabaseFile();
+    {
+        db::Database d;
+        d.setDatabaseName(arquivo);
+        d.setUserName(QStringLiteral("SYSDBA"));
+        d.executeImmediate(QStringLiteral("INSERT INTO PACIENTE (CODIGOPAC, A_NOME) VALUES (97001, 'PACIENTE UM')"));
+        d.executeImmediate(QStringLiteral("INSERT INTO CPS1 (CODIGOCPS, CODIGOPAC, CODIGOPLA, MEDRESP, A_DATAFAT, A_HORA, A_ALA, A_LEITO) "
+                                          "VALUES (97001, 97001, 3, 1, '2026-03-10', '2026-03-10 08:00', 900, 900)"));
+        d.defaultTransaction()->commit();
+        d.disconnect();
+    }
+    tav::test::race(
+        arquivo, 2, 100,
+        [](tav::test::RaceTurn& r) {
+            db::Query q(&r.db, &r.tr);
+            q.setSql(QStringLiteral("DELETE FROM CPSCONTROLE WHERE CODIGOCPS = 97001"));
+            q.execSQL();
+            q.setSql(QStringLiteral("DELETE FROM INTER4 WHERE CODIGOINT = 97001"));
+            q.execSQL();
+        },
+        [](tav::test::RaceTurn& t) {
+            capainter::GravaCapa(t.db, t.tr, 97001, true, 51 + t.station);
+            return QString();
+        },
+        [](tav::test::RaceTurn& r, const std::vector<tav::test::RaceOutcome>& o) {
+            EXPECT_GE(tav::test::raceWinners(o), 1);
+            db::Query q(&r.db, &r.tr);
+            q.setSql(QStringLiteral("SELECT (SELECT COUNT(*) FROM CPSCONTROLE WHERE CODIGOCPS = 97001 AND STATUS = 'Plano não cobre'), "
+                                    "(SELECT COUNT(*) FROM INTER4 WHERE CODIGOINT = 97001) FROM RDB$DATABASE"));
+            q.open();
+            EXPECT_EQ(q.field(0)->asInteger(), 1);
+            EXPECT_EQ(q.field(1)->asInteger(), 1);
+        });
 }
 
 }  // namespace
