@@ -150,7 +150,7 @@ report::Document TRelCirurgiaPe::Documento(int codigocps)
     db::Query* vendedor = DadosUsuarios() ? DadosUsuarios()->Vendedor : nullptr;
     const QString apelido = receita::campo(vendedor, "APELIDO");
     const QString atendente = apelido.isEmpty() ? receita::campo(vendedor, "A_NOME") : apelido;
-    rod.addSystemData(0, 1, 40, 4, SystemData::PageNumber).setFont(Font(QStringLiteral("Arial"), 7));
+    rod.addSystemData(0, 1, 40, 4, SystemData::PageNumber, QStringLiteral("Página: %1")).setFont(Font(QStringLiteral("Arial"), 7));
     rod.addLabel(42, 1, 40, 4, QStringLiteral("RelCirurgiaPe"), Font(QStringLiteral("Arial"), 7));
     rod.addLabel(L - 80, 1, 80, 4, QStringLiteral("Atendente: ") + atendente, Font(QStringLiteral("Arial"), 7)).setAlign(Align::Right);
     report::Document doc = r.layout();

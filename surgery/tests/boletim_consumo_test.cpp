@@ -799,7 +799,7 @@ TEST_F(BoletimBarraTest, TheStatePELayoutOfTheSurgeonsReport)
     ASSERT_EQ(impressos.size(), 1);
     const QString texto = impressos[0];
     for (const char* esperado : {"RELATÓRIO DE CIRURGIA", "DR. TESTE, 06: 1234/BA", "Bloqueio c/Sedação", "10/03/2026 23:30", "11/03/2026 00:30",
-                                 "HERNIA INGUINAL", "MARIA", "QUATOL/LEITO", "12", "RelCirurgiaPe"})
+                                 "HERNIA INGUINAL", "MARIA", "QUATOL/LEITO", "12", "RelCirurgiaPe", "Página: 1"})
         EXPECT_TRUE(texto.contains(QString::fromUtf8(esperado))) << esperado << "\n" << s(texto);
     EXPECT_FALSE(texto.contains(QStringLiteral("DR. SEM CONSELHO")));
 
