@@ -11,6 +11,8 @@
 #include <QtWidgets/QPushButton>
 #include <algorithm>
 
+#include "data/Acessos.h"
+#include "data/Sessao.h"
 #include "data/U_SGBD.h"
 #include "data/tests/DataFixture.h"
 #include "pharmacy/GuiasPreco.h"
@@ -18,6 +20,7 @@
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DBControls.h"
+#include "tests/support/Conduz.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/StdString.h"
 
@@ -220,6 +223,59 @@ TEST_F(GuiasPreco, BrasIndiceItemPresentationAndPaddedNumber)
     j.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&j));
     EXPECT_EQ(coluna(j.BrasIndice, "ITEM"), QStringList{"AMOXICILINA"});
+}
+
+TEST_F(GuiasPreco, SimproPageTypedIntoItsCellIsKeptAndNothingElseIsTyped)
+{
+    // User 7 may note pages in the guide, user 9 may only search it (their rights read by the data module).
+    criaDados();
+    executa("INSERT INTO USUARIOS (CODIGO, APELIDO, A_NOME, ATIVO) VALUES (7, 'MARIA', 'MARIA DAS DORES', 'S')");
+    executa("INSERT INTO USUARIOS (CODIGO, APELIDO, A_NOME, ATIVO) VALUES (9, 'VERA', 'VERA LUCIA', 'S')");
+    executa("INSERT INTO ACESSOSM (ACESSO, PROGRAMA, OPERADOR, INCLUIR, ALTERAR, EXCLUIR, IMPRIMIR) VALUES (9601, 'Itens do Simpro', 7, 'N', 'S', 'N', 'N')");
+    executa("INSERT INTO ACESSOSM (ACESSO, PROGRAMA, OPERADOR, INCLUIR, ALTERAR, EXCLUIR, IMPRIMIR) VALUES (9602, 'Itens do Simpro', 9, 'N', 'N', 'N', 'N')");
+    struct Sai {
+        ~Sai() { Sessao().UsuarioEmUso.clear(); }
+    } sai;
+    Sessao().UsuarioEmUso = QStringLiteral("7");
+    CarregaAcessos(7);
+    ScriptedMessages m;
+    TSimpro j;
+    ASSERT_TRUE(tav::test::mostraAtiva(&j));
+    // The first list by name: CAMPO_CIRURGICO, CATETER INTRAVENOSO, CATETER VENOSO (code 789), ...
+    ASSERT_EQ(coluna(j.Simpro, "DESCRICAO").value(2), QStringLiteral("CATETER VENOSO CENTRAL"));
+    const int pagina = j.DBGrid1->dataModel()->columnOfField(QStringLiteral("PAGINA"));
+    const int descricao = j.DBGrid1->dataModel()->columnOfField(QStringLiteral("DESCRICAO"));
+    ASSERT_GE(pagina, 0);
+    // The page typed into its cell and Enter: noted in that item at once.
+    tav::test::clicaCelula(j.DBGrid1, 2, pagina);
+    tav::test::digita(j.DBGrid1, QStringLiteral("37"));
+    tav::test::tecla(Qt::Key_Return);
+    EXPECT_EQ(j.Simpro->state(), db::State::Browse);
+    EXPECT_EQ(valorGravado(QStringLiteral("SELECT PAGINA FROM SIMPRO WHERE CD_SIMPRO = '789'")).toInt(), 37);
+    EXPECT_TRUE(valorGravado(QStringLiteral("SELECT PAGINA FROM SIMPRO WHERE CD_SIMPRO = '790'")).isNull());
+    // Changed again, on another item: only that item's page moves.
+    tav::test::clicaCelula(j.DBGrid1, 3, pagina);
+    tav::test::digita(j.DBGrid1, QStringLiteral("5"));
+    tav::test::tecla(Qt::Key_Return);
+    EXPECT_EQ(valorGravado(QStringLiteral("SELECT PAGINA FROM SIMPRO WHERE CD_SIMPRO = '790'")).toInt(), 5);
+    EXPECT_EQ(valorGravado(QStringLiteral("SELECT PAGINA FROM SIMPRO WHERE CD_SIMPRO = '789'")).toInt(), 37);
+    // The guide's own columns take no key.
+    tav::test::clicaCelula(j.DBGrid1, 2, descricao);
+    tav::test::digita(j.DBGrid1, QStringLiteral("X"));
+    tav::test::tecla(Qt::Key_Return);
+    EXPECT_EQ(j.Simpro->state(), db::State::Browse);
+    EXPECT_EQ(s(valorGravado(QStringLiteral("SELECT DESCRICAO FROM SIMPRO WHERE CD_SIMPRO = '789'")).toString()), "CATETER VENOSO CENTRAL");
+    m.verifyDone();
+    // A user who may only search: the page typed is refused and nothing is noted.
+    Sessao().UsuarioEmUso = QStringLiteral("9");
+    CarregaAcessos(9);
+    m.expect(ui::MsgKind::Warning, QStringLiteral("Você não tem permissão para Alterar!"));
+    tav::test::clicaCelula(j.DBGrid1, 2, pagina);
+    tav::test::digita(j.DBGrid1, QStringLiteral("8"));
+    tav::test::tecla(Qt::Key_Return);
+    m.verifyDone();
+    EXPECT_EQ(j.Simpro->state(), db::State::Browse);
+    EXPECT_EQ(valorGravado(QStringLiteral("SELECT PAGINA FROM SIMPRO WHERE CD_SIMPRO = '789'")).toInt(), 37);
 }
 
 }  // namespace
