@@ -12,6 +12,7 @@
 #include "pharmacy/FichaGastos.h"
 #include "pharmacy/ListaCobradoDev.h"
 #include "pharmacy/RelPV.h"
+#include "pharmacy/RelSOLDEV.h"
 #include "pharmacy/SoliciMedic.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
@@ -108,6 +109,12 @@ void registerForms(report::FormRegistry& registro)
     registro.add(QStringLiteral("RelPV"), [](const QVariantMap& k) {
         TRelPV f;
         f.Prepara(k.value(QStringLiteral("PEDIDO")).toLongLong(), true);
+        return f.Documento();
+    });
+    // The return request "DEVOLUCAO".
+    registro.add(QStringLiteral("RelSOLDEV"), [](const QVariantMap& k) {
+        TRelSOLDEV f;
+        f.Filtra(k.value(QStringLiteral("DEVOLUCAO")).toLongLong());
         return f.Documento();
     });
     // The dispensing audit of the attendance "CODIGOCPS": its consumption

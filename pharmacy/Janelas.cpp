@@ -2,6 +2,7 @@
 
 #include "pharmacy/AuditConta.h"
 #include "pharmacy/Cad_PV.h"
+#include "pharmacy/Cad_SolDev.h"
 #include "pharmacy/FiltroPacienteConsumo.h"
 #include "pharmacy/GuiasPreco.h"
 #include "pharmacy/ReceberSaidas.h"
@@ -15,6 +16,8 @@ void registerWindows(ui::WindowRegistry& registro)
     registro.add<TAuditConta>();
     // "Pedido da Farmácia" of the main menu; the attendance registration ends there.
     registro.add<TCad_PV>();
+    // "Solicitação de &Devolução" of the main menu.
+    registro.add<TCad_SolDev>();
     // "&Simpro" and "&Brasindice " of the utilities menu.
     registro.add<TSimpro>();
     registro.add<TConsultaBrasIndice>();

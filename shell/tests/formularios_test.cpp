@@ -226,6 +226,18 @@ protected:
         for (int i = 1; i <= 12; ++i)
             estoque(QStringLiteral("INSERT INTO PV3 (SEQUENCIA, NUMERO, KIT, QUANTIDADE, NOMEKIT) VALUES (:P0, 951, :P1, 99, :P2)"),
                     {i, 90000 + i, formTexto(60, QStringLiteral("KIT %1").arg(i))});
+        // The inpatient's return request 951: 60 products with long batches, 12 kits, a long reason.
+        estoque(QStringLiteral("INSERT INTO MOTIVODEVOLUCAO (INDICE, NOME) VALUES (1, :P0)"), {formTexto(40, QStringLiteral("MOTIVO"))});
+        estoque(QStringLiteral("INSERT INTO SOLDEV1 (NUMERO, CCUSTO, DATA, HORA, CODIGO, A_CODIGO1, CODIGOINT, TRATAMENTO, ESTOQUE, NOTADEVOLUCAO, "
+                               "TIPODEVPROD, MOTIVO) VALUES (951, 2, CURRENT_DATE, '1899-12-30 10:30:00', 1, 1, 72, :P0, 1, 0, '1', 1)"),
+                {valor("SELECT FIRST 1 TRATAMENTO FROM INTER2 WHERE CODIGOINT = 72 ORDER BY TRATAMENTO")});
+        for (int i = 1; i <= 60; ++i)
+            estoque(QStringLiteral("INSERT INTO SOLDEV2 (SEQUENCIA, NUMERO, CODIGO, QUANTIDADE, LOTE, VALIDADE) VALUES (:P0, 951, :P1, 1250.5, :P2, "
+                                   "CURRENT_DATE + 365)"),
+                    {i, 100000 + i, formTexto(20, QStringLiteral("LOTE%1").arg(i))});
+        for (int i = 1; i <= 12; ++i)
+            estoque(QStringLiteral("INSERT INTO SOLDEV3 (SEQUENCIA, NUMERO, KIT, QUANTIDADE, NOMEKIT) VALUES (:P0, 951, :P1, 99, :P2)"),
+                    {i, 90000 + i, formTexto(60, QStringLiteral("KIT %1").arg(i))});
         // What the stock issued to the inpatient's attendance and took back:
         // the products in classes and groups of long names, issued in four
         // notes and half of them returned, with long lots.
@@ -619,7 +631,7 @@ protected:
                 {QStringLiteral("SOLICITACAO"), 951}, {QStringLiteral("PELE"), pele},
                 {QStringLiteral("CURATIVO"), 9971}, {QStringLiteral("AVALIACAOENF"), 1},
                 {QStringLiteral("HISTORIAENF"), 9901}, {QStringLiteral("CONTA"), 51},
-                {QStringLiteral("PEDIDO"), 951},    {QStringLiteral("VISITA"), visita},
+                {QStringLiteral("PEDIDO"), 951},    {QStringLiteral("VISITA"), visita}, {QStringLiteral("DEVOLUCAO"), 951},
                 {QStringLiteral("PRODNPADRAO"), 9951}};
     }
 
