@@ -229,10 +229,36 @@ QString TabelasTiss::doServico(int codigoServ)
     return m_porServico[codigoServ] = codigosTissPrimeiro(q);
 }
 
-QString TabelasTiss::resumo(const QString& tabPadraoTiss, int tabelaServico, const QString& codigoAmb, const Convenio& c)
+QString TabelasTiss::doCodigoOuServico(int tabela, const QString& codigoAmb)
+{
+    const auto chave = std::make_pair(tabela, codigoAmb);
+    if (const auto it = m_porCodigoOuServico.find(chave); it != m_porCodigoOuServico.end()) return it->second;
+    db::Query q;
+    NaPrincipal(q);
+    QStringList sql = codigosTissSelect();
+    sql[0] += QStringLiteral(", Servicos.TABPADRAOTISS");
+    // Several services may share the table and the code: one that carries
+    // its own TISS table comes first, the rest in key order.
+    sql << QStringLiteral("where tabela = :TABELA AND A_CODAMB = :CODIGOAMB")
+        << QStringLiteral("ORDER BY CASE WHEN TRIM(COALESCE(Servicos.TABPADRAOTISS, '')) = '' THEN 1 ELSE 0 END, Servicos.CODIGOSERV");
+    q.setSql(sql);
+    q.setParam(QStringLiteral("TABELA"), tabela);
+    q.setParam(QStringLiteral("CODIGOAMB"), codigoAmb);
+    q.open();
+    QString codigo;
+    if (!q.isEmpty()) {
+        const QString proprio = q.fieldByName(QStringLiteral("TABPADRAOTISS"))->asString().trimmed();
+        codigo = proprio.isEmpty() ? q.fieldByName(QStringLiteral("CODIGO"))->asString().trimmed() : proprio;
+    }
+    q.close();
+    return m_porCodigoOuServico[chave] = codigo;
+}
+
+QString TabelasTiss::resumo(const QString& tabPadraoTiss, int tabelaServico, const QString& codigoAmb, const Convenio& c, bool outroServico)
 {
     if (!tabPadraoTiss.trimmed().isEmpty()) return tabPadraoTiss.trimmed();
-    if (const QString t = doCodigo(tabelaServico, codigoAmb); !t.isEmpty()) return t;
+    if (const QString t = outroServico ? doCodigoOuServico(tabelaServico, codigoAmb) : doCodigo(tabelaServico, codigoAmb); !t.isEmpty())
+        return t;
     const QString t = doCodigo(c.tabHon, codigoAmb);
     if (!c.tabProcTiss.trimmed().isEmpty()) return c.tabProcTiss.trimmed();
     if (!t.isEmpty()) return t;

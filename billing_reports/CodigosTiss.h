@@ -39,15 +39,21 @@ public:
 
     // The summary's table column: the service's own TISS table, else its
     // price table's, else the insurer's procedure table (TABPROCTISS wins
-    // over the fee table), else its charges table's.
-    QString resumo(const QString& tabPadraoTiss, int tabelaServico, const QString& codigoAmb, const Convenio& c);
+    // over the fee table), else its charges table's. The 3.x layouts
+    // (`outroServico`) first take the own TISS table of another service of
+    // the same price table and code, when one carries it.
+    QString resumo(const QString& tabPadraoTiss, int tabelaServico, const QString& codigoAmb, const Convenio& c,
+                   bool outroServico = false);
     // The fee guide's: the insurer's fee table, else its charges table.
     QString honorario(const QString& codigoAmb, const Convenio& c);
     // A service line of the other-expenses guide: its own, else its price table's.
     QString servico(const QString& tabPadraoTiss, int codigoServ);
 
 private:
-    std::map<std::pair<int, QString>, QString> m_porCodigo;
+    // The own TISS table of a service of that price table and code, else
+    // the price table's (a row of the first lookup of the 3.x summary).
+    QString doCodigoOuServico(int tabela, const QString& codigoAmb);
+    std::map<std::pair<int, QString>, QString> m_porCodigo, m_porCodigoOuServico;
     std::map<int, QString> m_porServico;
 };
 

@@ -548,8 +548,8 @@ void TGuiaTissInternacao::monta()
         celula(2, [this] {
             return campo(Inter3, "HORAFINAL").isEmpty() ? impresso::data(Inter3, "A_HORA", "hh:mm") : impresso::data(Inter3, "HORAFINAL", "hh:mm");
         });
-        celula(3, [this] {
-            return m_tabelas.resumo(campo(Inter3, "TABPADRAOTISS"), campo(Inter3, "TABELA").toInt(), campo(Inter3, "CODIGOAMB"), m_convenio);
+        celula(3, [this, v3] {
+            return m_tabelas.resumo(campo(Inter3, "TABPADRAOTISS"), campo(Inter3, "TABELA").toInt(), campo(Inter3, "CODIGOAMB"), m_convenio, v3);
         });
         celula(4, [this] { return guiasTissCodigo(Inter3); });
         celula(5, [this] { return guiasTissDescricao(Inter3, regras); });
@@ -1166,7 +1166,10 @@ void TGuiaTissInternacao::equipeNoRodape(report::Band& rod)
                           {226, 10, "UF"},       {237, L - 237, v3 ? "CBO" : "CPF"}};
     for (int c = 0; c < 8; ++c)
         rod.addLabel(col[c].x, 5, col[c].w, 4, QString::number(n0 + c) + QLatin1Char('-') + QString::fromUtf8(col[c].titulo), pequena);
+    // The items of each team line, for the pages that show fewer lines.
+    std::vector<std::vector<Item*>> itensDaLinha(static_cast<size_t>(porPagina));
     for (int k = 0; k < porPagina; ++k) {
+        const size_t antes = rod.items().size();
         const double y = 9.5 + 4 * k;
         const auto celula = [&](int c, std::function<QString(const Profissional&)> f) {
             rod.addExpression(col[c].x, y, col[c].w, 4, [this, k, f = std::move(f)] {
@@ -1183,6 +1186,7 @@ void TGuiaTissInternacao::equipeNoRodape(report::Band& rod)
         celula(5, [](const Profissional& p) { return p.numero; });
         celula(6, [](const Profissional& p) { return p.uf; });
         celula(7, [](const Profissional& p) { return p.cpfOuCbo; });
+        for (size_t i = antes; i < rod.items().size(); ++i) itensDaLinha[static_cast<size_t>(k)].push_back(rod.items()[i].get());
     }
     // The billing type: "T" in the "Total" box, "P" in the "Parcial" box.
     if (!v3) {
@@ -1193,6 +1197,29 @@ void TGuiaTissInternacao::equipeNoRodape(report::Band& rod)
         rod.addLabel(62, y, 12, 4, QStringLiteral("Parcial"), pequena);
         rod.addExpression(75, y, 5, 4, [this] { return m_tipoFatura == QLatin1String("P") ? m_tipoFatura : QString(); }).font = titulo;
     }
+    // The 4.01.00 and earlier layouts: a page's footer is as tall as the
+    // team lines it fills (its title and captions stay), so a page with
+    // fewer professionals shows no empty lines and its procedure lines take
+    // the room. The 3.x footer keeps its eight lines on every page. The page
+    // header sets it, before the page measures its body.
+    if (v3) return;
+    const double alturaCheia = rod.height;
+    const double abaixoDasLinhas = 9.5 + 4 * porPagina - 0.01;
+    std::vector<std::pair<Item*, double>> abaixo;
+    for (const auto& it : rod.items())
+        if (it->rect.top() >= abaixoDasLinhas) abaixo.emplace_back(it.get(), it->rect.top());
+    Band* cabecalho = m_relatorio->band(BandType::PageHeader);
+    if (!cabecalho) return;
+    cabecalho->beforePrint = [this, &rod, porPagina, alturaCheia, itensDaLinha, abaixo, antes = cabecalho->beforePrint](Band& b) {
+        const size_t ja = static_cast<size_t>(porPagina) * static_cast<size_t>(std::max(0, m_relatorio->pageNumber() - 1));
+        const size_t linhas = std::min<size_t>(porPagina, m_equipe.size() - std::min(m_equipe.size(), ja));
+        const double menos = 4.0 * static_cast<double>(static_cast<size_t>(porPagina) - linhas);
+        rod.height = alturaCheia - menos;
+        for (size_t k = 0; k < itensDaLinha.size(); ++k)
+            for (Item* i : itensDaLinha[k]) i->visible = k < linhas;
+        for (const auto& [item, y] : abaixo) item->rect.moveTop(y - menos);
+        return antes ? antes(b) : true;
+    };
 }
 
 void TGuiaTissInternacao::preparaEquipe()

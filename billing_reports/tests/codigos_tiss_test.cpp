@@ -4,6 +4,8 @@
 // signature dates.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <QtCore/QString>
 
 #include "billing_reports/CodigosTiss.h"
@@ -121,6 +123,28 @@ TEST_F(CodigosTiss, SummaryTableColumnFollowsThePriceTablesTissCode)
     executa("UPDATE TABELAHON SET PADRAOTISS = '22' WHERE NUMERO = 1");
     janela().ResumodeInternao1Click();
     EXPECT_EQ(s(valorAbaixo(ultima, QStringLiteral("48-Tabela"))), "22");
+    // Another service of the same price table and code that carries its own
+    // TISS table: the 3.x layouts print it on the hemogram's line (the
+    // visit keeps its price table's), 4.01.00 does not look for it.
+    executa("INSERT INTO SERVICOS (CODIGOSERV, A_CODAMB, A_TIPO, A_NOME, ATIVO, TABELA, ORDEM, TABPADRAOTISS) "
+            "VALUES (906, '40301010', 'E', 'HEMOGRAMA COMPLETO', 'S', 1, 1, '19')");
+    janela().ResumodeInternao1Click();
+    EXPECT_EQ(s(valorAbaixo(ultima, QStringLiteral("48-Tabela"))), "22");
+    EXPECT_FALSE(ultima.contains(QStringLiteral("19")));
+    versaoTiss(QStringLiteral("3.02.00"));
+    janela().ResumodeInternao1Click();
+    const report::CapturedItem* hemograma = ultima.first(QStringLiteral("HEMOGRAMA"));
+    const report::CapturedItem* visita = ultima.first(QStringLiteral("VISITA HOSPITALAR"));
+    ASSERT_TRUE(hemograma && visita);
+    const auto tabelaNaLinha = [this](const report::CapturedItem* linha) {
+        for (const report::CapturedItem& i : ultima.items)
+            if (i.page == linha->page && std::abs(i.y - linha->y) < 0.5 && i.x < linha->x && (i.text == "19" || i.text == "22")) return i.text;
+        return QString();
+    };
+    EXPECT_EQ(s(tabelaNaLinha(hemograma)), "19");
+    EXPECT_EQ(s(tabelaNaLinha(visita)), "22");
+    versaoTiss(QStringLiteral("4.01.00"));
+    executa("DELETE FROM SERVICOS WHERE CODIGOSERV = 906");
     // A code unknown to TISS15 gives nothing; the insurer's procedure table then stands.
     executa("UPDATE TABELAHON SET PADRAOTISS = '77' WHERE NUMERO = 1");
     executa("UPDATE CONVENIO SET TABPROCTISS = '98' WHERE CONVENIO = 10");

@@ -1,6 +1,7 @@
 // The TISS guides printed from the inpatient account print window.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iostream>
 
 #include <QtCore/QDateTime>
@@ -498,6 +499,79 @@ TEST_F(GuiasTiss, SummaryFooterListsTheTeamAndTheBillingType)
     versaoTiss(QStringLiteral("3.02.00"));
     janela().ResumodeInternao1Click();
     EXPECT_EQ(s(valorAbaixo(ultima, QStringLiteral("48-Código na Operadora/CPF"))), "U-77");
+    versaoTiss(QStringLiteral("4.01.00"));
+}
+
+// A page's footer is as tall as the team lines it fills; the sheet is A4
+// landscape with 8 mm margins, so footers stand on 202 mm. The full footer
+// is 57 mm high: the team block 36 (title and captions 10, five lines of 4,
+// the billing type 6), the signatures 13, the stamp line 8; each line a page
+// does not fill takes 4 mm off its top.
+TEST_F(GuiasTiss, SummaryFooterIsAsTallAsTheTeamLinesOfItsPage)
+{
+    ScriptedMessages msgs;
+    const auto naPagina = [this](const char* texto, int pagina) {
+        for (const report::CapturedItem& i : ultima.find(QString::fromUtf8(texto)))
+            if (i.page == pagina) return i.y;
+        return -1.0;
+    };
+    // Two professionals: 45 mm, the body down to 157 (not 145). Hemograms
+    // of distinct values never join, so they run onto a second page, whose
+    // footer fills no line (37 mm).
+    for (int i = 0; i < 40; ++i) procedimento(1, 903, "40301010", 2, 20 + i, "S", dia, QTime(7, 0).addSecs(60 * i));
+    janela().ResumodeInternao1Click();
+    ASSERT_GE(ultima.pageCount, 2);
+    EXPECT_NEAR(naPagina("Identificação da Equipe", 1), 202 - 45, 0.01);
+    EXPECT_NEAR(naPagina("Identificação da Equipe", 2), 202 - 37, 0.01);
+    EXPECT_NEAR(naPagina("54-Tipo de Faturamento", 1), 202 - 27, 0.01);
+    EXPECT_NEAR(naPagina("54-Tipo de Faturamento", 2), 202 - 27, 0.01);
+    double fimDaPagina1 = 0;
+    for (const report::CapturedItem& i : ultima.find(QStringLiteral("HEMOGRAMA")))
+        if (i.page == 1) fimDaPagina1 = std::max(fimDaPagina1, i.y + 4.5);
+    EXPECT_GT(fimDaPagina1, 202 - 57);
+    EXPECT_LE(fimDaPagina1, 202 - 45 + 0.01);
+    EXPECT_TRUE(report::overprints(ultimoDoc).empty());
+    executa("DELETE FROM INTER3 WHERE VALOR >= 20 AND CODIGOAMB = '40301010'");
+
+    // Seven professionals on lines that fit a page: five lines (57 mm) on
+    // the first, the sixth and the seventh (45 mm) on the second; the
+    // billing type stands at one height on both.
+    for (int m = 3; m <= 7; ++m) {
+        executa("INSERT INTO MEDICOS (A_MEDICOS, A_NOME, ATIVO, A_CPF, ESPECIAL) VALUES (:P0, :P1, 'S', :P2, '0001')",
+                {m, QStringLiteral("DR. X%1").arg(m), QStringLiteral("1111111111%1").arg(m)});
+        procedimento(1, 902, "10101012", m, 10, "S", dia, QTime(10, m));
+    }
+    janela().ResumodeInternao1Click();
+    ASSERT_EQ(ultima.pageCount, 2);
+    EXPECT_NEAR(naPagina("Identificação da Equipe", 1), 202 - 57, 0.01);
+    EXPECT_NEAR(naPagina("Identificação da Equipe", 2), 202 - 45, 0.01);
+    EXPECT_NEAR(naPagina("54-Tipo de Faturamento", 1), 202 - 27, 0.01);
+    EXPECT_NEAR(naPagina("54-Tipo de Faturamento", 2), 202 - 27, 0.01);
+    EXPECT_NEAR(naPagina("7", 2), 202 - 45 + 9.5 + 4, 0.01);
+    EXPECT_TRUE(report::overprints(ultimoDoc).empty());
+
+    // The earlier layout shrinks alike (its second page is the OPM section's).
+    versaoTiss(QStringLiteral("2.02.03"));
+    CacheParametros cache;
+    cache.VetorConfig << QStringLiteral("GuiaResumoIntNova");
+    cache.VetorConfigVal << QStringLiteral("N");
+    setCacheParametros(&cache);
+    janela().ResumodeInternao1Click();
+    setCacheParametros(nullptr);
+    ASSERT_EQ(ultima.pageCount, 2);
+    EXPECT_NEAR(naPagina("Identificação da Equipe", 2), 202 - 45, 0.01);
+    EXPECT_NEAR(naPagina("73-Tipo de Faturamento", 2), 202 - 27, 0.01);
+
+    // The 3.x footer keeps its eight lines, also on a page that fills one.
+    for (int m = 8; m <= 9; ++m) {
+        executa("INSERT INTO MEDICOS (A_MEDICOS, A_NOME, ATIVO, A_CPF, ESPECIAL) VALUES (:P0, :P1, 'S', :P2, '0001')",
+                {m, QStringLiteral("DR. X%1").arg(m), QStringLiteral("1111111111%1").arg(m)});
+        procedimento(1, 902, "10101012", m, 10, "S", dia, QTime(11, m));
+    }
+    versaoTiss(QStringLiteral("3.02.00"));
+    janela().ResumodeInternao1Click();
+    ASSERT_EQ(ultima.pageCount, 2);
+    EXPECT_NEAR(naPagina("Identificação da Equipe", 1), naPagina("Identificação da Equipe", 2), 0.01);
     versaoTiss(QStringLiteral("4.01.00"));
 }
 

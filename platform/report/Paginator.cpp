@@ -643,13 +643,18 @@ void Paginator::openPage()
     m_doc.pages.push_back(std::move(page));
     m_r.m_pageNumber = m_doc.pageCount();
     m_cursor = ps.margins.top;
+    {
+        FlagGuard fixed(m_fixed, true);
+        if (m_r.m_pageNumber > 1 || m_r.printPageHeaderOnFirstPage)
+            printBand(m_r.band(BandType::PageHeader), m_r.m_dataSet);
+        if (m_columnHeaders) printBand(m_r.band(BandType::ColumnHeader), m_r.m_dataSet);
+    }
+    m_bodyTop = m_cursor;
+    // Measured once the headers printed: a page header may give the footer
+    // the height of its own page (a footer that lists as many lines as the
+    // page has), and the body then takes the room it leaves.
     const Band* footer = m_r.band(BandType::PageFooter);
     m_bodyBottom = ps.height() - ps.margins.bottom - (footer ? footer->height : 0);
-    FlagGuard fixed(m_fixed, true);
-    if (m_r.m_pageNumber > 1 || m_r.printPageHeaderOnFirstPage)
-        printBand(m_r.band(BandType::PageHeader), m_r.m_dataSet);
-    if (m_columnHeaders) printBand(m_r.band(BandType::ColumnHeader), m_r.m_dataSet);
-    m_bodyTop = m_cursor;
 }
 
 void Paginator::closePage(bool last)

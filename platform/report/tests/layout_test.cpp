@@ -128,6 +128,32 @@ TEST_F(ReportLayout, SixtyRowsFillThreePagesWithHeaderAndFooterOnEach)
     EXPECT_EQ(ds.recNo(), 5);
 }
 
+// A footer whose height follows its page (one that lists as many lines as
+// the page has): the page header sets it, and the body fills what it leaves.
+TEST_F(ReportLayout, APageHeaderGivesTheFooterItsPagesHeight)
+{
+    Report r;
+    listing(r, select());
+    Band* footer = r.band(BandType::PageFooter);
+    r.band(BandType::PageHeader)->beforePrint = [&r, footer](Band&) {
+        footer->height = r.pageNumber() == 2 ? 40 : 10;
+        return true;
+    };
+    const TextCapture cap = captureText(r.layout());
+    // Page 1: 297 - 20 - 20 - 10 = 247 mm, 24 rows; page 2: 217 mm, 21 rows; page 3 the other 15.
+    ASSERT_EQ(cap.pageCount, 3);
+    EXPECT_EQ(cap.first(QStringLiteral("Paciente 24"))->page, 1);
+    EXPECT_EQ(cap.first(QStringLiteral("Paciente 25"))->page, 2);
+    EXPECT_EQ(cap.first(QStringLiteral("Paciente 45"))->page, 2);
+    EXPECT_EQ(cap.first(QStringLiteral("Paciente 46"))->page, 3);
+    const auto footers = cap.find(QStringLiteral("Rodapé"));
+    ASSERT_EQ(footers.size(), 3u);
+    EXPECT_NEAR(footers[0].y, 297 - 10 - 10 + 2, 0.01);
+    EXPECT_NEAR(footers[1].y, 297 - 10 - 40 + 2, 0.01);
+    EXPECT_NEAR(footers[2].y, 297 - 10 - 10 + 2, 0.01);
+    EXPECT_TRUE(overprints(r.layout()).empty());
+}
+
 TEST_F(ReportLayout, PageHeaderCanBeLeftOffTheFirstPageAndFooterOffTheLast)
 {
     Report r;
