@@ -135,21 +135,21 @@ TFiltroPacienteConsumo::TFiltroPacienteConsumo(QWidget* parent) : QDialog(parent
     Pacientes->onCalcFields = [this](db::Query& q) { calcula(q); };
     m_fonte = new db::DataSource(Pacientes, this);
     DBGrid1->setDataSource(m_fonte);
-    DBGrid1->setColumns({{QStringLiteral("CODIGOPLA"), QStringLiteral("Tipo"), 35},
-                         {QStringLiteral("DATA"), QStringLiteral("Data"), 75},
+    DBGrid1->setColumns({{QStringLiteral("CODIGOPLA"), QStringLiteral("Tipo"), 40},
+                         {QStringLiteral("DATA"), QStringLiteral("Data"), 85},
                          {QStringLiteral("A_HORA"), QStringLiteral("Hora"), 45},
-                         {QStringLiteral("CODIGOPAC"), QStringLiteral("Prontuário"), 70},
-                         {QStringLiteral("CODIGOCPS"), QStringLiteral("Atendimento"), 75},
-                         {QStringLiteral("NOMEPACIENTE"), QStringLiteral("Paciente"), 230},
-                         {QStringLiteral("NASC"), QStringLiteral("Nasc"), 75},
-                         {QStringLiteral("RESPIRADOR"), QStringLiteral("Respirador"), 65},
-                         {QStringLiteral("CONSUMO"), QStringLiteral("R$ Consumo"), 85},
+                         {QStringLiteral("CODIGOPAC"), QStringLiteral("Prontuário"), 80},
+                         {QStringLiteral("CODIGOCPS"), QStringLiteral("Atendimento"), 88},
+                         {QStringLiteral("NOMEPACIENTE"), QStringLiteral("Paciente"), 210},
+                         {QStringLiteral("NASC"), QStringLiteral("Nasc"), 85},
+                         {QStringLiteral("RESPIRADOR"), QStringLiteral("Respirador"), 80},
+                         {QStringLiteral("CONSUMO"), QStringLiteral("R$ Consumo"), 90},
                          {QStringLiteral("A_CID"), QStringLiteral("CID"), 45},
-                         {QStringLiteral("DATASAIDA"), QStringLiteral("Data Saida"), 75},
+                         {QStringLiteral("DATASAIDA"), QStringLiteral("Data Saida"), 85},
                          {QStringLiteral("HORASAIDA"), QStringLiteral("Hora"), 45},
-                         {QStringLiteral("MOTIVO"), QStringLiteral("Motivo"), 50},
-                         {QStringLiteral("CORONAVIRUS"), QStringLiteral("Covid?"), 50},
-                         {QStringLiteral("NOMEPROFISSIONAL"), QStringLiteral("Profissional"), 200}});
+                         {QStringLiteral("MOTIVO"), QStringLiteral("Motivo"), 55},
+                         {QStringLiteral("CORONAVIRUS"), QStringLiteral("Covid?"), 55},
+                         {QStringLiteral("NOMEPROFISSIONAL"), QStringLiteral("Profissional"), 170}});
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     LigaPintaLinhasGrade(*DBGrid1);
     if (TDados* d = Dados()) DBGrid1->setTitleColor(d->CorDBGridTit);
@@ -275,16 +275,21 @@ report::Document TFiltroPacienteConsumo::Documento()
     Band& det = r.addBand(BandType::Detail, 4.2);
     det.autoStretch = true;
     double x = 0;
+    double fimConsumo = 0;   // the right edge of the amounts, where the total stands
     for (const Coluna& c : colunas) {
         const double w = c.largura > 0 ? c.largura : largura - x;
-        Item& titulo = cab.addLabel(x, 0.5, w - 0.5, 4, QString::fromUtf8(c.titulo), negrito);
+        // Figures keep a blank before the next column's text.
+        const double util = c.direita ? w - 2 : w - 0.5;
+        Item& titulo = cab.addLabel(x, 0.5, util, 4, QString::fromUtf8(c.titulo), negrito);
         titulo.background = cor;
-        Item& valor = det.addDbText(x, 0, w - 0.5, 4, QLatin1String(c.campo));
+        titulo.color = cor.lightness() < 128 ? QColor(Qt::white) : QColor(Qt::black);
+        Item& valor = det.addDbText(x, 0, util, 4, QLatin1String(c.campo));
         valor.font = normal;
         if (c.direita) {
             titulo.align = Align::Right;
             valor.align = Align::Right;
         }
+        if (QLatin1String(c.campo) == QLatin1String("CONSUMO")) fimConsumo = x + util;
         // Names wrap; their row grows.
         if (QLatin1String(c.campo) == QLatin1String("NOMEPACIENTE") || QLatin1String(c.campo) == QLatin1String("NOMEPROFISSIONAL"))
             valor.wordWrap = true;
@@ -302,7 +307,7 @@ report::Document TFiltroPacienteConsumo::Documento()
     Band& resumo = r.addBand(BandType::Summary, 6);
     resumo.addShape(0, 0.3, largura, 0.2, ShapeType::HorizontalLine);
     resumo.addExpression(0, 1, 100, 4, [linhas] { return QStringLiteral("Atendimentos: %1").arg(*linhas); }).font = negrito;
-    resumo.addExpression(100, 1, 37, 4, [soma] { return QStringLiteral("Total: ") + consumoMoeda(*soma); })
+    resumo.addExpression(fimConsumo - 50, 1, 50, 4, [soma] { return QStringLiteral("Total: ") + consumoMoeda(*soma); })
         .setFont(negrito)
         .setAlign(Align::Right);
 
