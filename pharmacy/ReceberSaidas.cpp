@@ -12,6 +12,8 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QStyle>
+#include <QtWidgets/QStyleOptionViewItem>
 
 #include "data/Acessos.h"
 #include "data/Arquivos.h"
@@ -161,8 +163,15 @@ TReceberSaidas::TReceberSaidas(QWidget* parent) : QWidget(parent), m_ui(std::mak
                               {QStringLiteral("LOTE"), QStringLiteral("Lote"), 110},
                               {QStringLiteral("VALIDADE"), QStringLiteral("Validade"), 85}});
     GridProdutos->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    // The items in pale blue and white, the selection in the system's colours.
-    GridProdutos->setOddRowColor(QColor(216, 230, 250));
+    // The items in pale blue and white from the first, the selection in the system's colours.
+    GridProdutos->onDrawColumnCell = [g = GridProdutos](QPainter* painter, const QStyleOptionViewItem& opcao, int linha, db::Field*) {
+        QStyleOptionViewItem o = OpcaoPintaLinhasGrade(*g, opcao, linha);
+        if (!(opcao.state & (QStyle::State_Selected | QStyle::State_HasFocus)))
+            o.backgroundBrush = linha % 2 == 0 ? QColor(216, 230, 250) : QColor(Qt::white);
+        const QWidget* w = o.widget ? o.widget : g;
+        w->style()->drawControl(QStyle::CE_ItemViewItem, &o, painter, w);
+        return true;
+    };
     if (TDados* d = Dados()) {
         GridSaidas->setTitleColor(d->CorDBGridTit);
         GridProdutos->setTitleColor(d->CorDBGridTit);

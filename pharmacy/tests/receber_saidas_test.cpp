@@ -9,10 +9,13 @@
 #include <QtCore/QStringList>
 #include <QtCore/QTime>
 #include <QtCore/QVariant>
+#include <QtGui/QColor>
+#include <QtGui/QImage>
 #include <QtTest/QTest>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDateEdit>
+#include <QtCore/QItemSelectionModel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <memory>
@@ -248,6 +251,17 @@ TEST_F(ReceberSaidas, ListShowsNamesAndTheItemsFollowTheIssue)
     EXPECT_EQ(s(celula(janela->GridProdutos, 0, QStringLiteral("Lote"))), "DP2201");
     EXPECT_EQ(s(celula(janela->GridProdutos, 0, QStringLiteral("Validade"))), "30/06/2028");
     EXPECT_EQ(s(celula(janela->GridProdutos, 1, QStringLiteral("Descrição do Item"))), "SERINGA 10ML");
+    // The first item pale blue, the second white (the focus elsewhere, nothing selected in it).
+    g->setFocus();
+    janela->GridProdutos->clearSelection();
+    janela->GridProdutos->selectionModel()->clearCurrentIndex();
+    const QImage imagem = janela->GridProdutos->viewport()->grab().toImage();
+    const auto fundo = [&](int linha) {
+        const QRect c = janela->GridProdutos->visualRect(janela->GridProdutos->model()->index(linha, 5));
+        return imagem.pixelColor(c.right() - 2, c.center().y());
+    };
+    EXPECT_EQ(fundo(0), QColor(216, 230, 250));
+    EXPECT_EQ(fundo(1), QColor(Qt::white));
 }
 
 TEST_F(ReceberSaidas, SigningStoresWhoAndWhenAndTheIssueLeavesTheUnsignedList)
