@@ -140,6 +140,12 @@ void ComandoNu::instante(unsigned i, const QDateTime& valor)
     IUtil* util = b.master->getUtilInterface();
     const QDate d = valor.date();
     const QTime t = valor.time();
+    // A DATE parameter takes the day alone.
+    if ((in->getType(&b.w, i) & ~1u) == SQL_TYPE_DATE) {
+        const ISC_DATE dia = util->encodeDate(static_cast<unsigned>(d.year()), static_cast<unsigned>(d.month()), static_cast<unsigned>(d.day()));
+        std::memcpy(p, &dia, sizeof dia);
+        return;
+    }
     ISC_TIMESTAMP ts;
     ts.timestamp_date = util->encodeDate(static_cast<unsigned>(d.year()), static_cast<unsigned>(d.month()), static_cast<unsigned>(d.day()));
     ts.timestamp_time = util->encodeTime(static_cast<unsigned>(t.hour()), static_cast<unsigned>(t.minute()), static_cast<unsigned>(t.second()),

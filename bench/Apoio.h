@@ -57,7 +57,8 @@ struct ComandoNu {
 
     void texto(unsigned i, const QByteArray& valor);
     void inteiro(unsigned i, long long valor);
-    // An instant into a TIMESTAMP parameter (as the program binds a period).
+    // An instant into a TIMESTAMP parameter (as the program binds a period),
+    // or its day into a DATE parameter.
     void instante(unsigned i, const QDateTime& valor);
     // Opens the cursor on the values set; fetch into `saida`, then close.
     Firebird::IResultSet* abre();

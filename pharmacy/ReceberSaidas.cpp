@@ -6,6 +6,7 @@
 #include <QtGui/QColor>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QPalette>
+#include <QtGui/QShowEvent>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDateEdit>
@@ -134,7 +135,9 @@ TReceberSaidas::TReceberSaidas(QWidget* parent) : QWidget(parent), m_ui(std::mak
         QStringLiteral("FROM SAIDA2 Saida2"), QStringLiteral("LEFT JOIN PRODUTOS Produtos ON (Produtos.NUMERO = Saida2.CODIGOMM)"),
         QStringLiteral("LEFT JOIN MEDIDAS Medidas ON (Medidas.UNIDADE = Produtos.COD_EMBALAGEM)"),
         QStringLiteral("LEFT JOIN CLASSES Classes ON (Classes.CLASSE = Produtos.TIPO)"),
-        QStringLiteral("WHERE Saida2.CODSAIDA = :CODSAIDA"), QStringLiteral("ORDER BY Saida2.SEQUENCIA "), QStringLiteral("ASC")});
+        // The few items of the issue sorted once they are read: walking the
+        // key's index in order would pass every item of every issue.
+        QStringLiteral("WHERE Saida2.CODSAIDA = :CODSAIDA"), QStringLiteral("ORDER BY Saida2.SEQUENCIA + 0 "), QStringLiteral("ASC")});
     Saida2->setMasterSource(m_fonteSaidas);
     Saida2->addField(QStringLiteral("CODIGOMM"))->displayFormat = QStringLiteral("0");
     Saida2->addField(QStringLiteral("VALIDADE"))->displayFormat = QStringLiteral("dd/MM/yyyy");
@@ -261,9 +264,15 @@ void TReceberSaidas::BitBtn1Click()
     // Unsigned: no signer, or the 0 an unsigned issue may hold (it can be signed).
     if (CheckBox1->isChecked()) where += QStringLiteral(" AND (S1.ASSINATURA1 IS NULL OR S1.ASSINATURA1 = 0)");
     ListaSaidas->setSqlLine(kRecebimentoLinhaWhere, where);
-    m_nomes.clear();
     ListaSaidas->open();
     if (!Saida2->active()) Saida2->open();
+}
+
+void TReceberSaidas::showEvent(QShowEvent* e)
+{
+    // The names are read again each time the window comes up.
+    m_nomes.clear();
+    QWidget::showEvent(e);
 }
 
 bool TReceberSaidas::eventFilter(QObject* alvo, QEvent* e)

@@ -75,6 +75,7 @@ public:
 
 protected:
     bool eventFilter(QObject* alvo, QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
     void abreCentros();
@@ -83,6 +84,6 @@ private:
     std::unique_ptr<Ui::TReceberSaidas> m_ui;
     db::DataSource* m_fonteSaidas = nullptr;
     db::DataSource* m_fonteItens = nullptr;
-    // The users' names of the list, read once per filter.
+    // The users' names of the list, each read once while the window is up.
     QHash<int, QString> m_nomes;
 };
