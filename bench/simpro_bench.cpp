@@ -78,10 +78,10 @@ const char* simproTexto(int caso) { return caso == 0 ? "SONDA" : "%SONDA N 9%"; 
 
 int simproLinhas = 0;
 
-void BM_Simpro_Busca(benchmark::State& state)
+void simproJanela(benchmark::State& state, int caso)
 {
     TSimpro& j = *simproBench->janela;
-    j.w_Nome->setText(QString::fromLatin1(simproTexto(static_cast<int>(state.range(0)))));
+    j.w_Nome->setText(QString::fromLatin1(simproTexto(caso)));
     for (auto _ : state) {
         j.Busca();
         simproLinhas = simproLeTela(*j.DBGrid1);
@@ -92,10 +92,10 @@ void BM_Simpro_Busca(benchmark::State& state)
 
 // The window's own statement with the text bound, read bare up to the rows
 // of the first screen.
-void BM_Bare_Simpro(benchmark::State& state)
+void simproNu(benchmark::State& state, int caso)
 {
     TSimpro& j = *simproBench->janela;
-    const QByteArray texto(simproTexto(static_cast<int>(state.range(0))));
+    const QByteArray texto(simproTexto(caso));
     j.w_Nome->setText(QString::fromLatin1(texto));
     j.Busca();
     QString sql = j.Simpro->sql().join(QLatin1Char('\n'));
@@ -108,8 +108,15 @@ void BM_Bare_Simpro(benchmark::State& state)
     state.counters["linhas"] = linhas;
 }
 
-BENCHMARK(BM_Simpro_Busca)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Bare_Simpro)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+void BM_Simpro_Nome(benchmark::State& state) { simproJanela(state, 0); }
+void BM_Bare_Simpro_Nome(benchmark::State& state) { simproNu(state, 0); }
+void BM_Simpro_Padrao(benchmark::State& state) { simproJanela(state, 1); }
+void BM_Bare_Simpro_Padrao(benchmark::State& state) { simproNu(state, 1); }
+
+BENCHMARK(BM_Simpro_Nome)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Bare_Simpro_Nome)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Simpro_Padrao)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Bare_Simpro_Padrao)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
@@ -119,12 +126,13 @@ int main(int argc, char** argv)
         SimproBench s;
         simproBench = &s;
         benchmark::RunSpecifiedBenchmarks(&reporter);
-        for (const char* caso : {"0", "1"}) {
-            const double d = reporter.median(std::string("BM_Simpro_Busca/") + caso);
-            const double b = reporter.median(std::string("BM_Bare_Simpro/") + caso);
-            if (d > 0 && b > 0)
-                std::fprintf(stderr, "Simpro/Bare ratio (%s): %.2fx (target <= 1.50x)\n", simproTexto(caso[0] - '0'), d / b);
-        }
+        const auto razao = [&reporter](const char* janela, const char* nu, int caso) {
+            const double d = reporter.median(janela);
+            const double b = reporter.median(nu);
+            if (d > 0 && b > 0) std::fprintf(stderr, "Simpro/Bare ratio (%s): %.2fx (target <= 1.50x)\n", simproTexto(caso), d / b);
+        };
+        razao("BM_Simpro_Nome", "BM_Bare_Simpro_Nome", 0);
+        razao("BM_Simpro_Padrao", "BM_Bare_Simpro_Padrao", 1);
         simproBench = nullptr;
     });
 }

@@ -1398,6 +1398,8 @@ END)"),
         QStringLiteral("ALTER TABLE SIMPRO ADD PAGINA INTEGER"),
         QStringLiteral("ALTER TABLE SIMPRO ADD SEQUENCIA INTEGER"),
         QStringLiteral("ALTER TABLE SIMPRO ADD PC_FR_VEND NUMERIC(15,4)"),
+        // The Simpro search lists from the typed name on, in name order.
+        QStringLiteral("CREATE INDEX SIMPRO_DESCRICAO ON SIMPRO (DESCRICAO)"),
     };
     return lista;
 }

@@ -168,9 +168,13 @@ void TSimpro::Busca()
     try {
         const QString texto = busca::semBrancosAoFim(w_Nome->text());
         Simpro->checkBrowseMode();
-        Simpro->setSqlLine(2, texto.startsWith(u'%')
-                                  ? QStringLiteral("WHERE Upper(DESCRICAO) like upper(CAST(:BUSCA AS VARCHAR(200)))")
-                                  : QStringLiteral("WHERE DESCRICAO >= upper(CAST(:BUSCA AS VARCHAR(200)))"));
+        const bool padrao = texto.startsWith(u'%');
+        Simpro->setSqlLine(2, padrao ? QStringLiteral("WHERE Upper(DESCRICAO) like upper(CAST(:BUSCA AS VARCHAR(200)))")
+                                     : QStringLiteral("WHERE DESCRICAO >= upper(CAST(:BUSCA AS VARCHAR(200)))"));
+        // From a name on, the names' index gives the first screen at once; a
+        // pattern reads every item anyway, and its few matches are sorted
+        // after (walking the index in order would fetch every item by it).
+        Simpro->setSqlLine(3, padrao ? QStringLiteral("ORDER BY DESCRICAO || ''") : QStringLiteral("ORDER BY DESCRICAO"));
         Simpro->setParam(QStringLiteral("BUSCA"), texto);
         reabre();
     } catch (...) {
@@ -190,6 +194,8 @@ void TSimpro::bbPesqCodigoClick()
     // cast alone would fail the whole search on it).
     Simpro->setSqlLine(2, QStringLiteral("WHERE CASE WHEN TRIM(CD_SIMPRO) SIMILAR TO '[0-9]{1,18}' "
                                          "THEN CAST(TRIM(CD_SIMPRO) AS BIGINT) END = :CODIGO"));
+    // The few items of a code are sorted once read.
+    Simpro->setSqlLine(3, QStringLiteral("ORDER BY DESCRICAO || ''"));
     Simpro->setParam(QStringLiteral("CODIGO"), codigo);
     reabre();
     if (!Simpro->isEmpty()) return;
@@ -199,6 +205,7 @@ void TSimpro::bbPesqCodigoClick()
     if (!Simpro->isEmpty()) return;
     ui::warning(QStringLiteral("Código não encontrado."));
     Simpro->setSqlLine(2, QStringLiteral("where DESCRICAO >= ' '"));
+    Simpro->setSqlLine(3, QStringLiteral("ORDER BY DESCRICAO"));
     reabre();
 }
 

@@ -236,6 +236,8 @@ CREATE TABLE SIMPRO (
   PC_FR_VEND NUMERIC(15,4),
   CONSTRAINT PK_SIMPRO PRIMARY KEY (CD_SIMPRO)
 );
+-- The search lists from the typed name on, in name order.
+CREATE INDEX SIMPRO_DESCRICAO ON SIMPRO (DESCRICAO);
 
 -- Public-system tables of a procedure: groups, specialties, kinds of care
 -- and age bands; BPAGRUPO links a procedure to its groups.
