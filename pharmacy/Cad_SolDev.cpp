@@ -223,6 +223,8 @@ void TCad_SolDev::ligaControles()
         for (QWidget* p : std::initializer_list<QWidget*>{u.PanelTopo, u.Panel1, u.Panel3}) {
             QPalette pal = p->palette();
             pal.setColor(QPalette::Window, d->CorTitulo);
+            // Texts on the title colour read as on a title bar.
+            pal.setColor(QPalette::WindowText, Qt::white);
             p->setPalette(pal);
         }
         for (ui::DBGrid* g : {DbGrid1, DBGrid2, DBGrid3}) g->setTitleColor(d->CorDBGridTit);
@@ -230,6 +232,7 @@ void TCad_SolDev::ligaControles()
     QPalette branco = u.Panel2->palette();
     branco.setColor(QPalette::Window, Qt::white);
     u.Panel2->setPalette(branco);
+    registro::figurasBotoes(Button1, Button2, Button3, Button4, Incluir, Alterar, Excluir, Confirmar, NaoConfirmar, Printer, QStringLiteral("print1.bmp"));
     Incluir->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
     Alterar->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
     Confirmar->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
@@ -742,9 +745,9 @@ void TCad_SolDev::preencheListas()
     TSGBD& s = *SGBD();
     // A new request chooses among the active cost centres; a stored one shows its own, active or not.
     m_centrosAtivos = SOLDEV1->state() == db::State::Insert ? 1 : 0;
-    enche(w_CCusto, s.Almoxa, s.TransAlmoxa,
-          m_centrosAtivos ? QStringLiteral("SELECT CCUSTO, A_NOME FROM CCUSTO WHERE (ATIVO='S') OR (ATIVO IS NULL) ORDER BY A_NOME")
-                          : QStringLiteral("SELECT CCUSTO, A_NOME FROM CCUSTO ORDER BY CCUSTO"));
+    const QString CentroCusto = QStringLiteral("SELECT CCUSTO, A_NOME FROM CCUSTO WHERE (ATIVO='S') OR (ATIVO IS NULL) ORDER BY A_NOME");
+    const QString xCCusto = QStringLiteral("SELECT CCUSTO, A_NOME FROM CCUSTO ORDER BY CCUSTO");
+    enche(w_CCusto, s.Almoxa, s.TransAlmoxa, m_centrosAtivos ? CentroCusto : xCCusto);
     enche(DBLEstoque, s.Almoxa, s.TransAlmoxa, QStringLiteral("SELECT ESTOQUE, A_NOME FROM ESTOQUE WHERE ATIVO = 'S' ORDER BY A_NOME"));
     enche(w_MotivoDevolucao, s.Almoxa, s.TransAlmoxa, QStringLiteral("SELECT INDICE, NOME FROM MOTIVODEVOLUCAO ORDER BY INDICE"));
 }

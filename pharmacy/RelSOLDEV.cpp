@@ -72,7 +72,8 @@ struct TRelSOLDEV::Estado {
     relsql::Empresa empresa;
     bool semProntuario = false;
     QString medico, convenio, admissao, horaAdmissao, principal, tratamento;
-    int numero = 0;   // the running number of items and kits
+    // The running numbers of items and of kits, counted together: items 1 to n, kits n+1 on.
+    int w_Numero1 = 0, w_Numero2 = 0;
     QColor cor1, cor;
 };
 
@@ -249,42 +250,43 @@ void TRelSOLDEV::monta()
 
     Band& colunas = det.addChild(6);
     for (const auto& [x, w, t] : std::vector<std::tuple<double, double, const char*>>{
-             {0, 10, "Nº"}, {11, 18, "Codigo"}, {30, 95, "Descrição"}, {126, 22, "Quantidade"}, {150, 24, "Lote"}, {176, 22, "Validade"}}) {
+             {0, 10, "Nº"}, {11, 18, "Codigo"}, {30, L - 101, "Descrição"}, {L - 70, 22, "Quantidade"}, {L - 47, 24, "Lote"}, {L - 22, 22, "Validade"}}) {
         Item& i = colunas.addLabel(x, 0.5, w, 5, QString::fromUtf8(t), rotulo);
         i.background = e.cor1;
     }
 
-    Band& produtos = r.addSubDetail(kRelSolDevLinha, SOLDEV2);
-    Band& cabProdutos = r.addSubDetailHeader(produtos, 6);
-    cabProdutos.addLabel(0, 0.5, L, 5, QStringLiteral("Produtos Individuais"), barra);
+    Band& BandProdutos = r.addSubDetail(kRelSolDevLinha, SOLDEV2);
+    Band& CabProdutos = r.addSubDetailHeader(BandProdutos, 6);
+    CabProdutos.addLabel(0, 0.5, L, 5, QStringLiteral("Produtos Individuais"), barra);
     db::Query* sd2 = SOLDEV2;
-    produtos.addExpression(0, 0, 10, kRelSolDevLinha, [&e] { return QString::number(e.numero); }).setFont(fixa).setAlign(Align::Right);
-    produtos.addDbText(11, 0, 18, kRelSolDevLinha, QStringLiteral("CODIGO")).setFont(fixa).setAlign(Align::Right);
-    produtos.autoStretch = true;
-    produtos.addDbMemo(30, 0, 95, kRelSolDevLinha, QStringLiteral("A_NOME")).setFont(fixa);
-    produtos.addExpression(126, 0, 22, kRelSolDevLinha, [sd2] { return relSolDevNumero(sd2->fieldByName(QStringLiteral("QUANTIDADE"))->asFloat()); })
+    BandProdutos.addExpression(0, 0, 10, kRelSolDevLinha, [&e] { return QString::number(e.w_Numero1); }).setFont(fixa).setAlign(Align::Right);
+    BandProdutos.addDbText(11, 0, 18, kRelSolDevLinha, QStringLiteral("CODIGO")).setFont(fixa).setAlign(Align::Right);
+    BandProdutos.autoStretch = true;
+    BandProdutos.addDbMemo(30, 0, L - 101, kRelSolDevLinha, QStringLiteral("A_NOME")).setFont(fixa);
+    BandProdutos.addExpression(L - 70, 0, 22, kRelSolDevLinha, [sd2] { return relSolDevNumero(sd2->fieldByName(QStringLiteral("QUANTIDADE"))->asFloat()); })
         .setFont(fixa)
         .setAlign(Align::Right);
-    produtos.addDbMemo(150, 0, 24, kRelSolDevLinha, QStringLiteral("LOTE")).setFont(fixa);
-    produtos.addExpression(176, 0, 22, kRelSolDevLinha, [sd2] {
+    BandProdutos.addDbMemo(L - 47, 0, 24, kRelSolDevLinha, QStringLiteral("LOTE")).setFont(fixa);
+    BandProdutos.addExpression(L - 22, 0, 22, kRelSolDevLinha, [sd2] {
                 return sd2->fieldByName(QStringLiteral("VALIDADE"))->asDateTime().toString(QStringLiteral("dd/MM/yyyy"));
             }).setFont(fixa);
     // Items and kits take one sequence: items 1 to n, kits n+1 on.
     const auto conta = [&e](Band&) {
-        ++e.numero;
+        ++e.w_Numero1;
+        ++e.w_Numero2;
         return true;
     };
-    produtos.beforePrint = conta;
+    BandProdutos.beforePrint = conta;
 
     Band& kits = r.addSubDetail(kRelSolDevLinha, SOLDEV3);
     Band& cabKits = r.addSubDetailHeader(kits, 6);
     cabKits.addLabel(0, 0.5, L, 5, QStringLiteral("Kits de Produtos"), barra);
     db::Query* sd3 = SOLDEV3;
-    kits.addExpression(0, 0, 10, kRelSolDevLinha, [&e] { return QString::number(e.numero); }).setFont(fixa).setAlign(Align::Right);
+    kits.addExpression(0, 0, 10, kRelSolDevLinha, [&e] { return QString::number(e.w_Numero2); }).setFont(fixa).setAlign(Align::Right);
     kits.addDbText(11, 0, 18, kRelSolDevLinha, QStringLiteral("KIT")).setFont(fixa).setAlign(Align::Right);
     kits.autoStretch = true;
-    kits.addDbMemo(30, 0, 95, kRelSolDevLinha, QStringLiteral("NOMEKIT")).setFont(fixa);
-    kits.addExpression(126, 0, 22, kRelSolDevLinha, [sd3] { return relSolDevNumero(sd3->fieldByName(QStringLiteral("QUANTIDADE"))->asFloat()); })
+    kits.addDbMemo(30, 0, L - 101, kRelSolDevLinha, QStringLiteral("NOMEKIT")).setFont(fixa);
+    kits.addExpression(L - 70, 0, 22, kRelSolDevLinha, [sd3] { return relSolDevNumero(sd3->fieldByName(QStringLiteral("QUANTIDADE"))->asFloat()); })
         .setFont(fixa)
         .setAlign(Align::Right);
     kits.beforePrint = conta;

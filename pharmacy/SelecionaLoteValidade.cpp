@@ -2,6 +2,7 @@
 
 #include <QtCore/QStringList>
 #include <QtCore/QVariant>
+#include <QtGui/QPalette>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
@@ -67,6 +68,7 @@ TSelecionaLoteValidade::TSelecionaLoteValidade(QWidget* parent) : QDialog(parent
         DBGrid1->setTitleColor(d->CorDBGridTit);
         QPalette p = PanelTopo->palette();
         p.setColor(QPalette::Window, d->CorTitulo);
+        p.setColor(QPalette::WindowText, Qt::white);
         PanelTopo->setPalette(p);
     }
     connect(BitBtn1, &QPushButton::clicked, this, [this] { done(1); });

@@ -171,7 +171,7 @@ TEST_F(EmpresaFixture, RightsDecideTheChangeAndComingBackKeepsTheTyping)
 
 TEST_F(EmpresaFixture, RecoveryRegistersTheCatalogueOnceAndKeepsWhatWasSet)
 {
-    EXPECT_EQ(ParametrosComuns().size(), 107);
+    EXPECT_EQ(ParametrosComuns().size(), 111);
     EXPECT_EQ(ParametrosKorvantelo2().size(), 388);
     EXPECT_EQ(ParametrosVantelo().size(), 318);
     executa("DELETE FROM EMPRESACONFIG");
@@ -179,10 +179,10 @@ TEST_F(EmpresaFixture, RecoveryRegistersTheCatalogueOnceAndKeepsWhatWasSet)
     j.m_ui->PageControl1->setCurrentWidget(j.m_ui->TabParametros);
     {
         ScriptedMessages m;
-        m.expect(MsgKind::Information, "Parametros Gerados com sucesso!\r787 itens criados,");
-        EXPECT_EQ(j.RecuperaParametros(), 787);
+        m.expect(MsgKind::Information, "Parametros Gerados com sucesso!\r791 itens criados,");
+        EXPECT_EQ(j.RecuperaParametros(), 791);
     }
-    EXPECT_EQ(valorGravado("SELECT COUNT(*) FROM EMPRESACONFIG WHERE SISTEMA = 'VANTELO'").toInt(), 787);
+    EXPECT_EQ(valorGravado("SELECT COUNT(*) FROM EMPRESACONFIG WHERE SISTEMA = 'VANTELO'").toInt(), 791);
     EXPECT_EQ(valorGravado("SELECT VALOR FROM EMPRESACONFIG WHERE PARAMETRO = 'PAPELRECEITA'").toString(), "A5");
     EXPECT_EQ(valorGravado("SELECT GRUPO FROM EMPRESACONFIG WHERE PARAMETRO = 'PAPELRECEITA'").toString(), "Relatórios e Impress");
     // Met in two lists: the first one's default, the later one's description and group.
@@ -210,7 +210,7 @@ TEST_F(EmpresaFixture, RecoveryRegistersTheCatalogueOnceAndKeepsWhatWasSet)
     }
     EXPECT_EQ(valorGravado("SELECT VALOR FROM EMPRESACONFIG WHERE PARAMETRO = 'INICIOPRESCRICAO'").toString(), "7");
     EXPECT_EQ(valorGravado("SELECT VALOR FROM EMPRESACONFIG WHERE PARAMETRO = 'PAPELRECEITA'").toString(), "A5");
-    EXPECT_EQ(valorGravado("SELECT COUNT(*) FROM EMPRESACONFIG").toInt(), 787);
+    EXPECT_EQ(valorGravado("SELECT COUNT(*) FROM EMPRESACONFIG").toInt(), 791);
 
     // The page: "Todos" and the groups; the search finds by key whatever the case.
     TBuscaConfiguracao& p = *j.Parametros;
@@ -232,7 +232,7 @@ TEST_F(EmpresaFixture, RecoveryRegistersTheCatalogueOnceAndKeepsWhatWasSet)
     EXPECT_LT(regra::tx(p.Config, "PARAMETRO"), primeiroDesc);
     p.Busca->clear();
     p.TemporizadorTimer();
-    EXPECT_EQ(p.Config->recordCount(), 787);
+    EXPECT_EQ(p.Config->recordCount(), 791);
 }
 
 TEST_F(EmpresaFixture, AParameterEditedHereReachesTheReadersAndRightsAreChecked)
