@@ -12,6 +12,7 @@
 #include <QtGui/QKeySequence>
 #include <QtGui/QPalette>
 #include <QtGui/QShortcut>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QGroupBox>
@@ -1268,14 +1269,16 @@ void TCad_SolDev::abreConteudoKit()
 bool TCad_SolDev::eventFilter(QObject* o, QEvent* e)
 {
     if (e->type() == QEvent::FocusOut && o == w_Data && registro::editando(SOLDEV1)) {
-        // A return dated before the admission: said, and back to the date.
-        ui::runGuarded([this] {
+        // A return dated before the admission: said, and back to the date;
+        // unless the user is leaving for "Cancelar", which drops the return.
+        QTimer::singleShot(0, this, ui::guarded([this] {
+            if (QApplication::focusWidget() == NaoConfirmar || !registro::editando(SOLDEV1)) return;
             const QDate data = SOLDEV1->fieldByName(QStringLiteral("DATA"))->asDateTime().date();
             const QDate adm = admissao();
             if (!data.isValid() || !adm.isValid() || adm <= data) return;
             ui::warning(QStringLiteral("Não é possivel solicitar devolução em data inferior a internação"));
-            QTimer::singleShot(0, w_Data, [this] { w_Data->setFocus(); });
-        });
+            w_Data->setFocus();
+        }));
     } else if (e->type() == QEvent::FocusIn && (o == DbGrid1 || o == DBGrid2) && registro::editando(SOLDEV1)) {
         // Reaching the items saves the header being written.
         ui::runGuarded([this] { ActGravar(); });

@@ -862,18 +862,33 @@ TEST_F(Devolucao, NavigationGoToAndTheAuthorship)
 {
     estoque(QStringLiteral("INSERT INTO SOLDEV1 (NUMERO, CCUSTO, DATA, CODIGO, A_CODIGO1, NOTADEVOLUCAO, DATA1, DATA2) "
                            "VALUES (690, 2, CURRENT_DATE, 7, 8, 0, '2026-03-01 08:00', '2026-03-02 09:00')"));
+    // 150 numbers missing below 690, 1,500 above 701.
+    estoque("INSERT INTO SOLDEV1 (NUMERO, CCUSTO, DATA, CODIGO, A_CODIGO1, NOTADEVOLUCAO) VALUES (539, 2, CURRENT_DATE, 7, 7, 0)");
+    estoque("INSERT INTO SOLDEV1 (NUMERO, CCUSTO, DATA, CODIGO, A_CODIGO1, NOTADEVOLUCAO) VALUES (2202, 2, CURRENT_DATE, 7, 7, 0)");
     abre();
     ASSERT_TRUE(tav::test::mostraAtiva(janela.get()));
     const auto numero = [this] { return s(janela->EditCodigo->text()); };
+    // The newest is the generator's (701), though a higher number was stored beside it.
+    EXPECT_EQ(numero(), "701");
+    tav::test::clica(janela->Button4);
+    EXPECT_EQ(numero(), "701");
     tav::test::clica(janela->Button1);
-    EXPECT_EQ(numero(), "690");
+    EXPECT_EQ(numero(), "539");
     msgs->expect(ui::MsgKind::Information, QStringLiteral("Você já esta no Primeiro Registro"));
     tav::test::clica(janela->Button2);
     msgs->verifyDone();
+    // The neighbours whatever the numbers missing between.
+    tav::test::clica(janela->Button3);
+    EXPECT_EQ(numero(), "690");
+    tav::test::clica(janela->Button2);
+    EXPECT_EQ(numero(), "539");
+    tav::test::clica(janela->Button3);
     tav::test::clica(janela->Button3);
     EXPECT_EQ(numero(), "700");
     tav::test::clica(janela->Button3);
     EXPECT_EQ(numero(), "701");
+    tav::test::clica(janela->Button3);
+    EXPECT_EQ(numero(), "2202");
     msgs->expect(ui::MsgKind::Information, QStringLiteral("Você já esta no Ultimo Registro"));
     tav::test::clica(janela->Button3);
     msgs->verifyDone();
@@ -888,10 +903,49 @@ TEST_F(Devolucao, NavigationGoToAndTheAuthorship)
     msgs->verifyDone();
     EXPECT_EQ(numero(), "701");
     // F12: who wrote it and who changed it last.
-    tav::test::clica(janela->Button1);
+    msgs->expectInput(QStringLiteral("Codigo..."), QStringLiteral("690"));
+    tav::test::tecla(Qt::Key_F6);
     msgs->expect(ui::MsgKind::Information, QStringLiteral("Responsável pela inclusão:MARIA DAS DORES\rData da Inclusão.:01/03/2026\rResponsável pela "
                                                           "Ult. Alteração:JOAO PAULO\rData da Alteração:02/03/2026"));
     tav::test::tecla(Qt::Key_F12);
+    msgs->verifyDone();
+}
+
+TEST_F(Devolucao, WithoutPatientRecordsTheWindowHidesTheAttendanceAndAReturnBeforeTheAdmissionIsSaid)
+{
+    // The date of a patient's return before the admission: said on leaving the date, and back to it.
+    abre();
+    ASSERT_TRUE(tav::test::mostraAtiva(janela.get()));
+    EXPECT_TRUE(janela->GroupBox1->isVisible());
+    tav::test::clica(janela->Incluir);
+    EXPECT_EQ(tav::test::focado(), janela->w_Paciente);
+    msgs->expect(ui::MsgKind::Warning, QStringLiteral("Atenção observe da Data digitada."));
+    faz([&] {
+        campo(janela->SOLDEV1, "CODIGOINT")->setValue(2.0);
+        campo(janela->SOLDEV1, "DATA")->setValue(QDateTime(QDate::currentDate().addDays(-11), QTime()));
+    });
+    msgs->verifyDone();
+    msgs->expect(ui::MsgKind::Warning, QStringLiteral("Não é possivel solicitar devolução em data inferior a internação"));
+    janela->w_Data->setFocus();
+    tav::test::processa();
+    tav::test::clica(janela->DBEdit9);
+    msgs->verifyDone();
+    EXPECT_EQ(tav::test::focado(), janela->w_Data);
+    EXPECT_EQ(campo(janela->SOLDEV1, "DATA")->asDateTime().date(), QDate::currentDate().addDays(-11));
+    // Leaving it for "Cancelar" says nothing more: the return is dropped.
+    tav::test::clica(janela->NaoConfirmar);
+    msgs->verifyDone();
+    EXPECT_EQ(janela->SOLDEV1->state(), db::State::Browse);
+    janela.reset();
+
+    // semprontuario other than "0": cost-centre returns only, the focus on the cost centre.
+    config("semprontuario", QStringLiteral("1"));
+    abre();
+    ASSERT_TRUE(tav::test::mostraAtiva(janela.get()));
+    EXPECT_FALSE(janela->GroupBox1->isVisible());
+    EXPECT_FALSE(janela->w_Tratamento->isVisible());
+    tav::test::clica(janela->Incluir);
+    EXPECT_EQ(tav::test::focado(), janela->DBEdit9);
     msgs->verifyDone();
 }
 
