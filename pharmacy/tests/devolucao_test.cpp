@@ -949,6 +949,48 @@ TEST_F(Devolucao, WithoutPatientRecordsTheWindowHidesTheAttendanceAndAReturnBefo
     msgs->verifyDone();
 }
 
+TEST_F(Devolucao, TheNursesRoadAPatientsProductBackWithItsBatchAndPrinted)
+{
+    abre();
+    ASSERT_TRUE(tav::test::mostraAtiva(janela.get()));
+    tav::test::clica(janela->Incluir);
+    ASSERT_EQ(tav::test::focado(), janela->w_Paciente);
+    tav::test::digita(janela->w_Paciente, QStringLiteral("2"));
+    tav::test::tecla(Qt::Key_Tab);
+    EXPECT_EQ(s(janela->w_NomePaciente->text()), "MARIA");
+    tav::test::clica(janela->DBEdit9);
+    tav::test::digita(janela->DBEdit9, QStringLiteral("2"));
+    tav::test::tecla(Qt::Key_Tab);
+    // The treatment from its list, by keys.
+    janela->w_Tratamento->setFocus();
+    tav::test::tecla(Qt::Key_Down);
+    EXPECT_EQ(campo(janela->SOLDEV1, "TRATAMENTO")->asInteger(), 910);
+    tav::test::clica(janela->Confirmar);
+    msgs->verifyDone();
+    ASSERT_EQ(janela->SOLDEV1->state(), db::State::Browse);
+    EXPECT_EQ(s(janela->EditCodigo->text()), "702");
+    // Product 1 typed into the empty item grid, two of them, then its batch chosen.
+    tav::test::clica(janela->DbGrid1);
+    tav::test::digita(janela->DbGrid1, QStringLiteral("1"));
+    tav::test::tecla(Qt::Key_Return);
+    EXPECT_EQ(s(campo(janela->SOLDEV2, "A_NOME")->asString()), "DIPIRONA 500MG CP");
+    tav::test::digita(janela->DbGrid1, QStringLiteral("2"));
+    tav::test::tecla(Qt::Key_Return);
+    bool visto = false;
+    tav::test::quandoModal<TSelecionaLoteValidade>(visto, [](TSelecionaLoteValidade* e) { e->BitBtn1->click(); });
+    tav::test::tecla(Qt::Key_F1);
+    EXPECT_TRUE(visto);
+    EXPECT_EQ(s(campo(janela->SOLDEV2, "LOTE")->asString()), "DP01");
+    tav::test::clica(janela->Printer);
+    msgs->verifyDone();
+    EXPECT_EQ(itens(702), QStringLiteral("1x2"));
+    EXPECT_EQ(doEstoque("SELECT LOTE || '|' || VALIDADE FROM SOLDEV2 WHERE NUMERO = 702").toString(), QStringLiteral("DP01|2028-06-30"));
+    EXPECT_EQ(doEstoque("SELECT IMPRESSO FROM SOLDEV1 WHERE NUMERO = 702").toString(), QStringLiteral("S"));
+    ASSERT_EQ(impressos.size(), 1u);
+    EXPECT_TRUE(impressos[0].contains(QStringLiteral("2 - MARIA")));
+    EXPECT_TRUE(impressos[0].contains(QStringLiteral("DP01")));
+}
+
 // Two stations saving new requests at the same moment, each on an attachment of its own.
 TEST(CorridaDevolucao, NovasSolicitacoesNoMesmoInstanteCadaUmaComSeuNumero)
 {
