@@ -7,6 +7,7 @@
 #include <QtCore/QHash>
 #include <QtCore/QLockFile>
 #include <QtCore/QMutex>
+#include <QtCore/QStringList>
 #include <QtCore/QTemporaryDir>
 #include <firebird/Interface.h>
 #include <ibase.h>
@@ -129,6 +130,11 @@ QString templateDatabase(const QString& schema)
     return p;
 }
 
+namespace {
+QMutex guardaCopias;
+QStringList copiasFeitas;
+}  // namespace
+
 QString freshDatabaseFile(const QString& schema)
 {
     const QString tpl = templateDatabase(schema);
@@ -136,7 +142,23 @@ QString freshDatabaseFile(const QString& schema)
     QFile::remove(p);
     if (!QFile::copy(tpl, p)) throw std::runtime_error("cannot copy the template database");
     QFile::setPermissions(p, QFile::ReadOwner | QFile::WriteOwner);
+    const QMutexLocker trava(&guardaCopias);
+    copiasFeitas << p;
     return p;
+}
+
+int freshDatabaseMark()
+{
+    const QMutexLocker trava(&guardaCopias);
+    return int(copiasFeitas.size());
+}
+
+void removeFreshDatabasesSince(int marca)
+{
+    const QMutexLocker trava(&guardaCopias);
+    for (qsizetype i = marca; i < copiasFeitas.size(); ++i) QFile::remove(copiasFeitas.at(i));
+    // The list keeps its length: marks taken by fixtures still alive (a
+    // fixture inside another's lifetime) stay valid.
 }
 
 std::unique_ptr<db::Database> freshDatabase()
