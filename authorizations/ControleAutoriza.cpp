@@ -40,6 +40,7 @@
 #include "platform/ui/MainFrame.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/WindowRegistry.h"
+#include "surgery/OPME.h"
 
 namespace ca = controleautoriza;
 
@@ -248,6 +249,8 @@ TControleAutoriza::TControleAutoriza(QWidget* parent) : QWidget(parent)
     Listar = new QPushButton(QStringLiteral("Listar..."), this);
     Listar->setToolTip(QStringLiteral("Atendimentos"));
     BotaoAproveitamento = new QPushButton(QStringLiteral("Aproveitamento"), this);
+    BotaoPlanservExterna = new QPushButton(QStringLiteral("Solicitação de Autorização Externa (Planserv)"), this);
+    BotaoPlanservExterna->setObjectName(QStringLiteral("BotaoPlanservExterna"));
     LabelAproveitamento = new QLabel(this);
     const auto pequeno = [this](const char* texto, const char* dica) {
         auto* b = new QPushButton(QString::fromUtf8(texto), this);
@@ -267,6 +270,7 @@ TControleAutoriza::TControleAutoriza(QWidget* parent) : QWidget(parent)
     rodape->addWidget(Listar);
     for (QPushButton* b : {BotaoF5, BotaoF6, BotaoF3, BotaoF7, BotaoF12}) rodape->addWidget(b);
     rodape->addWidget(BotaoAproveitamento);
+    rodape->addWidget(BotaoPlanservExterna);
     rodape->addWidget(LabelAproveitamento);
     rodape->addStretch();
     rodape->addWidget(TotalReg);
@@ -316,6 +320,7 @@ TControleAutoriza::TControleAutoriza(QWidget* parent) : QWidget(parent)
     connect(BitBtn1, &QPushButton::clicked, this, ui::guarded([this] { RealizarMarcacao(); }));
     connect(Excluir, &QPushButton::clicked, this, ui::guarded([this] { ExcluirClick(); }));
     connect(BotaoAproveitamento, &QPushButton::clicked, this, ui::guarded([this] { AproveitamentoClick(); }));
+    connect(BotaoPlanservExterna, &QPushButton::clicked, this, ui::guarded([this] { PlanservExternaClick(); }));
     connect(Incluir, &QPushButton::clicked, this, ui::guarded([this] { IncluirNovoClick(); }));
     connect(Editar, &QPushButton::clicked, this, ui::guarded([this] { EditarSolicitacaoClick(); }));
     connect(Listar, &QPushButton::clicked, this, ui::guarded([this] { ListarClick(); }));
@@ -673,4 +678,14 @@ void TControleAutoriza::VigiaMarcacao()
     Marcacao->setProperty("Autorizacao", -1);
     m_indiceVigiado = 0;
     Filtrar();
+}
+
+void TControleAutoriza::PlanservExternaClick()
+{
+    if (!OPMEPlanserv) OPMEPlanserv = new TOPMEPLANSERV(this);
+    if (Solicitacao->active() && !Solicitacao->isEmpty())
+        if (const db::Field* f = Solicitacao->findField(QStringLiteral("CODIGOPAC")); f && !f->isNull()) OPMEPlanserv->CODIGOPAC = f->asInteger();
+    OPMEPlanserv->show();
+    OPMEPlanserv->raise();
+    OPMEPlanserv->activateWindow();
 }

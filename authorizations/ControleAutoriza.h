@@ -46,6 +46,8 @@ class TRelatorioOPME;
 // "Controle de Autorizações/Solicitações Médicas": the authorisation desk's
 // work list of requested items, their statuses, and the booking of an
 // authorised item in the appointment book.
+class TOPMEPLANSERV;
+
 class TControleAutoriza : public QWidget {
     Q_OBJECT
 public:
@@ -66,6 +68,9 @@ public:
     void ExcluirClick();
     // "Aproveitamento": billed items over all of the filter's.
     void AproveitamentoClick();
+    // "Solicitação de Autorização Externa (Planserv)": the state insurer's
+    // material requests, a new one starting with the listed request's patient.
+    void PlanservExternaClick();
     // "Associar os outros itens à marcação".
     void AssociarOutros();
     // "Realizar Marcação".
@@ -198,6 +203,8 @@ public:
     QPushButton* BitBtn1 = nullptr;
     QPushButton* Excluir = nullptr;
     QPushButton* BotaoAproveitamento = nullptr;
+    QPushButton* BotaoPlanservExterna = nullptr;
+    TOPMEPLANSERV* OPMEPlanserv = nullptr;
     QLabel* LabelAproveitamento = nullptr;
     QLabel* TotalReg = nullptr;
     QMenu* MenuStatus = nullptr;

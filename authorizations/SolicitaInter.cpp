@@ -544,6 +544,7 @@ void TSolicitaInter::ligaControles()
     connect(m_ui->ImportarHistorico, &QPushButton::clicked, this, ui::guarded([this] { ImportarHistoricoClick(); }));
     connect(m_ui->SelecionaKit, &QPushButton::clicked, this, ui::guarded([this] { SelecionaKitClick(); }));
     connect(m_ui->SelecionaKitMM, &QPushButton::clicked, this, ui::guarded([this] { SelecionaKitMMClick(); }));
+    connect(m_ui->BotaoPlanservExterna, &QPushButton::clicked, this, ui::guarded([this] { PlanservExternaClick(); }));
     connect(m_ui->PuxarExames, &QPushButton::clicked, this, ui::guarded([this] { PuxarExamesClick(); }));
     connect(m_ui->ExcluirExamesAnteriores, &QPushButton::clicked, this, ui::guarded([this] { ExcluirExamesAnterioresClick(); }));
     connect(m_ui->GridLaudos, &QAbstractItemView::doubleClicked, this, ui::guarded([this] { GridLaudosDblClick(); }));

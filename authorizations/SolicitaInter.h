@@ -31,6 +31,8 @@ namespace ui {
 class RecordWindow;
 }
 
+class TOPMEPLANSERV;
+
 class TSolicitaInter : public QDialog {
     Q_OBJECT
 public:
@@ -70,6 +72,10 @@ public:
     // stored by one commit.
     void SelecionaKitClick();
     void SelecionaKitMMClick();
+    // "Solicitação de Autorização Externa (Planserv)": the request's patient
+    // in the state insurer's material request (his own, or a new one).
+    void PlanservExternaClick();
+    TOPMEPLANSERV* OPMEPlanserv = nullptr;
     // A double click on a report of the page "Laudos": attaches or detaches it.
     void GridLaudosDblClick();
     // A double click on a text model of the page "OPME".

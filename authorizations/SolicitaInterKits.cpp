@@ -25,6 +25,7 @@
 #include "platform/db/Query.h"
 #include "platform/ui/Messages.h"
 #include "authorizations/SolicitaInter.h"
+#include "surgery/OPME.h"
 
 namespace {
 
@@ -166,4 +167,23 @@ void TSolicitaInter::SelecionaKitMMClick()
             SolicitaguiaMM->fieldByName(QStringLiteral("CODIGOMM"))->setValue(linha.value(QStringLiteral("CODIGO")).toInt());
             SolicitaguiaMM->post();
         }
+}
+
+void TSolicitaInter::PlanservExternaClick()
+{
+    if (!OPMEPlanserv) OPMEPlanserv = new TOPMEPLANSERV(this);
+    if (Solicitacao->active() && !Solicitacao->isEmpty()) {
+        // The insurer's name as the request's insurer has it.
+        QString convenio;
+        db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
+        q.setSql(QStringLiteral("SELECT A_NOME FROM CONVENIO WHERE CONVENIO = :CONVENIO"));
+        q.setParam(QStringLiteral("CONVENIO"), Solicitacao->fieldByName(QStringLiteral("CONVENIO"))->value());
+        q.open();
+        if (!q.isEmpty()) convenio = q.field(0)->asString().trimmed();
+        OPMEPlanserv->DoPaciente(Solicitacao->fieldByName(QStringLiteral("CODIGOPAC"))->asInteger(),
+                                 Solicitacao->fieldByName(QStringLiteral("MATRICULA"))->asString().trimmed(), convenio);
+    }
+    OPMEPlanserv->show();
+    OPMEPlanserv->raise();
+    OPMEPlanserv->activateWindow();
 }

@@ -1,14 +1,13 @@
 #pragma once
-// Prints of documents other windows write for a patient and the record later
-// links to an attendance: the pre-anaesthetic evaluation
-// (`TRel_AvaliacaoPreAnestesica`) and consultation (`TRel_PreAnestesica`).
-// Each reads its row by the document's INDICE, the first parameter of its
-// query, and prints the company, the patient, the date and its texts.
+// The pre-anaesthetic prints: the anaesthetist's evaluation of AVALIA_ANEST
+// (`TRel_AvaliacaoPreAnestesica`, "Ficha de Avaliação Pré-Anestésica") and
+// the older consultation of CONSULTA_ANES (`TRel_PreAnestesica`, "Consulta
+// Pré_Anestésica"). The opener gives the row's INDICE (Abre) and previews,
+// prints or exports the form; the evaluation window, the attendance record
+// and its combined print use them. A number of no row prints the frame.
 #include <QtCore/QObject>
 #include <QtCore/QString>
 #include <memory>
-#include <utility>
-#include <vector>
 
 namespace db {
 class Query;
@@ -17,35 +16,33 @@ namespace report {
 class Report;
 }
 
-class TRelDocumentoPaciente : public QObject {
+class TRelPreAnestesico : public QObject {
     Q_OBJECT
 public:
-    ~TRelDocumentoPaciente() override;
+    ~TRelPreAnestesico() override;
     report::Report& QuickRep() { return *m_relatorio; }
-    // The document's row, by its INDICE.
+    // The row, by its INDICE (the query's first parameter).
     db::Query* Query = nullptr;
     void Abre(int indice);
 
 protected:
-    // A section is its caption and the column (a rich or plain text) printed under it.
-    using Secoes = std::vector<std::pair<QString, QString>>;
-    TRelDocumentoPaciente(const QString& titulo, const QString& tabela, const QString& colunaPaciente, const Secoes& secoes,
-                          const QString& nomeLayout, QObject* parent);
-
-private:
+    TRelPreAnestesico(const QString& titulo, const QString& sql, QObject* parent);
     std::unique_ptr<report::Report> m_relatorio;
 };
 
-class TRel_AvaliacaoPreAnestesica : public TRelDocumentoPaciente {
+class TRel_AvaliacaoPreAnestesica : public TRelPreAnestesico {
     Q_OBJECT
 public:
     explicit TRel_AvaliacaoPreAnestesica(QObject* parent = nullptr);
     db::Query* Rel_PreAnestesica = nullptr;
 };
 
-class TRel_PreAnestesica : public TRelDocumentoPaciente {
+class TRel_PreAnestesica : public TRelPreAnestesico {
     Q_OBJECT
 public:
     explicit TRel_PreAnestesica(QObject* parent = nullptr);
     db::Query* ConsultaAnestesica = nullptr;
+    // The patient's age in whole years on the consultation's day ("Idade:");
+    // empty without a birth date.
+    static QString idade(const QDate& nascimento, const QDate& dia);
 };

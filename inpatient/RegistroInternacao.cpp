@@ -1,5 +1,6 @@
 #include "inpatient/RegistroInternacao.h"
 
+#include <QtCore/QByteArray>
 #include <QtCore/QSignalBlocker>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QKeySequence>
@@ -255,7 +256,17 @@ TJanelaRegistro::~TJanelaRegistro()
 
 void TJanelaRegistro::montaRegistro()
 {
-    const auto botao = [this](const char* nome) { return findChild<QAbstractButton*>(QLatin1String(nome)); };
+    // Forms drawn with the older names of the bar (Button1 ... Button4,
+    // NaoConfirmar, CheckBox1) are found by them too.
+    const auto botao = [this](const char* nome) {
+        static const std::pair<const char*, const char*> outros[] = {
+            {"Primeiro", "Button1"}, {"Anterior", "Button2"},        {"Proximo", "Button3"},     {"Ultimo", "Button4"},
+            {"Cancelar", "NaoConfirmar"}, {"DiretoImpressora", "CheckBox1"}};
+        if (auto* b = findChild<QAbstractButton*>(QLatin1String(nome))) return b;
+        for (const auto& [nome1, nome2] : outros)
+            if (qstrcmp(nome, nome1) == 0) return findChild<QAbstractButton*>(QLatin1String(nome2));
+        return static_cast<QAbstractButton*>(nullptr);
+    };
     const char* const navegacao[] = {"Primeiro", "Anterior", "Proximo", "Ultimo"};
     void (TJanelaRegistro::*acoes[])() = {&TJanelaRegistro::PrimeiroClick, &TJanelaRegistro::AnteriorClick, &TJanelaRegistro::ProximoClick,
                                           &TJanelaRegistro::UltimoClick};
@@ -283,7 +294,7 @@ void TJanelaRegistro::montaRegistro()
     liga(botao("Excluir"), &TJanelaRegistro::ExcluirClick);
     liga(botao("Confirmar"), &TJanelaRegistro::ConfirmarClick);
     liga(botao("Cancelar"), &TJanelaRegistro::CancelarClick);
-    m_codigo = botao("BotaoCodigo");
+    m_codigo = botao(m_def.botaoCodigo.toLatin1().constData());
     liga(m_codigo, &TJanelaRegistro::BotaoCodigoClick);
     m_imprimir = botao("Imprimir");
     if (m_imprimir)
@@ -296,7 +307,7 @@ void TJanelaRegistro::montaRegistro()
                     } volta{m_imprimir};
                     imprime();
                 }));
-    m_direto = findChild<QCheckBox*>(QStringLiteral("DiretoImpressora"));
+    m_direto = qobject_cast<QCheckBox*>(botao("DiretoImpressora"));
 
     const auto atalho = [this](const QKeySequence& tecla, std::function<void()> fn) {
         auto* a = new QShortcut(tecla, this);
@@ -329,6 +340,12 @@ void TJanelaRegistro::montaRegistro()
     atualizaEstado();
 }
 
+QString TJanelaRegistro::filtroChaves(bool primeiro) const
+{
+    if (m_def.filtroChaves.isEmpty()) return QString();
+    return (primeiro ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ")) + m_def.filtroChaves;
+}
+
 bool TJanelaRegistro::direto() const { return m_direto && m_direto->isChecked(); }
 
 QString TJanelaRegistro::whereChave() const
@@ -354,7 +371,7 @@ void TJanelaRegistro::mostraUltimo()
 {
     // The newest row saved: the generator's current value is as often
     // another workstation's key, stored or not.
-    mostra(QStringLiteral("WHERE %1.%2 = ( SELECT MAX( %2 ) FROM %3 )").arg(m_def.alias, m_def.chave, m_def.tabela));
+    mostra(QStringLiteral("WHERE %1.%2 = ( SELECT MAX( %2 ) FROM %3%4 )").arg(m_def.alias, m_def.chave, m_def.tabela, filtroChaves(true)));
 }
 
 qint64 TJanelaRegistro::chaveAtual() const
@@ -366,7 +383,7 @@ qint64 TJanelaRegistro::chaveAtual() const
 
 void TJanelaRegistro::PrimeiroClick()
 {
-    mostra(QStringLiteral("WHERE %1.%2 = ( SELECT MIN( %2 ) FROM %3 )").arg(m_def.alias, m_def.chave, m_def.tabela));
+    mostra(QStringLiteral("WHERE %1.%2 = ( SELECT MIN( %2 ) FROM %3%4 )").arg(m_def.alias, m_def.chave, m_def.tabela, filtroChaves(true)));
 }
 
 void TJanelaRegistro::UltimoClick() { mostraUltimo(); }
@@ -379,7 +396,7 @@ void TJanelaRegistro::AnteriorClick()
         return;
     }
     // The nearest key below, however many numbers lie between.
-    mostra(QStringLiteral("WHERE %1.%2 = ( SELECT MAX( %2 ) FROM %3 WHERE %2 < :NAV_CHAVE )").arg(m_def.alias, m_def.chave, m_def.tabela),
+    mostra(QStringLiteral("WHERE %1.%2 = ( SELECT MAX( %2 ) FROM %3 WHERE %2 < :NAV_CHAVE%4 )").arg(m_def.alias, m_def.chave, m_def.tabela, filtroChaves(false)),
            atual);
     if (!Registro->isEmpty()) return;
     ui::information(QStringLiteral("Você já esta no Primeiro Registro"));
@@ -393,7 +410,7 @@ void TJanelaRegistro::ProximoClick()
         mostraUltimo();
         return;
     }
-    mostra(QStringLiteral("WHERE %1.%2 = ( SELECT MIN( %2 ) FROM %3 WHERE %2 > :NAV_CHAVE )").arg(m_def.alias, m_def.chave, m_def.tabela),
+    mostra(QStringLiteral("WHERE %1.%2 = ( SELECT MIN( %2 ) FROM %3 WHERE %2 > :NAV_CHAVE%4 )").arg(m_def.alias, m_def.chave, m_def.tabela, filtroChaves(false)),
            atual);
     if (!Registro->isEmpty()) return;
     ui::information(QStringLiteral("Você já esta no Ultimo Registro"));

@@ -100,6 +100,12 @@ public:
         int linha = 3;      // the WHERE line of the select text
         // Said when "Busca pelo Codigo" finds no row.
         QString naoEncontrado = QStringLiteral("Registro não Encontrado!");
+        // The name of the "Busca pelo Codigo   F6" button on the form.
+        QString botaoCodigo = QStringLiteral("BotaoCodigo");
+        // A condition on the table's rows (by its own name) that the
+        // select's joins also ask, so that moving and the newest row only
+        // land on rows the window can show; empty for every row.
+        QString filtroChaves;
     };
     TJanelaRegistro(Definicao definicao, QWidget* parent = nullptr);
     ~TJanelaRegistro() override;
@@ -154,6 +160,7 @@ protected:
 private:
     void atualizaEstado();
     QString whereChave() const;
+    QString filtroChaves(bool primeiro) const;
 
     Definicao m_def;
     QAbstractButton* m_nav[4] = {};

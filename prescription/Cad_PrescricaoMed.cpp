@@ -561,6 +561,7 @@ void TCad_PrescricaoMed::liga()
     clique(m_ui->BitBtn85, [this] { BitBtn85Click(); });
     clique(m_ui->BotaoVoltar, [this] { BotaoVoltarClick(); });
     clique(m_ui->BotaoCovid, [this] { BotaoCovidClick(); });
+    clique(m_ui->BotaoOPME, [this] { BotaoOPMEClick(); });
     // The APACHE protocols of the prescription shown.
     clique(m_ui->BotaoApache, [this] {
         if (NotaMed->active() && !NotaMed->isEmpty()) AbreApache(this, regra::inteiro(NotaMed, "A_NOTAMED"));

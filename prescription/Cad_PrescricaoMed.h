@@ -42,6 +42,7 @@ class TExamesPrescricao;
 class TInsMedPrescricao;
 class TListaDiluentes;
 class TProdNPadrao;
+class TOPME;
 class TMostraBula;
 class QPushButton;
 namespace Ui {
@@ -191,12 +192,16 @@ public:
     void BotaoFNPClick();
     // "Mostra Bula": the package insert of the selected medicine's kit.
     void BotaoBulaClick();
+    // "OPME": the requests of orthoses, prostheses and special materials,
+    // a new one starting with the prescription's patient.
+    void BotaoOPMEClick();
     // After a medicine is saved: the non-standard request offered for a
     // medicine outside the catalogue, else the committee's assessment.
     void NotaMed2AfterPost(db::DataSet& ds);
     void VerificaAutorizacaoAntimicrobiano(int pacote);
     QMenu* PopupMenu1 = nullptr;
     TProdNPadrao* ProdNPadrao = nullptr;
+    TOPME* OPME = nullptr;               // made at the first "OPME"
     TMostraBula* MostraBula = nullptr;   // made at the first "Mostra Bula"
     TInsMedPrescricao* InsMedPrescricao = nullptr;
     TListaDiluentes* ListaDiluentes = nullptr;

@@ -32,6 +32,8 @@
 #include "data/Parametros.h"
 #include "pharmacy/MostraBula.h"
 #include "pharmacy/ProdNPadrao.h"
+#include "surgery/OPME.h"
+#include "inpatient/RegistroInternacao.h"
 #include "platform/ui/Messages.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Event.h"
@@ -373,6 +375,18 @@ void TCad_PrescricaoMed::BotaoFNPClick()
     ProdNPadrao->abre(regra::inteiro(NotaMed, "A_NOTAMED"));
     ProdNPadrao->DBEdit2->setEnabled(true);
     ProdNPadrao->exec();
+}
+
+void TCad_PrescricaoMed::BotaoOPMEClick()
+{
+    if (!OPME) OPME = new TOPME(this);
+    if (NotaMed->active() && !NotaMed->isEmpty()) {
+        const registro::PacienteAtendimento p = registro::pacienteDoAtendimento(NotaMed->fieldByName(QStringLiteral("CODIGOCPS"))->value());
+        if (p.achado) OPME->CODIGOPAC = p.codigoPac;
+    }
+    OPME->show();
+    OPME->raise();
+    OPME->activateWindow();
 }
 
 void TCad_PrescricaoMed::BotaoBulaClick()

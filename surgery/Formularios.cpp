@@ -8,8 +8,12 @@
 #include "platform/db/Query.h"
 #include "platform/report/Document.h"
 #include "platform/report/FormRegistry.h"
+#include "clinical_documents/xRelDocumentosPaciente.h"
+#include "platform/report/Report.h"
+#include "surgery/AutorizacaoMat.h"
 #include "surgery/BoletimAnestQXV.h"
 #include "surgery/FichaAnestesiaPE.h"
+#include "surgery/Ficha_OPME.h"
 #include "surgery/Ficha_RelatorioAnestesico.h"
 #include "surgery/Ficha_RelatorioMedico.h"
 #include "surgery/RelCirurgiaPe.h"
@@ -53,6 +57,26 @@ void registerForms(report::FormRegistry& registro)
     registro.add(QStringLiteral("FichaAnestesiaPE"), [](const QVariantMap& k) {
         TFichaAnestesiaPE f;
         return f.Documento(k.value(QStringLiteral("CODIGOCPS")).toInt());
+    });
+    // The pre-anaesthetic evaluation "AVALIACAO" and consultation "CONSULTAANES".
+    registro.add(QStringLiteral("Rel_AvaliacaoPreAnestesica"), [](const QVariantMap& k) {
+        TRel_AvaliacaoPreAnestesica f;
+        f.Abre(k.value(QStringLiteral("AVALIACAO")).toInt());
+        return f.QuickRep().layout();
+    });
+    registro.add(QStringLiteral("Rel_PreAnestesica"), [](const QVariantMap& k) {
+        TRel_PreAnestesica f;
+        f.Abre(k.value(QStringLiteral("CONSULTAANES")).toInt());
+        return f.QuickRep().layout();
+    });
+    // The OPME requests "OPME" and "OPMEP".
+    registro.add(QStringLiteral("ficha_OPME"), [](const QVariantMap& k) {
+        Tficha_OPME f;
+        return f.Documento(k.value(QStringLiteral("OPME")).toInt());
+    });
+    registro.add(QStringLiteral("AutorizacaoMat"), [](const QVariantMap& k) {
+        TAutorizacaoMat f;
+        return f.Documento(k.value(QStringLiteral("OPMEP")).toInt());
     });
     // The request "SOLICITACAO".
     registro.add(QStringLiteral("RelatorioOPME"), [](const QVariantMap& k) {

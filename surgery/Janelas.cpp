@@ -2,6 +2,8 @@
 
 #include "platform/ui/WindowRegistry.h"
 #include "surgery/BoletimCirurgico.h"
+#include "surgery/Cad_TipoAnestesia.h"
+#include "surgery/ConsultaAnestesista.h"
 #include "surgery/EstatisticaCirurgia.h"
 #include "surgery/FiltroMarcacaoCir.h"
 #include "surgery/MarcacCirurgica.h"
@@ -21,6 +23,9 @@ void registerWindows(ui::WindowRegistry& registro)
     registro.add<TFiltroMarcacaoCir>();
     // The four statistics, one dialog named by the menu entry.
     registro.add<TFiltroEstatCir>();
+    // The anaesthetist's pre-anaesthetic evaluation and the anaesthesia types.
+    registro.add<TConsultaAnestesista>();
+    registro.add<TCad_TipoAnestesia>();
     // The attendance record's surgery documents.
     registraProntuarioCirurgia();
 }

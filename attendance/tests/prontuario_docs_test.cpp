@@ -216,8 +216,8 @@ TEST_F(ProntuarioDocs, ConsultaDeEnfermagemDeOutroAtendimentoNaoEOferecidaNemImp
 
 TEST_F(ProntuarioDocs, PreAnestesicoPerguntaSoPeloNaoVinculado)
 {
-    executa("INSERT INTO AVALIA_ANEST (INDICE, CODIGOPAC, CODIGOCPS, DATA, AVALIACAO) VALUES (31, 1, 1, '2026-03-08', 'ASA II')");
-    executa("INSERT INTO CONSULTA_ANES (INDICE, CODIGOPAC, DATA, CONSULTA) VALUES (41, 1, '2026-03-09', 'Jejum de 8 horas')");
+    executa("INSERT INTO AVALIA_ANEST (INDICE, CODIGOPAC, CODIGOCPS, DATA, PROCPROPOSTO, ASMA) VALUES (31, 1, 1, '2026-03-08', 'COLECISTECTOMIA', 'S')");
+    executa("INSERT INTO CONSULTA_ANES (INDICE, CODIGOPAC, DATA, OBSERVACAO) VALUES (41, 1, '2026-03-09', 'Jejum de 8 horas')");
     // Declined: the consultation stays unlinked and only the evaluation prints.
     geral->expect(ui::MsgKind::Confirmation, QStringLiteral("Gostaria de Adicionar a Consulta Pré-Anestésica do dia: 09/03/2026"),
                   ui::Answer::No);
@@ -225,7 +225,10 @@ TEST_F(ProntuarioDocs, PreAnestesicoPerguntaSoPeloNaoVinculado)
     geral->verifyDone();
     ASSERT_EQ(saidas.size(), 1u);
     EXPECT_EQ(saidas[0].pageCount(), 1);
-    EXPECT_TRUE(texto().contains(QStringLiteral("ASA II")));
+    // The evaluation's own form: its title, the proposed procedure and the crossed box.
+    EXPECT_TRUE(texto().contains(QStringLiteral("Ficha de Avaliação Pré-Anestésica")));
+    EXPECT_TRUE(texto().contains(QStringLiteral("COLECISTECTOMIA")));
+    EXPECT_EQ(report::captureText(saidas[0]).find(QStringLiteral("X")).size(), 1u);
     EXPECT_TRUE(valorGravado("SELECT CODIGOCPS FROM CONSULTA_ANES WHERE INDICE = 41").isNull());
     // Accepted: linked, and both print, the evaluation first.
     geral->expect(ui::MsgKind::Confirmation, QStringLiteral("Consulta Pré-Anestésica"), ui::Answer::Yes);
@@ -235,7 +238,8 @@ TEST_F(ProntuarioDocs, PreAnestesicoPerguntaSoPeloNaoVinculado)
     ASSERT_EQ(saidas.size(), 2u);
     ASSERT_EQ(saidas[1].pageCount(), 2);
     const report::TextCapture cap = report::captureText(saidas[1]);
-    EXPECT_TRUE(cap.texts(1).join(QLatin1Char('\n')).contains(QStringLiteral("Avaliação Pré-Anestésica")));
+    EXPECT_TRUE(cap.texts(1).join(QLatin1Char('\n')).contains(QStringLiteral("Ficha de Avaliação Pré-Anestésica")));
+    EXPECT_TRUE(cap.texts(2).join(QLatin1Char('\n')).contains(QStringLiteral("Consulta Pré_Anestésica")));
     EXPECT_TRUE(cap.texts(2).join(QLatin1Char('\n')).contains(QStringLiteral("Jejum de 8 horas")));
 }
 

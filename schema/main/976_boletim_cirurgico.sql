@@ -78,12 +78,22 @@ BEGIN
 END^
 SET TERM ; ^
 
--- The kinds of anaesthesia the bulletin offers.
+-- The kinds of anaesthesia the bulletin offers (surgery/Cad_TipoAnestesia
+-- keeps them), with who made and last changed each, from where and with
+-- which version of the program.
 CREATE GENERATOR GEN_TIPO_ANESTESIA;
 
 CREATE TABLE TIPO_ANESTESIA (
   INDICE  INTEGER NOT NULL,
-  NOME    VARCHAR(60),
+  NOME    VARCHAR(60) NOT NULL,
+  USER1   INTEGER,
+  DATA1   TIMESTAMP,
+  IP      VARCHAR(16),
+  VERSAO  VARCHAR(20),
+  USER2   INTEGER,
+  DATA2   TIMESTAMP,
+  IP1     VARCHAR(16),
+  VERSAO1 VARCHAR(20),
   CONSTRAINT PK_TIPO_ANESTESIA PRIMARY KEY (INDICE)
 );
 

@@ -585,6 +585,19 @@ protected:
         // A non-standard medicine request of that prescription.
         executa("INSERT INTO PRODNPADRAO (INDICE, PRESCRICAO) VALUES (9951, 9951)");
         enche(QStringLiteral("PRODNPADRAO"), QStringLiteral("INDICE = 9951"));
+        // A pre-anaesthetic evaluation and consultation of the demo inpatient
+        // and his two OPME requests, every text at full length.
+        executa("INSERT INTO AVALIA_ANEST (INDICE, CODIGOPAC, DATA, ALTURA) VALUES (9951, 52, CURRENT_DATE, 1.755)");
+        enche(QStringLiteral("AVALIA_ANEST"), QStringLiteral("INDICE = 9951"), {QStringLiteral("AVALIACAO"), QStringLiteral("CONDUTA")});
+        executa("INSERT INTO CONSULTA_ANES (INDICE, CODIGOPAC, DATA, FC, FR, HT, HG, LEUCOGRAMA, GLICEMIA, COAGULOGRAMA) VALUES "
+                "(9951, 52, CURRENT_DATE, 120, 24, 45.5, 15.2, 12000, 99, 13.5)");
+        enche(QStringLiteral("CONSULTA_ANES"), QStringLiteral("INDICE = 9951"), {QStringLiteral("CONSULTA")});
+        executa("INSERT INTO OPME (INDICE, CODIGOPAC, TIPOCIRURGIA, PREVISAO, CREMEB, DATASINC1, QTDPROC1, QTDPROC2, QTDPROC3, QTDPROC4, QTDPROC5, QTDPROC6, QTDPROC7, QTDPROC8, QTDPROC9, QTDMAT1, QTDMAT2, QTDMAT3, QTDMAT4, QTDMAT5, QTDMAT6, QTDMAT7, QTDMAT8) VALUES "
+                "(9951, 52, 1, CURRENT_DATE + 7, 123456, CURRENT_TIMESTAMP, 9999, 9999, 9999, 9999, 9999, 9999, 9999, 9999, 9999, 9999, 9999, 9999, 9999, 9999, 9999, 9999, 9999)");
+        enche(QStringLiteral("OPME"), QStringLiteral("INDICE = 9951"));
+        executa("INSERT INTO OPMEP (INDICE, CODIGOPAC, DATACIRURGIA, MARGEMCOMERCIAL, QTD, UNITARIO, QTD1, UNITARIO1, QTD2, UNITARIO2, QTD3, UNITARIO3, QTD4, UNITARIO4, QTD5, UNITARIO5, QTD6, UNITARIO6, QTD7, UNITARIO7, QTD8, UNITARIO8, QTD9, UNITARIO9) VALUES "
+                "(9951, 52, CURRENT_DATE + 7, 12.5, 999, 99999.99, 999, 99999.99, 999, 99999.99, 999, 99999.99, 999, 99999.99, 999, 99999.99, 999, 99999.99, 999, 99999.99, 999, 99999.99, 999, 99999.99)");
+        enche(QStringLiteral("OPMEP"), QStringLiteral("INDICE = 9951"));
         for (int i = 0; i < 3; ++i)
             executa("INSERT INTO NOTAMEDDIETA (CODIGO, PRESCRICAO, DIETA) VALUES (:P0, 9951, :P1)",
                     {9951 + i, formTexto(tamanho("NOTAMEDDIETA", "DIETA", 70), QStringLiteral("DIETA %1").arg(i))});
@@ -632,7 +645,9 @@ protected:
                 {QStringLiteral("CURATIVO"), 9971}, {QStringLiteral("AVALIACAOENF"), 1},
                 {QStringLiteral("HISTORIAENF"), 9901}, {QStringLiteral("CONTA"), 51},
                 {QStringLiteral("PEDIDO"), 951},    {QStringLiteral("VISITA"), visita}, {QStringLiteral("DEVOLUCAO"), 951},
-                {QStringLiteral("PRODNPADRAO"), 9951}};
+                {QStringLiteral("PRODNPADRAO"), 9951}, {QStringLiteral("AVALIACAO"), 9951},
+                {QStringLiteral("CONSULTAANES"), 9951}, {QStringLiteral("OPME"), 9951},
+                {QStringLiteral("OPMEP"), 9951}};
     }
 
     report::Document formulario(const QString& nome)
