@@ -8,6 +8,8 @@
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QSpinBox>
 #include <QtWidgets/QTabWidget>
@@ -30,6 +32,7 @@
 #include "platform/ui/DBControls.h"
 #include "authorizations/SolicitaInter.h"
 #include "authorizations/SolicitaInterTextos.h"
+#include "surgery/OPME.h"
 #include "tests/support/QuandoModal.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/StdString.h"
@@ -746,3 +749,40 @@ TEST_F(SolicitaInterTest, SavingOnTheOpmePageStaysOnIt)
     EXPECT_EQ(u->PageControl1->currentWidget(), u->TabOPME);
     EXPECT_EQ(s(valorGravado("SELECT OPME FROM SOLICITAGUIA WHERE NUMERO = 41").toString()), "clipes de titanio");
 }
+
+namespace {
+
+// "Solicitação de Autorização Externa (Planserv)" on a request: the state
+// insurer's material request of the request's patient, a new one with the
+// request's insurer when he has none; the newest request (another
+// patient's) is never written over, and a second press shows his own.
+TEST_F(SolicitaInterTest, TheStateInsurerButtonMakesTheRequestPatientsOwnMaterialRequest)
+{
+    executa("UPDATE PACIENTE SET CONVENIO = 10 WHERE CODIGOPAC = 1");
+    executa("INSERT INTO OPMEP (INDICE, CODIGOPAC, NOMEPAC, MATRICULA) VALUES (7, 900, 'JOSE', 'M900')");
+    executa("SET GENERATOR GEN_OPMEP TO 7");
+    gravaInternacaoNoOpme();
+    ASSERT_EQ(cab()->state(), db::State::Browse) << s(geral->transcript());
+    janela->show();
+    janela->form()->PageControl1->setCurrentWidget(janela->form()->TabOPME);
+    QPushButton* botao = janela->form()->BotaoPlanservExterna;
+    ASSERT_TRUE(botao->isVisible() && botao->isEnabled());
+    QTest::mouseClick(botao, Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_NE(janela->OPMEPlanserv, nullptr);
+    EXPECT_TRUE(janela->OPMEPlanserv->isVisible());
+    EXPECT_EQ(janela->OPMEPlanserv->Registro->state(), db::State::Browse) << s(geral->transcript());
+    EXPECT_EQ(valorGravado("SELECT COUNT(*) FROM OPMEP").toInt(), 2);
+    EXPECT_EQ(valorGravado("SELECT CODIGOPAC FROM OPMEP WHERE INDICE = 7").toInt(), 900);
+    EXPECT_EQ(s(valorGravado("SELECT NOMEPAC FROM OPMEP WHERE INDICE = 7").toString()), "JOSE");
+    EXPECT_EQ(janela->OPMEPlanserv->chaveAtual(), 8);
+    EXPECT_EQ(valorGravado("SELECT CODIGOPAC FROM OPMEP WHERE INDICE = 8").toInt(), 1);
+    EXPECT_EQ(s(valorGravado("SELECT NOMEPAC FROM OPMEP WHERE INDICE = 8").toString()), "MARIA");
+    EXPECT_EQ(s(valorGravado("SELECT CONVENIO FROM OPMEP WHERE INDICE = 8").toString()), "PLANO SAUDE");
+    QTest::mouseClick(botao, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(valorGravado("SELECT COUNT(*) FROM OPMEP").toInt(), 2);
+    EXPECT_EQ(janela->OPMEPlanserv->chaveAtual(), 8);
+}
+
+}  // namespace

@@ -9,6 +9,8 @@
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPlainTextEdit>
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabWidget>
 #include <memory>
@@ -29,6 +31,7 @@
 #include "platform/ui/Messages.h"
 #include "prescription/Cad_PrescricaoMed.h"
 #include "prescription/PrescricaoRegras.h"
+#include "surgery/OPME.h"
 #include "tests/support/QuandoModal.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/StdString.h"
@@ -495,6 +498,36 @@ TEST_F(Prescricao, ApacheButtonOpensTheProtocolsOfThePrescriptionShown)
     parametro("ExibeBotaoPrescApache", "N");
     janela = std::make_unique<TCad_PrescricaoMed>();
     EXPECT_TRUE(janela->controle<QPushButton>("BotaoApache")->isHidden());
+}
+
+}  // namespace
+
+namespace {
+
+// "OPME" opens the OPME requests over the prescription, made once; a new
+// request starts with the prescription's patient.
+TEST_F(Prescricao, OPMEButtonOpensTheRequestsWithThePrescriptionsPatient)
+{
+    const int n = nova(2);
+    ASSERT_GT(n, 0);
+    janela->show();
+    QPushButton* botao = janela->controle<QPushButton>("BotaoOPME");
+    ASSERT_NE(botao, nullptr);
+    QTest::mouseClick(botao, Qt::LeftButton);
+    QApplication::processEvents();
+    TOPME* opme = janela->OPME;
+    ASSERT_NE(opme, nullptr);
+    EXPECT_TRUE(opme->isVisible());
+    EXPECT_EQ(opme->CODIGOPAC, 1);
+    QTest::mouseClick(botao, Qt::LeftButton);
+    EXPECT_EQ(janela->OPME, opme);
+    opme->IncluirClick();
+    ASSERT_EQ(opme->Registro->state(), db::State::Insert) << s(mensagens->transcript());
+    EXPECT_EQ(opme->Registro->fieldByName(QStringLiteral("CODIGOPAC"))->asInteger(), 1);
+    EXPECT_EQ(s(opme->Registro->fieldByName(QStringLiteral("NOMEPAC"))->asString().trimmed()), "MARIA");
+    EXPECT_EQ(s(opme->Registro->fieldByName(QStringLiteral("MEDICO"))->asString().trimmed()), "DR. TESTE");
+    opme->ConfirmarClick();
+    EXPECT_EQ(valorGravado("SELECT COUNT(*) FROM OPME WHERE CODIGOPAC = 1").toInt(), 1) << s(mensagens->transcript());
 }
 
 }  // namespace
