@@ -279,6 +279,38 @@ void BitBtn6Click(TCad_CPS* janela)
     if (sus) capaInterFormulariosSUS(janela);
 }
 
+void FichaAmbulatorioCirurgico(TCad_CPS* janela)
+{
+    db::DataSet* cps = DadosAtendimento()->CPS1;
+    if (!cps->active() || cps->isEmpty()) return;
+    db::Query* conv = DadosConvenios()->Convenio;
+    if (!conv->active()) conv->open();
+    if (regra::inteiro(conv, "CONVENIO") != regra::inteiro(cps, "CONVENIO"))
+        conv->locate(QStringLiteral("CONVENIO"), {regra::inteiro(cps, "CONVENIO")});
+    // The public system has its own admission papers.
+    if (TipoConvenioAtendimento() == 10) return;
+    if (regra::tx(cps, "ESPECIALIDADE").isEmpty()) {
+        ui::error(QStringLiteral("Não é possivel a Impressão sem a Especialidade\rFavor Preencher o Campo Especialidade"));
+        return;
+    }
+    if (regra::tx(cps, "A_CID").isEmpty()) {
+        ui::error(QStringLiteral("Falta Preencher CID. Impossivel Imprimir!"));
+        return;
+    }
+    Dados()->FixaPaciente(regra::tx(cps, "CODIGOPAC"));
+    // The cover's sheet without the plan's notice; nothing is written.
+    auto* ficha = ui::dialogoProprio<TFicha_Inter>(janela);
+    ficha->Limpa();
+    ficha->w_Ala = capaInterTexto(janela, "w_Ala");
+    ficha->w_Leito = capaInterTexto(janela, "w_Leito");
+    ficha->w_CodPrincipal = regra::tx(cps, "PRINCIPAL");
+    if (capaInterAssinatura(janela)) ficha->Assinatura = receita::assinatura(regra::inteiro(cps, "MEDRESP"));
+    const QString dayHospital = regra::tx(cps, "DAYHOSPITAL");
+    ficha->QRLabel46 = dayHospital == QLatin1String("S") || dayHospital == QLatin1String("1");
+    const EmpresaConvenio empresa;
+    prontuariocps::Mostra(janela, ficha->Documento());
+}
+
 namespace {
 
 // A 10-character SUS code as it is printed, "99.99.99.999-9".

@@ -32,6 +32,9 @@ void Liga(TCad_CPS* janela);
 void BitBtn6Click(TCad_CPS* janela);
 // "Capa Inter.": "capainternamento.pdf" as the target, then the cover.
 void BitBtn18Click(TCad_CPS* janela);
+// "Ficha de Ambulatório Cirurgico": the cover's sheet without the plan's
+// notice, after the specialty and CID checks; nothing for the public system.
+void FichaAmbulatorioCirurgico(TCad_CPS* janela);
 // "Laudo AIH" of "&8 - Formulários do SUS": the AIH request of the
 // attendance in the layout Modelo2LaudoAIH chooses ("S" the form-window
 // one, any other value the state one), by "Direto p/ Impressora".

@@ -4,6 +4,7 @@
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QMenu>
+#include <QtCore/QStringList>
 
 #include "attendance/Cad_CPS.h"
 #include "clinical_documents/ReceitaComum.h"
@@ -12,6 +13,11 @@
 #include "nursing/RelHistoriaEnfer.h"
 #include "data/Arquivos.h"
 #include "data/DadosAtendimento.h"
+#include "data/DadosPacientes.h"
+#include "data/EmpresaConvenio.h"
+#include "data/U_SGBD.h"
+#include "inpatient/RelatoriosMapaLeitos.h"
+#include "platform/db/Query.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
 #include "platform/report/Document.h"
@@ -110,6 +116,100 @@ static void formulariosCpsAdmissao(TCad_CPS* j, bool verso)
 void FichaAdminissoFrente1Click(TCad_CPS* j) { formulariosCpsAdmissao(j, false); }
 void FichaAdmissoVerso1Click(TCad_CPS* j) { formulariosCpsAdmissao(j, true); }
 
+namespace {
+
+// Previewed, or whatever the window's hook puts in place.
+void formulariosCpsPrevia(TCad_CPS* j, const report::Document& doc)
+{
+    if (j->mostraImpressao)
+        j->mostraImpressao(doc);
+    else
+        receita::mostra(doc, false);
+}
+
+void formulariosCpsImprime(TCad_CPS* j, const report::Document& doc)
+{
+    if (j->mostraImpressao)
+        j->mostraImpressao(doc);
+    else
+        receita::mostra(doc, formulariosCpsDireto(j));
+}
+
+// The obstetric forms are a woman's: refused (with the message) for anyone else.
+bool formulariosCpsFeminino()
+{
+    if (DadosPacientes()->Paciente->fieldByName(QStringLiteral("SEXO"))->asString().trimmed() == QLatin1String("F")) return true;
+    ui::error(QStringLiteral("Ficha só pode ser emitida p/ pacientes do sexo Feminino"));
+    return false;
+}
+
+}  // namespace
+
+void FolhadeInternaoeAltaemObstetriciaVerso1Click(TCad_CPS* j)
+{
+    if (!formulariosCpsAtendimento()) return;
+    formulariosCpsPrevia(j, ui::dialogoProprio<TFlInternacao2>(j)->Documento());
+}
+
+void EvoluoMedicaInternao1Click(TCad_CPS* j)
+{
+    if (!formulariosCpsAtendimento()) return;
+    auto* f = ui::dialogoProprio<TRPMEE>(j);
+    f->EmBranco = ui::confirm(QStringLiteral("Imprimir Formulário em Branco?"));
+    f->LeLeito();
+    formulariosCpsPrevia(j, f->Documento());
+}
+
+void FichaBerarioFrente1Click(TCad_CPS* j)
+{
+    if (!formulariosCpsAtendimento()) return;
+    formulariosCpsImprime(j, ui::dialogoProprio<TFichaBercarioFrente>(j)->Documento());
+    formulariosCpsImprime(j, ui::dialogoProprio<TFichaBercarioVerso>(j)->Documento());
+}
+
+void PrNatal1Click(TCad_CPS* j)
+{
+    if (!formulariosCpsAtendimento()) return;
+    const EmpresaConvenio empresa;
+    if (!formulariosCpsFeminino()) return;
+    formulariosCpsPrevia(j, ui::dialogoProprio<TPreNatal1>(j)->Documento());
+}
+
+void PrNatalVerso1Click(TCad_CPS* j)
+{
+    if (!formulariosCpsAtendimento()) return;
+    const EmpresaConvenio empresa;
+    if (!formulariosCpsFeminino()) return;
+    formulariosCpsPrevia(j, ui::dialogoProprio<TRegPreNatal2>(j)->Documento());
+}
+
+void NFICHAAUTPRONTClick(TCad_CPS* j)
+{
+    if (!formulariosCpsAtendimento()) return;
+    formulariosCpsPrevia(j, ui::dialogoProprio<TFichaAutPront>(j)->Documento());
+}
+
+void MFichaBeiraLeito1Click(TCad_CPS* j)
+{
+    if (!formulariosCpsAtendimento()) return;
+    db::DataSet* c = DadosAtendimento()->CPS1;
+    const qint64 cps = c->fieldByName(QStringLiteral("CODIGOCPS"))->asString().toLongLong();
+    TEtiquetaLeito etiqueta;
+    // An admission names its latest bed; outpatients and emergencies are the emergency's.
+    if (c->fieldByName(QStringLiteral("CODIGOPLA"))->asString().toInt() > 2) {
+        db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
+        q.setSql(QStringList{QStringLiteral("SELECT FIRST 1 L.A_NOME AS NOMELEITO"), QStringLiteral("FROM INTER4 I4"),
+                             QStringLiteral("INNER JOIN LEITOS L ON (I4.LEITO=L.LEITO)"), QStringLiteral("WHERE I4.CODIGOINT = :C"),
+                             QStringLiteral("ORDER BY I4.DATA DESC, I4.HORA DESC")});
+        q.setParam(QStringLiteral("C"), cps);
+        q.open();
+        etiqueta.w_Leito = q.isEmpty() ? QString() : q.fieldByName(QStringLiteral("NOMELEITO"))->asString().trimmed();
+    } else {
+        etiqueta.w_Leito = QStringLiteral("Emergência");
+    }
+    formulariosCpsPrevia(j, etiqueta.Documento(cps));
+}
+
 void Liga(TCad_CPS* j)
 {
     if (!j->PopAtendimento) return;
@@ -122,6 +222,16 @@ void Liga(TCad_CPS* j)
     formulariosCpsItem(j, outros, "RelatrioPrescrioMdica1", QStringLiteral("Relatório Prescrição Médica"), RelatrioPrescrioMdica1Click);
     formulariosCpsItem(j, outros, "SolicitaoTransfusodeSangue1", QStringLiteral("Solicitação de Transfusão de Sangue"),
                        SolicitaoTransfusodeSangue1Click);
+    formulariosCpsItem(j, outros, "FolhadeInternaoeAltaemObstetriciaVerso1", QStringLiteral("Folha de Internação e Alta em Obstetricia(Verso)"),
+                       FolhadeInternaoeAltaemObstetriciaVerso1Click);
+    formulariosCpsItem(j, outros, "EvoluoMedicaInternao1", QStringLiteral("Evolução Medica/Internação"), EvoluoMedicaInternao1Click);
+    formulariosCpsItem(j, outros, "FichaBerarioFrente1", QStringLiteral("Ficha Berçario Frente/Verso"), FichaBerarioFrente1Click);
+    // Made here; the print menus put them in their places.
+    formulariosCpsItem(j, j->PopAtendimento, "PrNatal1", QStringLiteral("Avaliação Obstétrica"), PrNatal1Click);
+    formulariosCpsItem(j, j->PopAtendimento, "PrNatalVerso1", QStringLiteral("Avaliação Obstétrica Verso"), PrNatalVerso1Click);
+    formulariosCpsItem(j, j->PopAtendimento, "NFICHAAUTPRONT", QStringLiteral("N - Ficha de Autorização de Prontuário"), NFICHAAUTPRONTClick);
+    if (QAction* leito = j->PopAtendimento->findChild<QAction*>(QStringLiteral("MFichaBeiraLeito1")))
+        QObject::connect(leito, &QAction::triggered, j, ui::guarded([j] { MFichaBeiraLeito1Click(j); }));
 }
 
 }  // namespace formularioscps

@@ -1428,7 +1428,7 @@ void Liga(TCad_CPS* j)
                      ui::guarded([j] { FichaEvolucao(j, QStringLiteral("E")); }));
     menusImpPoe(j, pa, "Etiquetas1", QStringLiteral("&E - Etiquetas"), true);
     QMenu* outros = menusImpSubmenu(j, pa, "HOutrosFormulrios1", QStringLiteral("F - Outros Formulários"));
-    for (const char* nome : {"FichadeInternao1", "FichadeInfecoHospitalar1", "Folhade1", "FichadeAmbulatrioCirurgico1"})
+    for (const char* nome : {"FichadeInternao1", "FichadeInfecoHospitalar1", "Folhade1", "FolhadeInternaoeAltaemObstetriciaVerso1", "FichadeAmbulatrioCirurgico1"})
         if (QAction* a = menusImpItem(j, nome)) menusImpPoe(j, outros, nome, a->text());
     menusImpLiga(j, menusImpPoe(j, outros, "FichadeAtendimentoAmbulatrial1", QStringLiteral("Ficha de Atendimento Ambulatórial")),
                  &FichadeAtendimentoAmbulatrial1Click);
@@ -1452,8 +1452,7 @@ void Liga(TCad_CPS* j)
     // Enabled by the row's discharge reason (a death).
     menusImpLiga(j, menusImpPoe(j, pa, "KFichadeObito1", QStringLiteral("&K-Ficha de Óbito")), &KFichadeObito1Click);
     menusImpPoe(j, pa, "LCapadePronturio1", QStringLiteral("&L - Capa de Prontuário"));
-    // The bedside sheet's print is not built yet: hidden, whatever the row's type says.
-    marcaSemImpressao(menusImpPoe(j, pa, "MFichaBeiraLeito1", QStringLiteral("M - Ficha Beira Leito")));
+    menusImpPoe(j, pa, "MFichaBeiraLeito1", QStringLiteral("M - Ficha Beira Leito"));
     menusImpPoe(j, pa, "NFICHAAUTPRONT", QStringLiteral("N - Ficha de Autorização de Prontuário"), true);
 
     // PopConta2, the account and TISS menu of "Conta Médica".

@@ -235,7 +235,7 @@ void BitBtn4Click(TCad_CPS* janela)
 
 void BitBtn8Click(TCad_CPS* janela) { prontuariocps::Mostra(janela, ui::dialogoProprio<TRelPediatria>(janela)->Documento()); }
 
-void FichadeAmbulatrioCirurgico1Click(TCad_CPS* janela) { capainter::BitBtn6Click(janela); }
+void FichadeAmbulatrioCirurgico1Click(TCad_CPS* janela) { capainter::FichaAmbulatorioCirurgico(janela); }
 
 namespace {
 

@@ -61,13 +61,13 @@ std::optional<QList<int>> CodigosMedicos(const QString& texto)
 namespace {
 
 // The window's hook (tests) or, by "Enviar para Impressora", the printer or a preview.
-void solexameMostra(TCad_CPS* janela, const report::Document& doc, bool previa = false, const char* caixa = "CheckBox1")
+void solexameMostra(TCad_CPS* janela, const report::Document& doc, bool previa = false)
 {
     if (janela->mostraImpressao) {
         janela->mostraImpressao(doc);
         return;
     }
-    auto* direto = qobject_cast<QCheckBox*>(ui::controlePorNome(janela, QLatin1String(caixa), QCheckBox::staticMetaObject));
+    auto* direto = qobject_cast<QCheckBox*>(ui::controlePorNome(janela, QStringLiteral("CheckBox1"), QCheckBox::staticMetaObject));
     receita::mostra(doc, !previa && direto && direto->isChecked());
 }
 
@@ -180,7 +180,9 @@ void ImprimeSolExame(TCad_CPS* janela, const QString& tipo)
         TFicha_SOLEXAMEQXV ficha;
         ficha.Seleciona(codigoCps, tipo, *dia, *medicos);
         ficha.ColunaFilme = !laboratorio;
-        solexameMostra(janela, ficha.Documento(), false, "CheckBox11");
+        // "Enviar para Impressora" decides, as for every other request (the
+        // window's CheckBox11 is the invoice box).
+        solexameMostra(janela, ficha.Documento());
         return;
     }
     auto* ficha = ui::dialogoProprio<TFicha_SOLEXAME>(janela);

@@ -248,6 +248,43 @@ void registerForms(report::FormRegistry& registro)
         f.EmBranco = true;
         return f.Documento();
     });
+    // The hospital's other hand-filled forms.
+    registro.add(QStringLiteral("FichaBercarioFrente"), [](const QVariantMap& k) {
+        formCdAtual(k);
+        TFichaBercarioFrente f;
+        return f.Documento();
+    });
+    registro.add(QStringLiteral("FichaBercarioVerso"), [](const QVariantMap& k) {
+        formCdAtual(k);
+        TFichaBercarioVerso f;
+        return f.Documento();
+    });
+    registro.add(QStringLiteral("PreNatal1"), [](const QVariantMap& k) {
+        formCdAtual(k);
+        TPreNatal1 f;
+        return f.Documento();
+    });
+    registro.add(QStringLiteral("RegPreNatal2"), [](const QVariantMap& k) {
+        formCdAtual(k);
+        TRegPreNatal2 f;
+        return f.Documento();
+    });
+    registro.add(QStringLiteral("FlInternacao2"), [](const QVariantMap& k) {
+        formCdAtual(k);
+        TFlInternacao2 f;
+        return f.Documento();
+    });
+    registro.add(QStringLiteral("RPMEE"), [](const QVariantMap& k) {
+        formCdAtual(k);
+        TRPMEE f;
+        f.LeLeito();
+        return f.Documento();
+    });
+    registro.add(QStringLiteral("FichaAutPront"), [](const QVariantMap& k) {
+        formCdAtual(k);
+        TFichaAutPront f;
+        return f.Documento();
+    });
     // The physician's attendance sheet of the attendance.
     registro.add(QStringLiteral("Ficha_CPSMed2"), [](const QVariantMap& k) {
         formCdAtual(k);

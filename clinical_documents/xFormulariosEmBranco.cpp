@@ -9,7 +9,9 @@
 #include "data/DadosPacientes.h"
 #include "data/DadosUsuarios.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/Field.h"
 #include "platform/db/Query.h"
+#include "data/U_SGBD.h"
 #include "platform/report/Band.h"
 #include "platform/report/Document.h"
 #include "platform/report/Item.h"
@@ -48,12 +50,12 @@ TFormularioEmBranco::~TFormularioEmBranco() = default;
 
 report::Document TFormularioEmBranco::Documento() { return m_relatorio->layout(); }
 
-report::Band& TFormularioEmBranco::monta(const QString& titulo, bool paisagem, double alturaCorpo)
+report::Band& TFormularioEmBranco::monta(const QString& titulo, bool paisagem, double alturaCorpo, bool carta)
 {
     using namespace report;
     Report& r = *m_relatorio;
     r.title = titulo;
-    r.setPage(Paper::A4, paisagem ? Orientation::Landscape : Orientation::Portrait, paisagem ? Margins{8, 8, 8, 8} : Margins{10, 8, 10, 8});
+    r.setPage(carta ? Paper::Letter : Paper::A4, paisagem ? Orientation::Landscape : Orientation::Portrait, paisagem ? Margins{8, 8, 8, 8} : Margins{10, 8, 10, 8});
     emBrancoCabecalho(r, titulo);
     return r.addBand(BandType::Title, alturaCorpo);
 }
@@ -220,4 +222,203 @@ TFormAudiometria::TFormAudiometria(QObject* parent) : TFormularioEmBranco(parent
     formulariopapel::secao(corpo, y, L, QStringLiteral("LEGENDA"),
                   {QStringLiteral("Via aérea: O orelha direita   X orelha esquerda      Via óssea: < orelha direita   > orelha esquerda")});
     formulariopapel::rodape(r, QStringLiteral("FormularioAudiometria"), true);
+}
+
+namespace {
+
+// Lines to be written on by hand, from `y` to `ate`, every `passo` mm.
+void emBrancoLinhas(report::Band& b, double y, double ate, double largura, double passo = 7)
+{
+    for (double yy = y; yy <= ate; yy += passo) b.addShape(0, yy, largura, 0.1, report::ShapeType::HorizontalLine, 0.1);
+}
+
+// A caption with its blank line after it.
+void emBrancoCampo(report::Band& b, double x, double y, double w, const QString& rotulo)
+{
+    b.addLabel(x, y, w, 5, rotulo, emBrancoFonte(9, true));
+    b.addShape(x, y + 5, w - 2, 0.1, report::ShapeType::HorizontalLine, 0.1);
+}
+
+}  // namespace
+
+TFichaBercarioFrente::TFichaBercarioFrente(QObject* parent) : TFormularioEmBranco(parent)
+{
+    using namespace report;
+    Report& r = *m_relatorio;
+    Band& corpo = monta(QStringLiteral("FICHA MÉDICA DE BERÇARIO"), true, 150, true);
+    const double L = r.page().bodyWidth();
+    emBrancoCampo(corpo, 0, 0, L, QStringLiteral("UNIDADE DE SAÚDE:"));
+    emBrancoCampo(corpo, 0, 9, L / 2, QStringLiteral("ENFERMARIA DO RECÉM-NASCIDO:"));
+    emBrancoCampo(corpo, L / 2, 9, L / 2, QStringLiteral("LEITO:"));
+    emBrancoCampo(corpo, 0, 18, L / 2, QStringLiteral("NOME DA MÃE:"));
+    emBrancoCampo(corpo, L / 2, 18, L / 2, QStringLiteral("NOME DO PAI:"));
+    emBrancoCampo(corpo, 0, 27, L, QStringLiteral("RESIDÊNCIA:"));
+    corpo.addLabel(0, 37, L, 5, QStringLiteral("EXAME DO RECÉM-NASCIDO"), emBrancoFonte(10, true)).align = Align::Center;
+    emBrancoLinhas(corpo, 49, 148, L);
+    formulariopapel::rodape(r, QStringLiteral("FichaBercarioFrente"), false);
+}
+
+TFichaBercarioVerso::TFichaBercarioVerso(QObject* parent) : TFormularioEmBranco(parent)
+{
+    using namespace report;
+    Report& r = *m_relatorio;
+    Band& corpo = monta(QStringLiteral("IMPRESSÕES PLANTARES"), true, 150, true);
+    const double L = r.page().bodyWidth();
+    // Room for the two footprints.
+    for (int i = 0; i < 2; ++i) {
+        const double x = i * (L / 2);
+        corpo.addShape(x + 20, 0, L / 2 - 40, 55, ShapeType::Rectangle);
+        corpo.addLabel(x + 20, 56, L / 2 - 40, 5, i == 0 ? QStringLiteral("PÉ DIREITO") : QStringLiteral("PÉ ESQUERDO"), emBrancoFonte(9, true)).align =
+            Align::Center;
+    }
+    corpo.addLabel(0, 64, L, 5, QStringLiteral("SINTOMAS, MEDICAMENTOS, ERAÇÃO ETC."), emBrancoFonte(9, true));
+    emBrancoLinhas(corpo, 76, 104, L);
+    emBrancoCampo(corpo, 0, 108, L, QStringLiteral("CONDIÇÕES DA ALTA:"));
+    emBrancoLinhas(corpo, 120, 127, L);
+    emBrancoCampo(corpo, 0, 130, L, QStringLiteral("TRATAMENTO A SEGUIR:"));
+    emBrancoLinhas(corpo, 142, 149, L);
+    formulariopapel::rodape(r, QStringLiteral("FichaBercarioVerso"), false);
+}
+
+TPreNatal1::TPreNatal1(QObject* parent) : TFormularioEmBranco(parent)
+{
+    using namespace report;
+    Report& r = *m_relatorio;
+    Band& corpo = monta(QStringLiteral("Avaliação Obstétrica"), false, 240);
+    const double L = r.page().bodyWidth();
+    db::Query* pac = DadosPacientes()->Paciente;
+    const auto dado = [&](double x, double y, double w, const QString& rotulo, const char* coluna) {
+        corpo.addExpression(x, y, w, 5, emBrancoDado(EmBranco, rotulo, [pac, coluna] { return campo(pac, coluna); })).font = emBrancoFonte(9);
+    };
+    dado(0, 0, 130, QStringLiteral("Nome: "), "A_NOME");
+    dado(132, 0, L - 132, QStringLiteral("Prontuário: "), "CODIGOPAC");
+    corpo.addExpression(0, 6, 60, 5, emBrancoDado(EmBranco, QStringLiteral("Nascimento: "), [pac] {
+                           const QString n = campo(pac, "NASC");
+                           return n.isEmpty() ? QString() : pac->findField(QStringLiteral("NASC"))->asDateTime().date().toString(QStringLiteral("dd/MM/yyyy"));
+                       }))
+        .font = emBrancoFonte(9);
+    dado(62, 6, 60, QStringLiteral("Identidade: "), "IDENTIDADE");
+    dado(124, 6, L - 124, QStringLiteral("Estado civil: "), "ESTCIVIL");
+    dado(0, 12, 60, QStringLiteral("Cor: "), "COR");
+    dado(62, 12, L - 62, QStringLiteral("Naturalidade: "), "NATURALIDADE");
+    dado(0, 18, L, QStringLiteral("Endereço: "), "ENDERECO");
+    dado(0, 24, 90, QStringLiteral("Bairro: "), "BAIRRO");
+    dado(92, 24, L - 92, QStringLiteral("Cidade: "), "CIDADE");
+    dado(0, 30, 90, QStringLiteral("Telefone: "), "TELEFONE");
+    dado(92, 30, L - 92, QStringLiteral("Trabalho: "), "TRABALHO");
+    double y = 38;
+    formulariopapel::secao(corpo, y, L, QStringLiteral("RENDA FAMILIAR"),
+                           {QStringLiteral("Renda: (  ) até 1 salário  (  ) 1 a 3 salários  (  ) mais de 3 salários   Pessoas na casa: ______")});
+    formulariopapel::secao(corpo, y, L, QStringLiteral("ANTECEDENTES OBSTÉTRICOS"),
+                           {QStringLiteral("Gestações: ____  Partos: ____  Cesáreas: ____  Abortos: ____  Nascidos vivos: ____"),
+                            QStringLiteral("DUM: ___/___/_____  DPP: ___/___/_____  Idade gestacional: ______ semanas")});
+    formulariopapel::secao(corpo, y, L, QStringLiteral("ANTECEDENTES GINECOLÓGICOS"),
+                           {QStringLiteral("Menarca: ______  Ciclos: ______  Métodos anticoncepcionais: ____________________"),
+                            QStringLiteral("Cirurgias ginecológicas: ____________________________________________")});
+    formulariopapel::secao(corpo, y, L, QStringLiteral("ANTECEDENTES PESSOAIS"),
+                           {QStringLiteral("Hipertensão (  )  Diabetes (  )  Cardiopatia (  )  Alergias (  ) ______________"),
+                            QStringLiteral("Medicamentos em uso: ________________________________________________")});
+    formulariopapel::secao(corpo, y, L, QStringLiteral("EXAME FÍSICO GERAL"),
+                           {QStringLiteral("Peso: ______  Altura: ______  PA: ______  Pulso: ______  Temperatura: ______"),
+                            QStringLiteral("Altura uterina: ______  BCF: ______  Apresentação: ______________"),
+                            QStringLiteral("Observações: _______________________________________________________")});
+    formulariopapel::rodape(r, QStringLiteral("PreNatal1"), false);
+}
+
+TRegPreNatal2::TRegPreNatal2(QObject* parent) : TFormularioEmBranco(parent)
+{
+    using namespace report;
+    Report& r = *m_relatorio;
+    Band& corpo = monta(QStringLiteral("Observações e Conduta"), false, 230);
+    emBrancoLinhas(corpo, 6, 228, r.page().bodyWidth());
+    formulariopapel::rodape(r, QStringLiteral("RegPreNatal2"), false);
+}
+
+TFlInternacao2::TFlInternacao2(QObject* parent) : TFormularioEmBranco(parent)
+{
+    using namespace report;
+    Report& r = *m_relatorio;
+    Band& corpo = monta(QStringLiteral("EVOLUÇÃO DO TRABALHO DE PARTO"), false, 230);
+    const double L = r.page().bodyWidth();
+    const struct {
+        double w;
+        const char* titulo;
+    } colunas[] = {{22, "DATA"}, {16, "HORA"}, {20, "PA"}, {18, "BCF"}, {22, "DINÂMICA"}, {22, "DILATAÇÃO"}, {0, "OBSERVAÇÕES"}};
+    double x = 0;
+    const double resto = L - 22 - 16 - 20 - 18 - 22 - 22;
+    for (const auto& c : colunas) {
+        const double w = c.w > 0 ? c.w : resto;
+        Item& t = corpo.addLabel(x, 0, w, 6, QString::fromUtf8(c.titulo), emBrancoFonte(8, true));
+        t.align = Align::Center;
+        t.frame = Frame::box(0.2);
+        corpo.addShape(x, 6, w, 150, ShapeType::Rectangle);
+        x += w;
+    }
+    emBrancoLinhas(corpo, 14, 156, L, 8);
+    double y = 162;
+    formulariopapel::secao(corpo, y, L, QStringLiteral("PARTO"),
+                           {QStringLiteral("Data: ___/___/_____  Hora: ___:___  Tipo: (  ) Normal  (  ) Cesárea  (  ) Fórceps"),
+                            QStringLiteral("Recém-nascido: Sexo ______  Peso ______  Apgar ______ / ______"),
+                            QStringLiteral("Responsável: ____________________________________________")});
+    formulariopapel::rodape(r, QStringLiteral("FlInternacao2"), false);
+}
+
+TRPMEE::TRPMEE(QObject* parent) : TFormularioEmBranco(parent)
+{
+    using namespace report;
+    Report& r = *m_relatorio;
+    Band& corpo = monta(QStringLiteral("Ficha Para Evolução Médica/ Internação- Modelo 07"), false, 240);
+    const double L = r.page().bodyWidth();
+    db::Query* pac = DadosPacientes()->Paciente;
+    db::Query* cps = DadosAtendimento()->CPS1;
+    corpo.addExpression(0, 0, 120, 5, emBrancoDado(EmBranco, QStringLiteral("Paciente: "), [pac] { return campo(pac, "A_NOME"); })).font =
+        emBrancoFonte(9);
+    corpo.addExpression(122, 0, 35, 5, emBrancoDado(EmBranco, QStringLiteral("Atend.: "), [cps] { return campo(cps, "CODIGOCPS"); })).font =
+        emBrancoFonte(9);
+    corpo.addExpression(158, 0, L - 158, 5, emBrancoDado(EmBranco, QStringLiteral("Data: "), [cps] {
+                           return campo(cps, "A_DATAFAT").isEmpty()
+                                      ? QString()
+                                      : cps->findField(QStringLiteral("A_DATAFAT"))->asDateTime().date().toString(QStringLiteral("dd/MM/yyyy"));
+                       }))
+        .font = emBrancoFonte(9);
+    corpo.addExpression(0, 6, 95, 5, emBrancoDado(EmBranco, QStringLiteral("Enfermaria: "), [this] { return w_Ala; })).font = emBrancoFonte(9);
+    corpo.addExpression(97, 6, L - 97, 5, emBrancoDado(EmBranco, QStringLiteral("Leito: "), [this] { return w_Leito; })).font = emBrancoFonte(9);
+    corpo.addExpression(0, 12, L, 5, [] { return QStringLiteral("Médico: ") + campo(DadosUsuarios()->Vendedor, "A_NOME"); }).font = emBrancoFonte(9);
+    corpo.addLabel(0, 20, L, 5, QStringLiteral("Evolução do Paciente:"), emBrancoFonte(9, true));
+    corpo.addShape(0, 26, L, 210, ShapeType::Rectangle);
+    emBrancoLinhas(corpo, 33, 234, L);
+    formulariopapel::rodape(r, QStringLiteral("RPMEE"), false);
+}
+
+void TRPMEE::LeLeito()
+{
+    w_Ala.clear();
+    w_Leito.clear();
+    const QString cps = campo(DadosAtendimento()->CPS1, "CODIGOCPS");
+    if (cps.isEmpty()) return;
+    db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
+    q.setSql(QStringList{QStringLiteral("SELECT FIRST 1 A.A_NOME AS ALA, L.A_NOME AS LEITO FROM INTER4 I4"),
+                         QStringLiteral("LEFT JOIN ALAS A ON (A.A_ALA = I4.A_ALA) LEFT JOIN LEITOS L ON (L.LEITO = I4.LEITO)"),
+                         QStringLiteral("WHERE I4.CODIGOINT = :C ORDER BY I4.DATA DESC, I4.HORA DESC")});
+    q.setParam(QStringLiteral("C"), cps.toLongLong());
+    q.open();
+    w_Ala = campo(&q, "ALA");
+    w_Leito = campo(&q, "LEITO");
+}
+
+TFichaAutPront::TFichaAutPront(QObject* parent) : TFormularioEmBranco(parent)
+{
+    using namespace report;
+    Report& r = *m_relatorio;
+    Band& corpo = monta(QStringLiteral("Ficha de Atendimento"), false, 230);
+    const double L = r.page().bodyWidth();
+    emBrancoCampo(corpo, 0, 0, 130, QStringLiteral("Paciente:"));
+    emBrancoCampo(corpo, 132, 0, L - 132, QStringLiteral("Prontuário:"));
+    emBrancoCampo(corpo, 0, 10, 90, QStringLiteral("Data:"));
+    emBrancoCampo(corpo, 92, 10, L - 92, QStringLiteral("Convênio:"));
+    corpo.addLabel(0, 22, L, 5, QStringLiteral("Autorizo a consulta e a cópia do meu prontuário pelas pessoas abaixo:"), emBrancoFonte(9));
+    emBrancoLinhas(corpo, 34, 90, L);
+    corpo.addShape(L - 90, 120, 88, 0.2, ShapeType::HorizontalLine);
+    corpo.addLabel(L - 90, 121, 88, 5, QStringLiteral("Assinatura do Paciente/Responsável"), emBrancoFonte(8)).align = Align::Center;
+    formulariopapel::rodape(r, QStringLiteral("FichaAutPront"), false);
 }

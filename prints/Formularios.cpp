@@ -14,6 +14,8 @@
 #include "platform/report/Document.h"
 #include "platform/report/FormRegistry.h"
 #include "prints/FichaAtendimento.h"
+#include "prints/CamposImpressao.h"
+#include "prints/FichaCPSFisio.h"
 #include "prints/FichasAtendimentoAvulsas.h"
 #include "prints/FichasAtendimentoVariantes.h"
 #include "prints/FichasEvolucao.h"
@@ -83,6 +85,22 @@ void registerForms(report::FormRegistry& registro)
     registro.add(QStringLiteral("Ficha_CPS"), [atual](const QVariantMap& k) {
         atual(k);
         TFicha_CPS f;
+        return f.Documento();
+    });
+    // The follow-up sheet, and the therapy control sheet of twelve sessions
+    // (over two pages) with the attendance's physician.
+    registro.add(QStringLiteral("Ficha_CPSAcompanhamento"), [atual](const QVariantMap& k) {
+        atual(k);
+        TFicha_CPS f;
+        f.w_Titulo = QStringLiteral("Ficha de Acompanhamento");
+        f.qrAtendimento = f.qrCID = f.qrSolicitacao = f.qrExame = f.qrDiagnostico = f.qrShapeCID1 = f.qrShapeCID2 = false;
+        return f.Documento();
+    });
+    registro.add(QStringLiteral("Ficha_CPSFisio"), [atual](const QVariantMap& k) {
+        atual(k);
+        TFicha_CPSFisio f;
+        f.x_medico = impressao::texto(DadosAtendimento()->CPS1, "MEDRESP");
+        f.QRMemo1 = fisio::Linhas(24, QStringLiteral("07:00"), QString());
         return f.Documento();
     });
     registro.add(QStringLiteral("Ficha_AtestadoComparecimento"), [atual](const QVariantMap& k) {

@@ -303,10 +303,9 @@ TEST_F(MenusImpressao, TwoAttendancesNeverMixAndAMissingProfessionalPrintsEmpty)
 TEST_F(MenusImpressao, AttendanceMenuItemsByPatientInsurerAndParameter)
 {
     // Items whose prints are not built stay hidden, whatever the rules say.
-    for (const char* nome : {"MFichaBeiraLeito1", "NFICHAAUTPRONT"}) {
-        ASSERT_NE(item(nome), nullptr) << nome;
-        EXPECT_FALSE(item(nome)->isVisible()) << nome;
-    }
+    // The record authorisation's sheet is offered to every attendance.
+    ASSERT_NE(item("NFICHAAUTPRONT"), nullptr);
+    EXPECT_TRUE(item("NFICHAAUTPRONT")->isVisible());
     EXPECT_TRUE(item("Etiquetas1")->isVisible());
     EXPECT_EQ(janela->PopAtendimento->actions().value(0), item("N1FichadeAtendimento2"));
     EXPECT_EQ(s(item("N9ImpressosMdicos1")->text()), "&9 - Impressos do Atendimento Profissional");

@@ -10,12 +10,14 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabWidget>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "attendance/Cad_CPS.h"
 #include "attendance/Cad_CPSPapeisInternacao.h"
 #include "attendance/tests/CadCpsJanelaFixture.h"
 #include "data/DadosEmpresa.h"
+#include "data/DadosPacientes.h"
 #include "inpatient/Cad_SolInterna.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
@@ -226,13 +228,96 @@ TEST_F(PapeisInternacao, VisitorNoticeAndPaediatricsRulesOfTheInternmentPage)
     EXPECT_TRUE(vistos[0].contains(QStringLiteral("AOS VISITANTES"))) << s(vistos[0].toString());
     EXPECT_TRUE(vistos[0].contains(QStringLiteral("AosVisitantes")));
     EXPECT_TRUE(vistos[1].contains(QStringLiteral("RelPediatria")));
-    // "Ficha de Ambulatório Cirurgico" is the internment page's cover.
-    geral->expect(ui::MsgKind::Confirmation, QStringLiteral("PLANO NÃO REGULAMENTADO"), ui::Answer::No);
+    // "Ficha de Ambulatório Cirurgico" is the internment page's cover sheet,
+    // without the plan's question and notice, under the insurer's company.
     geral->expect(ui::MsgKind::Information, QStringLiteral("assinatura digitalizada"), ui::Answer::No);
     item("FichadeAmbulatrioCirurgico1")->trigger();
     geral->verifyDone();
     ASSERT_EQ(vistos.size(), 3u);
     EXPECT_TRUE(vistos[2].contains(QStringLiteral("FICHA DE INTERNAMENTO")));
+    EXPECT_FALSE(vistos[2].contains(QStringLiteral("PLANO NÃO REGULAMENTADO")));
+    EXPECT_EQ(s(empresasNaImpressao.back()), "2");
+    EXPECT_EQ(s(empresaAtual()), "1");
+    EXPECT_EQ(valorGravado("SELECT COUNT(*) FROM CPSCONTROLE").toInt(), 0);
+    EXPECT_EQ(valorGravado("SELECT COUNT(*) FROM INTER4").toInt(), 0);
+    // Nothing at all for the public system; the CID is required.
+    executa("UPDATE CONVENIO SET FROMCONVENIO = 10 WHERE CONVENIO = 10");
+    vaiPara(1);
+    item("FichadeAmbulatrioCirurgico1")->trigger();
+    EXPECT_EQ(vistos.size(), 3u);
+    executa("UPDATE CONVENIO SET FROMCONVENIO = 1 WHERE CONVENIO = 10");
+    executa("UPDATE CPS1 SET A_CID = NULL WHERE CODIGOCPS = 1");
+    vaiPara(1);
+    geral->expect(ui::MsgKind::Error, QStringLiteral("Falta Preencher CID. Impossivel Imprimir!"));
+    item("FichadeAmbulatrioCirurgico1")->trigger();
+    geral->verifyDone();
+    EXPECT_EQ(vistos.size(), 3u);
+}
+
+// The hand-filled forms of the other forms' menu and the obstetric pair,
+// a woman's only; the bedside sheet names the latest bed of an admission.
+TEST_F(PapeisInternacao, TheOtherFormsOfTheAttendance)
+{
+    executa("INSERT INTO INTER4 (CODIGOINT, DATA, HORA, A_ALA, LEITO) VALUES (1, '2026-03-10', '08:00', 900, 900)");
+    const struct {
+        const char* item;
+        bool branco;            // asks "Imprimir Formulário em Branco?"
+        std::vector<const char*> textos;
+        int paginas;
+    } casos[] = {
+        {"FolhadeInternaoeAltaemObstetriciaVerso1", false, {"EVOLUÇÃO DO TRABALHO DE PARTO", "FlInternacao2"}, 1},
+        {"EvoluoMedicaInternao1", true, {"Ficha Para Evolução Médica/ Internação- Modelo 07", "Paciente: MARIA", "Enfermaria: ALA NORTE", "Leito: LEITO 900",
+                                         "Evolução do Paciente:", "RPMEE"}, 1},
+        {"FichaBerarioFrente1", false, {"FICHA MÉDICA DE BERÇARIO", "UNIDADE DE SAÚDE:"}, 1},
+        {"PrNatal1", false, {"Avaliação Obstétrica", "Nome: MARIA", "Prontuário: 1", "CLINICA DO PLANO", "PreNatal1"}, 1},
+        {"PrNatalVerso1", false, {"Observações e Conduta", "RegPreNatal2"}, 1},
+        {"NFICHAAUTPRONT", false, {"Ficha de Atendimento", "FichaAutPront"}, 1},
+        {"MFichaBeiraLeito1", false, {"LEITO 900"}, 1},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.item);
+        vistos.clear();
+        ASSERT_NE(item(caso.item), nullptr);
+        if (caso.branco) geral->expect(ui::MsgKind::Confirmation, QStringLiteral("Imprimir Formulário em Branco?"), ui::Answer::No);
+        item(caso.item)->trigger();
+        geral->verifyDone();
+        ASSERT_GE(vistos.size(), 1u);
+        for (const char* t : caso.textos) EXPECT_TRUE(vistos[0].toString().contains(QString::fromUtf8(t))) << t << "\n" << s(vistos[0].toString());
+        EXPECT_EQ(s(empresaAtual()), "1");
+    }
+    // The nursery sheet's back follows its front.
+    vistos.clear();
+    item("FichaBerarioFrente1")->trigger();
+    ASSERT_EQ(vistos.size(), 2u);
+    EXPECT_TRUE(vistos[1].contains(QStringLiteral("IMPRESSÕES PLANTARES")));
+    EXPECT_TRUE(vistos[1].contains(QStringLiteral("CONDIÇÕES DA ALTA:")));
+    // The blank evolution leaves the patient, the ward and the bed out.
+    vistos.clear();
+    geral->expect(ui::MsgKind::Confirmation, QStringLiteral("Imprimir Formulário em Branco?"), ui::Answer::Yes);
+    item("EvoluoMedicaInternao1")->trigger();
+    geral->verifyDone();
+    ASSERT_EQ(vistos.size(), 1u);
+    EXPECT_FALSE(vistos[0].toString().contains(QStringLiteral("MARIA")));
+    EXPECT_FALSE(vistos[0].toString().contains(QStringLiteral("ALA NORTE")));
+    // An emergency's bedside sheet reads "Emergência".
+    executa("UPDATE CPS1 SET CODIGOPLA = 2 WHERE CODIGOCPS = 1");
+    vaiPara(1);
+    vistos.clear();
+    item("MFichaBeiraLeito1")->trigger();
+    ASSERT_EQ(vistos.size(), 1u);
+    EXPECT_TRUE(vistos[0].contains(QStringLiteral("Emergência"))) << s(vistos[0].toString());
+    // A man is refused the obstetric assessment and its back.
+    executa("UPDATE PACIENTE SET SEXO = 'M' WHERE CODIGOPAC = 1");
+    DadosPacientes()->Paciente->close();
+    vaiPara(1);
+    vistos.clear();
+    for (const char* nome : {"PrNatal1", "PrNatalVerso1"}) {
+        geral->expect(ui::MsgKind::Error, QStringLiteral("Ficha só pode ser emitida p/ pacientes do sexo Feminino"));
+        item(nome)->trigger();
+        geral->verifyDone();
+        EXPECT_EQ(s(empresaAtual()), "1");
+    }
+    EXPECT_TRUE(vistos.empty());
 }
 
 }  // namespace
