@@ -1338,6 +1338,7 @@ void FichaPerscrio1Click(TCad_CPS* j)
     // The two pages gathered anew on every print, as one job, previewed.
     report::Document doc = menusImpForm<TFicha_ZJT_UPA_Prescricao_V1>(j)->Documento();
     doc.append(menusImpForm<TFicha_ZJT_UPA_Prescricao_V2>(j)->Documento());
+    doc.duplex = true;
     menusImpMostraDoc(j, doc, false);
 }
 
@@ -1373,6 +1374,7 @@ void FichaEvolucao(TCad_CPS* j, const QString& tipo)
         doc = ficha->Documento();
         doc.append(continuacao->Documento());
     }
+    doc.duplex = true;
     // One job of two pages: previewed first.
     menusImpMostraDoc(j, doc, false);
 }
@@ -1399,20 +1401,28 @@ void Liga(TCad_CPS* j)
     menusImpPoe(j, exames, "PrNatal1", QStringLiteral("Avaliação Obstétrica"), true);
     menusImpPoe(j, exames, "PrNatalVerso1", QStringLiteral("Avaliação Obstétrica Verso"), true);
     menusImpLiga(j, menusImpPoe(j, exames, "FichadeSultura1", QStringLiteral("Ficha de Sutura/Curativo")), &FichadeSultura1Click);
-    // The cancer-screening requisitions the exam papers made, under their texts.
-    for (const char* nome : {"RequisicaoCitopatologico", "RequisicaoMamografia", "RequisicaoExameCitopatologico", "RequisicaoHistopatologico",
-                             "RequisicaoResultadoMamo"})
-        if (QAction* a = menusImpItem(j, nome)) menusImpPoe(j, exames, nome, a->text());
+    // The public system's paper forms, in the menu's order; the items the
+    // other modules made are laid here under their texts.
     QMenu* sus = menusImpSubmenu(j, pa, "N8LaudoAIH1", QStringLiteral("&8 - Formulários do SUS"));
-    for (const auto& [nome, texto] : {std::pair{"NFichaAtendimentoSUS1", "&Ficha Atendimento SUS"},
-                                      std::pair{"SolicitaodeDiria1", "Solicitação de Diária de UTI"},
-                                      std::pair{"SolicitaodeDiriadeAcompanhante1", "Solicitação de Diária de Acompanhante"}})
-        if (menusImpItem(j, nome)) menusImpPoe(j, sus, nome, QString::fromUtf8(texto));
+    const auto susItem = [j, sus](const char* nome) {
+        if (QAction* a = menusImpItem(j, nome)) menusImpPoe(j, sus, nome, a->text());
+    };
+    if (menusImpItem(j, "NFichaAtendimentoSUS1")) menusImpPoe(j, sus, "NFichaAtendimentoSUS1", QStringLiteral("&Ficha Atendimento SUS"));
     menusImpLiga(j, menusImpPoe(j, sus, "LaudoAIH1", QStringLiteral("Laudo AIH")), &capainter::LaudoAIH1Click);
     menusImpLiga(j, menusImpPoe(j, sus, "LaudoSolAutMudancaProcedimento1", QStringLiteral("Laudo Sol./Aut. Mudança Procedimento.")),
                  &capainter::LaudoMudanca1Click);
+    susItem("RequisicaoMamografia");
+    susItem("RequisicaoResultadoMamo");
     menusImpLiga(j, menusImpPoe(j, sus, "AutorizaodeProcedimentoAmbulatorial1", QStringLiteral("Autorização de Procedimento Ambulatorial")),
                  &AutorizacaoProcedimentoAmbulatorial1Click);
+    susItem("RequisicaoExameCitopatologico");
+    susItem("RequisicaoHistopatologico");
+    menusImpLiga(j, menusImpPoe(j, sus, "GuiadeTratamentoAmbulatorialGTASUS1", QStringLiteral("Guia de Tratamento Ambulatorial (GTA)")),
+                 &GuiadeTratamentoAmbulatorialGTA1Click);
+    if (menusImpItem(j, "SolicitaodeDiria1")) menusImpPoe(j, sus, "SolicitaodeDiria1", QStringLiteral("Solicitação de Diária de UTI"));
+    if (menusImpItem(j, "SolicitaodeDiriadeAcompanhante1"))
+        menusImpPoe(j, sus, "SolicitaodeDiriadeAcompanhante1", QStringLiteral("Solicitação de Diária de Acompanhante"));
+    susItem("SolExameProcedimento");
     menusImpPoe(j, pa, "N9ImpressosMdicos1", QStringLiteral("&9 - Impressos do Atendimento Profissional"));
     menusImpLiga(j, menusImpPoe(j, pa, "BSolicitacaodeInternaaoTISS1", QStringLiteral("&A - Solicitacao de Internaçao (TISS)")),
                  &BSolicitacaodeInternaaoTISS1Click);
@@ -1424,6 +1434,8 @@ void Liga(TCad_CPS* j)
     for (const auto& [nome, texto] : {std::pair{"FichaAdminissoFrente1", "Ficha Adminissão Frente"},
                                       std::pair{"FichaAdmissoVerso1", "Ficha Admissão Verso"}, std::pair{"FichaObsttrica1", "Ficha Obstétrica"}})
         if (menusImpItem(j, nome)) menusImpPoe(j, enfermagem, nome, QString::fromUtf8(texto));
+    // The cytopathology pair, front and back as one job.
+    if (QAction* a = menusImpItem(j, "RequisicaoCitopatologico")) menusImpPoe(j, enfermagem, "RequisicaoCitopatologico", a->text());
     QObject::connect(menusImpPoe(j, enfermagem, "EvolucaodeEnfermagem1", QStringLiteral("Evolução de Enfermagem")), &QAction::triggered, j,
                      ui::guarded([j] { FichaEvolucao(j, QStringLiteral("E")); }));
     menusImpPoe(j, pa, "Etiquetas1", QStringLiteral("&E - Etiquetas"), true);

@@ -213,7 +213,7 @@ void ImprimeExameSelecionado(TCad_CPS* janela)
 void ImprimeSolicitacaoProcedimento(TCad_CPS* janela)
 {
     if (!solexameAtendimento()) return;
-    if (ChaveInstalacao(QStringLiteral("LaudoDiagnoseMunicipal")))
+    if (ChaveInstalacao(QStringLiteral("SolicitacaoExameModeloMunicipal")))
         solexameMostra(janela, ui::dialogoProprio<TRel_SUS_Lorvesta>(janela)->Documento(), true);
     else
         solexameMostra(janela, ui::dialogoProprio<TRel_SolicicExameProced>(janela)->Documento(), true);
@@ -231,6 +231,9 @@ void ImprimeRequisicao(TCad_CPS* janela, const QString& qual)
         frente->Abre(regra::tx(DadosPacientes()->Paciente, "CODIGOPAC"));
         report::Document doc = frente->Documento();
         doc.append(ui::dialogoProprio<TRequiscaoexameCitopatologico2>(janela)->Documento());
+        // The requisition and its result page as the two sides of one sheet.
+        doc.title = QStringLiteral("Relatório Citopatologico");
+        doc.duplex = true;
         solexameMostra(janela, doc, true);
         return;
     }
@@ -294,12 +297,9 @@ void Liga(TCad_CPS* janela)
         QObject::connect(botao, &QPushButton::clicked, menu, [botao, menu] { menu->popup(botao->mapToGlobal(QPoint(0, botao->height()))); });
     }
 
-    // The screening requisitions: the menu layout puts them under the
-    // record's "&7 - Requisição de Exames" when it has that submenu.
-    QMenu* requisicoes = nullptr;
-    for (QAction* a : janela->PopAtendimento->actions())
-        if (a->objectName() == QLatin1String("N7personalizado1") && a->menu()) requisicoes = a->menu();
-    if (!requisicoes) requisicoes = menu;
+    // The screening requisitions: the print menus put them under the public
+    // system's forms and the nursing forms.
+    QMenu* requisicoes = menu;
     const std::pair<const char*, const char*> formas[] = {{"Citopatologico", "Citopatologico"},
                                                           {"Mamografia", "Requisição de Mamografia"},
                                                           {"ExameCitopatologico", "Requisição Exame Citopatológico"},

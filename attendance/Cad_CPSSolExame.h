@@ -22,7 +22,7 @@ QString ModeloSolicitacao();
 // "E&xame Selecionado": the sheet of the attendance's lines of the selected procedure's code.
 void ImprimeExameSelecionado(TCad_CPS* janela);
 // "Solicitação Exame/Procedimento": the public system's request, or the
-// municipal diagnosis-authorisation report where LaudoDiagnoseMunicipal is on.
+// municipal layout where SolicitacaoExameModeloMunicipal is on.
 void ImprimeSolicitacaoProcedimento(TCad_CPS* janela);
 // The screening requisitions by name: "Citopatologico" (the pair, women
 // only), "Mamografia", "ExameCitopatologico", "Histopatologico" (front and

@@ -168,8 +168,10 @@ TEST_F(CapaInter, PanelButtonWritesTheCoverIntoTheRecordFolderAndJoinsTheGeneral
     botao("BitBtnRel")->click();
     geral->verifyDone();
     ASSERT_EQ(vistos.size(), 1u);
-    EXPECT_TRUE(vistos[0].contains(QStringLiteral("FICHA DE INTERNAMENTO"))) << s(vistos[0].toString());
+    // The cover once in the general record, never printed on its own.
+    EXPECT_EQ(vistos[0].find(QStringLiteral("FICHA DE INTERNAMENTO")).size(), 1u) << s(vistos[0].toString());
     EXPECT_TRUE(vistos[0].contains(QStringLiteral("[imagem]")));
+    EXPECT_TRUE(impressos.empty());
     EXPECT_FALSE(QFile::exists(f.fileName()));
 }
 

@@ -19,6 +19,7 @@
 #include "clinical_documents/ReceitaComum.h"
 #include "data/DadosAtendimento.h"
 #include "data/DadosEmpresa.h"
+#include "data/DadosPacientes.h"
 #include "data/U_SGBD.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
@@ -215,6 +216,51 @@ TEST_F(FichasProntuario, TheTherapySheetPrintsItsLinesAndAMissingProfessionalAsB
     EXPECT_GT(vistos[1].pageCount, 1);
     EXPECT_TRUE(vistos[1].contains(QStringLiteral("060 ___/___/____   _______    _______   _  ____________________________  ____________________")));
     EXPECT_TRUE(vistos[1].toString().contains(QStringLiteral("DR. TESTE")));
+}
+
+// The prints made of two forms are one job of both, front and back; the
+// general record holds what was ticked: nothing, or the cover once.
+TEST_F(FichasProntuario, CompositesAreOneJobOfTheirMembers)
+{
+    std::vector<report::Document> docs;
+    janela->mostraImpressao = [&docs](const report::Document& doc) { docs.push_back(doc); };
+    receita::setMostrador([&docs](const report::Document& doc, bool) { docs.push_back(doc); });
+    executa("UPDATE CONVENIO SET FROMCONVENIO = 10 WHERE CONVENIO = 10");
+    vaiPara(1);
+    const struct {
+        const char* item;
+        const char* titulo;   // null: any
+        int paginas;
+        std::vector<const char*> membros;
+    } casos[] = {
+        {"RequisicaoCitopatologico", "Relatório Citopatologico", 2, {"REQUISIÇÃO DE EXAME CITOPATOLOGICO - COLO DO ÚTERO", "Resultado do Exame Citopatológico - Colo do Útero"}},
+        {"GuiadeTratamentoAmbulatorialGTASUS1", "Ficha GTA", 2, {}},
+        {"SolicitaoTransfusodeSangue1", nullptr, 2, {}},
+        {"EvolucaodeEnfermagem1", nullptr, 2, {}},
+        {"FichaPerscrio1", nullptr, 2, {}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.item);
+        docs.clear();
+        ASSERT_NE(janela->findChild<QAction*>(QLatin1String(c.item)), nullptr);
+        janela->findChild<QAction*>(QLatin1String(c.item))->trigger();
+        ASSERT_EQ(docs.size(), 1u);
+        EXPECT_TRUE(docs[0].duplex);
+        EXPECT_GE(docs[0].pageCount(), c.paginas);
+        if (c.titulo) EXPECT_EQ(s(docs[0].title), c.titulo);
+        const report::TextCapture t = report::captureText(docs[0]);
+        for (const char* m : c.membros) EXPECT_TRUE(t.contains(QString::fromUtf8(m))) << m;
+    }
+    // A man gets no cytopathology pair.
+    executa("UPDATE PACIENTE SET SEXO = 'M' WHERE CODIGOPAC = 1");
+    DadosPacientes()->Paciente->close();
+    vaiPara(1);
+    docs.clear();
+    geral->expect(ui::MsgKind::Warning, QStringLiteral("Ficha só pode ser emitida p/ pacientes do sexo Feminino"));
+    janela->findChild<QAction*>(QStringLiteral("RequisicaoCitopatologico"))->trigger();
+    geral->verifyDone();
+    EXPECT_TRUE(docs.empty());
+    receita::setMostrador({});
 }
 
 }  // namespace

@@ -122,9 +122,9 @@ TEST_F(SolExameJanela, TheInstallationsSheetsAndThePublicSystemsPapersFromTheMen
     EXPECT_EQ(textos[1].find("HEMOGRAMA"), std::string::npos);
 
     janela->findChild<QAction*>(QStringLiteral("SolExameProcedimento"))->trigger();
-    setChaveInstalacao(QStringLiteral("LaudoDiagnoseMunicipal"), true);
+    setChaveInstalacao(QStringLiteral("SolicitacaoExameModeloMunicipal"), true);
     janela->findChild<QAction*>(QStringLiteral("SolExameProcedimento"))->trigger();
-    setChaveInstalacao(QStringLiteral("LaudoDiagnoseMunicipal"), false);
+    setChaveInstalacao(QStringLiteral("SolicitacaoExameModeloMunicipal"), false);
     ASSERT_EQ(textos.size(), 4u);
     EXPECT_NE(textos[2].find("SOLICITAÇÃO DE EXAME OU PROCEDIMENTO"), std::string::npos);
     EXPECT_NE(textos[3].find("LAUDO DE AUTORIZAÇÃO P/ DIAGNOSE"), std::string::npos);
@@ -138,6 +138,16 @@ TEST_F(SolExameJanela, TheInstallationsSheetsAndThePublicSystemsPapersFromTheMen
     ASSERT_EQ(textos.size(), 6u);
     EXPECT_NE(textos[4].find("MARIA"), std::string::npos);
     EXPECT_NE(textos[5].find("INDICAÇÃO CLÍNICA"), std::string::npos);
+    // Blank, then filled again: the boxes come back with the patient.
+    for (const auto resposta : {ui::Answer::Yes, ui::Answer::No}) {
+        geral->expect(ui::MsgKind::Confirmation, QStringLiteral("Imprimir Formulário em Branco?"), resposta);
+        requisicao->trigger();
+        geral->verifyDone();
+        ASSERT_GE(textos.size(), 2u);
+        EXPECT_EQ(textos[textos.size() - 2].find("MARIA") != std::string::npos, resposta == ui::Answer::No) << textos[textos.size() - 2];
+        textos.pop_back();
+        textos.pop_back();
+    }
 
     // The cytopathology pair for a woman; a man is refused with the message.
     janela->findChild<QAction*>(QStringLiteral("RequisicaoCitopatologico"))->trigger();
@@ -153,7 +163,7 @@ TEST_F(SolExameJanela, TheInstallationsSheetsAndThePublicSystemsPapersFromTheMen
 
 // The receptionist's road: the bottom panel's exam sheet button shows the
 // kinds, a kind picked on the menu prints its sheet; the requisitions sit in
-// the record menu's "&7 - Requisição de Exames" (the menu layout once left
+// the record menu's "&8 - Formulários do SUS" (the menu layout once left
 // them, and the kinds, on no menu at all).
 TEST_F(SolExameJanela, TheKindsAndTheRequisitionsAreReachedFromTheWindow)
 {
@@ -175,15 +185,33 @@ TEST_F(SolExameJanela, TheKindsAndTheRequisitionsAreReachedFromTheWindow)
     EXPECT_NE(textos[0].find("GLICEMIA"), std::string::npos) << textos[0];
     EXPECT_EQ(textos[0].find("RX TORAX"), std::string::npos) << textos[0];
 
-    QMenu* requisicoes = nullptr;
-    for (QAction* a : janela->PopAtendimento->actions())
-        if (a->objectName() == QLatin1String("N7personalizado1")) requisicoes = a->menu();
-    ASSERT_NE(requisicoes, nullptr);
-    QStringList textosMenu;
-    for (QAction* a : requisicoes->actions()) textosMenu << a->text();
-    for (const char* texto : {"Citopatologico", "Requisição de Mamografia", "Requisição Exame Citopatológico", "Requisição Histopatológico",
-                              "Resultado Mamografia"})
-        EXPECT_TRUE(textosMenu.contains(QString::fromUtf8(texto))) << texto << " in " << s(textosMenu.join(QLatin1Char('|')));
+    const auto submenu = [this](const char* nome) -> QMenu* {
+        for (QAction* a : janela->PopAtendimento->actions())
+            if (a->objectName() == QLatin1String(nome)) return a->menu();
+        return nullptr;
+    };
+    const auto textosDe = [](QMenu* m) {
+        QStringList l;
+        for (QAction* a : m->actions()) l << a->text();
+        return l;
+    };
+    // The public system's forms, in their order.
+    QMenu* sus = submenu("N8LaudoAIH1");
+    ASSERT_NE(sus, nullptr);
+    EXPECT_EQ(textosDe(sus), (QStringList{QStringLiteral("&Ficha Atendimento SUS"), QStringLiteral("Laudo AIH"),
+                                          QStringLiteral("Laudo Sol./Aut. Mudança Procedimento."), QStringLiteral("Requisição de Mamografia"),
+                                          QStringLiteral("Resultado Mamografia"), QStringLiteral("Autorização de Procedimento Ambulatorial"),
+                                          QStringLiteral("Requisição Exame Citopatológico"), QStringLiteral("Requisição Histopatológico"),
+                                          QStringLiteral("Guia de Tratamento Ambulatorial (GTA)"), QStringLiteral("Solicitação de Diária de UTI"),
+                                          QStringLiteral("Solicitação de Diária de Acompanhante"), QStringLiteral("Solicitação Exame/Procedimento")}))
+        << s(textosDe(sus).join(QLatin1Char('|')));
+    // The cytopathology pair among the nursing forms.
+    QMenu* enfermagem = submenu("LFichasEnfermagem1");
+    ASSERT_NE(enfermagem, nullptr);
+    EXPECT_TRUE(textosDe(enfermagem).contains(QStringLiteral("Citopatologico"))) << s(textosDe(enfermagem).join(QLatin1Char('|')));
+    // The exam-kind menu keeps the kinds, the selected exam; the requisitions have left it.
+    EXPECT_EQ(textosDe(menu).value(11), QStringLiteral("@ -Todos"));
+    EXPECT_FALSE(textosDe(menu).contains(QStringLiteral("Requisição de Mamografia")));
 }
 
 

@@ -160,6 +160,25 @@ TEST_F(Requisicoes, TheMammographyFrontFilledBlankAndDischarged)
     EXPECT_FALSE(tem("Número"));
 }
 
+// The race text of the three requisitions by the patient's colour code.
+TEST_F(Requisicoes, TheRaceTextByTheColourCode)
+{
+    const struct {
+        const char *codigo, *texto;
+    } casos[] = {{"P", "PARDO"},       {"B", "BRANCO"},   {"N", "NEGRO"},     {"A", "AMARELA"},     {"I", "INDIGINA"},
+                 {"S", "SEM INFORMACAO"}, {"1", "1-BRANCA"}, {"2", "2-PRETA"}, {"3", "3-PARDA"},   {"4", "4-AMARELA"},
+                 {"5", "5-INDIGENA"},  {"9", "9-SEM INFORMAÇÃO"}, {"X", ""},  {"", ""}};
+    for (const auto& c : casos) {
+        executa(QStringLiteral("UPDATE PACIENTE SET COR = '%1' WHERE CODIGOPAC = 1").arg(QLatin1String(c.codigo)).toUtf8().constData());
+        DadosPacientes()->Paciente->close();
+        TFicha_ExameCitopatologico f;
+        f.Preenche(false);
+        EXPECT_EQ(s(f.w_Cor), c.texto) << c.codigo;
+        // The age at the attendance day: the birthday (11/03) is a day after it.
+        EXPECT_EQ(s(f.w_Idade), "45");
+    }
+}
+
 TEST_F(Requisicoes, TheBackPagesAndTheResultCarryTheirSectionsAndNames)
 {
     const struct {
