@@ -340,6 +340,8 @@ void LaudoAIH1Click(TCad_CPS* j)
     laudo->vCidPrincipal = regra::tx(c, "A_CID");
     laudo->vCidSecundario = regra::tx(c, "CID1");
     laudo->vDataSolicitacao = regra::nulo(c, "SOLDATA") ? QString() : regra::data(c, "SOLDATA").date().toString(QStringLiteral("dd/MM/yyyy"));
+    laudo->vDataInternacao = regra::nulo(c, "A_DATAFAT") ? QString() : regra::data(c, "A_DATAFAT").date().toString(QStringLiteral("dd/MM/yyyy"));
+    laudo->TipoGuia.clear();
     laudo->MostraCampo = false;
     laudo->MostraDatas = true;
     if (LeParametro(QStringLiteral("CodigoProcSolAIH")).trimmed() == QLatin1String("S")) {
@@ -397,6 +399,19 @@ void LaudoMudanca1Click(TCad_CPS* j)
     auto* continuacao = ui::dialogoProprio<TFicha_InterSUSLaudo1>(j);
     continuacao->MostraData = pergunta;
     capaInterMostra(j, continuacao->Documento());
+}
+
+report::Document RelatoriosSUS(TCad_CPS* j)
+{
+    db::DataSet* c = DadosAtendimento()->CPS1;
+    auto* folha = ui::dialogoProprio<TFicha_InterSUSLaudo>(j);
+    folha->PreencheMudanca(regra::tx(c, "CID1"), regra::tx(c, "SOLICITADO1"), regra::tx(c, "MUDANCACODIGO"));
+    folha->Papel = QString();
+    auto* continuacao = ui::dialogoProprio<TFicha_InterSUSLaudo1>(j);
+    continuacao->Papel = QString();
+    report::Document doc = folha->Documento();
+    doc.append(continuacao->Documento());
+    return doc;
 }
 
 }  // namespace capainter

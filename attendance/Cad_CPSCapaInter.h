@@ -4,6 +4,9 @@
 // "Direto p/ Impressora" (CheckBox5), and "Capa Inter." (BitBtn18) of the
 // record documents panel, which sets the cover's PDF target and runs it.
 class TCad_CPS;
+namespace report {
+struct Document;
+}
 
 namespace db {
 class Database;
@@ -42,5 +45,9 @@ void LaudoAIH1Click(TCad_CPS* janela);
 // "Laudo Sol./Aut. Mudança Procedimento." of the same menu: the
 // change-of-procedure request, then its continuation sheet.
 void LaudoMudanca1Click(TCad_CPS* janela);
+// The window's composite SUS report: the change-of-procedure request of the
+// attendance and its continuation sheet as one job, each on the configured
+// paper (the same kept sheets the menu item prints).
+report::Document RelatoriosSUS(TCad_CPS* janela);
 
 }  // namespace capainter

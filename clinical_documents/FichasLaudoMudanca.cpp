@@ -16,6 +16,7 @@
 #include "data/Dados.h"
 #include "data/Parametros.h"
 #include "data/U_SGBD.h"
+#include "data/UtilJanelas.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
@@ -261,6 +262,7 @@ report::Document TFicha_InterSUSLaudo::Documento()
     Report r;
     r.title = QStringLiteral("Laudo de Mudança de Procedimento");
     r.setPage(Paper::A4, Orientation::Portrait, {8, 7, 8, 7});
+    if (Papel) AjustaPapel(r, *Papel);
     const double L = r.page().bodyWidth();
     Band& cab = r.addBand(BandType::PageHeader, 15);
     lmdCabecalho(cab, L, QStringLiteral("LAUDO PARA SOLICITAÇÃO/AUTORIZAÇÃO DE MUDANÇA DE PROCEDIMENTO"),
@@ -351,6 +353,7 @@ report::Document TFicha_InterSUSLaudo1::Documento()
     Report r;
     r.title = QStringLiteral("Laudo de Mudança de Procedimento - Continuação");
     r.setPage(Paper::A4, Orientation::Portrait, {8, 7, 8, 7});
+    if (Papel) AjustaPapel(r, *Papel);
     const double L = r.page().bodyWidth();
     Band& cab = r.addBand(BandType::PageHeader, 22);
     cab.addLabel(0, 0, L, 4.5, secretaria.linha, Font(QStringLiteral("Arial"), 8, true)).setAlign(Align::Center);
@@ -416,6 +419,7 @@ report::Document TFicha_InterSUSGO::Documento()
                                 {{QStringLiteral("CREMEB"), cremeb}, {QStringLiteral("UF"), lmdCps("UFCREMEBSOL")}});
     }
     CID1 = laudomudanca::DescricaoCID(lmdCps("A_CID"));
+    w_cnes1.clear();
     w_CodAMB10 = MostraCampo ? laudomudanca::MascaraSUS(lmdCps("GRUPOSUS") + lmdCps("PRINCIPAL")) : QString();
     Procedimento = MostraCampo ? lmdNomePrincipal() : QString();
 
@@ -439,7 +443,7 @@ report::Document TFicha_InterSUSGO::Documento()
     f.alto = 8.2;
     f.titulo(QStringLiteral("IDENTIFICAÇÃO DO ESTABELECIMENTO DE SAÚDE"));
     f.linha({{QStringLiteral("1 - Nome do Estabelecimento Solicitante"), lmdEmp("RAZAOSOCIAL")}, {QStringLiteral("2 - CNES"), lmdEmp("CNES"), 30}});
-    f.linha({{QStringLiteral("3 - Nome do Estabelecimento Executante"), QString()}, {QStringLiteral("4 - CNES"), QString(), 30}});
+    f.linha({{QStringLiteral("3 - Nome do Estabelecimento Executante"), QString()}, {QStringLiteral("4 - CNES"), w_cnes1, 30}});
     f.titulo(QStringLiteral("IDENTIFICAÇÃO DO PACIENTE"));
     f.linha({{QStringLiteral("5 - Nome Paciente"), lmdPac("A_NOME"), 0, true}, {QStringLiteral("6 - N. Prontuário"), lmdCps("CODIGOPAC"), 26}});
     f.linha({{QStringLiteral("7 - Cartão Nacional de Saúde (CNS)"), lmdPac("MATRICULA")}, {QStringLiteral("8 - Data de Nasc"), lmdPac("NASC", "dd/MM/yyyy"), 26},

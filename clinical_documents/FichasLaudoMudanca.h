@@ -7,6 +7,7 @@
 // fields 1 to 52. Most boxes print empty for handwriting.
 #include <QtCore/QObject>
 #include <QtCore/QString>
+#include <optional>
 
 namespace report {
 struct Document;
@@ -63,6 +64,10 @@ public:
     // number out on this instance for the rest of the run.
     bool ProfissionalOculto = false;
 
+    // The paper the sheet takes from the local configuration (empty: the
+    // configured one); none keeps its A4.
+    std::optional<QString> Papel;
+
     // The change of a request: codes and their catalogue names.
     void PreencheMudanca(const QString& cidSecundario, const QString& antigo, const QString& novo);
     report::Document Documento();
@@ -78,6 +83,8 @@ public:
     explicit TFicha_InterSUSLaudo1(QObject* parent = nullptr);
     ~TFicha_InterSUSLaudo1() override;
     bool MostraData = false;
+    // As on sheet 1.
+    std::optional<QString> Papel;
     report::Document Documento();
     QString w_CPF, w_Cremeb1;
     laudomudanca::Secretaria secretaria;
@@ -95,4 +102,6 @@ public:
     // The company parameter MedicoSolicitanteNaAIH as the sheet read it.
     QString xMedicoSolicitanteNaAIH;
     QString w_medicosol, w_CodAMB10, CID1, Procedimento;
+    // The executing establishment's CNES, left for handwriting.
+    QString w_cnes1;
 };

@@ -52,6 +52,32 @@ QString LaudoAIHCaraterClassico(const QString& tipoGuia);
 // marked "(X)".
 QStringList LaudoAIHClinicas(const QString& tipoAtend1);
 
+// The heading of the classic request by the company's state, with the
+// state secretariat's emblem letters ("S" and "E   S   A   B") for "BA"
+// only; a BA installation under the municipal secretariat
+// (SecretariaMunicipalAIH) heads "SECRETARIA MUNICIPAL DE SAÚDE" without them.
+struct SecretariaAIH {
+    QString linha, letras, sigla;
+};
+SecretariaAIH LaudoAIHSecretaria(const QString& uf, bool municipal);
+// The professional's document a request prints: with AIHCNSCPF "F" the CPF
+// when filled, else the CNS; otherwise the CNS when filled, else the CPF.
+// `cns` tells which of the two it is (the state layout marks that box).
+struct DocumentoAIH {
+    QString numero;
+    bool cns = false;
+};
+DocumentoAIH LaudoAIHDocumento(const QString& aihCnsCpf, const QString& cpf, const QString& cns);
+// A CPF of eleven digits as "999.999.999-99"; anything else as it is.
+QString LaudoAIHMascaraCPF(const QString& cpf);
+// The patient's race or colour as the register lists it ("P" "PARDO" ...);
+// blank for a code it does not list.
+QString LaudoAIHRacaCor(const QString& cor);
+// The IBGE code of the patient's town: the town's name without accents,
+// trimmed and upper-cased, in the state of that UF; `comDigito` the code
+// with its check digit (MUNCODDV), else MUNCOD. Blank when not found.
+QString LaudoAIHCodigoIBGE(const QString& uf, const QString& cidade, bool comDigito);
+
 }  // namespace fichasmed
 
 // "Ficha de Consumo", the "COMPROVANTE DE PRESTAÇÃO DE SERVIÇOS (CPS)" of
@@ -179,8 +205,24 @@ public:
     // The guide type of the request printed (the complementary row's); empty:
     // the attendance's.
     QString TipoGuia;
+    // The CID-10 whose description prints as the initial diagnosis (classic
+    // and state layouts); empty, the attendance's main CID stands for it
+    // unless the request comes from the admission note.
+    QString xcid;
+    // The request's gestational risk text, as its window lists it.
+    QString w_GestacaoAltoRisco;
+    // The admission date of the request printed (with usaVinculos); empty
+    // with usaVinculos: none.
+    QString vDataInternacao;
     // The clinic the last print computed.
     QString w_Clinica;
+    // What the last print of the classic or state layout computed: the
+    // requesting professional, his document and council number (blank), the
+    // initial diagnosis, the executing unit, the IBGE code, the heading, the
+    // authoriser's name, document box and CPF, the issuing body.
+    QString w_Nome, w_CNES1, w_Cremeb1, CID1, w_Clinica1, w_CNES, w_IBGE, w_Secretaria;
+    QString w_Autorizador, w_DocAutorizador, w_CPFAutorizador, w_OrgaoEmissor;
+    bool DocumentoCNS = false;
     report::Document Documento();
 
 protected:
@@ -189,6 +231,10 @@ protected:
 
 private:
     report::Document documentoModelo2();
+    report::Document documentoClassico();
+    report::Document documentoEstadual();
+    // The requesting professional, the initial diagnosis and the authoriser.
+    void preparaSolicitante();
     Modelo m_modelo;
     QString m_nome;
 };

@@ -1471,6 +1471,8 @@ END)"),
                        "DATASINC2 TIMESTAMP, CONSTRAINT PK_OPMEP PRIMARY KEY (INDICE))"),
         QStringLiteral("CREATE INDEX OPMEP_CODIGOPAC ON OPMEP (CODIGOPAC)"),
         QStringLiteral("CREATE TRIGGER OPMEP_BI FOR OPMEP ACTIVE BEFORE INSERT POSITION 0 AS BEGIN IF (NEW.INDICE IS NULL) THEN NEW.INDICE = GEN_ID(GEN_OPMEP, 1); END"),
+        // The AIH request prints the patient's town code with its check digit.
+        QStringLiteral("ALTER TABLE CADMUN ADD MUNCODDV VARCHAR(7)"),
     };
     return lista;
 }

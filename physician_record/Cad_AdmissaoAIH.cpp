@@ -132,7 +132,8 @@ void TCad_Admissao::BotaoAIHClick()
     laudo->QRMemo2 = core::TextoDoRTF(regra::txAberto(ADMISSAOMEDICA, "HISTORICO"), false).trimmed();
     laudo->Procedimento = QStringLiteral(" ");
     laudo->w_CodAMB10 = QStringLiteral(" ");
-    if (ui::confirm(QStringLiteral("Exibir Procedimento Solicitado?"))) {
+    laudo->MostraCampo = ui::confirm(QStringLiteral("Exibir Procedimento Solicitado?"));
+    if (laudo->MostraCampo) {
         const auto [codigo, nome] = admAihProcedimento();
         if (!codigo.isEmpty()) {
             laudo->w_CodAMB10 = codigo;

@@ -124,6 +124,8 @@ private:
     // Stands the shared attendance, patient and birth record on this
     // window's attendance (the print forms read them).
     void posicionaCompartilhados();
+    // The risk text the main request prints: its page's risk list for an obstetric request.
+    QString riscoPrincipal() const;
     bool riscoFalta(const QString& tipo, const QString& risco) const;
     db::DataSet* editavel(db::DataSet* ds);
     QString medicoLogado() const;

@@ -98,6 +98,15 @@ void TAihpROC::posicionaCompartilhados()
     if (TDadosCPSMED* m = DadosCPSMED()) m->abre(m_cps);
 }
 
+QString TAihpROC::riscoPrincipal() const
+{
+    // An obstetric request (clinic 2, or without a clinic the guide type 8) prints its risk.
+    bool ok = false;
+    const int clinica = regra::tx(DadosAtendimento()->CPS1, "AIHESPECIALIDADE").trimmed().toInt(&ok);
+    const bool obstetrica = ok && clinica >= 1 && clinica <= 9 ? clinica == 2 : regra::tx(Atendimento, "TIPOATEND1").trimmed() == QLatin1String("8");
+    return obstetrica && !regra::nulo(Atendimento, "GESTACAOALTORISCO") ? m_ui->ComboRisco->currentText().trimmed() : QString();
+}
+
 bool TAihpROC::riscoFalta(const QString& tipo, const QString& risco) const
 {
     if (aihImpParametro("RiscoGestacaoObrigatorioAIH") != QLatin1String("S")) return false;
@@ -164,6 +173,8 @@ void TAihpROC::ImprimirAIHClick()
         f->TipoGuia.clear();
         f->admissao = QStringLiteral("C");
         f->veiodeonde = veiodeonde;
+        f->xcid = regra::tx(c, "A_CID");
+        f->w_GestacaoAltoRisco = riscoPrincipal();
         f->x_Medico = regra::tx(c, "MEDRESP");
         f->Procedimento = QStringLiteral(" ");
         f->w_CodAMB10 = QStringLiteral(" ");
@@ -210,6 +221,9 @@ void TAihpROC::ImprimirAIHClick()
     f->vCidPrincipal = regra::tx(c, "A_CID");
     f->vCidSecundario = regra::tx(c, "CID1");
     f->vDataSolicitacao = aihImpData(c, "SOLDATA");
+    f->vDataInternacao = aihImpData(c, "A_DATAFAT");
+    f->xcid = regra::tx(c, "A_CID");
+    f->w_GestacaoAltoRisco = riscoPrincipal();
     f->x_Medico = medico;
     aihImpPerguntas(*f, true);
     const QString nome = aihImpServico(solicitado.left(2), solicitado.mid(2, 8));
@@ -244,6 +258,10 @@ void TAihpROC::ImprimirAIHComplementarClick()
         f.vCidPrincipal = regra::tx(AIH, "CID");
         f.vCidSecundario = regra::tx(c, "CID2");
         f.vDataSolicitacao = aihImpData(AIH, "SOLICITADO");
+        f.vDataInternacao = f.vDataSolicitacao;
+        f.xcid = regra::tx(AIH, "CID");
+        // The complementary page's risk, for an obstetric request.
+        f.w_GestacaoAltoRisco = f.TipoGuia == QLatin1String("8") ? m_ui->ComboRiscoComp->currentText().trimmed() : QString();
         f.x_Medico = regra::tx(AIH, "MEDICO");
         aihImpPerguntas(f, false);
         // Without the questions the header's date and hour stay blank too.
@@ -254,9 +272,10 @@ void TAihpROC::ImprimirAIHComplementarClick()
     if (aihImpParametro("Modelo2LaudoAIH") == QLatin1String("A")) {
         auto* f = ui::dialogoProprio<TFicha_InterSUS>(this);
         preenche(*f);
-        f->QRMemo1 = f->vSinais;
-        f->QRMemo2 = f->vCondicoes;
-        f->w_Memo1 = f->vResultados;
+        // The memos are the main request's: a complementary one prints its own texts alone.
+        f->QRMemo1.clear();
+        f->QRMemo2.clear();
+        f->w_Memo1.clear();
         imprime(f->Documento(), impressora);
         return;
     }

@@ -19,9 +19,11 @@
 #include "attendance/PainelProntuario.h"
 #include "attendance/tests/CadCpsJanelaFixture.h"
 #include "clinical_documents/ReceitaComum.h"
+#include "data/ArquivosValores.h"
 #include "data/DadosEmpresa.h"
 #include "data/U_SGBD.h"
 #include "platform/db/Field.h"
+#include "platform/os/IniFile.h"
 #include "prints/CamposImpressao.h"
 #include "tests/support/Race.h"
 #include "platform/db/Database.h"
@@ -250,7 +252,7 @@ TEST_F(CapaInter, TheAttendancesAIHRequestFollowsTheParameter)
     const struct {
         const char* modelo;
         const char* forma;
-    } casos[] = {{"", "TFicha_InterSUSpe"}, {"A", "TFicha_InterSUSpe"}, {"S", "LaudoAIH"}};
+    } casos[] = {{"", "Ficha_InterSUSpe"}, {"A", "Ficha_InterSUSpe"}, {"S", "LaudoAIH"}};
     for (const auto& k : casos) {
         parametro(QStringLiteral("Modelo2LaudoAIH"), QLatin1String(k.modelo));
         vistos.clear();
@@ -419,6 +421,42 @@ TEST(CapaInterCorrida, TwoStationsWriteOnce)
             EXPECT_EQ(q.field(0)->asInteger(), 1);
             EXPECT_EQ(q.field(1)->asInteger(), 1);
         });
+}
+
+}  // namespace
+
+namespace {
+
+// The composite SUS report: the change-of-procedure request of the
+// attendance and its continuation as one job of two pages, each on the
+// configured paper; built again, the same sheets read the attendance anew.
+TEST_F(CapaInter, TheCompositeSUSReportChainsBothSheetsOnTheConfiguredPaper)
+{
+    executa("INSERT INTO SERVICOS (CODIGOSERV, A_CODAMB, GRUPOSUS, A_NOME, A_TIPO) VALUES (9201, '07010012', '04', 'APENDICECTOMIA', 'C')");
+    executa("INSERT INTO SERVICOS (CODIGOSERV, A_CODAMB, GRUPOSUS, A_NOME, A_TIPO) VALUES (9202, '07010020', '04', 'DRENAGEM DE ABSCESSO', 'C')");
+    executa("UPDATE CPS1 SET SOLICITADO1 = '0407010012', MUDANCACODIGO = '0407010020', CID1 = 'K35' WHERE CODIGOCPS = 1");
+    vaiPara(1);
+    ASSERT_TRUE(Arquivos::IniConfig);
+    const QString antes = Arquivos::IniConfig->readString(QStringLiteral("relatorios"), QStringLiteral("pagina"));
+    Arquivos::IniConfig->writeString(QStringLiteral("relatorios"), QStringLiteral("pagina"), QStringLiteral("CARTA"));
+    report::Document doc = capainter::RelatoriosSUS(janela.get());
+    Arquivos::IniConfig->writeString(QStringLiteral("relatorios"), QStringLiteral("pagina"), antes);
+    ASSERT_EQ(doc.pages.size(), 2u);
+    for (const report::Page& p : doc.pages) {
+        EXPECT_NEAR(p.size.width(), 215.9, 0.1);
+        EXPECT_NEAR(p.size.height(), 279.4, 0.1);
+    }
+    report::TextCapture t = report::captureText(doc);
+    for (const char* x : {"LAUDO PARA SOLICITAÇÃO/AUTORIZAÇÃO DE MUDANÇA DE PROCEDIMENTO", "1/1", "APENDICECTOMIA", "DRENAGEM DE ABSCESSO", "K35",
+                          "Ficha_InterSUSLaudo"})
+        EXPECT_TRUE(t.texts(1).contains(QString::fromUtf8(x))) << x << "\n" << s(t.toString());
+    for (const char* x : {"JUSTIFICATIVA DA SOLICITAÇÃO (Continuação)", "1/2", "Ficha_InterSUS"})
+        EXPECT_TRUE(t.texts(2).contains(QString::fromUtf8(x))) << x << "\n" << s(t.toString());
+    executa("UPDATE CPS1 SET MUDANCACODIGO = '0407010012' WHERE CODIGOCPS = 1");
+    vaiPara(1);
+    t = report::captureText(capainter::RelatoriosSUS(janela.get()));
+    EXPECT_FALSE(t.texts(1).contains(QStringLiteral("DRENAGEM DE ABSCESSO"))) << s(t.toString());
+    EXPECT_EQ(t.find(QStringLiteral("04.07.01.001-2")).size(), 2u);
 }
 
 }  // namespace

@@ -324,7 +324,8 @@ TEST(LaudoAIHFormulario, TheClinicByAIHSpecialityElseGuideType)
 // OcultaCondicoesLaudoAIH leaves the conditions out.
 TEST_F(LaudoMudanca, TheStateRequestMergesTheHeadingsWithoutConditions)
 {
-    executa("UPDATE CPS1 SET ORIGEM = '2', TIPOATEND1 = '7' WHERE CODIGOCPS = 1");
+    // The stored conditions of the request decide the headings.
+    executa("UPDATE CPS1 SET ORIGEM = '2', TIPOATEND1 = '7', AIH21 = 'Peritonite' WHERE CODIGOCPS = 1");
     abreAtendimento(1);
     TFicha_InterSUSpe f;
     f.usaVinculos = true;
@@ -341,6 +342,8 @@ TEST_F(LaudoMudanca, TheStateRequestMergesTheHeadingsWithoutConditions)
     EXPECT_EQ(s(f.w_Clinica), "02 - Obstetrícia");
     f.TipoGuia.clear();
     f.vCondicoes.clear();
+    executa("UPDATE CPS1 SET AIH21 = NULL WHERE CODIGOCPS = 1");
+    abreAtendimento(1);
     t = report::captureText(f.Documento());
     EXPECT_TRUE(t.contains(QStringLiteral("Principais Sinais e Sintomas Clínicos/Condições que Justifiquem a Internação"))) << s(t.toString());
     EXPECT_FALSE(t.contains(QStringLiteral("Condições que Justifiquem a Internação")));

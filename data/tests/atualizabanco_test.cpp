@@ -45,7 +45,7 @@ TEST(AtualizaBanco, TheParameterIsTheFirstArgumentInAnyCase)
     EXPECT_FALSE(core::ParametroAtualizacao({"tavrolin"}));
     EXPECT_FALSE(core::ParametroAtualizacao({"tavrolin", "outro", "UPDATE"}));
     EXPECT_EQ(core::ComandosAtualizacaoCompleta().size(), 499);
-    EXPECT_EQ(core::ComandosAtualizacaoSessao().size(), 295);
+    EXPECT_EQ(core::ComandosAtualizacaoSessao().size(), 296);
     // The haemodialysis table comes after its generator and before its trigger.
     const QStringList& c = core::ComandosAtualizacaoCompleta();
     const auto pos = [&c](const char* inicio) {

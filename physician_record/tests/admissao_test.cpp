@@ -352,7 +352,7 @@ TEST_F(Admissao, TheAIHRequestTakesTheNotesData)
     geral->expect(ui::MsgKind::Confirmation, QStringLiteral("Exibir Procedimento Solicitado?"), ui::Answer::No);
     janela->BotaoAIHClick();
     ASSERT_EQ(impressos.size(), 1u);
-    for (const char* t : {"LAUDO PARA SOLICITAÇÃO DE AUTORIZAÇÃO DE INTERNAÇÃO HOSPITALAR", "Febre e dispneia", "Internado pela emergência", "Hemograma alterado", "TFicha_InterSUS"})
+    for (const char* t : {"LAUDO PARA SOLICITAÇÃO DE AUTORIZAÇÃO DE INTERNAÇÃO HOSPITALAR", "Febre e dispneia", "Internado pela emergência", "Hemograma alterado", "Ficha_InterSUS"})
         EXPECT_NE(texto(0).find(t), std::string::npos) << t << "\n" << texto(0);
     EXPECT_EQ(texto(0).find("TRATAMENTO DE PNEUMONIA"), std::string::npos);
     geral->expect(ui::MsgKind::Confirmation, QStringLiteral("Exibir Procedimento Solicitado?"), ui::Answer::Yes);
@@ -367,7 +367,7 @@ TEST_F(Admissao, TheAIHRequestTakesTheNotesData)
     DadosEmpresa()->Empresas->open();
     janela->BotaoAIHClick();
     ASSERT_EQ(impressos.size(), 3u);
-    EXPECT_NE(texto(2).find("TFicha_InterSUSpe"), std::string::npos);
+    EXPECT_NE(texto(2).find("Ficha_InterSUSpe"), std::string::npos);
     EXPECT_NE(texto(2).find("J18"), std::string::npos);
     EXPECT_EQ(s(valorGravado("SELECT AIH20 || '|' || AIH22 FROM CPS1 WHERE CODIGOCPS = 1").toString()), "Febre e dispneia|Hemograma alterado");
     executa("UPDATE CPS1 SET AIH20 = NULL, AIH22 = 'Já havia' WHERE CODIGOCPS = 1");

@@ -279,7 +279,8 @@ TEST_F(ImpressaoMed, ANonNumericCopyCountIsToldAndNothingPrints)
 
 TEST_F(ImpressaoMed, TheAIHReportShowsWhatTheUserChose)
 {
-    executa("UPDATE CPS1 SET CODIGOPLA = 3 WHERE CODIGOCPS = 1");
+    // The request's signs as the AIH request window keeps them.
+    executa("UPDATE CPS1 SET CODIGOPLA = 3, AIH20 = 'Febre há três dias' WHERE CODIGOCPS = 1");
     abreAtendimento();
     parametro(QStringLiteral("CodigoProcSolAIH"), QStringLiteral("S"));
     geral->expect(ui::MsgKind::Confirmation, QStringLiteral("Exibir Procedimento Solicitado?"), ui::Answer::Yes);
@@ -288,10 +289,16 @@ TEST_F(ImpressaoMed, TheAIHReportShowsWhatTheUserChose)
     item("N13LaudoAIH1")->trigger();
     ASSERT_EQ(impressos.size(), 1u);
     EXPECT_TRUE(diretos[0]);
-    for (const char* t : {"LAUDO PARA SOLICITAÇÃO DE AUTORIZAÇÃO", "MARIA", "Febre há três dias", "J11", "CID 10 SECUNDÁRIO", "R50", "10101012",
-                          "CONSULTA EM CONSULTORIO", "DR. TESTE", "TFicha_InterSUSpe"})
+    for (const char* t : {"LAUDO PARA SOLICITAÇÃO DE AUTORIZAÇÃO", "MARIA", "Febre há três dias", "J11", "CID 10 Secundário", "R50", "DR. TESTE",
+                          "Ficha_InterSUSpe"})
         EXPECT_NE(texto().find(t), std::string::npos) << t << "\n" << texto();
-    EXPECT_EQ(texto().find("10/03/2026"), std::string::npos) << "dates left blank";
+    // This window empties the procedure's captions: asked for, its boxes still print blank.
+    EXPECT_EQ(texto().find("10101012"), std::string::npos);
+    EXPECT_EQ(texto().find("CONSULTA EM CONSULTORIO"), std::string::npos);
+    // The header's date and hour and the admission day left blank; the authorisation's day stays.
+    const std::string t = texto();
+    EXPECT_EQ(t.find("10/03/2026"), t.rfind("10/03/2026")) << "dates left blank\n" << t;
+    EXPECT_EQ(t.find("08:00"), std::string::npos) << t;
     foto("laudo_aih");
 
     // Without the procedure: its boxes stay empty; the dates are filled again.

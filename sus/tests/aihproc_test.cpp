@@ -337,7 +337,9 @@ TEST_F(AihProc, PrintRefusals)
     clica(c<QPushButton>("Confirmar1"));
     clica(c<QPushButton>("BotaoImprimir"));
     ASSERT_EQ(impressos.size(), 1u) << s(mensagens->transcript());
-    EXPECT_NE(impressos[0].indexOf(QStringLiteral("TFicha_InterSUSpe")), -1);
+    EXPECT_NE(impressos[0].indexOf(QStringLiteral("Ficha_InterSUSpe")), -1);
+    // An obstetric request prints the risk of its page's list.
+    EXPECT_NE(impressos[0].indexOf(QStringLiteral("1-Gestação de Alto Risco")), -1) << s(impressos[0]);
     EXPECT_FALSE(paraImpressora[0]);
 
     // A guide type "0" blocks only the state layout.
@@ -370,6 +372,48 @@ TEST_F(AihProc, PrintRefusals)
     mensagens->verifyDone();
 }
 
+// One window prints the main request and then a complementary one in the
+// classic layout: the complementary one carries its own texts, its date as
+// the desired admission day, and none of the main request's memos; an
+// obstetric complementary request prints its own page's risk, another none.
+TEST_F(AihProc, TheComplementaryPrintKeepsToItsRow)
+{
+    using namespace tav::test;
+    executa("UPDATE CPS1 SET TIPOATEND1 = '6', AIH20 = 'Sinais do pedido', AIH21 = 'Condicoes do pedido', AIH22 = 'Resultados', "
+            "SOLICITADO1 = '0303010014', A_CID = 'J189' WHERE CODIGOCPS = 1");
+    executa("INSERT INTO AIH_EDITAVEL (INDICE, CODIGOCPS, QUEIXA, CONDICOES, DIAGNOSTICO, CID, PROCEDIMENTO, MEDICO, NOVOTIPOATEND, SOLICITADO, "
+            "GESTACAOALTORISCO) VALUES (201, 1, 'Queixa complementar', 'Condicao complementar', 'Exame complementar', 'J159', '0303010022', 1, "
+            "'8', '2026-03-11', 2)");
+    parametro(QStringLiteral("Modelo2LaudoAIH"), QStringLiteral("A"));
+    w = novaJanela();
+    ASSERT_TRUE(mostraAtiva(w.get()));
+    mensagens->expect(ui::MsgKind::Confirmation, QStringLiteral("Exibir Procedimento Solicitado?"), ui::Answer::No);
+    clica(c<QPushButton>("BotaoImprimir"));
+    ASSERT_EQ(impressos.size(), 1u) << s(mensagens->transcript());
+    EXPECT_NE(impressos[0].indexOf(QStringLiteral("Febre alta e tosse")), -1);
+    paginaComplementar();
+    clica(c<QPushButton>("BotaoImprimirComp"));
+    ASSERT_EQ(impressos.size(), 2u) << s(mensagens->transcript());
+    const QString& t = impressos[1];
+    for (const char* x : {"Queixa complementar", "Condicao complementar", "Exame complementar", "J159", "PNEUMONIA BACTERIANA", "11/03/2026",
+                          "2-Gestação de Risco Habitual"})
+        EXPECT_NE(t.indexOf(QString::fromUtf8(x)), -1) << x << "\n" << s(t);
+    EXPECT_EQ(t.indexOf(QStringLiteral("Febre alta e tosse")), -1) << s(t);
+    EXPECT_EQ(t.indexOf(QStringLiteral("Estertores em base direita")), -1) << s(t);
+    // Another guide type: no risk.
+    executa("UPDATE AIH_EDITAVEL SET NOVOTIPOATEND = '7' WHERE INDICE = 201");
+    w->close();
+    w = novaJanela();
+    parametro(QStringLiteral("Modelo2LaudoAIH"), QString());
+    ASSERT_TRUE(mostraAtiva(w.get()));
+    paginaComplementar();
+    clica(c<QPushButton>("BotaoImprimirComp"));
+    ASSERT_EQ(impressos.size(), 3u) << s(mensagens->transcript());
+    EXPECT_NE(impressos[2].indexOf(QStringLiteral("Ficha_InterSUSpe")), -1);
+    EXPECT_EQ(impressos[2].indexOf(QStringLiteral("Gestação")), -1) << s(impressos[2]);
+    mensagens->verifyDone();
+}
+
 // The layout each entry point prints: Modelo2LaudoAIH empty or "A" on the
 // AIH window's main and complementary prints.
 TEST_F(AihProc, TheLayoutFollowsTheParameter)
@@ -385,10 +429,10 @@ TEST_F(AihProc, TheLayoutFollowsTheParameter)
         const char* forma;
         std::vector<const char*> textos;
     } casos[] = {
-        {"", false, "TFicha_InterSUSpe", {"Sinais do pedido", "Condicoes do pedido", "J189"}},
-        {"A", false, "TFicha_InterSUS", {"Febre alta e tosse", "Estertores em base direita"}},
-        {"", true, "TFicha_InterSUSpe", {"Queixa complementar", "Condicao complementar", "Exame complementar", "J159", "11/03/2026"}},
-        {"A", true, "TFicha_InterSUS", {"Queixa complementar", "Condicao complementar", "J159"}},
+        {"", false, "Ficha_InterSUSpe", {"Sinais do pedido", "Condicoes do pedido", "J189"}},
+        {"A", false, "Ficha_InterSUS", {"Febre alta e tosse", "Estertores em base direita"}},
+        {"", true, "Ficha_InterSUSpe", {"Queixa complementar", "Condicao complementar", "Exame complementar", "J159", "11/03/2026"}},
+        {"A", true, "Ficha_InterSUS", {"Queixa complementar", "Condicao complementar", "J159"}},
     };
     for (const auto& k : casos) {
         SCOPED_TRACE(std::string(k.modelo) + (k.complementar ? " complementar" : " principal"));
@@ -410,7 +454,7 @@ TEST_F(AihProc, TheLayoutFollowsTheParameter)
         const QString& t = impressos[0];
         // The footer names the layout; the state one is not the classic one's prefix.
         EXPECT_NE(t.indexOf(QLatin1String(k.forma)), -1) << s(t);
-        if (QByteArray(k.forma) == "TFicha_InterSUS") EXPECT_EQ(t.indexOf(QStringLiteral("TFicha_InterSUSpe")), -1);
+        if (QByteArray(k.forma) == "Ficha_InterSUS") EXPECT_EQ(t.indexOf(QStringLiteral("Ficha_InterSUSpe")), -1);
         for (const char* x : k.textos) EXPECT_NE(t.indexOf(QString::fromUtf8(x)), -1) << x << "\n" << s(t);
         EXPECT_EQ(paraImpressora[0], k.complementar);
         mensagens->verifyDone();
