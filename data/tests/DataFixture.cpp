@@ -7,8 +7,6 @@
 #include "platform/db/Query.h"
 #include "tests/support/TestDatabase.h"
 
-ProgramaFixture::~ProgramaFixture() { tav::test::removeFreshDatabasesSince(marcaBancos); }
-
 void ProgramaFixture::SetUp()
 {
     ASSERT_TRUE(pasta.isValid());

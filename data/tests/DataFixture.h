@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "data/U_SGBD.h"
-#include "tests/support/TestDatabase.h"
 
 // The shared data module is only named here (its constructor and
 // destructor are out of line): a test that reads its datasets includes
@@ -14,9 +13,6 @@ class TDados;
 // A program folder with instalacao.ini, and the connection module built on it.
 class ProgramaFixture : public ::testing::Test {
 protected:
-    // The fixture's fresh databases go with it: by then its subclasses'
-    // attachments and the connection module are gone.
-    ~ProgramaFixture() override;
     void SetUp() override;
     void TearDown() override;
     // Writes a file of the program folder.
@@ -29,9 +25,6 @@ protected:
     QTemporaryDir pasta;
     std::unique_ptr<TSGBD> sgbd;
     int encerramentos = 0;
-
-private:
-    int marcaBancos = tav::test::freshDatabaseMark();
 };
 
 // A program folder whose config.ini opens a fresh copy of the demo database,

@@ -7,7 +7,6 @@
 #include <QtCore/QHash>
 #include <QtCore/QLockFile>
 #include <QtCore/QMutex>
-#include <QtCore/QStringList>
 #include <QtCore/QTemporaryDir>
 #include <firebird/Interface.h>
 #include <ibase.h>
@@ -130,11 +129,6 @@ QString templateDatabase(const QString& schema)
     return p;
 }
 
-namespace {
-QMutex guardaCopias;
-QStringList copiasFeitas;
-}  // namespace
-
 QString freshDatabaseFile(const QString& schema)
 {
     const QString tpl = templateDatabase(schema);
@@ -142,23 +136,7 @@ QString freshDatabaseFile(const QString& schema)
     QFile::remove(p);
     if (!QFile::copy(tpl, p)) throw std::runtime_error("cannot copy the template database");
     QFile::setPermissions(p, QFile::ReadOwner | QFile::WriteOwner);
-    const QMutexLocker trava(&guardaCopias);
-    copiasFeitas << p;
     return p;
-}
-
-int freshDatabaseMark()
-{
-    const QMutexLocker trava(&guardaCopias);
-    return int(copiasFeitas.size());
-}
-
-void removeFreshDatabasesSince(int marca)
-{
-    const QMutexLocker trava(&guardaCopias);
-    for (qsizetype i = marca; i < copiasFeitas.size(); ++i) QFile::remove(copiasFeitas.at(i));
-    // The list keeps its length: marks taken by fixtures still alive (a
-    // fixture inside another's lifetime) stay valid.
 }
 
 std::unique_ptr<db::Database> freshDatabase()

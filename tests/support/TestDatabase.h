@@ -16,12 +16,6 @@ QString tempDir();
 QString templateDatabase(const QString& schema = QStringLiteral("main"));
 // A fresh copy of that template for one test.
 QString freshDatabaseFile(const QString& schema = QStringLiteral("main"));
-// The fresh copies made so far, as a mark for removeFreshDatabasesSince.
-int freshDatabaseMark();
-// Removes the fresh copies made after `marca`: a fixture's own databases
-// once nothing of it is attached, so that a long test program does not keep
-// a copy of the main database for every case it has run.
-void removeFreshDatabasesSince(int marca);
 // An unconnected database on a fresh copy (user SYSDBA).
 std::unique_ptr<db::Database> freshDatabase();
 // A connected database with nothing but what the script creates: a copy of
