@@ -318,7 +318,7 @@ void TPrecoInternacao::Inter3BeforePost(db::DataSet& ds)
     // A private-pay part not sent yet is collected at the desk: the insurer owes nothing.
     db::Field* envio = regra::campo(DadosInternacao()->Inter2, "A_ENVIO");
     if (regra::tx(DadosEmpresa()->Empresas, "EXPCPSPARTICULAR") == QLatin1String("S") && (!envio || envio->isNull()) &&
-        regra::tx(DadosConvenios()->Convenio, "PARTICULAR") == QLatin1String("S") && regra::tx(DadosEmpresa()->Empresas, "EXPCPSGLOSA") != QLatin1String("N"))
+        regra::tx(DadosEmpresa()->Empresas, "EXPCPSGLOSA") != QLatin1String("N") && ParteParticular(DadosInternacao()->Inter2))
         regra::poe(&ds, "GLOSA", ds.fieldByName(QStringLiteral("VALOR"))->value());
 }
 
@@ -399,7 +399,7 @@ void TPrecoInternacao::releParte(double totalAntes, bool salvaFechada)
     const double total = regra::num(parte, "TOTAL");
     db::Field* fim = regra::campo(parte, "A_DATAFIM");
     if (salvaFechada && total != totalAntes && regra::tx(DadosEmpresa()->Empresas, "EXPCPSPARTICULAR") == QLatin1String("S") && total >= 0.01 &&
-        fim && !fim->isNull() && regra::tx(DadosConvenios()->Convenio, "PARTICULAR") == QLatin1String("S")) {
+        fim && !fim->isNull() && ParteParticular(parte)) {
         parte->edit();
         parte->post();
     }

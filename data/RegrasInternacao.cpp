@@ -182,6 +182,17 @@ void TRegrasInternacao::Inter2BeforePost(db::DataSet& ds)
     ExportaParteFinanceiro(ds);
 }
 
+bool ParteParticular(db::DataSet* parte)
+{
+    if (!parte || !parte->active() || parte->isEmpty()) return false;
+    db::Query* cv = DadosConvenios()->Convenio;
+    const int convenio = regra::inteiro(parte, "CONVENIO");
+    if (!cv->active()) cv->open();
+    // An insurer the list does not hold is not a private-pay one.
+    if (regra::inteiro(cv, "CONVENIO") != convenio && !cv->locate(QStringLiteral("CONVENIO"), {convenio})) return false;
+    return regra::tx(cv, "PARTICULAR") == QLatin1String("S");
+}
+
 void TRegrasInternacao::ExportaParteFinanceiro(db::DataSet& parte)
 {
     db::Query* cv = DadosConvenios()->Convenio;

@@ -50,3 +50,9 @@ private:
 
 // The shared data module's rules of the account parts and bed periods.
 TRegrasInternacao& RegrasInternacao();
+
+// Whether the part (an INTER2 row) belongs to a private-pay insurer. The
+// shared insurer list is stood on the part's own insurer first, as the
+// part's save does: wherever another window or lookup left it, a line's
+// private-pay rules go by its part.
+bool ParteParticular(db::DataSet* parte);

@@ -18,6 +18,7 @@
 #include "data/ComandoPreparado.h"
 #include "data/PrecoInternacao.h"
 #include "data/PrecoMatMed.h"
+#include "data/RegrasInternacao.h"
 #include "data/U_SGBD.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Error.h"
@@ -137,7 +138,7 @@ void TRegrasInter32::Inter32BeforePost(db::DataSet& ds)
     rw_State = ds.state() == db::State::Insert ? 1 : 0;
     // A private-pay part not sent yet is collected at the desk: the insurer owes nothing.
     if (regra::tx(DadosEmpresa()->Empresas, "EXPCPSPARTICULAR") == QLatin1String("S") && regra::nulo(DadosInternacao()->Inter2, "A_ENVIO") &&
-        regra::tx(DadosConvenios()->Convenio, "PARTICULAR") == QLatin1String("S") && regra::tx(DadosEmpresa()->Empresas, "EXPCPSGLOSA") != QLatin1String("N"))
+        regra::tx(DadosEmpresa()->Empresas, "EXPCPSGLOSA") != QLatin1String("N") && ParteParticular(DadosInternacao()->Inter2))
         regra::poe(&ds, "GLOSA", total);
 }
 
@@ -153,7 +154,7 @@ void TRegrasInter32::Inter32AfterPost(db::DataSet& ds)
     const double depois = regra::num(parte, "TOTAL");
     // A closed private-pay part whose total changed is exported again by its own save.
     if (depois != antes && regra::tx(DadosEmpresa()->Empresas, "EXPCPSPARTICULAR") == QLatin1String("S") && depois >= 0.01 &&
-        !regra::nulo(parte, "A_DATAFIM") && regra::tx(DadosConvenios()->Convenio, "PARTICULAR") == QLatin1String("S")) {
+        !regra::nulo(parte, "A_DATAFIM") && ParteParticular(parte)) {
         parte->edit();
         parte->post();
     }

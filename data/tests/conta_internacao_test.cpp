@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "data/ArquivosValores.h"
+#include "data/DadosConvenios.h"
 #include "data/DadosEmpresa.h"
 #include "data/DadosInternacao.h"
 #include "data/PrecoInternacao.h"
@@ -393,6 +394,24 @@ TEST_F(ContaInternacao, PrivatePayLineIsDeniedToTheInsurer)
     DadosInternacao()->Inter3->fieldByName("A_MEDICOS")->setValue(1);
     DadosInternacao()->Inter3->post();
     EXPECT_DOUBLE_EQ(valor("SELECT GLOSA FROM INTER3 WHERE CODIGOAMB = '80000001'").toDouble(), 0.00);
+}
+
+// The denial goes by the part's own insurer: with the shared insurer list
+// left on a private-pay insurer (11), a line of a part of insurer 10 is
+// still charged to the insurer.
+TEST_F(ContaInternacao, PrivatePayDenialGoesByThePartsInsurer)
+{
+    ScriptedMessages msgs;
+    executa("UPDATE EMPRESAS SET EXPCPSPARTICULAR = 'S'");
+    executa("INSERT INTO CONVENIO (CONVENIO, A_NOME, FROMCONVENIO, PARTICULAR) VALUES (11, 'PARTICULAR', 13, 'S')");
+    DadosEmpresa()->Empresas->close();
+    DadosEmpresa()->Empresas->open();
+    abreParte();
+    lancaLinha("31000010");
+    DadosInternacao()->Inter3->fieldByName("A_MEDICOS")->setValue(1);
+    ASSERT_TRUE(DadosConvenios()->Convenio->locate("CONVENIO", {11}));
+    DadosInternacao()->Inter3->post();
+    EXPECT_DOUBLE_EQ(valor("SELECT GLOSA FROM INTER3 WHERE CODIGOAMB = '31000010'").toDouble(), 0.00);
 }
 
 TEST_F(ContaInternacao, CatalogueRowOfTheSavedLineRaisesItsFeeLines)

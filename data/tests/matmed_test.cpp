@@ -732,3 +732,46 @@ TEST_F(LinhaMatMedInternacao, ProfessionalBusinessUnitAndPrivatePayDenial)
 }
 
 }  // namespace
+
+namespace {
+
+// The private-pay rules of a part's line go by the part's own insurer,
+// wherever the shared insurer list was left standing. Insurer 11 is a
+// private-pay one, the part's insurer 10 is not: a line of the part is
+// charged to the insurer (no denial) and its closed part is not saved
+// again for the private-pay export (the part has no user code, so saving
+// it would be refused and take the line with it). Then the other way
+// round: the part's insurer private, the list on insurer 11 made an
+// ordinary one: the line is denied to the insurer.
+TEST_F(LinhaMatMedInternacao, PrivatePayRulesGoByThePartsInsurer)
+{
+    ScriptedMessages msgs;
+    executa("UPDATE EMPRESAS SET EXPCPSPARTICULAR = 'S'");
+    executa("INSERT INTO CONVENIO (CONVENIO, A_NOME, FROMCONVENIO, PARTICULAR) VALUES (11, 'PARTICULAR', 13, 'S')");
+    executa("UPDATE INTER2 SET A_DATAFIM = :P0, A_HORAFIM = '18:00', CODIGO = NULL WHERE INTER2NO = 900", {dia.addDays(2)});
+    DadosEmpresa()->Empresas->close();
+    DadosEmpresa()->Empresas->open();
+    abreParte();
+    lanca(901);
+    posicionaConvenio(11);
+    DadosInternacao()->Inter32->fieldByName("QUANTIDADE")->setValue(2);
+    EXPECT_NO_THROW(DadosInternacao()->Inter32->post());
+    EXPECT_EQ(linhas(), 1);
+    EXPECT_DOUBLE_EQ(valor("SELECT GLOSA FROM INTER32").toDouble(), 0.00);
+    EXPECT_EQ(DadosInternacao()->Inter2->state(), db::State::Browse);
+    EXPECT_TRUE(msgs.seen().empty()) << s(msgs.transcript());
+
+    executa("UPDATE CONVENIO SET PARTICULAR = 'S' WHERE CONVENIO = 10");
+    executa("UPDATE CONVENIO SET PARTICULAR = 'N' WHERE CONVENIO = 11");
+    executa("UPDATE INTER2 SET A_DATAFIM = NULL, A_HORAFIM = NULL, CODIGO = 1 WHERE INTER2NO = 900");
+    DadosConvenios()->Convenio->close();
+    abreParte();
+    lanca(902);
+    posicionaConvenio(11);
+    DadosInternacao()->Inter32->post();
+    EXPECT_DOUBLE_EQ(valor("SELECT GLOSA FROM INTER32 WHERE CODIGOMM = 902").toDouble(),
+                     valor("SELECT TOTAL FROM INTER32 WHERE CODIGOMM = 902").toDouble());
+    EXPECT_GT(valor("SELECT GLOSA FROM INTER32 WHERE CODIGOMM = 902").toDouble(), 0.0);
+}
+
+}  // namespace
