@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QThread>
 #include <QtCore/QVariant>
 #include <optional>
@@ -30,7 +31,9 @@ bool numeraConflito(const db::Error& e)
     return e.hasCode(335544345) || e.hasCode(335544336) || e.hasCode(335544451);
 }
 
-constexpr int numeraTentativas = 500;
+// A station that keeps meeting another's update of the counter tries again
+// for this long: on a busy server the holder may be held up for a while.
+constexpr qint64 numeraEsperaMaximaMs = 10000;
 
 // The counter and range-end columns of each guide kind (1 to 5).
 struct NumeraPar {
@@ -220,7 +223,9 @@ qlonglong TomaNumeroGuia(db::Database& bd, int indice, const QString& coluna)
 qlonglong TomaNumeroEGravaGuia(db::Database& bd, int indice, const QString& coluna, qlonglong atendimento,
                                const std::function<QString(qlonglong)>& texto)
 {
-    for (int tentativa = 1;; ++tentativa) {
+    QElapsedTimer espera;
+    espera.start();
+    for (;;) {
         db::Transaction tr(&bd);
         try {
             db::Query u(&bd, &tr);
@@ -247,7 +252,7 @@ qlonglong TomaNumeroEGravaGuia(db::Database& bd, int indice, const QString& colu
             return numero;
         } catch (const db::Error& e) {
             if (tr.inTransaction()) tr.rollback();
-            if (!numeraConflito(e) || tentativa >= numeraTentativas) throw;
+            if (!numeraConflito(e) || espera.elapsed() >= numeraEsperaMaximaMs) throw;
             QThread::msleep(2);
         } catch (...) {
             if (tr.inTransaction()) tr.rollback();
