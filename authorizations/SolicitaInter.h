@@ -153,8 +153,15 @@ private:
     void ligaCombo(QComboBox* combo, const QString& campo);
     QString parametro(const QString& nome);
     void ligaImpressao();
+    // Stores what is being typed before a guide reads the request.
+    void gravaAntesDeImprimir();
     bool conferePrint();
     void escolheSolicitante();
+    // The company that prints the attendance's SP/SADT guide from a request
+    // (FichaTiss2NaSolicitacao): the request's exams go into its
+    // attendance's authorisation items, and that guide prints.
+    void sadtDoAtendimento();
+    int importaNoAtendimento(int cps);
     // The guides, made on first use and kept (children of the window).
     class Impressos;
     Impressos* m_impressos = nullptr;

@@ -1,6 +1,7 @@
 // The request window's guides and its e-mail to the insurer.
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
+#include <QtCore/QStringList>
 #include <QtCore/QVariant>
 #include <QtGui/QAction>
 #include <QtGui/QImage>
@@ -9,6 +10,7 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
 #include <memory>
+#include <vector>
 
 #include "authorizations/EmpresaSolicitante.h"
 #include "authorizations/EnvioSolicitacao.h"
@@ -20,19 +22,24 @@
 #include "billing_reports/Ficha_TissSolInternacao.h"
 #include "clinical_documents/ReceitaComum.h"
 #include "data/Acessos.h"
+#include "data/DadosAtendimento.h"
 #include "data/DadosEmpresa.h"
 #include "data/DadosUsuarios.h"
 #include "data/Parametros.h"
 #include "data/U_SGBD.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/Database.h"
+#include "platform/db/Error.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
+#include "platform/os/Log.h"
 #include "platform/report/Document.h"
 #include "platform/ui/DBControls.h"
 #include "platform/ui/ErrorHandler.h"
 #include "platform/ui/Messages.h"
 #include "surgery/BoletimComum.h"
+#include "tiss_guides/GuiaSADT.h"
 #include "ui_SolicitaInter.h"
 
 class TSolicitaInter::Impressos : public QObject {
@@ -57,6 +64,9 @@ namespace {
 bool solImpEditando(const db::DataSet* d) { return d && (d->state() == db::State::Edit || d->state() == db::State::Insert); }
 
 QString solImpTx(db::Query* q, const char* campo) { return guiasol::campo(q, campo); }
+
+db::Database* solImpBanco() { return SGBD()->Fatura; }
+db::Transaction* solImpTransacao() { return SGBD()->TransFatura; }
 
 QString solImpEmpresa(const char* campo) { return guiasol::campo(DadosEmpresa()->Empresas, campo); }
 
@@ -99,9 +109,23 @@ void TSolicitaInter::ligaImpressao()
     navegando();
 }
 
+void TSolicitaInter::gravaAntesDeImprimir()
+{
+    if (solImpEditando(Solicitacao)) {
+        ConfirmarClick();
+        return;
+    }
+    // Only a line being typed (the request itself at rest): it is stored,
+    // so that the guide and the message print it.
+    if (!solImpEditando(Solicitacao2) && !solImpEditando(SolicitaguiaMM)) return;
+    db::TransactionUnit unidade(solImpTransacao());
+    gravaLinhasPendentes();
+    unidade.store();
+}
+
 bool TSolicitaInter::conferePrint()
 {
-    if (solImpEditando(Solicitacao) || solImpEditando(Solicitacao2)) ConfirmarClick();
+    gravaAntesDeImprimir();
     if (!Solicitacao->active() || Solicitacao->isEmpty()) return false;
     if (solImpTx(Solicitacao, "TIPOGUIA").isEmpty()) {
         ui::error(QStringLiteral("Impossível imprimir sem Tipo de Solicitação selecionado"));
@@ -182,6 +206,8 @@ void TSolicitaInter::BitBtn3Click()
             g->nomecontratadosol = empresa;
         }
         receita::mostra(g->Documento(numero), direto);
+    } else if (parametro(QStringLiteral("FichaTiss2NaSolicitacao")) == QLatin1String("S")) {
+        sadtDoAtendimento();
     } else {
         // Exams, therapies and specialist consultations: the SP/SADT request guide.
         TFicha_Tiss2Sol* g = m_impressos->forma(m_impressos->tiss2Sol);
@@ -201,6 +227,132 @@ void TSolicitaInter::BitBtn3Click()
     }
 }
 
+int TSolicitaInter::importaNoAtendimento(int cps)
+{
+    // What the request stores (the checks saved what was being typed).
+    db::Query itens(solImpBanco(), solImpTransacao());
+    itens.setSql(QStringList{QStringLiteral("SELECT S2.CODIGOAMB, S2.CODIGOSERV, S2.QUANTIDADE, S2.PROCEDIMENTO, SV.A_TIPO FROM SOLICITAGUIA2 S2"),
+                             QStringLiteral("LEFT JOIN SERVICOS SV ON (SV.CODIGOSERV = S2.CODIGOSERV)"),
+                             QStringLiteral("WHERE S2.CODIGOCPS2 = :NUMERO ORDER BY S2.INDICE")});
+    itens.setParam(QStringLiteral("NUMERO"), solImpTx(Solicitacao, "NUMERO").toInt());
+    itens.open();
+    struct Item {
+        QString codigo, nome;
+        QVariant servico, quantidade;
+    };
+    // Consultations, rates, nebulisation, rentals and daily rates are not
+    // authorised as SP/SADT items.
+    static const QStringList fora{QStringLiteral("A"), QStringLiteral("T"), QStringLiteral("N"), QStringLiteral("B"), QStringLiteral("D")};
+    std::vector<Item> candidatos;
+    for (; !itens.eof(); itens.next()) {
+        const QString codigo = solImpTx(&itens, "CODIGOAMB");
+        if (codigo.isEmpty() || codigo == QLatin1String("10101012") || codigo == QLatin1String("00010014")) continue;
+        if (fora.contains(solImpTx(&itens, "A_TIPO"))) continue;
+        candidatos.push_back({codigo, solImpTx(&itens, "PROCEDIMENTO"), itens.fieldByName(QStringLiteral("CODIGOSERV"))->value(),
+                              itens.fieldByName(QStringLiteral("QUANTIDADE"))->value()});
+    }
+    itens.close();
+    if (candidatos.empty()) return 0;
+    // The attendance's row is held until the items are stored: two stations
+    // printing the same request never add a code twice.
+    db::TransactionUnit unidade(solImpTransacao());
+    db::Query trava(solImpBanco(), solImpTransacao());
+    trava.setSql(QStringLiteral("SELECT CODIGOCPS FROM CPS1 WHERE CODIGOCPS = :CPS WITH LOCK"));
+    trava.setParam(QStringLiteral("CPS"), cps);
+    trava.open();
+    if (trava.isEmpty()) return 0;
+    int importados = 0;
+    bool direito = false;
+    for (const Item& i : candidatos) {
+        db::Query ja(solImpBanco(), solImpTransacao());
+        ja.setSql(QStringLiteral("SELECT FIRST 1 1 FROM CPSAUTSOL WHERE CODIGOCPS = :CPS AND CODIGOAMB = :CODIGO"));
+        ja.setParam(QStringLiteral("CPS"), cps);
+        ja.setParam(QStringLiteral("CODIGO"), i.codigo);
+        ja.open();
+        if (!ja.isEmpty()) continue;
+        ja.close();
+        if (!direito) {
+            ExigeDireito(this, "INCLUIR");
+            direito = true;
+        }
+        try {
+            db::TransactionUnit item(solImpTransacao());
+            db::Query ins(solImpBanco(), solImpTransacao());
+            ins.setSql(QStringLiteral("INSERT INTO CPSAUTSOL (CODIGOCPS, CODIGOAMB, CODIGOSERV, QUANTSOL, QUANTAUT) "
+                                      "VALUES (:CPS, :CODIGO, :SERVICO, :QUANT, :QUANT)"));
+            ins.setParam(QStringLiteral("CPS"), cps);
+            ins.setParam(QStringLiteral("CODIGO"), i.codigo);
+            ins.setParam(QStringLiteral("SERVICO"), i.servico);
+            ins.setParam(QStringLiteral("QUANT"), i.quantidade);
+            ins.execSQL();
+            item.store();
+            ++importados;
+        } catch (const db::Abort&) {
+            throw;
+        } catch (...) {
+            os::logSwallowed("TSolicitaInter::importaNoAtendimento");
+            ui::warning(QStringLiteral("Erro na importação do procedimento/serviço: ") + i.nome.trimmed() + QStringLiteral(" para solicitação."));
+        }
+    }
+    unidade.store();
+    // The attendance window's page follows what was added.
+    if (importados > 0) {
+        db::DataSet* sol = DadosAtendimento()->CPSAutSol;
+        if (sol && sol->active() && sol->state() == db::State::Browse) sol->refresh();
+    }
+    return importados;
+}
+
+void TSolicitaInter::sadtDoAtendimento()
+{
+    // The request's attendance; the current one for a request without.
+    int cps = solImpTx(Solicitacao, "CODIGOCPS").toInt();
+    db::DataSet* atual = DadosAtendimento()->CPS1;
+    if (cps <= 0 && atual->active() && !atual->isEmpty()) cps = atual->fieldByName(QStringLiteral("CODIGOCPS"))->asInteger();
+    if (cps <= 0) {
+        ui::error(QStringLiteral("Solicitação sem atendimento: não há guia SP/SADT a imprimir."));
+        return;
+    }
+    if (importaNoAtendimento(cps) > 0) ui::warning(QStringLiteral("Procedimentos/Serviços importado para solicitação"));
+
+    db::Query a(solImpBanco(), solImpTransacao());
+    a.setSql(QStringLiteral("SELECT TOTALMATMED, (SELECT COUNT(*) FROM CPS2 WHERE CODIGOCPS2 = :CPS) AS ITENS, "
+                            "(SELECT COUNT(*) FROM CPS2 WHERE CODIGOCPS2 = :CPS AND COBRAR = 'N') AS NAOCOBRAR FROM CPS1 WHERE CODIGOCPS = :CPS"));
+    a.setParam(QStringLiteral("CPS"), cps);
+    a.open();
+    const double totalMatMed = a.isEmpty() ? 0 : a.fieldByName(QStringLiteral("TOTALMATMED"))->asFloat();
+    const int itens = a.isEmpty() ? 0 : a.fieldByName(QStringLiteral("ITENS"))->asInteger();
+    const bool naoCobrar = !a.isEmpty() && a.fieldByName(QStringLiteral("NAOCOBRAR"))->asInteger() > 0;
+    a.close();
+
+    // The attendance's guide in the older SP/SADT layout, of every
+    // professional, under the attendance's responsible one.
+    TFichaTissSADT guia(TFichaTissSADT::Layout::Tiss2, this);
+    guia.atendimento = cps;
+    guia.w_MedResp = 0;
+    guia.semExecutados = parametro(QStringLiteral("FichaTissSolAutorizacao")) == QLatin1String("S");
+    guia.filtro.medico = 0;
+    guia.filtro.cobrar = {QStringLiteral("S")};
+    guia.filtro.semMarca = true;
+    guia.filtro.valorMinimo = true;
+    if (naoCobrar && ui::showMessage(ui::MsgKind::Warning, QStringLiteral("Deseja imprimir também os itens marcados para nao cobrar?"),
+                                     ui::Buttons::YesNo) == ui::Answer::Yes) {
+        guia.filtro.todosItens = true;
+        guia.filtro.valorMinimo = false;
+    }
+    // Materials: none without a total; with one, by the question, unless the
+    // company leaves it out for an attendance of several items.
+    if (totalMatMed <= 0) guia.filtro.matMed = FiltroGuiaSADT::MatMed::Nenhum;
+    else if (parametro(QStringLiteral("perguntatmatmed")) == QLatin1String("N") && itens > 1)
+        guia.filtro.matMed = FiltroGuiaSADT::MatMed::Cobrados;
+    else
+        guia.filtro.matMed = ui::showMessage(ui::MsgKind::Warning, QStringLiteral("Deseja imprimir as totalizações do MatMed?"), ui::Buttons::YesNo) ==
+                                     ui::Answer::Yes
+                                 ? FiltroGuiaSADT::MatMed::Cobrados
+                                 : FiltroGuiaSADT::MatMed::Nenhum;
+    receita::mostra(guia.Documento(), m_ui->CheckBox3->isChecked());
+}
+
 void TSolicitaInter::OutrasPaginasClick(int numPagina)
 {
     if (!conferePrint()) return;
@@ -218,7 +370,7 @@ void TSolicitaInter::OutrasPaginasClick(int numPagina)
 
 void TSolicitaInter::BitBtn5Click()
 {
-    if (solImpEditando(Solicitacao) || solImpEditando(Solicitacao2)) ConfirmarClick();
+    gravaAntesDeImprimir();
     if (!Solicitacao->active() || Solicitacao->isEmpty()) return;
     TFicha_PlanservEEx1* g = m_impressos->forma(m_impressos->planserv);
     receita::mostra(g->Documento(solImpTx(Solicitacao, "NUMERO").toInt()), m_ui->CheckBox4->isChecked());
@@ -234,7 +386,7 @@ void TSolicitaInter::BotaoFaxClick()
         return;
     }
     const bool itemEditando = solImpEditando(Solicitacao2);
-    if (solImpEditando(Solicitacao) || itemEditando) ConfirmarClick();
+    gravaAntesDeImprimir();
     if (itemEditando) ui::information(QStringLiteral("Solicitação Gravada com Sucesso.\r        Aguarde o Envio        "));
     if (!Solicitacao2->active() || Solicitacao2->isEmpty()) {
         ui::error(QStringLiteral("Impossível enviar E-MAIL sem nenhum procedimento solicitado"));

@@ -645,6 +645,7 @@ Document TFichaTissSADT::Documento()
     leProfissionais();
     leImagens();
     cabecalhoPorGuia();
+    if (semExecutados) m_impressos.clear();
     planeja();
     m_relatorio->title = QStringLiteral("Guia SP/SADT");
     return m_relatorio->layout();

@@ -66,6 +66,9 @@ public:
     int w_MedResp = 0;
     // The company stamp under field 66 (the signature question).
     bool assinatura = false;
+    // The guide printed for an authorisation request may leave its executed
+    // lines out (the totals stay).
+    bool semExecutados = false;
 
     // Lays the guide out: reads the attendance, its items, requests and
     // professionals, computes the totals and the pages.

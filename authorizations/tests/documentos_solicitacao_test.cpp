@@ -4,6 +4,9 @@
 #include <cmath>
 #include <exception>
 #include <memory>
+#include <vector>
+#include <QtCore/QDateTime>
+#include <QtWidgets/QPushButton>
 
 #include "authorizations/ControleAutoriza.h"
 #include "authorizations/EnvioSolicitacao.h"
@@ -11,6 +14,10 @@
 #include "authorizations/Ficha_Tiss2Sol.h"
 #include "authorizations/GuiaAutoriza5.h"
 #include "authorizations/SolicitaInter.h"
+#include "clinical_documents/ReceitaComum.h"
+#include "data/U_SGBD.h"
+#include "platform/db/Query.h"
+#include "ui_SolicitaInter.h"
 #include "data/Acessos.h"
 #include "data/DadosEmpresa.h"
 #include "data/Sessao.h"
@@ -555,6 +562,127 @@ TEST_F(EnvioSolicitacaoTest, RequestsThatAreNotMailed)
     j.BotaoFaxClick();
     geral->verifyDone();
     for (int i : {7001, 7002, 7003}) EXPECT_EQ(status(i), 0) << i;
+}
+
+// A company that prints the attendance's SP/SADT guide from an exam
+// request (FichaTiss2NaSolicitacao): the TISS button puts the request's
+// exams among the attendance's authorisation items once (not the visit
+// 10101012, not a consultation, not a code it already holds) and prints
+// the attendance's guide in the older layout.
+TEST_F(EnvioSolicitacaoTest, AnExamRequestCanPrintTheAttendancesSadtGuide)
+{
+    std::vector<report::Document> impressos;
+    receita::setMostrador([&impressos](const report::Document& d, bool) { impressos.push_back(d); });
+    executa("UPDATE SOLICITAGUIA SET TIPOGUIA = '3' WHERE NUMERO = 500");
+    executa("INSERT INTO SERVICOS (CODIGOSERV, A_NOME, A_TIPO) VALUES (9903, 'CONSULTA', 'B')");
+    item(7004, 500, "40303030", "CONSULTA DE RETORNO", 9903);
+    item(7005, 500, "40304040", "UREIA", 9901, 2);
+    executa("INSERT INTO CPSAUTSOL (CODIGOCPS, CODIGOAMB, CODIGOSERV, QUANTSOL, QUANTAUT) VALUES (1, '40302020', 9901, 3, 3)");
+    parametro(QStringLiteral("FichaTiss2NaSolicitacao"), QStringLiteral("S"));
+    const auto pedidos = [this] {
+        QStringList l;
+        db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
+        q.setSql(QStringLiteral("SELECT CODIGOAMB, CODIGOSERV, QUANTSOL, QUANTAUT FROM CPSAUTSOL WHERE CODIGOCPS = 1 ORDER BY CODIGOAMB"));
+        q.open();
+        for (; !q.eof(); q.next())
+            l << QStringLiteral("%1 %2 %3/%4").arg(q.field(0)->asString(), q.field(1)->asString(), q.field(2)->asString(), q.field(3)->asString());
+        return l.join(QLatin1Char(';'));
+    };
+    TSolicitaInter& j = solicitacao();
+    geral->expect(MsgKind::Warning, QStringLiteral("Procedimentos/Serviços importado para solicitação"));
+    geral->expect(MsgKind::Information, QStringLiteral("Deseja Imprimir também um relatório médico?"), ui::Answer::No);
+    j.form()->BitBtn3->click();
+    geral->verifyDone();
+    EXPECT_EQ(s(pedidos()), "40301010 9901 1/1;40302020 9901 3/3;40304040 9901 2/2");
+    ASSERT_EQ(impressos.size(), 1u);
+    const report::TextCapture t = report::captureText(impressos[0]);
+    // The attendance's guide, not the request's: its requested lines are the attendance's items.
+    EXPECT_TRUE(t.contains(QStringLiteral("C.P.S. 1")));
+    EXPECT_TRUE(t.contains(QStringLiteral("51-Data")));
+    for (const char* codigo : {"40.30.101-0", "40.30.202-0", "40.30.404-0"}) EXPECT_TRUE(t.contains(QLatin1String(codigo))) << codigo;
+    EXPECT_FALSE(t.contains(QStringLiteral("40.30.303-0")));
+
+    // A second print adds nothing and says nothing of it; an item charged
+    // "N" asks whether it goes on the guide, and the company that hides the
+    // executed lines keeps it off.
+    executa("INSERT INTO CPS2 (INDICE, CODIGOCPS2, CODIGOSERV, CODIGOAMB, A_MEDICOS, QUANTIDADE, VALOR, DATA, HORA, COBRAR) "
+            "VALUES (GEN_ID(GEN_CPS2, 1), 1, 9901, '40301010', 1, 1, 25, :P0, :P1, 'N')",
+            {QDateTime(dia, QTime(0, 0)), QDateTime(dia, QTime(9, 30))});
+    geral->expect(MsgKind::Warning, QStringLiteral("Deseja imprimir também os itens marcados para nao cobrar?"), ui::Answer::Yes);
+    geral->expect(MsgKind::Information, QStringLiteral("Deseja Imprimir também um relatório médico?"), ui::Answer::No);
+    j.form()->BitBtn3->click();
+    geral->verifyDone();
+    EXPECT_EQ(s(pedidos()), "40301010 9901 1/1;40302020 9901 3/3;40304040 9901 2/2");
+    ASSERT_EQ(impressos.size(), 2u);
+    // Three requested lines and the executed one.
+    EXPECT_EQ(report::captureText(impressos[1]).find(QStringLiteral("HEMOGRAMA")).size(), 4u);
+    parametro(QStringLiteral("FichaTissSolAutorizacao"), QStringLiteral("S"));
+    geral->expect(MsgKind::Warning, QStringLiteral("Deseja imprimir também os itens marcados para nao cobrar?"), ui::Answer::Yes);
+    geral->expect(MsgKind::Information, QStringLiteral("Deseja Imprimir também um relatório médico?"), ui::Answer::No);
+    j.form()->BitBtn3->click();
+    geral->verifyDone();
+    ASSERT_EQ(impressos.size(), 3u);
+    const report::TextCapture oculto = report::captureText(impressos[2]);
+    EXPECT_TRUE(oculto.contains(QStringLiteral("40.30.101-0")));
+    EXPECT_EQ(oculto.find(QStringLiteral("HEMOGRAMA")).size(), 3u);
+    EXPECT_TRUE(oculto.contains(QStringLiteral("25,00")));
+
+    // Without the switch the request's own guide prints, and nothing is added.
+    executa("DELETE FROM CPSAUTSOL WHERE CODIGOCPS = 1");
+    parametro(QStringLiteral("FichaTiss2NaSolicitacao"), QStringLiteral("N"));
+    geral->expect(MsgKind::Information, QStringLiteral("Deseja Imprimir também um relatório médico?"), ui::Answer::No);
+    j.form()->BitBtn3->click();
+    geral->verifyDone();
+    EXPECT_EQ(s(pedidos()), "");
+    ASSERT_EQ(impressos.size(), 4u);
+    const report::TextCapture pedido = report::captureText(impressos[3]);
+    EXPECT_TRUE(pedido.contains(QStringLiteral("500")));
+    EXPECT_FALSE(pedido.contains(QStringLiteral("C.P.S. 1")));
+    receita::setMostrador({});
+}
+
+// A procedure line still being typed while the request is at rest is
+// stored before the guide reads the request, and prints on it.
+TEST_F(EnvioSolicitacaoTest, TheGuidePrintsTheLineStillBeingTyped)
+{
+    std::vector<report::Document> impressos;
+    receita::setMostrador([&impressos](const report::Document& d, bool) { impressos.push_back(d); });
+    executa("UPDATE SOLICITAGUIA SET TIPOGUIA = '3' WHERE NUMERO = 500");
+    executa("INSERT INTO SERVICOS (CODIGOSERV, A_CODAMB, A_NOME, A_TIPO, TABELA, CH, ATIVO) VALUES (9904, '40805026', 'RX TORAX', 'E', 1, 10, 'S')");
+    TSolicitaInter& j = solicitacao();
+    ASSERT_EQ(j.Solicitacao->state(), db::State::Browse);
+    j.Solicitacao2->append();
+    j.Solicitacao2->fieldByName("CODIGOAMB")->setValue(QStringLiteral("40805026"));
+    geral->expect(MsgKind::Information, QStringLiteral("Deseja Imprimir também um relatório médico?"), ui::Answer::No);
+    j.form()->BitBtn3->click();
+    geral->verifyDone();
+    receita::setMostrador({});
+    EXPECT_EQ(valorGravado(QStringLiteral("SELECT COUNT(*) FROM SOLICITAGUIA2 WHERE CODIGOCPS2 = 500 AND CODIGOAMB = '40805026'")).toInt(), 1);
+    ASSERT_EQ(impressos.size(), 1u);
+    EXPECT_TRUE(report::captureText(impressos[0]).contains(QStringLiteral("RX TORAX")));
+}
+
+// A user who may only look prints no guide that would add items to the attendance.
+TEST_F(EnvioSolicitacaoTest, AUserWhoMayOnlyLookAddsNoItemToTheAttendance)
+{
+    executa("UPDATE SOLICITAGUIA SET TIPOGUIA = '3' WHERE NUMERO = 500");
+    parametro(QStringLiteral("FichaTiss2NaSolicitacao"), QStringLiteral("S"));
+    executa("INSERT INTO ACESSOSM (OPERADOR, PROGRAMA, INCLUIR, ALTERAR, EXCLUIR, IMPRIMIR) "
+            "VALUES (5, 'Solicitação de Autorização', 'N', 'N', 'N', 'S')");
+    Sessao().UsuarioEmUso = QStringLiteral("5");
+    CarregaAcessos(5);
+    int impressos = 0;
+    receita::setMostrador([&impressos](const report::Document&, bool) { ++impressos; });
+    TSolicitaInter& j = solicitacao();
+    j.setProperty("programa", QStringLiteral("Solicitação de Autorização"));
+    geral->expect(MsgKind::Warning, QStringLiteral("Você não tem permissão para Incluir!"));
+    EXPECT_ANY_THROW(j.BitBtn3Click());
+    geral->verifyDone();
+    receita::setMostrador({});
+    EXPECT_EQ(impressos, 0);
+    EXPECT_EQ(valorGravado(QStringLiteral("SELECT COUNT(*) FROM CPSAUTSOL WHERE CODIGOCPS = 1")).toInt(), 0);
+    Sessao().UsuarioEmUso = QStringLiteral("1");
+    CarregaAcessos(1);
 }
 
 TEST_F(EnvioSolicitacaoTest, PrintsAreCheckedFirst)
