@@ -497,6 +497,7 @@ void TGuiaTissInternacao::monta()
         m_contadorOpm = 0;
         m_porCd.clear();
         m_proximoDaEquipe = 0;
+        m_nasLinhas = false;
         return true;
     };
     switch (m_tipo) {
@@ -512,6 +513,7 @@ void TGuiaTissInternacao::monta()
         // A long description takes more lines; the row grows under it.
         proc.autoStretch = true;
         proc.beforePrint = [this](Band&) {
+            m_nasLinhas = true;
             const auto it = m_linhaNaChave.find(campo(Inter3, "INTER3NO").toInt());
             if (it == m_linhaNaChave.end() || !it->second.first.visivel) return false;
             m_linha = it->second.first;
@@ -529,15 +531,23 @@ void TGuiaTissInternacao::monta()
                               {91, 87, "Descrição", false},    {179, 11, "Qtde", true},         {191, 8, "Via", false},
                               {200, 8, "Tec.", false},         {209, 19, "% Red./Acresc.", false},
                               {229, 22, "Valor Unitário", true}, {252, L - 252, "Valor Total", true}};
-        Band& cabProc = r.addSubDetailHeader(proc, 9);
-        cabProc.addLabel(0, 0, L, 4.5, QStringLiteral("Procedimentos e Exames Realizados"), Font(QStringLiteral("Arial"), 9, true));
         const Font pequena(QStringLiteral("Arial"), 6, true);
-        for (int c = 0; c < 12; ++c) {
-            QString t = QString::number(n0 + c) + QLatin1Char('-') + QString::fromUtf8(col[c].titulo);
-            if (v3 && c == 9) t = QString::number(n0 + c) + QStringLiteral("-% Red./Acresc");
-            Item& i = cabProc.addLabel(col[c].x, 5, col[c].w, 4, t, pequena);
-            if (col[c].direita) i.align = Align::Right;
-        }
+        const auto titulos = [&](Band& b) {
+            b.addLabel(0, 0, L - 40, 4.5, QStringLiteral("Procedimentos e Exames Realizados"), Font(QStringLiteral("Arial"), 9, true));
+            for (int c = 0; c < 12; ++c) {
+                QString t = QString::number(n0 + c) + QLatin1Char('-') + QString::fromUtf8(col[c].titulo);
+                if (v3 && c == 9) t = QString::number(n0 + c) + QStringLiteral("-% Red./Acresc");
+                Item& i = b.addLabel(col[c].x, 5, col[c].w, 4, t, pequena);
+                if (col[c].direita) i.align = Align::Right;
+            }
+        };
+        titulos(r.addSubDetailHeader(proc, 9));
+        // A page that goes on with the lines heads them again, with the
+        // attendance's number at the right end.
+        Band& continua = cab.addChild(9);
+        continua.beforePrint = [this](Band&) { return m_relatorio->pageNumber() > 1 && m_nasLinhas; };
+        titulos(continua);
+        continua.addExpression(L - 40, 0, 40, 4.5, [cps] { return campo(cps, "CODIGOCPS"); }).setFont(negrito).setAlign(Align::Right);
         const auto celula = [&](int c, std::function<QString()> f) {
             Item& i = proc.addExpression(col[c].x, 0, col[c].w, 4, std::move(f));
             i.font = normal;
@@ -601,6 +611,10 @@ void TGuiaTissInternacao::monta()
                       {num(b + 6, "-Tota Geral R$"), [this] { return m_totais.geral(); }}};
         }
         Band& soma = r.addBand(BandType::Summary, 12);
+        soma.beforePrint = [this](Band&) {
+            m_nasLinhas = false;
+            return true;
+        };
         const double w = L / static_cast<double>(totais.size());
         for (size_t k = 0; k < totais.size(); ++k) {
             soma.addLabel(k * w, 1, w - 2, 4, totais[k].rotulo, pequena).align = Align::Right;
@@ -832,6 +846,10 @@ void TGuiaTissInternacao::secaoOpm(report::Report& r)
     Band& opm = r.addSubDetail(4.5, Inter32OPM);
     Band& cab = r.addSubDetailHeader(opm, 10);
     cab.forceNewPage = true;
+    cab.beforePrint = [this](Band&) {
+        m_nasLinhas = false;
+        return true;
+    };
     cab.addLabel(0, 0, 100, 5, QStringLiteral("OPM Utilizados"), Font(QStringLiteral("Arial"), 9, true));
     linhaOpm(opm, cab, 5.5,
              {"65- Tabela", "66 - Codigo do OPM", "67 - Descrição OPM", "68 - Quant.", "69 - Código de Barras", "70 - Valor Unitário R$",

@@ -125,6 +125,8 @@ private:
     std::vector<Profissional> m_equipe;
     size_t m_proximoDaEquipe = 0, m_inicioDaPagina = 0, m_linhasDaPagina = 0;
     QString m_tipoFatura;
+    // The procedure lines are printing (a new page heads them again).
+    bool m_nasLinhas = false;
     // Film moved from procedures to materials (insurer type 25 and FilmeMediservice).
     bool m_regraFilme = false;
     double m_totalFilme = 0;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <iostream>
 
 #include <QtCore/QDateTime>
@@ -531,6 +532,17 @@ TEST_F(GuiasTiss, SummaryFooterIsAsTallAsTheTeamLinesOfItsPage)
     EXPECT_GT(fimDaPagina1, 202 - 57);
     EXPECT_LE(fimDaPagina1, 202 - 45 + 0.01);
     EXPECT_TRUE(report::overprints(ultimoDoc).empty());
+    // The second page heads its lines again, the attendance's number (1) at
+    // the right end of the heading, which stands on the body's right edge (8 + 281 mm).
+    ASSERT_GT(naPagina("45-Data", 2), 0);
+    double primeiraNa2 = 1000;
+    for (const report::CapturedItem& i : ultima.find(QStringLiteral("HEMOGRAMA")))
+        if (i.page == 2) primeiraNa2 = std::min(primeiraNa2, i.y);
+    EXPECT_LT(naPagina("45-Data", 2), primeiraNa2);
+    bool numero = false;
+    for (const report::CapturedItem& i : ultima.find(QStringLiteral("1")))
+        numero = numero || (i.page == 2 && std::abs(i.x + i.width - 289) < 0.5 && std::abs(i.y - naPagina("45-Data", 2) + 5) < 0.5);
+    EXPECT_TRUE(numero);
     executa("DELETE FROM INTER3 WHERE VALOR >= 20 AND CODIGOAMB = '40301010'");
 
     // Seven professionals on lines that fit a page: five lines (57 mm) on
@@ -549,6 +561,8 @@ TEST_F(GuiasTiss, SummaryFooterIsAsTallAsTheTeamLinesOfItsPage)
     EXPECT_NEAR(naPagina("54-Tipo de Faturamento", 2), 202 - 27, 0.01);
     EXPECT_NEAR(naPagina("7", 2), 202 - 45 + 9.5 + 4, 0.01);
     EXPECT_TRUE(report::overprints(ultimoDoc).empty());
+    // A page of the team alone carries no line headings.
+    EXPECT_LT(naPagina("45-Data", 2), 0);
 
     // The earlier layout shrinks alike (its second page is the OPM section's).
     versaoTiss(QStringLiteral("2.02.03"));
@@ -561,6 +575,7 @@ TEST_F(GuiasTiss, SummaryFooterIsAsTallAsTheTeamLinesOfItsPage)
     ASSERT_EQ(ultima.pageCount, 2);
     EXPECT_NEAR(naPagina("Identificação da Equipe", 2), 202 - 45, 0.01);
     EXPECT_NEAR(naPagina("73-Tipo de Faturamento", 2), 202 - 27, 0.01);
+    EXPECT_LT(naPagina("45-Data", 2), 0);
 
     // The 3.x footer keeps its eight lines, also on a page that fills one.
     for (int m = 8; m <= 9; ++m) {
