@@ -55,9 +55,10 @@ QString tipoCirurgia(const QString& tipo)
 
 QString estadoCirurgia(const QString& estado)
 {
-    static const char* const nomes[] = {"Normal", "Potencialmente Contaminada", "Contaminada", "Infectada"};
-    const int i = estado.toInt();
-    return estado.size() == 1 && i >= 1 && i <= 4 ? QString::fromUtf8(nomes[i - 1]) : QString();
+    static const QString nomes[] = {QStringLiteral("Normal"), QStringLiteral("Potencialmente Contaminada"), QStringLiteral("Contaminada"),
+                                    QStringLiteral("Infectada")};
+    const int i = estado.size() == 1 ? estado.at(0).unicode() - '0' : 0;
+    return i >= 1 && i <= 4 ? nomes[i - 1] : QString();
 }
 
 int idadeAnos(const QDate& nascimento, const QDate& hoje)

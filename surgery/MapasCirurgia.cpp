@@ -142,9 +142,11 @@ report::Document TRelMarcacaoCir::Documento()
         pac.setFont(v);
         pac.visible = !simples;
         det.addDbText(30, 0, 52, 4, QStringLiteral("PACIENTE")).setFont(v);
-        det.addExpression(82, 0, 9, 4, [q] {
+        // Ages on the day the map is prepared (asked once, not on every line).
+        const QDate hoje = QDate::currentDate();
+        det.addExpression(82, 0, 9, 4, [q, hoje] {
                db::Field* n = q->findField(QStringLiteral("NASC"));
-               return n && !n->isNull() ? QString::number(idadeAnos(n->asDate(), QDate::currentDate())) : QString();
+               return n && !n->isNull() ? QString::number(idadeAnos(n->asDate(), hoje)) : QString();
            }).setFont(v);
         Item& cad = det.addExpression(91, 0, 20, 4, [q] { return data(q, "CADASTRADOEM", "dd/MM/yyyy"); });
         cad.setFont(v);

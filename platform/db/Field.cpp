@@ -130,7 +130,15 @@ QString Field::toText(const QVariant& v)
     }
 }
 
-QString Field::asString() const { return toText(m_index < 0 ? fieldNullValue() : m_owner->currentValue(m_index)); }
+QString Field::asString() const
+{
+    // A text column of a fetched row: its text, without a variant between.
+    if (const unsigned char* record = packedRecord()) {
+        QString t;
+        if (m_owner->m_store->text(record, m_index, t)) return t;
+    }
+    return toText(m_index < 0 ? fieldNullValue() : m_owner->currentValue(m_index));
+}
 
 int Field::asInteger() const { return static_cast<int>(asLargeInt()); }
 
@@ -189,6 +197,10 @@ QDate Field::asDate() const
 {
     // A date is its own: through the start of its day in local time it would
     // ask the system's time zone (a look at /etc/localtime) for every value.
+    if (const unsigned char* record = packedRecord()) {
+        QDate d;
+        if (m_owner->m_store->date(record, m_index, d)) return d;
+    }
     const QVariant& v = (m_index < 0 ? fieldNullValue() : m_owner->currentValue(m_index));
     if (v.typeId() == QMetaType::QDate) return v.toDate();
     return asDateTime().date();
@@ -339,6 +351,12 @@ static QString formatNumber(double d, const QString& fmt)
 QString Field::displayText() const
 {
     if (onGetText) return onGetText(*this, true);
+    // A text column shows its text whatever the display format (that is for
+    // numbers and dates).
+    if (const unsigned char* record = packedRecord()) {
+        QString t;
+        if (m_owner->m_store->text(record, m_index, t)) return t;
+    }
     const QVariant& v = (m_index < 0 ? fieldNullValue() : m_owner->currentValue(m_index));
     if (v.isNull()) return QString();
     if (!displayFormat.isEmpty()) {

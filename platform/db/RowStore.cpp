@@ -234,6 +234,36 @@ bool RowStore::sameRaw(const unsigned char* record, int column, const QByteArray
            (bytes.isEmpty() || std::memcmp(raw.constData() + kRowStoreRawHead, bytes.data(), static_cast<size_t>(bytes.size())) == 0);
 }
 
+bool RowStore::date(const unsigned char* record, int column, QDate& out) const
+{
+    const Kind k = m_kinds[static_cast<size_t>(column)];
+    if (k != Kind::Date && k != Kind::Timestamp) return false;
+    if (record[column]) {
+        out = QDate();
+        return true;
+    }
+    // A timestamp begins with its date.
+    ISC_DATE d;
+    std::memcpy(&d, record + m_slots + 8 * static_cast<size_t>(column), sizeof d);
+    out = rowStoreDate(d);
+    return true;
+}
+
+bool RowStore::text(const unsigned char* record, int column, QString& out) const
+{
+    if (m_kinds[static_cast<size_t>(column)] != Kind::Text) return false;
+    if (record[column]) {
+        out = QString();
+        return true;
+    }
+    const unsigned char* s = record + m_slots + 8 * static_cast<size_t>(column);
+    quint32 at, size;
+    std::memcpy(&at, s, sizeof at);
+    std::memcpy(&size, s + sizeof at, sizeof size);
+    out = QString::fromUtf8(reinterpret_cast<const char*>(record + at), static_cast<qsizetype>(size));
+    return true;
+}
+
 QVariant RowStore::value(const unsigned char* record, int column) const
 {
     if (record[column]) return QVariant();

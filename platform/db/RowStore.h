@@ -1,4 +1,6 @@
 #pragma once
+#include <QtCore/QDate>
+#include <QtCore/QString>
 // Internal to platform/db: the rows a dataset fetched, each kept as one
 // packed record in a few large blocks instead of a QVariant per cell, and
 // decoded into a QVariant only when a value is read. A grid over many rows
@@ -85,6 +87,12 @@ public:
 
     bool isNull(const unsigned char* record, int column) const { return record[column] != 0; }
     QVariant value(const unsigned char* record, int column) const;
+    // The date of a date or timestamp column, read without making the
+    // timestamp (a local date-time asks the time zone); false for other kinds.
+    bool date(const unsigned char* record, int column, QDate& out) const;
+    // The text of a text column, made straight from its bytes (no variant
+    // on the way); false for other kinds.
+    bool text(const unsigned char* record, int column, QString& out) const;
     // The bytes a value is kept as, with what reads it back (its kind and
     // scale): two values with the same bytes read back the same.
     void keepRaw(const unsigned char* record, int column, QByteArray& raw) const;

@@ -30,12 +30,15 @@ void Document::numberPages()
     for (int i = 0; i < total; ++i) {
         Page& page = pages[i];
         page.number = i + 1;
-        for (Element& e : page.elements) {
-            if (!e.pending) continue;
-            e.text = pageText(e.format, page.number, total);
-            if (e.autoSize) e.rect = metrics::fitToText(e.anchor, e.align, metrics::textWidth(e.text, e.font));
-        }
+        for (Element& e : page.elements)
+            if (e.pending) fillPageNumber(e, page.number, total);
     }
+}
+
+void Document::fillPageNumber(Element& e, int page, int total)
+{
+    e.text = pageText(e.format, page, total);
+    if (e.autoSize) e.rect = metrics::fitToText(e.anchor, e.align, metrics::textWidth(e.text, e.font));
 }
 
 }  // namespace report

@@ -21,32 +21,33 @@ enum class ElementKind { Text, RichText, Image, Shape, Barcode, Frame };
 // top-left corner. Text elements are single lines: the paginator breaks
 // memos into lines so every renderer draws the same lines.
 struct Element {
+    // The small members first, side by side: a long report holds tens of
+    // thousands of elements, and padding between them would be paid in each.
     ElementKind kind = ElementKind::Text;
+    Align align = Align::Left;
+    VAlign valign = VAlign::Top;
+    ShapeType shape = ShapeType::Rectangle;
+    BrushStyle brush = BrushStyle::Solid;   // Shape: fill of `background`
+    BarcodeType barcode = BarcodeType::Code128;
+    SystemData what = SystemData::PageNumber;
+    bool keepAspect = true;
+    // Page numbers are known only when the job is complete.
+    bool pending = false;
+    bool autoSize = false;
     QRectF rect;
     QString text;          // Text: the line; Barcode: the data; RichText: the HTML
     QString plainText;     // RichText: its plain text
     Font font;
-    Align align = Align::Left;
-    VAlign valign = VAlign::Top;
-    QColor color = QColor(Qt::black);
+    QColor color = QColorConstants::Black;   // made inline: every element is made with it
     QColor background;     // Frame, Shape
     Frame frame;           // Frame
-    ShapeType shape = ShapeType::Rectangle;
     double penWidth = 0.2; // Shape, mm
-    BrushStyle brush = BrushStyle::Solid;   // Shape: fill of `background`
     QImage image;
-    bool keepAspect = true;
-    BarcodeType barcode = BarcodeType::Code128;
     std::shared_ptr<const BarcodeSymbol> symbol;
     double offset = 0;     // RichText: mm of the text above this piece (a text split across pages)
     double textWidth = 0;  // RichText: width the text was laid out to, mm
     double scale = 1;      // RichText: drawn at this fraction of its size (a box that does not grow)
-
-    // Page numbers are known only when the job is complete.
-    bool pending = false;
-    SystemData what = SystemData::PageNumber;
-    QString format;
-    bool autoSize = false;
+    QString format;        // page items: the format of their text
     QRectF anchor;         // the item's own rectangle, for autosize
 };
 
@@ -80,6 +81,8 @@ struct Document {
     void append(Document&& other);
     // Numbers the pages from 1 and fills page number items.
     void numberPages();
+    // Fills one page number item of page `page` of `total`.
+    static void fillPageNumber(Element& e, int page, int total);
 };
 
 }  // namespace report

@@ -34,7 +34,7 @@ struct Font {
 struct Frame {
     bool left = false, top = false, right = false, bottom = false;
     double width = 0.2;   // mm
-    QColor color = QColor(Qt::black);
+    QColor color = QColorConstants::Black;
 
     static Frame box(double width = 0.2);
     bool any() const { return left || top || right || bottom; }

@@ -111,7 +111,9 @@ Document Paginator::run()
     m_columnHeaders = false;
     printBand(m_r.band(BandType::Summary), ds);
     closePage(true);
-    m_doc.numberPages();
+    const int total = m_doc.pageCount();
+    for (int i = 0; i < total; ++i) m_doc.pages[static_cast<size_t>(i)].number = i + 1;
+    for (const auto& [page, k] : m_pending) Document::fillPageNumber(m_doc.pages[page].elements[k], static_cast<int>(page) + 1, total);
     return std::move(m_doc);
 }
 
@@ -195,6 +197,12 @@ Paginator::Block Paginator::render(Band& band, db::Query* ds)
         pieces.push_back(p);
     }
 
+    // Nothing grew (most bands): every item stays where it was placed.
+    if (std::none_of(pieces.begin(), pieces.end(), [](const Piece& p) { return p.height > p.item->rect.height(); })) {
+        out.height = band.height;
+        return out;
+    }
+
     // An item that grew pushes down the items that start below it.
     std::vector<size_t> order(pieces.size());
     for (size_t i = 0; i < order.size(); ++i) order[i] = i;
@@ -240,7 +248,7 @@ void Paginator::renderItem(const Item& item, const Band& band, db::Query* ds, Bl
 {
     const QRectF r = item.rect;
     height = r.height();
-    auto push = [&](Element e, std::vector<double> cuts = {}) {
+    auto push = [&](Element&& e, std::vector<double> cuts = {}) {
         out.elements.push_back(std::move(e));
         out.cuts.push_back(std::move(cuts));
     };
@@ -255,12 +263,26 @@ void Paginator::renderItem(const Item& item, const Band& band, db::Query* ds, Bl
         e.color = item.color;
         return e;
     };
+    // A line of text made in its place in the block (a map of a year has
+    // tens of thousands): no copy of the element on the way.
+    auto pushText = [&](const QString& text, const QRectF& rect) -> Element& {
+        Element& e = out.elements.emplace_back();
+        out.cuts.emplace_back();
+        e.kind = ElementKind::Text;
+        e.rect = rect;
+        e.text = text;
+        e.font = item.font;
+        e.align = item.align;
+        e.valign = item.valign;
+        e.color = item.color;
+        return e;
+    };
 
     // A one-line text wider than its box: a smaller font, down to the floor;
     // then lines inside the box at the largest size whose lines fit it; in a
     // band that stretches, lines at the item's own size that grow the band;
     // else cut, and said in the document's warnings.
-    auto pushFitted = [&](Element e) {
+    auto pushFitted = [&](Element&& e) {
         const double needed = metrics::textWidth(e.text, e.font);
         if (item.fit == Fit::Clip || item.autoSize || needed <= e.rect.width() + eps) {
             push(std::move(e));
@@ -370,21 +392,25 @@ void Paginator::renderItem(const Item& item, const Band& band, db::Query* ds, Bl
             if (hasFrame(item)) push(frameElement(item, QRectF(r.left(), r.top(), r.width(), height)));
             for (size_t i = 0; i < shown; ++i) {
                 if (lines[i].text.isEmpty()) continue;
-                Element e = textElement(lines[i].text, QRectF(r.left(), r.top() + i * lh, r.width(), lh));
+                Element& e = pushText(lines[i].text, QRectF(r.left(), r.top() + i * lh, r.width(), lh));
                 e.font = font;
                 e.valign = VAlign::Top;
                 // The last line of a justified paragraph keeps its natural spacing.
                 if (e.align == Align::Justify && lines[i].endsParagraph) e.align = Align::Left;
-                push(std::move(e));
             }
             break;
         }
         QString line = text;
-        line.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        if (line.contains(QLatin1Char('\n'))) line.replace(QLatin1Char('\n'), QLatin1Char(' '));
         QRectF rect = r;
         if (item.autoSize) rect = metrics::fitToText(r, item.align, metrics::textWidth(line, item.font));
         if (hasFrame(item)) push(frameElement(item, rect));
-        if (!line.isEmpty()) pushFitted(textElement(line, rect));
+        if (line.isEmpty()) break;
+        // The line as it is when it fits its box (nearly always); else fitted.
+        if (item.fit == Fit::Clip || item.autoSize || metrics::textWidth(line, item.font) <= rect.width() + eps)
+            pushText(line, rect);
+        else
+            pushFitted(textElement(line, rect));
         break;
     }
     case ItemKind::SystemData: {
@@ -530,8 +556,10 @@ void Paginator::put(Block&& block)
 {
     Page& page = m_doc.pages.back();
     const double x = m_r.page().margins.left;
+    const size_t pageIndex = m_doc.pages.size() - 1;
     for (Element& e : block.elements) {
         translate(e, x, m_cursor);
+        if (e.pending) m_pending.emplace_back(pageIndex, page.elements.size());
         page.elements.push_back(std::move(e));
     }
     for (ClippedLines& c : block.clipped) {
@@ -638,8 +666,13 @@ void Paginator::openPage()
     Page page;
     page.size = ps.size();
     page.orientation = ps.orientation;
-    // Pages of one report hold about as many elements as the one before.
-    if (!m_doc.pages.empty()) page.elements.reserve(m_doc.pages.back().elements.size());
+    // Pages of one report hold about as many elements as the one before:
+    // room for a few more, so that the footer of a page as full as the last
+    // one does not move the whole page to a block twice as large.
+    if (!m_doc.pages.empty()) {
+        const size_t antes = m_doc.pages.back().elements.size();
+        page.elements.reserve(antes + antes / 8 + 16);
+    }
     m_doc.pages.push_back(std::move(page));
     m_r.m_pageNumber = m_doc.pageCount();
     m_cursor = ps.margins.top;

@@ -1,6 +1,7 @@
 #pragma once
 // Internal to the report engine: lays a report out into pages.
 #include <QtCore/QDateTime>
+#include <utility>
 #include <vector>
 
 #include "platform/report/Document.h"
@@ -54,6 +55,9 @@ private:
     double m_bodyBottom = 0;
     bool m_fixed = false;           // page header and footer: placed where they are, never broken
     bool m_columnHeaders = false;   // column headers print on new pages
+    // Page number items placed: their page and place on it, filled when the
+    // job is complete without looking through every element again.
+    std::vector<std::pair<size_t, size_t>> m_pending;
 };
 
 }  // namespace report

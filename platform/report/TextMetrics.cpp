@@ -6,6 +6,8 @@
 #include <QtGui/QImage>
 #include <QtGui/QTextDocument>
 #include <QtGui/QTextLayout>
+#include <cstring>
+#include <memory>
 
 namespace report::metrics {
 
@@ -13,41 +15,21 @@ namespace metricsmemo {
 
 // A form prints the same captions in the same fonts on every page: the
 // fonts, widths, line heights and line breaks are worked out once per run of
-// the program (per thread) and kept, a few thousand at most.
-struct MetricsKey {
-    QString family;
-    double size;
-    int flags;
+// the program (per thread) and kept. They are kept per font, so that a
+// lookup hashes only the text: a map of a year asks for tens of thousands
+// of widths in a handful of fonts.
+struct WrapKey {
     QString text;
     double width;
-    bool operator==(const MetricsKey& o) const
-    {
-        return size == o.size && flags == o.flags && width == o.width && family == o.family && text == o.text;
-    }
+    bool operator==(const WrapKey& o) const { return width == o.width && text == o.text; }
 };
 
-size_t qHash(const MetricsKey& k, size_t seed = 0) noexcept
-{
-    return qHashMulti(seed, k.family, k.size, k.flags, k.text, k.width);
-}
+size_t qHash(const WrapKey& k, size_t seed = 0) noexcept { return qHashMulti(seed, k.text, k.width); }
 
-MetricsKey metricsKey(const Font& font, const QString& text = QString(), double width = 0)
+int fontFlags(const Font& font)
 {
-    const int flags = (font.bold ? 1 : 0) | (font.italic ? 2 : 0) | (font.underline ? 4 : 0) | (font.strikeOut ? 8 : 0);
-    return {font.family, font.size, flags, text, width};
+    return (font.bold ? 1 : 0) | (font.italic ? 2 : 0) | (font.underline ? 4 : 0) | (font.strikeOut ? 8 : 0);
 }
-
-template <typename V>
-struct MetricsCache {
-    QHash<MetricsKey, V> values;
-    template <typename F>
-    const V& get(const MetricsKey& key, F&& make)
-    {
-        if (const auto it = values.constFind(key); it != values.cend()) return it.value();
-        if (values.size() >= 8192) values.clear();
-        return values.insert(key, make()).value();
-    }
-};
 
 QFont makeQFont(const Font& font)
 {
@@ -64,13 +46,138 @@ QFont makeQFont(const Font& font)
     return f;
 }
 
+// The widths of the texts of one font, in an open table whose slots keep
+// the text's hash beside its width: a long report asks for a width on
+// every line it prints, most of them of texts it has measured before.
+class WidthTable {
+public:
+    static quint64 hashOf(const QString& text)
+    {
+        // Not for a table an outsider fills: a quick mix of the characters.
+        const auto* p = reinterpret_cast<const unsigned char*>(text.constData());
+        const size_t bytes = static_cast<size_t>(text.size()) * sizeof(QChar);
+        quint64 h = 0x9E3779B97F4A7C15ull ^ bytes;
+        size_t i = 0;
+        for (; i + 8 <= bytes; i += 8) {
+            quint64 v;
+            std::memcpy(&v, p + i, 8);
+            h = (h ^ v) * 0xFF51AFD7ED558CCDull;
+            h ^= h >> 29;
+        }
+        if (i < bytes) {
+            quint64 v = 0;
+            std::memcpy(&v, p + i, bytes - i);
+            h = (h ^ v) * 0xC4CEB9FE1A85EC53ull;
+            h ^= h >> 32;
+        }
+        return h != 0 ? h : 1;   // 0 marks an empty slot
+    }
+    const double* find(const QString& text, quint64 h) const
+    {
+        if (m_slots.empty()) return nullptr;
+        for (size_t i = h & m_mask;; i = (i + 1) & m_mask) {
+            const Slot& s = m_slots[i];
+            if (s.hash == 0) return nullptr;
+            if (s.hash == h && s.holds(text)) return &s.width;
+        }
+    }
+    void insert(const QString& text, quint64 h, double width)
+    {
+        if (m_count >= kBound) clear();
+        if ((m_count + 1) * 2 > m_slots.size()) grow();
+        size_t i = h & m_mask;
+        while (m_slots[i].hash != 0) i = (i + 1) & m_mask;
+        m_slots[i].set(h, width, text);
+        ++m_count;
+    }
+
+private:
+    // A short text is kept in its slot, so that finding it reads one line
+    // of memory; a longer one in a string of its own.
+    static constexpr int kInline = 11;
+    struct alignas(64) Slot {
+        quint64 hash = 0;
+        double width = 0;
+        quint16 size = 0;
+        char16_t inl[kInline] = {};
+        QString text;
+        bool holds(const QString& t) const
+        {
+            if (t.size() > kInline) return size == kInline + 1 && text == t;
+            return size == t.size() && std::memcmp(inl, t.constData(), sizeof(char16_t) * static_cast<size_t>(size)) == 0;
+        }
+        void set(quint64 h, double w, const QString& t)
+        {
+            hash = h;
+            width = w;
+            if (t.size() > kInline) {
+                size = kInline + 1;
+                text = t;
+            } else {
+                size = static_cast<quint16>(t.size());
+                std::memcpy(inl, t.constData(), sizeof(char16_t) * static_cast<size_t>(size));
+                text = QString();
+            }
+        }
+    };
+    static constexpr size_t kBound = 16384;
+    void clear()
+    {
+        m_slots.clear();
+        m_count = 0;
+    }
+    void grow()
+    {
+        std::vector<Slot> old = std::move(m_slots);
+        const size_t size = old.empty() ? 64 : old.size() * 2;
+        m_slots.assign(size, Slot{});
+        m_mask = size - 1;
+        for (Slot& s : old) {
+            if (s.hash == 0) continue;
+            size_t i = s.hash & m_mask;
+            while (m_slots[i].hash != 0) i = (i + 1) & m_mask;
+            m_slots[i] = std::move(s);
+        }
+    }
+    std::vector<Slot> m_slots;
+    size_t m_mask = 0;
+    size_t m_count = 0;
+};
+
+// What is known of one font. Each table is emptied when it reaches its
+// bound, so a long run of the program keeps a few tens of thousands at most.
+struct FontMemo {
+    QString family;
+    double size;
+    int flags;
+    QFont qfont;
+    double lineHeight = -1;
+    QHash<QString, TextExtent> extents;
+    WidthTable widths;
+    QHash<WrapKey, std::vector<Line>> wraps;
+    explicit FontMemo(const Font& f) : family(f.family), size(f.size), flags(fontFlags(f)), qfont(makeQFont(f)) {}
+    bool is(const Font& f) const { return size == f.size && flags == fontFlags(f) && family == f.family; }
+};
+
+constexpr qsizetype kMemoBound = 16384;
+constexpr size_t kFontBound = 256;
+
+FontMemo& memoOf(const Font& font)
+{
+    thread_local std::vector<std::unique_ptr<FontMemo>> memos;
+    thread_local FontMemo* last = nullptr;
+    // Items of one band mostly share their font: the last one is tried first.
+    if (last && last->is(font)) return *last;
+    for (const auto& m : memos)
+        if (m->is(font)) return *(last = m.get());
+    if (memos.size() >= kFontBound) memos.clear();
+    memos.push_back(std::make_unique<FontMemo>(font));
+    return *(last = memos.back().get());
+}
+
 }  // namespace metricsmemo
 
-QFont toQFont(const Font& font)
-{
-    thread_local metricsmemo::MetricsCache<QFont> fonts;
-    return fonts.get(metricsmemo::metricsKey(font), [&] { return metricsmemo::makeQFont(font); });
-}
+QFont toQFont(const Font& font) { return metricsmemo::memoOf(font).qfont; }
 
 QPaintDevice* referenceDevice()
 {
@@ -86,26 +193,34 @@ QPaintDevice* referenceDevice()
 
 double textWidth(const QString& text, const Font& font)
 {
-    return textExtent(text, font).advance;
+    metricsmemo::FontMemo& m = metricsmemo::memoOf(font);
+    const quint64 h = metricsmemo::WidthTable::hashOf(text);
+    if (const double* w = m.widths.find(text, h)) return *w;
+    const double w = textExtent(text, font).advance;
+    m.widths.insert(text, h, w);
+    return w;
 }
 
 TextExtent textExtent(const QString& text, const Font& font)
 {
-    thread_local metricsmemo::MetricsCache<TextExtent> extents;
-    return extents.get(metricsmemo::metricsKey(font, text), [&] {
-        QFontMetricsF fm(toQFont(font), referenceDevice());
-        const QRectF ink = fm.boundingRect(text);
-        return TextExtent{refToMm(fm.horizontalAdvance(text)), refToMm(ink.left()), refToMm(ink.right()), refToMm(fm.height())};
-    });
+    metricsmemo::FontMemo& m = metricsmemo::memoOf(font);
+    if (const auto it = m.extents.constFind(text); it != m.extents.cend()) return it.value();
+    if (m.extents.size() >= metricsmemo::kMemoBound) m.extents.clear();
+    QFontMetricsF fm(m.qfont, referenceDevice());
+    const QRectF ink = fm.boundingRect(text);
+    const TextExtent x{refToMm(fm.horizontalAdvance(text)), refToMm(ink.left()), refToMm(ink.right()), refToMm(fm.height())};
+    m.extents.insert(text, x);
+    return x;
 }
 
 double lineHeight(const Font& font)
 {
-    thread_local metricsmemo::MetricsCache<double> heights;
-    return heights.get(metricsmemo::metricsKey(font), [&] {
-        QFontMetricsF fm(toQFont(font), referenceDevice());
-        return refToMm(fm.lineSpacing());
-    });
+    metricsmemo::FontMemo& m = metricsmemo::memoOf(font);
+    if (m.lineHeight < 0) {
+        QFontMetricsF fm(m.qfont, referenceDevice());
+        m.lineHeight = refToMm(fm.lineSpacing());
+    }
+    return m.lineHeight;
 }
 
 QRectF fitToText(const QRectF& anchor, Align align, double width)
@@ -119,6 +234,8 @@ QRectF fitToText(const QRectF& anchor, Align align, double width)
 
 QString normalizeBreaks(const QString& text)
 {
+    // Most texts have no carriage return at all: they are given back as they are.
+    if (!text.contains(QLatin1Char('\r'))) return text;
     QString t = text;
     t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
@@ -163,8 +280,11 @@ std::vector<Line> wrapLines(const QString& text, const Font& font, double width)
 
 std::vector<Line> wrap(const QString& text, const Font& font, double width)
 {
-    thread_local metricsmemo::MetricsCache<std::vector<Line>> wrapped;
-    return wrapped.get(metricsmemo::metricsKey(font, text, width), [&] { return metricsmemo::wrapLines(text, font, width); });
+    metricsmemo::FontMemo& m = metricsmemo::memoOf(font);
+    const metricsmemo::WrapKey key{text, width};
+    if (const auto it = m.wraps.constFind(key); it != m.wraps.cend()) return it.value();
+    if (m.wraps.size() >= metricsmemo::kMemoBound) m.wraps.clear();
+    return m.wraps.insert(key, metricsmemo::wrapLines(text, font, width)).value();
 }
 
 void setUpRichText(QTextDocument& doc, const QString& source, const Font& font, double width)

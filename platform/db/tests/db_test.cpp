@@ -160,6 +160,59 @@ TEST_F(DbTest, ValuesRoundTripThroughParametersAndFields)
     EXPECT_EQ(ds.fieldByName("FOTO")->asBytes(), foto);
 }
 
+// The date of an instant, a text and a text's display are read straight
+// from a fetched row: the same as through the value, for a stored row, a
+// null one and the row being edited.
+TEST_F(DbTest, DatesAndTextsOfAFetchedRowAreItsOwn)
+{
+    Query w(d.get(), d->defaultTransaction());
+    w.setSql("INSERT INTO PAC (CODIGO, NOME, SEXO, NASC, ENTRADA, OBS) VALUES (:C, :N, :S, :D, :E, :O)");
+    const struct {
+        int codigo;
+        const char* nome;
+        const char* sexo;
+        QDate nasc;
+        QDateTime entrada;
+        const char* obs;
+    } linhas[] = {{11, "ANA  MARIA ", "F", QDate(1999, 12, 31), QDateTime(QDate(2026, 3, 1), QTime(23, 59, 59, 900)), "linha 1\r\nlinha 2"},
+                  {12, "JOSÉ", nullptr, QDate(), QDateTime(QDate(2026, 1, 1), QTime(0, 0)), nullptr},
+                  {13, "Ç", "M", QDate(1900, 1, 1), QDateTime(), ""}};
+    for (const auto& l : linhas) {
+        w.setParam("C", l.codigo);
+        w.setParam("N", QString::fromUtf8(l.nome));
+        w.setParam("S", l.sexo ? QVariant(QString::fromUtf8(l.sexo)) : QVariant());
+        w.setParam("D", l.nasc.isValid() ? QVariant(l.nasc) : QVariant());
+        w.setParam("E", l.entrada.isValid() ? QVariant(l.entrada) : QVariant());
+        w.setParam("O", l.obs ? QVariant(QString::fromUtf8(l.obs)) : QVariant());
+        w.execSQL();
+    }
+    DataSet ds(d.get(), d->defaultTransaction());
+    ds.setSql("SELECT * FROM PAC WHERE CODIGO BETWEEN 11 AND 13 ORDER BY CODIGO");
+    ds.setModifySql("UPDATE PAC SET NOME = :NOME WHERE CODIGO = :OLD_CODIGO");
+    ds.open();
+    for (const auto& l : linhas) {
+        SCOPED_TRACE(l.codigo);
+        ASSERT_EQ(ds.fieldByName("CODIGO")->asInteger(), l.codigo);
+        EXPECT_EQ(ds.fieldByName("NOME")->asString(), QString::fromUtf8(l.nome));
+        EXPECT_EQ(ds.fieldByName("NOME")->displayText(), QString::fromUtf8(l.nome));
+        EXPECT_EQ(ds.fieldByName("SEXO")->asString(), l.sexo ? QString::fromUtf8(l.sexo) : QString());
+        EXPECT_EQ(ds.fieldByName("OBS")->asString(), l.obs ? QString::fromUtf8(l.obs) : QString());
+        EXPECT_EQ(ds.fieldByName("NASC")->asDate(), l.nasc);
+        EXPECT_EQ(ds.fieldByName("ENTRADA")->asDate(), l.entrada.date());
+        EXPECT_EQ(ds.fieldByName("ENTRADA")->asDate(), ds.fieldByName("ENTRADA")->asDateTime().date());
+        ds.next();
+    }
+    // The row being edited answers with what was written into it.
+    ds.first();
+    ds.edit();
+    ds.fieldByName("NOME")->setAsString("OUTRO NOME");
+    EXPECT_EQ(ds.fieldByName("NOME")->asString(), "OUTRO NOME");
+    EXPECT_EQ(ds.fieldByName("NOME")->displayText(), "OUTRO NOME");
+    EXPECT_EQ(ds.fieldByName("ENTRADA")->asDate(), QDate(2026, 3, 1));
+    ds.cancel();
+    EXPECT_EQ(ds.fieldByName("NOME")->asString(), "ANA  MARIA ");
+}
+
 // A value the field cannot take is refused with one plain Portuguese sentence.
 TEST_F(DbTest, ABadValueIsRefusedInOneClearSentence)
 {

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QtCore/QStringList>
+#include <QtGui/QFontMetricsF>
+
 #include <algorithm>
+#include <vector>
 
 #include "platform/db/DataSource.h"
 #include "platform/db/Database.h"
@@ -812,3 +816,35 @@ TEST(ReportCapture, RichTextsInBoxesThatDoNotGrowShrinkOrAreCutTexts)
 }
 
 }  // namespace
+
+// The widths a long report asks for are remembered per font: more texts
+// than the memory keeps (it is emptied and fills again), texts of one
+// length that differ, short texts and long ones, and fonts of one family
+// and size that differ only in weight: each remembered width is the width
+// measured anew.
+TEST(TextWidths, RememberedWidthsAreTheMeasuredOnes)
+{
+    const Font normal(QStringLiteral("Arial"), 7), negrito(QStringLiteral("Arial"), 7, true);
+    const auto medida = [](const QString& t, const Font& f) {
+        return metrics::refToMm(QFontMetricsF(metrics::toQFont(f), metrics::referenceDevice()).horizontalAdvance(t));
+    };
+    QStringList textos = {QStringLiteral("WWW"), QStringLiteral("iii"), QStringLiteral("mmm"), QString(), QStringLiteral("PACIENTE HIPERTENSO, TRAZER EXAMES")};
+    for (int i = 0; i < 8500; ++i) textos << QString::number(i) << QStringLiteral("PACIENTE %1").arg(i);
+    std::vector<double> medidas;
+    for (const QString& t : textos)
+        for (const Font* f : {&normal, &negrito}) medidas.push_back(medida(t, *f));
+    for (int volta = 0; volta < 2; ++volta) {
+        size_t k = 0;
+        for (const QString& t : textos)
+            for (const Font* f : {&normal, &negrito}) {
+                const double w = metrics::textWidth(t, *f);
+                if (w != medidas[k++]) {
+                    ADD_FAILURE() << "volta " << volta << ": " << t.toStdString() << (f->bold ? " (negrito)" : "") << " " << w
+                                  << " em vez de " << medidas[k - 1];
+                    return;
+                }
+            }
+    }
+    EXPECT_GT(metrics::textWidth(QStringLiteral("WWW"), normal), metrics::textWidth(QStringLiteral("iii"), normal));
+    EXPECT_GT(metrics::textWidth(QStringLiteral("mmm"), negrito), metrics::textWidth(QStringLiteral("mmm"), normal));
+}
