@@ -214,8 +214,12 @@ QString ValorExtenso(const QString& singular, const QString& plural, double valo
     const auto escreve = [&](int grupo, Grupo tipo) {
         if (grupo == 0)
             return;
-        if (tipo == Grupo::Centavos && inteiro > 0)
-            texto += QLatin1String(" E ");
+        if (tipo == Grupo::Centavos && inteiro > 0) {
+            // A currency name given with its trailing blank gets no second one.
+            if (!texto.endsWith(u' '))
+                texto += u' ';
+            texto += QLatin1String("E ");
+        }
         const int c = grupo / 100;
         const int d = grupo / 10 % 10;
         const int u = grupo % 10;

@@ -224,6 +224,8 @@ struct Extenso
 {
     double valor;
     const char* esperado;
+    // The names as the receipts give them, "REAL " and "REAIS ", blank and all.
+    bool nomesComBranco = false;
 };
 
 class ValorExtensoReais : public ::testing::TestWithParam<Extenso>
@@ -233,7 +235,9 @@ class ValorExtensoReais : public ::testing::TestWithParam<Extenso>
 TEST_P(ValorExtensoReais, WritesTheAmount)
 {
     const Extenso& c = GetParam();
-    EXPECT_EQ(s(ValorExtenso(q("REAL"), q("REAIS"), c.valor)), c.esperado) << c.valor;
+    const QString singular = c.nomesComBranco ? q("REAL ") : q("REAL");
+    const QString plural = c.nomesComBranco ? q("REAIS ") : q("REAIS");
+    EXPECT_EQ(s(ValorExtenso(singular, plural, c.valor)), c.esperado) << c.valor << (c.nomesComBranco ? " (nomes com branco)" : "");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -266,7 +270,12 @@ INSTANTIATE_TEST_SUITE_P(
         Extenso{1000100000, "UM BILHAO E CEM MIL REAIS"},
         Extenso{1234000000.5, "UM BILHAO DUZENTOS E TRINTA E QUATRO MILHOES DE REAIS E CINQUENTA CENTAVOS"},
         // Beyond the words the amount is written in figures.
-        Extenso{1e12, "1.000.000.000.000,00 REAIS"}, Extenso{-1234567890123.4, "-1.234.567.890.123,40 REAIS"}));
+        Extenso{1e12, "1.000.000.000.000,00 REAIS"}, Extenso{-1234567890123.4, "-1.234.567.890.123,40 REAIS"},
+        // Names ending in a blank: one blank before the cents' "E", wherever the name falls.
+        Extenso{116.5, "CENTO E DEZESSEIS REAIS E CINQUENTA CENTAVOS", true}, Extenso{1.01, "UM REAL E UM CENTAVO", true},
+        Extenso{1000.5, "UM MIL REAIS E CINQUENTA CENTAVOS", true},
+        Extenso{3000000.5, "TRES MILHOES DE REAIS E CINQUENTA CENTAVOS", true}, Extenso{0.5, "CINQUENTA CENTAVOS", true},
+        Extenso{116, "CENTO E DEZESSEIS REAIS", true}, Extenso{1e12, "1.000.000.000.000,00 REAIS", true}));
 
 TEST(Formatacao, ArredondaTakesHalvesToEven)
 {
