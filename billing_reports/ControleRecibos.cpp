@@ -338,6 +338,15 @@ void TControleRecibos::defineRecibo()
     // Rules hung on the fields: declared before the first opening.
     db::Field* valor = Recibo->addField(QStringLiteral("VALOR"));
     valor->displayFormat = QStringLiteral("#,##0.00");
+    // An amount is read with its cents, also in the edit ("116,50", never
+    // "116,5"); the edit's text goes without the thousands' points, so that
+    // it is read back as it is written.
+    valor->onGetText = [](const db::Field& f, bool mostra) {
+        if (f.isNull()) return QString();
+        QLocale local;
+        if (!mostra) local.setNumberOptions(QLocale::OmitGroupSeparator);
+        return local.toString(f.asFloat(), 'f', 2);
+    };
     valor->onValidate = [](db::Field& f) {
         if (f.isNull()) return;
         const double v = f.asFloat();

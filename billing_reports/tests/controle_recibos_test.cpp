@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QDateTime>
+#include <QtCore/QLocale>
+#include <QtTest/QTest>
 #include <QtPrintSupport/QPrintDialog>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDialog>
@@ -383,6 +386,49 @@ TEST_F(ControleRecibosTest, ReciboArredondaOValorNasTresViasENoTexto)
     EXPECT_TRUE(texto.contains(QStringLiteral(") , referente a "))) << s(texto);
     EXPECT_FALSE(texto.contains(QStringLiteral("CPF:")));
     EXPECT_TRUE(texto.contains(QStringLiteral(", procedimento:"))) << s(texto);
+}
+
+// "Valor da parcela" shows the amount with its cents, as the receipt prints
+// it: 116,50, not 116,5; a value typed in and left is shown so too, and the
+// edit's text (no thousands' points) is read back as the same amount.
+TEST_F(ControleRecibosTest, ValorDaParcelaMostraOsCentavos)
+{
+    struct LocalBrasileiro {
+        QLocale antes;
+        LocalBrasileiro() { QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil)); }
+        ~LocalBrasileiro() { QLocale::setDefault(antes); }
+    } local;
+    recibo(116.5);
+    executa("INSERT INTO USUARIOCONFIG (USUARIO, SISTEMA, PARAMETRO, VALOR) VALUES (1, 'VANTELO', 'DescontoParticular', 'S')");
+    executa("UPDATE CPS1 SET VALORTOTAL = 2000 WHERE CODIGOCPS = 1");
+    abre();
+    janela->show();
+    QApplication::setActiveWindow(janela.get());
+    QLineEdit* edit = janela->ui->w_Valor;
+    EXPECT_EQ(s(edit->text()), "116,50");
+    EXPECT_EQ(s(janela->Recibo->fieldByName(QStringLiteral("VALOR"))->displayText()), "116,50");
+    janela->AlterarClick();
+    ASSERT_EQ(janela->Recibo->state(), db::State::Edit);
+    const struct {
+        const char* digitado;
+        double valor;
+        const char* mostrado;
+        const char* grade;
+    } casos[] = {{"99,9", 99.9, "99,90", "99,90"}, {"1234,5", 1234.5, "1234,50", "1.234,50"}, {"7", 7, "7,00", "7,00"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.digitado);
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, QString::fromUtf8(c.digitado));
+        QTest::keyClick(edit, Qt::Key_Tab);
+        QApplication::processEvents();
+        EXPECT_DOUBLE_EQ(campo("VALOR"), c.valor);
+        EXPECT_EQ(s(edit->text()), c.mostrado);
+        EXPECT_EQ(s(janela->Recibo->fieldByName(QStringLiteral("VALOR"))->displayText()), c.grade);
+    }
+    ScriptedMessages msgs;
+    msgs.allowAny();
+    janela->Recibo->cancel();
 }
 
 TEST_F(ControleRecibosTest, SexagesimoPrimeiroReciboEGravado)
