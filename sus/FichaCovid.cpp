@@ -325,8 +325,16 @@ report::Document TFicha_Covid::Documento(qint64 id)
     f.texto(L - 60, 30, QStringLiteral("Data de encerramento:"), f.rotulo);
     f.texto(L - 30, 30, dt("ENCERRAMENTO"), f.valor);
     f.y += 4.5;
-    corpo.addShape(0, f.y, L, 235 - f.y - 1, ShapeType::Rectangle, 0.2);
-    corpo.addMemo(1, f.y + 1, L - 2, 235 - f.y - 3, tx("OBSERVACAO")).font = f.valor;
+    // The remarks in a box of their own under the sheet: the room the sheet
+    // leaves for them, and more when they need it (the box grows, and goes
+    // whole to a second page when the first has no room for it), so that no
+    // remark is lost at the box's edge.
+    const double caixa = 235 - f.y;
+    corpo.height = f.y;
+    Band& observacoes = corpo.addChild(caixa);
+    observacoes.autoStretch = true;
+    observacoes.addShape(0, 0, L, caixa - 0.2, ShapeType::Rectangle, 0.2).followsStretch = true;
+    observacoes.addMemo(1, 0.2, L - 2, caixa - 0.4, tx("OBSERVACAO")).font = f.valor;
 
     // The logged-in user's name.
     QString usuarioNome;

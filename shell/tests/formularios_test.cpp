@@ -126,6 +126,7 @@ protected:
         especialidades();
         documentosClinicos();
         administracao();
+        notificacaoCovid();
         RegistraFormularios(registro);
     }
 
@@ -329,6 +330,19 @@ protected:
         executa("INSERT INTO ALTA (CODIGO, CODIGOCPS, MOTIVO, TIPOALTATISS, TIPO_ALTA, DATA, HISTORICO, EVOLUCAO, DIAGNOSTICO, CONDICAO, PLANO, "
                 "MEDICAMENTO, MEDRESP, A_MEDICO) VALUES (9951, 72, '1', '11', '11', CURRENT_TIMESTAMP, :P0, :P0, :P0, :P0, :P0, :P0, 51, 51)",
                 {formTexto(1500)});
+    }
+
+    // A COVID-19 notification of the attendance with every text at its
+    // length, the coded answers each marking one option, and a long note.
+    void notificacaoCovid()
+    {
+        executa("INSERT INTO COVID (ID, CODIGOCPS, USER1, DATAUSER1, VERSAO1, IP1, NOTIFICACAO, INICIOSINTOMA, DATACOLETA, ENCERRAMENTO, "
+                "OBSERVACAO) VALUES (9951, 72, 1, CURRENT_TIMESTAMP, '1', '1', CURRENT_DATE, CURRENT_DATE - 5, CURRENT_DATE - 2, "
+                "CURRENT_DATE, :P0)",
+                {formTexto(2000)});
+        enche(QStringLiteral("COVID"), QStringLiteral("ID = 9951"));
+        executa("UPDATE COVID SET CBO = '225125', ESTADOTESTE = '3', TIPOTESTE = '1', RESULTADO = 'P', CLASSIFICACAO = '1', "
+                "EVOLUCAO = '1' WHERE ID = 9951");
     }
 
     // The administration's records: users with long names in a department,
@@ -647,7 +661,7 @@ protected:
                 {QStringLiteral("PEDIDO"), 951},    {QStringLiteral("VISITA"), visita}, {QStringLiteral("DEVOLUCAO"), 951},
                 {QStringLiteral("PRODNPADRAO"), 9951}, {QStringLiteral("AVALIACAO"), 9951},
                 {QStringLiteral("CONSULTAANES"), 9951}, {QStringLiteral("OPME"), 9951},
-                {QStringLiteral("OPMEP"), 9951}};
+                {QStringLiteral("OPMEP"), 9951}, {QStringLiteral("COVID"), 9951}};
     }
 
     report::Document formulario(const QString& nome)

@@ -327,3 +327,31 @@ TEST(CoronaCorrida, TwoStationsSavingGetDistinctNumbers)
 }
 
 }  // namespace
+
+// The remarks of the sheet: a short one in the box at the foot of the one
+// page; a long one whole in a box that grows and goes to a second page,
+// never cut at the box's edge.
+TEST_F(Corona, TheSheetsRemarksAreNeverCut)
+{
+    novaNotificacao();
+    const qint64 id = gravado(QStringLiteral("SELECT MAX(ID) FROM COVID")).toLongLong();
+    QStringList palavras;
+    for (int i = 0; i < 300; ++i) palavras << QStringLiteral("OBS%1").arg(i);
+    const struct {
+        QString observacao;
+        int paginas;
+    } casos[] = {{QStringLiteral("Contato domiciliar positivo"), 1}, {palavras.join(QLatin1Char(' ')), 2}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.paginas);
+        executa("UPDATE COVID SET OBSERVACAO = :P0", {c.observacao});
+        TFicha_Covid ficha;
+        const report::Document doc = ficha.Documento(id);
+        EXPECT_EQ(doc.pageCount(), c.paginas);
+        EXPECT_TRUE(report::cutTexts(doc).empty());
+        const report::TextCapture captura = report::captureText(doc);
+        // Every word of the remarks, in its order, on the last page.
+        const QString ultima = captura.texts(c.paginas).join(QLatin1Char(' '));
+        EXPECT_TRUE(ultima.contains(c.observacao)) << s(ultima.left(300));
+        EXPECT_TRUE(captura.texts(1).join(QLatin1Char(' ')).contains(QStringLiteral("Informações complementares e observações")));
+    }
+}
