@@ -46,6 +46,7 @@
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPlainTextEdit>
@@ -408,6 +409,17 @@ TCad_CPS::TCad_CPS(QWidget* parent) : QWidget(parent), Gravacao(this), m_ui(std:
     cadCpsMontaForm(*m_ui, this);
     cadCpsPoeFrameAIH(*m_ui);
     cadCpsArrumaParaTelaBaixa(*m_ui);
+    {
+        // Patients' codes go to seven digits and more: the header's box shows
+        // eight whole (the row squeezed it to three); the name beside it gives
+        // up that room, so the window keeps to the screen's width.
+        QLineEdit* codigo = m_ui->w_Paciente;
+        const int largura = codigo->fontMetrics().horizontalAdvance(QStringLiteral("99999999")) + 16;
+        const int ganho = std::max(0, largura - codigo->minimumSizeHint().width());
+        codigo->setMinimumWidth(largura);
+        codigo->setMaximumWidth(std::max(codigo->maximumWidth(), largura));
+        m_ui->DBText1->setMinimumWidth(std::max(100, m_ui->DBText1->minimumWidth() - ganho));
+    }
     cadCpsInstancia = this;
     DataSource = new db::DataSource(DadosAtendimento()->CPS1, this);
     DataSource->autoEdit = false;

@@ -7,7 +7,9 @@
 #include <QtCore/QEvent>
 #include <QtCore/QLoggingCategory>
 #include <QtCore/QPoint>
+#include <QtCore/QMargins>
 #include <QtCore/QRect>
+#include <QtCore/QSize>
 #include <QtCore/QStringList>
 #include <QtCore/QTimer>
 #include <QtCore/QVariant>
@@ -30,6 +32,8 @@
 #include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QStyle>
+#include <QtWidgets/QStyleOptionFrame>
 #include <QtWidgets/QTabBar>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QPlainTextEdit>
@@ -1845,5 +1849,48 @@ TEST_F(CadCPSTest, CodedListsShowTheRowAsTheDatabaseHoldsItOnEveryMove)
         QApplication::processEvents();
         ASSERT_EQ(atual(), p.codigo);
         EXPECT_EQ(mostrada(), p.esperada) << p.codigo << " " << (p.escrita ? p.escrita : "");
+    }
+}
+
+namespace {
+
+// Whether a line edit shows its whole text: the width of its text area as
+// the edit paints it (the style's contents, the text margins and the edit's
+// own two pixels each side) against the width of the text.
+struct CadCpsEditAcesso : QLineEdit {
+    using QLineEdit::initStyleOption;
+};
+
+bool cadCpsMostraInteiro(const QLineEdit* e)
+{
+    QStyleOptionFrame opcao;
+    (e->*(&CadCpsEditAcesso::initStyleOption))(&opcao);
+    QRect area = e->style()->subElementRect(QStyle::SE_LineEditContents, &opcao, e);
+    area = area.marginsRemoved(e->textMargins());
+    return e->fontMetrics().horizontalAdvance(e->text()) <= area.width() - 2 * 2;
+}
+
+}  // namespace
+
+// The header shows the patient's code whole, codes of seven digits
+// included, in a window at the screen's width and at its narrowest.
+TEST_F(CadCPSTest, HeaderShowsThePatientsCodeWhole)
+{
+    executa("INSERT INTO PACIENTE (CODIGOPAC, A_NOME, SEXO, NASC) VALUES (9999999, 'PACIENTE DE CODIGO LONGO', 'F', '1980-01-01')");
+    executa("INSERT INTO PACIENTE (CODIGOPAC, A_NOME, SEXO, NASC) VALUES (1401, 'PACIENTE 1401', 'M', '1980-01-01')");
+    abre();
+    // The room the code takes still leaves the window within the screen's width.
+    EXPECT_LE(janela->minimumSizeHint().width(), 1366);
+    auto* edit = c<QLineEdit>("w_Paciente");
+    for (const int paciente : {1401, 9999999}) {
+        executa(QStringLiteral("UPDATE CPS1 SET CODIGOPAC = %1 WHERE CODIGOCPS = 902").arg(paciente));
+        vaiPara(902);
+        for (const QSize tamanho : {QSize(1366, 700), janela->minimumSizeHint()}) {
+            SCOPED_TRACE(s(QStringLiteral("%1 em %2x%3").arg(paciente).arg(tamanho.width()).arg(tamanho.height())));
+            janela->resize(tamanho);
+            QApplication::processEvents();
+            EXPECT_EQ(s(edit->text()), s(QString::number(paciente)));
+            EXPECT_TRUE(cadCpsMostraInteiro(edit)) << edit->width() << " px";
+        }
     }
 }
