@@ -53,9 +53,24 @@ QString PreencheZeros(double valor, int largura)
 
 QString PreencheZerosInteiro(qint64 valor, int largura)
 {
-    const quint64 modulo = valor < 0 ? 0 - quint64(valor) : quint64(valor);
-    const QString digitos = QString::number(modulo).rightJustified(largura, u'0');
-    return valor < 0 ? u'-' + digitos : digitos;
+    // Written digit by digit into one string: a list's calculated codes call
+    // it for every row read, and the number, the padding and the sign each
+    // made a string of their own.
+    quint64 modulo = valor < 0 ? 0 - quint64(valor) : quint64(valor);
+    char16_t digitos[20];
+    int n = 0;
+    do {
+        digitos[n++] = char16_t(u'0' + modulo % 10);
+        modulo /= 10;
+    } while (modulo > 0);
+    const int zeros = largura > n ? largura - n : 0;
+    const int sinal = valor < 0 ? 1 : 0;
+    QString s(sinal + zeros + n, Qt::Uninitialized);
+    QChar* p = s.data();
+    if (sinal) *p++ = u'-';
+    for (int i = 0; i < zeros; ++i) *p++ = u'0';
+    while (n > 0) *p++ = QChar(digitos[--n]);
+    return s;
 }
 
 QString PreencheEsquerda(const QString& texto, const QString& preenchimento, int largura)

@@ -319,6 +319,107 @@ void Field::setAsString(const QString& text)
     else setValue(QVariant(text));
 }
 
+namespace {
+
+// What a number written with a fixed count of decimals looks like in the
+// locale of the moment, found once per locale: asked for its symbols on
+// every cell, a system locale cost most of a grid's price column. Only a
+// locale that writes ASCII digits, a '-' before them and groups of three
+// (a probe of four and of seven digits shows which) is written here; any
+// other goes to QLocale.
+struct FieldFixedLocale {
+    QLocale locale;
+    bool plain = false;     // the locale is one written here
+    bool grouped = false;   // its own options group the thousands
+    QChar point, group;
+};
+
+// "1234.5" or "1234567.5" (negative when asked) with the point and the
+// group separator given.
+QString fieldFixedProbe(QChar point, const QString& g, bool negative, bool seven)
+{
+    QString t = negative ? QStringLiteral("-1") : QStringLiteral("1");
+    t += g;
+    t += QLatin1String("234");
+    if (seven) {
+        t += g;
+        t += QLatin1String("567");
+    }
+    t += point;
+    t += u'5';
+    return t;
+}
+
+const FieldFixedLocale& fieldFixedLocale()
+{
+    thread_local FieldFixedLocale cache;
+    thread_local bool made = false;
+    const QLocale now;
+    if (made && cache.locale == now) return cache;
+    made = true;
+    cache = FieldFixedLocale();
+    cache.locale = now;
+    const QString point = now.decimalPoint(), group = now.groupSeparator();
+    if (point.size() != 1 || group.size() != 1 || now.zeroDigit() != QLatin1String("0") || now.negativeSign() != QLatin1String("-"))
+        return cache;
+    cache.point = point[0];
+    cache.group = group[0];
+    QLocale semGrupos = now;
+    semGrupos.setNumberOptions(QLocale::OmitGroupSeparator);
+    const QString sem;
+    bool ok = true;
+    for (const bool negative : {false, true})
+        ok = ok && semGrupos.toString(negative ? -1234.5 : 1234.5, 'f', 1) == fieldFixedProbe(cache.point, sem, negative, false) &&
+             semGrupos.toString(negative ? -1234567.5 : 1234567.5, 'f', 1) == fieldFixedProbe(cache.point, sem, negative, true);
+    if (!ok) return cache;
+    const auto comoLocale = [&](const QString& g) {
+        bool igual = true;
+        for (const bool negative : {false, true})
+            igual = igual && now.toString(negative ? -1234.5 : 1234.5, 'f', 1) == fieldFixedProbe(cache.point, g, negative, false) &&
+                    now.toString(negative ? -1234567.5 : 1234567.5, 'f', 1) == fieldFixedProbe(cache.point, g, negative, true);
+        return igual;
+    };
+    if (comoLocale(QString(cache.group))) cache.grouped = true;
+    else if (!comoLocale(sem)) return cache;
+    cache.plain = true;
+    return cache;
+}
+
+// d with `decimals` digits after the point, as QLocale().toString(d, 'f',
+// decimals) writes it (thousands grouped as the locale's options say unless
+// `noGroups`): the digits as the C locale's conversion gives them, which is
+// the same conversion, with the locale's point and separators put in.
+QString fieldFixed(double d, int decimals, bool noGroups)
+{
+    const FieldFixedLocale& l = fieldFixedLocale();
+    if (!l.plain || !std::isfinite(d) || std::fabs(d) >= 1e15 || decimals > 15) {
+        QLocale loc;
+        if (noGroups) loc.setNumberOptions(QLocale::OmitGroupSeparator);
+        return loc.toString(d, 'f', decimals);
+    }
+    const QString c = QString::number(d, 'f', decimals);
+    const qsizetype dot = c.indexOf(u'.');
+    const qsizetype inteiros = dot < 0 ? c.size() : dot;
+    const qsizetype sinal = !c.isEmpty() && c[0] == u'-' ? 1 : 0;
+    const qsizetype digitos = inteiros - sinal;
+    const qsizetype separadores = l.grouped && !noGroups && digitos > 3 ? (digitos - 1) / 3 : 0;
+    QString t(c.size() + separadores, Qt::Uninitialized);
+    QChar* p = t.data();
+    const QChar* de = c.constData();
+    if (sinal) *p++ = de[0];
+    for (qsizetype i = sinal; i < inteiros; ++i) {
+        if (separadores && i > sinal && (inteiros - i) % 3 == 0) *p++ = l.group;
+        *p++ = de[i];
+    }
+    if (dot >= 0) {
+        *p++ = l.point;
+        for (qsizetype i = dot + 1; i < c.size(); ++i) *p++ = de[i];
+    }
+    return t;
+}
+
+}  // namespace
+
 static QString formatNumber(double d, const QString& fmt)
 {
     // Formats of the form "0.00", "#,##0.00", "0", "0.##": decimals after
@@ -332,11 +433,9 @@ static QString formatNumber(double d, const QString& fmt)
             ++decimals;
             if (fmt[i] == '0') forced = decimals;
         }
-    QLocale loc;
-    if (!fmt.contains(',')) loc.setNumberOptions(QLocale::OmitGroupSeparator);
-    QString t = loc.toString(d, 'f', decimals);
+    QString t = fieldFixed(d, decimals, !fmt.contains(','));
     if (forced < decimals) {
-        const QString sep = loc.decimalPoint();
+        const QString sep = QLocale().decimalPoint();
         const qsizetype at = t.lastIndexOf(sep);
         if (at >= 0) {
             qsizetype end = t.size();
@@ -371,7 +470,7 @@ QString Field::displayText() const
         default: break;
         }
     }
-    if (m_type == FieldType::Numeric && m_scale < 0) return numberLocale().toString(v.toDouble(), 'f', -m_scale);
+    if (m_type == FieldType::Numeric && m_scale < 0) return fieldFixed(v.toDouble(), -m_scale, true);
     return toText(v);
 }
 

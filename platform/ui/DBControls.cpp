@@ -1,6 +1,7 @@
 #include "platform/ui/DBControls.h"
 
 #include <algorithm>
+#include <exception>
 
 #include <QtCore/QEvent>
 #include <QtCore/QHash>
@@ -658,10 +659,15 @@ QVariant DataSetModel::data(const QModelIndex& index, int role) const
     const int fi = f->index();
     switch (role) {
     case Qt::DisplayRole: {
-        // A grid paints inside the event loop: a failing text rule must not escape.
-        QString text;
-        runGuarded([&] { text = q->displayTextAt(index.row(), fi); });
-        return text;
+        // A grid paints inside the event loop: a failing text rule must not
+        // escape. Caught here rather than through runGuarded: wrapping the
+        // call in a function object cost an allocation per cell painted.
+        try {
+            return q->displayTextAt(index.row(), fi);
+        } catch (...) {
+            handleException(std::current_exception());
+        }
+        return QString();
     }
     case Qt::EditRole: return q->valueAt(index.row(), fi);
     case Qt::TextAlignmentRole:

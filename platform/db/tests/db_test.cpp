@@ -1,6 +1,7 @@
 #include <QtCore/QByteArray>
 #include <QtCore/QDateTime>
 #include <QtCore/QFile>
+#include <QtCore/QLocale>
 #include <QtCore/QStringList>
 #include <QtCore/QVariant>
 #include <cstring>
@@ -475,6 +476,67 @@ TEST(FieldText, WholeNumbersDatesAndInstants)
         {QVariant(QDate()), ""},
     };
     for (const auto& c : casos) EXPECT_EQ(Field::toText(c.valor), QString::fromLatin1(c.texto)) << c.texto;
+}
+
+// Prices and quantities as grids show them: the format's decimals, the
+// locale's decimal point and, when the format has a ',', its thousands.
+TEST_F(DbTest, NumbersShowWithTheFormatsDecimalsInTheLocalesWay)
+{
+    const QLocale anterior;
+    const struct {
+        const char* locale;
+        const char* tipo;   // the column's type
+        double valor;
+        const char* formato;
+        const char* texto;
+    } casos[] = {
+        {"pt_BR", "DOUBLE PRECISION", 1234567.891, "#,##0.00", "1.234.567,89"},
+        {"pt_BR", "DOUBLE PRECISION", -1234.5, "#,##0.00", "-1.234,50"},
+        {"pt_BR", "DOUBLE PRECISION", 999.5, "#,##0.00", "999,50"},
+        {"pt_BR", "DOUBLE PRECISION", 100000, "#,##0.00", "100.000,00"},
+        {"pt_BR", "DOUBLE PRECISION", 1234.5, "0.00", "1234,50"},
+        {"pt_BR", "DOUBLE PRECISION", 0.004, "#,##0.00", "0,00"},
+        {"pt_BR", "DOUBLE PRECISION", 2.5, "0.##", "2,5"},
+        {"pt_BR", "DOUBLE PRECISION", 2.0, "0.##", "2"},
+        {"pt_BR", "DOUBLE PRECISION", 7.0, "0", "7"},
+        {"pt_BR", "NUMERIC(18,3)", 1234567.125, "", "1234567,125"},
+        {"pt_BR", "NUMERIC(18,3)", -0.5, "", "-0,500"},
+        {"pt_BR", "NUMERIC(18,2)", 1234.5, "#,##0.00", "1.234,50"},
+        {"en_US", "DOUBLE PRECISION", 1234567.891, "#,##0.00", "1,234,567.89"},
+        {"en_US", "DOUBLE PRECISION", -1234.5, "0.00", "-1234.50"},
+        {"en_US", "NUMERIC(18,3)", 1234567.125, "", "1234567.125"},
+        {"de_DE", "DOUBLE PRECISION", -1234567.891, "#,##0.00", "-1.234.567,89"},
+    };
+    for (const auto& c : casos) {
+        QLocale::setDefault(QLocale(QLatin1String(c.locale)));
+        Query q(d.get(), d->defaultTransaction());
+        q.setSql(QStringLiteral("SELECT CAST(:V AS %1) AS V FROM RDB$DATABASE").arg(QLatin1String(c.tipo)));
+        q.setParam("V", c.valor);
+        q.addField("V")->displayFormat = QLatin1String(c.formato);
+        q.open();
+        EXPECT_EQ(s(q.fieldByName("V")->displayText()), c.texto) << c.locale << " " << c.tipo << " " << c.valor << " " << c.formato;
+    }
+    // Locales that write numbers otherwise (other digits, another minus,
+    // groups of two, a space or an apostrophe between thousands, no
+    // thousands below five digits) show what the locale itself writes.
+    for (const char* nome : {"fr_FR", "es_ES", "hi_IN", "ar_EG", "sv_SE", "de_CH", "C"}) {
+        const QLocale local{QLatin1String(nome)};
+        QLocale::setDefault(local);
+        QLocale semGrupos = local;
+        semGrupos.setNumberOptions(QLocale::OmitGroupSeparator);
+        for (const double valor : {1234.5, -1234567.891, 0.125, -0.004, 12345678901234.5}) {
+            Query q(d.get(), d->defaultTransaction());
+            q.setSql("SELECT CAST(:V AS DOUBLE PRECISION) AS A, CAST(:V AS DOUBLE PRECISION) AS B, CAST(:V AS NUMERIC(18,2)) AS N FROM RDB$DATABASE");
+            q.setParam("V", valor);
+            q.addField("A")->displayFormat = QStringLiteral("#,##0.00");
+            q.addField("B")->displayFormat = QStringLiteral("0.00");
+            q.open();
+            EXPECT_EQ(s(q.fieldByName("A")->displayText()), s(local.toString(valor, 'f', 2))) << nome << " " << valor;
+            EXPECT_EQ(s(q.fieldByName("B")->displayText()), s(semGrupos.toString(valor, 'f', 2))) << nome << " " << valor;
+            EXPECT_EQ(s(q.fieldByName("N")->displayText()), s(semGrupos.toString(q.fieldByName("N")->asFloat(), 'f', 2))) << nome << " " << valor;
+        }
+    }
+    QLocale::setDefault(anterior);
 }
 
 TEST_F(DbTest, CalculatedFieldsAreFilledPerRow)
