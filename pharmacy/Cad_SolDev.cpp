@@ -442,7 +442,7 @@ void TCad_SolDev::ligaRegras()
     SOLDEV1->onNewRecord = [this](db::DataSet& ds) {
         const int usuario = solDevUsuario();
         const QDateTime agora = QDateTime::currentDateTime();
-        regra::poe(&ds, "NUMERO", static_cast<qint64>(ProximoCodigo(QStringLiteral("GEN_SOLDEV1"), SGBD()->Almoxa, SGBD()->TransAlmoxa)));
+        devolucao::previaNumero(ds, SGBD()->Almoxa, SGBD()->TransAlmoxa);
         regra::poe(&ds, "NOTADEVOLUCAO", 0);
         regra::poe(&ds, "DATA", QDateTime(agora.date(), QTime(0, 0)));
         regra::poe(&ds, "HORA", QDateTime(QDate(1899, 12, 30), agora.time()));
@@ -862,8 +862,7 @@ bool TCad_SolDev::MostraSolicitacao(qint64 numero)
         // A number of the program's own, never typed text.
         achou = abre(QStringLiteral("WHERE NUMERO = ") + QString::number(numero));
     } else {
-        achou = abre(QStringLiteral("WHERE NUMERO = ( SELECT GEN_ID( GEN_SOLDEV1, 0 ) FROM RDB$DATABASE )")) ||
-                abre(QStringLiteral("WHERE NUMERO = ( SELECT MAX( NUMERO ) FROM SOLDEV1 )"));
+        achou = abre(QStringLiteral("WHERE NUMERO = ( SELECT MAX( NUMERO ) FROM SOLDEV1 )"));
     }
     for (db::DataSet* ds : {SOLDEV2, SOLDEV3})
         if (!ds->active()) ds->open();

@@ -5,6 +5,8 @@
 #include <QtCore/QTime>
 #include <QtCore/QVariant>
 
+#include "data/CamposRegra.h"
+#include "data/Navegacao.h"
 #include "inpatient/RegistroInternacao.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
@@ -18,7 +20,7 @@ void defineCabecalho(db::DataSet& soldev1)
     // Navigation finds the table by the dataset's name; line 1 is the record filter.
     soldev1.setObjectName(QStringLiteral("SOLDEV1"));
     soldev1.setSql(QStringList{QStringLiteral("select * from SOLDEV1"),
-                               QStringLiteral("WHERE NUMERO = ( SELECT GEN_ID( GEN_SOLDEV1, 0 ) FROM RDB$DATABASE )"), QStringLiteral("ORDER BY NUMERO"),
+                               QStringLiteral("WHERE NUMERO = ( SELECT MAX( NUMERO ) FROM SOLDEV1 )"), QStringLiteral("ORDER BY NUMERO"),
                                QStringLiteral("ASC")});
     // NOTADEVOLUCAO is the stock application's: a change here never writes it back.
     registro::comandos(&soldev1, QStringLiteral("SOLDEV1"), QStringLiteral("NUMERO"),
@@ -30,6 +32,12 @@ void defineCabecalho(db::DataSet& soldev1)
     // Two stations saving at once get two numbers, and each shows its own.
     soldev1.generatorField = {QStringLiteral("NUMERO"), QStringLiteral("GEN_SOLDEV1"), 1, db::DataSet::GeneratorField::Apply::OnPost};
     soldev1.insertedRowLine = {1, QStringLiteral("WHERE NUMERO = :NOVOSOLDEV1"), QStringLiteral("NOVOSOLDEV1")};
+}
+
+void previaNumero(db::DataSet& soldev1, db::Database* banco, db::Transaction* trans)
+{
+    // Only shown: the post draws the number (generatorField above).
+    regra::poe(&soldev1, "NUMERO", static_cast<qint64>(ProximoCodigo(QStringLiteral("GEN_SOLDEV1"), banco, trans)));
 }
 
 void defineItens(db::DataSet& soldev2)

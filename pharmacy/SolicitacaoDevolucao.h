@@ -19,6 +19,8 @@ namespace devolucao {
 // number is drawn from GEN_SOLDEV1 by its save, inside the save's
 // transaction; the window then stands on the row its insert made.
 void defineCabecalho(db::DataSet& soldev1);
+// The next number shown on a new return.
+void previaNumero(db::DataSet& soldev1, db::Database* banco, db::Transaction* trans);
 void defineItens(db::DataSet& soldev2);
 void defineKits(db::DataSet& soldev3);
 

@@ -68,7 +68,7 @@ QStringList opmepColunas()
 
 // What both tables share: one request by its WHERE line (the third), the
 // key drawn at the post, the patient required, the stamps of every save.
-db::DataSet* opmeConjunto(const QString& tabela, const QString& gerador, const QStringList& colunas, db::Database* banco,
+db::DataSet* opmeConjunto(const QString& tabela, const QStringList& colunas, db::Database* banco,
                           db::Transaction* trans, QObject* dono)
 {
     auto* ds = new db::DataSet(opmeBanco(banco), opmeTrans(banco, trans), dono);
@@ -76,7 +76,6 @@ db::DataSet* opmeConjunto(const QString& tabela, const QString& gerador, const Q
     ds->setSql(QStringList{QStringLiteral("SELECT O.*"), QStringLiteral("FROM ") + tabela + QStringLiteral(" O"), QStringLiteral("WHERE (1=0)")});
     registro::comandos(ds, tabela, QStringLiteral("INDICE"), colunas);
     ds->setRefreshSql(QStringLiteral("SELECT O.* FROM ") + tabela + QStringLiteral(" O WHERE O.INDICE = :INDICE"));
-    ds->generatorField = {QStringLiteral("INDICE"), gerador, 1, db::DataSet::GeneratorField::Apply::OnPost};
     db::Field* paciente = ds->addField(QStringLiteral("CODIGOPAC"));
     paciente->required = true;
     paciente->displayLabel = QStringLiteral("Paciente");
@@ -101,13 +100,12 @@ void opmeData(db::DataSet* ds, const char* coluna)
     f->displayFormat = QStringLiteral("dd/MM/yyyy");
 }
 
-// A new request: the preview of its number, the patient the opener gave,
-// who creates it and when, and the requesting professional.
-void opmeNovo(db::DataSet& ds, const QString& gerador, int codigoPac, bool cremebTexto)
+// A new request: the patient the opener gave, who creates it and when, and
+// the requesting professional (its number's preview is set by its table's set).
+void opmeNovo(db::DataSet& ds, int codigoPac, bool cremebTexto)
 {
     db::Database* banco = ds.database();
     db::Transaction* trans = ds.transaction();
-    regra::poe(&ds, "INDICE", static_cast<qint64>(ProximoCodigo(gerador, banco, trans)));
     if (codigoPac > 0) regra::poe(&ds, "CODIGOPAC", codigoPac);
     regra::poe(&ds, "DATASINC1", QDateTime::currentDateTime());
     const QVariant usuario = registro::usuario();
@@ -153,23 +151,31 @@ QString nomeDoUsuario(int usuario, db::Database* banco, db::Transaction* trans)
 
 db::DataSet* conjuntoOPME(db::Database* banco, db::Transaction* trans, QObject* dono)
 {
-    db::DataSet* ds = opmeConjunto(QStringLiteral("OPME"), QStringLiteral("OPME"), opmeColunas(), banco, trans, dono);
+    db::DataSet* ds = opmeConjunto(QStringLiteral("OPME"), opmeColunas(), banco, trans, dono);
+    ds->generatorField = {QStringLiteral("INDICE"), QStringLiteral("OPME"), 1, db::DataSet::GeneratorField::Apply::OnPost};
     opmeData(ds, "PREVISAO");
     // Procedure codes are typed dotted and kept as their eight digits.
     for (int i = 1; i <= 9; ++i) ds->addField(QStringLiteral("CODIGOPROC%1").arg(i))->editMask = QStringLiteral("99.99.999-9;0;_");
-    ds->onNewRecord = [](db::DataSet& d) { opmeNovo(d, QStringLiteral("OPME"), d.property("codigoPac").toInt(), false); };
+    ds->onNewRecord = [](db::DataSet& d) {
+        regra::poe(&d, "INDICE", static_cast<qint64>(ProximoCodigo(QStringLiteral("OPME"), d.database(), d.transaction())));
+        opmeNovo(d, d.property("codigoPac").toInt(), false);
+    };
     return ds;
 }
 
 db::DataSet* conjuntoOPMEP(db::Database* banco, db::Transaction* trans, QObject* dono)
 {
-    db::DataSet* ds = opmeConjunto(QStringLiteral("OPMEP"), QStringLiteral("GEN_OPMEP"), opmepColunas(), banco, trans, dono);
+    db::DataSet* ds = opmeConjunto(QStringLiteral("OPMEP"), opmepColunas(), banco, trans, dono);
+    ds->generatorField = {QStringLiteral("INDICE"), QStringLiteral("GEN_OPMEP"), 1, db::DataSet::GeneratorField::Apply::OnPost};
     opmeData(ds, "DATACIRURGIA");
     ds->addField(QStringLiteral("CODAMB"))->editMask = QStringLiteral("99.99.999-9;0;_");
     for (const char* c : {"TELEFONE", "TELEFONEFORNEC"}) ds->addField(QLatin1String(c))->editMask = QStringLiteral("(999)9999-9999;0;_");
     for (int i = 0; i <= 9; ++i)
         ds->addField(QStringLiteral("UNITARIO") + (i == 0 ? QString() : QString::number(i)))->displayFormat = QStringLiteral("#,##0.00");
-    ds->onNewRecord = [](db::DataSet& d) { opmeNovo(d, QStringLiteral("GEN_OPMEP"), d.property("codigoPac").toInt(), true); };
+    ds->onNewRecord = [](db::DataSet& d) {
+        regra::poe(&d, "INDICE", static_cast<qint64>(ProximoCodigo(QStringLiteral("GEN_OPMEP"), d.database(), d.transaction())));
+        opmeNovo(d, d.property("codigoPac").toInt(), true);
+    };
     return ds;
 }
 

@@ -868,10 +868,11 @@ TEST_F(Devolucao, NavigationGoToAndTheAuthorship)
     abre();
     ASSERT_TRUE(tav::test::mostraAtiva(janela.get()));
     const auto numero = [this] { return s(janela->EditCodigo->text()); };
-    // The newest is the generator's (701), though a higher number was stored beside it.
-    EXPECT_EQ(numero(), "701");
+    // The newest is the highest number stored (2202), not the generator's (701):
+    // the generator's value is as often another station's number.
+    EXPECT_EQ(numero(), "2202");
     tav::test::clica(janela->Button4);
-    EXPECT_EQ(numero(), "701");
+    EXPECT_EQ(numero(), "2202");
     tav::test::clica(janela->Button1);
     EXPECT_EQ(numero(), "539");
     msgs->expect(ui::MsgKind::Information, QStringLiteral("Você já esta no Primeiro Registro"));
@@ -901,7 +902,7 @@ TEST_F(Devolucao, NavigationGoToAndTheAuthorship)
     msgs->expect(ui::MsgKind::Warning, QStringLiteral("Registro não Encontrado!"));
     tav::test::tecla(Qt::Key_F6);
     msgs->verifyDone();
-    EXPECT_EQ(numero(), "701");
+    EXPECT_EQ(numero(), "2202");
     // F12: who wrote it and who changed it last.
     msgs->expectInput(QStringLiteral("Codigo..."), QStringLiteral("690"));
     tav::test::tecla(Qt::Key_F6);
