@@ -116,6 +116,21 @@ void capaInterFormulariosSUS(TCad_CPS* j)
     capaInterMostra(j, laudo->Documento());
 }
 
+// The cover and the ambulatory-surgery sheet print only with the
+// attendance's specialty and CID filled.
+bool capaInterEspecialidadeECid(db::DataSet* cps)
+{
+    if (regra::tx(cps, "ESPECIALIDADE").isEmpty()) {
+        ui::error(QStringLiteral("Não é possivel a Impressão sem a Especialidade\rFavor Preencher o Campo Especialidade"));
+        return false;
+    }
+    if (regra::tx(cps, "A_CID").isEmpty()) {
+        ui::error(QStringLiteral("Falta Preencher CID. Impossivel Imprimir!"));
+        return false;
+    }
+    return true;
+}
+
 // The public system's admission request needs the requester's council
 // number while the window shows the requester's box.
 bool capaInterSolicitante(TCad_CPS* j)
@@ -238,16 +253,7 @@ void BitBtn6Click(TCad_CPS* janela)
                       ChaveInstalacao(QStringLiteral("CapaInternacaoSUSSempre"));
     // Every check before anything is written: a refusal leaves the
     // attendance as it was.
-    if (capa) {
-        if (regra::tx(cps, "ESPECIALIDADE").isEmpty()) {
-            ui::error(QStringLiteral("Não é possivel a Impressão sem a Especialidade\rFavor Preencher o Campo Especialidade"));
-            return;
-        }
-        if (regra::tx(cps, "A_CID").isEmpty()) {
-            ui::error(QStringLiteral("Falta Preencher CID. Impossivel Imprimir!"));
-            return;
-        }
-    }
+    if (capa && !capaInterEspecialidadeECid(cps)) return;
     if (sus && !capaInterSolicitante(janela)) return;
 
     GravaCapa(*SGBD()->Fatura, *SGBD()->TransFatura, chave, naoRegulamentado, regrascadastro::usuarioLogado(*Dados()));
@@ -289,14 +295,7 @@ void FichaAmbulatorioCirurgico(TCad_CPS* janela)
         conv->locate(QStringLiteral("CONVENIO"), {regra::inteiro(cps, "CONVENIO")});
     // The public system has its own admission papers.
     if (TipoConvenioAtendimento() == 10) return;
-    if (regra::tx(cps, "ESPECIALIDADE").isEmpty()) {
-        ui::error(QStringLiteral("Não é possivel a Impressão sem a Especialidade\rFavor Preencher o Campo Especialidade"));
-        return;
-    }
-    if (regra::tx(cps, "A_CID").isEmpty()) {
-        ui::error(QStringLiteral("Falta Preencher CID. Impossivel Imprimir!"));
-        return;
-    }
+    if (!capaInterEspecialidadeECid(cps)) return;
     Dados()->FixaPaciente(regra::tx(cps, "CODIGOPAC"));
     // The cover's sheet without the plan's notice; nothing is written.
     auto* ficha = ui::dialogoProprio<TFicha_Inter>(janela);
