@@ -91,7 +91,7 @@ void simproJanela(benchmark::State& state, int caso)
 }
 
 // The window's own statement with the text bound, read bare up to the rows
-// of the first screen.
+// the window read for its first screen (the screen and the row under it).
 void simproNu(benchmark::State& state, int caso)
 {
     TSimpro& j = *simproBench->janela;
@@ -102,7 +102,7 @@ void simproNu(benchmark::State& state, int caso)
     sql.replace(QLatin1String(":BUSCA"), QLatin1String("?"));
     bench::ComandoNu c(*simproBench->bare, sql.toUtf8());
     c.texto(0, texto);
-    const int tela = std::max(1, simproLeTela(*j.DBGrid1));
+    const int tela = std::max(1, j.Simpro->fetchedCount());
     int linhas = 0;
     for (auto _ : state) linhas = c.le(tela);
     state.counters["linhas"] = linhas;

@@ -51,8 +51,8 @@ void reabre(db::Query& lista, db::DataSource& fonte)
         fonte.emitLayoutChanged();
         throw;
     }
+    // The opening told the grids of its rows, and the release tells them again.
     lista.enableControls();
-    fonte.emitLayoutChanged();
 }
 
 Digitacao::Digitacao(QObject* parent, int intervaloMs, bool periodica, std::function<QString()> texto,

@@ -2,6 +2,7 @@
 
 #include <QtCore/QEvent>
 #include <QtCore/QStringList>
+#include <QtCore/QStringView>
 #include <QtCore/QTimer>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
@@ -100,10 +101,20 @@ TSimpro::TSimpro(QWidget* parent) : QWidget(parent), m_ui(std::make_unique<Ui::T
     Simpro->afterPost = [](db::DataSet& ds) { ds.transaction()->commitRetaining(); };
     Simpro->addCalculatedField(QStringLiteral("codigoSimpro"), db::FieldType::String, 20);
     Simpro->onCalcFields = [](db::Query& q) {
-        const QString codigo = q.fieldByName(QStringLiteral("CD_SIMPRO"))->asString().trimmed();
-        bool ok = false;
-        const qint64 n = codigo.toLongLong(&ok);
-        q.fieldByName(QStringLiteral("codigoSimpro"))->setValue(ok ? core::PreencheZerosInteiro(n, 10) : codigo);
+        // Worked out for every row read: the code is looked at in place.
+        const QString lido = q.fieldByName(QStringLiteral("CD_SIMPRO"))->asString();
+        const QStringView codigo = QStringView(lido).trimmed();
+        // Plain digits, the guide's usual code, are read here; a sign or any
+        // other text goes the general way.
+        bool ok = !codigo.isEmpty() && codigo.size() <= 18;
+        qint64 n = 0;
+        for (qsizetype i = 0; ok && i < codigo.size(); ++i) {
+            const char16_t ch = codigo[i].unicode();
+            ok = ch >= u'0' && ch <= u'9';
+            n = n * 10 + (ch - u'0');
+        }
+        if (!ok) n = codigo.toLongLong(&ok);
+        q.fieldByName(QStringLiteral("codigoSimpro"))->setValue(ok ? core::PreencheZerosInteiro(n, 10) : codigo.toString());
     };
     for (const char* c : {"PC_FR_FAB", "PC_FR_VEND"}) Simpro->addField(QLatin1String(c))->displayFormat = QStringLiteral("#,##0.00");
     Simpro->addField(QStringLiteral("VIGENCIA"))->displayFormat = QStringLiteral("dd/MM/yyyy");

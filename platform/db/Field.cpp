@@ -3,6 +3,7 @@
 #include <QtCore/QDate>
 #include <QtCore/QDateTime>
 #include <QtCore/QLocale>
+#include <QtCore/QStringView>
 #include <QtCore/QTime>
 #include <cmath>
 
@@ -33,12 +34,8 @@ bool Field::isNull() const
     if (m_index < 0) return true;
     // A fetched row answers from its null flag: decoding a text only to
     // throw it away cost as much as reading it.
-    const Query& q = *m_owner;
-    if (!q.m_viewRow && !q.m_editing && q.m_current >= 0 && q.m_current < static_cast<int>(q.m_rows.size())) {
-        const Query::Row& r = q.m_rows[static_cast<size_t>(q.m_current)];
-        if (r.packed && m_index < q.m_columnCount) return q.m_store->isNull(r.packed, m_index);
-    }
-    return q.currentValue(m_index).isNull();
+    if (const unsigned char* record = packedRecord()) return m_owner->m_store->isNull(record, m_index);
+    return m_owner->currentValue(m_index).isNull();
 }
 
 static QLocale numberLocale()
@@ -241,6 +238,9 @@ QVariant Field::convert(const QVariant& v) const
 {
     if (v.isNull() || !v.isValid()) return QVariant();
     const bool isText = v.typeId() == QMetaType::QString;
+    // A text into a text field is kept as it is (a calculated code is set
+    // for every row read): only the other kinds read it trimmed.
+    if (m_type == FieldType::String || m_type == FieldType::Memo) return isText ? v : QVariant(toText(v));
     const QString text = isText ? v.toString().trimmed() : QString();
     // The whole sentence per kind: the texts are UTF-8 and never pass
     // through a Latin-1 view, which would garble their accents.
@@ -385,6 +385,38 @@ const FieldFixedLocale& fieldFixedLocale()
     return cache;
 }
 
+// The text QString::number(d, 'f', decimals) gives, written from the value
+// rounded to the decimals (every price cell of a grid goes through here and
+// the general conversion cost most of the cell). The double's arithmetic
+// decides the rounding as the exact decimal would only away from a half, and
+// a negative value that rounds to zero keeps its sign in the general way:
+// those, and large values, are false. `out` has room for 24.
+bool fieldFixedDigits(double d, int decimals, char16_t* out, qsizetype& size)
+{
+    static constexpr double potencias[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6};
+    if (decimals < 0 || decimals > 6) return false;
+    const double escalado = d * potencias[decimals];
+    if (!(std::fabs(escalado) < 1e12)) return false;
+    const double baixo = std::floor(escalado);
+    const double resto = escalado - baixo;
+    if (std::fabs(resto - 0.5) < 1e-3) return false;
+    const qint64 arredondado = static_cast<qint64>(baixo) + (resto > 0.5 ? 1 : 0);
+    if (arredondado == 0 && std::signbit(d)) return false;
+    quint64 u = arredondado < 0 ? 0 - static_cast<quint64>(arredondado) : static_cast<quint64>(arredondado);
+    char16_t inverso[24];
+    int n = 0;
+    for (int i = 0; i < decimals; ++i, u /= 10) inverso[n++] = char16_t(u'0' + u % 10);
+    if (decimals > 0) inverso[n++] = u'.';
+    do {
+        inverso[n++] = char16_t(u'0' + u % 10);
+        u /= 10;
+    } while (u > 0);
+    size = 0;
+    if (arredondado < 0) out[size++] = u'-';
+    while (n > 0) out[size++] = inverso[--n];
+    return true;
+}
+
 // d with `decimals` digits after the point, as QLocale().toString(d, 'f',
 // decimals) writes it (thousands grouped as the locale's options say unless
 // `noGroups`): the digits as the C locale's conversion gives them, which is
@@ -397,7 +429,16 @@ QString fieldFixed(double d, int decimals, bool noGroups)
         if (noGroups) loc.setNumberOptions(QLocale::OmitGroupSeparator);
         return loc.toString(d, 'f', decimals);
     }
-    const QString c = QString::number(d, 'f', decimals);
+    char16_t escrito[24];
+    qsizetype tamanho = 0;
+    QString numero;
+    QStringView c;
+    if (fieldFixedDigits(d, decimals, escrito, tamanho)) {
+        c = QStringView(escrito, tamanho);
+    } else {
+        numero = QString::number(d, 'f', decimals);
+        c = numero;
+    }
     const qsizetype dot = c.indexOf(u'.');
     const qsizetype inteiros = dot < 0 ? c.size() : dot;
     const qsizetype sinal = !c.isEmpty() && c[0] == u'-' ? 1 : 0;
@@ -482,11 +523,12 @@ QString Field::text() const
 
 const unsigned char* Field::packedRecord() const
 {
+    // Rows being edited are always unpacked: a packed row is one as fetched,
+    // whether current, being calculated or being painted.
     const Query& q = *m_owner;
-    if (m_index < 0 || m_index >= q.m_columnCount || q.m_viewRow || q.m_editing || q.m_current < 0 ||
-        q.m_current >= static_cast<int>(q.m_rows.size()))
-        return nullptr;
-    return q.m_rows[static_cast<size_t>(q.m_current)].packed;
+    if (m_index < 0 || m_index >= q.m_columnCount) return nullptr;
+    const Query::Row* r = q.viewedRow();
+    return r ? r->packed : nullptr;
 }
 
 bool Field::keepRawValue(QByteArray& raw) const

@@ -79,8 +79,8 @@ public:
 
 private:
     friend class Query;
-    // The record of the current fetched row when this field is one of its
-    // columns, else null.
+    // The packed record of the row read (see Query::viewedRow) when this
+    // field is one of its columns and the row is as fetched, else null.
     const unsigned char* packedRecord() const;
     Query* m_owner;
     int m_index;

@@ -440,13 +440,17 @@ Query::Row Query::unpacked(const Row& row) const
     return copy;
 }
 
+const Query::Row* Query::viewedRow() const
+{
+    if (m_viewRow) return m_viewRow;
+    if (m_editing) return &m_editRow;
+    if (m_current >= 0 && m_current < static_cast<int>(m_rows.size())) return &m_rows[static_cast<size_t>(m_current)];
+    return nullptr;
+}
+
 QVariant Query::currentValue(int index) const
 {
-    const Row* r = m_viewRow;
-    if (!r) {
-        if (m_editing) r = &m_editRow;
-        else if (m_current >= 0 && m_current < static_cast<int>(m_rows.size())) r = &m_rows[static_cast<size_t>(m_current)];
-    }
+    const Row* r = viewedRow();
     return r ? rowValue(*r, index) : QVariant();
 }
 

@@ -183,7 +183,9 @@ protected:
     // Writes a calculated field of the row being calculated or viewed.
     void writeCalculated(Row& row, int index, const QVariant& v) const;
 
-    // Current-row access for fields.
+    // Current-row access for fields: the row being calculated or painted,
+    // else the edit buffer, else the current fetched row (none past the end).
+    const Row* viewedRow() const;
     QVariant currentValue(int index) const;
     QVariant currentOldValue(int index) const;
     virtual void writeFieldValue(Field& f, const QVariant& v);

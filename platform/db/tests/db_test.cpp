@@ -539,6 +539,50 @@ TEST_F(DbTest, NumbersShowWithTheFormatsDecimalsInTheLocalesWay)
     QLocale::setDefault(anterior);
 }
 
+// The grid's own writing of decimals against the locale's, over values that
+// round up, down and exactly on a half (x,xx5 and eighths), negatives that
+// round to zero, large values and every row's own text read as painted.
+TEST_F(DbTest, DecimalCellsWriteWhatTheLocaleWritesWhateverTheRounding)
+{
+    const QLocale anterior;
+    for (const char* nome : {"pt_BR", "en_US"}) {
+        const QLocale local{QLatin1String(nome)};
+        QLocale::setDefault(local);
+        QLocale semGrupos = local;
+        semGrupos.setNumberOptions(QLocale::OmitGroupSeparator);
+        Query q(d.get(), d->defaultTransaction());
+        q.setSql("WITH RECURSIVE M (Y) AS (SELECT 0 FROM RDB$DATABASE UNION ALL SELECT Y + 1 FROM M WHERE Y < 199), "
+                 "N (X) AS (SELECT A.Y * 200 + B.Y - 20000 FROM M A CROSS JOIN M B) "
+                 "SELECT X / 1000e0 AS MIL, X * 1.37e0 / 7 AS SETIMOS, X / 8e0 AS OITAVOS, X * 123456.789e0 AS GRANDE, "
+                 "X / 1e6 AS PEQUENO FROM N");
+        const struct {
+            const char* campo;
+            const char* formato;
+            int decimais;
+            bool grupos;
+        } colunas[] = {{"MIL", "#,##0.00", 2, true}, {"SETIMOS", "0.000", 3, false}, {"OITAVOS", "#,##0.00", 2, true},
+                       {"GRANDE", "#,##0.00", 2, true}, {"PEQUENO", "0.00", 2, false}};
+        for (const auto& c : colunas) q.addField(QLatin1String(c.campo))->displayFormat = QLatin1String(c.formato);
+        q.open();
+        q.last();
+        ASSERT_EQ(q.recordCount(), 40000);
+        int diferentes = 0;
+        for (int linha = 0; linha < q.recordCount() && diferentes < 5; ++linha)
+            for (const auto& c : colunas) {
+                const int i = q.fieldByName(QLatin1String(c.campo))->index();
+                const double valor = q.valueAt(linha, i).toDouble();
+                const QString esperado = (c.grupos ? local : semGrupos).toString(valor, 'f', c.decimais);
+                const QString texto = q.displayTextAt(linha, i);
+                if (texto != esperado) {
+                    ++diferentes;
+                    ADD_FAILURE() << nome << " " << c.campo << " " << s(QString::number(valor, 'g', 17)) << ": " << s(texto)
+                                  << " != " << s(esperado);
+                }
+            }
+    }
+    QLocale::setDefault(anterior);
+}
+
 TEST_F(DbTest, CalculatedFieldsAreFilledPerRow)
 {
     fill(3);
