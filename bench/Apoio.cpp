@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <vector>
 #include <ibase.h>
 
 #include "platform/db/Error.h"
@@ -217,7 +218,7 @@ int run(const std::function<void()>& corpo)
     return 0;
 }
 
-int principal(int& argc, char** argv, bool janelas, const std::function<void(MedianReporter&)>& corpo)
+int principal(int& argc, char** argv, bool janelas, const std::function<void(MedianReporter&)>& corpo, bool sorteadas)
 {
     // As the program does at its start.
     os::fixLocalZone();
@@ -226,8 +227,20 @@ int principal(int& argc, char** argv, bool janelas, const std::function<void(Med
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
         app = std::make_unique<QApplication>(argc, argv);
     }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    // A ratio of medians: unless told otherwise, each benchmark runs nine
+    // times in an order drawn at random, so that a machine slowing down for
+    // a while weighs on both sides of the ratio alike.
+    std::vector<char*> args(argv, argv + argc);
+    const bool repeticoes = !sorteadas || std::any_of(args.begin() + (argc > 0 ? 1 : 0), args.end(), [](const char* a) {
+        return std::strncmp(a, "--benchmark_repetitions", 23) == 0;
+    });
+    static char nove[] = "--benchmark_repetitions=9", sorteio[] = "--benchmark_enable_random_interleaving=true",
+                agregados[] = "--benchmark_report_aggregates_only=true";
+    if (!repeticoes) args.insert(args.begin() + (argc > 0 ? 1 : 0), {nove, sorteio, agregados});
+    int n = static_cast<int>(args.size());
+    args.push_back(nullptr);
+    benchmark::Initialize(&n, args.data());
+    if (benchmark::ReportUnrecognizedArguments(n, args.data())) return 1;
     MedianReporter reporter;
     const int rc = run([&] { corpo(reporter); });
     benchmark::Shutdown();

@@ -92,7 +92,8 @@ int run(const std::function<void()>& corpo);
 // A benchmark program's main: with `janelas`, Qt's offscreen platform (unless
 // another is set) and an application object; the benchmark library's
 // arguments; then `corpo`, which runs the benchmarks with the reporter,
-// through run().
-int principal(int& argc, char** argv, bool janelas, const std::function<void(MedianReporter&)>& corpo);
+// through run(). With `sorteadas`, the benchmarks run nine times in a random
+// order unless the arguments say how many times.
+int principal(int& argc, char** argv, bool janelas, const std::function<void(MedianReporter&)>& corpo, bool sorteadas = false);
 
 }  // namespace bench

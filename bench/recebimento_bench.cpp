@@ -157,5 +157,5 @@ int main(int argc, char** argv)
         const double b = reporter.median("BM_Bare_Recebimento");
         if (d > 0 && b > 0) std::fprintf(stderr, "Recebimento/Bare ratio: %.2fx (target <= 1.50x)\n", d / b);
         recebimentoBench = nullptr;
-    });
+    }, true);
 }

@@ -134,5 +134,5 @@ int main(int argc, char** argv)
         razao("BM_Simpro_Nome", "BM_Bare_Simpro_Nome", 0);
         razao("BM_Simpro_Padrao", "BM_Bare_Simpro_Padrao", 1);
         simproBench = nullptr;
-    });
+    }, true);
 }
