@@ -209,6 +209,15 @@ void TFiltroPacienteConsumo::BitBtn1Click(bool imprimir)
         ui::warning(QStringLiteral("Você não tem permissão para Imprimir!"));
         return;
     }
+    Lista();
+    if (imprimir) {
+        const report::Document doc = Documento();
+        if (imprime) imprime(doc);
+    }
+}
+
+void TFiltroPacienteConsumo::Lista()
+{
     QString tipo;
     if (CheckBox1->isChecked() && CheckBox2->isChecked())
         tipo = QStringLiteral(" AND ((C.CODIGOPLA=2) OR (C.CODIGOPLA=3) OR (C.CODIGOPLA=7)) ");
@@ -226,10 +235,6 @@ void TFiltroPacienteConsumo::BitBtn1Click(bool imprimir)
     // Costs are read afresh for each list: entries may have come since.
     if (m_valor) m_valor->esquece();
     Pacientes->open();
-    if (imprimir) {
-        const report::Document doc = Documento();
-        if (imprime) imprime(doc);
-    }
 }
 
 report::Document TFiltroPacienteConsumo::Documento()

@@ -65,6 +65,8 @@ public:
     // "&Tela" (false) lists in the grid; "&Impressora" (true) lists and
     // prints the list.
     void BitBtn1Click(bool imprimir);
+    // The list of the dates and types the window shows, in the grid.
+    void Lista();
     // "Intervalo": the period of the choice into the two dates.
     void w_IntervaloChange();
     // The print of the list as it stands.

@@ -4,12 +4,14 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QString>
 #include <QtCore/QVariantMap>
+#include <QtWidgets/QDateEdit>
 #include <memory>
 
 #include "data/DadosUsuarios.h"
 #include "data/U_SGBD.h"
 #include "pharmacy/AuditoriaConsultas.h"
 #include "pharmacy/FichaGastos.h"
+#include "pharmacy/FiltroPacienteConsumo.h"
 #include "pharmacy/ListaCobradoDev.h"
 #include "pharmacy/RelPV.h"
 #include "pharmacy/RelSOLDEV.h"
@@ -143,6 +145,16 @@ void registerForms(report::FormRegistry& registro)
             if (report::Report* r = lista.prepara(s)) doc.append(r->layout());
         }
         return doc;
+    });
+    // The consumption per patient of the month up to "DATA", every
+    // emergency and inpatient attendance admitted in it.
+    registro.add(QStringLiteral("FiltroPacienteConsumo"), [](const QVariantMap& k) {
+        TFiltroPacienteConsumo f;
+        const QDate dia = k.value(QStringLiteral("DATA")).toDate();
+        f.w_Data1->setDate(dia.addDays(-30));
+        f.w_Data2->setDate(dia);
+        f.Lista();
+        return f.Documento();
     });
     // The non-standard medicine request "PRODNPADRAO".
     registro.add(QStringLiteral("SoliciMedic"), [](const QVariantMap& k) {

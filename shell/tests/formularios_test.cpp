@@ -9,6 +9,8 @@
 #include <QtCore/QDate>
 #include <QtCore/QDateTime>
 #include <QtCore/QDir>
+#include <QtCore/QList>
+#include <QtCore/QLocale>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QString>
 #include <QtCore/QTime>
@@ -261,6 +263,10 @@ protected:
             estoque(QStringLiteral("INSERT INTO SAIDA2 (SEQUENCIA, CODSAIDA, CODIGOMM, DATA, QUANTIDADE, LOTE, VALIDADE, CODIGOBARRA) "
                                    "VALUES (:P0, :P1, :P2, CURRENT_DATE, 12500.5, :P3, CURRENT_DATE + 365, '78912345678901')"),
                     {99510 + i, 9951 + i % 4, 100000 + i, formTexto(20, QStringLiteral("LOTE%1").arg(i))});
+            // The products' entries at a long unit cost: the consumption's and the account's amounts at full length.
+            estoque(QStringLiteral("INSERT INTO ENTRA2 (INDICE, ENTRADA, NUMERO, QUANTIDADE, UNITARIO, SEQUENCIA) VALUES (:P0, 9951, :P1, 99999, "
+                                   "12345.67, :P0)"),
+                    {99510 + i, 100000 + i});
             if (i % 2)
                 estoque(QStringLiteral("INSERT INTO DEV2 (INDICE, CODDEV, NUMERO, QUANTIDADE, LOTE, VALIDADE, CODIGOBARRA) "
                                        "VALUES (:P0, :P1, :P2, 9999.5, :P3, CURRENT_DATE + 365, '78912345678901')"),
@@ -836,6 +842,51 @@ TEST_F(FormulariosVerificacao, PrescricaoDeEnfermagemDaDemonstracaoImprimeSeusCu
                                 "Hidratar a pele com creme de barreira"})
         EXPECT_TRUE(tudo.contains(QString::fromUtf8(cuidado))) << cuidado << "\n" << s(tudo);
     EXPECT_TRUE(formFalhas(doc).isEmpty()) << s(formFalhas(doc).join(QLatin1Char('\n')));
+}
+
+}  // namespace
+
+namespace {
+
+// The consumption per patient of a month of forty more attendances, each
+// issued 99999 of a product whose latest entry cost 12345,67: pages of
+// rows, each amount whole (99999 × 12345,67 = 1.234.554.654,33) and the
+// period's count and total under them (attendance 72's 450060 units net,
+// 5.556.292.240,20, plus the forty).
+TEST_F(FormulariosVerificacao, ConsumoPorPacienteEmPaginasComCadaValorInteiro)
+{
+    const QLocale antes;
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    executa("INSERT INTO PACIENTE (CODIGOPAC, A_NOME, NASC) VALUES (99990001, :P0, '1931-12-31')", {formTexto(tamanho("PACIENTE", "A_NOME", 50))});
+    const QDate hoje = QDate::currentDate();
+    for (int i = 0; i < 40; ++i) {
+        const int cps = 99990001 + i;
+        executa("INSERT INTO CPS1 (CODIGOCPS, CODIGOPLA, A_DATAFAT, A_HORA, CODIGOPAC, MEDRESP, A_CID, MOTIVO, CORONAVIRUS, DATASAIDA, HORASAIDA) "
+                "VALUES (:P0, :P1, :P2, :P3, 99990001, 51, 'W849', '9', 'S', :P4, :P5)",
+                {cps, QList<int>{2, 3, 7}.at(i % 3), QDateTime(hoje.addDays(-(i % 30)), QTime(0, 0)), QDateTime(QDate(1899, 12, 30), QTime(23, 59)),
+                 QDateTime(hoje, QTime(0, 0)), QDateTime(QDate(1899, 12, 30), QTime(23, 58))});
+        db::Query q(SGBD()->Almoxa, SGBD()->TransAlmoxa);
+        q.setSql(QStringLiteral("INSERT INTO SAIDA1 (CODSAIDA, CCUSTO, DATA, HORA, CODIGOINT, STOK, CODIGO, A_CODIGO1) VALUES (:C, 2, CURRENT_DATE, "
+                                "'10:30', :C, 1, 1, 1)"));
+        q.setParam(QStringLiteral("C"), cps);
+        q.execSQL();
+        q.setSql(QStringLiteral("INSERT INTO SAIDA2 (SEQUENCIA, CODSAIDA, CODIGOMM, DATA, QUANTIDADE) VALUES (:C, :C, 100001, CURRENT_DATE, 99999)"));
+        q.setParam(QStringLiteral("C"), cps);
+        q.execSQL();
+    }
+    SGBD()->TransAlmoxa->commit();
+    const report::Document doc = formulario(QStringLiteral("FiltroPacienteConsumo"));
+    QLocale::setDefault(antes);
+    EXPECT_GE(doc.pageCount(), 2);
+    const QStringList textos = report::captureText(doc).texts();
+    EXPECT_EQ(textos.count(QStringLiteral("1.234.554.654,33")), 40) << s(textos.filter(QStringLiteral("654")).join(QLatin1Char('|')));
+    EXPECT_EQ(textos.count(QStringLiteral("5.556.292.240,20")), 1);
+    // The titles head every page.
+    EXPECT_EQ(textos.count(QStringLiteral("R$ Consumo")), doc.pageCount());
+    EXPECT_TRUE(textos.contains(QStringLiteral("Atendimentos: 58"))) << s(textos.filter(QStringLiteral("Atendimentos")).join(QLatin1Char('|')));
+    EXPECT_TRUE(textos.contains(QStringLiteral("Total: 54.938.478.413,40"))) << s(textos.filter(QStringLiteral("Total")).join(QLatin1Char('|')));
+    const QStringList falhas = formFalhas(doc);
+    EXPECT_TRUE(falhas.isEmpty()) << s(falhas.mid(0, 40).join(QLatin1Char('\n')));
 }
 
 }  // namespace
