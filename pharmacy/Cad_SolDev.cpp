@@ -23,6 +23,7 @@
 #include <QtWidgets/QSpinBox>
 #include <QtWidgets/QTabWidget>
 #include <algorithm>
+#include <functional>
 #include <initializer_list>
 #include <optional>
 
@@ -94,6 +95,26 @@ QString solDevHora(const db::Field& f, bool)
 }
 
 const char* const kSolDevTipos[] = {"1-Solicitado", "2-Cancelado"};
+
+// A key that opens a lookup or a box is the window's whatever comes of it: a
+// refusal of what the lookup brought must not let the key on into the cell.
+bool solDevToma(const std::function<void()>& acao)
+{
+    ui::runGuarded(acao);
+    return true;
+}
+
+// What a lookup chose into the current row, a new row on an empty grid.
+void solDevPoeNaLinha(db::DataSet* ds, const char* coluna, int valor)
+{
+    if (!registro::editando(ds)) {
+        if (registro::temLinha(ds))
+            ds->edit();
+        else
+            ds->append();
+    }
+    ds->fieldByName(QLatin1String(coluna))->setValue(valor);
+}
 
 }  // namespace
 
@@ -1102,14 +1123,7 @@ void TCad_SolDev::buscaProduto(int tecla, const QString& primeira)
         m_consultaMatMed->TeclaInicial = tecla == Qt::Key_F1 || tecla == 0 ? QString() : primeira;
         if (m_consultaMatMed->ShowModalParts() == 1) codigo = m_consultaMatMed->CodigoMM();
     }
-    if (codigo <= 0) return;
-    if (!registro::editando(SOLDEV2)) {
-        if (registro::temLinha(SOLDEV2))
-            SOLDEV2->edit();
-        else
-            SOLDEV2->append();
-    }
-    SOLDEV2->fieldByName(QStringLiteral("CODIGO"))->setValue(codigo);
+    if (codigo > 0) solDevPoeNaLinha(SOLDEV2, "CODIGO", codigo);
 }
 
 void TCad_SolDev::EscolheLote()
@@ -1135,49 +1149,34 @@ bool TCad_SolDev::teclaItens(QKeyEvent* e)
     const QModelIndex atual = DbGrid1->currentIndex();
     db::Field* f = atual.isValid() ? DbGrid1->dataModel()->columnField(atual.column()) : nullptr;
     const bool noLote = f && f->fieldName() == QLatin1String("LOTE");
-    if (k == Qt::Key_Insert && e->modifiers() == Qt::NoModifier && !registro::editando(SOLDEV2)) {
-        KitComoItens();
-        return true;
-    }
-    if (k == Qt::Key_F4) {
-        exigeDireitoItens();
-        const std::optional<QString> codigo = ui::inputBox(QStringLiteral("Cód Público"), QStringLiteral("Código"), QString());
-        if (!codigo || codigo->trimmed().isEmpty()) return true;
-        db::Query q(SGBD()->Almoxa, SGBD()->TransAlmoxa);
-        q.setSql(QStringLiteral("SELECT NUMERO FROM PRODUTOS WHERE CODPUBLICO = :C"));
-        q.setParam(QStringLiteral("C"), *codigo);
-        q.open();
-        if (q.isEmpty()) return true;
-        if (!registro::editando(SOLDEV2)) {
-            if (registro::temLinha(SOLDEV2))
-                SOLDEV2->edit();
-            else
-                SOLDEV2->append();
-        }
-        SOLDEV2->fieldByName(QStringLiteral("CODIGO"))->setValue(q.field(0)->asInteger());
-        return true;
-    }
+    if (k == Qt::Key_Insert && e->modifiers() == Qt::NoModifier && !registro::editando(SOLDEV2)) return solDevToma([this] { KitComoItens(); });
+    if (k == Qt::Key_F4) return solDevToma([this] { codigoPublico(); });
     if (noLote) return false;
-    if (k == Qt::Key_F1) {
-        buscaProduto(Qt::Key_F1, QString());
-        return true;
-    }
-    if (k >= Qt::Key_A && k <= Qt::Key_Z && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-        buscaProduto(k, QString(QChar(u'A' + (k - Qt::Key_A))));
-        return true;
-    }
+    if (k == Qt::Key_F1) return solDevToma([this] { buscaProduto(Qt::Key_F1, QString()); });
+    if (k >= Qt::Key_A && k <= Qt::Key_Z && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+        return solDevToma([this, k] { buscaProduto(k, QString(QChar(u'A' + (k - Qt::Key_A)))); });
     return false;
+}
+
+void TCad_SolDev::codigoPublico()
+{
+    exigeDireitoItens();
+    const std::optional<QString> codigo = ui::inputBox(QStringLiteral("Cód Público"), QStringLiteral("Código"), QString());
+    if (!codigo || codigo->trimmed().isEmpty()) return;
+    db::Query q(SGBD()->Almoxa, SGBD()->TransAlmoxa);
+    q.setSql(QStringLiteral("SELECT NUMERO FROM PRODUTOS WHERE CODPUBLICO = :C"));
+    q.setParam(QStringLiteral("C"), *codigo);
+    q.open();
+    if (!q.isEmpty()) solDevPoeNaLinha(SOLDEV2, "CODIGO", q.field(0)->asInteger());
 }
 
 bool TCad_SolDev::teclaKits(QKeyEvent* e)
 {
+    // A grid without kits has no current cell: the user stands on its first column, the kit.
     const QModelIndex atual = DBGrid2->currentIndex();
-    db::Field* f = atual.isValid() ? DBGrid2->dataModel()->columnField(atual.column()) : nullptr;
+    db::Field* f = DBGrid2->dataModel()->columnField(atual.isValid() ? atual.column() : 0);
     if (!f || f->fieldName() != QLatin1String("KIT")) return false;
-    if (e->key() == Qt::Key_F1 || e->key() == Qt::Key_Space) {
-        buscaKit(e->key(), QString());
-        return true;
-    }
+    if (e->key() == Qt::Key_F1 || e->key() == Qt::Key_Space) return solDevToma([this, e] { buscaKit(e->key(), QString()); });
     return false;
 }
 
@@ -1187,14 +1186,7 @@ void TCad_SolDev::buscaKit(int, const QString&)
     if (!m_consultaKits) m_consultaKits = new TConsultaKits(this);
     m_consultaKits->Label3->setText(QStringLiteral("Kits"));
     m_consultaKits->TeclaInicial.clear();
-    if (m_consultaKits->ShowModalParts() != 1 || m_consultaKits->Pacote() <= 0) return;
-    if (!registro::editando(SOLDEV3)) {
-        if (registro::temLinha(SOLDEV3))
-            SOLDEV3->edit();
-        else
-            SOLDEV3->append();
-    }
-    SOLDEV3->fieldByName(QStringLiteral("KIT"))->setValue(m_consultaKits->Pacote());
+    if (m_consultaKits->ShowModalParts() == 1 && m_consultaKits->Pacote() > 0) solDevPoeNaLinha(SOLDEV3, "KIT", m_consultaKits->Pacote());
 }
 
 void TCad_SolDev::KitComoItens()

@@ -129,6 +129,7 @@ private:
     void buscaProduto(int tecla, const QString& primeira);
     void buscaKit(int tecla, const QString& primeira);
     bool teclaItens(QKeyEvent* e);
+    void codigoPublico();
     bool teclaKits(QKeyEvent* e);
     void ordenaItens(int coluna);
     void ordenaKits(int coluna);

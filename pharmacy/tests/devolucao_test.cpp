@@ -10,19 +10,26 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtCore/QTime>
+#include <QtCore/QTimer>
 #include <QtCore/QVariant>
+#include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QDialog>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QSpinBox>
+#include <QtWidgets/QTabBar>
 #include <QtWidgets/QTabWidget>
+#include <QtWidgets/QTableWidget>
+#include <QtWidgets/QToolButton>
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "data/Acessos.h"
@@ -32,6 +39,7 @@
 #include "data/tests/AtendimentoFixture.h"
 #include "lookups/ConsultaKits.h"
 #include "lookups/ConsultaMatMed.h"
+#include "lookups/ConsultaMatMedCC.h"
 #include "pharmacy/Cad_SolDev.h"
 #include "pharmacy/RelSOLDEV.h"
 #include "pharmacy/SelecionaLoteValidade.h"
@@ -824,6 +832,266 @@ TEST_F(Devolucao, TheItemGridsKeysPublicCodeLettersKitsAndSortedTitles)
     QTest::mouseClick(titulos->viewport(), Qt::LeftButton, {}, QPoint(titulos->sectionViewportPosition(nome) + 5, 5));
     janela->SOLDEV2->first();
     EXPECT_EQ(s(campo(janela->SOLDEV2, "A_NOME")->asString()), "SORO FISIOLOGICO 500ML");
+}
+
+// The kit column of the kit grid: F1 and Space open the kit lookup, the kit
+// the user picks there passes the kit rules and the row is saved by Enter;
+// the lookup closed by "&Fim" changes nothing, F1 elsewhere opens nothing.
+// Request 700 is attendance 2's: kit 45 (2 of product 1, balance 4; 1 of
+// product 2, balance 2) passes, kit 46 holds the inactive gauze.
+TEST_F(Devolucao, TheKitColumnsF1AndSpaceOpenTheKitLookupAndThePickedKitPassesItsRules)
+{
+    abre();
+    ASSERT_TRUE(tav::test::mostraAtiva(janela.get()));
+    mostra(700);
+    QTabBar* abas = janela->PageControl1->tabBar();
+    QTest::mouseClick(abas, Qt::LeftButton, {}, abas->tabRect(1).center());
+    ASSERT_EQ(janela->PageControl1->currentIndex(), 1);
+    ui::DBGrid* kits = janela->DBGrid2;
+    const auto lista = [](TConsultaKits* k) {
+        QStringList r;
+        QAbstractItemModel* m = k->DBGrid1->model();
+        for (int i = 0; i < m->rowCount(); ++i) r << m->data(m->index(i, 0)).toString() + QLatin1Char('-') + m->data(m->index(i, 1)).toString();
+        return r;
+    };
+    const auto linha = [](TConsultaKits* k, int i) {
+        return k->DBGrid1->visualRect(k->DBGrid1->model()->index(i, 1)).center();
+    };
+    const auto kitGravado = [this] {
+        return doEstoque("SELECT LIST(KIT || '|' || QUANTIDADE || '|' || TRIM(NOMEKIT), ',') FROM SOLDEV3 WHERE NUMERO = 700").toString();
+    };
+
+    // F1 on the empty grid, where the kit column is the first: the active kits by name; "CURA" typed leaves kit 45, "&Ok".
+    bool visto = false;
+    QStringList aberta, buscada;
+    tav::test::quandoModal<TConsultaKits>(visto, [&](TConsultaKits* k) {
+        EXPECT_EQ(s(k->Label3->text()), "Kits");
+        aberta = lista(k);
+        QSignalSpy feita(k, &TConsultaKits::buscaFeita);
+        QTest::keyClicks(k->w_Busca, QStringLiteral("CURA"));
+        QTest::keyClick(k->w_Busca, Qt::Key_Return);
+        if (feita.isEmpty()) feita.wait(3000);
+        buscada = lista(k);
+        QTest::mouseClick(k->DBGrid1->viewport(), Qt::LeftButton, {}, linha(k, 0));
+        QTest::mouseClick(k->BitBtn1, Qt::LeftButton);
+    });
+    tav::test::clica(kits);
+    tav::test::tecla(Qt::Key_F1);
+    ASSERT_TRUE(visto);
+    ASSERT_TRUE(tav::test::mostraAtiva(janela.get()));
+    EXPECT_EQ(aberta, (QStringList{"46-KIT COM GAZE", "45-KIT CURATIVO"}));
+    EXPECT_EQ(buscada, (QStringList{"45-KIT CURATIVO"}));
+    msgs->verifyDone();
+    ASSERT_EQ(janela->SOLDEV3->state(), db::State::Insert);
+    EXPECT_EQ(campo(janela->SOLDEV3, "KIT")->asInteger(), 45);
+    EXPECT_EQ(s(campo(janela->SOLDEV3, "NOMEKIT")->asString().trimmed()), "KIT CURATIVO");
+    // Enter passes the description to the quantity, and saves the row from there.
+    tav::test::tecla(Qt::Key_Return);
+    tav::test::tecla(Qt::Key_Return);
+    msgs->verifyDone();
+    EXPECT_EQ(janela->SOLDEV3->state(), db::State::Browse);
+    EXPECT_EQ(kitGravado(), QStringLiteral("45|1|KIT CURATIVO"));
+
+    // Space on the stored row's kit: the kit with the inactive gauze, double-clicked, is refused by its rule.
+    visto = false;
+    tav::test::quandoModal<TConsultaKits>(visto, [&](TConsultaKits* k) {
+        aberta = lista(k);
+        QTest::mouseClick(k->DBGrid1->viewport(), Qt::LeftButton, {}, linha(k, 0));
+        QTest::mouseDClick(k->DBGrid1->viewport(), Qt::LeftButton, {}, linha(k, 0));
+    });
+    kits->setCurrentIndex(kits->model()->index(0, coluna(kits, "KIT")));
+    msgs->expect(ui::MsgKind::Warning, QStringLiteral("Produto encontra-se desativado."));
+    tav::test::tecla(Qt::Key_Space);
+    ASSERT_TRUE(visto);
+    ASSERT_TRUE(tav::test::mostraAtiva(janela.get()));
+    msgs->verifyDone();
+    EXPECT_EQ(aberta, (QStringList{"46-KIT COM GAZE", "45-KIT CURATIVO"})) << "the search of the last opening is not kept";
+    EXPECT_EQ(campo(janela->SOLDEV3, "KIT")->asInteger(), 45);
+    tav::test::tecla(Qt::Key_Escape);
+    EXPECT_EQ(janela->SOLDEV3->state(), db::State::Browse);
+    EXPECT_EQ(kitGravado(), QStringLiteral("45|1|KIT CURATIVO"));
+
+    // Closed by "&Fim", the lookup changes nothing; F1 on the description or the quantity opens none.
+    visto = false;
+    tav::test::quandoModal<TConsultaKits>(visto, [](TConsultaKits* k) { QTest::mouseClick(k->BitBtn2, Qt::LeftButton); });
+    tav::test::tecla(Qt::Key_F1);
+    ASSERT_TRUE(visto);
+    ASSERT_TRUE(tav::test::mostraAtiva(janela.get()));
+    EXPECT_EQ(janela->SOLDEV3->state(), db::State::Browse);
+    // Any window opened from here on is one too many: closed, and said at the end.
+    bool outra = false;
+    QTimer guarda;
+    QObject::connect(&guarda, &QTimer::timeout, [&outra] {
+        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            outra = true;
+            d->reject();
+        }
+    });
+    guarda.start(1);
+    for (const char* c : {"NOMEKIT", "QUANTIDADE"}) {
+        SCOPED_TRACE(c);
+        kits->setCurrentIndex(kits->model()->index(0, coluna(kits, c)));
+        tav::test::tecla(Qt::Key_F1);
+        EXPECT_EQ(janela->SOLDEV3->state(), db::State::Browse);
+    }
+    msgs->verifyDone();
+
+    // A user who may only look is refused at the key, before any lookup.
+    loga(9);
+    kits->setCurrentIndex(kits->model()->index(0, coluna(kits, "KIT")));
+    msgs->expect(ui::MsgKind::Warning, QStringLiteral("Você não tem permissão para Alterar!"));
+    tav::test::tecla(Qt::Key_F1);
+    msgs->verifyDone();
+    EXPECT_FALSE(outra);
+    EXPECT_EQ(kitGravado(), QStringLiteral("45|1|KIT CURATIVO"));
+}
+
+// A letter on the empty item grid opens the product lookup; the product
+// picked there that its rule refuses (cotton, never issued to attendance 2)
+// leaves the cell as it was: the letter is not typed into it.
+TEST_F(Devolucao, AProductTheLookupBringsAndItsRuleRefusesTypesNothingIntoTheCell)
+{
+    estoque("INSERT INTO PRODUTOS (NUMERO, A_NOME, ATIVO, COD_EMBALAGEM) VALUES (8, 'ALGODAO', 'S', 1)");
+    abre();
+    ASSERT_TRUE(tav::test::mostraAtiva(janela.get()));
+    mostra(700);
+    bool visto = false;
+    tav::test::quandoModal<QDialog>(visto, [](QDialog* d) {
+        auto* m = qobject_cast<TConsultaMatMed*>(d);
+        if (!m) {
+            ADD_FAILURE() << d->metaObject()->className() << " opened";
+            d->reject();
+            return;
+        }
+        QAbstractItemModel* modelo = m->DBGrid1->model();
+        for (int i = 0; i < modelo->rowCount(); ++i)
+            for (int c = 0; c < modelo->columnCount(); ++c)
+                if (modelo->data(modelo->index(i, c)).toString().trimmed() == QLatin1String("ALGODAO")) {
+                    const QPoint p = m->DBGrid1->visualRect(modelo->index(i, c)).center();
+                    QTest::mouseClick(m->DBGrid1->viewport(), Qt::LeftButton, {}, p);
+                    QTest::mouseDClick(m->DBGrid1->viewport(), Qt::LeftButton, {}, p);
+                    return;
+                }
+        ADD_FAILURE() << "ALGODAO not listed";
+        m->reject();
+    });
+    tav::test::clica(janela->DbGrid1);
+    msgs->expect(ui::MsgKind::Warning, QStringLiteral("O Saldo"));
+    tav::test::tecla(Qt::Key_A);
+    ASSERT_TRUE(visto);
+    ASSERT_TRUE(tav::test::mostraAtiva(janela.get()));
+    msgs->verifyDone();
+    auto* editor = janela->DbGrid1->findChild<QLineEdit*>(QStringLiteral("EditorGrade"));
+    EXPECT_TRUE(!editor || !editor->isVisible()) << s(editor->text());
+    EXPECT_TRUE(campo(janela->SOLDEV2, "CODIGO")->isNull());
+    tav::test::tecla(Qt::Key_Escape);
+    EXPECT_EQ(janela->SOLDEV2->state(), db::State::Browse);
+    EXPECT_EQ(itens(700), QString());
+}
+
+// The product column's lookups by config.ini [main] tipof1estoque: with
+// "CCUSTO" the code's button opens the products by cost centre (F1 still the
+// product lookup); otherwise the button opens the product lookup too. On the
+// cost-centre request 701, the lookup lists the active products by name, each
+// with its balance in the two cost centres that move stock: what was issued
+// to the centre less what came back (product 1: 4; 2: 3 − 1; 5, 6: 2; 7: 5;
+// 4 never issued, the closed centre 3 none); "LU" lists from LUVA on. The
+// glove picked there is the item, 5 of them (its whole balance) saved.
+TEST_F(Devolucao, TheProductButtonOpensTheLookupTheWorkstationsStockSettingChooses)
+{
+    struct Caso {
+        const char* tipo;
+        bool botao;   // the code's button; else F1
+        bool porCentro;
+    };
+    const Caso casos[] = {{"CCUSTO", true, true}, {"CCUSTO", false, false}, {"", true, false}};
+    abre();
+    ASSERT_TRUE(tav::test::mostraAtiva(janela.get()));
+    mostra(701);
+    ui::DBGrid* itensGrade = janela->DbGrid1;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.tipo) + (c.botao ? " button" : " F1"));
+        config("tipof1estoque", QLatin1String(c.tipo));
+        // A digit typed on the empty grid opens the code's editor with its button.
+        tav::test::clica(itensGrade);
+        tav::test::digita(itensGrade, QStringLiteral("9"));
+        bool visto = false;
+        QString qual;
+        tav::test::quandoModal<QDialog>(visto, [&qual](QDialog* d) {
+            qual = QString::fromLatin1(d->metaObject()->className());
+            QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("BitBtn2")), Qt::LeftButton);
+        });
+        if (c.botao) {
+            auto* botao = itensGrade->findChild<QToolButton*>(QStringLiteral("BotaoReticencias"));
+            ASSERT_NE(botao, nullptr);
+            QTest::mouseClick(botao, Qt::LeftButton);
+        } else {
+            tav::test::tecla(Qt::Key_F1);
+        }
+        tav::test::processa();
+        ASSERT_TRUE(visto);
+        EXPECT_EQ(s(qual), c.porCentro ? "TConsultaMatMedCC" : "TConsultaMatMed");
+        ASSERT_TRUE(tav::test::mostraAtiva(janela.get()));
+        tav::test::tecla(Qt::Key_Escape);
+        EXPECT_EQ(janela->SOLDEV2->state(), db::State::Browse);
+        EXPECT_EQ(janela->SOLDEV2->recordCount(), 0);
+    }
+    msgs->verifyDone();
+
+    config("tipof1estoque", QStringLiteral("CCUSTO"));
+    const auto linhas = [](QTableWidget* g) {
+        QStringList r;
+        for (int i = 0; i < g->rowCount(); ++i) {
+            QStringList cel;
+            for (int c = 0; c < g->columnCount(); ++c) cel << (g->item(i, c) ? g->item(i, c)->text() : QString());
+            r << cel.join(QLatin1Char('|'));
+        }
+        return r;
+    };
+    bool visto = false;
+    QStringList titulos, aberta, buscada;
+    tav::test::quandoModal<QDialog>(visto, [&](QDialog* dlg) {
+        auto* d = qobject_cast<TConsultaMatMedCC*>(dlg);
+        if (!d) {
+            ADD_FAILURE() << dlg->metaObject()->className() << " opened";
+            dlg->reject();
+            return;
+        }
+        for (int c = 0; c < d->Grid->columnCount(); ++c) titulos << d->Grid->horizontalHeaderItem(c)->text();
+        aberta = linhas(d->Grid);
+        QSignalSpy feita(d, &TConsultaMatMedCC::buscaFeita);
+        QTest::keyClicks(d->w_Busca, QStringLiteral("LU"));
+        QTest::keyClick(d->w_Busca, Qt::Key_Return);
+        if (feita.isEmpty()) feita.wait(3000);
+        buscada = linhas(d->Grid);
+        QTest::mouseClick(d->Grid->viewport(), Qt::LeftButton, {}, d->Grid->visualItemRect(d->Grid->item(0, 0)).center());
+        QTest::mouseClick(d->BitBtn1, Qt::LeftButton);
+    });
+    tav::test::clica(itensGrade);
+    tav::test::digita(itensGrade, QStringLiteral("9"));
+    QToolButton* botao = itensGrade->findChild<QToolButton*>(QStringLiteral("BotaoReticencias"));
+    ASSERT_NE(botao, nullptr);
+    QTest::mouseClick(botao, Qt::LeftButton);
+    tav::test::processa();
+    ASSERT_TRUE(visto);
+    ASSERT_TRUE(tav::test::mostraAtiva(janela.get()));
+    msgs->verifyDone();
+    EXPECT_EQ(titulos, (QStringList{"Descrição do Produto", "Codigo", "POSTO DE ENFERMAGEM 1", "POSTO FECHADO"}));
+    EXPECT_EQ(aberta, (QStringList{"AMOXICILINA 500MG|6|2|", "ATADURA|4||", "DIPIRONA 500MG CP|1|4|", "LUVA DE PROCEDIMENTO|7|5|",
+                                   "MORFINA 10MG|5|2|", "SORO FISIOLOGICO 500ML|2|2|"}));
+    EXPECT_EQ(buscada, (QStringList{"LUVA DE PROCEDIMENTO|7|5|", "MORFINA 10MG|5|2|", "SORO FISIOLOGICO 500ML|2|2|"}));
+    ASSERT_EQ(janela->SOLDEV2->state(), db::State::Insert);
+    EXPECT_EQ(campo(janela->SOLDEV2, "CODIGO")->asInteger(), 7);
+    EXPECT_EQ(s(campo(janela->SOLDEV2, "A_NOME")->asString().trimmed()), "LUVA DE PROCEDIMENTO");
+    // The quantity, then Enter over the batch and the expiry saves the line.
+    tav::test::tecla(Qt::Key_Return);
+    tav::test::digita(itensGrade, QStringLiteral("5"));
+    tav::test::tecla(Qt::Key_Return);
+    tav::test::tecla(Qt::Key_Return);
+    tav::test::tecla(Qt::Key_Return);
+    msgs->verifyDone();
+    EXPECT_EQ(janela->SOLDEV2->state(), db::State::Browse);
+    EXPECT_EQ(itens(701), QStringLiteral("7x5"));
 }
 
 TEST_F(Devolucao, AViewOnlyUserCanNeitherIncludeNorPrint)
