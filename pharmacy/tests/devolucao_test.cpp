@@ -5,6 +5,7 @@
 // the batch chooser, and the user who may only look.
 #include <gtest/gtest.h>
 
+#include <QtCore/QAbstractItemModel>
 #include <QtCore/QDate>
 #include <QtCore/QDateTime>
 #include <QtCore/QString>
@@ -14,6 +15,7 @@
 #include <QtCore/QVariant>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
+#include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
@@ -225,6 +227,18 @@ protected:
         });
     }
     int coluna(ui::DBGrid* g, const char* campoNome) { return g->dataModel()->columnOfField(QLatin1String(campoNome)); }
+    // The rows of a grid or list as shown, their first `colunas` cells (all when -1) joined by '|'.
+    static QStringList linhasDaGrade(const QAbstractItemView* v, int colunas = -1)
+    {
+        const QAbstractItemModel* m = v->model();
+        QStringList r;
+        for (int i = 0; i < m->rowCount(); ++i) {
+            QStringList cel;
+            for (int c = 0; c < (colunas < 0 ? m->columnCount() : colunas); ++c) cel << m->data(m->index(i, c)).toString();
+            r << cel.join(QLatin1Char('|'));
+        }
+        return r;
+    }
     static QStringList colunaImpressa(const report::TextCapture& c, double x0, double x1, double yMin)
     {
         QStringList r;
@@ -848,12 +862,7 @@ TEST_F(Devolucao, TheKitColumnsF1AndSpaceOpenTheKitLookupAndThePickedKitPassesIt
     QTest::mouseClick(abas, Qt::LeftButton, {}, abas->tabRect(1).center());
     ASSERT_EQ(janela->PageControl1->currentIndex(), 1);
     ui::DBGrid* kits = janela->DBGrid2;
-    const auto lista = [](TConsultaKits* k) {
-        QStringList r;
-        QAbstractItemModel* m = k->DBGrid1->model();
-        for (int i = 0; i < m->rowCount(); ++i) r << m->data(m->index(i, 0)).toString() + QLatin1Char('-') + m->data(m->index(i, 1)).toString();
-        return r;
-    };
+    const auto lista = [](TConsultaKits* k) { return linhasDaGrade(k->DBGrid1, 2); };
     const auto linha = [](TConsultaKits* k, int i) {
         return k->DBGrid1->visualRect(k->DBGrid1->model()->index(i, 1)).center();
     };
@@ -879,8 +888,8 @@ TEST_F(Devolucao, TheKitColumnsF1AndSpaceOpenTheKitLookupAndThePickedKitPassesIt
     tav::test::tecla(Qt::Key_F1);
     ASSERT_TRUE(visto);
     ASSERT_TRUE(tav::test::mostraAtiva(janela.get()));
-    EXPECT_EQ(aberta, (QStringList{"46-KIT COM GAZE", "45-KIT CURATIVO"}));
-    EXPECT_EQ(buscada, (QStringList{"45-KIT CURATIVO"}));
+    EXPECT_EQ(aberta, (QStringList{"46|KIT COM GAZE", "45|KIT CURATIVO"}));
+    EXPECT_EQ(buscada, (QStringList{"45|KIT CURATIVO"}));
     msgs->verifyDone();
     ASSERT_EQ(janela->SOLDEV3->state(), db::State::Insert);
     EXPECT_EQ(campo(janela->SOLDEV3, "KIT")->asInteger(), 45);
@@ -905,7 +914,7 @@ TEST_F(Devolucao, TheKitColumnsF1AndSpaceOpenTheKitLookupAndThePickedKitPassesIt
     ASSERT_TRUE(visto);
     ASSERT_TRUE(tav::test::mostraAtiva(janela.get()));
     msgs->verifyDone();
-    EXPECT_EQ(aberta, (QStringList{"46-KIT COM GAZE", "45-KIT CURATIVO"})) << "the search of the last opening is not kept";
+    EXPECT_EQ(aberta, (QStringList{"46|KIT COM GAZE", "45|KIT CURATIVO"})) << "the search of the last opening is not kept";
     EXPECT_EQ(campo(janela->SOLDEV3, "KIT")->asInteger(), 45);
     tav::test::tecla(Qt::Key_Escape);
     EXPECT_EQ(janela->SOLDEV3->state(), db::State::Browse);
@@ -1039,15 +1048,6 @@ TEST_F(Devolucao, TheProductButtonOpensTheLookupTheWorkstationsStockSettingChoos
     msgs->verifyDone();
 
     config("tipof1estoque", QStringLiteral("CCUSTO"));
-    const auto linhas = [](QTableWidget* g) {
-        QStringList r;
-        for (int i = 0; i < g->rowCount(); ++i) {
-            QStringList cel;
-            for (int c = 0; c < g->columnCount(); ++c) cel << (g->item(i, c) ? g->item(i, c)->text() : QString());
-            r << cel.join(QLatin1Char('|'));
-        }
-        return r;
-    };
     bool visto = false;
     QStringList titulos, aberta, buscada;
     tav::test::quandoModal<QDialog>(visto, [&](QDialog* dlg) {
@@ -1058,12 +1058,12 @@ TEST_F(Devolucao, TheProductButtonOpensTheLookupTheWorkstationsStockSettingChoos
             return;
         }
         for (int c = 0; c < d->Grid->columnCount(); ++c) titulos << d->Grid->horizontalHeaderItem(c)->text();
-        aberta = linhas(d->Grid);
+        aberta = linhasDaGrade(d->Grid);
         QSignalSpy feita(d, &TConsultaMatMedCC::buscaFeita);
         QTest::keyClicks(d->w_Busca, QStringLiteral("LU"));
         QTest::keyClick(d->w_Busca, Qt::Key_Return);
         if (feita.isEmpty()) feita.wait(3000);
-        buscada = linhas(d->Grid);
+        buscada = linhasDaGrade(d->Grid);
         QTest::mouseClick(d->Grid->viewport(), Qt::LeftButton, {}, d->Grid->visualItemRect(d->Grid->item(0, 0)).center());
         QTest::mouseClick(d->BitBtn1, Qt::LeftButton);
     });
