@@ -66,6 +66,12 @@ int escolheProfissional()
     return c->ShowMedicos() == TConsulta::Escolheu ? c->A_Medicos() : 0;
 }
 
+bool tomaTecla(const std::function<void()>& acao)
+{
+    ui::runGuarded(acao);
+    return true;
+}
+
 void poeEscolha(db::DataSet* ds, const char* coluna, qint64 valor)
 {
     if (valor <= 0 || (!temLinha(ds) && !editando(ds))) return;

@@ -7,6 +7,7 @@
 #include <QtCore/QStringList>
 #include <QtCore/QVariant>
 #include <QtWidgets/QWidget>
+#include <functional>
 
 class QAbstractButton;
 class QCheckBox;
@@ -37,6 +38,11 @@ int escolheProfissional();
 // A value chosen in a lookup into `coluna` of the row shown (put into
 // editing); nothing without a value or without a row.
 void poeEscolha(db::DataSet* ds, const char* coluna, qint64 valor);
+// Runs what a key of a grid opened (a lookup, a box) and keeps the key
+// whatever came of it: a refusal of what the lookup brought has said its
+// message, and the key must not go on into the cell. True, the answer of
+// the grid's key handler.
+bool tomaTecla(const std::function<void()>& acao);
 
 // Binds the controls under `raiz` to the row of `fonte`. A control shows the
 // column its property "campo" names:

@@ -196,6 +196,8 @@ private:
     void buscaProduto(int tecla, const QString& primeira);
     void buscaKit(int tecla, const QString& primeira);
     bool teclaItens(QKeyEvent* e);
+    void codigoPublico();
+    bool teclaKits(QKeyEvent* e);
     void abreConteudoKit();
     void auditoriaLinha(db::DataSet* ds);
     void ordenaPedidos(int coluna);

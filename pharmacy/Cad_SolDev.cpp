@@ -23,7 +23,6 @@
 #include <QtWidgets/QSpinBox>
 #include <QtWidgets/QTabWidget>
 #include <algorithm>
-#include <functional>
 #include <initializer_list>
 #include <optional>
 
@@ -95,14 +94,6 @@ QString solDevHora(const db::Field& f, bool)
 }
 
 const char* const kSolDevTipos[] = {"1-Solicitado", "2-Cancelado"};
-
-// A key that opens a lookup or a box is the window's whatever comes of it: a
-// refusal of what the lookup brought must not let the key on into the cell.
-bool solDevToma(const std::function<void()>& acao)
-{
-    ui::runGuarded(acao);
-    return true;
-}
 
 // What a lookup chose into the current row, a new row on an empty grid.
 void solDevPoeNaLinha(db::DataSet* ds, const char* coluna, int valor)
@@ -1149,12 +1140,12 @@ bool TCad_SolDev::teclaItens(QKeyEvent* e)
     const QModelIndex atual = DbGrid1->currentIndex();
     db::Field* f = atual.isValid() ? DbGrid1->dataModel()->columnField(atual.column()) : nullptr;
     const bool noLote = f && f->fieldName() == QLatin1String("LOTE");
-    if (k == Qt::Key_Insert && e->modifiers() == Qt::NoModifier && !registro::editando(SOLDEV2)) return solDevToma([this] { KitComoItens(); });
-    if (k == Qt::Key_F4) return solDevToma([this] { codigoPublico(); });
+    if (k == Qt::Key_Insert && e->modifiers() == Qt::NoModifier && !registro::editando(SOLDEV2)) return registro::tomaTecla([this] { KitComoItens(); });
+    if (k == Qt::Key_F4) return registro::tomaTecla([this] { codigoPublico(); });
     if (noLote) return false;
-    if (k == Qt::Key_F1) return solDevToma([this] { buscaProduto(Qt::Key_F1, QString()); });
+    if (k == Qt::Key_F1) return registro::tomaTecla([this] { buscaProduto(Qt::Key_F1, QString()); });
     if (k >= Qt::Key_A && k <= Qt::Key_Z && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
-        return solDevToma([this, k] { buscaProduto(k, QString(QChar(u'A' + (k - Qt::Key_A)))); });
+        return registro::tomaTecla([this, k] { buscaProduto(k, QString(QChar(u'A' + (k - Qt::Key_A)))); });
     return false;
 }
 
@@ -1176,7 +1167,7 @@ bool TCad_SolDev::teclaKits(QKeyEvent* e)
     const QModelIndex atual = DBGrid2->currentIndex();
     db::Field* f = DBGrid2->dataModel()->columnField(atual.isValid() ? atual.column() : 0);
     if (!f || f->fieldName() != QLatin1String("KIT")) return false;
-    if (e->key() == Qt::Key_F1 || e->key() == Qt::Key_Space) return solDevToma([this, e] { buscaKit(e->key(), QString()); });
+    if (e->key() == Qt::Key_F1 || e->key() == Qt::Key_Space) return registro::tomaTecla([this, e] { buscaKit(e->key(), QString()); });
     return false;
 }
 

@@ -9,6 +9,7 @@
 #include <QtCore/QTime>
 #include <QtCore/QVariant>
 #include <QtGui/QColor>
+#include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDialog>
@@ -18,11 +19,13 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QSpinBox>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QTabBar>
 #include <QtWidgets/QTabWidget>
 #include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "data/Acessos.h"
 #include "data/ArquivosValores.h"
@@ -43,6 +46,7 @@
 #include "platform/db/Query.h"
 #include "platform/ui/DBControls.h"
 #include "platform/ui/ErrorHandler.h"
+#include "tests/support/Conduz.h"
 #include "tests/support/QuandoModal.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/StdString.h"
@@ -508,6 +512,122 @@ TEST_F(CadPVItens, ANegativeBalanceByTheParameter)
         EXPECT_EQ(s(digita(500, 17)), c.nome);
         msgs->verifyDone();
     }
+}
+
+// Insert on the item grid opens the kit lookup: a kit whose content holds
+// the inactive product 9 is refused as a whole, and the key stays with the
+// window whatever the lookup brought: the grid does not go on to append an
+// empty line of its own, on an empty grid or under a stored line.
+TEST_F(CadPVItens, InsertOnTheItemsWhoseKitARuleRefusesLeavesNoEmptyLine)
+{
+    executa("INSERT INTO PACOTE1 (PACOTE, NOME, ATIVO) VALUES (46, 'KIT COM AGULHA ANTIGA', 'S')");
+    executa("INSERT INTO PACOTE2 (INDICE, PACOTE, CODIGO, QUANTIDADE) VALUES (3, 46, 1, 1)");
+    executa("INSERT INTO PACOTE2 (INDICE, PACOTE, CODIGO, QUANTIDADE) VALUES (4, 46, 9, 1)");
+    estoque("INSERT INTO PV2 (SEQUENCIA, NUMERO, CODIGO, QUANTIDADE) VALUES (1, 500, 1, 2)");
+    estoque("SET GENERATOR GEN_PV2 TO 100");
+    ASSERT_TRUE(tav::test::mostraAtiva(janela.get()));
+    const struct {
+        qint64 pedido;
+        int linhas;   // stored lines of the order
+    } casos[] = {{504, 0}, {500, 1}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.pedido);
+        mostra(c.pedido);
+        bool visto = false;
+        int primeiro = 0;
+        tav::test::quandoModal<TConsultaKits>(visto, [&primeiro](TConsultaKits* k) {
+            QSignalSpy feita(k, &TConsultaKits::buscaFeita);
+            QTest::keyClicks(k->w_Busca, QStringLiteral("KIT COM"));
+            QTest::keyClick(k->w_Busca, Qt::Key_Return);
+            if (feita.isEmpty()) feita.wait(3000);
+            tav::test::clicaCelula(k->DBGrid1, 0, 1);
+            primeiro = k->Pacote();
+            QTest::mouseClick(k->BitBtn1, Qt::LeftButton);
+        });
+        tav::test::clica(janela->DbGrid1);
+        msgs->expect(ui::MsgKind::Information, QStringLiteral("Produto encontra-se desativado."));
+        tav::test::tecla(Qt::Key_Insert);
+        ASSERT_TRUE(visto);
+        ASSERT_TRUE(tav::test::mostraAtiva(janela.get()));
+        msgs->verifyDone();
+        EXPECT_EQ(primeiro, 46);
+        EXPECT_EQ(janela->PV2->state(), db::State::Browse);
+        EXPECT_EQ(janela->DbGrid1->model()->rowCount(), c.linhas);
+        EXPECT_EQ(doEstoque(QStringLiteral("SELECT COUNT(*) FROM PV2 WHERE NUMERO = %1").arg(c.pedido)).toInt(), c.linhas);
+    }
+}
+
+// A grid without lines has no current cell: F1 or a letter there counts as
+// being on its first column, the product's code or the kit, and opens that
+// column's lookup (the letter as the start of its search) instead of doing
+// nothing or typing itself into a new line. Closed by "&Fim", the lookup
+// leaves the grid as it was; the kit picked on the kit grid is its new row.
+TEST_F(CadPVItens, F1OrALetterOnAnEmptyGridOpensTheLookupOfItsFirstColumn)
+{
+    ASSERT_TRUE(tav::test::mostraAtiva(janela.get()));
+    mostra(504);
+    QTabBar* abas = janela->PageControl1->tabBar();
+    const auto pagina = [&](int i) {
+        QTest::mouseClick(abas, Qt::LeftButton, {}, abas->tabRect(i).center());
+        ASSERT_EQ(janela->PageControl1->currentIndex(), i);
+    };
+    const struct {
+        bool kits;
+        Qt::Key tecla;
+        const char* busca;   // what the lookup's search starts with
+    } casos[] = {{false, Qt::Key_F1, ""}, {false, Qt::Key_D, "D"}, {true, Qt::Key_F1, ""}, {true, Qt::Key_K, "K"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.kits ? "kits, " : "items, ") + c.busca);
+        pagina(c.kits ? 1 : 0);
+        ui::DBGrid* grade = c.kits ? janela->DBGrid2 : janela->DbGrid1;
+        db::DataSet* ds = c.kits ? janela->PV3 : janela->PV2;
+        bool visto = false;
+        QString qual, busca;
+        tav::test::quandoModal<QDialog>(visto, [&](QDialog* d) {
+            qual = QString::fromLatin1(d->metaObject()->className());
+            if (auto* w = d->findChild<QLineEdit*>(QStringLiteral("w_Busca"))) busca = w->text();
+            QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("BitBtn2")), Qt::LeftButton);
+        });
+        tav::test::clica(grade);
+        tav::test::tecla(c.tecla);
+        tav::test::processa();
+        ASSERT_TRUE(visto);
+        ASSERT_TRUE(tav::test::mostraAtiva(janela.get()));
+        EXPECT_EQ(s(qual), c.kits ? "TConsultaKits" : "TConsultaMatMed");
+        EXPECT_EQ(s(busca), c.busca);
+        EXPECT_EQ(ds->state(), db::State::Browse);
+        EXPECT_EQ(grade->model()->rowCount(), 0);
+        auto* editor = grade->findChild<QLineEdit*>(QStringLiteral("EditorGrade"));
+        EXPECT_TRUE(!editor || !editor->isVisible()) << s(editor->text());
+    }
+    msgs->verifyDone();
+
+    // F1 on the empty kit grid, "CURA" searched, 2 kits typed, "&Ok": kit 45 twice, saved by Enter on the quantity.
+    bool visto = false;
+    tav::test::quandoModal<TConsultaKits>(visto, [](TConsultaKits* k) {
+        QSignalSpy feita(k, &TConsultaKits::buscaFeita);
+        QTest::keyClicks(k->w_Busca, QStringLiteral("CURA"));
+        QTest::keyClick(k->w_Busca, Qt::Key_Return);
+        if (feita.isEmpty()) feita.wait(3000);
+        tav::test::clicaCelula(k->DBGrid1, 0, 1);
+        tav::test::clica(k->edKit);
+        QTest::keyClick(k->edKit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(k->edKit, QStringLiteral("2"));
+        QTest::mouseClick(k->BitBtn1, Qt::LeftButton);
+    });
+    tav::test::clica(janela->DBGrid2);
+    tav::test::tecla(Qt::Key_F1);
+    ASSERT_TRUE(visto);
+    ASSERT_TRUE(tav::test::mostraAtiva(janela.get()));
+    msgs->verifyDone();
+    ASSERT_EQ(janela->PV3->state(), db::State::Insert);
+    EXPECT_EQ(campo(janela->PV3, "KIT")->asInteger(), 45);
+    EXPECT_EQ(s(campo(janela->PV3, "NOMEKIT")->asString()), "KIT CURATIVO SIMPLES COM GAZE ");
+    tav::test::tecla(Qt::Key_Return);
+    tav::test::tecla(Qt::Key_Return);
+    msgs->verifyDone();
+    EXPECT_EQ(janela->PV3->state(), db::State::Browse);
+    EXPECT_EQ(doEstoque("SELECT LIST(KIT || '|' || QUANTIDADE, ',') FROM PV3 WHERE NUMERO = 504").toString(), QStringLiteral("45|2"));
 }
 
 // The order print, read back by the text capture. Order 500 holds three
