@@ -64,8 +64,12 @@ QString estadoCirurgia(const QString& estado)
 int idadeAnos(const QDate& nascimento, const QDate& hoje)
 {
     if (!nascimento.isValid()) return 0;
-    int anos = hoje.year() - nascimento.year();
-    if (hoje.month() < nascimento.month() || (hoje.month() == nascimento.month() && hoje.day() < nascimento.day())) --anos;
+    // Each date's parts read at once: a map of a year asks for thousands of ages.
+    int an, mn, dn, ah, mh, dh;
+    nascimento.getDate(&an, &mn, &dn);
+    hoje.getDate(&ah, &mh, &dh);
+    int anos = ah - an;
+    if (mh < mn || (mh == mn && dh < dn)) --anos;
     return anos;
 }
 
@@ -119,9 +123,12 @@ QString filtroPeriodo()
 
 QString texto(db::Query* q, const char* nome) { return receita::campo(q, nome); }
 
-QString hora(db::Query* q, const char* nome, const char* formato)
+QString texto(const db::Field* f) { return f && !f->isNull() ? f->asString().trimmed() : QString(); }
+
+QString hora(db::Query* q, const char* nome, const char* formato) { return hora(q->findField(QLatin1String(nome)), formato); }
+
+QString hora(const db::Field* f, const char* formato)
 {
-    db::Field* f = q->findField(QLatin1String(nome));
     if (!f || f->isNull()) return {};
     const QVariant v = f->value();
     const QTime t = v.typeId() == QMetaType::QTime ? v.toTime() : v.toDateTime().time();
@@ -133,14 +140,16 @@ QString hora(db::Query* q, const char* nome, const char* formato)
     return t.toString(QLatin1String(formato));
 }
 
-QString data(db::Query* q, const char* nome, const char* formato)
+QString data(db::Query* q, const char* nome, const char* formato) { return data(q->findField(QLatin1String(nome)), formato); }
+
+QString data(const db::Field* f, const char* formato)
 {
-    db::Field* f = q->findField(QLatin1String(nome));
     if (!f || f->isNull()) return {};
     const QDate d = f->asDate();
-    if (d.isValid() && d.year() >= 1000 && d.year() <= 9999 && qstrcmp(formato, "dd/MM/yyyy") == 0) {
-        const int a = d.year();
-        const char c[] = {char('0' + d.day() / 10), char('0' + d.day() % 10), '/', char('0' + d.month() / 10), char('0' + d.month() % 10), '/',
+    int a = 0, m = 0, dia = 0;
+    if (d.isValid()) d.getDate(&a, &m, &dia);   // the parts at once, not a calendar sum for each
+    if (d.isValid() && a >= 1000 && a <= 9999 && qstrcmp(formato, "dd/MM/yyyy") == 0) {
+        const char c[] = {char('0' + dia / 10), char('0' + dia % 10), '/', char('0' + m / 10), char('0' + m % 10), '/',
                           char('0' + a / 1000), char('0' + a / 100 % 10), char('0' + a / 10 % 10), char('0' + a % 10)};
         return QString::fromLatin1(c, 10);
     }

@@ -7,6 +7,7 @@
 #include <QtGui/QColor>
 
 namespace db {
+class Field;
 class Query;
 }
 namespace report {
@@ -21,6 +22,10 @@ QString texto(db::Query* q, const char* nome);
 // A time column (stored as a time or a date-time) in `formato`; empty when null.
 QString hora(db::Query* q, const char* nome, const char* formato);
 QString data(db::Query* q, const char* nome, const char* formato);
+// The same of a column found before (null: absent), on a row of an open query.
+QString texto(const db::Field* f);
+QString hora(const db::Field* f, const char* formato);
+QString data(const db::Field* f, const char* formato);
 // The company, the title, "Data:" "de" `de` "até" `ate` and, when given, the type caption.
 void cabecalho(report::Band& b, double largura, const QString& titulo, const QString* de, const QString* ate, const QString* tipos);
 constexpr double kAlturaCabecalho = 36.0;

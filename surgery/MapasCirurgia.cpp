@@ -132,23 +132,33 @@ report::Document TRelMarcacaoCir::Documento()
         }
         cabCols.addShape(0, 4.6, L, 0.2, ShapeType::HorizontalLine);
 
+        // The columns the lines read, found once: the query stays open on
+        // them while the pages are laid out, and a year has thousands of lines.
+        const auto coluna = [q](const char* nome) { return q->findField(QLatin1String(nome)); };
+        db::Field* const fHora = coluna("HORA");
+        db::Field* const fNasc = coluna("NASC");
+        db::Field* const fCadastro = coluna("CADASTRADOEM");
+        db::Field* const fAcomodacao = coluna("TIPOACOM");
+        db::Field* const fObservacao = coluna("OBSERVACAO");
+        db::Field* const fEstado = coluna("ESTADOCIR");
+        db::Field* const fOpe = coluna("OPE");
+        db::Field* const fFeito = coluna("FEITO");
         Band& det = r.addBand(BandType::Detail, 9.5);
         det.autoStretch = true;
         Item& cont = det.addExpression(0, 0, 8, 4, [this] { return QString::number(Qtde); });
         cont.setFont(v);
         cont.visible = !simples;
-        det.addExpression(8, 0, 9, 4, [q] { return hora(q, "HORA", "hh:mm"); }).setFont(v);
+        det.addExpression(8, 0, 9, 4, [fHora] { return hora(fHora, "hh:mm"); }).setFont(v);
         Item& pac = det.addDbText(17, 0, 13, 4, QStringLiteral("CODIGOPAC"));
         pac.setFont(v);
         pac.visible = !simples;
         det.addDbText(30, 0, 52, 4, QStringLiteral("PACIENTE")).setFont(v);
         // Ages on the day the map is prepared (asked once, not on every line).
         const QDate hoje = QDate::currentDate();
-        det.addExpression(82, 0, 9, 4, [q, hoje] {
-               db::Field* n = q->findField(QStringLiteral("NASC"));
-               return n && !n->isNull() ? QString::number(idadeAnos(n->asDate(), hoje)) : QString();
+        det.addExpression(82, 0, 9, 4, [fNasc, hoje] {
+               return fNasc && !fNasc->isNull() ? QString::number(idadeAnos(fNasc->asDate(), hoje)) : QString();
            }).setFont(v);
-        Item& cad = det.addExpression(91, 0, 20, 4, [q] { return data(q, "CADASTRADOEM", "dd/MM/yyyy"); });
+        Item& cad = det.addExpression(91, 0, 20, 4, [fCadastro] { return data(fCadastro, "dd/MM/yyyy"); });
         cad.setFont(v);
         cad.visible = !simples;
         Item& tel = det.addDbText(111, 0, 20, 4, QStringLiteral("TELEFONE"));
@@ -156,8 +166,8 @@ report::Document TRelMarcacaoCir::Documento()
         tel.visible = !simples;
         det.addDbText(131, 0, 30, 4, QStringLiteral("A_NOME")).setFont(v);
         det.addDbText(161, 0, 52, 4, QStringLiteral("A_NOME1")).setFont(v);
-        det.addExpression(213, 0, 18, 4, [q] { return acomodacaoMapa(texto(q, "TIPOACOM")); }).setFont(v);
-        det.addMemo(231, 0, 45, 4, [q] { return texto(q, "OBSERVACAO"); }).setFont(v);
+        det.addExpression(213, 0, 18, 4, [fAcomodacao] { return acomodacaoMapa(texto(fAcomodacao)); }).setFont(v);
+        det.addMemo(231, 0, 45, 4, [fObservacao] { return texto(fObservacao); }).setFont(v);
         ShapeItem& quadrado = mapaCirQuadrado(det, L - 4, q);
         // Second line: the reservations shown only when set, the anaesthesia,
         // the wound class and, under the procedure, the materials.
@@ -168,21 +178,22 @@ report::Document TRelMarcacaoCir::Documento()
         };
         static const Reserva reservas[] = {{17, "UTI:", "RESERVAUTI"}, {30, "Sangue:", "RESERVASANGUE"}, {48, "Biopsia:", "BIOPSIACONG"}};
         std::vector<std::pair<Item*, Item*>> pares;
+        std::vector<db::Field*> fReservas;
         for (const Reserva& rs : reservas) {
+            fReservas.push_back(coluna(rs.coluna));
             Item& a = det.addLabel(rs.x, 4.5, 10, 4, QString::fromUtf8(rs.rotulo), rot);
             Item& b = det.addDbText(rs.x + 10, 4.5, 6, 4, QLatin1String(rs.coluna));
             b.setFont(v);
             pares.emplace_back(&a, &b);
         }
         det.addDbText(68, 4.5, 40, 4, QStringLiteral("ANESTESIA")).setFont(v);
-        det.addExpression(110, 4.5, 50, 4, [q] { return estadoCirurgia(texto(q, "ESTADOCIR")); }).setFont(v);
-        det.addExpression(161, 4.5, 70, 4, [q] { return texto(q, "OPE"); }).setFont(v);
-        det.beforePrint = [this, q, pares, &quadrado](Band&) {
+        det.addExpression(110, 4.5, 50, 4, [fEstado] { return estadoCirurgia(texto(fEstado)); }).setFont(v);
+        det.addExpression(161, 4.5, 70, 4, [fOpe] { return texto(fOpe); }).setFont(v);
+        det.beforePrint = [this, fFeito, fReservas, pares, &quadrado](Band&) {
             ++Qtde;
-            quadrado.background = corStatus(texto(q, "FEITO"));
-            static const char* const colunas[] = {"RESERVAUTI", "RESERVASANGUE", "BIOPSIACONG"};
+            quadrado.background = corStatus(texto(fFeito));
             for (std::size_t i = 0; i < pares.size(); ++i) {
-                const bool mostra = !texto(q, colunas[i]).isEmpty();
+                const bool mostra = !texto(fReservas[i]).isEmpty();
                 pares[i].first->visible = mostra;
                 pares[i].second->visible = mostra;
             }

@@ -139,6 +139,7 @@ void RowStore::reset(const std::vector<ColumnInfo>& columns)
         m_scales.push_back(c.scale);
     }
     m_slots = (m_kinds.size() + 7) / 8 * 8;
+    m_made.assign(m_kinds.size(), MadeTexts{});
 }
 
 void RowStore::clear(size_t keepBytes)
@@ -151,6 +152,8 @@ void RowStore::clear(size_t keepBytes)
     m_free = nullptr;
     m_left = 0;
     if (m_blocks.empty()) m_nextBlock = kFirstBlock;
+    // The bytes the texts were made from go with the records.
+    for (MadeTexts& m : m_made) m = MadeTexts{};
 }
 
 unsigned char* RowStore::allocate(size_t bytes)
@@ -260,7 +263,19 @@ bool RowStore::text(const unsigned char* record, int column, QString& out) const
     quint32 at, size;
     std::memcpy(&at, s, sizeof at);
     std::memcpy(&size, s + sizeof at, sizeof size);
-    out = QString::fromUtf8(reinterpret_cast<const char*>(record + at), static_cast<qsizetype>(size));
+    const unsigned char* bytes = record + at;
+    MadeTexts& made = m_made[static_cast<size_t>(column)];
+    for (const MadeText& m : made.made)
+        if (m.bytes && m.size == size && std::memcmp(m.bytes, bytes, size) == 0) {
+            out = m.text;
+            return true;
+        }
+    out = QString::fromUtf8(reinterpret_cast<const char*>(bytes), static_cast<qsizetype>(size));
+    MadeText& m = made.made[made.next];
+    made.next = (made.next + 1) % kMadeTexts;
+    m.bytes = bytes;
+    m.size = size;
+    m.text = out;
     return true;
 }
 

@@ -112,6 +112,21 @@ private:
     };
     std::vector<Kind> m_kinds;
     std::vector<int> m_scales;
+    // The texts made last of each text column, beside the bytes they were
+    // made from (in the records, which stay until clear()): a list prints
+    // the same insurer, room or procedure on line after line, and a text
+    // made once is then shared by every line instead of made again.
+    struct MadeText {
+        const unsigned char* bytes = nullptr;
+        quint32 size = 0;
+        QString text;
+    };
+    static constexpr size_t kMadeTexts = 4;
+    struct MadeTexts {
+        MadeText made[kMadeTexts];
+        size_t next = 0;   // the one to give up for a new text
+    };
+    mutable std::vector<MadeTexts> m_made;   // per column
     size_t m_slots = 0;   // where the value slots start: the null flags rounded up to 8
     std::vector<Block> m_blocks;   // the first m_inUse hold records, the rest wait
     size_t m_inUse = 0;

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <stdexcept>
 
 #include "platform/db/Field.h"
@@ -150,7 +151,53 @@ bool Paginator::printBand(Band* band, db::Query* ds)
     if (!band) return false;
     if (band->beforePrint && !band->beforePrint(*band)) return false;
     if (band->forceNewPage && !m_fixed && m_cursor > m_bodyTop + eps) newPage();
-    place(render(*band, ds));
+    // The band is laid out straight after the elements of the page: when it
+    // fits there, as nearly every band does, its elements stay where they
+    // were made; else they are taken off and go to the pages that follow.
+    Page& page = m_doc.pages.back();
+    Block& b = m_band;
+    b.elements.swap(page.elements);
+    b.first = b.elements.size();
+    b.cuts.clear();
+    b.clipped.clear();
+    b.height = 0;
+    bool fits = false;
+    {
+        // The page gets its elements back whatever happens to the band.
+        struct Back {
+            Page& page;
+            Block& b;
+            ~Back() { page.elements.swap(b.elements); }
+        } back{page, b};
+        render(*band, ds, b);
+        fits = m_fixed || b.height <= available() + eps;
+        if (fits) {
+            const double x = m_r.page().margins.left;
+            const size_t pageIndex = m_doc.pages.size() - 1;
+            for (size_t k = b.first; k < b.elements.size(); ++k) {
+                Element& e = b.elements[k];
+                translate(e, x, m_cursor);
+                if (e.pending) m_pending.emplace_back(pageIndex, k);
+            }
+            for (ClippedLines& c : b.clipped) {
+                c.box.translate(x, m_cursor);
+                page.clipped.push_back(std::move(c));
+            }
+            m_cursor += b.height;
+        }
+    }
+    if (!fits) {
+        Block rest;
+        rest.elements.assign(std::make_move_iterator(page.elements.begin() + static_cast<std::ptrdiff_t>(b.first)),
+                             std::make_move_iterator(page.elements.end()));
+        page.elements.erase(page.elements.begin() + static_cast<std::ptrdiff_t>(b.first), page.elements.end());
+        rest.cuts = std::move(b.cuts);
+        rest.clipped = std::move(b.clipped);
+        rest.height = b.height;
+        b.cuts.clear();
+        b.clipped.clear();
+        place(std::move(rest));
+    }
     printBand(band->child(), ds);
     return true;
 }
@@ -168,22 +215,14 @@ QString Paginator::value(const Item& item, db::Query* ds) const
     return item.text;
 }
 
-Paginator::Block Paginator::render(Band& band, db::Query* ds)
+void Paginator::render(Band& band, db::Query* ds, Block& out)
 {
     // Every item's elements go straight into the band's block, in item
     // order; each piece remembers which elements and clipped lines are its
     // own, so that a grown item pushes them down in place.
-    struct Piece {
-        size_t first = 0, last = 0;          // its elements (and cuts) in the block
-        size_t firstClip = 0, lastClip = 0;  // its clipped lines in the block
-        double height = 0;                   // the item's height as printed
-        const Item* item = nullptr;
-    };
-    Block out;
-    out.elements.reserve(band.items().size());
     out.cuts.reserve(band.items().size());
-    std::vector<Piece> pieces;
-    pieces.reserve(band.items().size());
+    std::vector<Piece>& pieces = m_pieces;
+    pieces.clear();
     for (const auto& owned : band.items()) {
         const Item& item = *owned;
         if (!item.visible) continue;
@@ -200,7 +239,7 @@ Paginator::Block Paginator::render(Band& band, db::Query* ds)
     // Nothing grew (most bands): every item stays where it was placed.
     if (std::none_of(pieces.begin(), pieces.end(), [](const Piece& p) { return p.height > p.item->rect.height(); })) {
         out.height = band.height;
-        return out;
+        return;
     }
 
     // An item that grew pushes down the items that start below it.
@@ -237,11 +276,10 @@ Paginator::Block Paginator::render(Band& band, db::Query* ds)
         if (shift[i] == 0.0) continue;
         for (size_t k = p.first; k < p.last; ++k) {
             translate(out.elements[k], 0, shift[i]);
-            for (double& c : out.cuts[k]) c += shift[i];
+            for (double& c : out.cuts[k - out.first]) c += shift[i];
         }
         for (size_t k = p.firstClip; k < p.lastClip; ++k) out.clipped[k].box.translate(0, shift[i]);
     }
-    return out;
 }
 
 void Paginator::renderItem(const Item& item, const Band& band, db::Query* ds, Block& out, double& height)
@@ -265,12 +303,12 @@ void Paginator::renderItem(const Item& item, const Band& band, db::Query* ds, Bl
     };
     // A line of text made in its place in the block (a map of a year has
     // tens of thousands): no copy of the element on the way.
-    auto pushText = [&](const QString& text, const QRectF& rect) -> Element& {
+    auto pushText = [&](QString text, const QRectF& rect) -> Element& {
         Element& e = out.elements.emplace_back();
         out.cuts.emplace_back();
         e.kind = ElementKind::Text;
         e.rect = rect;
-        e.text = text;
+        e.text = std::move(text);
         e.font = item.font;
         e.align = item.align;
         e.valign = item.valign;
@@ -346,7 +384,10 @@ void Paginator::renderItem(const Item& item, const Band& band, db::Query* ds, Bl
     case ItemKind::DbText:
     case ItemKind::Expression:
     case ItemKind::Memo: {
-        const QString text = metrics::normalizeBreaks(value(item, ds));
+        // One look for line breaks: most texts have none at all.
+        const QString raw = value(item, ds);
+        const bool breaks = std::any_of(raw.cbegin(), raw.cend(), [](QChar c) { return c == QLatin1Char('\n') || c == QLatin1Char('\r'); });
+        const QString text = breaks ? metrics::normalizeBreaks(raw) : raw;
         if (item.kind() == ItemKind::Memo || item.wordWrap) {
             Font font = item.font;
             std::vector<metrics::Line> lines = metrics::wrap(text, font, r.width());
@@ -392,7 +433,7 @@ void Paginator::renderItem(const Item& item, const Band& band, db::Query* ds, Bl
             if (hasFrame(item)) push(frameElement(item, QRectF(r.left(), r.top(), r.width(), height)));
             for (size_t i = 0; i < shown; ++i) {
                 if (lines[i].text.isEmpty()) continue;
-                Element& e = pushText(lines[i].text, QRectF(r.left(), r.top() + i * lh, r.width(), lh));
+                Element& e = pushText(std::move(lines[i].text), QRectF(r.left(), r.top() + i * lh, r.width(), lh));
                 e.font = font;
                 e.valign = VAlign::Top;
                 // The last line of a justified paragraph keeps its natural spacing.
@@ -401,14 +442,14 @@ void Paginator::renderItem(const Item& item, const Band& band, db::Query* ds, Bl
             break;
         }
         QString line = text;
-        if (line.contains(QLatin1Char('\n'))) line.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        if (breaks) line.replace(QLatin1Char('\n'), QLatin1Char(' '));
         QRectF rect = r;
         if (item.autoSize) rect = metrics::fitToText(r, item.align, metrics::textWidth(line, item.font));
         if (hasFrame(item)) push(frameElement(item, rect));
         if (line.isEmpty()) break;
         // The line as it is when it fits its box (nearly always); else fitted.
         if (item.fit == Fit::Clip || item.autoSize || metrics::textWidth(line, item.font) <= rect.width() + eps)
-            pushText(line, rect);
+            pushText(std::move(line), rect);
         else
             pushFitted(textElement(line, rect));
         break;
@@ -569,7 +610,7 @@ void Paginator::put(Block&& block)
     m_cursor += block.height;
 }
 
-void Paginator::place(Block block)
+void Paginator::place(Block&& block)
 {
     if (m_fixed || block.height <= available() + eps) {
         put(std::move(block));

@@ -24,8 +24,9 @@ public:
 private:
     // A band's content, from the band's top-left, and the height it takes.
     struct Block {
-        std::vector<Element> elements;
-        std::vector<std::vector<double>> cuts;   // per element: where a rich text may be split
+        std::vector<Element> elements;           // the band's are those from `first` on
+        size_t first = 0;
+        std::vector<std::vector<double>> cuts;   // per element of the band: where a rich text may be split
         std::vector<ClippedLines> clipped;       // memo lines the band had no room for
         double height = 0;
     };
@@ -33,10 +34,11 @@ private:
     bool printBand(Band* band, db::Query* ds);
     void printDetail(db::Query* ds);
     void printSubDetails();
-    Block render(Band& band, db::Query* ds);
+    // Lays the band out after the elements `out` already holds.
+    void render(Band& band, db::Query* ds, Block& out);
     void renderItem(const Item& item, const Band& band, db::Query* ds, Block& out, double& height);
     QString value(const Item& item, db::Query* ds) const;
-    void place(Block block);
+    void place(Block&& block);
     // Moves the block's elements onto the current page.
     void put(Block&& block);
     double available() const { return m_bodyBottom - m_cursor; }
@@ -58,6 +60,15 @@ private:
     // Page number items placed: their page and place on it, filled when the
     // job is complete without looking through every element again.
     std::vector<std::pair<size_t, size_t>> m_pending;
+    // Kept from band to band, so that laying one out allocates nothing of its own.
+    Block m_band;
+    struct Piece {
+        size_t first = 0, last = 0;          // its elements in the block
+        size_t firstClip = 0, lastClip = 0;  // its clipped lines in the block
+        double height = 0;                   // the item's height as printed
+        const Item* item = nullptr;
+    };
+    std::vector<Piece> m_pieces;
 };
 
 }  // namespace report

@@ -214,6 +214,57 @@ TEST_F(DbTest, DatesAndTextsOfAFetchedRowAreItsOwn)
     EXPECT_EQ(ds.fieldByName("NOME")->asString(), "ANA  MARIA ");
 }
 
+// A text made once is given again to the rows that repeat it (a list shows
+// the same insurer on line after line): each row still reads its own, be it
+// a text alike up to its last letter, a shorter or longer one, an empty
+// one, one gone from the few remembered, or the rows of a new opening.
+TEST_F(DbTest, TextsRepeatedFromRowToRowReadAsEachRowStoresThem)
+{
+    const char* textos[] = {"ABC", "ABD", "ABC", "AB", "ABCD", "ABC", nullptr, "", "ABC", "V1", "V2", "V3", "V4", "V5",
+                            "ABD", "ÇÃO", "ÇÃO", "ABC"};
+    Query w(d.get(), d->defaultTransaction());
+    w.setSql("INSERT INTO ITEM (ID, CODIGO, DESCR) VALUES (:I, 1, :D)");
+    int id = 0;
+    for (const char* t : textos) {
+        w.setParam("I", ++id);
+        w.setParam("D", t ? QVariant(QString::fromUtf8(t)) : QVariant());
+        w.execSQL();
+    }
+    Query q(d.get(), d->defaultTransaction());
+    q.setSql("SELECT ID, DESCR, DESCR AS COPIA FROM ITEM ORDER BY ID");
+    const auto confere = [&](const char* const* esperados, int n) {
+        q.close();
+        q.open();
+        // Forward, then backward: every row read again after the others.
+        for (int volta = 0; volta < 2; ++volta) {
+            for (int i = 0; i < n; ++i) {
+                const int k = volta == 0 ? i : n - 1 - i;
+                q.setRecNo(k);
+                SCOPED_TRACE(k);
+                const QString esperado = esperados[k] ? QString::fromUtf8(esperados[k]) : QString();
+                EXPECT_EQ(q.fieldByName("DESCR")->asString(), esperado);
+                EXPECT_EQ(q.fieldByName("DESCR")->displayText(), esperado);
+                EXPECT_EQ(q.fieldByName("COPIA")->asString(), esperado);
+                EXPECT_EQ(q.fieldByName("DESCR")->isNull(), esperados[k] == nullptr);
+            }
+        }
+    };
+    confere(textos, static_cast<int>(std::size(textos)));
+    // The same lengths in the same places, other letters: the new opening
+    // reads its records where the last one's were.
+    const char* outros[] = {"XYZ", "XYW", "XYZ", "XY", "XYZW", "XYZ", nullptr, "", "XYZ", "W1", "W2", "W3", "W4", "W5",
+                            "XYW", "ÃÇO", "ÃÇO", "XYZ"};
+    Query u(d.get(), d->defaultTransaction());
+    u.setSql("UPDATE ITEM SET DESCR = :D WHERE ID = :I");
+    id = 0;
+    for (const char* t : outros) {
+        u.setParam("I", ++id);
+        u.setParam("D", t ? QVariant(QString::fromUtf8(t)) : QVariant());
+        u.execSQL();
+    }
+    confere(outros, static_cast<int>(std::size(outros)));
+}
+
 // A value the field cannot take is refused with one plain Portuguese sentence.
 TEST_F(DbTest, ABadValueIsRefusedInOneClearSentence)
 {

@@ -351,6 +351,40 @@ TEST_F(ReportLayout, SummaryComesOnceAfterTheLastRowAndMovesToANewPageWhenFull)
     }
 }
 
+// A band with nothing to draw still takes its height: where the page has no
+// room left for it, it goes to the next page, and what follows it comes
+// after it there.
+TEST_F(ReportLayout, ABandWithNothingToDrawTakesItsRoomWhereverItGoes)
+{
+    struct Caso {
+        int rows;
+        int page;       // where the line after the empty band prints
+        double y;       // mm from the sheet's top
+        int pageCount;
+    };
+    // The body runs from 30 mm (margin and header) to 277 mm (footer): 24
+    // rows of 10 mm end at 270, leaving 7 mm, too little for the 15 mm band.
+    const Caso casos[] = {
+        {10, 1, 30 + 10 * 10 + 15 + 2, 1},
+        {24, 2, 30 + 15 + 2, 2},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.rows);
+        db::Query& ds = select(QStringLiteral("WHERE CODIGO <= %1").arg(c.rows));
+        Report r;
+        listing(r, ds);
+        Band& vazio = r.addBand(BandType::Summary, 15);
+        vazio.addExpression(0, 0, 80, 5, [] { return QString(); });
+        vazio.addChild(8).addLabel(0, 2, 50, 5, QStringLiteral("Fim da lista"));
+        const TextCapture cap = captureText(r.layout());
+        EXPECT_EQ(cap.pageCount, c.pageCount);
+        const CapturedItem* fim = cap.first(QStringLiteral("Fim da lista"));
+        ASSERT_NE(fim, nullptr);
+        EXPECT_EQ(fim->page, c.page);
+        EXPECT_NEAR(fim->y, c.y, 0.01);
+    }
+}
+
 TEST_F(ReportLayout, TitleAndColumnHeaderPrintOnTheirPages)
 {
     Report r;
