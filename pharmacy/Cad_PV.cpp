@@ -318,11 +318,6 @@ void TCad_PV::ligaControles()
     DBGrid2->setFieldReadOnly(QStringLiteral("NOMEKIT"), true);
     DBGrid2->setFieldEditor(QStringLiteral("KIT"), busca);
     DBGrid2->onLookup = [this](db::Field*, int tecla, const QString& primeira) { ui::runGuarded([&] { buscaKit(tecla, primeira); }); };
-    DBGrid2->onKeyDown = [this](QKeyEvent* e) {
-        bool tomada = false;
-        ui::runGuarded([&] { tomada = teclaKits(e); });
-        return tomada;
-    };
     u.DBGrid3->setDataSource(xPV31);
     u.DBGrid3->setColumns({{QStringLiteral("CODIGO"), QStringLiteral("Codigo"), 80},
                            {QStringLiteral("A_NOME"), QStringLiteral("Descrição"), 380},
@@ -1285,29 +1280,12 @@ void TCad_PV::buscaProduto(int tecla, const QString& primeira)
     if (tecla == 0) PV2->post();
 }
 
-namespace {
-
-// A letter that opens a grid's lookup: none with Ctrl or Alt, which are the window's shortcuts.
-bool cadPvLetra(const QKeyEvent* e)
-{
-    return e->key() >= Qt::Key_A && e->key() <= Qt::Key_Z && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
-}
-
-QString cadPvPrimeira(const QKeyEvent* e) { return QString(QChar(u'A' + (e->key() - Qt::Key_A))); }
-
-}  // namespace
-
 bool TCad_PV::teclaItens(QKeyEvent* e)
 {
     const int k = e->key();
     // Insert while browsing the lines: a kit's whole content as lines.
     if (k == Qt::Key_Insert && !registro::editando(PV2)) return registro::tomaTecla([this] { KitComoItens(); });
     if (k == Qt::Key_F4) return registro::tomaTecla([this] { codigoPublico(); });
-    // A grid without lines has no current cell: the user stands on its first column, the code
-    // (on a cell, the grid opens the column's lookup itself).
-    if (DbGrid1->currentIndex().isValid() || !PV2->active()) return false;
-    if (k == Qt::Key_F1) return registro::tomaTecla([this] { buscaProduto(Qt::Key_F1, QString()); });
-    if (cadPvLetra(e)) return registro::tomaTecla([this, e] { buscaProduto(e->key(), cadPvPrimeira(e)); });
     return false;
 }
 
@@ -1322,15 +1300,6 @@ void TCad_PV::codigoPublico()
     if (q.isEmpty()) return;
     if (!registro::editando(PV2)) PV2->append();
     PV2->fieldByName(QStringLiteral("CODIGO"))->setValue(q.field(0)->asInteger());
-}
-
-bool TCad_PV::teclaKits(QKeyEvent* e)
-{
-    // As on the lines: a grid without kits stands on its first column, the kit.
-    if (DBGrid2->currentIndex().isValid() || !PV3->active()) return false;
-    if (e->key() == Qt::Key_F1) return registro::tomaTecla([this] { buscaKit(Qt::Key_F1, QString()); });
-    if (cadPvLetra(e)) return registro::tomaTecla([this, e] { buscaKit(e->key(), cadPvPrimeira(e)); });
-    return false;
 }
 
 void TCad_PV::KitComoItens()

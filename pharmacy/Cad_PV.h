@@ -197,7 +197,6 @@ private:
     void buscaKit(int tecla, const QString& primeira);
     bool teclaItens(QKeyEvent* e);
     void codigoPublico();
-    bool teclaKits(QKeyEvent* e);
     void abreConteudoKit();
     void auditoriaLinha(db::DataSet* ds);
     void ordenaPedidos(int coluna);

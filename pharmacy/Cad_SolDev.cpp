@@ -1163,11 +1163,11 @@ void TCad_SolDev::codigoPublico()
 
 bool TCad_SolDev::teclaKits(QKeyEvent* e)
 {
-    // A grid without kits has no current cell: the user stands on its first column, the kit.
-    const QModelIndex atual = DBGrid2->currentIndex();
-    db::Field* f = DBGrid2->dataModel()->columnField(atual.isValid() ? atual.column() : 0);
+    // Space opens the kit lookup as F1 does (the grid's own key), on the
+    // column the grid's keys act on: a grid without kits stands on the kit.
+    db::Field* f = DBGrid2->dataModel()->columnField(DBGrid2->keyColumn());
     if (!f || f->fieldName() != QLatin1String("KIT")) return false;
-    if (e->key() == Qt::Key_F1 || e->key() == Qt::Key_Space) return registro::tomaTecla([this, e] { buscaKit(e->key(), QString()); });
+    if (e->key() == Qt::Key_Space) return registro::tomaTecla([this, e] { buscaKit(e->key(), QString()); });
     return false;
 }
 

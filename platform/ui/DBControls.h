@@ -279,7 +279,10 @@ public:
     std::function<bool(QKeyEvent*)> onKeyDown;
     // The grid's Enter: next editable column, the post after the last.
     void enterKey();
-    // Opens the lookup of the current column as its key would.
+    // The column the grid's keys act on: the current cell's or, without a
+    // current cell, the first one a new line is typed in; -1 for none.
+    int keyColumn() const;
+    // Opens the lookup of the key column as its key would.
     bool lookupKey(int key, const QString& first);
     // Puts the typed text into the field of a cell (the row put into editing
     // first); false when a rule refused it.

@@ -186,9 +186,24 @@ bool DBGrid::isColumnEditable(int column) const
         return false;
     db::Field* f = m_model->columnField(column);
     auto* ds = dynamic_cast<db::DataSet*>(m_model->query());
-    // A line at rest is typed into only by a user who may change it.
+    // A line at rest is typed into only by a user who may change it; on a
+    // dataset without lines, what is typed is a new line.
+    const db::Change muda = ds && ds->recNo() < 0 ? db::Change::Insert : db::Change::Edit;
     return f && ds && ds->canModify() && !f->readOnly && !f->isCalculated() && !isFieldReadOnly(f->fieldName()) &&
-           (ds->state() != db::State::Browse || ds->allows(db::Change::Edit, this));
+           (ds->state() != db::State::Browse || ds->allows(muda, this));
+}
+
+int DBGrid::keyColumn() const
+{
+    if (currentIndex().isValid())
+        return currentIndex().column();
+    // A grid without a current cell (one without lines) stands where Ins
+    // would begin a line, so that F1 or a letter there opens that column's
+    // lookup as on its cell.
+    for (int c = 0; c < m_model->columnCount(); ++c)
+        if (isColumnEditable(c))
+            return c;
+    return -1;
 }
 
 bool DBGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
@@ -279,9 +294,9 @@ bool DBGrid::writeCell(const QModelIndex& index, const QVariant& value)
 
 bool DBGrid::lookupKey(int key, const QString& first)
 {
-    const QModelIndex cur = currentIndex();
-    db::Field* f = m_model->columnField(cur.column());
-    if (!f || !onLookup || !fieldEditor(f->fieldName()).lookup || !isColumnEditable(cur.column()))
+    const int col = keyColumn();
+    db::Field* f = m_model->columnField(col);
+    if (!f || !onLookup || !fieldEditor(f->fieldName()).lookup || !isColumnEditable(col))
         return false;
     runGuarded([&] {
         const QScopedValueRollback<bool> usuario(m_userWriting, true);
@@ -392,7 +407,7 @@ void DBGrid::keyPressEvent(QKeyEvent* e)
     const QString texto = e->text();
     if (key == Qt::Key_F1 && lookupKey(Qt::Key_F1, QString()))
         return;
-    db::Field* atual = m_model->columnField(currentIndex().column());
+    db::Field* atual = m_model->columnField(keyColumn());
     if (key >= Qt::Key_A && key <= Qt::Key_Z && !(mods & (Qt::ControlModifier | Qt::AltModifier)) && atual &&
         fieldEditor(atual->fieldName()).letters && lookupKey(key, texto.toUpper()))
         return;

@@ -298,6 +298,95 @@ TEST_F(GradeEditavel, LookupsByF1LetterAndEllipsisOnlyOnLookupColumns)
     EXPECT_EQ(pedidos.size(), 4);
 }
 
+// A grid without lines has no current cell: F1 and the lookup letters act
+// on the column Ins would begin a line in (the code, or the quantity when
+// the code may not be typed), and open its lookup instead of doing nothing
+// or typing the letter into a new line. Where that column opens no lookup
+// by the key, the key does what it did.
+TEST_F(GradeEditavel, F1AndLettersOnAnEmptyGridOpenTheLookupOfTheFirstEditableColumn)
+{
+    QList<QPair<int, QString>> pedidos;
+    QString campo;
+    grade->onLookup = [&](db::Field* f, int key, const QString& first) {
+        campo = f->fieldName();
+        pedidos.append({key, first});
+    };
+    const struct {
+        const char* caso;
+        const char* busca;   // the column with a lookup, null for none
+        bool letras;         // its lookup opens by letters
+        bool codigoFixo;     // the code column may not be typed
+        bool inclui;         // the dataset stores new lines
+        Qt::Key tecla;
+        int pedido;          // the key the lookup got, -1 for no lookup
+        const char* primeira;
+        const char* digitado;   // what a new line's open editor holds, null for no line
+    } casos[] = {
+        {"F1", "CODIGO", true, false, true, Qt::Key_F1, Qt::Key_F1, "", nullptr},
+        {"letter", "CODIGO", true, false, true, Qt::Key_B, Qt::Key_B, "B", nullptr},
+        {"F1, the code read only", "QTD", true, true, true, Qt::Key_F1, Qt::Key_F1, "", nullptr},
+        {"lookup on a later column", "QTD", true, false, true, Qt::Key_F1, -1, "", nullptr},
+        {"letters not for the lookup", "CODIGO", false, false, true, Qt::Key_B, -1, "", "b"},
+        {"F1 without lookup", nullptr, true, false, true, Qt::Key_F1, -1, "", nullptr},
+        {"letter without lookup", nullptr, true, false, true, Qt::Key_B, -1, "", "b"},
+        {"no new lines stored", "CODIGO", true, false, false, Qt::Key_F1, -1, "", nullptr},
+    };
+    const QString inclusao = QStringLiteral("INSERT INTO LINHA (ID, CODIGO, QTD, COBRAR, VALOR) "
+                                            "VALUES (:ID, :CODIGO, :QTD, :COBRAR, :VALOR)");
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        ui::GridEditor busca;
+        busca.lookup = true;
+        busca.letters = c.letras;
+        for (const QString coluna : {QStringLiteral("CODIGO"), QStringLiteral("QTD")})
+            grade->setFieldEditor(coluna, c.busca && coluna == QLatin1String(c.busca) ? busca : ui::GridEditor());
+        grade->setFieldReadOnly(QStringLiteral("CODIGO"), c.codigoFixo);
+        ds->setInsertSql(c.inclui ? inclusao : QString());
+        pedidos.clear();
+        campo.clear();
+        grade->setFocus();
+        ASSERT_EQ(grade->model()->rowCount(), 0);
+        ASSERT_FALSE(grade->currentIndex().isValid());
+
+        tecla(grade.get(), c.tecla);
+        if (c.pedido < 0) {
+            EXPECT_TRUE(pedidos.isEmpty());
+        } else {
+            EXPECT_EQ(pedidos.size(), 1);
+            if (!pedidos.isEmpty())
+                EXPECT_EQ(pedidos[0], qMakePair(c.pedido, QString::fromLatin1(c.primeira)));
+            EXPECT_EQ(campo, QLatin1String(c.busca));
+        }
+        auto* editor = qobject_cast<QLineEdit*>(editorAberto(grade.get()));
+        if (c.digitado) {
+            EXPECT_EQ(ds->state(), db::State::Insert);
+            ASSERT_NE(editor, nullptr);
+            EXPECT_EQ(editor->text(), QLatin1String(c.digitado));
+            EXPECT_EQ(grade->currentIndex().column(), 0);
+            tecla(editor, Qt::Key_Escape);
+            tecla(grade.get(), Qt::Key_Escape);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        } else {
+            EXPECT_EQ(ds->state(), db::State::Browse);
+            EXPECT_EQ(editor, nullptr);
+        }
+    }
+
+    // What the lookup picks on the empty grid is the code of its new line.
+    ds->setInsertSql(inclusao);
+    grade->setFieldReadOnly(QStringLiteral("CODIGO"), false);
+    grade->setFieldEditor(QStringLiteral("QTD"), {});
+    grade->setFieldEditor(QStringLiteral("CODIGO"), {true, {}, false});
+    grade->onLookup = [this](db::Field* f, int, const QString&) {
+        ds->append();
+        f->setValue(QStringLiteral("10000004"));
+    };
+    tecla(grade.get(), Qt::Key_F1);
+    EXPECT_EQ(ds->state(), db::State::Insert);
+    EXPECT_EQ(ds->fieldByName(QStringLiteral("CODIGO"))->asString(), QStringLiteral("10000004"));
+    EXPECT_DOUBLE_EQ(ds->fieldByName(QStringLiteral("VALOR"))->asFloat(), 40.0);
+}
+
 TEST_F(GradeEditavel, CtrlDelAsksAndDeletesOnlyOnYes)
 {
     for (int i = 0; i < 2; ++i) {
