@@ -6,6 +6,7 @@
 #include <QtCore/QTime>
 #include <QtCore/QVariant>
 #include <memory>
+#include <vector>
 
 #include "clinical_documents/ReceitaComum.h"
 #include "core/Datas.h"
@@ -132,10 +133,17 @@ QString hora(const db::Field* f, const char* formato)
     if (!f || f->isNull()) return {};
     const QVariant v = f->value();
     const QTime t = v.typeId() == QMetaType::QTime ? v.toTime() : v.toDateTime().time();
-    // The lines' own format, written directly: a map of a year prints it thousands of times.
+    // The lines' own format, written directly and once per minute of the
+    // day (per thread), then shared: a map of a year prints the same few
+    // start times thousands of times.
     if (t.isValid() && qstrcmp(formato, "hh:mm") == 0) {
-        const char c[] = {char('0' + t.hour() / 10), char('0' + t.hour() % 10), ':', char('0' + t.minute() / 10), char('0' + t.minute() % 10)};
-        return QString::fromLatin1(c, 5);
+        thread_local std::vector<QString> minutos(24 * 60);
+        QString& m = minutos[static_cast<size_t>(t.hour() * 60 + t.minute())];
+        if (m.isNull()) {
+            const char c[] = {char('0' + t.hour() / 10), char('0' + t.hour() % 10), ':', char('0' + t.minute() / 10), char('0' + t.minute() % 10)};
+            m = QString::fromLatin1(c, 5);
+        }
+        return m;
     }
     return t.toString(QLatin1String(formato));
 }

@@ -47,6 +47,18 @@ QString mapaCirEspecialidade(const QVariant& medico)
     return q.isEmpty() ? QString() : texto(&q, "NOME");
 }
 
+// An age in years as the map writes it: the few there are written once per
+// thread and shared by the thousands of lines that show them.
+QString mapaCirIdade(int anos)
+{
+    constexpr int kIdades = 150;
+    if (anos < 0 || anos >= kIdades) return QString::number(anos);
+    thread_local std::vector<QString> idades(kIdades);
+    QString& t = idades[static_cast<size_t>(anos)];
+    if (t.isNull()) t = QString::number(anos);
+    return t;
+}
+
 }  // namespace
 
 // ================= TRelMarcacaoCir
@@ -156,7 +168,7 @@ report::Document TRelMarcacaoCir::Documento()
         // Ages on the day the map is prepared (asked once, not on every line).
         const QDate hoje = QDate::currentDate();
         det.addExpression(82, 0, 9, 4, [fNasc, hoje] {
-               return fNasc && !fNasc->isNull() ? QString::number(idadeAnos(fNasc->asDate(), hoje)) : QString();
+               return fNasc && !fNasc->isNull() ? mapaCirIdade(idadeAnos(fNasc->asDate(), hoje)) : QString();
            }).setFont(v);
         Item& cad = det.addExpression(91, 0, 20, 4, [fCadastro] { return data(fCadastro, "dd/MM/yyyy"); });
         cad.setFont(v);

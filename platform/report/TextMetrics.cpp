@@ -154,6 +154,17 @@ struct FontMemo {
     double lineHeight = -1;
     QHash<QString, TextExtent> extents;
     WidthTable widths;
+    // The texts measured last, by where their characters lie: a text shared
+    // from line to line (an insurer read once for many rows, a caption) is
+    // found by its address without reading it. Each slot holds its text, so
+    // the characters at that address are the ones measured until it gives
+    // the slot up.
+    struct Recent {
+        QString text;
+        double width = 0;
+    };
+    static constexpr size_t kRecent = 64;
+    Recent recent[kRecent];
     QHash<WrapKey, std::vector<Line>> wraps;
     explicit FontMemo(const Font& f) : family(f.family), size(f.size), flags(fontFlags(f)), qfont(makeQFont(f)) {}
     bool is(const Font& f) const { return size == f.size && flags == fontFlags(f) && family == f.family; }
@@ -194,10 +205,26 @@ QPaintDevice* referenceDevice()
 double textWidth(const QString& text, const Font& font)
 {
     metricsmemo::FontMemo& m = metricsmemo::memoOf(font);
+    // Only a text with a shared block of its own: the characters of one made
+    // over outside memory (a literal, raw data) are not held by the slot.
+    const bool shared = text.data_ptr().isMutable();
+    metricsmemo::FontMemo::Recent* recent = nullptr;
+    if (shared) {
+        recent = &m.recent[(reinterpret_cast<quintptr>(text.constData()) / sizeof(void*)) % metricsmemo::FontMemo::kRecent];
+        if (recent->text.constData() == text.constData() && recent->text.size() == text.size()) return recent->width;
+    }
     const quint64 h = metricsmemo::WidthTable::hashOf(text);
-    if (const double* w = m.widths.find(text, h)) return *w;
-    const double w = textExtent(text, font).advance;
-    m.widths.insert(text, h, w);
+    double w;
+    if (const double* known = m.widths.find(text, h)) {
+        w = *known;
+    } else {
+        w = textExtent(text, font).advance;
+        m.widths.insert(text, h, w);
+    }
+    if (recent) {
+        recent->text = text;
+        recent->width = w;
+    }
     return w;
 }
 

@@ -882,3 +882,33 @@ TEST(TextWidths, RememberedWidthsAreTheMeasuredOnes)
     EXPECT_GT(metrics::textWidth(QStringLiteral("WWW"), normal), metrics::textWidth(QStringLiteral("iii"), normal));
     EXPECT_GT(metrics::textWidth(QStringLiteral("mmm"), negrito), metrics::textWidth(QStringLiteral("mmm"), normal));
 }
+
+// A width found again by where a text's characters lie is the width of the
+// characters there now: a text changed after it was measured, one made over
+// a buffer that changed, and one made where a measured text was let go are
+// each measured as they read.
+TEST(TextWidths, ATextChangedAfterItWasMeasuredIsMeasuredAsItReads)
+{
+    const Font f(QStringLiteral("Arial"), 7);
+    const auto medida = [&f](const QString& t) {
+        return metrics::refToMm(QFontMetricsF(metrics::toQFont(f), metrics::referenceDevice()).horizontalAdvance(t));
+    };
+    ASSERT_NE(medida(QStringLiteral("WWWW")), medida(QStringLiteral("WiWW")));
+
+    QString editado(4, QLatin1Char('W'));
+    EXPECT_EQ(metrics::textWidth(editado, f), medida(QStringLiteral("WWWW")));
+    editado[1] = QLatin1Char('i');
+    EXPECT_EQ(metrics::textWidth(editado, f), medida(QStringLiteral("WiWW")));
+
+    QChar buffer[4] = {QLatin1Char('W'), QLatin1Char('W'), QLatin1Char('W'), QLatin1Char('W')};
+    const QString sobre = QString::fromRawData(buffer, 4);
+    EXPECT_EQ(metrics::textWidth(sobre, f), medida(QStringLiteral("WWWW")));
+    buffer[0] = buffer[2] = QLatin1Char('i');
+    EXPECT_EQ(metrics::textWidth(sobre, f), medida(QStringLiteral("iWiW")));
+
+    for (int i = 0; i < 50; ++i) {
+        const QChar c = i % 2 ? QLatin1Char('m') : QLatin1Char('l');
+        const QString t(5, c);
+        EXPECT_EQ(metrics::textWidth(t, f), medida(t)) << i;
+    }
+}
