@@ -180,5 +180,5 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "surgical-centre map of a year (%d bookings) prepared/bare reads ratio: %.2fx (target <= 1.50x)\n",
                          kMccReservas, mapa / nu);
         g_mcc = nullptr;
-    });
+    }, true);
 }
