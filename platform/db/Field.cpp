@@ -247,7 +247,7 @@ QVariant Field::convert(const QVariant& v) const
     auto bad = [&](const QString& sentence) { return Error(sentence.arg(v.toString())); };
     switch (m_type) {
     case FieldType::String:
-    case FieldType::Memo: return isText ? v : QVariant(toText(v));
+    case FieldType::Memo: break;   // answered before the text was read
     case FieldType::Integer:
     case FieldType::LargeInt: {
         if (!isText) {
