@@ -1081,24 +1081,10 @@ void TCad_PV::ExcluirKitClick()
     PV3->remove();
 }
 
-namespace {
-
-// The list's grid takes the rows read again, not a new layout: its controls
-// hear of the closing only with the reopening that follows.
-struct CadPvControlesRetidos {
-    db::Query& q;
-    explicit CadPvControlesRetidos(db::Query& consulta) : q(consulta) { q.disableControls(); }
-    ~CadPvControlesRetidos() { q.enableControls(); }
-    CadPvControlesRetidos(const CadPvControlesRetidos&) = delete;
-    CadPvControlesRetidos& operator=(const CadPvControlesRetidos&) = delete;
-};
-
-}  // namespace
-
 void TCad_PV::Atualizar()
 {
     if (!SGBD()->Almoxa) return;
-    const CadPvControlesRetidos retidos(*Pedidos);
+    const db::ControlsHeld retidos(*Pedidos);
     Pedidos->close();
     QString filtros;
     if (w_Status->currentIndex() == 0) filtros += QStringLiteral(" AND (PV1.ASS_GERENTE > 0)");
@@ -1452,7 +1438,7 @@ void TCad_PV::ordenaPedidos(int coluna)
     if (coluna < 0 || coluna >= m_colunasPedidos.size()) return;
     const QString c = m_colunasPedidos.at(coluna);
     m_ordemAsc = !m_ordemAsc;
-    const CadPvControlesRetidos retidos(*Pedidos);
+    const db::ControlsHeld retidos(*Pedidos);
     Pedidos->close();
     m_ordemPedidos = c == QLatin1String("NOMECCUSTO") ? QStringLiteral("ORDER BY CCUSTO.A_NOME") : QStringLiteral("ORDER BY PV1.") + c;
     Pedidos->setSqlLine(6, m_ordemPedidos);

@@ -246,25 +246,29 @@ void TReceberSaidas::BitBtn1Click()
             return;
         }
     }
-    QString where = QStringLiteral("WHERE (S1.TIPOSAIDA='1' OR S1.TIPOSAIDA='5' OR S1.TIPOSAIDA='8') AND "
-                                   " (S1.DATA>=:DE  AND S1.DATA<=:ATE)");
-    ListaSaidas->close();
-    ListaSaidas->clearParams();
-    ListaSaidas->setParam(QStringLiteral("DE"), w_DataFiltro->date());
-    ListaSaidas->setParam(QStringLiteral("ATE"), w_DataFiltro1->date());
-    if (!numero.isEmpty()) {
-        where += QStringLiteral(" AND S1.CODSAIDA = :SAIDA");
-        ListaSaidas->setParam(QStringLiteral("SAIDA"), saida);
+    // The list keeps its columns: its grid hears of the rows once they are read.
+    {
+        const db::ControlsHeld retidos(*ListaSaidas);
+        QString where = QStringLiteral("WHERE (S1.TIPOSAIDA='1' OR S1.TIPOSAIDA='5' OR S1.TIPOSAIDA='8') AND "
+                                       " (S1.DATA>=:DE  AND S1.DATA<=:ATE)");
+        ListaSaidas->close();
+        ListaSaidas->clearParams();
+        ListaSaidas->setParam(QStringLiteral("DE"), w_DataFiltro->date());
+        ListaSaidas->setParam(QStringLiteral("ATE"), w_DataFiltro1->date());
+        if (!numero.isEmpty()) {
+            where += QStringLiteral(" AND S1.CODSAIDA = :SAIDA");
+            ListaSaidas->setParam(QStringLiteral("SAIDA"), saida);
+        }
+        if (!CheckBox10->isChecked() && w_CentrodeCustos->currentIndex() >= 0) {
+            // The centre by its name, as the list shows it.
+            where += QStringLiteral(" AND CCusto.A_NOME=CAST(:CCNOME AS VARCHAR(300)) ");
+            ListaSaidas->setParam(QStringLiteral("CCNOME"), w_CentrodeCustos->currentText().trimmed());
+        }
+        // Unsigned: no signer, or the 0 an unsigned issue may hold (it can be signed).
+        if (CheckBox1->isChecked()) where += QStringLiteral(" AND (S1.ASSINATURA1 IS NULL OR S1.ASSINATURA1 = 0)");
+        ListaSaidas->setSqlLine(kRecebimentoLinhaWhere, where);
+        ListaSaidas->open();
     }
-    if (!CheckBox10->isChecked() && w_CentrodeCustos->currentIndex() >= 0) {
-        // The centre by its name, as the list shows it.
-        where += QStringLiteral(" AND CCusto.A_NOME=CAST(:CCNOME AS VARCHAR(300)) ");
-        ListaSaidas->setParam(QStringLiteral("CCNOME"), w_CentrodeCustos->currentText().trimmed());
-    }
-    // Unsigned: no signer, or the 0 an unsigned issue may hold (it can be signed).
-    if (CheckBox1->isChecked()) where += QStringLiteral(" AND (S1.ASSINATURA1 IS NULL OR S1.ASSINATURA1 = 0)");
-    ListaSaidas->setSqlLine(kRecebimentoLinhaWhere, where);
-    ListaSaidas->open();
     if (!Saida2->active()) Saida2->open();
 }
 

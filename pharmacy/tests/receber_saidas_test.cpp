@@ -251,6 +251,17 @@ TEST_F(ReceberSaidas, ListShowsNamesAndTheItemsFollowTheIssue)
     EXPECT_EQ(s(celula(janela->GridProdutos, 0, QStringLiteral("Lote"))), "DP2201");
     EXPECT_EQ(s(celula(janela->GridProdutos, 0, QStringLiteral("Validade"))), "30/06/2028");
     EXPECT_EQ(s(celula(janela->GridProdutos, 1, QStringLiteral("Descrição do Item"))), "SERINGA 10ML");
+    // Filtered again from issue 101: the list stands on the newest, its
+    // items follow it, and the columns keep their widths.
+    const int largura = g->columnWidth(8);
+    g->setColumnWidth(8, largura + 40);
+    filtra();
+    ASSERT_EQ(listadas(), (QStringList{"107", "103", "102", "101"}));
+    EXPECT_EQ(g->currentIndex().row(), 0);
+    EXPECT_EQ(janela->GridProdutos->model()->rowCount(), 0);
+    EXPECT_EQ(g->columnWidth(8), largura + 40);
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(3, 1)).center());
+    ASSERT_EQ(janela->GridProdutos->model()->rowCount(), 2);
     // The first item pale blue, the second white (the focus elsewhere, nothing selected in it).
     g->setFocus();
     janela->GridProdutos->clearSelection();

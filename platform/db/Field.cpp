@@ -88,6 +88,44 @@ QString fieldDateTimeText(const QDate& d, const QTime* t)
     return out;
 }
 
+// A display format made only of day, month, year (two or four digits),
+// hour, minute and second, one or two letters each, between signs that are
+// not letters (what the windows give dates and times), written from the
+// parts as stored; false for anything else (names, fractions, AM/PM,
+// quoted text, a date asked of a time), which goes to the calendar's own.
+bool fieldMomentText(QString& out, const QString& format, const QDate& d, const QTime& t)
+{
+    const qsizetype n = format.size();
+    out.reserve(n + 4);
+    for (qsizetype i = 0; i < n;) {
+        const char16_t c = format[i].unicode();
+        qsizetype run = 1;
+        while (i + run < n && format[i + run].unicode() == c) ++run;
+        int value = -1, width = int(run);
+        switch (c) {
+        case u'd': value = run <= 2 && d.isValid() ? d.day() : -1; break;
+        case u'M': value = run <= 2 && d.isValid() ? d.month() : -1; break;
+        case u'y':
+            if (d.isValid() && d.year() >= 1 && d.year() <= 9999 && (run == 2 || run == 4))
+                value = run == 2 ? d.year() % 100 : d.year();
+            break;
+        case u'h':
+        case u'H': value = run <= 2 ? t.hour() : -1; break;
+        case u'm': value = run <= 2 ? t.minute() : -1; break;
+        case u's': value = run <= 2 ? t.second() : -1; break;
+        default:
+            if (c == u'\'' || QChar::isLetter(c)) return false;
+            out.append(QStringView(format).mid(i, run));
+            i += run;
+            continue;
+        }
+        if (value < 0) return false;
+        fieldDigits(out, value, width);
+        i += run;
+    }
+    return true;
+}
+
 }  // namespace
 
 QString Field::toText(const QVariant& v)
@@ -496,6 +534,15 @@ QString Field::displayText() const
     if (const unsigned char* record = packedRecord()) {
         QString t;
         if (m_owner->m_store->text(record, m_index, t)) return t;
+        // A date or time of a fetched row, from its parts, with no date-time
+        // made on the way (that asks the time zone for every cell).
+        if (!displayFormat.isEmpty() && (m_type == FieldType::Date || m_type == FieldType::DateTime || m_type == FieldType::Time)) {
+            if (m_owner->m_store->isNull(record, m_index)) return QString();
+            QDate d;
+            QTime h;
+            if (m_owner->m_store->moment(record, m_index, d, h) && fieldMomentText(t, displayFormat, d, h)) return t;
+            t.clear();
+        }
     }
     const QVariant& v = (m_index < 0 ? fieldNullValue() : m_owner->currentValue(m_index));
     if (v.isNull()) return QString();

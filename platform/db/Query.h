@@ -5,6 +5,7 @@
 #include <QtCore/QVariant>
 #include <cstddef>
 #include <deque>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <memory_resource>
@@ -297,6 +298,33 @@ protected:
     mutable int m_nameMemoBits = 0;   // 2^bits slots
     template <typename Name>
     Field* memoFindField(Name name, const void* data, bool latin1) const;
+};
+
+// Holds a query's notices while it is read again in steps (closed, given
+// new conditions, opened): its grids hear once, of the rows read, and keep
+// their columns instead of dropping them at the closing and laying them
+// out again. Let go at the end of the scope; what the notices then raise
+// goes to the caller, unless an error is already on its way.
+class ControlsHeld {
+public:
+    explicit ControlsHeld(Query& q) : m_q(q), m_errors(std::uncaught_exceptions()) { q.disableControls(); }
+    ~ControlsHeld() noexcept(false)
+    {
+        if (std::uncaught_exceptions() == m_errors) {
+            m_q.enableControls();
+            return;
+        }
+        try {
+            m_q.enableControls();
+        } catch (...) {
+        }
+    }
+    ControlsHeld(const ControlsHeld&) = delete;
+    ControlsHeld& operator=(const ControlsHeld&) = delete;
+
+private:
+    Query& m_q;
+    int m_errors;
 };
 
 }  // namespace db

@@ -252,6 +252,36 @@ bool RowStore::date(const unsigned char* record, int column, QDate& out) const
     return true;
 }
 
+bool RowStore::moment(const unsigned char* record, int column, QDate& date, QTime& time) const
+{
+    if (record[column]) return false;
+    const unsigned char* s = record + m_slots + 8 * static_cast<size_t>(column);
+    switch (m_kinds[static_cast<size_t>(column)]) {
+    case Kind::Date: {
+        ISC_DATE d;
+        std::memcpy(&d, s, sizeof d);
+        date = rowStoreDate(d);
+        time = QTime(0, 0);
+        return true;
+    }
+    case Kind::Time: {
+        ISC_TIME t;
+        std::memcpy(&t, s, sizeof t);
+        date = QDate();
+        time = rowStoreTime(t);
+        return true;
+    }
+    case Kind::Timestamp: {
+        ISC_TIMESTAMP ts;
+        std::memcpy(&ts, s, sizeof ts);
+        date = rowStoreDate(ts.timestamp_date);
+        time = rowStoreTime(ts.timestamp_time);
+        return true;
+    }
+    default: return false;
+    }
+}
+
 bool RowStore::text(const unsigned char* record, int column, QString& out) const
 {
     if (m_kinds[static_cast<size_t>(column)] != Kind::Text) return false;

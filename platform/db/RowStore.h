@@ -1,6 +1,7 @@
 #pragma once
 #include <QtCore/QDate>
 #include <QtCore/QString>
+#include <QtCore/QTime>
 // Internal to platform/db: the rows a dataset fetched, each kept as one
 // packed record in a few large blocks instead of a QVariant per cell, and
 // decoded into a QVariant only when a value is read. A grid over many rows
@@ -90,6 +91,10 @@ public:
     // The date of a date or timestamp column, read without making the
     // timestamp (a local date-time asks the time zone); false for other kinds.
     bool date(const unsigned char* record, int column, QDate& out) const;
+    // The parts of a non-null date, time or timestamp column as stored (a
+    // date alone at midnight, a time alone without a date); false for null
+    // values and other kinds.
+    bool moment(const unsigned char* record, int column, QDate& date, QTime& time) const;
     // The text of a text column, made straight from its bytes (no variant
     // on the way); false for other kinds.
     bool text(const unsigned char* record, int column, QString& out) const;

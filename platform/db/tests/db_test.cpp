@@ -634,6 +634,51 @@ TEST_F(DbTest, DecimalCellsWriteWhatTheLocaleWritesWhateverTheRounding)
     QLocale::setDefault(anterior);
 }
 
+// Dates, times and instants in the windows' formats, as a grid paints
+// them from the fetched rows and as a row being edited shows them; formats
+// with names, AM/PM or quoted text still written as the calendar writes them.
+TEST_F(DbTest, DateAndTimeCellsShowTheirFormat)
+{
+    const struct {
+        const char* valor;
+        const char* tipo;
+        const char* formato;
+        const char* texto;
+    } casos[] = {
+        {"2026-03-05", "DATE", "dd/MM/yyyy", "05/03/2026"},
+        {"2026-03-05", "DATE", "d/M/yy", "5/3/26"},
+        {"2026-03-05", "DATE", "dd/MM/yyyy hh:mm", "05/03/2026 00:00"},
+        {"2026-03-05", "DATE", "MMMM yyyy", "March 2026"},
+        {"0999-01-02", "DATE", "dd/MM/yyyy", "02/01/0999"},
+        {"2026-12-19 07:05:09", "TIMESTAMP", "dd/MM/yyyy hh:mm", "19/12/2026 07:05"},
+        {"2026-12-19 07:05:09", "TIMESTAMP", "yyyy-MM-dd HH:mm:ss", "2026-12-19 07:05:09"},
+        {"2026-12-19 07:05:09", "TIMESTAMP", "h:m:s", "7:5:9"},
+        {"2026-12-19 07:05:09", "TIMESTAMP", "hh'h'mm", "07h05"},
+        {"2026-12-19 19:05:09", "TIMESTAMP", "hh:mm AP", "07:05 PM"},
+        {"2026-12-19 07:05:09.250", "TIMESTAMP", "hh:mm:ss.zzz", "07:05:09.250"},
+        {"23:59:58", "TIME", "hh:mm", "23:59"},
+        {"23:59:58", "TIME", "h:mm ap", "11:59 pm"},
+        {nullptr, "DATE", "dd/MM/yyyy", ""},
+        {nullptr, "TIMESTAMP", "dd/MM/yyyy hh:mm", ""},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.valor ? c.valor : "null") + " " + c.formato);
+        DataSet q(d.get(), d->defaultTransaction());
+        const QString valor = c.valor ? QStringLiteral("CAST('%1' AS %2)").arg(QLatin1String(c.valor), QLatin1String(c.tipo))
+                                      : QStringLiteral("CAST(NULL AS %1)").arg(QLatin1String(c.tipo));
+        q.setSql(QStringLiteral("SELECT %1 AS V, 1 AS K FROM RDB$DATABASE UNION ALL SELECT %1, 2 FROM RDB$DATABASE").arg(valor));
+        q.setModifySql("UPDATE PAC SET NOME = NULL WHERE 1 = 0");
+        q.addField("V")->displayFormat = QLatin1String(c.formato);
+        q.open();
+        const int v = q.fieldByName("V")->index();
+        EXPECT_EQ(s(q.displayTextAt(1, v)), c.texto);
+        EXPECT_EQ(s(q.fieldByName("V")->displayText()), c.texto);
+        q.edit();
+        EXPECT_EQ(s(q.fieldByName("V")->displayText()), c.texto) << "editing";
+        q.cancel();
+    }
+}
+
 TEST_F(DbTest, CalculatedFieldsAreFilledPerRow)
 {
     fill(3);
