@@ -522,18 +522,15 @@ bool TMatMedNotaExame::teclaProdutos(int tecla)
     if (tecla != Qt::Key_F4 || m_numero <= 0) return false;
     const std::optional<QString> codigo = ui::inputBox(QStringLiteral("Cód Público"), QStringLiteral("Código"), QString());
     if (!codigo || codigo->trimmed().isEmpty()) return true;
-    db::Query q(SGBD()->Almoxa, SGBD()->TransAlmoxa);
-    q.setSql(QStringLiteral("SELECT NUMERO FROM PRODUTOS WHERE CODPUBLICO = :C"));
-    q.setParam(QStringLiteral("C"), codigo->trimmed());
-    q.open();
-    if (q.isEmpty()) return true;
+    const int produto = pedido::produtoPorCodigoPublico(*SGBD()->Almoxa, *SGBD()->TransAlmoxa, codigo->trimmed());
+    if (produto <= 0) return true;
     if (!registro::editando(PV2)) {
         if (registro::temLinha(PV2))
             PV2->edit();
         else
             PV2->append();
     }
-    PV2->fieldByName(QStringLiteral("CODIGO"))->setValue(q.field(0)->asInteger());
+    PV2->fieldByName(QStringLiteral("CODIGO"))->setValue(produto);
     return true;
 }
 

@@ -1279,13 +1279,10 @@ void TCad_PV::codigoPublico()
 {
     const std::optional<QString> codigo = ui::inputBox(QStringLiteral("Cód Público"), QStringLiteral("Código"), QString());
     if (!codigo || codigo->trimmed().isEmpty()) return;
-    db::Query q(SGBD()->Almoxa, SGBD()->TransAlmoxa);
-    q.setSql(QStringLiteral("SELECT NUMERO FROM PRODUTOS WHERE CODPUBLICO = :C"));
-    q.setParam(QStringLiteral("C"), codigo->trimmed());
-    q.open();
-    if (q.isEmpty()) return;
+    const int produto = pedido::produtoPorCodigoPublico(*SGBD()->Almoxa, *SGBD()->TransAlmoxa, codigo->trimmed());
+    if (produto <= 0) return;
     if (!registro::editando(PV2)) PV2->append();
-    PV2->fieldByName(QStringLiteral("CODIGO"))->setValue(q.field(0)->asInteger());
+    PV2->fieldByName(QStringLiteral("CODIGO"))->setValue(produto);
 }
 
 void TCad_PV::KitComoItens()

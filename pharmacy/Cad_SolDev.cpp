@@ -1154,11 +1154,8 @@ void TCad_SolDev::codigoPublico()
     exigeDireitoItens();
     const std::optional<QString> codigo = ui::inputBox(QStringLiteral("Cód Público"), QStringLiteral("Código"), QString());
     if (!codigo || codigo->trimmed().isEmpty()) return;
-    db::Query q(SGBD()->Almoxa, SGBD()->TransAlmoxa);
-    q.setSql(QStringLiteral("SELECT NUMERO FROM PRODUTOS WHERE CODPUBLICO = :C"));
-    q.setParam(QStringLiteral("C"), *codigo);
-    q.open();
-    if (!q.isEmpty()) solDevPoeNaLinha(SOLDEV2, "CODIGO", q.field(0)->asInteger());
+    const int produto = pedido::produtoPorCodigoPublico(*SGBD()->Almoxa, *SGBD()->TransAlmoxa, *codigo);
+    if (produto > 0) solDevPoeNaLinha(SOLDEV2, "CODIGO", produto);
 }
 
 bool TCad_SolDev::teclaKits(QKeyEvent* e)

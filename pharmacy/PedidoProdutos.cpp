@@ -187,6 +187,15 @@ QString nomeKit(db::Database& fatura, db::Transaction& tr, int kit)
     return q.eof() ? QString() : q.field(0)->asString().trimmed().left(30);
 }
 
+int produtoPorCodigoPublico(db::Database& estoque, db::Transaction& tr, const QString& codigo)
+{
+    db::Query q(&estoque, &tr);
+    q.setSql(QStringLiteral("SELECT NUMERO FROM PRODUTOS WHERE CODPUBLICO = :C"));
+    q.setParam(QStringLiteral("C"), codigo);
+    q.open();
+    return q.eof() ? 0 : q.field(0)->asInteger();
+}
+
 int tratamentoInternacao(db::Database& fatura, db::Transaction& tr, qint64 atendimento)
 {
     db::Query q(&fatura, &tr);

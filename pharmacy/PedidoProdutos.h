@@ -38,6 +38,10 @@ struct Kit {
 // column's check fills it; empty for an unknown kit.
 QString nomeKit(db::Database& fatura, db::Transaction& tr, int kit);
 
+// The product a public code names, as F4 in a grid of products finds it:
+// its number in the stock database's PRODUTOS, 0 when none has that code.
+int produtoPorCodigoPublico(db::Database& estoque, db::Transaction& tr, const QString& codigo);
+
 // An order header as it is saved.
 struct Cabecalho {
     qint64 numero = 0;        // drawn from GEN_PV1 when saved

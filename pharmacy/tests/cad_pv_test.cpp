@@ -562,6 +562,28 @@ TEST_F(CadPVItens, InsertOnTheItemsWhoseKitARuleRefusesLeavesNoEmptyLine)
 // column's lookup (the letter as the start of its search) instead of doing
 // nothing or typing itself into a new line. Closed by "&Fim", the lookup
 // leaves the grid as it was; the kit picked on the kit grid is its new row.
+// F4 on the lines asks the public code: the product that has it goes into a
+// new line, the answer read without its surrounding spaces; a code no
+// product has changes nothing.
+TEST_F(CadPVItens, F4PutsTheProductOfAPublicCodeIntoANewLine)
+{
+    estoque("UPDATE PRODUTOS SET CODPUBLICO = '7891' WHERE NUMERO = 11");
+    ASSERT_TRUE(tav::test::mostraAtiva(janela.get()));
+    mostra(504);
+    tav::test::clica(janela->DbGrid1);
+    msgs->expectInput(QStringLiteral("Código"), QStringLiteral(" 7891 "));
+    tav::test::tecla(Qt::Key_F4);
+    msgs->verifyDone();
+    ASSERT_EQ(janela->PV2->state(), db::State::Insert);
+    EXPECT_EQ(campo(janela->PV2, "CODIGO")->asInteger(), 11);
+    janela->PV2->cancel();
+    msgs->expectInput(QStringLiteral("Código"), QStringLiteral("0000"));
+    tav::test::tecla(Qt::Key_F4);
+    msgs->verifyDone();
+    EXPECT_EQ(janela->PV2->state(), db::State::Browse);
+    EXPECT_EQ(janela->DbGrid1->model()->rowCount(), 0);
+}
+
 TEST_F(CadPVItens, F1OrALetterOnAnEmptyGridOpensTheLookupOfItsFirstColumn)
 {
     ASSERT_TRUE(tav::test::mostraAtiva(janela.get()));
