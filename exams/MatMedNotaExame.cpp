@@ -486,13 +486,7 @@ void TMatMedNotaExame::validaKit(db::Field& f)
 void TMatMedNotaExame::produtoEscolhido(int codigo)
 {
     if (codigo <= 0) return;
-    if (!registro::editando(PV2)) {
-        if (registro::temLinha(PV2))
-            PV2->edit();
-        else
-            PV2->append();
-    }
-    PV2->fieldByName(QStringLiteral("CODIGO"))->setValue(codigo);
+    registro::poeNaLinha(PV2, "CODIGO", codigo);
     PV2->fieldByName(QStringLiteral("QUANTIDADE"))->setValue(1);
 }
 
@@ -524,13 +518,7 @@ bool TMatMedNotaExame::teclaProdutos(int tecla)
     if (!codigo || codigo->trimmed().isEmpty()) return true;
     const int produto = pedido::produtoPorCodigoPublico(*SGBD()->Almoxa, *SGBD()->TransAlmoxa, codigo->trimmed());
     if (produto <= 0) return true;
-    if (!registro::editando(PV2)) {
-        if (registro::temLinha(PV2))
-            PV2->edit();
-        else
-            PV2->append();
-    }
-    PV2->fieldByName(QStringLiteral("CODIGO"))->setValue(produto);
+    registro::poeNaLinha(PV2, "CODIGO", produto);
     return true;
 }
 
@@ -539,13 +527,7 @@ void TMatMedNotaExame::lookupKit(int tecla, const QString& inicial)
     if (m_numero <= 0) return;
     const int kit = escolheKit(tecla == Qt::Key_F1 || tecla == 0 ? QString() : inicial);
     if (kit <= 0) return;
-    if (!registro::editando(PV3)) {
-        if (registro::temLinha(PV3))
-            PV3->edit();
-        else
-            PV3->append();
-    }
-    PV3->fieldByName(QStringLiteral("KIT"))->setValue(kit);
+    registro::poeNaLinha(PV3, "KIT", kit);
 }
 
 void TMatMedNotaExame::BitBtn3Click()

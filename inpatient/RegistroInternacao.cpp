@@ -79,6 +79,17 @@ void poeEscolha(db::DataSet* ds, const char* coluna, qint64 valor)
     regra::poe(ds, coluna, valor);
 }
 
+void poeNaLinha(db::DataSet* ds, const char* coluna, const QVariant& valor)
+{
+    if (!editando(ds)) {
+        if (temLinha(ds))
+            ds->edit();
+        else
+            ds->append();
+    }
+    ds->fieldByName(QLatin1String(coluna))->setValue(valor);
+}
+
 namespace {
 
 QString registroColuna(const QObject* o) { return o->property("campo").toString(); }

@@ -38,6 +38,9 @@ int escolheProfissional();
 // A value chosen in a lookup into `coluna` of the row shown (put into
 // editing); nothing without a value or without a row.
 void poeEscolha(db::DataSet* ds, const char* coluna, qint64 valor);
+// A value into `coluna` of the line shown, put into editing, or of a new
+// line when the dataset has none (what a grid's lookup or F4 brought).
+void poeNaLinha(db::DataSet* ds, const char* coluna, const QVariant& valor);
 // Runs what a key of a grid opened (a lookup, a box) and keeps the key
 // whatever came of it: a refusal of what the lookup brought has said its
 // message, and the key must not go on into the cell. True, the answer of

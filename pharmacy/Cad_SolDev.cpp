@@ -95,18 +95,6 @@ QString solDevHora(const db::Field& f, bool)
 
 const char* const kSolDevTipos[] = {"1-Solicitado", "2-Cancelado"};
 
-// What a lookup chose into the current row, a new row on an empty grid.
-void solDevPoeNaLinha(db::DataSet* ds, const char* coluna, int valor)
-{
-    if (!registro::editando(ds)) {
-        if (registro::temLinha(ds))
-            ds->edit();
-        else
-            ds->append();
-    }
-    ds->fieldByName(QLatin1String(coluna))->setValue(valor);
-}
-
 }  // namespace
 
 TCad_SolDev::TCad_SolDev(QWidget* parent) : QWidget(parent), m_ui(std::make_unique<Ui::TCad_SolDev>())
@@ -1114,7 +1102,7 @@ void TCad_SolDev::buscaProduto(int tecla, const QString& primeira)
         m_consultaMatMed->TeclaInicial = tecla == Qt::Key_F1 || tecla == 0 ? QString() : primeira;
         if (m_consultaMatMed->ShowModalParts() == 1) codigo = m_consultaMatMed->CodigoMM();
     }
-    if (codigo > 0) solDevPoeNaLinha(SOLDEV2, "CODIGO", codigo);
+    if (codigo > 0) registro::poeNaLinha(SOLDEV2, "CODIGO", codigo);
 }
 
 void TCad_SolDev::EscolheLote()
@@ -1155,7 +1143,7 @@ void TCad_SolDev::codigoPublico()
     const std::optional<QString> codigo = ui::inputBox(QStringLiteral("Cód Público"), QStringLiteral("Código"), QString());
     if (!codigo || codigo->trimmed().isEmpty()) return;
     const int produto = pedido::produtoPorCodigoPublico(*SGBD()->Almoxa, *SGBD()->TransAlmoxa, *codigo);
-    if (produto > 0) solDevPoeNaLinha(SOLDEV2, "CODIGO", produto);
+    if (produto > 0) registro::poeNaLinha(SOLDEV2, "CODIGO", produto);
 }
 
 bool TCad_SolDev::teclaKits(QKeyEvent* e)
@@ -1174,7 +1162,7 @@ void TCad_SolDev::buscaKit(int, const QString&)
     if (!m_consultaKits) m_consultaKits = new TConsultaKits(this);
     m_consultaKits->Label3->setText(QStringLiteral("Kits"));
     m_consultaKits->TeclaInicial.clear();
-    if (m_consultaKits->ShowModalParts() == 1 && m_consultaKits->Pacote() > 0) solDevPoeNaLinha(SOLDEV3, "KIT", m_consultaKits->Pacote());
+    if (m_consultaKits->ShowModalParts() == 1 && m_consultaKits->Pacote() > 0) registro::poeNaLinha(SOLDEV3, "KIT", m_consultaKits->Pacote());
 }
 
 void TCad_SolDev::KitComoItens()
