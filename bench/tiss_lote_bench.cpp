@@ -1,13 +1,15 @@
 // A TISS lot of 500 SP/SADT guides of 20 executed procedures each, written
 // through the component (file appended per writer call, the epilogue's hash
 // over the file read back, its final name) against the same elements written
-// bare with one QXmlStreamWriter into a file and hashed once. The schema
+// bare with one QXmlStreamWriter into a file, hashed in the same pass over
+// the values it writes (the text the hash is defined over). The schema
 // validation is left out of both (no schema folder: the component's check
 // returns at once); the regulator's validation is a separate cost.
 //
 // TAV_BENCH_ROWS sets the guide count (default 500).
 #include <benchmark/benchmark.h>
 
+#include <QtCore/QCryptographicHash>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
@@ -123,7 +125,13 @@ void BM_Lote_Direto(benchmark::State& state)
             w.writeStartDocument();
             w.writeNamespace(QStringLiteral("http://www.ans.gov.br/padroes/tiss/schemas"), QStringLiteral("ans"));
             const QString ns = QStringLiteral("http://www.ans.gov.br/padroes/tiss/schemas");
-            auto el = [&](const char* n, const QString& v) { w.writeTextElement(ns, QLatin1String(n), v); };
+            // The hash's text is every element's value in file order: fed to
+            // the digest as each value is written, never read back.
+            QCryptographicHash md5(QCryptographicHash::Md5);
+            auto el = [&](const char* n, const QString& v) {
+                w.writeTextElement(ns, QLatin1String(n), v);
+                md5.addData(v.toLatin1());
+            };
             auto abre = [&](const char* n) { w.writeStartElement(ns, QLatin1String(n)); };
             abre("mensagemTISS");
             abre("cabecalho");
@@ -212,10 +220,8 @@ void BM_Lote_Direto(benchmark::State& state)
             w.writeEndElement();
             w.writeEndElement();
             w.writeEndDocument();
+            benchmark::DoNotOptimize(md5.result().toHex());
         }
-        QFile f(nome);
-        if (!f.open(QIODevice::ReadOnly)) state.SkipWithError("leitura");
-        benchmark::DoNotOptimize(tiss::calculaHash(QString::fromLatin1(f.readAll())));
     }
 }
 BENCHMARK(BM_Lote_Direto)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -117,13 +117,31 @@ QString textoHash(const QString& mensagem)
 {
     const QString s = mensagem.trimmed();
     QString coletado;
+    coletado.reserve(s.size() / 4);
+    // Trimming the whole collected text at every tag copies it each time, and
+    // a lot of thousands of guides then costs the square of its size. The text
+    // is only ever appended to, so the same trimming is done where it can
+    // change anything: blanks at the end, and blanks at the start while
+    // nothing but blanks was collected before them.
+    qsizetype inicioDoValor = 0;
+    const auto apara = [&] {
+        qsizetype fim = coletado.size();
+        while (fim > inicioDoValor && coletado.at(fim - 1).isSpace()) --fim;
+        coletado.truncate(fim);
+        if (inicioDoValor == 0) {
+            qsizetype ini = 0;
+            while (ini < coletado.size() && coletado.at(ini).isSpace()) ++ini;
+            coletado.remove(0, ini);
+        }
+        inicioDoValor = coletado.size();
+    };
     bool dentroTag = false;
     bool tagAbertura = false;
     for (qsizetype i = 0; i < s.size(); ++i) {
         QChar c = s.at(i);
         if (c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QChar(0)) continue;
         if (c == QLatin1Char('<')) {
-            coletado = coletado.trimmed();
+            apara();
             dentroTag = true;
             tagAbertura = !(i + 1 < s.size() && s.at(i + 1) == QLatin1Char('/'));
             continue;

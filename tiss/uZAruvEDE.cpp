@@ -1,5 +1,7 @@
 #include "tiss/uZAruvEDE.h"
 
+#include <algorithm>
+
 #include <QtCore/QDate>
 #include <QtCore/QDateTime>
 #include <QtCore/QDir>
@@ -36,6 +38,9 @@ QString zaruvRecuo(int nivel)
 // reference, which a reader takes back as the character itself.
 QByteArray zaruvLatin1(const QString& texto)
 {
+    // Most markup is plain ISO-8859-1: converted at once, not a character at a time.
+    if (std::all_of(texto.cbegin(), texto.cend(), [](QChar c) { return c.unicode() < 0x100; }))
+        return texto.toLatin1();
     QByteArray out;
     out.reserve(texto.size());
     for (qsizetype i = 0; i < texto.size(); ++i) {
@@ -110,10 +115,8 @@ QString ZAruvEDE::pastaPrivada()
 
 void ZAruvEDE::gravaXML(const QString& texto, ModoGravacao modo, bool fimLinha)
 {
-    if (texto.trimmed().isEmpty()) return;
+    if (std::all_of(texto.cbegin(), texto.cend(), [](QChar c) { return c.isSpace(); })) return;
     const QString nome = FXMLConfig->fileName();
-    if (modo == ModoGravacao::Acrescenta && !QFileInfo::exists(nome))
-        throw AbortGravacao(QStringLiteral("O arquivo XML não existe: %1").arg(nome));
     QFile avulso;
     QFile* f = &avulso;
     if (m_mensagem) {
@@ -121,6 +124,8 @@ void ZAruvEDE::gravaXML(const QString& texto, ModoGravacao modo, bool fimLinha)
         if (modo == ModoGravacao::Cria || f->fileName() != nome) f->close();
     }
     if (!f->isOpen()) {
+        if (modo == ModoGravacao::Acrescenta && !QFileInfo::exists(nome))
+            throw AbortGravacao(QStringLiteral("O arquivo XML não existe: %1").arg(nome));
         f->setFileName(nome);
         const QIODevice::OpenMode abertura =
             modo == ModoGravacao::Cria ? QIODevice::WriteOnly | QIODevice::Truncate : QIODevice::WriteOnly | QIODevice::Append;

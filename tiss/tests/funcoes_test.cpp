@@ -124,6 +124,60 @@ TEST(TissFuncoes, TextoDoHashSoOConteudoDosElementos)
               QStringLiteral("x & <y> \"z\" éé"));
 }
 
+// The hash text as first written: the collected text trimmed whole at every
+// tag. Kept here as the reference the one-pass routine must equal.
+static QString textoHashReferencia(const QString& mensagem)
+{
+    const QString s = mensagem.trimmed();
+    QString coletado;
+    bool dentroTag = false, tagAbertura = false;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const QChar c = s.at(i);
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QChar(0)) continue;
+        if (c == QLatin1Char('<')) {
+            coletado = coletado.trimmed();
+            dentroTag = true;
+            tagAbertura = !(i + 1 < s.size() && s.at(i + 1) == QLatin1Char('/'));
+            continue;
+        }
+        if (c == QLatin1Char('>')) {
+            if (!(i >= 4 && QStringView(s).mid(i - 4, 5) == u"hash>")) dentroTag = false;
+            continue;
+        }
+        if (dentroTag) continue;
+        if (c == QLatin1Char(' ') && !tagAbertura) continue;
+        coletado += c;
+    }
+    return coletado;
+}
+
+TEST(TissFuncoes, TextoDoHashAparaComoAntesEmUmaPassada)
+{
+    // Blanks other than the space (tab, no-break space) are trimmed at a tag
+    // but collected between elements; a value of blanks alone adds nothing.
+    const QPair<QString, QString> casos[] = {
+        {QStringLiteral("<a>\u00A0X\u00A0</a><b>\tY</b>"), QStringLiteral("X\tY")},
+        {QStringLiteral("<a>A</a>\t<b>B</b>"), QStringLiteral("AB")},
+        {QStringLiteral("<a> \t </a><b> B </b>"), QStringLiteral("B")},
+        {QStringLiteral("<a>A \t</a><b>\u00A0</b><c>C</c>"), QStringLiteral("AC")},
+    };
+    for (const auto& [msg, esperado] : casos) EXPECT_EQ(textoHash(msg), esperado) << msg.toStdString();
+
+    // Generated messages of tags, blanks and letters give what the trimming
+    // of the whole text gave.
+    const QString alfabeto = QStringLiteral("<>/ \t\u00A0ahs\r\nxy");
+    quint32 semente = 12345;
+    for (int n = 0; n < 3000; ++n) {
+        QString msg;
+        const int tamanho = 1 + int(semente % 40);
+        for (int k = 0; k < tamanho; ++k) {
+            semente = semente * 1103515245u + 12345u;
+            msg += alfabeto.at(int((semente >> 16) % quint32(alfabeto.size())));
+        }
+        ASSERT_EQ(textoHash(msg), textoHashReferencia(msg)) << msg.toStdString();
+    }
+}
+
 TEST(TissFuncoes, HashMD5EmHexadecimalMinusculo)
 {
     // RFC 1321's test value of "abc".
