@@ -1,5 +1,7 @@
 #include "tiss/uFunction.h"
 
+#include <algorithm>
+
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
@@ -69,6 +71,45 @@ QString tiraAcentos(const QString& texto)
     QString s = texto;
     for (QChar& c : s)
         if (const qsizetype i = de.indexOf(c); i >= 0) c = para.at(i);
+    return s;
+}
+
+QString textoMensagem(const QString& valor)
+{
+    if (std::all_of(valor.cbegin(), valor.cend(), [](QChar c) { return c.unicode() < 0x100; })) return valor;
+    QString s;
+    s.reserve(valor.size());
+    for (qsizetype i = 0; i < valor.size(); ++i) {
+        const char16_t c = valor.at(i).unicode();
+        if (c < 0x100) {
+            s += QChar(c);
+            continue;
+        }
+        if (valor.at(i).isHighSurrogate() && i + 1 < valor.size() && valor.at(i + 1).isLowSurrogate()) ++i;
+        switch (c) {
+        case u'\u2010': case u'\u2011': case u'\u2012': case u'\u2013': case u'\u2014': case u'\u2015':
+        case u'\u2212': case u'\u2022':
+            s += QLatin1Char('-'); break;
+        case u'\u2018': case u'\u2019': case u'\u201A': case u'\u201B': case u'\u2039': case u'\u203A':
+            s += QLatin1Char('\''); break;
+        case u'\u201C': case u'\u201D': case u'\u201E': case u'\u201F':
+            s += QLatin1Char('"'); break;
+        case u'\u2026': s += QLatin1String("..."); break;
+        case u'\u20AC': s += QLatin1String("EUR"); break;
+        case u'\u2122': s += QLatin1String("TM"); break;
+        case u'\u0152': s += QLatin1String("OE"); break;
+        case u'\u0153': s += QLatin1String("oe"); break;
+        case u'\u0160': s += QLatin1Char('S'); break;
+        case u'\u0161': s += QLatin1Char('s'); break;
+        case u'\u017D': s += QLatin1Char('Z'); break;
+        case u'\u017E': s += QLatin1Char('z'); break;
+        case u'\u0178': s += QLatin1Char('Y'); break;
+        case u'\u0192': s += QLatin1Char('f'); break;
+        case u'\u02C6': s += QLatin1Char('^'); break;
+        case u'\u02DC': s += QLatin1Char('~'); break;
+        default: s += QLatin1Char('?'); break;
+        }
+    }
     return s;
 }
 

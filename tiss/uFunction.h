@@ -45,6 +45,13 @@ inline QString escolheValor(bool condicao, const QString& a, const QString& b)
     return condicao ? a : b;
 }
 
+// A value as a message carries it: every character the ISO-8859-1 message
+// files can hold stays; the typographic ones a workstation types beyond it
+// (dashes, curly quotes, the euro sign, the ellipsis...) become their plain
+// stand-ins and anything else "?". Writing a value through it keeps the
+// file's text and its hash the same text, whatever the file's encoding.
+QString textoMensagem(const QString& valor);
+
 // The text the message hash covers: the contents of all elements in order,
 // without markup, line ends, indentation or the hash element's content;
 // character references and the five named entities count as the characters

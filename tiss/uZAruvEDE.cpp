@@ -170,7 +170,7 @@ void ZAruvEDE::xmlElemento(int nivel, const QString& nome, const QString& valor)
     if (!m_mensagem) m_mensagem = std::make_unique<Mensagem>(Codificacao::Utf8, QStringLiteral("ans:"));
     auto& w = m_mensagem->w;
     if (nivel > 0) w.writeCharacters(zaruvRecuo(nivel));
-    w.writeTextElement(m_mensagem->prefixo + nome, valor);
+    w.writeTextElement(m_mensagem->prefixo + nome, textoMensagem(valor));
     w.writeCharacters(QStringLiteral("\r\n"));
 }
 

@@ -3,6 +3,7 @@
 // and the validation result window.
 #include <gtest/gtest.h>
 
+#include <QtCore/QCryptographicHash>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
@@ -229,21 +230,31 @@ TEST_F(TissComponente, FalhaDeGravacao)
     EXPECT_FALSE(QFileInfo::exists(arquivo("nunca.xml")));
 }
 
-TEST_F(TissComponente, ArquivoEmISO88591ComReferenciaParaOQueNaoCabe)
+TEST_F(TissComponente, ArquivoEmISO88591ComOsSinaisQueNaoCabemTrocados)
 {
-    // Batch and SIB files: ISO-8859-1; a character outside it goes as a
-    // character reference, which a reader (and the hash) takes back.
+    // Batch and SIB files: ISO-8859-1. The euro sign, an em dash and curly
+    // quotes typed on a workstation have no byte there: they go as their
+    // plain stand-ins, so the insurer reads in the file the very text the
+    // hash was computed over.
     c.XMLConfig().setFileName(arquivo("lote.xml"));
     c.iniciaMensagem(Componente::Codificacao::Latin1, QStringLiteral("ans:"));
     c.xmlAbre(0, QStringLiteral("mensagemTISS"));
     c.xmlDescarrega(Componente::ModoGravacao::Cria);
-    c.xmlElemento(1, QStringLiteral("nome"), QStringLiteral("São €"));
+    c.xmlElemento(1, QStringLiteral("nome"), QStringLiteral("São € — “x”"));
     c.xmlFecha(false);
     c.xmlDescarrega();
     const QByteArray bytes = leArquivo(arquivo("lote.xml"));
-    EXPECT_EQ(bytes, QByteArray("<ans:mensagemTISS>\r\n  <ans:nome>S\xE3o &#8364;</ans:nome>\r\n</ans:mensagemTISS>"));
-    // printf 'S\xe3o ?' | md5sum: the euro sign has no ISO-8859-1 byte.
-    EXPECT_EQ(calculaHash(QString::fromLatin1(bytes)), QStringLiteral("237954670f7753cca9aa1a711d1c2d4b"));
+    EXPECT_EQ(bytes, QByteArray("<ans:mensagemTISS>\r\n  <ans:nome>S\xE3o EUR - &quot;x&quot;</ans:nome>\r\n</ans:mensagemTISS>")) << bytes.toStdString();
+    // printf 'S\xe3o EUR - "x"' | md5sum, and the text an XML reader takes
+    // from the file, hashed apart from the component.
+    EXPECT_EQ(calculaHash(QString::fromLatin1(bytes)), QStringLiteral("f0dbbba050e66e29f4b987cb8cc91f99"));
+    QXmlStreamReader leitor(QString::fromLatin1(bytes));
+    leitor.setNamespaceProcessing(false);
+    QString lido;
+    while (!leitor.atEnd())
+        if (leitor.readNext() == QXmlStreamReader::Characters && !leitor.isWhitespace()) lido += leitor.text();
+    EXPECT_EQ(QString::fromLatin1(QCryptographicHash::hash(lido.toLatin1(), QCryptographicHash::Md5).toHex()),
+              QStringLiteral("f0dbbba050e66e29f4b987cb8cc91f99"));
 }
 
 TEST(TissComponenteNome, NomeEmBrancoVaiParaAPastaPrivadaESaiComOComponente)
