@@ -117,6 +117,15 @@ void ZAruvEDE::fechaPrestadorParaOperadora()
 
 void ZAruvEDE::guiaDoLote(const QString& tipo, bool unico)
 {
+    // The schema takes at most 100 guides in a lot: the next one is refused
+    // before anything of it is written, so the lot so far can still be
+    // closed whole and the rest sent in another lot.
+    if (m_guiasLote >= kMaximoGuiasLote)
+        throw std::runtime_error(QStringLiteral("Um lote de guias TISS leva no máximo %1 guias: a guia %2 não foi escrita. "
+                                                "Feche este lote e envie as demais em outro lote.")
+                                     .arg(kMaximoGuiasLote)
+                                     .arg(m_guiasLote + 1)
+                                     .toStdString());
     if (m_tipoGuiaLote.isEmpty()) m_tipoGuiaLote = tipo;
     else if (unico && m_tipoGuiaLote == tipo)
         throw std::runtime_error(QStringLiteral("Um lote de anexos TISS leva um só %1. Envie o outro em outro lote.")
@@ -127,11 +136,13 @@ void ZAruvEDE::guiaDoLote(const QString& tipo, bool unico)
                                                 "receber %2. Envie a guia em outro lote.")
                                      .arg(m_tipoGuiaLote, tipo)
                                      .toStdString());
+    ++m_guiasLote;
 }
 
 void ZAruvEDE::abreLoteGuias()
 {
     m_tipoGuiaLote.clear();
+    m_guiasLote = 0;
     abrePrestadorParaOperadora();
     xmlAbre(2, QStringLiteral("loteGuias"));
     xmlElemento(3, QStringLiteral("numeroLote"), lotePlano(FMensagemTISS->prestadorParaOperadora.loteGuias.numeroLote));

@@ -180,6 +180,7 @@ void ZAruvEDE::fechaGuiaOdonto()
 void ZAruvEDE::abreLoteAnexos()
 {
     m_tipoGuiaLote.clear();
+    m_guiasLote = 0;
     abrePrestadorParaOperadora();
     xmlAbre(2, QStringLiteral("loteAnexos"));
     xmlElemento(3, QStringLiteral("numeroLote"), odontoPlano(FMensagemTISS->prestadorParaOperadora.loteAnexos.numeroLote));

@@ -571,6 +571,8 @@ private:
     // is a second one of a kind the lot takes once (unico).
     void guiaDoLote(const QString& tipo, bool unico = false);
     QString m_tipoGuiaLote;
+    int m_guiasLote = 0;   // guides opened in the lot under way
+    static constexpr int kMaximoGuiasLote = 100;
     // While a web-service twin runs its batch writer: the levels added to
     // every line and the objects it reads instead of the batch ones.
     struct Desvio;

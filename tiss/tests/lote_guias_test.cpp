@@ -1981,6 +1981,36 @@ TEST_F(TissLoteGuias, UmLoteLevaGuiasDeUmSoTipo)
     EXPECT_NO_THROW(c.abreGuiaConsulta());
 }
 
+TEST_F(TissLoteGuias, GuiaAlemDaCentesimaRecusadaEOLoteFechaValido)
+{
+    // 120 SP/SADT guides for one lot: the schema takes 100. The 101st is
+    // refused before a byte of it is written, the lot of 100 closes valid,
+    // and the rest go into the next lot.
+    c.geraCabecalho();
+    c.abreLoteGuias();
+    for (int i = 0; i < 100; ++i) sadt1();
+    const QByteArray antes = leArquivo(c.XMLConfig().fileName());
+    try {
+        sadt1();
+        FAIL() << "a 101st guide went into the lot";
+    } catch (const std::runtime_error& e) {
+        const QString m = QString::fromStdString(e.what());
+        EXPECT_NE(m.indexOf(QStringLiteral("no máximo 100 guias")), -1) << m.toStdString();
+        EXPECT_NE(m.indexOf(QStringLiteral("a guia 101")), -1) << m.toStdString();
+    }
+    EXPECT_EQ(leArquivo(c.XMLConfig().fileName()), antes);
+    c.fechaLoteGuias();
+    c.geraRodape();
+    EXPECT_TRUE(c.XMLisValid()) << c.getMensagemErro().join(QLatin1Char('\n')).toStdString();
+    c.XMLConfig().setFileName(QString());
+    c.geraCabecalho();
+    c.abreLoteGuias();
+    for (int i = 0; i < 20; ++i) EXPECT_NO_THROW(sadt1());
+    c.fechaLoteGuias();
+    c.geraRodape();
+    EXPECT_TRUE(c.XMLisValid()) << c.getMensagemErro().join(QLatin1Char('\n')).toStdString();
+}
+
 TEST_F(TissLoteGuias, HashSegueOsValoresNaoORecuo)
 {
     Lote l{"77", "guias_sadt.xml", {}, {}};
