@@ -5,7 +5,6 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QHash>
 #include <QtCore/QSet>
-#include <QtCore/QStringDecoder>
 #include <QtCore/QVariant>
 #include <algorithm>
 
@@ -14,6 +13,7 @@
 #include "platform/db/Error.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
+#include "platform/os/Cp1252.h"
 
 namespace sigtap {
 
@@ -444,8 +444,9 @@ QStringList leArquivo(const QString& caminho)
 {
     QFile f(caminho);
     if (!f.open(QIODevice::ReadOnly)) throw Falha(QStringLiteral("Não foi possível abrir o arquivo %1").arg(QDir::toNativeSeparators(caminho)));
-    QStringDecoder latin1(QStringConverter::Latin1);
-    QString texto = latin1(f.readAll());
+    // The government's files come in the workstation's ANSI code page: an em
+    // dash or a curly quote in a name is a byte of Windows-1252, not Latin-1.
+    QString texto = os::decodeCp1252(f.readAll());
     texto.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     texto.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     QStringList linhas = texto.split(QLatin1Char('\n'));

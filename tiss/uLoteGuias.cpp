@@ -96,7 +96,7 @@ void ZAruvEDE::geraCabecalho()
     try {
         abreRaizMensagemTISS(utf8);
     } catch (const AbortGravacao& e) {
-        m_mensagem.reset();
+        descartaMensagem();
         throw std::runtime_error(e.mensagem().toStdString());
     }
     aplicaCFGRegional();

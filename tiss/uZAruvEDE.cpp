@@ -143,6 +143,8 @@ void ZAruvEDE::gravaXML(const QString& texto, ModoGravacao modo, bool fimLinha)
     }
 }
 
+void ZAruvEDE::descartaMensagem() { m_mensagem.reset(); }
+
 void ZAruvEDE::iniciaMensagem(Codificacao codificacao, const QString& prefixo)
 {
     if (FXMLConfig->fileName().trimmed().isEmpty()) {

@@ -481,6 +481,8 @@ protected:
     // component's private temporary folder, the writer starts over in the
     // encoding given and with the prefix of its elements ("ans:" or none).
     void iniciaMensagem(Codificacao codificacao, const QString& prefixo);
+    // Drops the message under way (its file stays as written).
+    void descartaMensagem();
     // The pieces of the writers. nivel: the indentation level (two spaces
     // each); names without prefix.
     void xmlAbre(int nivel, const QString& nome);

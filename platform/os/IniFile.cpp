@@ -1,5 +1,7 @@
 #include "platform/os/IniFile.h"
 
+#include "platform/os/Cp1252.h"
+
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QSaveFile>
@@ -44,48 +46,6 @@ QString iniTrimBlanks(QStringView text)
     while (end > begin && (text[end - 1] == u' ' || text[end - 1] == u'\t'))
         --end;
     return text.sliced(begin, end - begin).toString();
-}
-
-// Windows-1252 from 0x80 to 0x9F; the five bytes it leaves undefined keep
-// their C1 code points, so that every byte reads and writes back unchanged.
-// The other bytes are their Latin-1 code points.
-constexpr char16_t kIniCp1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
-
-QString iniDecodeCp1252(const QByteArray& bytes)
-{
-    QString text(bytes.size(), Qt::Uninitialized);
-    QChar* out = text.data();
-    for (const char c : bytes) {
-        const uchar b = uchar(c);
-        *out++ = QChar(b >= 0x80 && b < 0xA0 ? kIniCp1252High[b - 0x80] : char16_t(b));
-    }
-    return text;
-}
-
-// A character the code page has no byte for is written as '?', as Windows does.
-QByteArray iniEncodeCp1252(const QString& text)
-{
-    QByteArray bytes;
-    bytes.reserve(text.size());
-    for (const QChar ch : text) {
-        const char16_t u = ch.unicode();
-        char b = '?';
-        if (u < 0x80 || (u >= 0xA0 && u < 0x100)) {
-            b = char(u);
-        } else {
-            for (int i = 0; i < 32; ++i)
-                if (kIniCp1252High[i] == u) {
-                    b = char(0x80 + i);
-                    break;
-                }
-        }
-        bytes.append(b);
-    }
-    return bytes;
 }
 
 bool iniIsCp1252(const QByteArray& name)
@@ -137,7 +97,7 @@ QString IniFile::decode(const QByteArray& bytes) const
     if (m_utf8Bom)
         return QString::fromUtf8(bytes.mid(kIniUtf8Bom.size()));
     if (iniIsCp1252(m_codePage))
-        return iniDecodeCp1252(bytes);
+        return decodeCp1252(bytes);
     QStringDecoder decoder(m_codePage.constData());
     return decoder.decode(bytes);
 }
@@ -147,7 +107,7 @@ QByteArray IniFile::encode(const QString& text) const
     if (m_utf8Bom)
         return kIniUtf8Bom + text.toUtf8();
     if (iniIsCp1252(m_codePage))
-        return iniEncodeCp1252(text);
+        return encodeCp1252(text);
     QStringEncoder encoder(m_codePage.constData());
     return encoder.encode(text);
 }

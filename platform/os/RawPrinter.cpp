@@ -1,5 +1,7 @@
 #include "platform/os/RawPrinter.h"
 
+#include "platform/os/Cp1252.h"
+
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QProcess>
@@ -17,13 +19,6 @@ RawPrinter::Resolver& rawPrinterResolver()
     static RawPrinter::Resolver r;
     return r;
 }
-
-// Windows-1252 from 0x80 to 0x9F.
-constexpr char16_t kRawPrinterCp1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
 
 const QLatin1String kRawPrinterFila("fila:");
 
@@ -123,26 +118,7 @@ void RawPrinter::send(const QString& port, const QByteArray& bytes)
     f.close();
 }
 
-QByteArray RawPrinter::ansi(const QString& text)
-{
-    QByteArray bytes;
-    bytes.reserve(text.size());
-    for (const QChar ch : text) {
-        const char16_t u = ch.unicode();
-        char b = '?';
-        if (u < 0x80 || (u >= 0xA0 && u < 0x100)) {
-            b = char(u);
-        } else {
-            for (int i = 0; i < 32; ++i)
-                if (kRawPrinterCp1252High[i] == u) {
-                    b = char(0x80 + i);
-                    break;
-                }
-        }
-        bytes.append(b);
-    }
-    return bytes;
-}
+QByteArray RawPrinter::ansi(const QString& text) { return encodeCp1252(text); }
 
 QString RawPrinter::dataText(const QString& text)
 {

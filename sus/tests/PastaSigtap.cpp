@@ -5,6 +5,8 @@
 #include <QtCore/QFile>
 #include <stdexcept>
 
+#include "platform/os/Cp1252.h"
+
 QString sigtapFixo(const QString& t, int tam) { return t.leftJustified(tam, QLatin1Char(' '), true); }
 
 // One line of tb_procedimento.txt: the fields in the order of the file.
@@ -31,7 +33,7 @@ void escreveArquivoSigtap(const QString& pasta, const QString& nome, const QStri
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) throw std::runtime_error("fixture file not written");
     QByteArray b;
     for (int i = 0; i < linhas.size(); ++i) {
-        b += linhas.at(i).toLatin1();
+        b += os::encodeCp1252(linhas.at(i));   // the workstation's code page, as the published files
         // The last record without a break: it is read all the same.
         if (i + 1 < linhas.size()) b += "\r\n";
     }

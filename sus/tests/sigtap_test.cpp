@@ -223,6 +223,28 @@ TEST_F(Sigtap, AReaderAloneStoresItsFileOrNothing)
     EXPECT_THROW(sigtap::importaLeitor(*sgbd->TransFatura, pasta1.path(), sigtap::leitor(QStringLiteral("ImportaGrupo")), 0), sigtap::Falha);
 }
 
+TEST_F(Sigtap, FilesAreReadInTheWorkstationsCodePage)
+{
+    // Bytes of Windows-1252 a published name may hold: em dash 0x97, curly
+    // quotes 0x93/0x94, en dash 0x96, euro 0x80; read as Latin-1 they were
+    // control characters.
+    QFile f(QDir(pasta1.path()).filePath(QStringLiteral("bytes.txt")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("A\x97" "B \x93x\x94 \x96 \x80\r\nC\xE7\xE3");
+    f.close();
+    EXPECT_EQ(sigtap::leArquivo(f.fileName()),
+              (QStringList{QStringLiteral("A\u2014B \u201Cx\u201D \u2013 \u20AC"), QStringLiteral("Cçã")}));
+
+    // A procedure so named is stored with its dash.
+    escreve(QStringLiteral("tb_procedimento.txt"),
+            {sigtapProcedimento("0301010072", QStringLiteral("CONSULTA \u2014 RETORNO"), "I", "0006", "9999", "000000010000",
+                                "000000000000", "000000002000")});
+    const int t = cria(QStringLiteral("SUS TRAVESSAO"));
+    const QString nome = servico(t, "03", "01010072", "A_NOME");
+    EXPECT_EQ(s(nome), "CONSULTA \u2014 RETORNO");
+    EXPECT_FALSE(nome.contains(QChar(0x97)));
+}
+
 TEST(SigtapArquivo, PreviewShowsEveryLineWithMonthsAsYearsAndTheAmounts)
 {
     const QStringList linhas{sigtapProcedimento("0301010072", QStringLiteral("CONSULTA"), "I", "0006", "9999", "000000001205", "000000000000",
