@@ -115,7 +115,7 @@ void TFichaTissConsulta::calcula()
         QStringLiteral("SELECT C.CODIGOCPS, C.CONVENIO, C.PLANO, C.CODIGOPLA, C.MEDRESP, C.A_GUIA, C.MATRICULA, C.A_VALIDADE, C.PRINCIPAL, "
                        "C.SOLCNPJ, C.MAQUINETA, C.A_DATAFAT, C.A_SITUACAO, C.ESPECIALIDADE, C.INDICAACIDENTE, C.PRENATAL, C.OBSCPS, "
                        "C.LIQUIDO, C.TIPOSAIDA, C.TIPODOENCA, C.TEMPODOENCA, C.TEMPODOENCAUND, C.A_CID, "
-                       "COALESCE(P.APELIDO, P.A_NOME) AS NOMECPS, P.A_NOME, P.APELIDO, P.NASC, P.CARTAO FROM CPS1 C JOIN PACIENTE P ON "
+                       "P.A_NOME, P.APELIDO, P.NASC, P.CARTAO FROM CPS1 C JOIN PACIENTE P ON "
                        "P.CODIGOPAC = C.CODIGOPAC WHERE C.CODIGOCPS = :C"),
         {{QStringLiteral("C"), atendimento}});
     m_conv = guiastiss::convenio(m_cab.value(QStringLiteral("CONVENIO")).toInt());
@@ -331,7 +331,7 @@ void TFichaTissConsulta::monta()
                         {40, QStringLiteral("5-Validade da Carteira"), d("A_VALIDADE")},
                         {45, QStringLiteral("6-Atendimento a RN (Sim ou Não)"), f(&m_rn)}});
         y = consCaixas(b, y, L, {{0, QStringLiteral("26-Nome Social"), c("APELIDO")}});
-        y = consCaixas(b, y, L, {{0, QStringLiteral("7-Nome"), c("NOMECPS")}});
+        y = consCaixas(b, y, L, {{0, QStringLiteral("7-Nome"), c("A_NOME")}});
     } else if (v3) {
         y = consCaixas(b, y, L,
                        {{35, QStringLiteral("1-Registro ANS"), [this] { return cv("ANS"); }},
@@ -342,7 +342,7 @@ void TFichaTissConsulta::monta()
                         {40, QStringLiteral("5-Validade da Carteira"), d("A_VALIDADE")},
                         {45, QStringLiteral("6-Atendimento a RN(Sim ou Não)"), f(&m_rn)}});
         y = consCaixas(b, y, L,
-                       {{0, QStringLiteral("7-Nome"), c("NOMECPS")}, {50, QStringLiteral("8-Cartão Nacional de Saúde"), c("CARTAO")}});
+                       {{0, QStringLiteral("7-Nome"), c("A_NOME")}, {50, QStringLiteral("8-Cartão Nacional de Saúde"), c("CARTAO")}});
     } else {
         y = consCaixas(b, y, L,
                        {{35, QStringLiteral("1-Registro ANS"), [this] { return cv("ANS"); }},
@@ -354,7 +354,7 @@ void TFichaTissConsulta::monta()
                         {0, QStringLiteral("5-Plano"), [this] { return guiastiss::plano(m_tipo, h("CONVENIO").toInt(), h("PLANO").toInt()); }},
                         {35, QStringLiteral("6-Validade da Carteira"), d("A_VALIDADE")}});
         y = consCaixas(b, y, L,
-                       {{0, QStringLiteral("7-Nome"), c("NOMECPS")}, {50, QStringLiteral("8-Número do Cartão Nacional de Saúde"), c("CARTAO")}});
+                       {{0, QStringLiteral("7-Nome"), c("A_NOME")}, {50, QStringLiteral("8-Número do Cartão Nacional de Saúde"), c("CARTAO")}});
     }
     y = consSecao(b, y, L, antigo ? QStringLiteral("Dados do Contratado") : QStringLiteral("Dados do Contratado"));
     y = consCaixas(b, y, L,

@@ -125,6 +125,18 @@ TEST_F(GuiaConsulta, OldestLayoutBoxes)
     EXPECT_EQ(s(abaixo(imprime(), QStringLiteral("16-Código CBOS"))), "225120");
 }
 
+TEST_F(GuiaConsulta, BeneficiaryNamedAsTheInsurerRegisteredHimInEveryLayout)
+{
+    // A patient with a social name: box 7 is the name the insurer's card
+    // carries, as on the SP/SADT guide; 4.01.00 has box 26 for the social one.
+    executa("UPDATE PACIENTE SET A_NOME = 'MARIA APARECIDA DOS SANTOS', APELIDO = 'JOAO' WHERE CODIGOPAC = 1");
+    const report::TextCapture v4 = imprime();
+    EXPECT_EQ(s(abaixo(v4, QStringLiteral("7-Nome"))), "MARIA APARECIDA DOS SANTOS");
+    EXPECT_EQ(s(abaixo(v4, QStringLiteral("26-Nome Social"))), "JOAO");
+    EXPECT_EQ(s(abaixo(imprime(TFichaTissConsulta::Layout::v3_00_01), QStringLiteral("7-Nome"))), "MARIA APARECIDA DOS SANTOS");
+    EXPECT_EQ(s(abaixo(imprime(TFichaTissConsulta::Layout::Antigo), QStringLiteral("7-Nome"))), "MARIA APARECIDA DOS SANTOS");
+}
+
 TEST_F(GuiaConsulta, LayoutsByTheInsurersVersion)
 {
     EXPECT_EQ(TFichaTissConsulta::layoutDaVersao(QStringLiteral("4.01.00")), TFichaTissConsulta::Layout::v4_01_00);
