@@ -242,6 +242,15 @@ WsResposta wsPosta(TCad_CPS* j, tiss::ZAruvEDE& c, const char* pasta, const QStr
     }
     if (linhas.size() == 1 && linhas.front().startsWith(QLatin1String("ERRO: "))) {
         r.falha = linhas.front();
+        // The component's connection check knocks at the insurer's own
+        // address: when nothing answers there it is the insurer's service
+        // that is out, not the workstation's Internet.
+        if (r.falha == u"ERRO: Sem conexão com a Internet para consumir webservice!") {
+            const QString host = QUrl(c.webserviceConfig().urlConsumo.trimmed()).host();
+            r.falha = QStringLiteral("O serviço do convênio não respondeu%1. Tente novamente mais tarde ou confira o endereço do "
+                                     "serviço no cadastro do convênio.")
+                          .arg(host.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(host));
+        }
         return r;
     }
     const QString texto = linhas.join(QStringLiteral("\r\n"));

@@ -517,13 +517,18 @@ TEST_F(WebServicesCPS, EachFailureShowsOneMessageAndChangesNothing)
             EXPECT_EQ(s(lido("SELECT COALESCE(A_GUIA, '') || '|' || COALESCE(AUTORIZA, '') FROM CPS1 WHERE CODIGOCPS = 1")), "555|");
             EXPECT_EQ(linhasImagens(), 0);
         }
-    // Nobody listening: the connection check says so, once.
+    // Nobody listening at the insurer's address: the connection check finds
+    // it, once, and the clerk is told it is the insurer's service that did
+    // not answer (the workstation's own Internet may be fine).
     const quint16 porta = tav::nettest::freePort();
     executa("UPDATE CONVENIO SET HTML1 = :P0 WHERE CONVENIO = 10", {QStringLiteral("https://127.0.0.1:%1/ws").arg(porta)});
-    geral->expect(ui::MsgKind::Warning, QStringLiteral("não foi possivel consultar elegibilidade\rERRO: Sem conexão com a Internet para consumir webservice!"));
+    const QString semResposta = QStringLiteral("O serviço do convênio não respondeu (127.0.0.1). Tente novamente mais tarde ou confira o "
+                                               "endereço do serviço no cadastro do convênio.");
+    geral->expect(ui::MsgKind::Warning, QStringLiteral("não foi possivel consultar elegibilidade\r") + semResposta);
     aperta("SB4");
     geral->verifyDone();
     EXPECT_EQ(geral->seen().size(), 1u);
+    EXPECT_FALSE(s(geral->transcript()).find("Internet") != std::string::npos) << s(geral->transcript());
     semSenhaNoDisco();
 }
 
