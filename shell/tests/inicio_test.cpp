@@ -125,7 +125,7 @@ TEST_F(Inicio, CriaOsModulosNaOrdemEMostraAJanelaPrincipal)
     const QList<TSenha*> senhas = janelas<TSenha>();
     ASSERT_EQ(senhas.size(), 1);
     EXPECT_FALSE(senhas.first()->isVisible());
-    EXPECT_EQ(s(senhas.first()->windowTitle()), "Senha");
+    EXPECT_EQ(s(senhas.first()->windowTitle()), "Senha de Acesso ao Sistema");
     EXPECT_FALSE(Consulta()->isVisible());
 }
 
