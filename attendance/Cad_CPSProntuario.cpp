@@ -222,8 +222,9 @@ void Liga(TCad_CPS* janela)
         QAction* envio = janela->PopAtendimento->addAction(QStringLiteral("Prontuário Formato DE Zudavu"));
         envio->setObjectName(QStringLiteral("PronturioPravel1"));
         envio->setData(1);
-        // Only where the digital-record service is configured.
-        envio->setVisible(!LeParametro(QStringLiteral("WEBSERVICEPD")).trimmed().isEmpty());
+        // Made hidden and never shown: the upload is there for the code that
+        // triggers it, not offered in the menu.
+        envio->setVisible(false);
         QObject::connect(envio, &QAction::triggered, janela, ui::guarded([janela] { PronturioPravel1Click(janela); }));
     }
     TPainelProntuario::Insere(janela);
