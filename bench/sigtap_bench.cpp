@@ -9,6 +9,9 @@
 // (its table, services, procedures and links) is removed, and the removed
 // rows' garbage collected, outside the timing.
 //
+// The program's side runs with the window's progress display (a label of the
+// file, one of the record and a bar, painted as the import reports).
+//
 // TAV_BENCH_ROWS sets the number of procedures (default 5000).
 #include <benchmark/benchmark.h>
 
@@ -18,6 +21,10 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtCore/QTemporaryDir>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QProgressBar>
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -136,8 +143,20 @@ void BM_Sigtap_CriarTabela(benchmark::State& state)
         p.nome = QStringLiteral("SIGTAP BENCH %1").arg(++b.rodada);
         p.origem = kSigtapBenchOrigem;
         p.usuario = 1;
+        // What the window shows while it runs: the file, the record's name
+        // and the bar, painted each time the import tells of its progress.
+        QLabel arquivo, nome;
+        QProgressBar barra;
+        sigtap::Acompanha a;
+        a.arquivo = [&arquivo](const QString& f) { arquivo.setText(QStringLiteral("Arquivo: ") + f); };
+        a.rotulo = [&nome](const QString& r) { nome.setText(r); };
+        a.passo = [&barra](int linha, int total) {
+            barra.setRange(0, std::max(1, total));
+            barra.setValue(linha);
+            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        };
         state.ResumeTiming();
-        b.tabelaAnterior = sigtap::criaTabela(*b.sgbd->TransFatura, p);
+        b.tabelaAnterior = sigtap::criaTabela(*b.sgbd->TransFatura, p, a);
         state.PauseTiming();
         db::Query q(b.sgbd->Fatura, b.sgbd->TransFatura);
         q.setSql(QStringLiteral("SELECT COUNT(*) FROM CIDPROC WHERE TABELA = %1").arg(b.tabelaAnterior));

@@ -358,7 +358,9 @@ void TCad_Servicos::btnCriaTabelaClick()
     a.passo = [this](int linha, int total) {
         m_ui->Progresso->setRange(0, std::max(1, total));
         m_ui->Progresso->setValue(linha);
-        if (linha % 50 == 0 || linha == total) QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        // The import tells of its progress a few times a second: each time
+        // the bar and the record's name are painted.
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     };
     a.previa = [this](const sigtap::Previa& p) { mostraPrevia(p); };
     m_ui->lbStatusImport->clear();

@@ -1,6 +1,7 @@
 #include "sus/Sigtap.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QHash>
@@ -18,6 +19,22 @@
 namespace sigtap {
 
 namespace {
+
+// The progress a long read shows: at its first and last line and a few
+// times a second between them, a rate a person can follow, instead of once
+// per line of a file of a hundred thousand.
+class SigtapRitmo {
+public:
+    bool agora(int linha, int total)
+    {
+        if (linha != 1 && linha != total && m_relogio.isValid() && m_relogio.elapsed() < 250) return false;
+        m_relogio.start();
+        return true;
+    }
+
+private:
+    QElapsedTimer m_relogio;
+};
 
 // Who the import writes as in the national procedure register.
 const QString kSigtapUsuario = QStringLiteral("Korvantelo");
@@ -253,9 +270,10 @@ int sigtapLe(db::Transaction& tr, const QString& pasta, const SigtapLeitura& s, 
     insere.setSql(s.sql);
     if (cid) insere.setParam(QStringLiteral("TABELA"), tabelaServIns);
     int inseridos = 0;
+    SigtapRitmo ritmo;
     for (int i = 0; i < linhas.size(); ++i) {
         const QString& linha = linhas.at(i);
-        if (a.passo) a.passo(i + 1, linhas.size());
+        if (a.passo && ritmo.agora(i + 1, int(linhas.size()))) a.passo(i + 1, int(linhas.size()));
         QStringList v;
         for (int k = 0; k < s.campos.size(); ++k) {
             const QString t = campo(linha, s.campos[k].pos, s.campos[k].tam);
@@ -371,11 +389,14 @@ void sigtapProcedimentos(db::Transaction& tr, const Pedido& p, int tabela, const
     procedimento.setParam(QStringLiteral("USUARIO"), kSigtapUsuario);
     procedimento.setParam(QStringLiteral("SEQUENCIA"), sequencia);
 
+    SigtapRitmo ritmo;
     for (int i = 0; i < linhas.size(); ++i) {
         const QString& linha = linhas.at(i);
         const QString nomeLinha = sigtapNome(campo(linha, 11, 200));
-        if (a.rotulo) a.rotulo(nomeLinha);
-        if (a.passo) a.passo(i + 1, linhas.size());
+        if (ritmo.agora(i + 1, int(linhas.size()))) {
+            if (a.rotulo) a.rotulo(nomeLinha);
+            if (a.passo) a.passo(i + 1, int(linhas.size()));
+        }
         Procedimento pr;
         try {
             pr = leProcedimento(linha);
