@@ -6,6 +6,8 @@
 #include <QtCore/QTime>
 #include <QtCore/QLoggingCategory>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <QtCore/QVariant>
 #include <QtCore/QtGlobal>
 #include <QtWidgets/QApplication>
 #include <atomic>
@@ -17,6 +19,7 @@
 #include <ibase.h>
 
 #include "platform/db/Error.h"
+#include "platform/db/Query.h"
 #include "platform/os/Workstation.h"
 
 using namespace Firebird;
@@ -178,6 +181,47 @@ int ComandoNu::le(int max)
     }
     rs->close(&b.w);
     return n;
+}
+
+std::unique_ptr<ComandoNu> comandoDe(BareFirebird& b, db::Query& q)
+{
+    const QString texto = q.sql().join(QLatin1Char('\n'));
+    QString posicional;
+    QStringList nomes;
+    QChar aspas;
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        const QChar c = texto.at(i);
+        if (!aspas.isNull()) {
+            if (c == aspas) aspas = QChar();
+        } else if (c == u'\'' || c == u'"') {
+            aspas = c;
+        } else if (c == u':' && i + 1 < texto.size() && (texto.at(i + 1).isLetter() || texto.at(i + 1) == u'_')) {
+            qsizetype fim = i + 1;
+            while (fim < texto.size() && (texto.at(fim).isLetterOrNumber() || texto.at(fim) == u'_' || texto.at(fim) == u'$')) ++fim;
+            nomes << texto.mid(i + 1, fim - i - 1);
+            posicional += u'?';
+            i = fim - 1;
+            continue;
+        }
+        posicional += c;
+    }
+    auto cmd = std::make_unique<ComandoNu>(b, posicional.toUtf8());
+    for (int i = 0; i < nomes.size(); ++i) {
+        const QVariant v = q.openedParam(nomes.at(i));
+        if (v.isNull()) continue;
+        switch (v.metaType().id()) {
+        case QMetaType::Int: case QMetaType::LongLong: case QMetaType::Short: case QMetaType::UInt:
+            cmd->inteiro(unsigned(i), v.toLongLong());
+            break;
+        case QMetaType::QDateTime: case QMetaType::QDate:
+            cmd->instante(unsigned(i), v.toDateTime());
+            break;
+        default:
+            cmd->texto(unsigned(i), v.toString().toUtf8());
+            break;
+        }
+    }
+    return cmd;
 }
 
 void MedianReporter::ReportRuns(const std::vector<Run>& runs)

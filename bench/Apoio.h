@@ -10,8 +10,13 @@
 #include <firebird/Interface.h>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
+
+namespace db {
+class Query;
+}
 
 namespace bench {
 
@@ -71,6 +76,12 @@ struct ComandoNu {
     Firebird::IMessageMetadata* out = nullptr;
     std::vector<unsigned char> entrada, saida;
 };
+
+// The statement of one of the program's queries as a floor for reading it:
+// its text with the :NAME parameters made positional, prepared once on the
+// bare attachment and given the values the query was last opened with (the
+// query must have been opened). Integer, date-time and text values.
+std::unique_ptr<ComandoNu> comandoDe(BareFirebird& b, db::Query& q);
 
 // Console output as usual, keeping each benchmark's time per iteration (the
 // median when run with --benchmark_repetitions) for ratios at the end.

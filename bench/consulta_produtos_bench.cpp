@@ -119,12 +119,14 @@ void BM_Consulta_Busca(benchmark::State& state)
 }
 
 // The dialog's own statement (:BUSCA as a plain ?) and bound text, read
-// bare: the name and every stock's balance of each row.
+// bare: the name and every stock's balance of as many rows as the dialog
+// fetched for its first screen.
 void BM_Bare_Busca(benchmark::State& state)
 {
     TConsultaMatMed& d = *produtosSetup->dialogo;
     d.w_Busca->setText(QString::fromLatin1(kProdutosTexto));
     d.Busca();
+    const int buscadas = d.Query1->fetchedCount();
     QString sql = d.Query1->sql().join(QLatin1Char('\n'));
     sql.replace(QLatin1String(":BUSCA"), QLatin1String("?"));
     const QByteArray valor = d.Query1->param(QStringLiteral("BUSCA")).toString().toUtf8();
@@ -132,7 +134,7 @@ void BM_Bare_Busca(benchmark::State& state)
     int linhas = 0;
     for (auto _ : state) {
         c.texto(0, valor);
-        linhas = c.le();
+        linhas = c.le(buscadas);
     }
     state.counters["linhas"] = linhas;
 }

@@ -36,6 +36,7 @@ struct ConsumoBench : bench::Programa {
     std::unique_ptr<bench::BareFirebird> bare;
     // What the window's road fetched, for the bare reads of the same rows.
     int abertosProc = 0, ordenadosProc = 0, abertosMM = 0, ordenadosMM = 0;
+    long long executados = 0, preparados = 0;   // statements of one round
     QStringList sqlProc, sqlMM, sqlCps1, sqlParte;
 
     ConsumoBench() : Programa(QStringLiteral("consumo.fdb"))
@@ -82,6 +83,62 @@ void cbOrdena(ui::DBGrid* g, const char* campo)
     Q_EMIT g->horizontalHeader()->sectionClicked(g->dataModel()->columnOfField(QLatin1String(campo)));
 }
 
+// The window's road: the consumption page opened, then both grids ordered by
+// their value column by a title click; what it fetched and the statements it
+// read are kept for the bare reads of the same rows.
+long long cbCaminho(TBoletimCirurgico& janela, QTabWidget* paginas, ConsumoBench& b)
+{
+    paginas->setCurrentIndex(TBoletimCirurgico::PgConsumo);
+    b.abertosProc = DadosInternacao()->Inter3->fetchedCount();
+    b.abertosMM = DadosInternacao()->Inter32->fetchedCount();
+    cbOrdena(janela.Consumo->DBGridInter3, "VALOR");
+    janela.Consumo->PageControlConsumo->setCurrentIndex(1);
+    cbOrdena(janela.Consumo->DBGrid32, "VALOR");
+    b.ordenadosProc = DadosInternacao()->Inter3->fetchedCount();
+    b.ordenadosMM = DadosInternacao()->Inter32->fetchedCount();
+    return b.abertosProc + b.abertosMM + b.ordenadosProc + b.ordenadosMM;
+}
+
+// Back where a round starts: the first page, the first order.
+void cbVolta(TBoletimCirurgico& janela, QTabWidget* paginas, ConsumoBench& b)
+{
+    b.sqlProc = DadosInternacao()->Inter3->sql();
+    b.sqlMM = DadosInternacao()->Inter32->sql();
+    b.sqlCps1 = DadosAtendimento()->CPS1->sql();
+    b.sqlParte = DadosInternacao()->Inter2->sql();
+    janela.Consumo->PageControlConsumo->setCurrentIndex(0);
+    for (db::DataSet* ds : {DadosInternacao()->Inter3, DadosInternacao()->Inter32}) {
+        ds->close();
+        ds->setSqlLine(5, ds == DadosInternacao()->Inter3 ? QStringLiteral("ORDER BY Inter3.INTER3NO") : QStringLiteral("ORDER BY Inter32.INTER3NO"));
+        ds->setSqlLine(6, QStringLiteral("ASC"));
+    }
+    // Leaving the page closes the line sets it opened.
+    paginas->setCurrentIndex(TBoletimCirurgico::PgBoletim);
+    QCoreApplication::processEvents();
+}
+
+// One round of the road before any benchmark, so that the bare side has its
+// statements and counts whichever of the two runs first.
+void cbCaptura(ConsumoBench& b)
+{
+    TBoletimCirurgico janela;
+    janela.resize(1366, 740);
+    janela.show();
+    auto* paginas = janela.findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+    paginas->setCurrentIndex(TBoletimCirurgico::PgBoletim);
+    QCoreApplication::processEvents();
+    // The statements of a round are counted here, with the trace on; the
+    // timed rounds of both sides run without it.
+    b.sgbd->Fatura->setTrace(true);
+    bench::Comandos::start();
+    cbCaminho(janela, paginas, b);
+    bench::Comandos::stop();
+    b.sgbd->Fatura->setTrace(false);
+    b.executados = bench::Comandos::executados();
+    b.preparados = bench::Comandos::preparados();
+    cbVolta(janela, paginas, b);
+}
+
 void BM_Consumo_AbreOrdena(benchmark::State& state)
 {
     ConsumoBench& b = *g_cb;
@@ -89,46 +146,18 @@ void BM_Consumo_AbreOrdena(benchmark::State& state)
     janela.resize(1366, 740);
     janela.show();
     auto* paginas = janela.findChild<QTabWidget*>(QStringLiteral("PageControl1"));
-    long long linhas = 0, executados = 0, preparados = 0, voltas = 0;
-    b.sgbd->Fatura->setTrace(true);
+    paginas->setCurrentIndex(TBoletimCirurgico::PgBoletim);
+    QCoreApplication::processEvents();
+    long long linhas = 0;
     for (auto _ : state) {
+        linhas = cbCaminho(janela, paginas, b);
         state.PauseTiming();
-        // Leaving the page closes the line sets it opened.
-        paginas->setCurrentIndex(TBoletimCirurgico::PgBoletim);
-        QCoreApplication::processEvents();
-        bench::Comandos::start();
-        state.ResumeTiming();
-        paginas->setCurrentIndex(TBoletimCirurgico::PgConsumo);
-        b.abertosProc = DadosInternacao()->Inter3->fetchedCount();
-        b.abertosMM = DadosInternacao()->Inter32->fetchedCount();
-        cbOrdena(janela.Consumo->DBGridInter3, "VALOR");
-        janela.Consumo->PageControlConsumo->setCurrentIndex(1);
-        cbOrdena(janela.Consumo->DBGrid32, "VALOR");
-        b.ordenadosProc = DadosInternacao()->Inter3->fetchedCount();
-        b.ordenadosMM = DadosInternacao()->Inter32->fetchedCount();
-        linhas = b.abertosProc + b.abertosMM + b.ordenadosProc + b.ordenadosMM;
-        state.PauseTiming();
-        bench::Comandos::stop();
-        executados += bench::Comandos::executados();
-        preparados += bench::Comandos::preparados();
-        ++voltas;
-        b.sqlProc = DadosInternacao()->Inter3->sql();
-        b.sqlMM = DadosInternacao()->Inter32->sql();
-        b.sqlCps1 = DadosAtendimento()->CPS1->sql();
-        b.sqlParte = DadosInternacao()->Inter2->sql();
-        janela.Consumo->PageControlConsumo->setCurrentIndex(0);
-        // Back to the first order for the next round.
-        for (db::DataSet* ds : {DadosInternacao()->Inter3, DadosInternacao()->Inter32}) {
-            ds->close();
-            ds->setSqlLine(5, ds == DadosInternacao()->Inter3 ? QStringLiteral("ORDER BY Inter3.INTER3NO") : QStringLiteral("ORDER BY Inter32.INTER3NO"));
-            ds->setSqlLine(6, QStringLiteral("ASC"));
-        }
+        cbVolta(janela, paginas, b);
         state.ResumeTiming();
     }
-    b.sgbd->Fatura->setTrace(false);
     state.counters["linhas"] = static_cast<double>(linhas);
-    state.counters["executados"] = static_cast<double>(executados) / static_cast<double>(voltas);
-    state.counters["preparados"] = static_cast<double>(preparados) / static_cast<double>(voltas);
+    state.counters["executados"] = static_cast<double>(b.executados);
+    state.counters["preparados"] = static_cast<double>(b.preparados);
 }
 
 // The statement as the bare attachment takes it: the part's key written in.
@@ -172,6 +201,7 @@ int main(int argc, char** argv)
         bench::Comandos::instala();
         ConsumoBench b;
         g_cb = &b;
+        cbCaptura(b);
         benchmark::RunSpecifiedBenchmarks(&reporter);
         const double janela = reporter.median("BM_Consumo_AbreOrdena"), nu = reporter.median("BM_Bare_AbreOrdena");
         if (janela > 0 && nu > 0)

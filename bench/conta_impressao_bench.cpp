@@ -9,6 +9,7 @@
 #include <QtCore/QString>
 #include <QtCore/QTemporaryDir>
 #include <cstdio>
+#include <memory>
 
 #include "bench/Apoio.h"
 #include "bench/Programa.h"
@@ -105,7 +106,8 @@ void BM_ContaPadrao_Gera(benchmark::State& state)
 }
 
 // The same rows read bare: the statement's two queries of the part's
-// services and materials, every column of every row.
+// services and materials, prepared once on the Firebird OO API with the
+// values they were opened with, every row fetched.
 void BM_LeituraNua(benchmark::State& state)
 {
     ContaImpressaoBench& b = *g_conta;
@@ -116,17 +118,14 @@ void BM_LeituraNua(benchmark::State& state)
     o.tratamentos = {1};
     ficha.Prepara(o);
     ficha.Inter2->open();
-    for (auto _ : state) {
-        double soma = 0;
-        for (db::Query* q : {ficha.Inter3, ficha.Inter32}) {
-            q->close();
-            q->open();
-            for (; !q->eof(); q->next())
-                for (int i = 0; i < q->fieldCount(); ++i) soma += q->field(i)->asString().size();
-        }
-        benchmark::DoNotOptimize(soma);
-    }
-    state.counters["linhas"] = b.linhas;
+    ficha.Inter3->open();
+    ficha.Inter32->open();
+    bench::BareFirebird nua(b.banco);
+    const std::unique_ptr<bench::ComandoNu> servicos = bench::comandoDe(nua, *ficha.Inter3);
+    const std::unique_ptr<bench::ComandoNu> materiais = bench::comandoDe(nua, *ficha.Inter32);
+    int n = 0;
+    for (auto _ : state) n = servicos->le() + materiais->le();
+    state.counters["linhas"] = n;
 }
 
 void BM_Motor_PDF(benchmark::State& state)

@@ -2,7 +2,8 @@
 // fee rows of one professional (500 attendances of 40 items, four insurers
 // with tax rates, some film and denials), laid out page by page, against the
 // bare read of the same rows and columns from the fee procedure HONORARIO
-// with the same selection text, every row fetched and every column read.
+// with the same selection text, prepared once on the Firebird OO API and
+// every row fetched.
 #include <benchmark/benchmark.h>
 
 #include <QtCore/QDate>
@@ -99,25 +100,21 @@ void BM_RelatorioHonorario(benchmark::State& state)
     state.counters["paginas"] = paginas;
 }
 
+// The floor: the report's own statement prepared once on the Firebird OO API
+// of a bare attachment, its two parameters set, every row fetched.
 void BM_LeituraHonorario(benchmark::State& state)
 {
     HonorarioBench& b = *g_honorario;
-    db::Query q(b.sgbd->Fatura, b.sgbd->TransFatura);
-    q.setSql(honorario::sqlRelatorio(false));
-    double soma = 0;
+    bench::BareFirebird nua(b.banco);
+    QString sql = honorario::sqlRelatorio(false).join(QLatin1Char('\n'));
+    sql.replace(QLatin1String(":CONSULTA"), QLatin1String("?")).replace(QLatin1String(":HONGLOSA"), QLatin1String("?"));
+    bench::ComandoNu q(nua, sql.toUtf8());
     int n = 0;
     for (auto _ : state) {
-        q.close();
-        q.setParam(QStringLiteral("CONSULTA"), b.consulta);
-        q.setParam(QStringLiteral("HONGLOSA"), 0);
-        n = 0;
-        for (q.open(); !q.eof(); q.next()) {
-            for (int c = 0; c < q.fieldCount(); ++c) benchmark::DoNotOptimize(q.field(c)->value());
-            soma += q.fieldByName(QStringLiteral("PROCMED"))->asFloat();
-            ++n;
-        }
+        q.texto(0, b.consulta.toUtf8());
+        q.inteiro(1, 0);
+        n = q.le();
     }
-    benchmark::DoNotOptimize(soma);
     state.counters["linhas"] = n;
 }
 

@@ -80,24 +80,26 @@ void BM_MarcaCirurgia_Dias(benchmark::State& state)
     janela.form()->w_Codigo->setText(QStringLiteral("900"));
     janela.w_CodigoExit();
     QCalendarWidget* calendario = janela.form()->w_Data;
-    long long linhas = 0, executados = 0, preparados = 0, voltas = 0;
-    g_mcb->sgbd->Fatura->setTrace(true);
-    for (auto _ : state) {
+    long long linhas = 0;
+    const auto percorre = [&] {
         linhas = 0;
-        bench::Comandos::start();
         for (const QDate& d : g_mcb->dias) {
             calendario->setSelectedDate(d);
             linhas += janela.registro().MarcaCir->recordCount() + janela.registro().MapaSalas->recordCount();
         }
-        bench::Comandos::stop();
-        executados += bench::Comandos::executados();
-        preparados += bench::Comandos::preparados();
-        ++voltas;
-    }
+    };
+    // The statements of a round are counted once, with the trace on, before
+    // the timing: the timed rounds run without it, as the bare side does.
+    g_mcb->sgbd->Fatura->setTrace(true);
+    bench::Comandos::start();
+    percorre();
+    bench::Comandos::stop();
     g_mcb->sgbd->Fatura->setTrace(false);
+    const long long executados = bench::Comandos::executados(), preparados = bench::Comandos::preparados();
+    for (auto _ : state) percorre();
     state.counters["linhas"] = static_cast<double>(linhas);
-    state.counters["executados"] = static_cast<double>(executados) / static_cast<double>(voltas * kMcbDias);
-    state.counters["preparados"] = static_cast<double>(preparados) / static_cast<double>(voltas * kMcbDias);
+    state.counters["executados"] = static_cast<double>(executados) / static_cast<double>(kMcbDias);
+    state.counters["preparados"] = static_cast<double>(preparados) / static_cast<double>(kMcbDias);
 }
 
 // The same reads through the booking record alone (its datasets, joined
