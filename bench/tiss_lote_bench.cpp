@@ -1,4 +1,4 @@
-// A TISS lot of 500 SP/SADT guides of 20 executed procedures each, written
+// 500 SP/SADT guides of 20 executed procedures each, in lots of 100, written
 // through the component (file appended per writer call, the epilogue's hash
 // over the file read back, its final name) against the same elements written
 // bare with one QXmlStreamWriter into a file, hashed in the same pass over
@@ -14,6 +14,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QXmlStreamWriter>
+#include <algorithm>
 #include <cstdio>
 
 #include "bench/Apoio.h"
@@ -23,6 +24,9 @@
 namespace {
 
 const int kTissLinhas = 20;
+// The schema's cap: a lot holds at most 100 guides, so both sides write the
+// guides as lots of 100.
+const int kTissGuiasPorLote = 100;
 
 QDateTime tissBenchDia(int d, int h = 0) { return QDateTime(QDate(2026, 12, 1 + d % 28), QTime(h, 0)); }
 
@@ -72,39 +76,42 @@ void BM_Lote_Componente(benchmark::State& state)
         tiss::ZAruvEDE c;
         tissBenchPreenche(c, pasta.path());
         auto& g = c.mensagemTISS().prestadorParaOperadora.loteGuias.guiasTISS.guiaSP_SADT;
-        c.geraCabecalho();
-        c.abreLoteGuias();
-        for (int i = 0; i < guias; ++i) {
-            g.cabecalhoGuia.numeroGuiaPrestador = QString::number(100000 + i);
-            c.abreGuiaSADT();
-            c.geraCabecalhoSADT();
-            c.geraAutorizacaoSADT();
-            c.geraBeneficiarioSADT();
-            c.geraSolicitanteSADT();
-            c.geraDadosSolicitacaoSADT();
-            c.geraDadosExecutanteSADT();
-            c.geraDadosAtendimentoSADT();
-            c.abreProcedimentosExecutadosSADT();
-            for (int l = 0; l < kTissLinhas; ++l) {
-                auto& p = g.procedimentosExecutados;
-                p.sequencialItem = quint16(l + 1);
-                p.dataExecucao = tissBenchDia(l);
-                p.procedimento.codigoProcedimento = QString::number(40301630 + l);
-                p.valorUnitario = 12.5 + l;
-                p.valorTotal = 12.5 + l;
-                c.abreProcedimentoExecutadoSADT();
-                c.geraProcedimentoSADT();
-                c.fechaProcedimentoExecutadoSADT();
+        for (int inicio = 0; inicio < guias; inicio += kTissGuiasPorLote) {
+            c.mensagemTISS().prestadorParaOperadora.loteGuias.numeroLote = QString::number(77 + inicio / kTissGuiasPorLote);
+            c.geraCabecalho();
+            c.abreLoteGuias();
+            for (int i = inicio; i < std::min(guias, inicio + kTissGuiasPorLote); ++i) {
+                g.cabecalhoGuia.numeroGuiaPrestador = QString::number(100000 + i);
+                c.abreGuiaSADT();
+                c.geraCabecalhoSADT();
+                c.geraAutorizacaoSADT();
+                c.geraBeneficiarioSADT();
+                c.geraSolicitanteSADT();
+                c.geraDadosSolicitacaoSADT();
+                c.geraDadosExecutanteSADT();
+                c.geraDadosAtendimentoSADT();
+                c.abreProcedimentosExecutadosSADT();
+                for (int l = 0; l < kTissLinhas; ++l) {
+                    auto& p = g.procedimentosExecutados;
+                    p.sequencialItem = quint16(l + 1);
+                    p.dataExecucao = tissBenchDia(l);
+                    p.procedimento.codigoProcedimento = QString::number(40301630 + l);
+                    p.valorUnitario = 12.5 + l;
+                    p.valorTotal = 12.5 + l;
+                    c.abreProcedimentoExecutadoSADT();
+                    c.geraProcedimentoSADT();
+                    c.fechaProcedimentoExecutadoSADT();
+                }
+                c.fechaProcedimentosExecutadosSADT();
+                g.valorTotal.valorProcedimentos = 440;
+                g.valorTotal.valorTotalGeral = 440;
+                c.geraValorTotalSADT(false);
+                c.fechaGuiaSADT();
             }
-            c.fechaProcedimentosExecutadosSADT();
-            g.valorTotal.valorProcedimentos = 440;
-            g.valorTotal.valorTotalGeral = 440;
-            c.geraValorTotalSADT(false);
-            c.fechaGuiaSADT();
+            c.fechaLoteGuias();
+            c.geraRodape();
+            benchmark::DoNotOptimize(c.getHash());
         }
-        c.fechaLoteGuias();
-        c.geraRodape();
-        benchmark::DoNotOptimize(c.getHash());
     }
 }
 BENCHMARK(BM_Lote_Componente)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -115,8 +122,8 @@ void BM_Lote_Direto(benchmark::State& state)
     const int guias = bench::rows(500);
     for (auto _ : state) {
         QTemporaryDir pasta;
-        const QString nome = QDir(pasta.path()).filePath(QStringLiteral("lote.xml"));
-        {
+        for (int inicio = 0; inicio < guias; inicio += kTissGuiasPorLote) {
+            const QString nome = QDir(pasta.path()).filePath(QStringLiteral("lote%1.xml").arg(inicio / kTissGuiasPorLote));
             QFile f(nome);
             if (!f.open(QIODevice::WriteOnly)) state.SkipWithError("arquivo");
             QXmlStreamWriter w(&f);
@@ -153,9 +160,9 @@ void BM_Lote_Direto(benchmark::State& state)
             w.writeEndElement();
             abre("prestadorParaOperadora");
             abre("loteGuias");
-            el("numeroLote", QStringLiteral("77"));
+            el("numeroLote", QString::number(77 + inicio / kTissGuiasPorLote));
             abre("guiasTISS");
-            for (int i = 0; i < guias; ++i) {
+            for (int i = inicio; i < std::min(guias, inicio + kTissGuiasPorLote); ++i) {
                 abre("guiaSP-SADT");
                 abre("cabecalhoGuia");
                 el("registroANS", QStringLiteral("000345"));

@@ -31,7 +31,15 @@ const int zaruvTempoPadraoMs = 30000;
 
 QString zaruvRecuo(int nivel)
 {
-    return QString(2 * qMax(0, nivel), QLatin1Char(' '));
+    // The indentations of the usual depths made once: every element of a
+    // lot of thousands asks for one.
+    static const QVector<QString> feitos = [] {
+        QVector<QString> v;
+        for (int n = 0; n < 16; ++n) v << QString(2 * n, QLatin1Char(' '));
+        return v;
+    }();
+    nivel = qMax(0, nivel);
+    return nivel < feitos.size() ? feitos.at(nivel) : QString(2 * nivel, QLatin1Char(' '));
 }
 
 // ISO-8859-1 bytes of markup; a character outside it becomes a character
@@ -241,8 +249,12 @@ void ZAruvEDE::mostraValidacao(const QString& titulo, const QString& resultado)
 {
     const bool valido = resultado.trimmed().toLower() == QLatin1String("ok");
     FXMLisValid = valido;
-    TResultadoValidacao janela(Versao, titulo, resultado, valido);
-    if (FXMLConfig->validateShowForm()) janela.exec();
+    // The result window is made only to be shown: a lot written without it
+    // builds no widgets.
+    if (FXMLConfig->validateShowForm()) {
+        TResultadoValidacao janela(Versao, titulo, resultado, valido);
+        janela.exec();
+    }
 }
 
 // ---------------------------------------------------------------- web-service frame
