@@ -28,6 +28,7 @@
 #include "data/DadosPacientes.h"
 #include "data/DadosUsuarios.h"
 #include "data/InternacaoAberta.h"
+#include "data/MarcacaoAtendida.h"
 #include "data/OcupacaoLeito.h"
 #include "inpatient/PeriodosLeito.h"
 #include "data/Parametros.h"
@@ -438,7 +439,18 @@ void TGravaCPS::gravaUnidade(bool inserindo, bool editando)
                 m_internado = *aberta;
                 db::abort();
             }
+        // One attendance per appointment, on every road that makes one: the
+        // appointment is claimed in this transaction and the attendance it
+        // has read again under the claim (another station's save of the
+        // same appointment is waited for); the new one is then its attendance.
+        const int marcacao = inserindo && tipo != 3 ? regra::inteiro(c, "MARCACAO") : 0;
+        if (marcacao > 0)
+            if (const int existente = marcacoes::reserva(SGBD()->Fatura, SGBD()->TransFatura, marcacao); existente > 0)
+                regra::recusa(ui::MsgKind::Warning, marcacoes::jaRegistrada(existente));
         c->post();
+        if (marcacao > 0)
+            gravaExecuta(QStringLiteral("UPDATE MARCACAO SET CODIGOCPS = :CPS WHERE NUMERO = :NUMERO"),
+                         {{QStringLiteral("CPS"), regra::inteiro(c, "CODIGOCPS")}, {QStringLiteral("NUMERO"), marcacao}});
     }
     const int codigo = regra::inteiro(c, "CODIGOCPS");
     if (m_desativaPaciente) {

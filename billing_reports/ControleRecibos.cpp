@@ -527,7 +527,8 @@ void TControleRecibos::antesDeGravar(db::DataSet& r)
 {
     if (r.fieldByName(QStringLiteral("USER1"))->isNull()) r.fieldByName(QStringLiteral("USER1"))->setValue(controleRecibosUsuario());
     r.fieldByName(QStringLiteral("USER2"))->setValue(controleRecibosUsuario());
-    if (!ui->w_CpfCnpj->text().trimmed().isEmpty()) r.fieldByName(QStringLiteral("CPFCNPJ"))->setValue(ui->w_CpfCnpj->text().trimmed());
+    if (ui->w_CpfCnpj->isModified() && !ui->w_CpfCnpj->text().trimmed().isEmpty())
+        r.fieldByName(QStringLiteral("CPFCNPJ"))->setValue(ui->w_CpfCnpj->text().trimmed());
     // The check and the write are one unit that holds the account: two
     // stations adding receipts at once never pass its net value together.
     liberaConta(false);
@@ -595,8 +596,15 @@ void TControleRecibos::GravarClick()
     // What is being typed in the edits goes in first.
     for (ui::DBEdit* e : {ui->w_Valor, ui->w_Referente, ui->w_Data})
         if (!e->commit()) db::abort();   // the field's rule has spoken
-    Recibo->fieldByName(QStringLiteral("TITULAR"))->setValue(ui->w_Titular->text().left(50));
+    // The payer's boxes were filled when the window opened: a row gets them
+    // only when the user typed in them, so a save never writes back a value
+    // read before another station's change.
+    if (ui->w_Titular->isModified()) Recibo->fieldByName(QStringLiteral("TITULAR"))->setValue(ui->w_Titular->text().left(50));
     Grava();
+    if (Recibo->state() == db::State::Browse) {
+        ui->w_Titular->setModified(false);
+        ui->w_CpfCnpj->setModified(false);
+    }
 }
 
 void TControleRecibos::CancelarClick()

@@ -11,6 +11,7 @@
 #include "data/CamposRegra.h"
 #include "data/DadosAtendimento.h"
 #include "data/DadosConta.h"
+#include "data/MarcacaoAtendida.h"
 #include "data/U_SGBD.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
@@ -56,37 +57,11 @@ QString anunciaIntegracao(const QString& base, const Integracao& i, int tempoLim
     return r.ok() ? QString() : QString::fromUtf8(FalhaIntegracao);
 }
 
-QString jaRegistrada(int cps)
-{
-    return QStringLiteral("Esta marcação já tem o atendimento nº %1, registrado em outra estação.\nNenhum atendimento novo foi feito.").arg(cps);
-}
-
 QString semPreco(const QStringList& procedimentos)
 {
     return QStringLiteral("Não foi possível calcular o preço de: %1.\nO atendimento não foi registrado e a marcação ficou como estava; "
                           "corrija o procedimento e registre novamente.")
         .arg(procedimentos.join(QStringLiteral(", ")));
-}
-
-int reservaMarcacao(db::Database* db, db::Transaction* tr, int numero)
-{
-    db::Query m(db, tr);
-    m.setSql(QStringLiteral("SELECT CODIGOCPS FROM MARCACAO WHERE NUMERO = :NUMERO WITH LOCK"));
-    m.setParam(QStringLiteral("NUMERO"), numero);
-    m.open();
-    if (m.isEmpty()) return -1;
-    const int marcado = m.field(0)->asInteger();
-    m.close();
-    // Read after the lock was taken: an attendance another station committed
-    // before it shows here (read committed).
-    db::Query a(db, tr);
-    a.setSql(QStringList{QStringLiteral("SELECT FIRST 1 CODIGOCPS FROM CPS1"),
-                         QStringLiteral("WHERE (CODIGOCPS = :MARCADO OR MARCACAO = :NUMERO) AND CODIGOPLA IS DISTINCT FROM 3"),
-                         QStringLiteral("ORDER BY CODIGOCPS")});
-    a.setParam(QStringLiteral("MARCADO"), marcado);
-    a.setParam(QStringLiteral("NUMERO"), numero);
-    a.open();
-    return a.isEmpty() ? 0 : a.field(0)->asInteger();
 }
 
 QString tamanhoMatricula(int tamanho)
@@ -358,7 +333,7 @@ Resultado registra(int numero, const Opcoes& o, TGravaCPS& grava, const std::fun
     // clerk is told which attendance it has, and it is shown.
     const auto jaTem = [&](int existente) {
         if (c->state() == db::State::Edit || c->state() == db::State::Insert) c->cancel();
-        res.recusa = jaRegistrada(existente);
+        res.recusa = marcacoes::jaRegistrada(existente);
         res.cps = existente;
         res.reutilizado = true;
         regAbreCps(existente);
@@ -369,7 +344,7 @@ Resultado registra(int numero, const Opcoes& o, TGravaCPS& grava, const std::fun
         // Two specialties: the clerk chooses one and saves in the attendance
         // window; the appointment is marked now.
         db::TransactionUnit unidade(SGBD()->TransFatura);
-        if (const int existente = reservaMarcacao(SGBD()->Fatura, SGBD()->TransFatura, numero); existente > 0) return jaTem(existente);
+        if (const int existente = marcacoes::reserva(SGBD()->Fatura, SGBD()->TransFatura, numero); existente > 0) return jaTem(existente);
         marca(0);
         unidade.store();
         return res;
@@ -380,7 +355,7 @@ Resultado registra(int numero, const Opcoes& o, TGravaCPS& grava, const std::fun
         db::TransactionUnit unidade(SGBD()->TransFatura);
         // Held under lock, and read again: another station may have
         // registered it or taken the patient off since it was read above.
-        const int existente = reservaMarcacao(SGBD()->Fatura, SGBD()->TransFatura, numero);
+        const int existente = marcacoes::reserva(SGBD()->Fatura, SGBD()->TransFatura, numero);
         if (existente > 0) return jaTem(existente);
         const QVariantMap agora = regMarcacao(numero, false);
         if (agora.isEmpty() || agora.value(QStringLiteral("CODIGOPAC")).toInt() != codigopac ||

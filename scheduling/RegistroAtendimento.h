@@ -17,11 +17,6 @@
 
 class TGravaCPS;
 
-namespace db {
-class Database;
-class Transaction;
-}  // namespace db
-
 namespace regatend {
 
 // The installation's and workstation's switches the registration follows.
@@ -60,15 +55,6 @@ int atendimentoDaMarcacao(int numero);
 Resultado registra(int numero, const Opcoes& o, TGravaCPS& grava, const std::function<bool()>& confirmaNovo,
                    const opmarc::Exibido& visto = {});
 
-// Holds appointment `numero` for making its attendance, inside the caller's
-// transaction on `db`: the appointment's row is read under lock (a second
-// station registering it waits for, or is refused by, that lock until the
-// transaction ends) and then the attendance it already has, as stored: its
-// CODIGOCPS, or an attendance other than an admission pointing to it.
-// Answers that attendance, 0 when there is none, -1 when the appointment is gone.
-int reservaMarcacao(db::Database* db, db::Transaction* tr, int numero);
-// "Esta marcação já tem o atendimento nº …": the refusal of a second attendance.
-QString jaRegistrada(int cps);
 // The refusal of a registration whose procedures could not be priced.
 QString semPreco(const QStringList& procedimentos);
 

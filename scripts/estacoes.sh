@@ -4,6 +4,7 @@
 #   scripts/estacoes.sh [--estacoes N] [--segundos S] [--mortes K] [--build DIR] [--guarda]
 #   scripts/estacoes.sh --curto       3 stations, 40 s, 4 kills (CI)
 #   scripts/estacoes.sh --self-test   every count proved able to fail
+#   scripts/estacoes.sh --corridas R  the attendance races, R rounds per road
 #
 # Starts a Firebird server of its own on 127.0.0.1 (a free port, its own
 # firebird.conf and security database, as the current user, everything in a
@@ -29,6 +30,13 @@
 # save. Exit status 0 only when every count is 0.
 # Defaults: 8 stations, 600 s, 20 kills (the long run).
 #
+# --corridas R starts the server and database alike and, instead of the
+# run, two station processes that register the attendance of one
+# appointment released together, R rounds on each road (the professional of
+# one specialty, and of two: both attendance windows saved at once, and 50
+# rounds with the second save 600 ms after the first): one attendance per
+# appointment every round, the other station told its number.
+#
 # --self-test runs two stations for 20 s without kills, stops the server,
 # and then plants each fault the check counts in a copy of the database (or
 # of the stations' files, for what only they record) and runs the check on
@@ -41,6 +49,7 @@ SEGUNDOS=600
 MORTES=20
 GUARDA=0
 AUTOTESTE=0
+CORRIDAS=0
 while [ $# -gt 0 ]; do
   case "$1" in
     --curto) ESTACOES=3; SEGUNDOS=40; MORTES=4; shift ;;
@@ -50,6 +59,7 @@ while [ $# -gt 0 ]; do
     --mortes) MORTES="$2"; shift 2 ;;
     --build) BUILD="$2"; shift 2 ;;
     --guarda) GUARDA=1; shift ;;
+    --corridas) CORRIDAS="$2"; shift 2 ;;
     *) echo "opção desconhecida: $1" >&2; exit 2 ;;
   esac
 done
@@ -116,7 +126,7 @@ encerra() {
   para_servidor
   # The stations' folders hold config.ini with the server's password: they
   # go even from a folder kept for a look.
-  rm -rf "$PASTA"/estacao-*.tmp "$PASTA/verifica.tmp"
+  rm -rf "$PASTA"/estacao-*.tmp "$PASTA/verifica.tmp" "$PASTA/corridas.tmp"
   if [ "$GUARDA" = 1 ]; then
     touch "$PASTA/guardada"
     echo "estacoes: pasta guardada em $PASTA"
@@ -167,6 +177,14 @@ for _ in $(seq 1 100); do
 done
 BANCO="127.0.0.1/$PORTA:$ARQUIVO"
 export TAV_ESTACAO_SENHA="$SENHA" ISC_USER=SYSDBA ISC_PASSWORD="$SENHA"
+if [ "$CORRIDAS" -gt 0 ]; then
+  echo "estacoes: servidor em 127.0.0.1:$PORTA, corridas de atendimento, $CORRIDAS rodadas"
+  mkdir -p -m 700 "$PASTA/corridas.tmp"
+  RESULTADO=0
+  TMPDIR="$PASTA/corridas.tmp" "$ESTACAO" corridas "$BANCO" "$CORRIDAS" 50 || RESULTADO=1
+  [ "$RESULTADO" -eq 0 ] || GUARDA=1
+  exit "$RESULTADO"
+fi
 echo "estacoes: servidor em 127.0.0.1:$PORTA, $ESTACOES estações, $SEGUNDOS s, $MORTES mortes"
 
 INICIO=$(date +%s)

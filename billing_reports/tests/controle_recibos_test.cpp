@@ -463,6 +463,69 @@ TEST_F(ControleRecibosTest, PagadorRemovidoEReciboParaOTitular)
     EXPECT_TRUE(texto.contains(QStringLiteral("Prestada ao paciente MARIA, procedimento:"))) << s(texto);
 }
 
+// The payer's boxes are filled when the window opens (the patient's insured
+// and CPF where the receipt has none); a save of the receipt's name alone
+// writes neither of them: a NULL payer stays NULL, and another station's
+// payer saved since the window opened is kept, the save not refused. What
+// the user typed in a box is saved.
+TEST_F(ControleRecibosTest, SoOPagadorDigitadoEGravado)
+{
+    executa("UPDATE PACIENTE SET SEGURADO = 'JOSE SEGURADO', A_CPF = '12345678909' WHERE CODIGOPAC = 1");
+    const struct {
+        const char* caso;
+        const char* outraTitular;   // saved by another station after the window opened; null: none
+        const char* digitado;       // typed in the payer's box; null: not touched
+        const char* titular;        // TITULAR stored after the save; null: NULL
+        const char* documento;      // CPFCNPJ stored after the save; null: NULL
+    } casos[] = {
+        {"uma estação", nullptr, nullptr, nullptr, nullptr},
+        {"outra estação gravou o pagador", "PAGADOR DA OUTRA ESTACAO", nullptr, "PAGADOR DA OUTRA ESTACAO", "98765432100"},
+        {"pagador digitado", nullptr, " PEDRO", "JOSE SEGURADO PEDRO", nullptr},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        executa("DELETE FROM RECIBO");
+        recibo(100);
+        abre();
+        ASSERT_EQ(linhas(), 1);
+        EXPECT_EQ(janela->ui->w_Titular->text(), QStringLiteral("JOSE SEGURADO"));
+        EXPECT_EQ(janela->ui->w_CpfCnpj->text(), QStringLiteral("12345678909"));
+        if (c.outraTitular) {
+            db::Database outra;
+            ligaOutraEstacao(outra);
+            db::Transaction tr(&outra);
+            db::Query q(&outra, &tr);
+            q.setSql(QStringLiteral("UPDATE RECIBO SET TITULAR = :T, CPFCNPJ = '98765432100' WHERE CPS = 1"));
+            q.setParam(QStringLiteral("T"), QString::fromUtf8(c.outraTitular));
+            q.execSQL();
+            tr.commit();
+        }
+        if (c.digitado) {
+            janela->ui->w_Titular->setFocus();
+            janela->ui->w_Titular->end(false);
+            QTest::keyClicks(janela->ui->w_Titular, QString::fromUtf8(c.digitado));
+        }
+        janela->Recibo->edit();
+        janela->Recibo->fieldByName(QStringLiteral("A_NOME"))->setValue(QStringLiteral("MARIA DA SILVA"));
+        {
+            ScriptedMessages msgs;
+            msgs.expect(ui::MsgKind::Confirmation, QStringLiteral("Gravar Registro?"), ui::Answer::Yes);
+            janela->GravarClick();
+            msgs.verifyDone();
+        }
+        EXPECT_EQ(janela->Recibo->state(), db::State::Browse);
+        EXPECT_EQ(s(valorGravado(QStringLiteral("SELECT A_NOME FROM RECIBO WHERE CPS = 1")).toString()), "MARIA DA SILVA");
+        const QVariant titular = valorGravado(QStringLiteral("SELECT TITULAR FROM RECIBO WHERE CPS = 1"));
+        const QVariant documento = valorGravado(QStringLiteral("SELECT CPFCNPJ FROM RECIBO WHERE CPS = 1"));
+        if (c.titular) EXPECT_EQ(s(titular.toString()), c.titular);
+        else EXPECT_TRUE(titular.isNull()) << s(titular.toString());
+        if (c.documento) EXPECT_EQ(s(documento.toString()), c.documento);
+        else EXPECT_TRUE(documento.isNull()) << s(documento.toString());
+        // A later save of the row does not write the box typed before again.
+        EXPECT_FALSE(janela->ui->w_Titular->isModified());
+    }
+}
+
 TEST_F(ControleRecibosTest, SoAImpressaoTravaOAtendimento)
 {
     parametro(QStringLiteral("TravarCPSaposImpRecibo"), QStringLiteral("S"));

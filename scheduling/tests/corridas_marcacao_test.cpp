@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "data/ChavesUnicas.h"
+#include "data/MarcacaoAtendida.h"
 #include "data/RegrasMarcacao.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
@@ -140,7 +141,7 @@ TEST(CorridasMarcacao, UmPacientePorHorarioDoProfissional)
 }
 
 // Two clerks register the attendance of one appointment at the same moment,
-// each holding the appointment (regatend::reservaMarcacao) and storing the
+// each holding the appointment (marcacoes::reserva) and storing the
 // attendance and its link in one transaction, as the registration does: one
 // attendance is made, and the other clerk is refused, either by the first
 // one's lock or, once it is stored, naming its attendance.
@@ -158,8 +159,8 @@ TEST(CorridasMarcacao, UmAtendimentoPorMarcacao)
                            {numero(r.round), QDate(2032, 1, 1).addDays(r.round)});
         },
         [&](tav::test::RaceTurn& t) {
-            const int existente = regatend::reservaMarcacao(&t.db, &t.tr, numero(t.round));
-            if (existente > 0) return regatend::jaRegistrada(existente);
+            const int existente = marcacoes::reserva(&t.db, &t.tr, numero(t.round));
+            if (existente > 0) return marcacoes::jaRegistrada(existente);
             const qint64 cps = t.db.nextValue(QStringLiteral("GEN_CPS1"));
             corridaExecuta(t, QStringLiteral("INSERT INTO CPS1 (CODIGOCPS, CODIGOPAC, CODIGOPLA, MEDRESP, MARCACAO) VALUES (:P0, 1, 1, 9401, :P1)"),
                            {cps, numero(t.round)});
@@ -175,7 +176,7 @@ TEST(CorridasMarcacao, UmAtendimentoPorMarcacao)
             EXPECT_EQ(corridaValor(r, QStringLiteral("SELECT CODIGOCPS FROM MARCACAO WHERE NUMERO = :P0"), {numero(r.round)}).toInt(), feito);
             for (const tav::test::RaceOutcome& perdeu : o)
                 if (!perdeu.ok)
-                    EXPECT_TRUE(corridaTravada(perdeu) || perdeu.text == regatend::jaRegistrada(feito)) << s(perdeu.text);
+                    EXPECT_TRUE(corridaTravada(perdeu) || perdeu.text == marcacoes::jaRegistrada(feito)) << s(perdeu.text);
         });
     EXPECT_EQ(vistas, kCorridaRodadas);
 }

@@ -25,6 +25,10 @@
 //   tavrolin-estacao verifica <banco> <registro>...
 //     Compares the database with the files and prints one count per fault;
 //     exit status 1 when any is not zero.
+//   tavrolin-estacao corridas <banco> <rodadas> <seguidas>
+//     Two station processes ("corre") register the attendance of one
+//     appointment at once, round after round, on both roads (see
+//     estacaoCorridas); prints its counts, exit status 1 when any is not zero.
 //
 // The password of the database comes in TAV_ESTACAO_SENHA, never on the
 // command line.
@@ -34,10 +38,12 @@
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QMap>
+#include <QtCore/QProcess>
 #include <QtCore/QRandomGenerator>
 #include <QtCore/QStringList>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTextStream>
+#include <QtCore/QThread>
 #include <QtCore/QTime>
 #include <QtCore/QVariant>
 #include <QtWidgets/QApplication>
@@ -55,6 +61,7 @@
 #include "data/DadosConta.h"
 #include "data/DadosPacientes.h"
 #include "data/DadosUsuarios.h"
+#include "data/MarcacaoAtendida.h"
 #include "data/Parametros.h"
 #include "data/Arquivos.h"
 #include "data/U_SGBD.h"
@@ -134,35 +141,71 @@ void estacaoDesfazEdicao(TCad_PrescricaoMed* janela)
         if (ds && ds->active() && ds->state() != db::State::Browse) ds->cancel();
 }
 
+// A workstation's program as it runs: its settings in a folder of its own,
+// the connection and shared data modules on <banco>, user 1 logged in, every
+// message answered by `respostas`.
+class EstacaoAmbiente {
+public:
+    EstacaoRespostas respostas;
+    TGravaCPS* grava = nullptr;
+
+    explicit EstacaoAmbiente(const QString& banco)
+    {
+        {
+            QFile inst(m_pasta.filePath(QStringLiteral("instalacao.ini")));
+            QFile modelo(QStringLiteral(TAV_SOURCE_DIR "/instalacao.ini"));
+            if (!modelo.open(QIODevice::ReadOnly) || !inst.open(QIODevice::WriteOnly))
+                throw std::runtime_error("instalacao.ini da estação não pôde ser escrito");
+            inst.write(modelo.readAll());
+            QFile config(m_pasta.filePath(QStringLiteral("config.ini")));
+            if (!config.open(QIODevice::WriteOnly)) throw std::runtime_error("config.ini da estação não pôde ser escrito");
+            config.write(("[sgbd]\nusuario=SYSDBA\nsenha=" + qgetenv("TAV_ESTACAO_SENHA") + "\nfatura=" + banco.toUtf8() + "\n"));
+        }
+        ui::setResponder(&respostas);
+        m_sgbd = std::make_unique<TSGBD>(m_pasta.path());
+        setSGBD(m_sgbd.get());
+        m_sgbd->DataModuleCreate();
+        m_dados = std::make_unique<TDados>();
+        setDados(m_dados.get());
+        m_dados->DataModuleCreate();
+        setCacheParametros(&m_cache);
+        DadosUsuarios()->Vendedor->close();
+        DadosUsuarios()->Vendedor->setSqlLine(1, QStringLiteral("WHERE CODIGO = 1"));
+        DadosUsuarios()->Vendedor->open();
+        m_grava = std::make_unique<TGravaCPS>();
+        grava = m_grava.get();
+        Sessao().UsuarioEmUso = QStringLiteral("1");
+        m_dados->medicoatualsistema = QStringLiteral("1");
+    }
+    ~EstacaoAmbiente()
+    {
+        m_grava.reset();
+        setCacheParametros(nullptr);
+        m_dados.reset();
+        setDados(nullptr);
+        m_sgbd.reset();
+        setSGBD(nullptr);
+        ui::setResponder(nullptr);
+    }
+    EstacaoAmbiente(const EstacaoAmbiente&) = delete;
+    EstacaoAmbiente& operator=(const EstacaoAmbiente&) = delete;
+    TSGBD* sgbd() const { return m_sgbd.get(); }
+
+private:
+    QTemporaryDir m_pasta;
+    CacheParametros m_cache;
+    std::unique_ptr<TSGBD> m_sgbd;
+    std::unique_ptr<TDados> m_dados;
+    std::unique_ptr<TGravaCPS> m_grava;
+};
+
 int estacaoTrabalha(const QString& banco, int estacao, int segundos, const QString& caminho)
 {
     EstacaoRegistro registro(caminho);
-    QTemporaryDir pasta;
-    {
-        QFile inst(pasta.filePath(QStringLiteral("instalacao.ini")));
-        QFile modelo(QStringLiteral(TAV_SOURCE_DIR "/instalacao.ini"));
-        if (!modelo.open(QIODevice::ReadOnly) || !inst.open(QIODevice::WriteOnly)) return 2;
-        inst.write(modelo.readAll());
-        QFile config(pasta.filePath(QStringLiteral("config.ini")));
-        if (!config.open(QIODevice::WriteOnly)) return 2;
-        config.write(("[sgbd]\nusuario=SYSDBA\nsenha=" + qgetenv("TAV_ESTACAO_SENHA") + "\nfatura=" + banco.toUtf8() + "\n"));
-    }
-    EstacaoRespostas respostas;
-    ui::setResponder(&respostas);
-    CacheParametros cache;
-    auto sgbd = std::make_unique<TSGBD>(pasta.path());
-    setSGBD(sgbd.get());
-    sgbd->DataModuleCreate();
-    auto dados = std::make_unique<TDados>();
-    setDados(dados.get());
-    dados->DataModuleCreate();
-    setCacheParametros(&cache);
-    DadosUsuarios()->Vendedor->close();
-    DadosUsuarios()->Vendedor->setSqlLine(1, QStringLiteral("WHERE CODIGO = 1"));
-    DadosUsuarios()->Vendedor->open();
-    TGravaCPS grava;
-    Sessao().UsuarioEmUso = QStringLiteral("1");
-    dados->medicoatualsistema = QStringLiteral("1");
+    EstacaoAmbiente ambiente(banco);
+    EstacaoRespostas& respostas = ambiente.respostas;
+    TGravaCPS& grava = *ambiente.grava;
+    TSGBD* sgbd = ambiente.sgbd();
     std::unique_ptr<TCad_PrescricaoMed> prescricao;
     registro.linha(QStringLiteral("INICIO %1 %2").arg(estacao).arg(QCoreApplication::applicationPid()));
 
@@ -461,12 +504,6 @@ int estacaoTrabalha(const QString& banco, int estacao, int segundos, const QStri
     }
     prescricao.reset();
     registro.linha(QStringLiteral("FIM %1").arg(estacao));
-    setCacheParametros(nullptr);
-    dados.reset();
-    setDados(nullptr);
-    sgbd.reset();
-    setSGBD(nullptr);
-    ui::setResponder(nullptr);
     return 0;
 }
 
@@ -751,6 +788,208 @@ int estacaoVerifica(const QString& banco, const QStringList& arquivos)
     return total == 0 ? 0 : 1;
 }
 
+
+// ---------------------------------------------------------------- attendance races
+
+// One station of the attendance races: reads one order a line from its
+// input and answers each with one line on its output.
+//   D <numero>  registers the appointment's attendance (its professional
+//               has one specialty: stored at once)
+//   E <numero>  registers it for a professional of two specialties: the
+//               attendance window is left open on the new row
+//   G           the attendance window's save of that row, specialty 02
+// Answers "OK <cps>" (stored), "PRONTO" (the window is open), "MOSTRA
+// <cps>" (the appointment had that attendance: it is shown) or "RECUSA
+// <what the clerk read>".
+int estacaoCorre(const QString& banco)
+{
+    EstacaoAmbiente ambiente(banco);
+    QTextStream entrada(stdin);
+    QTextStream saida(stdout);
+    const auto responde = [&](const QString& linha) {
+        saida << estacaoUmaLinha(linha) << '\n';
+        saida.flush();
+    };
+    db::DataSet* c = DadosAtendimento()->CPS1;
+    const auto desfaz = [&] {
+        for (db::DataSet* ds : {DadosAtendimento()->CPS1, DadosConta()->CPS2})
+            if (ds->active() && ds->state() != db::State::Browse) ds->cancel();
+    };
+    responde(QStringLiteral("INICIO"));
+    for (QString ordem; entrada.readLineInto(&ordem);) {
+        const QStringList partes = ordem.split(QLatin1Char(' '));
+        ambiente.respostas.vistas.clear();
+        try {
+            if (partes.value(0) == QLatin1String("G")) {
+                if (!c->active() || c->state() != db::State::Insert) {
+                    responde(QStringLiteral("RECUSA (nenhum atendimento aberto)"));
+                    continue;
+                }
+                c->fieldByName(QStringLiteral("ESPECIALIDADE"))->setValue(QStringLiteral("02"));
+                ambiente.grava->ActGravarExecute();
+                responde(QStringLiteral("OK %1").arg(c->fieldByName(QStringLiteral("CODIGOCPS"))->asInteger()));
+                continue;
+            }
+            const int numero = partes.value(1).toInt();
+            const regatend::Resultado r = regatend::registra(numero, {}, *ambiente.grava, [] { return true; });
+            if (r.gravado) responde(QStringLiteral("OK %1").arg(r.cps));
+            else if (!r.recusa.isEmpty()) responde(QStringLiteral("RECUSA ") + r.recusa);
+            else if (r.reutilizado && r.cps > 0) responde(QStringLiteral("MOSTRA %1").arg(r.cps));
+            else if (c->active() && c->state() == db::State::Insert) responde(QStringLiteral("PRONTO"));
+            else responde(QStringLiteral("RECUSA ") + ambiente.respostas.vistas.join(QLatin1Char('|')));
+        } catch (const db::Abort&) {
+            desfaz();
+            responde(QStringLiteral("RECUSA ") + ambiente.respostas.vistas.join(QLatin1Char('|')));
+        } catch (const db::Error& e) {
+            // What the user would see: the program's own error handling.
+            ambiente.respostas.vistas.clear();
+            ambiente.sgbd()->ControleDeErroException(std::current_exception());
+            desfaz();
+            responde(QStringLiteral("RECUSA ") + (ambiente.respostas.vistas.isEmpty() ? e.message() : ambiente.respostas.vistas.join(QLatin1Char('|'))));
+        }
+    }
+    return 0;
+}
+
+// A station of the races, as its referee sees it: a process of this program
+// ("corre"), its orders written to its input, its answers read line by line.
+class EstacaoCorredora {
+public:
+    explicit EstacaoCorredora(const QString& banco)
+    {
+        m_processo.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_processo.start(QCoreApplication::applicationFilePath(), {QStringLiteral("corre"), banco});
+        if (!m_processo.waitForStarted(30000) || resposta() != QLatin1String("INICIO"))
+            throw std::runtime_error("uma estação das corridas não iniciou");
+    }
+    ~EstacaoCorredora()
+    {
+        m_processo.closeWriteChannel();
+        if (!m_processo.waitForFinished(30000)) m_processo.kill();
+        m_processo.waitForFinished(5000);
+    }
+    EstacaoCorredora(const EstacaoCorredora&) = delete;
+    EstacaoCorredora& operator=(const EstacaoCorredora&) = delete;
+    void ordena(const QString& ordem)
+    {
+        m_processo.write((ordem + QLatin1Char('\n')).toUtf8());
+        m_processo.waitForBytesWritten(30000);
+    }
+    QString resposta()
+    {
+        QElapsedTimer espera;
+        espera.start();
+        while (!m_processo.canReadLine()) {
+            if (m_processo.state() != QProcess::Running || espera.elapsed() > 120000)
+                throw std::runtime_error("uma estação das corridas não respondeu");
+            m_processo.waitForReadyRead(1000);
+        }
+        return QString::fromUtf8(m_processo.readLine()).trimmed();
+    }
+
+private:
+    QProcess m_processo;
+};
+
+// The referee of the attendance races: two station processes on <banco>
+// register the attendance of one appointment released together, round after
+// round, on both roads (the professional of one specialty: the registration
+// stores it; of two: each station's attendance window is open on the new
+// row and both save together, and `seguidas` more rounds where the second
+// saves 600 ms after the first was stored). Every round must end with one
+// attendance pointing to the appointment, the appointment pointing to it, and
+// the other station told its number (or shown it). Prints the counts; exit
+// status 1 when any is not zero.
+int estacaoCorridas(const QString& banco, int rodadas, int seguidas)
+{
+    db::Database bd;
+    bd.setDatabaseName(banco);
+    bd.setUserName(QStringLiteral("SYSDBA"));
+    bd.setPassword(QString::fromUtf8(qgetenv("TAV_ESTACAO_SENHA")));
+    db::Transaction* tr = bd.defaultTransaction();
+    EstacaoCorredora a(banco), b(banco);
+    EstacaoCorredora* estacoes[] = {&a, &b};
+    QTextStream out(stdout);
+    int total = 0;
+    int numero = 97000;
+    enum class Estrada { Direta, DuasEspecialidades, DuasSeguidas };
+    for (const Estrada estrada : {Estrada::Direta, Estrada::DuasEspecialidades, Estrada::DuasSeguidas}) {
+        const int n = estrada == Estrada::DuasSeguidas ? seguidas : rodadas;
+        int semAtendimento = 0, duplas = 0, semPonteiro = 0, perdedoresMudos = 0, vencedores = 0;
+        QStringList vistos;
+        for (int rodada = 0; rodada < n; ++rodada) {
+            ++numero;
+            // A booked appointment of the round's own day and time.
+            db::Query m(&bd, tr);
+            m.setSql(QStringLiteral("INSERT INTO MARCACAO (NUMERO, A_MEDICOS, DATA, HORA, STATUS, CODIGO, CODIGOAMB, CODIGOPAC, PACIENTE, CONVENIO) "
+                                    "SELECT :P0, :P1, CURRENT_DATE + 60 + CAST(:P2 AS INTEGER), TIME '07:00', 1, 1, '31000010', CODIGOPAC, A_NOME, 10 "
+                                    "FROM PACIENTE WHERE CODIGOPAC = 51"));
+            m.setParam(QStringLiteral("P0"), numero);
+            m.setParam(QStringLiteral("P1"), estrada == Estrada::Direta ? 1 : 2);
+            m.setParam(QStringLiteral("P2"), numero - 97000);
+            m.execSQL();
+            tr->commit();
+            QString respostas[2];
+            if (estrada == Estrada::Direta) {
+                for (EstacaoCorredora* e : estacoes) e->ordena(QStringLiteral("D %1").arg(numero));
+                for (int i = 0; i < 2; ++i) respostas[i] = estacoes[i]->resposta();
+            } else {
+                for (EstacaoCorredora* e : estacoes) e->ordena(QStringLiteral("E %1").arg(numero));
+                bool abertas = true;
+                for (int i = 0; i < 2; ++i) {
+                    respostas[i] = estacoes[i]->resposta();
+                    abertas = abertas && respostas[i] == QLatin1String("PRONTO");
+                }
+                if (!abertas) {
+                    vistos << QStringLiteral("%1: janela não aberta: %2 / %3").arg(numero).arg(respostas[0], respostas[1]);
+                    ++total;
+                    continue;
+                }
+                if (estrada == Estrada::DuasEspecialidades) {
+                    for (EstacaoCorredora* e : estacoes) e->ordena(QStringLiteral("G"));
+                    for (int i = 0; i < 2; ++i) respostas[i] = estacoes[i]->resposta();
+                } else {
+                    estacoes[0]->ordena(QStringLiteral("G"));
+                    respostas[0] = estacoes[0]->resposta();
+                    QThread::msleep(600);
+                    estacoes[1]->ordena(QStringLiteral("G"));
+                    respostas[1] = estacoes[1]->resposta();
+                }
+            }
+            const int feitos = estacaoConta(bd, QStringLiteral("SELECT COUNT(*) FROM CPS1 WHERE MARCACAO = :P0 AND CODIGOPLA IS DISTINCT FROM '3'"), {numero});
+            const int cps = estacaoConta(bd, QStringLiteral("SELECT MIN(CODIGOCPS) FROM CPS1 WHERE MARCACAO = :P0 AND CODIGOPLA IS DISTINCT FROM '3'"), {numero});
+            const int ponteiro = estacaoConta(bd, QStringLiteral("SELECT CODIGOCPS FROM MARCACAO WHERE NUMERO = :P0"), {numero});
+            tr->commit();
+            if (feitos == 0) ++semAtendimento;
+            if (feitos > 1) ++duplas;
+            if (feitos == 1 && ponteiro != cps) ++semPonteiro;
+            const QString ok = QStringLiteral("OK %1").arg(cps);
+            const QString contado = marcacoes::jaRegistrada(cps).section(QLatin1Char('\n'), 0, 0);
+            const int ganhou = (respostas[0] == ok ? 1 : 0) + (respostas[1] == ok ? 1 : 0);
+            vencedores += ganhou;
+            for (const QString& r : respostas) {
+                if (r == ok) continue;
+                if (ganhou == 1 && (r.contains(contado) || r == QStringLiteral("MOSTRA %1").arg(cps))) continue;
+                ++perdedoresMudos;
+                if (vistos.size() < 5) vistos << QStringLiteral("%1 (atendimento %2): %3").arg(numero).arg(cps).arg(r);
+            }
+        }
+        const char* nome = estrada == Estrada::Direta               ? "direta"
+                           : estrada == Estrada::DuasEspecialidades ? "duas especialidades"
+                                                                    : "duas especialidades, 600 ms depois";
+        out << "corrida " << nome << ": " << n << " rodadas, " << vencedores << " gravações\n"
+            << "marcações sem atendimento: " << semAtendimento << "\n"
+            << "marcações com dois atendimentos: " << duplas << "\n"
+            << "marcações sem o número do seu atendimento: " << semPonteiro << "\n"
+            << "perdedores sem o número do atendimento: " << perdedoresMudos << "\n";
+        for (const QString& v : vistos) out << "  " << v << "\n";
+        out.flush();
+        total += semAtendimento + duplas + semPonteiro + perdedoresMudos;
+    }
+    bd.disconnect();
+    return total == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -761,6 +1000,9 @@ int main(int argc, char** argv)
         if (args.value(0) == QLatin1String("trabalha") && args.size() == 5)
             return estacaoTrabalha(args[1], args[2].toInt(), args[3].toInt(), args[4]);
         if (args.value(0) == QLatin1String("verifica") && args.size() >= 3) return estacaoVerifica(args[1], args.mid(2));
+        if (args.value(0) == QLatin1String("corre") && args.size() == 2) return estacaoCorre(args[1]);
+        if (args.value(0) == QLatin1String("corridas") && args.size() == 4)
+            return estacaoCorridas(args[1], args[2].toInt(), args[3].toInt());
     } catch (const db::Error& e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.message()));
         return 2;
@@ -769,6 +1011,7 @@ int main(int argc, char** argv)
         return 2;
     }
     std::fprintf(stderr, "uso: tavrolin-estacao trabalha <banco> <estação> <segundos> <registro>\n"
-                         "     tavrolin-estacao verifica <banco> <registro>...\n");
+                         "     tavrolin-estacao verifica <banco> <registro>...\n"
+                         "     tavrolin-estacao corridas <banco> <rodadas> <seguidas>\n");
     return 2;
 }

@@ -50,6 +50,12 @@ INSERT INTO NOTAMED2 (A_NOTAMED, SEQUENCIA, ORDEM, A_KITS, MEDICAMENT, DESCRICAO
 -- one specialty, so an attendance registered from an appointment is stored
 -- at once.
 INSERT INTO DEFPROF1 (INDICE, A_MEDICOS, ESPECIALIDADE, ATIVO) VALUES (9901, 1, '02', 'S');
+-- The professional of two specialties of the attendance races (tavrolin-estacao
+-- corridas): an attendance registered from an appointment of hers is stored
+-- by the attendance window's save, once its specialty is chosen.
+INSERT INTO MEDICOS (A_MEDICOS, A_NOME, ATIVO, A_CPF) VALUES (2, 'DRA. DUAS ESPECIALIDADES', 'S', '10987654321');
+INSERT INTO DEFPROF1 (INDICE, A_MEDICOS, ESPECIALIDADE, ATIVO) VALUES (9902, 2, '02', 'S');
+INSERT INTO DEFPROF1 (INDICE, A_MEDICOS, ESPECIALIDADE, ATIVO) VALUES (9903, 2, '03', 'S');
 SET TERM ^ ;
 EXECUTE BLOCK AS
 DECLARE I INTEGER = 0;
