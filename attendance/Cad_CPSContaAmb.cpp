@@ -145,8 +145,10 @@ void TCad_CPS::ligaContaAmb()
             [this, gm](const QPoint& p) { PopMatMedAmb->popup(gm->viewport()->mapToGlobal(p)); });
 
     // Double click on the totals: the mat/med total when the click is on its
-    // amount, else the whole account.
+    // amount, else the whole account. Either stores the totals (and the line
+    // being typed), as "Calc." does: it asks the change right as "Calc." does.
     m_ui->w_Total->installEventFilter(new ContaAmbCliqueTotais(this, [this](QMouseEvent* e) {
+        ExigeDireito(Direito::Alterar);
         const QString texto = m_ui->w_Total->text();
         const int inicioMatMed = texto.indexOf(QStringLiteral("Mat/Med:"));
         const int fimMatMed = texto.indexOf(QStringLiteral("Desc. nos Itens"));

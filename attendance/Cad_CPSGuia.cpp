@@ -27,6 +27,7 @@
 #include "data/DadosAtendimento.h"
 #include "data/DadosEmpresa.h"
 #include "data/DadosInternacao.h"
+#include "data/Navegacao.h"
 #include "data/Parametros.h"
 #include "data/U_SGBD.h"
 #include "lookups/Consulta.h"
@@ -223,12 +224,7 @@ void TCad_CPS::w_GuiaEnter()
     bool protegida = false;
     const int grupo = tipoConvenio();
     for (const auto& n : numeradas)
-        if (n.grupo == grupo) {
-            db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
-            q.setSql(QStringLiteral("SELECT GEN_ID(%1, 0) FROM RDB$DATABASE").arg(QLatin1String(n.gerador)));
-            q.open();
-            protegida = q.field(0)->asLargeInt() > 1;
-        }
+        if (n.grupo == grupo) protegida = GeradorEmUso(QLatin1String(n.gerador), SGBD()->Fatura);
     m_ui->w_Guia->setReadOnly(protegida);
 }
 

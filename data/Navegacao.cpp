@@ -174,3 +174,13 @@ double ProximoCodigo(const QString& gerador, db::Database* banco, db::Transactio
     }
     return static_cast<double>(banco->currentValue(gerador)) + 1;
 }
+
+bool GeradorEmUso(const QString& gerador, db::Database* banco)
+{
+    if (!banco) {
+        TSGBD* s = SGBD();
+        if (!s || !s->Fatura) throw db::Error(QStringLiteral("Banco de dados principal não configurado"));
+        banco = s->Fatura;
+    }
+    return banco->currentValue(gerador) > 1;
+}

@@ -43,3 +43,7 @@ void NavegaRegistro(const QString& coluna, const QString& gerador, db::DataSourc
 // The generator's current value + 1, without advancing it. With no
 // database given, the main database.
 double ProximoCodigo(const QString& gerador, db::Database* banco = nullptr, db::Transaction* trans = nullptr);
+// Whether generator `gerador` has given a number beyond its first (its
+// current value above 1): a look at a counter another program advances,
+// never a key. With no database given, the main database.
+bool GeradorEmUso(const QString& gerador, db::Database* banco = nullptr);

@@ -74,7 +74,10 @@ Linha le(const opmarc::Banco& b, int numero)
 QString descreveExibido(const QVariant& paciente, const QVariant& status)
 {
     const QString nome = paciente.toString().trimmed();
-    const QString estado = status.isNull() ? QString() : TGradeMarcacao::legendaStatus(status.toInt());
+    // A free slot keeps the state of a booking (1, "Marcado") without one:
+    // it is only free. Another state left on it is told.
+    const bool semEstado = status.isNull() || (nome.isEmpty() && status.toInt() == 1);
+    const QString estado = semEstado ? QString() : TGradeMarcacao::legendaStatus(status.toInt());
     return (nome.isEmpty() ? QStringLiteral("horário livre") : nome) + (estado.isEmpty() ? QString() : QStringLiteral(" (") + estado + QLatin1Char(')'));
 }
 

@@ -46,10 +46,8 @@ SUFFIXES = (".h", ".cpp", ".hpp", ".cc", ".sql")
 
 # (file, text the line holds, reason): current values read for no key.
 ALLOWED = [
-    ("attendance/Cad_CPSGuia.cpp", 'SELECT GEN_ID(%1, 0) FROM RDB$DATABASE',
-     "whether another program numbers this insurer's guides: the field is made read-only, no row is made or found"),
     ("data/Navegacao.cpp", "banco->currentValue(gerador)",
-     "the next-key preview itself; its callers are checked"),
+     "the next-key preview itself, whose callers are checked, and whether a counter is in use (a yes or no, never a key)"),
 ]
 # (file, field): OnServer previews whose insert does not send the field, so
 # the trigger draws whatever the window showed.
@@ -333,6 +331,17 @@ PLANTS = [
      '    const QVariantList chave{QVariant(SGBD()->Fatura->nextValue(QStringLiteral("GEN_ADMISSAOMEDICA"),\n'
      '                                                               passo))};',
      "physician_record/Cad_Admissao.cpp"),
+    # A window's read of a generator's current value for something other
+    # than a key is a GEN_ID(x, 0) read all the same.
+    ("attendance/Cad_CPSGuia.cpp",
+     'if (n.grupo == grupo) protegida = GeradorEmUso(QLatin1String(n.gerador), SGBD()->Fatura);',
+     'if (n.grupo == grupo) {\n'
+     '            db::Query q(SGBD()->Fatura, SGBD()->TransFatura);\n'
+     '            q.setSql(QStringLiteral("SELECT GEN_ID(%1, 0) FROM RDB$DATABASE").arg(QLatin1String(n.gerador)));\n'
+     '            q.open();\n'
+     '            protegida = q.field(0)->asLargeInt() > 1;\n'
+     '        }',
+     "attendance/Cad_CPSGuia.cpp"),
 ]
 
 

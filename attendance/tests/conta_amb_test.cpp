@@ -4,8 +4,10 @@
 
 #include <QtCore/QDate>
 #include <QtCore/QDateTime>
+#include <QtCore/QPoint>
 #include <QtCore/QVariant>
 #include <QtGui/QAction>
+#include <QtGui/QFontMetrics>
 #include <QtTest/QTest>
 #include <QtCore/QItemSelectionModel>
 #include <QtWidgets/QApplication>
@@ -213,6 +215,46 @@ TEST_F(ContaAmbGrade, AMatMedLinePickedByHandIsPostedByTheNextItemAndCounted)
 // "Calc." adds up the lines as the user sees them: a product just picked, or
 // a quantity just changed, is saved before the totals are taken; a new line
 // left empty is dropped, not saved nor refused.
+// A double click on the totals bar stores the totals, as "Calc." does: a
+// user without the change right is refused, on the procedures' part of the
+// bar and on the mat/med amount, and the stored total stays; the
+// administrator's double click adds the account up.
+TEST_F(ContaAmbGrade, ADoubleClickOnTheTotalsAsksTheChangeRight)
+{
+    executa("UPDATE CPS1 SET VALORTOTAL = 999 WHERE CODIGOCPS = 1");
+    executa("INSERT INTO USUARIOS (CODIGO, A_NOME, ATIVO) VALUES (906, 'USUARIO 906', 'S')");
+    executa("INSERT INTO ACESSOSM (ACESSO, OPERADOR, PROGRAMA, INCLUIR, ALTERAR, EXCLUIR) VALUES (906, 906, 'Atendimentos Convênios', 'S', 'N', 'N')");
+    const auto cliques = [this] {
+        auto* barra = c<QLabel>("w_Total");
+        const QString texto = barra->text();
+        const int matmed = texto.indexOf(QStringLiteral("Mat/Med:"));
+        EXPECT_GE(matmed, 0) << s(texto);
+        const QFontMetrics fm(barra->font());
+        return std::vector<QPoint>{QPoint(2, barra->height() / 2),
+                                   QPoint(fm.horizontalAdvance(texto.left(matmed)) + 4, barra->height() / 2)};
+    };
+    janela.reset();
+    sessao(906);
+    abre();
+    CadCpsJanelaFixture::vaiPara(1);
+    for (const QPoint& ponto : cliques()) {
+        SCOPED_TRACE(ponto.x());
+        ScriptedMessages msgs;
+        msgs.expect(ui::MsgKind::Warning, QStringLiteral("Você não tem permissão para alterar atendimentos."));
+        QTest::mouseDClick(c<QLabel>("w_Total"), Qt::LeftButton, Qt::NoModifier, ponto);
+        QApplication::processEvents();
+        msgs.verifyDone();
+        EXPECT_EQ(valorGravado("SELECT VALORTOTAL FROM CPS1 WHERE CODIGOCPS = 1").toDouble(), 999);
+    }
+    janela.reset();
+    sessao(1);
+    abre();
+    CadCpsJanelaFixture::vaiPara(1);
+    QTest::mouseDClick(c<QLabel>("w_Total"), Qt::LeftButton, Qt::NoModifier, cliques().front());
+    QApplication::processEvents();
+    EXPECT_NE(valorGravado("SELECT VALORTOTAL FROM CPS1 WHERE CODIGOCPS = 1").toDouble(), 999);
+}
+
 TEST_F(ContaAmbGrade, CalcSavesTheMatMedLineBeingTypedBeforeAddingUp)
 {
     db::DataSet* linhas = DadosConta()->CPS3;

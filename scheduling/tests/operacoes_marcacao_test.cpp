@@ -414,7 +414,7 @@ TEST_F(OperacoesMarcacaoTest, AnActionOnASlotThatChangedSinceShownWritesNothing)
     const Visto vistos[] = {
         {"another patient shown", opmarc::exibido(QStringLiteral("JOSE"), 1), "Exibido: JOSE (Marcado)\rAgora: MARIA (Marcado)"},
         {"another state shown", opmarc::exibido(QStringLiteral("MARIA"), 10), "Exibido: MARIA (Já Chegou)\rAgora: MARIA (Marcado)"},
-        {"a free slot shown", opmarc::exibido(QString(), 1), "Exibido: horário livre (Marcado)\rAgora: MARIA (Marcado)"},
+        {"a free slot shown", opmarc::exibido(QString(), 1), "Exibido: horário livre\rAgora: MARIA (Marcado)"},
     };
     for (const Caso& c : casos)
         for (const Visto& v : vistos) {
@@ -423,6 +423,18 @@ TEST_F(OperacoesMarcacaoTest, AnActionOnASlotThatChangedSinceShownWritesNothing)
             EXPECT_TRUE(recusa.contains(QString::fromUtf8(v.agora))) << c.nome << " / " << v.nome << ": " << s(recusa);
             EXPECT_EQ(estado(), antes) << c.nome << " / " << v.nome;
         }
+    // Another station emptied the slot shown booked: it is free now, in no
+    // booking's state; a state other than a booking's left on it is told.
+    executa("UPDATE MARCACAO SET PACIENTE = NULL, CODIGOPAC = NULL WHERE NUMERO = 9000");
+    for (const auto& [status, agora] : {std::pair{1, "\rAgora: horário livre\rNada foi alterado"},
+                                        std::pair{13, "\rAgora: horário livre (Cancelado)\rNada foi alterado"}}) {
+        executa("UPDATE MARCACAO SET STATUS = :P0 WHERE NUMERO = 9000", {status});
+        for (const Caso& c : casos) {
+            const QString recusa = c.acao(opmarc::exibido(QStringLiteral("MARIA"), 1));
+            EXPECT_TRUE(recusa.contains(QStringLiteral("Exibido: MARIA (Marcado)") + QString::fromUtf8(agora))) << c.nome << ": " << s(recusa);
+        }
+    }
+    executa("UPDATE MARCACAO SET PACIENTE = 'MARIA', CODIGOPAC = 1, STATUS = 1 WHERE NUMERO = 9000");
     // As shown (the name as the grid has it, blanks and all), it goes through.
     EXPECT_EQ(s(opmarc::acaoStatus(b, 9000, opmarc::AcaoStatus::Chegou, QTime(9, 0), opmarc::exibido(QStringLiteral("MARIA  "), 1))), "");
     EXPECT_EQ(col(9000, "STATUS").toInt(), 10);

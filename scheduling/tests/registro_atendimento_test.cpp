@@ -5,14 +5,17 @@
 #include <QtCore/QString>
 #include <QtCore/QTime>
 #include <QtCore/QVariant>
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "attendance/GravaCPS.h"
 #include "data/DadosAtendimento.h"
 #include "data/DadosConta.h"
 #include "data/tests/AtendimentoFixture.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/Database.h"
 #include "platform/db/Error.h"
 #include "platform/db/Field.h"
 #include "platform/net/Net.h"
@@ -254,6 +257,67 @@ TEST_F(RegistroAtendimento, WithTwoSpecialtiesTheHeaderWaitsForTheClerkAndNoLine
     EXPECT_EQ(conta("SELECT COUNT(*) FROM CPS2"), 0);
     EXPECT_EQ(marcacao("STATUS").toInt(), 2);   // the patient has arrived all the same
     DadosAtendimento()->CPS1->cancel();
+}
+
+// Two specialties: the attendance window is open on the new row while
+// another station stores the appointment's attendance (stored before this
+// save, or still being stored when this save begins and stored 300 ms
+// later). The window's save is refused naming that attendance and stores
+// nothing; with no other station, the save points the appointment to the
+// attendance it stored.
+TEST_F(RegistroAtendimento, WithTwoSpecialtiesTheWindowsSaveHoldsOneAttendancePerAppointment)
+{
+    executa("INSERT INTO DEFPROF1 (INDICE, A_MEDICOS, ESPECIALIDADE) VALUES (902, 1, '08')");
+    enum class Outra { Nenhuma, Gravou, Gravando };
+    for (const Outra caso : {Outra::Gravou, Outra::Gravando, Outra::Nenhuma}) {
+        SCOPED_TRACE(static_cast<int>(caso));
+        executa("DELETE FROM CPS1 WHERE MARCACAO = 7000");
+        executa("UPDATE MARCACAO SET CODIGOCPS = NULL, STATUS = 1 WHERE NUMERO = 7000");
+        {
+            ScriptedMessages msgs;
+            const regatend::Resultado r = registra();
+            ASSERT_EQ(s(r.recusa), "");
+        }
+        db::DataSet* c = DadosAtendimento()->CPS1;
+        ASSERT_EQ(c->state(), db::State::Insert);
+        c->fieldByName(QStringLiteral("ESPECIALIDADE"))->setValue(QStringLiteral("08"));
+        const int outro = 953;
+        db::Database outra;
+        std::thread grava2;
+        if (caso != Outra::Nenhuma) {
+            // The other station's save: the appointment claimed, its attendance inserted.
+            ligaOutraEstacao(outra);
+            outra.executeImmediate(QStringLiteral("SELECT CODIGOCPS FROM MARCACAO WHERE NUMERO = 7000 WITH LOCK"));
+            outra.executeImmediate(QStringLiteral("INSERT INTO CPS1 (CODIGOCPS, CODIGOPAC, CONVENIO, CODIGOPLA, MEDRESP, MARCACAO) "
+                                                  "VALUES (%1, 1, 10, 1, 1, 7000)").arg(outro));
+            outra.executeImmediate(QStringLiteral("UPDATE MARCACAO SET CODIGOCPS = %1 WHERE NUMERO = 7000").arg(outro));
+            if (caso == Outra::Gravou) outra.defaultTransaction()->commit();
+            else grava2 = std::thread([&] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                outra.defaultTransaction()->commit();
+            });
+        }
+        ScriptedMessages msgs;
+        if (caso == Outra::Nenhuma) {
+            msgs.allowAny();
+            grava->ActGravarExecute();
+            ASSERT_EQ(c->state(), db::State::Browse);
+            const int cps = c->fieldByName(QStringLiteral("CODIGOCPS"))->asInteger();
+            EXPECT_EQ(marcacao("CODIGOCPS").toInt(), cps);
+            EXPECT_EQ(conta("SELECT COUNT(*) FROM CPS1 WHERE MARCACAO = 7000"), 1);
+            continue;
+        }
+        msgs.expect(ui::MsgKind::Warning, QStringLiteral("Esta marcação já tem o atendimento nº %1, registrado em outra estação.\n"
+                                                         "Nenhum atendimento novo foi feito.").arg(outro));
+        EXPECT_THROW(grava->ActGravarExecute(), db::Abort);
+        if (grava2.joinable()) grava2.join();
+        msgs.verifyDone();
+        EXPECT_EQ(c->state(), db::State::Insert);
+        c->cancel();
+        EXPECT_EQ(conta("SELECT COUNT(*) FROM CPS1 WHERE MARCACAO = 7000"), 1);
+        EXPECT_EQ(marcacao("CODIGOCPS").toInt(), outro);
+        outra.disconnect();
+    }
 }
 
 TEST_F(RegistroAtendimento, TheAppointmentsStateAndTheKindOfAttendance)
