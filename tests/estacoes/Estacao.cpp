@@ -915,7 +915,7 @@ int estacaoCorridas(const QString& banco, int rodadas, int seguidas)
     enum class Estrada { Direta, DuasEspecialidades, DuasSeguidas };
     for (const Estrada estrada : {Estrada::Direta, Estrada::DuasEspecialidades, Estrada::DuasSeguidas}) {
         const int n = estrada == Estrada::DuasSeguidas ? seguidas : rodadas;
-        int semAtendimento = 0, duplas = 0, semPonteiro = 0, perdedoresMudos = 0, vencedores = 0;
+        int semAtendimento = 0, duplas = 0, semPonteiro = 0, perdedoresMudos = 0, vencedores = 0, contados = 0, mostrados = 0;
         QStringList vistos;
         for (int rodada = 0; rodada < n; ++rodada) {
             ++numero;
@@ -969,7 +969,14 @@ int estacaoCorridas(const QString& banco, int rodadas, int seguidas)
             vencedores += ganhou;
             for (const QString& r : respostas) {
                 if (r == ok) continue;
-                if (ganhou == 1 && (r.contains(contado) || r == QStringLiteral("MOSTRA %1").arg(cps))) continue;
+                if (ganhou == 1 && r.contains(contado)) {
+                    ++contados;
+                    continue;
+                }
+                if (ganhou == 1 && r == QStringLiteral("MOSTRA %1").arg(cps)) {
+                    ++mostrados;
+                    continue;
+                }
                 ++perdedoresMudos;
                 if (vistos.size() < 5) vistos << QStringLiteral("%1 (atendimento %2): %3").arg(numero).arg(cps).arg(r);
             }
@@ -977,7 +984,8 @@ int estacaoCorridas(const QString& banco, int rodadas, int seguidas)
         const char* nome = estrada == Estrada::Direta               ? "direta"
                            : estrada == Estrada::DuasEspecialidades ? "duas especialidades"
                                                                     : "duas especialidades, 600 ms depois";
-        out << "corrida " << nome << ": " << n << " rodadas, " << vencedores << " gravações\n"
+        out << "corrida " << nome << ": " << n << " rodadas, " << vencedores << " gravações; perdedores avisados do número: " << contados
+            << ", levados ao atendimento já feito: " << mostrados << "\n"
             << "marcações sem atendimento: " << semAtendimento << "\n"
             << "marcações com dois atendimentos: " << duplas << "\n"
             << "marcações sem o número do seu atendimento: " << semPonteiro << "\n"
