@@ -578,6 +578,34 @@ TEST_F(RegMarcacaoTest, TwoStationsBookingOneSlotNeverLeaveTwoPatients)
     EXPECT_EQ(valorGravado("SELECT COUNT(*) FROM MARCACAO WHERE A_MEDICOS = 900 AND CODIGOPAC = 1").toInt(), 1);
 }
 
+// Another desk opened the same free slot and saved it with nothing typed:
+// it wrote only what every save of the book writes by itself (who, when,
+// from where, the first booking's moment). This desk's booking, begun
+// before that save, is stored as typed, with its own stamps.
+TEST_F(RegMarcacaoTest, ABookingAfterAnotherDesksSaveOfStampsOnlyIsStored)
+{
+    ScriptedMessages msgs;
+    escolhe(900, hoje);
+    vaiPara(9002);
+    DadosAgenda()->Marcacao->edit();
+    campo("CODIGOPAC")->setValue(2);
+    {
+        db::Database outra;
+        ligaOutraEstacao(outra);
+        outra.executeImmediate(QStringLiteral("UPDATE MARCACAO SET TIPO = 'P', CADASTRADOEM = CURRENT_TIMESTAMP, DATAUSER1 = CURRENT_TIMESTAMP, "
+                                              "DATA2 = CURRENT_TIMESTAMP, USER2 = 5, DATAUSER2 = CURRENT_TIMESTAMP, IP1 = '10.0.0.5', "
+                                              "VERSAO1 = '0.9' WHERE NUMERO = 9002"));
+        outra.defaultTransaction()->commit();
+        outra.disconnect();
+    }
+    EXPECT_TRUE(roda([&] { janela->ActGravar(); }));
+    EXPECT_EQ(DadosAgenda()->Marcacao->state(), db::State::Browse);
+    msgs.verifyDone();
+    const QString onde = QStringLiteral(" FROM MARCACAO WHERE NUMERO = 9002");
+    EXPECT_EQ(s(valorGravado("SELECT TRIM(PACIENTE) || '/' || CODIGOPAC || '/' || USER2" + onde).toString()), "JOSE/2/1");
+    EXPECT_NE(s(valorGravado("SELECT IP1" + onde).toString()), "10.0.0.5");
+}
+
 // Another desk books the free 13:00 row while this one moves MARIA's
 // booking to 13:00: the rules' read cannot see a booking not yet stored, and
 // the database's key refuses the second one with the rule's own message
