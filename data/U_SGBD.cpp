@@ -378,7 +378,8 @@ void TSGBD::ControleDeErroException(std::exception_ptr e)
         // The rule that knows what the other station holds has named it;
         // the log keeps what the server said.
         qCWarning(lcTav).noquote() << QStringLiteral("conflito com outra estação: %1").arg(err.serverLines().join(QStringLiteral(" / ")));
-        ui::warning(err.message());
+        // A refusal, as the same rule's key met by any other save reads.
+        ui::showMessage(ui::MsgKind::Error, err.message());
     } catch (const db::Error& err) {
         // Failures of the dataset layer itself carry no server status and are
         // shown like any other exception.

@@ -457,7 +457,7 @@ TEST_F(ErrosTest, ConflitosDeTravaEmQualquerFormaViramAMensagemDoSistema)
         EXPECT_FALSE(msgs.seen()[0].text.contains("conflicts")) << msgs.transcript().toStdString();
     }
     ScriptedMessages msgs;
-    msgs.expect(MsgKind::Warning, "Este horário já está marcado para MARIA");
+    msgs.expect(MsgKind::Error, "Este horário já está marcado para MARIA");
     sgbd->ControleDeErroException(std::make_exception_ptr(db::ConflictError(
         QStringLiteral("Este horário já está marcado para MARIA"),
         db::Error(-913, {335544336, 335545096}, {"deadlock", "read conflicts with concurrent update"}))));

@@ -49,6 +49,7 @@
 #include "tests/support/Conduz.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/StdString.h"
+#include "tests/support/TestDatabase.h"
 
 using tav::test::s;
 using tav::test::ScriptedMessages;
@@ -253,6 +254,10 @@ TEST(GradeMarcacaoPintura, HintsCaptionsAndSortableColumns)
 // one slot today. Patient 2 is JOSE, a man.
 class RegMarcacaoTest : public AtendimentoFixture {
 protected:
+    // A slot this thread holds on another attachment is waited for two
+    // seconds, not the program's ten (a holder on another thread that
+    // stores within that time is still waited for).
+    tav::test::ShortLockWait espera{2};
     void SetUp() override
     {
         AtendimentoFixture::SetUp();
