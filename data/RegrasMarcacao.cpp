@@ -98,6 +98,25 @@ QString mensagemHorarioMarcado(const db::Error& e, db::Database* db, db::Transac
     return horarioMarcado(QStringLiteral("outro paciente"), QString());
 }
 
+QString conflitoMarcacao(db::DataSet& ds, const db::Error& e)
+{
+    if (const QString regra = chaves::mensagem(e, ds.database(), ds.transaction()); !regra.isEmpty()) return regra;
+    const auto* stale = dynamic_cast<const db::StaleRowError*>(&e);
+    if (!stale || !(stale->fieldNames().contains(QLatin1String("PACIENTE")) || stale->fieldNames().contains(QLatin1String("CODIGOPAC"))))
+        return QString();
+    db::Query q(ds.database(), ds.transaction());
+    q.setSql(QStringList{QStringLiteral("SELECT M.PACIENTE, M.USER2, COALESCE(U.NOME, U.A_NOME) FROM MARCACAO M"),
+                         QStringLiteral("LEFT JOIN USUARIOS U ON (U.CODIGO = M.USER2) WHERE M.NUMERO = :NUMERO")});
+    q.setParam(QStringLiteral("NUMERO"), marCampo(ds, "NUMERO")->value());
+    q.open();
+    const QString paciente = q.isEmpty() ? QString() : q.field(0)->asString().trimmed();
+    // Emptied by the other station: the slot is free, the layer's own refusal tells what changed.
+    if (paciente.isEmpty()) return QString();
+    QString quem = q.field(2)->asString().trimmed();
+    if (quem.isEmpty() && !q.field(1)->isNull()) quem = q.field(1)->asString();
+    return horarioMarcado(paciente, quem);
+}
+
 }  // namespace regrasmarcacao
 
 TRegrasMarcacao::TRegrasMarcacao(TDados& dados) : QObject(&dados), d(dados) {}
@@ -129,6 +148,7 @@ void TRegrasMarcacao::instala()
     m->afterEdit = [this](db::DataSet& ds) { MarcacaoAfterEdit(ds); };
     m->beforePost = [this](db::DataSet& ds) { MarcacaoBeforePost(ds); };
     m->beforeDelete = [this](db::DataSet& ds) { MarcacaoBeforeDelete(ds); };
+    m->explainConflict = regrasmarcacao::conflitoMarcacao;
     m->addField(QStringLiteral("CODIGOPAC"))->onValidate = [this](db::Field& f) { MarcacaoCODIGOPACValidate(f); };
     m->addField(QStringLiteral("PACIENTE"))->onValidate = [](db::Field& f) {
         auto* ds = static_cast<db::DataSet*>(f.dataSet());

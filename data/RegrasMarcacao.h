@@ -30,6 +30,11 @@ QString horarioMarcado(const QString& paciente, const QString& quem);
 // holder whose save is still being stored is waited for a moment; one that
 // never shows is named "outro paciente".
 QString mensagemHorarioMarcado(const db::Error& e, db::Database* db, db::Transaction* tr);
+// The refusal for a booking's save that lost to another station's booking
+// of the same slot (the dataset's explainConflict): the slot's key, or the
+// slot row itself stored with a patient while this save waited for it,
+// read again and named with who booked it. Empty for any other conflict.
+QString conflitoMarcacao(db::DataSet& ds, const db::Error& e);
 
 }  // namespace regrasmarcacao
 

@@ -378,7 +378,8 @@ void TSGBD::ControleDeErroException(std::exception_ptr e)
         // The rule that knows what the other station holds has named it;
         // the log keeps what the server said.
         qCWarning(lcTav).noquote() << QStringLiteral("conflito com outra estação: %1").arg(err.serverLines().join(QStringLiteral(" / ")));
-        ui::warning(err.message());
+        // A refusal, as the same rule's key met by any other save reads.
+        ui::showMessage(ui::MsgKind::Error, err.message());
     } catch (const db::Error& err) {
         // Failures of the dataset layer itself carry no server status and are
         // shown like any other exception.
@@ -519,43 +520,51 @@ void TSGBD::TrataErroBanco(const db::Error& e)
 
 void TSGBD::MostraDonoDoBloqueio(const db::Error& e)
 {
-    // The change was refused: the user is always told, with the holder's
-    // address while the holder still runs.
-    static const QString travado = QStringLiteral("A ação que você está tentando está travado por outro usuário.");
+    // The save waited for another station's pending change of the same row
+    // (the transactions' lock timeout) and it is still not stored: nothing
+    // was written here. The user is told which station holds it; the
+    // server's words and the transaction stay in the log.
     const QString mensagem = e.message();
+    qCWarning(lcTav).noquote() << QStringLiteral("registro preso por outra estação: %1").arg(e.lines().join(QStringLiteral(" / ")));
     const int pos = mensagem.indexOf(QLatin1String("number is "));
-    const QString trecho = pos < 0 ? QString() : mensagem.mid(pos + 10, 30);
-    // The transaction number goes in as a parameter: only its leading digits count.
-    const QString limpo = trecho.trimmed();
+    const QString limpo = pos < 0 ? QString() : mensagem.mid(pos + 10, 30).trimmed();
     int fim = 0;
     while (fim < limpo.size() && limpo[fim].isDigit()) ++fim;
     bool ok = false;
     const qint64 transacao = limpo.left(fim).toLongLong(&ok);
-    if (!ok || !Fatura) {
-        ui::showMessage(ui::MsgKind::Error, travado + QStringLiteral("\rTente novamente mais tarde."));
-        return;
+    const QString nada = QStringLiteral("Nada foi gravado nesta estação: suas alterações continuam na tela.");
+    QString estacao;
+    bool ativo = false;
+    if (ok && Fatura) {
+        // The monitoring tables are a snapshot per transaction: read them in a
+        // fresh one so the owner seen is the current one.
+        db::Transaction leitura(Fatura);
+        leitura.setReadOnly(true);
+        db::Query q(Fatura, &leitura);
+        q.setSql(QStringList{QStringLiteral("SELECT TRIM(COALESCE(m2.\"MON$REMOTE_HOST\", '')), TRIM(COALESCE(m2.\"MON$REMOTE_OS_USER\", '')),"),
+                             QStringLiteral("       TRIM(COALESCE(m2.\"MON$REMOTE_ADDRESS\", ''))"),
+                             QStringLiteral("FROM \"MON$TRANSACTIONS\" m1 JOIN \"MON$ATTACHMENTS\" m2 ON m1.\"MON$ATTACHMENT_ID\" = m2.\"MON$ATTACHMENT_ID\""),
+                             QStringLiteral("WHERE m1.MON$TRANSACTION_ID = :TRANSACAO")});
+        q.setParam(QStringLiteral("TRANSACAO"), transacao);
+        q.open();
+        ativo = !q.isEmpty();
+        if (ativo) {
+            const QString maquina = q.field(0)->asString();
+            const QString usuario = q.field(1)->asString();
+            const QString endereco = q.field(2)->asString();
+            estacao = maquina.isEmpty() ? endereco : endereco.isEmpty() ? maquina : maquina + QStringLiteral(" (") + endereco + QLatin1Char(')');
+            if (!usuario.isEmpty()) estacao += (estacao.isEmpty() ? QString() : QStringLiteral(", ")) + QStringLiteral("usuário ") + usuario;
+        }
+        q.close();
+        leitura.commit();
     }
-    // The monitoring tables are a snapshot per transaction: read them in a
-    // fresh one so the owner seen is the current one.
-    db::Transaction leitura(Fatura);
-    leitura.setReadOnly(true);
-    db::Query q(Fatura, &leitura);
-    q.setSql(QStringList{QStringLiteral("SELECT m1.\"MON$TRANSACTION_ID\", m1.\"MON$ATTACHMENT_ID\","),
-                         QStringLiteral("       m2.\"MON$REMOTE_ADDRESS\""),
-                         QStringLiteral("FROM \"MON$TRANSACTIONS\" m1 JOIN \"MON$ATTACHMENTS\" m2 ON m1.\"MON$ATTACHMENT_ID\" = m2.\"MON$ATTACHMENT_ID\""),
-                         QStringLiteral("WHERE m1.MON$TRANSACTION_ID = :TRANSACAO")});
-    q.setParam(QStringLiteral("TRANSACAO"), transacao);
-    q.open();
-    const bool ativo = !q.isEmpty();
-    const QString endereco = ativo ? q.fieldByName(QStringLiteral("MON$REMOTE_ADDRESS"))->asString() : QString();
-    q.close();
-    leitura.commit();
-    if (ativo)
-        ui::showMessage(ui::MsgKind::Error, travado + QStringLiteral("\rI.P. número: ") + endereco
-                                                + QStringLiteral("\rTente novamente mais tarde. Ou entre em Contato com o a T.I. (CPD)")
-                                                + QStringLiteral("\rTransação: ") + trecho);
-    else
+    if (ok && !ativo)
         // The holder ended between the refusal and this look-up.
-        ui::showMessage(ui::MsgKind::Error, travado + QStringLiteral("\rO outro usuário já terminou: tente novamente.")
-                                                + QStringLiteral("\rTransação: ") + trecho);
+        ui::showMessage(ui::MsgKind::Error, QStringLiteral("Outra estação gravava este mesmo registro e acabou de terminar.\r") + nada +
+                                                QStringLiteral("\rGrave de novo: o que ela gravou será conferido."));
+    else
+        ui::showMessage(ui::MsgKind::Error,
+                        QStringLiteral("Outra estação está gravando este mesmo registro e ainda não terminou") +
+                            (estacao.isEmpty() ? QString() : QStringLiteral(": ") + estacao) + QStringLiteral(".\r") + nada +
+                            QStringLiteral("\rTente novamente em instantes."));
 }

@@ -61,8 +61,21 @@ void recebimentoTitulo(QLabel* rotulo)
 
 namespace recebimento {
 
-Assinatura assina(db::Database& estoque, db::Transaction& tr, qint64 saida, int usuario, const QDateTime& momento)
+QString jaAssinada(const QString& quem, const QDateTime& quando)
 {
+    QString texto = QString::fromUtf8(kRecebimentoJaAssinada);
+    if (quem.isEmpty() && !quando.isValid()) return texto;
+    texto += QStringLiteral("\nAssinada");
+    if (!quem.isEmpty()) texto += QStringLiteral(" por ") + quem;
+    if (quando.isValid()) texto += QStringLiteral(" em ") + quando.toString(QStringLiteral("dd/MM/yyyy hh:mm"));
+    return texto + QLatin1Char('.');
+}
+
+Assinatura assina(db::Database& estoque, db::Transaction& tr, qint64 saida, int usuario, const QDateTime& momento, int* assinante,
+                  QDateTime* quando)
+{
+    if (assinante) *assinante = 0;
+    if (quando) *quando = QDateTime();
     db::Query q(&estoque, &tr);
     q.setSql(QStringLiteral("UPDATE SAIDA1 SET ASSINATURA1 = :U, DATA3 = :M "
                             "WHERE CODSAIDA = :S AND COALESCE(ASSINATURA1, 0) = 0 AND IMPRESSO = 'S'"));
@@ -72,17 +85,22 @@ Assinatura assina(db::Database& estoque, db::Transaction& tr, qint64 saida, int 
     try {
         q.execSQL();
     } catch (const db::Error& e) {
-        // Another station is writing its signature on the row this moment.
+        // Another station is still writing its signature on the row after
+        // the wait: who it is is not stored yet.
         if (db::isLockConflict(e)) return Assinatura::JaAssinada;
         throw;
     }
     if (q.rowsAffected() > 0) return Assinatura::Assinada;
     db::Query r(&estoque, &tr);
-    r.setSql(QStringLiteral("SELECT COALESCE(ASSINATURA1, 0), IMPRESSO FROM SAIDA1 WHERE CODSAIDA = :S"));
+    r.setSql(QStringLiteral("SELECT COALESCE(ASSINATURA1, 0), IMPRESSO, DATA3 FROM SAIDA1 WHERE CODSAIDA = :S"));
     r.setParam(QStringLiteral("S"), saida);
     r.open();
     if (r.isEmpty()) return Assinatura::NaoEncontrada;
-    if (r.field(0)->asInteger() != 0) return Assinatura::JaAssinada;
+    if (r.field(0)->asInteger() != 0) {
+        if (assinante) *assinante = r.field(0)->asInteger();
+        if (quando) *quando = r.field(2)->asDateTime();
+        return Assinatura::JaAssinada;
+    }
     return Assinatura::NaoConcluida;
 }
 
@@ -301,8 +319,8 @@ void TReceberSaidas::GridSaidasDblClick()
         ui::warning(QString::fromUtf8(kRecebimentoNaoConcluida));
         return;
     }
-    if (ListaSaidas->fieldByName(QStringLiteral("ASSINATURA1"))->asInteger() != 0) {
-        ui::error(QString::fromUtf8(kRecebimentoJaAssinada));
+    if (const int quem = ListaSaidas->fieldByName(QStringLiteral("ASSINATURA1"))->asInteger(); quem != 0) {
+        ui::error(recebimento::jaAssinada(nomeUsuario(quem), ListaSaidas->fieldByName(QStringLiteral("DATA3"))->asDateTime()));
         return;
     }
     TSGBD* s = SGBD();
@@ -320,11 +338,14 @@ void TReceberSaidas::GridSaidasDblClick()
     if (assinou <= 0) return;
     // Another station may have signed it since the list was read: the row
     // as it stands decides, and the signature is kept at once.
-    const recebimento::Assinatura r = recebimento::assina(*s->Almoxa, *s->TransAlmoxa, saida, assinou, QDateTime::currentDateTime());
+    int assinante = 0;
+    QDateTime quando;
+    const recebimento::Assinatura r =
+        recebimento::assina(*s->Almoxa, *s->TransAlmoxa, saida, assinou, QDateTime::currentDateTime(), &assinante, &quando);
     s->TransAlmoxa->commitRetaining();
     BitBtn1Click();
     ListaSaidas->locate(QStringLiteral("CODSAIDA"), {saida});
-    if (r == recebimento::Assinatura::JaAssinada) ui::error(QString::fromUtf8(kRecebimentoJaAssinada));
+    if (r == recebimento::Assinatura::JaAssinada) ui::error(recebimento::jaAssinada(nomeUsuario(assinante), quando));
     else if (r == recebimento::Assinatura::NaoConcluida) ui::warning(QString::fromUtf8(kRecebimentoNaoConcluida));
     else if (r == recebimento::Assinatura::NaoEncontrada) ui::warning(QStringLiteral("Saida %1 não encontrada.").arg(saida));
 }

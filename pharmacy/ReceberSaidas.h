@@ -38,7 +38,15 @@ enum class Assinatura { Assinada, JaAssinada, NaoConcluida, NaoEncontrada };
 // unsigned and finished by the pharmacy: one conditional update, so that of
 // two stations signing at once only one signature stands. Not committed
 // here. Otherwise says why nothing was written, as the row stands now.
-Assinatura assina(db::Database& estoque, db::Transaction& tr, qint64 saida, int usuario, const QDateTime& momento);
+// An issue already signed: the code of who signed it and when, in
+// `assinante` and `quando` when given (0 and invalid while that station's
+// signature is still being stored).
+Assinatura assina(db::Database& estoque, db::Transaction& tr, qint64 saida, int usuario, const QDateTime& momento,
+                  int* assinante = nullptr, QDateTime* quando = nullptr);
+
+// The refusal of an issue already signed, naming who signed it and when (as
+// far as known).
+QString jaAssinada(const QString& quem, const QDateTime& quando);
 
 }  // namespace recebimento
 

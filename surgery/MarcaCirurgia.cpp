@@ -95,11 +95,39 @@ namespace marcacir {
 const char* const Programa = "Marcação de Cirurgias";
 const char* const IndiceSalaHorario = "MARCACIRURGIA_SALA_HORARIO";
 
-QString salaOcupada() { return QStringLiteral("Já Existe marcação registrada para este horário\rna mesma Sala"); }
-
-QString mensagemSalaHorario(const db::Error& e, db::Database*, db::Transaction*)
+QString salaOcupada(const QString& paciente, const QString& quem)
 {
-    return chaves::nomeDaChave(e) == QLatin1String(IndiceSalaHorario) ? salaOcupada() : QString();
+    QString texto = QStringLiteral("Já Existe marcação registrada para este horário\rna mesma Sala");
+    if (!paciente.isEmpty()) texto += QStringLiteral(": ") + paciente;
+    if (!quem.isEmpty()) texto += QStringLiteral(" (marcado por ") + quem + QLatin1Char(')');
+    return texto;
+}
+
+QString salaOcupada(db::Query& ocupante)
+{
+    if (ocupante.isEmpty()) return salaOcupada();
+    QString quem = ocupante.field(1)->asString().trimmed();
+    if (quem.isEmpty() && !ocupante.field(2)->isNull()) quem = ocupante.field(2)->asString();
+    return salaOcupada(ocupante.field(0)->asString().trimmed(), quem);
+}
+
+// The booking's patient, the name of who saved it last and that user's code.
+const char* const kMcOcupante = "SELECT FIRST 1 M.PACIENTE, COALESCE(U.NOME, U.A_NOME), COALESCE(M.USER2, M.USER1) FROM MARCACIRURGIA M "
+                                "LEFT JOIN USUARIOS U ON (U.CODIGO = COALESCE(M.USER2, M.USER1)) ";
+
+QString mensagemSalaHorario(const db::Error& e, db::Database* db, db::Transaction* tr)
+{
+    if (chaves::nomeDaChave(e) != QLatin1String(IndiceSalaHorario)) return QString();
+    const QString chave = chaves::valorDaChave(e);
+    if (chave.isEmpty() || !db) return salaOcupada();
+    // The same expression as the index: the row found is the one holding the key.
+    db::Query q(db, tr);
+    q.setSql(QLatin1String(kMcOcupante) +
+             QStringLiteral("WHERE (CASE WHEN COALESCE(TRIM(M.SALA), '') <> '' AND M.HORA1 IS NOT NULL THEN M.DATA || '|' || TRIM(M.SALA) || "
+                            "'|' || M.HORA1 END) = :CHAVE"));
+    q.setParam(QStringLiteral("CHAVE"), chave);
+    q.open();
+    return salaOcupada(q);
 }
 
 QVariant convenioPadrao(int quantidadeConvenios, const QVariant& unicoConvenio, const QString& tipoEmpresa, const QString& conveniopadrao)
@@ -608,15 +636,15 @@ void TMarcaCirurgia::MarcaCirBeforePost(db::DataSet& ds)
     const QString sala = mcTexto(ds, "SALA");
     if (!sala.isEmpty()) {
         db::Query q(m_banco, m_trans);
-        q.setSql(QStringList{QStringLiteral("SELECT FIRST 1 NUMERO FROM MARCACIRURGIA"),
-                             QStringLiteral("WHERE DATA = :DATA AND TRIM(SALA) = :SALA AND HORA1 = :HORA1 AND NUMERO IS DISTINCT FROM :NUMERO")});
+        q.setSql(QLatin1String(marcacir::kMcOcupante) +
+                 QStringLiteral("WHERE M.DATA = :DATA AND TRIM(M.SALA) = :SALA AND M.HORA1 = :HORA1 AND M.NUMERO IS DISTINCT FROM :NUMERO"));
         q.setParam(QStringLiteral("DATA"), mcCampo(ds, "DATA")->asDate());
         q.setParam(QStringLiteral("SALA"), sala);
         const QTime inicio = mcCampo(ds, "HORA1")->isNull() ? QTime(0, 0) : mcMinuto(mcCampo(ds, "HORA1")->value());
         q.setParam(QStringLiteral("HORA1"), inicio);
         q.setParam(QStringLiteral("NUMERO"), ds.state() == db::State::Insert ? QVariant() : mcCampo(ds, "NUMERO")->oldValue());
         q.open();
-        if (!q.isEmpty()) regra::recusa(ui::MsgKind::Information, marcacir::salaOcupada());
+        if (!q.isEmpty()) regra::recusa(ui::MsgKind::Information, marcacir::salaOcupada(q));
     }
     // The request items follow a status set by this save (written with it).
     m_statusItens = -1;

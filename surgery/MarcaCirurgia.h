@@ -30,8 +30,12 @@ extern const char* const Programa;
 // The unique index that keeps one booking per room, day and start time
 // (schema/main/100_agenda.sql).
 extern const char* const IndiceSalaHorario;
-// The refusal of a room and start time another booking holds.
-QString salaOcupada();
+// The refusal of a room and start time another booking holds, naming its
+// patient and who saved it, when known.
+QString salaOcupada(const QString& paciente = QString(), const QString& quem = QString());
+// The same from the row of a query reading the booking's patient, the
+// name of who saved it and that user's code.
+QString salaOcupada(db::Query& ocupante);
 // The refusal for a save that met that index (another station saved the
 // room and start first).
 QString mensagemSalaHorario(const db::Error& e, db::Database* db, db::Transaction* tr);

@@ -34,6 +34,7 @@
 #include "platform/db/Field.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/StdString.h"
+#include "tests/support/TestDatabase.h"
 
 using tav::test::s;
 using tav::test::ScriptedMessages;
@@ -45,6 +46,9 @@ namespace {
 // 932); procedure 40301010 belongs to treatment 931 through TRATAMENTO2.
 class GravaCPS : public AtendimentoFixture {
 protected:
+    // A row this thread holds on another attachment is waited for a second,
+    // not the program's ten.
+    tav::test::ShortLockWait espera;
     void SetUp() override
     {
         AtendimentoFixture::SetUp();
@@ -621,7 +625,8 @@ TEST_F(GravaCPS, AnAdmissionAnotherStationIsPlacingGetsNoSecondFirstPeriod)
     auto emCurso = std::make_unique<db::TransactionUnit>(&tr);
     periodos::coloca(&tr, c);
 
-    msgs.expect(ui::MsgKind::Error, QStringLiteral("A ação que você está tentando está travado por outro usuário."));
+    // It is waited for a moment and is still not stored: nothing is saved here.
+    msgs.expect(ui::MsgKind::Error, QStringLiteral("Outra estação está gravando este mesmo registro e ainda não terminou"));
     EXPECT_THROW(grava->ActGravarExecute(), db::Abort);
     msgs.verifyDone();
     emCurso->store();

@@ -13,6 +13,14 @@ using ui::MsgKind;
 
 namespace {
 
+// What a save that met another station's pending change of the same row
+// reads: still being stored after the wait (the station named when the
+// server knows it), or stored or undone just then.
+const char* const kPresa = "Outra estação está gravando este mesmo registro e ainda não terminou";
+const char* const kNadaGravado = "Nada foi gravado nesta estação: suas alterações continuam na tela.";
+const char* const kTerminou = "Outra estação gravava este mesmo registro e acabou de terminar.\rNada foi gravado nesta estação: suas alterações "
+                              "continuam na tela.\rGrave de novo: o que ela gravou será conferido.";
+
 class ErrosTest : public ProgramaFixture {
 protected:
     void SetUp() override
@@ -35,6 +43,9 @@ protected:
     }
     void trata(const db::Error& e) { sgbd->ControleDeErroException(std::make_exception_ptr(e)); }
     QString arquivo;
+    // The rows held here are held by this same thread: a save waits a
+    // second for them, not the program's ten.
+    tav::test::ShortLockWait espera;
 };
 
 TEST_F(ErrosTest, ServerErrorsRaisedForRealBecomeTheirMessages)
@@ -157,7 +168,7 @@ TEST_F(ErrosTest, FailuresOfBoundValuesShowTheMessageOfTheirCause)
         outra.executeImmediate("UPDATE SETOR SET NOME = 'OUTRA' WHERE ID = 1");
         auto ds = setor(insert);
         ScriptedMessages msgs;
-        msgs.expect(MsgKind::Error, "A ação que você está tentando está travado por outro usuário.\rI.P. número: ");
+        msgs.expect(MsgKind::Error, QString::fromUtf8(kPresa));
         try {
             ds->edit();
             ds->fieldByName("NOME")->setValue("MINHA");
@@ -250,7 +261,7 @@ TEST_F(ErrosTest, TheCauseIsFoundBehindTheDynamicSqlError)
     }
     // A lock conflict behind it still looks for the holder (who has gone).
     ScriptedMessages msgs;
-    msgs.expect(MsgKind::Error, "A ação que você está tentando está travado por outro usuário.\rO outro usuário já terminou");
+    msgs.expect(MsgKind::Error, QString::fromUtf8(kTerminou));
     trata(db::Error(-901, {335544569, 335544345}, {"lock conflict on no wait transaction", "concurrent transaction number is 999999"}));
     msgs.verifyDone();
 }
@@ -299,30 +310,32 @@ TEST_F(ErrosTest, RowHeldByAnotherWorkstationNamesItsTransaction)
         return q.field(0)->asLargeInt();
     }();
     {
+        // Embedded, the holder has no address or machine to name: the user is
+        // told it is still being stored elsewhere and that nothing was
+        // written here, never the server's words or its transaction.
         ScriptedMessages msgs;
-        msgs.expect(MsgKind::Error, "A ação que você está tentando está travado por outro usuário.\rI.P. número: ");
+        msgs.expect(MsgKind::Error, QString::fromUtf8(kPresa) + QStringLiteral(".\r") + QString::fromUtf8(kNadaGravado) +
+                                        QStringLiteral("\rTente novamente em instantes."));
         falha("UPDATE USUARIOS SET NOME = 'MINHA' WHERE CODIGO = 1");
         ASSERT_EQ(msgs.seen().size(), 1u);
-        EXPECT_TRUE(msgs.seen()[0].text.contains(QString("\rTransação: %1").arg(transacaoDaOutra))) << msgs.transcript().toStdString();
-        EXPECT_TRUE(msgs.seen()[0].text.contains("Tente novamente mais tarde. Ou entre em Contato com o a T.I. (CPD)"));
+        EXPECT_FALSE(msgs.seen()[0].text.contains(QString::number(transacaoDaOutra))) << msgs.transcript().toStdString();
     }
     sgbd->TransFatura->rollback();
     // The holder has gone, or the server named none: the refusal is still told.
     outra.defaultTransaction()->rollback();
     const struct {
         const char* linha;
-        const char* texto;
+        QString texto;
     } casos[] = {
-        {"concurrent transaction number is 999999", "\rO outro usuário já terminou: tente novamente.\rTransação: 999999"},
-        {"deadlock", "\rTente novamente mais tarde."},
+        {"concurrent transaction number is 999999", QString::fromUtf8(kTerminou)},
+        {"deadlock", QString::fromUtf8(kPresa) + QStringLiteral(".\r") + QString::fromUtf8(kNadaGravado) + QStringLiteral("\rTente novamente em instantes.")},
     };
     for (const auto& c : casos) {
         ScriptedMessages msgs;
-        msgs.expect(MsgKind::Error, "A ação que você está tentando está travado por outro usuário.");
+        msgs.expect(MsgKind::Error, c.texto);
         trata(db::Error(0, {335544345}, {"lock conflict on no wait transaction", c.linha}));
         ASSERT_EQ(msgs.seen().size(), 1u);
-        EXPECT_TRUE(msgs.seen()[0].text.contains(QString::fromUtf8(c.texto))) << msgs.transcript().toStdString();
-        EXPECT_FALSE(msgs.seen()[0].text.contains("I.P."));
+        EXPECT_FALSE(msgs.seen()[0].text.contains("999999"));
     }
 }
 
@@ -428,24 +441,23 @@ TEST_F(ErrosTest, ConflitosDeTravaEmQualquerFormaViramAMensagemDoSistema)
         const char* texto;
     } casos[] = {
         {{335544336, 335544451, 335544878}, {"deadlock", "update conflicts with concurrent update", "concurrent transaction number is 999999"},
-         "\rO outro usuário já terminou: tente novamente.\rTransação: 999999"},
+         kTerminou},
         {{335544336, 335545096, 335544878}, {"deadlock", "read conflicts with concurrent update", "concurrent transaction number is 999999"},
-         "\rO outro usuário já terminou: tente novamente.\rTransação: 999999"},
-        {{335544336, 335545096}, {"deadlock", "read conflicts with concurrent update"}, "\rTente novamente mais tarde."},
-        {{335544336, 335544451}, {"deadlock", "update conflicts with concurrent update"}, "\rTente novamente mais tarde."},
-        {{335544569, 335544336}, {"Dynamic SQL Error", "deadlock"}, "\rTente novamente mais tarde."},
+         kTerminou},
+        {{335544336, 335545096}, {"deadlock", "read conflicts with concurrent update"}, kPresa},
+        {{335544336, 335544451}, {"deadlock", "update conflicts with concurrent update"}, kPresa},
+        {{335544569, 335544336}, {"Dynamic SQL Error", "deadlock"}, kPresa},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.linhas.join(" / ").toStdString());
         ScriptedMessages msgs;
-        msgs.expect(MsgKind::Error, "A ação que você está tentando está travado por outro usuário.");
+        msgs.expect(MsgKind::Error, QString::fromUtf8(c.texto));
         trata(db::Error(-913, c.codigos, c.linhas));
         ASSERT_EQ(msgs.seen().size(), 1u);
-        EXPECT_TRUE(msgs.seen()[0].text.contains(QString::fromUtf8(c.texto))) << msgs.transcript().toStdString();
         EXPECT_FALSE(msgs.seen()[0].text.contains("conflicts")) << msgs.transcript().toStdString();
     }
     ScriptedMessages msgs;
-    msgs.expect(MsgKind::Warning, "Este horário já está marcado para MARIA");
+    msgs.expect(MsgKind::Error, "Este horário já está marcado para MARIA");
     sgbd->ControleDeErroException(std::make_exception_ptr(db::ConflictError(
         QStringLiteral("Este horário já está marcado para MARIA"),
         db::Error(-913, {335544336, 335545096}, {"deadlock", "read conflicts with concurrent update"}))));

@@ -16,6 +16,7 @@
 #include "platform/db/Error.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/StdString.h"
+#include "tests/support/TestDatabase.h"
 
 using tav::test::s;
 using tav::test::ScriptedMessages;
@@ -24,6 +25,9 @@ namespace {
 
 class PeriodosLeito : public DadosFixture {
 protected:
+    // A row this thread holds on another attachment is waited for a second,
+    // not the program's ten.
+    tav::test::ShortLockWait espera;
     void SetUp() override
     {
         DadosFixture::SetUp();
@@ -178,8 +182,9 @@ TEST_F(PeriodosLeito, TwoStationsPlacingOneAdmissionLeaveItInOneBedWithOnePeriod
     outra.setUserName(sgbd->Fatura->userName());
     outra.setPassword(sgbd->Fatura->password());
     db::Transaction tr(&outra);
-    // The holder is still saving: its address and transaction are named.
-    const QString travado = QStringLiteral("A ação que você está tentando está travado por outro usuário.\rI.P. número: ");
+    // The holder is still saving after the wait (a second here: this thread
+    // holds it): the user is told it is being stored elsewhere.
+    const QString travado = QStringLiteral("Outra estação está gravando este mesmo registro e ainda não terminou");
     const struct {
         int leitoOutra, leitoEsta;
         QTime hora;

@@ -23,6 +23,7 @@
 #include "inpatient/PeriodosLeito.h"
 #include "inpatient/SinteseTransf.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/Database.h"
 #include "platform/db/Error.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
@@ -220,6 +221,34 @@ TEST_F(SinteseTransf, ABedHistoryCorrectedAndReorganisedStaysContiguousWithOneOc
 // bed: only with the bed claimed. A bed another admission took meanwhile is
 // refused naming the holder, the period stays closed and the bed keeps one
 // admission; a free bed is taken again; a discharged admission takes none.
+// Another station saved the period with nothing changed but what every
+// save of it writes by itself (who changed it and when): this station's
+// justification, typed in a window opened before, is stored with this
+// user as the last to change it.
+TEST_F(SinteseTransf, AJustificationAfterAnotherStationsSaveOfStampsOnlyIsStored)
+{
+    ScriptedMessages msgs;
+    executa("UPDATE INTER4 SET A_CODIGO = 3 WHERE CODIGOINT = 950");
+    TSinteseTransf w;
+    ASSERT_TRUE(carrega(w, QStringLiteral("950")));
+    w.Inter4->first();
+    const int periodo = w.Inter4->fieldByName(QStringLiteral("INTER4NO"))->asInteger();
+    w.Inter4->edit();
+    w.Inter4->fieldByName(QStringLiteral("JUSTIFICATIVA"))->setValue(QStringLiteral("Transferido a pedido da familia"));
+    {
+        db::Database outra;
+        ligaOutraEstacao(outra);
+        outra.executeImmediate(QStringLiteral("UPDATE INTER4 SET A_CODIGO = 5, DATAUSER2 = CURRENT_TIMESTAMP WHERE INTER4NO = %1").arg(periodo));
+        outra.defaultTransaction()->commit();
+        outra.disconnect();
+    }
+    EXPECT_NO_THROW(w.Inter4->post());
+    EXPECT_EQ(w.Inter4->state(), db::State::Browse);
+    EXPECT_EQ(s(valorGravado(QStringLiteral("SELECT TRIM(JUSTIFICATIVA) || '/' || A_CODIGO FROM INTER4 WHERE INTER4NO = %1").arg(periodo)).toString()),
+              "Transferido a pedido da familia/1");
+    msgs.verifyDone();
+}
+
 TEST_F(SinteseTransf, RemovingTheNewestExitReopensThePeriodOnlyWithItsBed)
 {
     ScriptedMessages msgs;

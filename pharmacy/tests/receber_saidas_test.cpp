@@ -33,6 +33,7 @@
 #include "tests/support/Race.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/StdString.h"
+#include "tests/support/TestServer.h"
 #include "tests/support/TestDatabase.h"
 
 using tav::test::s;
@@ -313,7 +314,9 @@ TEST_F(ReceberSaidas, WhatNeverOpensTheDialogOrWritesNothing)
     };
     const std::vector<Caso> casos = {
         {"an issue the pharmacy has not finished", 7, "103", false, 7, 0, QString::fromUtf8(kRecNaoConcluida)},
-        {"an issue already signed", 7, "107", true, 8, 0, QString::fromUtf8(kRecJaAssinada)},
+        // Named by the user who signed it (7) and when, as the fixture stored them.
+        {"an issue already signed", 7, "107", true, 8, 0,
+         QString::fromUtf8(kRecJaAssinada) + QStringLiteral("\nAssinada por MARIA DAS DORES em 11/03/2026 15:20.")},
         {"a user who may only look", 9, "101", false, 9, 0, QStringLiteral("Você não tem permissão para Alterar!")},
         {"the dialog cancelled", 8, "101", false, 0, 1, QString()},
     };
@@ -362,7 +365,7 @@ TEST_F(ReceberSaidas, AnotherStationSignedSinceTheListWasRead)
     }
     clicaDuas(QStringLiteral("101"));
     EXPECT_EQ(propostos.size(), 1u);
-    EXPECT_EQ(s(vistas()), s(QString::fromUtf8(kRecJaAssinada)));
+    EXPECT_EQ(s(vistas()), s(QString::fromUtf8(kRecJaAssinada) + QStringLiteral("\nAssinada por JOAO PAULO em 10/03/2026 11:00.")));
     EXPECT_EQ(assinaturaDe(101), "8|2026-03-10 11:00:00.0000");
     // The list read again: it is gone from the unsigned ones.
     EXPECT_EQ(listadas(), (QStringList{"103", "102"}));
@@ -424,6 +427,46 @@ TEST(CorridaRecebimento, DuasEstacoesAssinamUmaSaida)
             EXPECT_EQ(q.field(0)->asInteger(), 10 + vencedor);
             EXPECT_EQ(q.field(1)->asDateTime(), QDateTime(QDate(2026, 3, 10), QTime(9, vencedor)));
         });
+}
+
+// Two stations on a Firebird server sign one finished issue at the same
+// moment: the second waits for the first signature to be stored and is
+// told who signed it and when, every round.
+TEST(CorridaRecebimento, NoServidorQuemPerdeSabeQuemAssinou)
+{
+    tav::test::TestServer servidor;
+    if (!servidor.started()) GTEST_SKIP() << s(servidor.why());
+    const QString arquivo = tav::test::freshDatabaseFile(QStringLiteral("stock"));
+    constexpr int estacoes = 2;
+    std::vector<recebimento::Assinatura> vistos(estacoes);
+    std::vector<int> assinantes(estacoes);
+    std::vector<QDateTime> quando(estacoes);
+    const auto momento = [](int estacao) { return QDateTime(QDate(2026, 3, 10), QTime(9, estacao)); };
+    tav::test::race(
+        tav::test::RaceDatabase{servidor.place(arquivo), servidor.password()}, estacoes, 200,
+        [&](tav::test::RaceTurn& r) {
+            db::Query q(&r.db, &r.tr);
+            q.setSql(QStringLiteral("INSERT INTO SAIDA1 (CODSAIDA, TIPOSAIDA, DATA, CCUSTO, IMPRESSO) VALUES (%1, '1', CURRENT_DATE, 2, 'S')")
+                         .arg(r.round + 1));
+            q.execSQL();
+        },
+        [&](tav::test::RaceTurn& t) {
+            const auto e = static_cast<size_t>(t.station);
+            vistos[e] = recebimento::assina(t.db, t.tr, t.round + 1, 10 + t.station, momento(t.station), &assinantes[e], &quando[e]);
+            return vistos[e] == recebimento::Assinatura::Assinada ? QString() : QStringLiteral("já assinada");
+        },
+        [&](tav::test::RaceTurn& r, const std::vector<tav::test::RaceOutcome>& o) {
+            SCOPED_TRACE(r.round);
+            ASSERT_EQ(tav::test::raceWinners(o), 1);
+            const int vencedor = o[0].ok ? 0 : 1;
+            const auto perdeu = static_cast<size_t>(1 - vencedor);
+            EXPECT_EQ(vistos[perdeu], recebimento::Assinatura::JaAssinada) << s(o[perdeu].text);
+            EXPECT_EQ(assinantes[perdeu], 10 + vencedor);
+            EXPECT_EQ(quando[perdeu], momento(vencedor));
+        });
+    // The window's words for it.
+    EXPECT_EQ(s(recebimento::jaAssinada(QStringLiteral("ANA FARMACIA"), momento(1))),
+              s(QString::fromUtf8(kRecJaAssinada) + QStringLiteral("\nAssinada por ANA FARMACIA em 10/03/2026 09:01.")));
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <QtCore/QRegularExpression>
 #include <QtCore/QScopeGuard>
 #include <algorithm>
+#include <functional>
+#include <vector>
 
 #include "platform/db/DataSource.h"
 #include "platform/db/Database.h"
@@ -112,14 +114,6 @@ DataSet::DataSet(QObject* parent) : Query(parent) {}
 DataSet::DataSet(Database* db, Transaction* tr, QObject* parent) : Query(db, tr, parent) {}
 DataSet::~DataSet() = default;
 
-QStringList& stampColumns()
-{
-    static QStringList columns = {QStringLiteral("USER2"), QStringLiteral("DATA2"),   QStringLiteral("DATAUSER2"),
-                                  QStringLiteral("IP1"),   QStringLiteral("VERSAO1"), QStringLiteral("IP2"),
-                                  QStringLiteral("VERSAO2"), QStringLiteral("USER5"), QStringLiteral("DATA5")};
-    return columns;
-}
-
 void DataSet::setInsertSql(const QString& s) { m_insertSql = s.split('\n'); }
 void DataSet::setModifySql(const QString& s) { m_modifySql = s.split('\n'); }
 void DataSet::setDeleteSql(const QString& s) { m_deleteSql = s.split('\n'); }
@@ -176,8 +170,28 @@ void DataSet::edit()
     m_editRow = m_oldRow;
     m_editing = true;
     m_modified = false;
+    m_ownStamps.assign(m_fields.size(), 0);
     setState(State::Edit);
-    if (afterEdit) afterEdit(*this);
+    if (afterEdit) runOwn([this] { afterEdit(*this); });
+}
+
+bool DataSet::ownStamp(int i) const { return i >= 0 && static_cast<size_t>(i) < m_ownStamps.size() && m_ownStamps[static_cast<size_t>(i)]; }
+
+void DataSet::runOwn(const std::function<void()>& handler)
+{
+    // A field a handler writes without having read it first (who, when,
+    // from where) is the save's own stamp; one it writes from what it read
+    // (a text trimmed, a code filled when empty) comes from the row.
+    std::vector<char> reads(m_fields.size(), 0);
+    std::vector<char>* const outerLog = m_readLog;
+    const bool outer = m_recordingOwn;
+    m_readLog = &reads;
+    m_recordingOwn = true;
+    const auto restore = qScopeGuard([&] {
+        m_readLog = outerLog;
+        m_recordingOwn = outer;
+    });
+    handler();
 }
 
 bool DataSet::sameStored(int i, const QVariant& now, const QByteArray& nowRaw, const Row& row, const std::vector<QByteArray>& raws) const
@@ -207,6 +221,7 @@ void DataSet::startInsert(bool atEnd)
     m_shownRow = Row{};
     m_oldRaw.clear();
     m_shownRaw.clear();
+    m_ownStamps.assign(m_fields.size(), 0);
     m_editing = true;
     m_modified = false;
     m_eof = m_bof = false;
@@ -239,7 +254,16 @@ void DataSet::writeFieldValue(Field& f, const QVariant& v)
     }
     if (!m_editing) throw Error(QStringLiteral("Conjunto de dados não está em modo de edição ou inclusão"));
     if (f.index() < 0) throw Error(QStringLiteral("Campo '%1' não pertence ao resultado").arg(f.fieldName()));
-    QVariant& slot = m_editRow.values[static_cast<size_t>(f.index())];
+    const auto at = static_cast<size_t>(f.index());
+    if (at < m_ownStamps.size()) {
+        if (!m_recordingOwn) m_ownStamps[at] = 0;   // typed or set by the window: the user's change
+        else if (m_readLog && at < m_readLog->size()) m_ownStamps[at] = (*m_readLog)[at] ? 0 : 1;
+    }
+    // What the field's own rules read and write is judged by the write that ran them.
+    std::vector<char>* const log = m_readLog;
+    m_readLog = nullptr;
+    const auto relog = qScopeGuard([&] { m_readLog = log; });
+    QVariant& slot = m_editRow.values[at];
     QVariant previous = slot;
     slot = v;
     try {
@@ -488,15 +512,15 @@ void DataSet::writeEdit(const QString& text)
                 chosen.push_back(&a);
                 continue;
             }
-            if (dataSetSameValue(rowValue(m_editRow, f->index()), rowValue(m_oldRow, f->index()))) continue;
+            // The save's own stamps are written even when they read as the
+            // edit began: another station may have stamped the row since.
+            if (dataSetSameValue(rowValue(m_editRow, f->index()), rowValue(m_oldRow, f->index())) && !ownStamp(f->index())) continue;
             chosen.push_back(&a);
             written << f->index();
         }
     }
     const auto columns = u ? tableColumns(*u) : std::vector<std::pair<int, QString>>{};
-    const auto isStamp = [&](int k) {
-        return stampColumns().contains(columns[static_cast<size_t>(k)].second, Qt::CaseInsensitive);
-    };
+    const auto isStamp = [&](int k) { return ownStamp(columns[static_cast<size_t>(k)].first); };
     const QString savepoint = QLatin1String(kDataSetSavepoint);
     dataSetRun(m_db, m_tr, QStringLiteral("SAVEPOINT ") + savepoint);
     const auto undo = [&] {
@@ -512,13 +536,21 @@ void DataSet::writeEdit(const QString& text)
         // another station saved since the edit started is not overwritten.
         int read = -1;
         if (u && !written.isEmpty() && !columns.empty()) {
-            try {
-                read = readStored(*u, columns, m_oldRow, m_editRow, true, stored, &storedRaw);
-            } catch (const Error& e) {
-                // A row another transaction holds fails here as the update
-                // would; what cannot be locked at all (a view) is read as it is.
-                if (e.hasCode(335544336) || e.hasCode(335544345) || e.hasCode(335544878)) throw;
-                read = readStored(*u, columns, m_oldRow, m_editRow, false, stored, &storedRaw);
+            for (int attempt = 1;; ++attempt) {
+                try {
+                    read = readStored(*u, columns, m_oldRow, m_editRow, true, stored, &storedRaw);
+                    break;
+                } catch (const Error& e) {
+                    // The row was waited for and the other station has stored
+                    // it: read as stored now, it is compared below.
+                    if (attempt < 5 && m_tr && m_tr->waits() && isStoredMeanwhile(e)) continue;
+                    // A row another transaction still holds fails here as the
+                    // update would; what cannot be locked at all (a view) is
+                    // read as it is.
+                    if (isLockConflict(e)) throw;
+                    read = readStored(*u, columns, m_oldRow, m_editRow, false, stored, &storedRaw);
+                    break;
+                }
             }
         }
         gone = read == 0;
@@ -613,7 +645,7 @@ void DataSet::refuseChangedRow()
     QStringList labels, names;
     Row edited = fresh;
     for (int i = 0; i < m_columnCount; ++i) {
-        if (!dataSetSameValue(rowValue(fresh, i), rowValue(m_oldRow, i)) && !stampColumns().contains(m_fields[static_cast<size_t>(i)]->fieldName(), Qt::CaseInsensitive)) {
+        if (!dataSetSameValue(rowValue(fresh, i), rowValue(m_oldRow, i)) && !ownStamp(i)) {
             labels << m_fields[static_cast<size_t>(i)]->label();
             names << m_fields[static_cast<size_t>(i)]->fieldName();
         }
@@ -658,7 +690,7 @@ void DataSet::post()
 {
     if (state() != State::Edit && state() != State::Insert) return;
     requireRight(state() == State::Insert ? Change::Insert : Change::Edit);
-    if (beforePost) beforePost(*this);
+    if (beforePost) runOwn([this] { beforePost(*this); });
     const bool inserting = state() == State::Insert;
     if (inserting && !generatorField.field.isEmpty() && generatorField.apply == GeneratorField::Apply::OnPost) {
         // The key is drawn at the insert whatever the field shows: a number
@@ -691,7 +723,7 @@ void DataSet::post()
         // A modify statement that is a procedure found the row changed since
         // this edit read it: told as the layer's own stale refusal.
         if (!inserting && e.hasCode(335544517) && e.lines().join(QLatin1Char('\n')).contains(QLatin1String(kDataSetRowChanged))) refuseChangedRow();
-        if (!explainConflict || !(isLockConflict(e) || isUniqueViolation(e))) throw;
+        if (!explainConflict || !(isLockConflict(e) || isUniqueViolation(e) || dynamic_cast<const StaleRowError*>(&e))) throw;
         const QString text = explainConflict(*this, e);
         if (text.isEmpty()) throw;
         throw ConflictError(text, e);

@@ -24,11 +24,6 @@ enum class Change { Insert, Edit, Delete };
 // An editable dataset: a Query with the statements that write its rows.
 // Insert and modify statements take :FIELD for new values and :OLD_FIELD for
 // the values as read; refresh reads the current row again by its key.
-// The columns a save writes of itself (who changed the row, when, from
-// which address and version): another station's save writes them too, and
-// that alone is no conflict. The program may add its own at start.
-QStringList& stampColumns();
-
 class DataSet : public Query {
     Q_OBJECT
 public:
@@ -67,8 +62,10 @@ public:
     // is written and StaleRowError is thrown, naming every column changed,
     // the row read again and the edit kept open with the user's changes
     // laid over it. Columns this edit does not write are left as the other
-    // station saved them, and shown so after the save. Stamps (stampColumns)
-    // are never another station's change. Values are compared as stored
+    // station saved them, and shown so after the save. The save's own stamps
+    // (fields the after-edit and before-post handlers write without reading
+    // them first: who saved, when, from where) are written whatever another
+    // station's save wrote there, and are never a conflict. Values are compared as stored
     // (every decimal of a NUMERIC, the tenths of a millisecond of a time).
     // When the select's shape does not tell which of its columns are the
     // updated table's (a view, the table twice, a derived table), the
@@ -147,7 +144,8 @@ public:
     Event<void(DataSet&)> beforePost, afterPost, beforeCancel, afterCancel;
     Event<void(DataSet&)> beforeDelete, afterDelete, onNewRecord;
     // A post that met another station's hold on what it writes (a row
-    // locked, a unique key taken): the rule that knows what the other
+    // locked, a unique key taken, the row stored by the other while this
+    // save waited for it: StaleRowError): the rule that knows what the other
     // holds names it here ("Este horário já está marcado para ..."); the
     // post then fails with ConflictError carrying that text. Empty text:
     // the server's error goes on to the error translation.
@@ -159,6 +157,10 @@ protected:
 
 private:
     void startInsert(bool atEnd);
+    // Runs an after-edit or before-post handler, marking the fields it writes
+    // without reading them first as the save's own stamps.
+    void runOwn(const std::function<void()>& handler);
+    bool ownStamp(int i) const;
     // The check of the rights before a write that the statements can store;
     // throws Abort after the check's message.
     void requireRight(Change change);
@@ -222,6 +224,9 @@ private:
     // current value in the select text stands for the key this insert made.
     QVariant m_pinnedGeneratorValue;
     bool m_modified = false;
+    // By field: written by this edit's own handlers (runOwn), not read first.
+    std::vector<char> m_ownStamps;
+    bool m_recordingOwn = false;
 };
 
 }  // namespace db

@@ -1,6 +1,7 @@
 #include "platform/db/Database.h"
 
 #include <QtCore/QLoggingCategory>
+#include <atomic>
 #include <exception>
 #include <stdexcept>
 #include <firebird/Interface.h>
@@ -182,6 +183,13 @@ Transaction::~Transaction()
     for (Query* q : m_queries) q->m_tr = nullptr;
 }
 
+namespace {
+std::atomic<int> transactionLockTimeout{10};
+}
+
+int Transaction::defaultLockTimeout() { return transactionLockTimeout.load(); }
+void Transaction::setDefaultLockTimeout(int seconds) { transactionLockTimeout.store(seconds); }
+
 void Transaction::start()
 {
     if (m_handle) return;
@@ -193,6 +201,7 @@ void Transaction::start()
         tpb->insertTag(w, isc_tpb_read_committed);
         tpb->insertTag(w, isc_tpb_rec_version);
         tpb->insertTag(w, m_wait ? isc_tpb_wait : isc_tpb_nowait);
+        if (m_wait) tpb->insertInt(w, isc_tpb_lock_timeout, m_lockTimeout >= 0 ? m_lockTimeout : defaultLockTimeout());
         return fb::Ref<ITransaction>(att->startTransaction(w, tpb->getBufferLength(w), tpb->getBuffer(w)));
     });
 }

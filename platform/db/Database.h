@@ -96,16 +96,27 @@ private:
     QList<Transaction*> m_transactions;
 };
 
-// Read committed, record version, no wait unless told otherwise. Starts
-// itself at the first statement.
+// Read committed, record version. A statement that meets a row another
+// transaction is changing waits for it to end, up to the lock timeout
+// (then it fails as a lock conflict): what the other station stored is
+// then read, and the rule it breaks is told, instead of a refusal while it
+// is still storing. setWait(false) refuses at once (a hold a window keeps
+// while open). Starts itself at the first statement.
 class Transaction : public QObject {
     Q_OBJECT
 public:
     explicit Transaction(Database* db, QObject* parent = nullptr);
     ~Transaction() override;
 
+    // Seconds a statement waits for another transaction's lock, for the
+    // transactions started from now on.
+    static int defaultLockTimeout();
+    static void setDefaultLockTimeout(int seconds);
+
     Database* database() const { return m_db; }
     void setWait(bool wait) { m_wait = wait; }
+    bool waits() const { return m_wait; }
+    void setLockTimeout(int seconds) { m_lockTimeout = seconds; }
     void setReadOnly(bool ro) { m_readOnly = ro; }
 
     // How pending work ends when the transaction is ended without a word
@@ -153,7 +164,8 @@ private:
     Database* m_db;
     int m_unitDepth = 0;
     int m_savepoints = 0;   // savepoints of open units that still exist
-    bool m_wait = false;
+    bool m_wait = true;
+    int m_lockTimeout = -1;   // -1: the default
     bool m_readOnly = false;
     DefaultAction m_defaultAction = DefaultAction::Rollback;
     fb::Ref<Firebird::ITransaction> m_handle;

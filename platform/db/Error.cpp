@@ -46,6 +46,12 @@ bool isLockConflict(const Error& e)
     return e.hasCode(335544345) || e.hasCode(335544336) || e.hasCode(335544451) || e.hasCode(335544878) || e.hasCode(335545096);
 }
 
+bool isStoredMeanwhile(const Error& e)
+{
+    // isc_update_conflict without isc_lock_timeout.
+    return e.hasCode(335544451) && !e.hasCode(335544510);
+}
+
 bool isUniqueViolation(const Error& e)
 {
     // isc_unique_key_violation, isc_no_dup.

@@ -91,6 +91,10 @@ private:
 // lock: "lock conflict on no wait transaction", a deadlock, "update (or
 // read) conflicts with concurrent update", however the server words it.
 bool isLockConflict(const Error& e);
+// A lock conflict met after waiting for the holder, who has stored its
+// change since (update conflict, no timeout): a statement run again reads
+// the row as stored now.
+bool isStoredMeanwhile(const Error& e);
 // A unique key or index refused the row: another one holds its place.
 bool isUniqueViolation(const Error& e);
 

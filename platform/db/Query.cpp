@@ -450,6 +450,7 @@ const Query::Row* Query::viewedRow() const
 
 QVariant Query::currentValue(int index) const
 {
+    if (m_readLog && index >= 0 && static_cast<size_t>(index) < m_readLog->size()) (*m_readLog)[static_cast<size_t>(index)] = 1;
     const Row* r = viewedRow();
     return r ? rowValue(*r, index) : QVariant();
 }

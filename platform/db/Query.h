@@ -218,6 +218,8 @@ protected:
     Row m_editRow;          // edit buffer in edit and insert state
     Row m_oldRow;           // the row as read, during an edit
     bool m_editing = false; // m_editRow is the current row
+    // While set, the fields read through currentValue are marked here (by index).
+    mutable std::vector<char>* m_readLog = nullptr;
 
     Database* m_db = nullptr;
     Transaction* m_tr = nullptr;

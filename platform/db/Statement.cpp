@@ -27,6 +27,9 @@ namespace db {
 
 namespace {
 
+// Runs of a statement that met rows other transactions stored while it
+// waited: each run waits for the next one, so a few suffice.
+constexpr int kStatementRestarts = 5;
 constexpr unsigned kCharsetOctets = 1;
 constexpr unsigned kCharsetUtf8 = 4;
 const int kJulianIscEpoch = QDate(1858, 11, 17).toJulianDay();
@@ -482,11 +485,18 @@ void Statement::execute()
     m_record = nullptr;
     m_singletonPending = false;
     Prepared& p = *m_p;
-    try {
-        executeBound();
-    } catch (Error& e) {
-        annotate(e);
-        throw;
+    for (int attempt = 1;; ++attempt) {
+        try {
+            executeBound();
+            break;
+        } catch (Error& e) {
+            // The row waited for was stored by the other transaction: the
+            // failed statement left nothing, and run again it reads what was
+            // stored (a WHERE that no longer holds, a key now taken).
+            if (attempt < kStatementRestarts && !returnsRows() && m_tr && m_tr->waits() && isStoredMeanwhile(e)) continue;
+            annotate(e);
+            throw;
+        }
     }
     // The metadata changed: what every attachment prepared before may no
     // longer describe it.

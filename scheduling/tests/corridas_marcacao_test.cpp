@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QDate>
+#include <QtCore/QDateTime>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtCore/QTime>
@@ -13,6 +14,7 @@
 #include "data/ChavesUnicas.h"
 #include "data/MarcacaoAtendida.h"
 #include "data/RegrasMarcacao.h"
+#include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
 #include "platform/db/Field.h"
@@ -21,6 +23,7 @@
 #include "tests/support/Race.h"
 #include "tests/support/StdString.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/TestServer.h"
 
 using tav::test::s;
 
@@ -138,6 +141,92 @@ TEST(CorridasMarcacao, UmPacientePorHorarioDoProfissional)
     EXPECT_EQ(vistas, kCorridaRodadas);
     // Most rounds have their winner.
     EXPECT_LT(semVencedor, kCorridaRodadas / 2);
+}
+
+// Two receptionists on one Firebird server book different patients into
+// the same free slot at the same moment, each through a booking dataset
+// whose save stamps who booked and when, as the book's does. The first
+// save holds the slot; the other waits for it, reads it stored and is told
+// the rule's message naming the patient and who booked her, never the
+// server's lock text; the slot holds one patient every round.
+TEST(CorridasMarcacao, NoServidorQuemPerdeOHorarioLivreLeQuemOMarcou)
+{
+    tav::test::TestServer servidor;
+    if (!servidor.started()) GTEST_SKIP() << s(servidor.why());
+    const QString arquivo = tav::test::freshDatabaseFile();
+    {
+        db::Database d;
+        d.setDatabaseName(arquivo);
+        d.setUserName(QStringLiteral("SYSDBA"));
+        d.executeImmediate(QStringLiteral("INSERT INTO MEDICOS (A_MEDICOS, A_NOME, ATIVO, AMB, AGENDA) VALUES (9402, 'DR. SERVIDOR', 'S', 'S', 'S')"));
+        d.executeImmediate(QStringLiteral("INSERT INTO USUARIOS (CODIGO, NOME) VALUES (7101, 'ANA RECEPCAO')"));
+        d.executeImmediate(QStringLiteral("INSERT INTO USUARIOS (CODIGO, NOME) VALUES (7102, 'BIA RECEPCAO')"));
+        d.defaultTransaction()->commit();
+        d.disconnect();
+    }
+    const QStringList pacientes{QStringLiteral("JOSE DA SILVA"), QStringLiteral("MARIA DE SOUZA")};
+    const QStringList recepcao{QStringLiteral("ANA RECEPCAO"), QStringLiteral("BIA RECEPCAO")};
+    const auto numero = [](int rodada) { return 820000 + rodada; };
+    std::vector<std::unique_ptr<db::DataSet>> janelas(2);
+    int perdedores = 0;
+    tav::test::race(
+        tav::test::RaceDatabase{servidor.place(arquivo), servidor.password()}, 2, kCorridaRodadas,
+        [&](tav::test::RaceTurn& r) {
+            corridaExecuta(r, QStringLiteral("INSERT INTO MARCACAO (NUMERO, A_MEDICOS, DATA, HORA, STATUS) VALUES (:P0, 9402, :P1, '10:00', 1)"),
+                           {numero(r.round), QDate(2033, 1, 1).addDays(r.round)});
+        },
+        // Both press "Gravar" together.
+        [&](tav::test::RaceTurn& t) {
+            const std::unique_ptr<db::DataSet> ds = std::move(janelas[static_cast<size_t>(t.station)]);
+            try {
+                ds->post();
+            } catch (const db::ConflictError& e) {
+                return e.message();
+            }
+            return QString();
+        },
+        [&](tav::test::RaceTurn& r, const std::vector<tav::test::RaceOutcome>& o) {
+            SCOPED_TRACE(r.round);
+            ASSERT_EQ(tav::test::raceWinners(o), 1) << s(o[0].text) << " / " << s(o[1].text);
+            const int vencedor = o[0].ok ? 0 : 1;
+            EXPECT_EQ(s(corridaValor(r, QStringLiteral("SELECT TRIM(PACIENTE) || '/' || USER2 FROM MARCACAO WHERE NUMERO = :P0"), {numero(r.round)})
+                            .toString()),
+                      s(pacientes.at(vencedor) + QStringLiteral("/%1").arg(7101 + vencedor)));
+            const tav::test::RaceOutcome& perdeu = o[static_cast<size_t>(1 - vencedor)];
+            ++perdedores;
+            EXPECT_EQ(s(perdeu.text), s(QStringLiteral("Este horário já está marcado para ") + pacientes.at(vencedor) + QStringLiteral(" (marcado por ") +
+                                        recepcao.at(vencedor) + QStringLiteral(").\rEscolha outro horário.")));
+        },
+        // Each receptionist's book shows the slot free; she opens it and types her patient.
+        [&](tav::test::RaceTurn& t) {
+            auto ds = std::make_unique<db::DataSet>(&t.db, &t.tr);
+            ds->setSql(QStringLiteral("SELECT * FROM MARCACAO WHERE NUMERO = :N"));
+            ds->setModifySql(QStringLiteral("UPDATE MARCACAO SET CODIGOPAC = :CODIGOPAC, PACIENTE = :PACIENTE, CADASTRADOEM = :CADASTRADOEM, "
+                                            "DATAUSER1 = :DATAUSER1, DATA2 = :DATA2, USER2 = :USER2, DATAUSER2 = :DATAUSER2, IP1 = :IP1 "
+                                            "WHERE NUMERO = :OLD_NUMERO"));
+            ds->setRefreshSql(QStringLiteral("SELECT * FROM MARCACAO WHERE NUMERO = :NUMERO"));
+            ds->keyFields = QStringLiteral("NUMERO");
+            ds->explainConflict = regrasmarcacao::conflitoMarcacao;
+            // Who booked and when, as the book's own save stamps them.
+            ds->afterEdit = [estacao = t.station](db::DataSet& x) {
+                const QDateTime agora = QDateTime::currentDateTime();
+                if (x.fieldByName(QStringLiteral("PACIENTE"))->isNull()) {
+                    x.fieldByName(QStringLiteral("CADASTRADOEM"))->setValue(agora);
+                    x.fieldByName(QStringLiteral("DATAUSER1"))->setValue(agora);
+                }
+                x.fieldByName(QStringLiteral("DATA2"))->setValue(agora);
+                x.fieldByName(QStringLiteral("USER2"))->setValue(7101 + estacao);
+                x.fieldByName(QStringLiteral("DATAUSER2"))->setValue(agora);
+                x.fieldByName(QStringLiteral("IP1"))->setValue(QStringLiteral("10.0.0.%1").arg(estacao + 1));
+            };
+            ds->setParam(QStringLiteral("N"), numero(t.round));
+            ds->open();
+            ds->edit();
+            ds->fieldByName(QStringLiteral("CODIGOPAC"))->setValue(t.station + 1);
+            ds->fieldByName(QStringLiteral("PACIENTE"))->setValue(pacientes.at(t.station));
+            janelas[static_cast<size_t>(t.station)] = std::move(ds);
+        });
+    EXPECT_EQ(perdedores, kCorridaRodadas);
 }
 
 // Two clerks register the attendance of one appointment at the same moment,

@@ -14,6 +14,7 @@
 #include <QtWidgets/QCalendarWidget>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QGroupBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLayout>
 #include <QtWidgets/QLineEdit>
@@ -49,6 +50,7 @@
 #include "tests/support/Conduz.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/StdString.h"
+#include "tests/support/TestDatabase.h"
 
 using tav::test::s;
 using tav::test::ScriptedMessages;
@@ -253,6 +255,10 @@ TEST(GradeMarcacaoPintura, HintsCaptionsAndSortableColumns)
 // one slot today. Patient 2 is JOSE, a man.
 class RegMarcacaoTest : public AtendimentoFixture {
 protected:
+    // A slot this thread holds on another attachment is waited for two
+    // seconds, not the program's ten (a holder on another thread that
+    // stores within that time is still waited for).
+    tav::test::ShortLockWait espera{2};
     void SetUp() override
     {
         AtendimentoFixture::SetUp();
@@ -576,6 +582,34 @@ TEST_F(RegMarcacaoTest, TwoStationsBookingOneSlotNeverLeaveTwoPatients)
     outra.disconnect();
     EXPECT_EQ(s(valorGravado("SELECT PACIENTE FROM MARCACAO WHERE NUMERO = 9003").toString()), "JOSE");
     EXPECT_EQ(valorGravado("SELECT COUNT(*) FROM MARCACAO WHERE A_MEDICOS = 900 AND CODIGOPAC = 1").toInt(), 1);
+}
+
+// Another desk opened the same free slot and saved it with nothing typed:
+// it wrote only what every save of the book writes by itself (who, when,
+// from where, the first booking's moment). This desk's booking, begun
+// before that save, is stored as typed, with its own stamps.
+TEST_F(RegMarcacaoTest, ABookingAfterAnotherDesksSaveOfStampsOnlyIsStored)
+{
+    ScriptedMessages msgs;
+    escolhe(900, hoje);
+    vaiPara(9002);
+    DadosAgenda()->Marcacao->edit();
+    campo("CODIGOPAC")->setValue(2);
+    {
+        db::Database outra;
+        ligaOutraEstacao(outra);
+        outra.executeImmediate(QStringLiteral("UPDATE MARCACAO SET TIPO = 'P', CADASTRADOEM = CURRENT_TIMESTAMP, DATAUSER1 = CURRENT_TIMESTAMP, "
+                                              "DATA2 = CURRENT_TIMESTAMP, USER2 = 5, DATAUSER2 = CURRENT_TIMESTAMP, IP1 = '10.0.0.5', "
+                                              "VERSAO1 = '0.9' WHERE NUMERO = 9002"));
+        outra.defaultTransaction()->commit();
+        outra.disconnect();
+    }
+    EXPECT_TRUE(roda([&] { janela->ActGravar(); }));
+    EXPECT_EQ(DadosAgenda()->Marcacao->state(), db::State::Browse);
+    msgs.verifyDone();
+    const QString onde = QStringLiteral(" FROM MARCACAO WHERE NUMERO = 9002");
+    EXPECT_EQ(s(valorGravado("SELECT TRIM(PACIENTE) || '/' || CODIGOPAC || '/' || USER2" + onde).toString()), "JOSE/2/1");
+    EXPECT_NE(s(valorGravado("SELECT IP1" + onde).toString()), "10.0.0.5");
 }
 
 // Another desk books the free 13:00 row while this one moves MARIA's

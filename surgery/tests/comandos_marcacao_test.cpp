@@ -10,6 +10,7 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QCalendarWidget>
+#include <QtWidgets/QCheckBox>
 #include <QtWidgets/QDateEdit>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
@@ -158,7 +159,7 @@ TEST_F(ComandosMarcacaoTest, ARefusedTargetSaveLeavesTheOldBookingWhole)
     clicaLinha(98002);
     {
         ScriptedMessages m;
-        m.expect(ui::MsgKind::Information, marcacir::salaOcupada());
+        m.expect(ui::MsgKind::Information, marcacir::salaOcupada(QStringLiteral("OUTRO")));
         tav::test::clica(janela->PanelTransferir);
     }
     EXPECT_EQ(s(linha(98001, "PACIENTE || ' ' || TRIM(SALA) || ' ' || CODIGOAMB")), "ANA CIRURGIA 61 31300030");

@@ -30,6 +30,7 @@
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/StdString.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/TestServer.h"
 
 using tav::test::s;
 using tav::test::ScriptedMessages;
@@ -240,7 +241,8 @@ TEST_F(MarcaCirurgiaTest, OneBookingPerRoomDayAndStart)
     marca(9503, "61", QTime(8, 30));
     {
         ScriptedMessages m;
-        m.expect(ui::MsgKind::Information, QStringLiteral("Já Existe marcação registrada para este horário\rna mesma Sala"));
+        m.expect(ui::MsgKind::Information, QStringLiteral("Já Existe marcação registrada para este horário\rna mesma Sala: ") +
+                                               valorGravado("SELECT TRIM(A_NOME) FROM PACIENTE WHERE CODIGOPAC = 9501").toString());
         EXPECT_THROW(marca(9504, "61", QTime(8, 0)), db::Abort);
     }
     r->MarcaCir->cancel();
@@ -291,8 +293,66 @@ TEST(MarcaCirurgiaCorrida, TwoStationsOneRoomAndStart)
             for (const auto& x : o)
                 if (!x.ok) {
                     ++recusas;
-                    EXPECT_EQ(s(x.text), "Já Existe marcação registrada para este horário\rna mesma Sala");
+                    // The holder's patient, 'P'; no user is stored with it.
+                    EXPECT_EQ(s(x.text), "Já Existe marcação registrada para este horário\rna mesma Sala: P");
                 }
+        });
+    EXPECT_EQ(recusas, 200);
+}
+
+// The same on a Firebird server, each station booking its own patient as
+// its own user: the second save waits for the first, meets the key once it
+// is stored and is told whose booking holds the room and who made it.
+TEST(MarcaCirurgiaCorrida, OnAServerTheLoserIsToldWhoHoldsTheRoom)
+{
+    tav::test::TestServer servidor;
+    if (!servidor.started()) GTEST_SKIP() << s(servidor.why());
+    chaves::registra(QLatin1String(marcacir::IndiceSalaHorario), marcacir::mensagemSalaHorario);
+    const QString arquivo = tav::test::freshDatabaseFile();
+    {
+        db::Database d;
+        d.setDatabaseName(arquivo);
+        d.setUserName(QStringLiteral("SYSDBA"));
+        d.executeImmediate(QStringLiteral("INSERT INTO USUARIOS (CODIGO, NOME) VALUES (7201, 'CARLOS CENTRO CIRURGICO')"));
+        d.executeImmediate(QStringLiteral("INSERT INTO USUARIOS (CODIGO, NOME) VALUES (7202, 'DORA CENTRO CIRURGICO')"));
+        d.defaultTransaction()->commit();
+        d.disconnect();
+    }
+    const QStringList pacientes{QStringLiteral("ANTONIO PEREIRA"), QStringLiteral("BEATRIZ LIMA")};
+    const QStringList quem{QStringLiteral("CARLOS CENTRO CIRURGICO"), QStringLiteral("DORA CENTRO CIRURGICO")};
+    const auto dia = [](int rodada) { return QDate(2034, 1, 1).addDays(rodada); };
+    int recusas = 0;
+    tav::test::race(
+        tav::test::RaceDatabase{servidor.place(arquivo), servidor.password()}, 2, 200, [](tav::test::RaceTurn&) {},
+        [&](tav::test::RaceTurn& t) {
+            db::Query q(&t.db, &t.tr);
+            q.setSql(QStringLiteral("INSERT INTO MARCACIRURGIA (A_MEDICOS, DATA, SALA, HORA1, PACIENTE, USER1) VALUES (:M, :D, '61', '08:00', :P, :U)"));
+            q.setParam(QStringLiteral("M"), 900 + t.station);
+            q.setParam(QStringLiteral("D"), dia(t.round));
+            q.setParam(QStringLiteral("P"), pacientes.at(t.station));
+            q.setParam(QStringLiteral("U"), 7201 + t.station);
+            try {
+                q.execSQL();
+            } catch (const db::Error& e) {
+                const QString regra = chaves::mensagem(e, &t.db, &t.tr);
+                if (regra.isEmpty()) throw;
+                return regra;
+            }
+            return QString();
+        },
+        [&](tav::test::RaceTurn& r, const std::vector<tav::test::RaceOutcome>& o) {
+            SCOPED_TRACE(r.round);
+            db::Query q(&r.db, &r.tr);
+            q.setSql(QStringLiteral("SELECT COUNT(*) FROM MARCACIRURGIA WHERE DATA = :D AND SALA = '61'"));
+            q.setParam(QStringLiteral("D"), dia(r.round));
+            q.open();
+            ASSERT_EQ(q.field(0)->asInteger(), 1);
+            ASSERT_EQ(tav::test::raceWinners(o), 1) << s(o[0].text) << " / " << s(o[1].text);
+            const int vencedor = o[0].ok ? 0 : 1;
+            ++recusas;
+            EXPECT_EQ(s(o[static_cast<size_t>(1 - vencedor)].text),
+                      s(QStringLiteral("Já Existe marcação registrada para este horário\rna mesma Sala: ") + pacientes.at(vencedor) +
+                        QStringLiteral(" (marcado por ") + quem.at(vencedor) + QLatin1Char(')')));
         });
     EXPECT_EQ(recusas, 200);
 }

@@ -491,9 +491,9 @@ int estacaoTrabalha(const QString& banco, int estacao, int segundos, const QStri
                 // The translation names the holder while it still runs and
                 // says the holder has ended otherwise; silence is a fault.
                 registro.linha(QStringLiteral("BLOQUEIO %1 %2")
-                                   .arg(vistas.contains(QStringLiteral("I.P. número:"))  ? QStringLiteral("NOMEADO")
-                                        : vistas.contains(QStringLiteral("já terminou")) ? QStringLiteral("ENCERRADO")
-                                                                                         : QStringLiteral("ANONIMO"),
+                                   .arg(vistas.contains(QStringLiteral("ainda não terminou:"))   ? QStringLiteral("NOMEADO")
+                                        : vistas.contains(QStringLiteral("acabou de terminar")) ? QStringLiteral("ENCERRADO")
+                                                                                                : QStringLiteral("ANONIMO"),
                                         vistas));
             else
                 registro.linha(QStringLiteral("ERRO %1 %2 %3").arg(e.status()).arg(estacaoUmaLinha(e.message()), vistas));

@@ -18,12 +18,13 @@ struct RaceAttachment {
     std::unique_ptr<db::Transaction> tr;
 };
 
-RaceAttachment raceAttach(const QString& file)
+RaceAttachment raceAttach(const RaceDatabase& where)
 {
     RaceAttachment a;
     a.db = std::make_unique<db::Database>();
-    a.db->setDatabaseName(file);
+    a.db->setDatabaseName(where.name);
     a.db->setUserName(QStringLiteral("SYSDBA"));
+    if (!where.password.isEmpty()) a.db->setPassword(where.password);
     a.db->connect();
     a.tr = std::make_unique<db::Transaction>(a.db.get());
     return a;
@@ -78,6 +79,12 @@ int raceWinners(const std::vector<RaceOutcome>& outcomes)
 void race(const QString& databaseFile, int stations, int rounds, const RacePrepare& prepare, const RaceAct& act,
           const RaceCheck& check)
 {
+    race(RaceDatabase{databaseFile, QString()}, stations, rounds, prepare, act, check);
+}
+
+void race(const RaceDatabase& databaseFile, int stations, int rounds, const RacePrepare& prepare, const RaceAct& act,
+          const RaceCheck& check, const RacePrepare& ready)
+{
     RaceAttachment referee = raceAttach(databaseFile);
 
     std::vector<RaceOutcome> outcomes(static_cast<size_t>(stations));
@@ -100,10 +107,24 @@ void race(const QString& databaseFile, int stations, int rounds, const RacePrepa
             }
             meet.arrive_and_wait();   // attached
             for (;;) {
-                meet.arrive_and_wait();   // released together
+                meet.arrive_and_wait();   // the round is prepared
                 if (stop.load()) break;
                 RaceTurn turn{*own.db, *own.tr, i, round.load()};
-                outcomes[static_cast<size_t>(i)] = raceTurn(act, turn);
+                std::exception_ptr notReady;
+                if (ready) {
+                    try {
+                        ready(turn);
+                    } catch (...) {
+                        notReady = std::current_exception();
+                    }
+                }
+                meet.arrive_and_wait();   // released together
+                if (notReady) {
+                    RaceAct failed = [&notReady](RaceTurn&) -> QString { std::rethrow_exception(notReady); };
+                    outcomes[static_cast<size_t>(i)] = raceTurn(failed, turn);
+                } else {
+                    outcomes[static_cast<size_t>(i)] = raceTurn(act, turn);
+                }
                 meet.arrive_and_wait();   // the round is over
             }
             if (own.db) {
@@ -131,8 +152,9 @@ void race(const QString& databaseFile, int stations, int rounds, const RacePrepa
             break;
         }
         for (RaceOutcome& o : outcomes) o = RaceOutcome{};
-        meet.arrive_and_wait();
-        meet.arrive_and_wait();
+        meet.arrive_and_wait();   // prepared: the stations get ready
+        meet.arrive_and_wait();   // released
+        meet.arrive_and_wait();   // over
         try {
             if (check) check(ref, outcomes);
             raceEnd(*referee.tr, true);

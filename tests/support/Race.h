@@ -56,11 +56,25 @@ using RacePrepare = std::function<void(RaceTurn&)>;
 using RaceAct = std::function<QString(RaceTurn&)>;
 using RaceCheck = std::function<void(RaceTurn&, const std::vector<RaceOutcome>&)>;
 
+// Where the stations attach: a file (embedded) or a server's connection
+// string with its password (tests/support/TestServer.h).
+struct RaceDatabase {
+    QString name;
+    QString password;
+};
+
 // Runs `rounds` rounds of `stations` stations on `databaseFile` (user
 // SYSDBA, embedded). Throws what prepare or check throw, after stopping the
 // stations.
 void race(const QString& databaseFile, int stations, int rounds, const RacePrepare& prepare, const RaceAct& act,
           const RaceCheck& check);
+// The same on a database that may be a server's. `ready`, when given, runs
+// on each station once the round is prepared and before the release: what
+// a station's window read before its user acted (the day shown, the row
+// opened); it is run by the station's own thread, and a failure there is
+// the station's outcome.
+void race(const RaceDatabase& database, int stations, int rounds, const RacePrepare& prepare, const RaceAct& act,
+          const RaceCheck& check, const RacePrepare& ready = {});
 
 // The number of outcomes that are ok.
 int raceWinners(const std::vector<RaceOutcome>& outcomes);

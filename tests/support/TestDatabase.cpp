@@ -192,4 +192,8 @@ std::unique_ptr<db::Database> scratchDatabase(const QString& script)
     return d;
 }
 
+ShortLockWait::ShortLockWait(int seconds) : m_before(db::Transaction::defaultLockTimeout()) { db::Transaction::setDefaultLockTimeout(seconds); }
+
+ShortLockWait::~ShortLockWait() { db::Transaction::setDefaultLockTimeout(m_before); }
+
 }  // namespace tav::test

@@ -22,4 +22,18 @@ std::unique_ptr<db::Database> freshDatabase();
 // the one the script made at its first call in this program.
 std::unique_ptr<db::Database> scratchDatabase(const QString& script = QString());
 
+// For a test whose own thread holds the row a save of it then meets: the
+// transactions started while it lives wait `seconds` for a lock, not the
+// program's default, and the default comes back when it goes.
+class ShortLockWait {
+public:
+    explicit ShortLockWait(int seconds = 1);
+    ~ShortLockWait();
+    ShortLockWait(const ShortLockWait&) = delete;
+    ShortLockWait& operator=(const ShortLockWait&) = delete;
+
+private:
+    int m_before;
+};
+
 }  // namespace tav::test

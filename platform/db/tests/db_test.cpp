@@ -2361,6 +2361,69 @@ TEST_F(DbTest, StampsEverySaveWritesAreNeverAnotherStationsChange)
     }
 }
 
+// Whatever their names, the fields a save's own handlers write without
+// reading them (who, when) are its stamps; a field a handler writes from
+// what it read (a text trimmed) is the row's, and another station's change
+// of it is still refused.
+TEST_F(DbTest, TheSavesOwnStampsAreWhatItsHandlersWriteUnread)
+{
+    d->executeImmediate("ALTER TABLE PAC ADD ENDERECO VARCHAR(40), ADD ALTERADOPOR INTEGER, ADD ALTERADOEM TIMESTAMP, ADD ESTACAO VARCHAR(16)");
+    d->defaultTransaction()->commit();
+    d->executeImmediate("UPDATE PAC SET OBS = 'nota  ' WHERE CODIGO = 1");
+    d->defaultTransaction()->commit();
+    auto outra = dbTestOutraEstacao(*d);
+    const auto janela = [](DataSet& ds, int usuario) {
+        ds.setSql("SELECT CODIGO, NOME, OBS, ENDERECO, ALTERADOPOR, ALTERADOEM, ESTACAO FROM PAC WHERE CODIGO = 1");
+        ds.setModifySql("UPDATE PAC SET NOME = :NOME, OBS = :OBS, ENDERECO = :ENDERECO, ALTERADOPOR = :ALTERADOPOR, ALTERADOEM = :ALTERADOEM, "
+                        "ESTACAO = :ESTACAO WHERE CODIGO = :OLD_CODIGO");
+        ds.keyFields = "CODIGO";
+        ds.afterEdit = [usuario](DataSet& x) {
+            x.fieldByName("ALTERADOPOR")->setValue(usuario);
+            const QString obs = x.fieldByName("OBS")->asString();
+            if (obs.trimmed() != obs) x.fieldByName("OBS")->setValue(obs.trimmed());
+        };
+        ds.beforePost = [usuario](DataSet& x) {
+            x.fieldByName("ALTERADOEM")->setValue(QDateTime::currentDateTime());
+            x.fieldByName("ESTACAO")->setValue(QStringLiteral("10.0.0.%1").arg(usuario));
+        };
+        ds.open();
+        ds.fieldByName("OBS")->displayLabel = QString::fromUtf8("Observação");
+    };
+    DataSet esta(d.get(), d->defaultTransaction()), aquela(outra.get(), outra->defaultTransaction());
+    janela(esta, 1);
+    janela(aquela, 2);
+    // The other station saves its stamps alone (and the trimmed note).
+    esta.edit();
+    esta.fieldByName("ENDERECO")->setValue(QStringLiteral("Rua A"));
+    aquela.edit();
+    aquela.post();
+    outra->defaultTransaction()->commitRetaining();
+    EXPECT_EQ(s(dbTestGravado(*d, "SELECT OBS || '/' || ALTERADOPOR || '/' || ESTACAO FROM PAC WHERE CODIGO = 1").toString()), "nota/2/10.0.0.2");
+    // This one's address is stored, with its own stamps over the other's.
+    EXPECT_NO_THROW(esta.post());
+    d->defaultTransaction()->commitRetaining();
+    EXPECT_EQ(s(dbTestGravado(*outra, "SELECT ENDERECO || '/' || OBS || '/' || ALTERADOPOR || '/' || ESTACAO FROM PAC WHERE CODIGO = 1").toString()),
+              "Rua A/nota/1/10.0.0.1");
+
+    // A note with trailing blanks again; the other station types a new one
+    // while this one's edit trims its old copy: refused, naming the note.
+    d->executeImmediate("UPDATE PAC SET OBS = 'velha  ' WHERE CODIGO = 1");
+    d->defaultTransaction()->commitRetaining();
+    esta.refresh();
+    esta.edit();
+    esta.fieldByName("NOME")->setValue(QStringLiteral("Ana Maria"));
+    outra->executeImmediate("UPDATE PAC SET OBS = 'nova da outra' WHERE CODIGO = 1");
+    outra->defaultTransaction()->commitRetaining();
+    try {
+        esta.post();
+        FAIL() << "the other station's note was overwritten by a trimmed old copy";
+    } catch (const StaleRowError& e) {
+        EXPECT_EQ(e.labels(), QStringList({QString::fromUtf8("Observação")}));
+    }
+    esta.cancel();
+    EXPECT_EQ(s(dbTestGravado(*outra, "SELECT OBS FROM PAC WHERE CODIGO = 1").toString()), "nova da outra");
+}
+
 // A post that meets the row another station holds: the rule hung on the
 // dataset names what the other holds, in place of the server's words.
 TEST_F(DbTest, AConflictMetInAPostIsToldByTheRuleThatKnowsTheHolder)
