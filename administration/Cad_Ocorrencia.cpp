@@ -441,8 +441,7 @@ void TCad_Ocorrencia::releNaChave(db::DataSet* ds, const QVariant& chave)
     ds->transaction()->commitRetaining();
     // The list is told once, on its row: a report's team and occurrences are
     // read by that notice, not once per step of the reopening.
-    ds->disableControls();
-    const auto avisa = qScopeGuard([ds] { ds->enableControls(); });
+    const db::ControlsHeld avisa(*ds);
     ds->close();
     ds->open();
     if (chave.isValid() && !chave.isNull()) ds->locate(QStringLiteral("ID"), {chave});

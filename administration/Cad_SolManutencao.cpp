@@ -249,8 +249,7 @@ TCad_SolManutencao::TCad_SolManutencao(QWidget* parent) : QWidget(parent)
     };
     const auto releItens = [this](const QVariant& chave) {
         Itens->transaction()->commitRetaining();
-        Itens->disableControls();
-        const auto avisa = qScopeGuard([this] { Itens->enableControls(); });
+        const db::ControlsHeld avisa(*Itens);
         abreItens();
         if (chave.isValid() && !chave.isNull()) Itens->locate(QStringLiteral("INDICE"), {chave});
     };
@@ -608,8 +607,7 @@ void TCad_SolManutencao::abreNaChave(const QVariant& indice)
     manutencaoBanco();
     // The request is told once, on its row: its items, header controls and
     // buttons follow that notice, not each step of the reopening.
-    Agenda->disableControls();
-    const auto avisa = qScopeGuard([this] { Agenda->enableControls(); });
+    const db::ControlsHeld avisa(*Agenda);
     Agenda->close();
     // With the company's parameter set, a user sees only his own requests.
     const bool proprias = somenteProprias();
@@ -709,8 +707,7 @@ void TCad_SolManutencao::abreItens()
     if (!Itens->database()) return;
     if (manutencaoEditando(Itens)) Itens->cancel();
     // The item list and the images follow the list's one notice at the end.
-    Itens->disableControls();
-    const auto avisa = qScopeGuard([this] { Itens->enableControls(); });
+    const db::ControlsHeld avisa(*Itens);
     Itens->close();
     if (!Agenda->active()) return;
     // The title clicked orders the list; its column names come from the grid's own list.

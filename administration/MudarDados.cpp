@@ -661,8 +661,7 @@ bool TMudarDados::lida(int indice)
 void TMudarDados::reabreCarta(const QVariant& chave)
 {
     Carta->transaction()->commitRetaining();
-    Carta->disableControls();
-    const auto avisa = qScopeGuard([this] { Carta->enableControls(); });
+    const db::ControlsHeld avisa(*Carta);
     Carta->close();
     Carta->setParam(QStringLiteral("CODIGO"), usuario());
     Carta->open();

@@ -1518,8 +1518,7 @@ void TCad_CPS::Navega(int tipoMovimento)
         // rules' work between them left it cold (the rules find the patient
         // read already).
         db::DataSet* c = cps1();
-        c->disableControls();
-        const auto retoma = qScopeGuard([c] { c->enableControls(); });
+        const db::ControlsHeld retoma(*c);
         if (filtroAtivo())
             NavegaFiltro(tipoMovimento);
         else
@@ -1605,6 +1604,8 @@ void TCad_CPS::SpeedButton30Click()
 {
     db::DataSet* c = cps1();
     if (!c->active() || c->isEmpty()) return;
+    // The totals and the lines' prices are written again.
+    ExigeDireito(Direito::Alterar);
     const int plano = regra::inteiro(c, "CODIGOPLA");
     if (!containt::Recalcula(!m_ui->pnListaCPS->isHidden(), m_ui->PageControl1->currentWidget() == m_ui->Tela3)) return;
     // The outpatient totals follow the new prices.

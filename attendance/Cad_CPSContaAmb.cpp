@@ -185,7 +185,13 @@ void TCad_CPS::ligaContaAmb()
          [this] { RecalcularCirurgiaMultiplas(50); });
     item("MLanar10Sesses1", "Lançar 10 Sessões", [] { cadcps::lancaSessoes(DadosConta()->CPS2, 10); });
     item("N1", "Data de Entrega de Exames", [] { cadcps::dataEntregaExame(DadosConta()->CPS2); });
-    connect(m_ui->w_corrigiresp, &QPushButton::clicked, this, [] { ui::runGuarded([] { cadcps::corrigeEspecialidades(DadosConta()->CPS2); }); });
+    connect(m_ui->w_corrigiresp, &QPushButton::clicked, this, [this] {
+        ui::runGuarded([this] {
+            // The lines' specialties are written again.
+            ExigeDireito(Direito::Alterar);
+            cadcps::corrigeEspecialidades(DadosConta()->CPS2);
+        });
+    });
     m_ui->w_corrigiresp->setToolTip(QStringLiteral("Corrigir Especialidades da Conta"));
     // The public system's procedures with auxiliaries, as F4 opens them.
     connect(m_ui->SpeedButton7, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { if (navegando()) abreSUSProcedimento(); }); });

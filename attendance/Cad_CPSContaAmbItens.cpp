@@ -531,6 +531,8 @@ void TCad_CPS::DopplerComCodigo(double fator, bool codigoProprio)
 {
     db::DataSet* linhas = DadosConta()->CPS2;
     if (!linhas->active() || linhas->isEmpty()) return;
+    // A new line of the account, priced from the current one.
+    ExigeDireito(Direito::Incluir);
     // The code takes the table's key and name without being priced; the data
     // module's rule comes back on every way out.
     db::Field* codigo = linhas->fieldByName(QStringLiteral("CODIGOAMB"));

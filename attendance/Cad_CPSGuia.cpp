@@ -285,8 +285,7 @@ void TCad_CPS::Reviso1Click()
 void TCad_CPS::MostraAtendimentoBuscado(const QString& linha, const QVariant& valor)
 {
     db::DataSet* c = cps1();
-    c->disableControls();
-    const auto volta = qScopeGuard([c] { c->enableControls(); });
+    const db::ControlsHeld volta(*c);
     c->close();
     c->setSqlLine(4, linha);
     if (valor.isValid()) c->setParam(QStringLiteral("GUIABUSCA"), valor);

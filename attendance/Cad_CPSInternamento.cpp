@@ -62,6 +62,8 @@ void internamentoGaranteNutricao()
     if (cps <= 0) return;
     if (!nut->active()) nut->open();
     if (!nut->isEmpty() || internamentoEditando(nut)) return;
+    // Whoever may not include keeps looking at an empty panel.
+    if (!nut->allows(db::Change::Insert)) return;
     nut->append();
     regra::poe(nut, "CODIGOCPS", cps);
     regra::poe(nut, "MAPA", QStringLiteral("S"));
@@ -321,6 +323,7 @@ void AbreNutricao(TCad_CPS* j)
 
 void AlteraNut(TCad_CPS* j)
 {
+    j->ExigeDireito(TCad_CPS::Direito::Alterar);
     internamentoGaranteNutricao();
     db::DataSet* nut = DadosInternacao()->CPSNUT;
     if (nut->active() && !nut->isEmpty() && nut->state() == db::State::Browse) nut->edit();

@@ -143,22 +143,25 @@ bool menusImpDireto(TCad_CPS* j)
     return b && b->isChecked();
 }
 
-void menusImpMostraDoc(TCad_CPS* j, const report::Document& doc, bool direto)
+// Whether the document reached the printer (a preview counts when printed
+// from it; an output set by the caller counts as printed).
+bool menusImpMostraDoc(TCad_CPS* j, const report::Document& doc, bool direto)
 {
     if (menusImpSaida()) {
         menusImpSaida()(doc, direto);
-        return;
+        return true;
     }
     if (j->mostraImpressao) {
         j->mostraImpressao(doc);
-        return;
+        return true;
     }
     if (direto) {
         QString erro;
-        if (!report::print(doc, report::PrintOptions{}, &erro)) ui::error(QStringLiteral("Não foi possível imprimir.\r") + erro);
-        return;
+        if (report::print(doc, report::PrintOptions{}, &erro)) return true;
+        ui::error(QStringLiteral("Não foi possível imprimir.\r") + erro);
+        return false;
     }
-    report::preview(doc, j);
+    return report::preview(doc, j);
 }
 
 // A print form of the window, made on first use and kept for the run.
@@ -505,11 +508,7 @@ void N1FichadeAtendimento2Click(TCad_CPS* j)
         q.execSQL();
         SGBD()->TransFatura->commitRetaining();
     }
-    c->disableControls();
-    struct Reabilita {
-        db::DataSet* c;
-        ~Reabilita() { c->enableControls(); }
-    } reabilita{c};
+    const db::ControlsHeld reabilita(*c);
     const bool direto = menusImpDireto(j);
     const int tipo = menusImpC("CODIGOPLA").toInt();
     const qint64 medresp = menusImpC("MEDRESP").toLongLong();
@@ -1190,6 +1189,7 @@ void GuiadeOutrasDespesas1Click(TCad_CPS* j)
     }
     const report::Document doc = g->Documento();
     if (g->recusado()) return;
+    if (!menusImpMostraDoc(j, doc, menusImpDireto(j))) return;
     if (layout == TFicha_TISS_Despesas::Layout::v3_00_01) {
         // The first print stamps the attendance and the first day it was
         // printed; what is there already stays.
@@ -1202,7 +1202,6 @@ void GuiadeOutrasDespesas1Click(TCad_CPS* j)
         u.execSQL();
         SGBD()->TransFatura->commitRetaining();
     }
-    menusImpMostraDoc(j, doc, menusImpDireto(j));
 }
 
 void GuiadeHonorrioIndividual1Click(TCad_CPS* j)

@@ -51,10 +51,11 @@ void prontProfMostra(TCad_CPS* janela, const report::Document& doc)
 namespace {
 
 // The attendance's text columns the sheet shows get a blank when empty, as
-// the stored sheet expects; an attendance being typed keeps its edit.
-void prontProfPreencheTextos(db::DataSet* c)
+// the stored sheet expects; an attendance being typed keeps its edit, and
+// whoever may not change the attendance prints it as it stands.
+void prontProfPreencheTextos(TCad_CPS* janela, db::DataSet* c)
 {
-    if (c->state() != db::State::Browse) return;
+    if (c->state() != db::State::Browse || !janela->DireitoCPS(TCad_CPS::Direito::Alterar)) return;
     bool mudou = false;
     for (const char* coluna : {"ATENDIMENTO", "RESULTADO"}) {
         if (!regra::tx(c, coluna).isEmpty()) continue;
@@ -66,11 +67,7 @@ void prontProfPreencheTextos(db::DataSet* c)
         mudou = true;
     }
     if (!mudou) return;
-    c->disableControls();
-    struct Reabilita {
-        db::DataSet* c;
-        ~Reabilita() { c->enableControls(); }
-    } reabilita{c};
+    const db::ControlsHeld reabilita(*c);
     c->refresh();
 }
 
@@ -80,13 +77,25 @@ bool prontProfCaixa(TCad_CPS* janela, const char* nome)
     return b && b->isChecked();
 }
 
-void prontProfSaida(TCad_CPS* janela, const report::Document& doc, bool direto)
+// Whether the sheet reached the printer.
+bool prontProfSaida(TCad_CPS* janela, const report::Document& doc, bool direto)
 {
     if (janela->mostraImpressao) {
         janela->mostraImpressao(doc);
-        return;
+        return true;
     }
-    receita::mostra(doc, direto);
+    return receita::mostra(doc, direto);
+}
+
+// The first print stamps the attendance; the condition keeps the first stamp of two stations.
+void prontProfCarimba(db::DataSet* c)
+{
+    db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
+    q.setSql(QStringLiteral("UPDATE CPS1 SET IMPRESSO = :USUARIO WHERE CODIGOCPS = :CPS AND IMPRESSO = 'N'"));
+    q.setParam(QStringLiteral("USUARIO"), QString::number(regrascadastro::usuarioLogado(*Dados())));
+    q.setParam(QStringLiteral("CPS"), regra::inteiro(c, "CODIGOCPS"));
+    q.execSQL();
+    SGBD()->TransFatura->commitRetaining();
 }
 
 }  // namespace
@@ -101,7 +110,7 @@ void N3PronturioMdico1Click(TCad_CPS* janela)
         prontProfMostra(janela, ui::dialogoProprio<TFicha_CPSMed_TUPAa>(janela)->Documento());
         return;
     }
-    prontProfPreencheTextos(c);
+    prontProfPreencheTextos(janela, c);
     {
         const EmpresaConvenio empresa;
         prontProfMostra(janela, ui::dialogoProprio<TFicha_CPSMed2>(janela)->Documento());
@@ -123,22 +132,10 @@ void N2FichadeAcompanhamento1Click(TCad_CPS* janela)
     Dados()->FixaPaciente(regra::tx(c, "CODIGOPAC"));
     // The insurer's company heads the sheet; company 1 again on every way out.
     const EmpresaConvenio empresa;
-    {
-        // The first print stamps the attendance; the condition keeps the first stamp of two stations.
-        db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
-        q.setSql(QStringLiteral("UPDATE CPS1 SET IMPRESSO = :USUARIO WHERE CODIGOCPS = :CPS AND IMPRESSO = 'N'"));
-        q.setParam(QStringLiteral("USUARIO"), QString::number(regrascadastro::usuarioLogado(*Dados())));
-        q.setParam(QStringLiteral("CPS"), regra::inteiro(c, "CODIGOCPS"));
-        q.execSQL();
-        SGBD()->TransFatura->commitRetaining();
-    }
-    c->disableControls();
-    struct Reabilita {
-        db::DataSet* c;
-        ~Reabilita() { c->enableControls(); }
-    } reabilita{c};
+    const db::ControlsHeld reabilita(*c);
     if (ChaveInstalacao(QStringLiteral("FichaAcompanhamentoInterSUS"))) {
-        prontProfSaida(janela, ui::dialogoProprio<TFicha_InterSUSPac>(janela)->Documento(), prontProfCaixa(janela, "CheckBox5"));
+        if (prontProfSaida(janela, ui::dialogoProprio<TFicha_InterSUSPac>(janela)->Documento(), prontProfCaixa(janela, "CheckBox5")))
+            prontProfCarimba(c);
         return;
     }
     // The plain sheet as the follow-up sheet: its areas without their titles
@@ -154,7 +151,7 @@ void N2FichadeAcompanhamento1Click(TCad_CPS* janela)
         ~Restaura() { poe(true); }
     } restaura{ficha};
     restaura.poe(false);
-    prontProfSaida(janela, ficha->Documento(), prontProfCaixa(janela, "CheckBox1"));
+    if (prontProfSaida(janela, ficha->Documento(), prontProfCaixa(janela, "CheckBox1"))) prontProfCarimba(c);
 }
 
 void N4ControledaFisioterapia1Click(TCad_CPS* janela)

@@ -167,13 +167,19 @@ void TCad_CPS::w_ReciboClick()
     const db::State estadoItem = DadosConta()->CPS2->active() ? DadosConta()->CPS2->state() : db::State::Inactive;
     if (estadoItem == db::State::Edit || estadoItem == db::State::Insert)
         regra::recusa(ui::MsgKind::Warning, QStringLiteral("Procedimento em Edição favor Gravar antes"));
-    // The totals again, on the same treatment part of an admission.
-    const bool internacao = tipo() == 3;
-    const QVariant parte = internacao && DadosInternacao()->Inter2->active() && !DadosInternacao()->Inter2->isEmpty() ? DadosInternacao()->Inter2->fieldByName(QStringLiteral("INTER2NO"))->value()
-                                                                                       : QVariant();
-    d->CalculaTotalCPS();
-    if (internacao && !parte.isNull() && DadosInternacao()->Inter2->active()) DadosInternacao()->Inter2->locate(QStringLiteral("INTER2NO"), QVariantList{parte});
-    SGBD()->TransFatura->commitRetaining();
+    // The totals again, on the same treatment part of an admission, by
+    // whoever may change the attendance; the receipt of anyone else shows
+    // the totals as stored (the register asks the window's rights too).
+    if (DireitoCPS(Direito::Alterar)) {
+        const bool internacao = tipo() == 3;
+        const QVariant parte = internacao && DadosInternacao()->Inter2->active() && !DadosInternacao()->Inter2->isEmpty()
+                                   ? DadosInternacao()->Inter2->fieldByName(QStringLiteral("INTER2NO"))->value()
+                                   : QVariant();
+        d->CalculaTotalCPS();
+        if (internacao && !parte.isNull() && DadosInternacao()->Inter2->active())
+            DadosInternacao()->Inter2->locate(QStringLiteral("INTER2NO"), QVariantList{parte});
+        SGBD()->TransFatura->commitRetaining();
+    }
     const int codigo = cps("CODIGOCPS").toInt();
     if (c->state() == db::State::Browse) {
         c->close();

@@ -90,6 +90,8 @@ int selecionaveis::lanca(db::DataSet* linhas, const QStringList& codigos, const 
 
 void selecionaveis::SpeedButton11Click(TCad_CPS* janela)
 {
+    // The package's procedures are new lines of the account.
+    janela->ExigeDireito(TCad_CPS::Direito::Incluir);
     if (!selecionaveisProntas(DadosConta()->CPS2)) return;
     std::unique_ptr<QDialog> d = selecionaveisDialogo(janela, "TPacote_Seleciona");
     if (!d) return;

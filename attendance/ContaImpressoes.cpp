@@ -20,6 +20,7 @@
 #include "attendance/xFormQuestao.h"
 #include "billing_reports/Ficha_CPS1.h"
 #include "billing_reports/Ficha_CPS3.h"
+#include "data/Acessos.h"
 #include "data/CamposRegra.h"
 #include "data/DadosConvenios.h"
 #include "data/DadosEmpresa.h"
@@ -60,33 +61,40 @@ std::function<void(QWidget*)>& contaImpExecutaGasto()
     return v;
 }
 
-void contaImpMostra(QWidget* janela, const report::Document& doc)
+// Whether the document reached the printer (a preview counts when printed
+// from it; a viewer set by the caller counts as printed).
+bool contaImpMostra(QWidget* janela, const report::Document& doc)
 {
     // The window's own box, not a same-named one of an embedded frame.
     auto* direto = qobject_cast<QCheckBox*>(ui::controlePorNome(janela, QStringLiteral("CheckBox1"), QCheckBox::staticMetaObject));
     const bool imprime = direto && direto->isChecked();
     if (contaImpVisualizador()) {
         contaImpVisualizador()(doc, imprime);
-        return;
+        return true;
     }
     if (imprime) {
         QString erro;
-        if (!report::print(doc, report::PrintOptions{}, &erro)) ui::error(QStringLiteral("Não foi possível imprimir.\r") + erro);
-        return;
+        if (report::print(doc, report::PrintOptions{}, &erro)) return true;
+        ui::error(QStringLiteral("Não foi possível imprimir.\r") + erro);
+        return false;
     }
-    report::preview(doc, janela);
+    return report::preview(doc, janela);
 }
 
-// The attendance's lines as the statements read them, and the mark of a
-// first print (IMPRESSO "N" becomes the user's code).
+// The mark of a first print (IMPRESSO "N" becomes the user's code), once
+// the account was printed.
+void contaImpCarimba()
+{
+    db::DataSet* c = DadosAtendimento()->CPS1;
+    CarimbaPrimeiraImpressao(*SGBD()->Fatura, *SGBD()->TransFatura, c->fieldByName(QStringLiteral("CODIGOCPS"))->asFloat(),
+                             regrascadastro::usuarioLogado(*Dados()));
+    SGBD()->TransFatura->commitRetaining();
+}
+
+// The attendance's lines as the statements read them.
 void contaImpPrepara()
 {
-    TDados* d = Dados();
-    db::DataSet* c = DadosAtendimento()->CPS1;
-    c->checkBrowseMode();
-    CarimbaPrimeiraImpressao(*SGBD()->Fatura, *SGBD()->TransFatura, c->fieldByName(QStringLiteral("CODIGOCPS"))->asFloat(),
-                             regrascadastro::usuarioLogado(*d));
-    SGBD()->TransFatura->commitRetaining();
+    DadosAtendimento()->CPS1->checkBrowseMode();
     for (db::DataSet* linhas : {DadosConta()->CPS2, DadosConta()->CPS3}) {
         linhas->checkBrowseMode();
         if (!linhas->active()) linhas->open();
@@ -499,7 +507,7 @@ void ContaMedicaRX(QWidget* janela)
 {
     contaImpPrepara();
     auto* ficha = ui::dialogoProprio<TFicha_CPSRX>(janela);
-    contaImpMostra(janela, ficha->Prepara());
+    if (contaImpMostra(janela, ficha->Prepara())) contaImpCarimba();
 }
 
 void LaudoAutorizacao(QWidget* janela)
@@ -526,7 +534,7 @@ void LaudoAutorizacao(QWidget* janela)
     // unless invoiced or audited (or the installation turns it off).
     const QString recalcula = ValorInstalacao(QStringLiteral("chaves"), QStringLiteral("LaudoDiagnoseRecalculaConta")).trimmed().toUpper();
     if ((recalcula.isEmpty() || recalcula == QLatin1String("S") || recalcula == QLatin1String("1")) && regra::inteiro(c, "FATURA") == 0 &&
-        contaPadC("CONFERIDO") != QLatin1String("S")) {
+        contaPadC("CONFERIDO") != QLatin1String("S") && DireitoNaJanela(janela, "ALTERAR")) {
         Dados()->CalculaTotalCPS();
         SGBD()->TransFatura->commitRetaining();
     }
@@ -535,11 +543,11 @@ void LaudoAutorizacao(QWidget* janela)
     // installations print the sheet with signature places.
     if (LeParametro(QStringLiteral("FichaQuendavil")) != QLatin1String("S")) {
         auto* ficha = ui::dialogoProprio<TFicha_CPS5>(janela);
-        contaImpMostra(janela, ficha->Prepara());
+        if (contaImpMostra(janela, ficha->Prepara())) contaImpCarimba();
         return;
     }
     auto* laudo = ui::dialogoProprio<TFicha_CPS1>(janela);
-    contaImpMostra(janela, laudo->Prepara());
+    if (contaImpMostra(janela, laudo->Prepara())) contaImpCarimba();
 }
 
 void LancaFichaGasto(QWidget* janela)

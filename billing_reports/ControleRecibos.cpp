@@ -78,8 +78,9 @@ QVariant controleRecibosUsuario()
     return usuario.isEmpty() ? QVariant() : QVariant(usuario.toInt());
 }
 
-// The user's right of the current access row, or the administrator.
-bool controleRecibosDireito(const char* coluna) { return DireitoAcessoAtual(coluna); }
+// The user's right in the register: by the program of the window that opened
+// it, else by the current access row; the administrator always.
+bool controleRecibosDireito(const QWidget* registro, const char* coluna) { return DireitoNaJanela(registro, coluna); }
 
 }  // namespace
 
@@ -267,6 +268,8 @@ TControleRecibos::TControleRecibos(QWidget* parent) : QDialog(parent), ui(std::m
     atalho(Qt::Key_F12, [this] { AuditoriaClick(); });
     // Card instalments: their dialog is made on first use and kept.
     liga(ui->BotaoFormaPagamento, [this] {
+        // Instalments are new receipts.
+        ExigeDireito(this, "INCLUIR");
         auto* d = findChild<TIncFormaPagto*>(QStringLiteral("IncFormaPagto"));
         if (!d) d = new TIncFormaPagto(this);
         d->exec();
@@ -372,7 +375,8 @@ void TControleRecibos::defineRecibo()
 
 void TControleRecibos::Abre(double numeroCPS)
 {
-    const bool livre = !controleRecibosConferido();
+    // The discounts rewrite the receipts and the account's lines.
+    const bool livre = !controleRecibosConferido() && controleRecibosDireito(this, "ALTERAR");
     ui->BotaoDescontoVista->setEnabled(livre);
     ui->BotaoDescontoFuncionario->setEnabled(livre);
     Recibo->close();
@@ -411,7 +415,10 @@ void TControleRecibos::FormActivate()
         bool& b;
         ~Fim() { b = false; }
     } fim{m_ativando};
-    if (Recibo->isEmpty() && Recibo->state() == db::State::Browse) {
+    // The first receipt is stored only by whoever may include one; anyone
+    // else sees the account without receipts.
+    if (Recibo->isEmpty() && Recibo->state() == db::State::Browse && controleRecibosDireito(this, "INCLUIR") &&
+        Recibo->allows(db::Change::Insert)) {
         db::DataSet* cps1 = DadosAtendimento()->CPS1;
         if (cps1->state() == db::State::Browse) {
             const QVariant codigo = controleRecibosCps("CODIGOCPS");
@@ -438,8 +445,8 @@ void TControleRecibos::FormActivate()
     }
     if (ChecaAcessoPrograma(QStringLiteral("Alterar e Excluir Recibo Controlado"), 0, 0, 0, QStringLiteral("P"))) {
         const bool livre = !controleRecibosConferido();
-        ui->BotaoAlterar->setEnabled(livre);
-        ui->BotaoExcluir->setEnabled(livre);
+        ui->BotaoAlterar->setEnabled(livre && controleRecibosDireito(this, "ALTERAR"));
+        ui->BotaoExcluir->setEnabled(livre && controleRecibosDireito(this, "EXCLUIR"));
     }
 }
 
@@ -451,9 +458,14 @@ void TControleRecibos::atualizaEstado()
     const bool navegando = st == db::State::Browse;
     const bool editando = st == db::State::Edit || st == db::State::Insert;
     const bool livre = !controleRecibosConferido();
-    ui->BotaoIncluir->setEnabled(livre && navegando && controleRecibosDireito("INCLUIR"));
-    ui->BotaoAlterar->setEnabled(livre && navegando && controleRecibosDireito("ALTERAR"));
-    ui->BotaoExcluir->setEnabled(livre && navegando && controleRecibosDireito("EXCLUIR"));
+    const bool inclui = controleRecibosDireito(this, "INCLUIR");
+    const bool altera = controleRecibosDireito(this, "ALTERAR");
+    ui->BotaoIncluir->setEnabled(livre && navegando && inclui);
+    ui->BotaoAlterar->setEnabled(livre && navegando && altera);
+    ui->BotaoExcluir->setEnabled(livre && navegando && controleRecibosDireito(this, "EXCLUIR"));
+    // What the printed receipt names, and its instalments, are changes too.
+    ui->cb_RemoverNome->setEnabled(altera);
+    ui->BotaoFormaPagamento->setEnabled(inclui);
     ui->BotaoImprimir->setEnabled(navegando);
     ui->BotaoGravar->setEnabled(editando);
     ui->BotaoCancelar->setEnabled(editando);
@@ -579,12 +591,14 @@ void TControleRecibos::depoisDeGravar(db::DataSet& r)
 
 void TControleRecibos::IncluirClick()
 {
+    ExigeDireito(this, "INCLUIR");
     Recibo->append();
     ui->w_Valor->setEnabled(true);
 }
 
 void TControleRecibos::AlterarClick()
 {
+    ExigeDireito(this, "ALTERAR");
     if (LeParametroUsuario(QStringLiteral("DescontoParticular"), QStringLiteral("N")) != QLatin1String("S")) return;
     if (!Recibo->isEmpty()) Recibo->edit();
 }
@@ -592,6 +606,7 @@ void TControleRecibos::AlterarClick()
 void TControleRecibos::GravarClick()
 {
     if (Recibo->state() != db::State::Edit && Recibo->state() != db::State::Insert) return;
+    ExigeDireitoDeGravar(this, *Recibo);
     if (ui::showMessage(ui::MsgKind::Confirmation, QStringLiteral("Gravar Registro?"), ui::Buttons::YesNo) != ui::Answer::Yes) return;
     // What is being typed in the edits goes in first.
     for (ui::DBEdit* e : {ui->w_Valor, ui->w_Referente, ui->w_Data})
@@ -615,6 +630,7 @@ void TControleRecibos::CancelarClick()
 void TControleRecibos::ExcluirClick()
 {
     if (!Recibo->active() || Recibo->isEmpty()) return;
+    ExigeDireito(this, "EXCLUIR");
     if (ui::showMessage(ui::MsgKind::Confirmation, QStringLiteral("Excluir Registro?"), ui::Buttons::YesNo) != ui::Answer::Yes) return;
     Recibo->edit();
     const std::optional<QString> motivo = ui::inputBox(QStringLiteral("Informe o"), QStringLiteral("Motivo"));
@@ -639,6 +655,7 @@ void TControleRecibos::reabreConta(const QString& condicao)
 void TControleRecibos::PromissoriaClick()
 {
     if (!Recibo->active() || Recibo->isEmpty()) return;
+    ExigeDireito(this, "ALTERAR");
     Recibo->edit();
     Recibo->fieldByName(QStringLiteral("RECEBIDOEM"))->setValue(QDate::currentDate());
     Recibo->fieldByName(QStringLiteral("EXCLUIDO"))->setValue(QStringLiteral("B"));
@@ -668,6 +685,7 @@ void TControleRecibos::BuscaClick()
 
 void TControleRecibos::RemoverNomeClick()
 {
+    ExigeDireito(this, "ALTERAR");
     if (ui->cb_RemoverNome->isChecked()) {
         ui->w_NomePaciente->clear();
         ui->w_CpfCnpj->clear();
@@ -686,6 +704,7 @@ void TControleRecibos::AuditoriaClick()
 
 void TControleRecibos::DescontoClick(int tag)
 {
+    ExigeDireito(this, "ALTERAR");
     ui->BotaoDescontoVista->setEnabled(false);
     ui->BotaoDescontoFuncionario->setEnabled(false);
     db::DataSet* cps2 = DadosConta()->CPS2;

@@ -1,14 +1,20 @@
 #include "billing_reports/Janelas.h"
 
 #include <QtCore/QPointer>
+#include <QtCore/QString>
+#include <QtCore/QVariant>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QPushButton>
 
+#include "billing_reports/ControleRecibos.h"
 #include "billing_reports/xFiltroLancInt.h"
 #include "billing_reports/xFiltroProducao.h"
 #include "billing_reports/xFormConta.h"
+#include "data/DadosAtendimento.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Field.h"
 #include "platform/ui/ErrorHandler.h"
 #include "platform/ui/WindowRegistry.h"
 
@@ -23,6 +29,16 @@ void registerWindows(ui::WindowRegistry& registro)
     registro.add<TFormConta>();
     registro.add<TFiltroLanc>();
     registro.add<TFiltroProducao>();
+    // Opened by the attendance window's "Recibo/NF" on its current
+    // attendance, under the attendance's rights (a child window finds them
+    // on its owner).
+    registro.add(QStringLiteral("TControleRecibos"), [] {
+        auto* w = new TControleRecibos(nullptr);
+        w->setProperty("programa", QStringLiteral("Atendimentos Convênios"));
+        db::DataSet* cps1 = DadosAtendimento() ? DadosAtendimento()->CPS1 : nullptr;
+        w->Abre(cps1 && cps1->active() && !cps1->isEmpty() ? cps1->fieldByName(QStringLiteral("CODIGOCPS"))->asFloat() : 0);
+        return w;
+    });
 }
 
 void AbreContaInternamento(QWidget* dono, const QString& tipoAtendimento)

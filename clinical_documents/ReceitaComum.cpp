@@ -211,18 +211,19 @@ void gravaEReabre(db::DataSet& ds)
     if (!chave.isNull()) ds.locate(QStringLiteral("INDICE"), {chave});
 }
 
-void mostra(const report::Document& doc, bool direto)
+bool mostra(const report::Document& doc, bool direto)
 {
     if (receitaMostrador()) {
         receitaMostrador()(doc, direto);
-        return;
+        return true;
     }
     if (direto) {
         QString erro;
-        if (!report::print(doc, report::PrintOptions{}, &erro)) ui::error(QStringLiteral("Não foi possível imprimir.\r") + erro);
-        return;
+        if (report::print(doc, report::PrintOptions{}, &erro)) return true;
+        ui::error(QStringLiteral("Não foi possível imprimir.\r") + erro);
+        return false;
     }
-    report::preview(doc);
+    return report::preview(doc);
 }
 
 void setMostrador(Mostrador m) { receitaMostrador() = std::move(m); }

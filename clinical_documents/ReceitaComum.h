@@ -88,9 +88,11 @@ QButtonGroup* grupoOpcoes(QGroupBox* caixa, const QStringList& opcoes, int colun
 // The stored rich text as the report's rich-text item takes it.
 QString rtfParaHtml(const QString& rtf);
 
-// Prints (direto) or previews a finished print. Tests replace it.
+// Prints (direto) or previews a finished print. Tests replace it. True
+// when the document reached the printer (printed from the preview, or by
+// the replacement).
 using Mostrador = std::function<void(const report::Document&, bool direto)>;
-void mostra(const report::Document& doc, bool direto);
+bool mostra(const report::Document& doc, bool direto);
 // After a post or delete of a row stored at once: committed, reopened and back
 // on the row of the same INDICE.
 void gravaEReabre(db::DataSet& ds);

@@ -5,6 +5,8 @@
 #include <QtCore/QStringList>
 #include <QtCore/QVariant>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QMdiArea>
+#include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QWidget>
 #include <stdexcept>
 
@@ -228,6 +230,18 @@ QString ProgramaDoObjeto(const QObject* quem)
     return QString();
 }
 
+QString ProgramaDaJanelaAtiva()
+{
+    if (const QString p = ProgramaDaJanela(QApplication::focusWidget()); !p.isEmpty()) return p;
+    QWidget* ativa = QApplication::activeModalWidget();
+    if (!ativa) ativa = QApplication::activeWindow();
+    if (!ativa) return QString();
+    if (const QString p = ProgramaDaJanela(ativa); !p.isEmpty()) return p;
+    // The main window: the child window in front.
+    if (auto* area = ativa->findChild<QMdiArea*>(); area && area->activeSubWindow()) return ProgramaDaJanela(area->activeSubWindow());
+    return QString();
+}
+
 bool DireitoNaJanela(const QWidget* quem, const char* coluna)
 {
     const QString programa = ProgramaDaJanela(quem);
@@ -314,6 +328,11 @@ bool acessosPodeGravar(const db::DataSet& ds, db::Change mudanca, const QObject*
     QStringList programas;
     if (const QString p = ProgramaDoObjeto(onde); !p.isEmpty()) programas << p;
     else programas = ProgramasDoConjunto(ds);
+    // A data module's dataset belongs to no window and no window's data
+    // source shows it: its rows are written for the window the user works
+    // in, and answer to that window's program.
+    if (programas.isEmpty())
+        if (const QString p = ProgramaDaJanelaAtiva(); !p.isEmpty()) programas << p;
     if (programas.size() > 1) {
         // Several windows show these rows: the one the user works in rules.
         const QString ativa = ProgramaDaJanela(QApplication::focusWidget());

@@ -62,6 +62,11 @@ QString ProgramaDaJanela(const QWidget* quem);
 // to the window's program.
 QString ProgramaDoObjeto(const QObject* quem);
 
+// The program of the window the user works in: that of the focused control,
+// else of the active (modal) window, else of the main window's child in
+// front. Empty when none has one.
+QString ProgramaDaJanelaAtiva();
+
 // The programs whose rights rule the rows of a dataset: the window it
 // belongs to, else the windows that own the data sources showing it. Empty
 // for a dataset no window shows (a data module's own work).

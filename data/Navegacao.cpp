@@ -106,12 +106,9 @@ void NavegaRegistro(const QString& coluna, const QString& gerador, db::DataSourc
 {
     db::Query* ds = fonte->dataSet();
     const QString tabela = ds->objectName();
-    ds->disableControls();
-    // Controls come back (and repaint the row now current) however the move ends.
-    struct Retoma {
-        db::Query* q;
-        ~Retoma() { q->enableControls(); }
-    } retoma{ds};
+    // Controls come back (and repaint the row now current) however the move
+    // ends; what their notices raise does not end the program.
+    const db::ControlsHeld retoma(*ds);
 
     qint64 valor = 0;
     if (ds->active() && !ds->isEmpty())

@@ -794,11 +794,7 @@ void TCad_NotaExame::poeNoCabecalho(const char* coluna, const QVariant& valor)
 void TCad_NotaExame::mostra(const QString& where, const QVariant& chave)
 {
     if (editandoCabecalho()) Exames1->cancel();
-    Exames1->disableControls();
-    struct Retoma {
-        db::Query* q;
-        ~Retoma() { q->enableControls(); }
-    } retoma{Exames1};
+    const db::ControlsHeld retoma(*Exames1);
     Exames1->close();
     Exames1->setSqlLine(3, where);
     if (chave.isValid()) Exames1->setParam(QStringLiteral("NAV_CHAVE"), chave);

@@ -19,6 +19,7 @@
 
 #include "clinical_documents/AssinaturaNuvem.h"
 #include "clinical_documents/ReceitaComum.h"
+#include "data/Acessos.h"
 #include "data/CamposRegra.h"
 #include "data/DadosEmpresa.h"
 #include "data/Parametros.h"
@@ -257,6 +258,8 @@ void TCad_NotaExame::BitBtn4Click()
     } reativa{BitBtn4};
     const qint64 nota = numeroAtual();
     if (nota <= 0) return;
+    // Sending marks the order and releases it to the sector.
+    ExigeDireito(this, "ALTERAR");
     itemPendenteGravado();
     if (editandoCabecalho()) ActGravarExecute();
     if (editandoCabecalho() || notaexame::situacao(nota).impresso) return;

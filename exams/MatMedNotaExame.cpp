@@ -18,6 +18,7 @@
 #include <stdexcept>
 
 #include "core/Formatacao.h"
+#include "data/Acessos.h"
 #include "data/ArquivosValores.h"
 #include "data/CamposRegra.h"
 #include "data/U_SGBD.h"
@@ -397,6 +398,8 @@ void TMatMedNotaExame::SpeedButton2Click()
         Reabre();
         return;
     }
+    // A stock order is created and linked to the exam order.
+    ExigeDireito(this, "INCLUIR");
     if (ui::showMessage(ui::MsgKind::Information, QStringLiteral("Deseja criar uma solicitação de Mat/Med para a farmácia?"), ui::Buttons::YesNo) !=
         ui::Answer::Yes)
         return;

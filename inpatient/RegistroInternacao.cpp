@@ -373,11 +373,7 @@ QString TJanelaRegistro::whereChave() const
 void TJanelaRegistro::mostra(const QString& where, const QVariant& chave)
 {
     if (registro::editando(Registro)) Registro->cancel();
-    Registro->disableControls();
-    struct Retoma {
-        db::Query* q;
-        ~Retoma() { q->enableControls(); }
-    } retoma{Registro};
+    const db::ControlsHeld retoma(*Registro);
     Registro->close();
     Registro->setSqlLine(m_def.linha, where);
     if (chave.isValid()) Registro->setParam(QStringLiteral("NAV_CHAVE"), chave);

@@ -1180,11 +1180,7 @@ void TCad_SolDev::KitComoItens()
     conteudo.setParam(QStringLiteral("PACOTE"), m_consultaKits->Pacote());
     conteudo.open();
     // Every item passes the item rules; a refusal stops, the items already written stay.
-    SOLDEV2->disableControls();
-    struct Libera {
-        db::DataSet* ds;
-        ~Libera() { ds->enableControls(); }
-    } libera{SOLDEV2};
+    const db::ControlsHeld libera(*SOLDEV2);
     for (int i = 0; i < vezes; ++i)
         for (conteudo.first(); !conteudo.eof(); conteudo.next()) {
             SOLDEV2->append();

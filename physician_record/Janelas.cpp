@@ -10,6 +10,9 @@
 #include "physician_record/ProntuarioPadrao.h"
 #include "platform/ui/WindowRegistry.h"
 
+#include <QtCore/QString>
+#include <QtCore/QVariant>
+
 namespace physician_record {
 
 void registerWindows(ui::WindowRegistry& registro)
@@ -17,7 +20,13 @@ void registerWindows(ui::WindowRegistry& registro)
     // One line per window of the physician's record, as each is built.
     registro.add<TCad_CPSMed>();
     registro.add<TCad_Admissao>();
-    registro.add<TFICHAUPA>();
+    // Opened by the physician's record on its attendance, under its rights
+    // (a child window finds them on its owner).
+    registro.add(QStringLiteral("TFICHAUPA"), [] {
+        auto* w = new TFICHAUPA;
+        w->setProperty("programa", QStringLiteral("Prontuário Médico"));
+        return w;
+    });
     registro.add<TProntuarioPadrao>();
     registro.add<TCad_ProtocoloOncologia>();
     registro.add<TCad_Aparelhos>();

@@ -7,6 +7,7 @@
 #include <QtWidgets/QPushButton>
 
 #include "clinical_documents/ReceitaComum.h"
+#include "data/Acessos.h"
 #include "data/CamposRegra.h"
 #include "physician_record/FichasEspecialidade.h"
 #include "physician_record/FichasPlanserv.h"
@@ -127,6 +128,8 @@ double TPaginaEndocrino::escolheAnteriorDialogo()
 
 void TPaginaEndocrino::BitBtCopiarEndoAnteriorClick()
 {
+    // The earlier attendance's values are copied into this one's record.
+    ExigeDireito(this, "ALTERAR");
     const double anterior = escolheAnterior ? escolheAnterior() : escolheAnteriorDialogo();
     if (anterior > 0) copiaAtendimento(anterior);
 }

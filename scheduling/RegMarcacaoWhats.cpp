@@ -130,11 +130,7 @@ void TRegMarcacao::SpeedButton7Click()
     int enviados = 0, falhas = 0;
     // The rows as the book shows them; the gateway's sender reads the
     // confirmation link of the row it stands on.
-    Marcacao->disableControls();
-    struct Reata {
-        db::DataSet* m;
-        ~Reata() { m->enableControls(); }
-    } reata{Marcacao};
+    const db::ControlsHeld reata(*Marcacao);
     for (Marcacao->first(); !Marcacao->eof(); Marcacao->next()) {
         const auto campo = [this](const char* c) { return Marcacao->fieldByName(QLatin1String(c))->asString().trimmed(); };
         if (campo("PACIENTE").isEmpty() || campo("TELEFONEAUX").isEmpty()) continue;

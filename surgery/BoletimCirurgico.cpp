@@ -618,11 +618,7 @@ void TBoletimCirurgico::mostraCabecalho(qint64 cps)
 
 void TBoletimCirurgico::mostra(const QString& where, const QVariant& chave)
 {
-    NotaSala1->disableControls();
-    struct Retoma {
-        db::Query* q;
-        ~Retoma() { q->enableControls(); }
-    } retoma{NotaSala1};
+    const db::ControlsHeld retoma(*NotaSala1);
     NotaSala1->close();
     NotaSala1->setSqlLine(kLinhaWhere, where);
     if (chave.isValid()) NotaSala1->setParam(QStringLiteral("NAV_CHAVE"), chave);

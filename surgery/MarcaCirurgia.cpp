@@ -347,8 +347,7 @@ void TMarcaCirurgia::montaListas()
 void TMarcaCirurgia::abreDia(int medico, const QDate& dia)
 {
     // Read whole and shown once: its controls hear of the new day at the end.
-    MarcaCir->disableControls();
-    const auto libera = qScopeGuard([this] { MarcaCir->enableControls(); });
+    const db::ControlsHeld libera(*MarcaCir);
     MarcaCir->close();
     MarcaCir->setParam(QStringLiteral("MEDICO"), medico);
     MarcaCir->setParam(QStringLiteral("DATA"), dia);
@@ -359,8 +358,7 @@ void TMarcaCirurgia::abreDia(int medico, const QDate& dia)
 
 void TMarcaCirurgia::abreMapa(const QDate& dia)
 {
-    MapaSalas->disableControls();
-    const auto libera = qScopeGuard([this] { MapaSalas->enableControls(); });
+    const db::ControlsHeld libera(*MapaSalas);
     MapaSalas->close();
     MapaSalas->setParam(QStringLiteral("DATA"), dia);
     MapaSalas->open();

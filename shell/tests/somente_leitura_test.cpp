@@ -7,6 +7,8 @@
 // anywhere, and no dataset comes into editing by typing.
 #include <gtest/gtest.h>
 
+#include <QtCore/QDate>
+#include <QtCore/QDateTime>
 #include <QtCore/QHash>
 #include <QtCore/QPointer>
 #include <QtCore/QRegularExpression>
@@ -33,26 +35,38 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <tuple>
+#include <utility>
 
 #include "billing_reports/DadosFinanceiro.h"
 #include "clinical_documents/DadosCPSMED.h"
+#include "attendance/Cad_CPS.h"
+#include "billing_reports/ControleRecibos.h"
 #include "data/Acessos.h"
+#include "data/DadosAtendimento.h"
+#include "data/DadosInternacao.h"
+#include "data/Parametros.h"
+#include "exams/Cad_NotaExame.h"
+#include "exams/MatMedNotaExame.h"
 #include "data/Arquivos.h"
 #include "data/DadosUsuarios.h"
 #include "data/Sessao.h"
 #include "data/U_SGBD.h"
 #include "data/tests/DataFixture.h"
 #include "lookups/Consulta.h"
+#include "patients/ConsultaAPac.h"
 #include "lookups/TabFiltro.h"
 #include "nursing/DadosEscalas.h"
 #include "pharmacy/TabFiltroAlmoxa.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Database.h"
+#include "platform/db/Error.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DBControls.h"
 #include "platform/ui/MainFrame.h"
+#include "platform/ui/NomesControles.h"
 #include "platform/ui/ErrorHandler.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/WindowRegistry.h"
@@ -62,6 +76,7 @@
 #include "shell/xPrincipal.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/StdString.h"
+#include "tests/support/TestDatabase.h"
 #include "tests/support/WindowChecks.h"
 
 using tav::test::ScriptedMessages;
@@ -210,15 +225,75 @@ QStringList leituraTabelas(db::Database* banco, db::Transaction* trans)
     return r;
 }
 
-QStringList leituraDiferencas(const LeituraRetrato& antes, const LeituraRetrato& depois)
+// A database the program opens (its key in config.ini's [sgbd]), read in
+// the program's own transaction on it, with its tables.
+struct LeituraBanco {
+    QString nome;
+    db::Database* banco = nullptr;
+    db::Transaction* trans = nullptr;
+    QStringList tabelas;
+};
+
+// Every database the installation configures: the main one and whatever
+// else config.ini names (stock, financial, images ...), connected as the
+// program connects them on first use.
+QList<LeituraBanco> leituraBancos(TSGBD* sgbd)
+{
+    const std::tuple<const char*, db::Database*, db::Transaction*> todos[] = {
+        {"fatura", sgbd->Fatura, sgbd->TransFatura},          {"almoxa", sgbd->Almoxa, sgbd->TransAlmoxa},
+        {"financeiro", sgbd->Financeiro, sgbd->TransFinanceiro}, {"patrim", sgbd->Patrim, sgbd->TransPatrim},
+        {"imagens", sgbd->Imagens, sgbd->TransImagens},       {"contabil", sgbd->Contabil, sgbd->TransContabil},
+        {"cep", sgbd->CEP, sgbd->TransCEP},                   {"pacsdb", sgbd->Pacsdb, sgbd->TransPacsdb}};
+    QList<LeituraBanco> r;
+    for (const auto& [nome, banco, trans] : todos) {
+        if (!banco || !trans || banco->databaseName().isEmpty()) continue;
+        banco->ensureConnected();
+        r.push_back({QString::fromLatin1(nome), banco, trans, leituraTabelas(banco, trans)});
+    }
+    return r;
+}
+
+// The picture of every database, by its key.
+using LeituraRetratos = QHash<QString, LeituraRetrato>;
+
+LeituraRetratos leituraRetratos(const QList<LeituraBanco>& bancos)
+{
+    LeituraRetratos r;
+    for (const LeituraBanco& b : bancos) r.insert(b.nome, leituraRetrato(b.banco, b.trans, b.tabelas));
+    return r;
+}
+
+QStringList leituraDiferencas(const LeituraRetrato& antes, const LeituraRetrato& depois, const QString& prefixo = QString());
+
+// The tables of any database that changed: the main database's by their
+// names, the others' as "almoxa.PV1".
+QStringList leituraDiferencas(const LeituraRetratos& antes, const LeituraRetratos& depois)
+{
+    QStringList r;
+    for (auto it = depois.cbegin(); it != depois.cend(); ++it)
+        r << leituraDiferencas(antes.value(it.key()), it.value(),
+                               it.key() == QLatin1String("fatura") ? QString() : it.key() + QLatin1Char('.'));
+    return r;
+}
+
+// The program's transactions forget what an action posted and did not commit.
+void leituraDesfaz(const QList<LeituraBanco>& bancos)
+{
+    for (const LeituraBanco& b : bancos) try {
+            if (b.trans->inTransaction()) b.trans->rollbackRetaining();
+        } catch (...) {
+        }
+}
+
+QStringList leituraDiferencas(const LeituraRetrato& antes, const LeituraRetrato& depois, const QString& prefixo)
 {
     QStringList r;
     for (auto it = depois.tabelas.cbegin(); it != depois.tabelas.cend(); ++it)
         if (antes.tabelas.value(it.key()) != it.value())
-            r << QStringLiteral("%1 (%2 linhas, eram %3)").arg(it.key()).arg(it.value().first).arg(antes.tabelas.value(it.key()).first);
+            r << QStringLiteral("%1%2 (%3 linhas, eram %4)").arg(prefixo, it.key()).arg(it.value().first).arg(antes.tabelas.value(it.key()).first);
     for (auto it = depois.linhas.cbegin(); it != depois.linhas.cend(); ++it) {
         const QStringList& eram = antes.linhas.value(it.key());
-        const LeituraPermitida* p = leituraPermitida(it.key());
+        const LeituraPermitida* p = prefixo.isEmpty() ? leituraPermitida(it.key()) : nullptr;
         bool mudou = false;
         if (p && p->novas) {
             // Every row that was there is there as it was.
@@ -226,7 +301,7 @@ QStringList leituraDiferencas(const LeituraRetrato& antes, const LeituraRetrato&
         } else {
             mudou = eram != it.value();
         }
-        if (mudou) r << QStringLiteral("%1 (%2 linhas, eram %3)").arg(it.key()).arg(it.value().size()).arg(eram.size());
+        if (mudou) r << QStringLiteral("%1%2 (%3 linhas, eram %4)").arg(prefixo, it.key()).arg(it.value().size()).arg(eram.size());
     }
     return r;
 }
@@ -386,8 +461,9 @@ bool leituraFecha(const QString& nome, const QString& texto)
 }
 
 // Presses every enabled button and every enabled action of the window, as
-// the user can (a button shown, an action enabled).
-void leituraPressionaTudo(QWidget* janela)
+// the user can (a button shown, an action enabled). With `cada`, each press
+// goes through it, by the control's name.
+void leituraPressionaTudo(QWidget* janela, const std::function<void(const QString&, const std::function<void()>&)>& cada = {})
 {
     QList<QPointer<QObject>> alvos;
     for (QAbstractButton* b : janela->findChildren<QAbstractButton*>())
@@ -396,18 +472,28 @@ void leituraPressionaTudo(QWidget* janela)
         if (a->isEnabled() && !a->isSeparator() && !a->menu() && !leituraFecha(a->objectName(), a->text())) alvos << a;
     for (const QPointer<QObject>& alvo : alvos) {
         if (!alvo) continue;
-        if (auto* b = qobject_cast<QAbstractButton*>(alvo.data())) {
-            if (leituraAoAlcance(b, janela)) b->click();
-        } else if (auto* a = qobject_cast<QAction*>(alvo.data())) {
-            if (a->isEnabled()) a->trigger();
-        }
-        QApplication::processEvents();
+        const auto pressiona = [&alvo, janela] {
+            if (auto* b = qobject_cast<QAbstractButton*>(alvo.data())) {
+                if (leituraAoAlcance(b, janela)) b->click();
+            } else if (auto* a = qobject_cast<QAction*>(alvo.data())) {
+                if (a->isEnabled()) a->trigger();
+            }
+            QApplication::processEvents();
+        };
+        if (cada) cada(alvo->objectName(), pressiona);
+        else pressiona();
     }
 }
 
-// The checks of one window as a user who may only look.
+// The checks of one window as a user who may only look, with the stock and
+// financial databases of an installation beside the main one.
 class AcoesSomenteLeitura : public DadosFixture {
 protected:
+    QString outrosBancos() const override
+    {
+        return QStringLiteral("almoxa=") + tav::test::freshDatabaseFile(QStringLiteral("stock")) + QStringLiteral("\nfinanceiro=") +
+               tav::test::freshDatabaseFile(QStringLiteral("financial")) + QStringLiteral("\n");
+    }
     void SetUp() override
     {
         DadosFixture::SetUp();
@@ -433,7 +519,7 @@ protected:
         QStringList falhas;
         const QPointer<QWidget> janela = aberta;
         if (!janela) return falhas;
-        if (tabelas.isEmpty()) tabelas = leituraTabelas(sgbd->Fatura, sgbd->TransFatura);
+        if (bancos.isEmpty()) bancos = leituraBancos(sgbd.get());
         for (QMenu* m : janela->findChildren<QMenu*>()) Q_EMIT m->aboutToShow();
 
         struct Alvo {
@@ -485,7 +571,7 @@ protected:
             if (auto* b = qobject_cast<QAbstractButton*>(alvo.objeto.data())) aoAlcance = b->isEnabled() && b->isVisibleTo(janela);
             else if (auto* a = qobject_cast<QAction*>(alvo.objeto.data())) aoAlcance = a->isEnabled() && !alvo.tecla;
             const QString nomeDoAlvo = alvo.objeto->objectName();
-            const LeituraRetrato antes = leituraRetrato(sgbd->Fatura, sgbd->TransFatura, tabelas);
+            const LeituraRetratos antes = leituraRetratos(bancos);
             mensagens->clear();
             QStringList abertos;
             {
@@ -503,7 +589,7 @@ protected:
                 abertos = fecha.abertos;
             }
             QStringList motivos;
-            const QStringList mudou = leituraDiferencas(antes, leituraRetrato(sgbd->Fatura, sgbd->TransFatura, tabelas));
+            const QStringList mudou = leituraDiferencas(antes, leituraRetratos(bancos));
             if (!mudou.isEmpty()) motivos << QStringLiteral("mudou ") + mudou.join(QStringLiteral(", "));
             QStringList editando;
             for (db::DataSet* ds : editandoAgora())
@@ -515,7 +601,7 @@ protected:
                     }
                 }
             if (!editando.isEmpty()) motivos << QStringLiteral("pôs em edição ") + editando.join(QStringLiteral(", "));
-            if (!abertos.isEmpty() && !alvo.tecla) motivos << QStringLiteral("abriu ") + abertos.join(QStringLiteral(", "));
+            if (!abertos.isEmpty() && !alvo.tecla && !leituraSoOlha(nomeDoAlvo)) motivos << QStringLiteral("abriu ") + abertos.join(QStringLiteral(", "));
             bool recusou = false;
             for (const auto& m : mensagens->seen())
                 // The rights messages: "Você não tem permissão para …" and the
@@ -529,11 +615,8 @@ protected:
                 motivos << (mensagens->seen().empty() ? QStringLiteral("sem mensagem")
                                                       : QStringLiteral("disse \"%1\"").arg(mensagens->transcript().simplified()));
             if (!motivos.isEmpty()) falhas << QStringLiteral("%1 %2: %3").arg(classe, alvo.descricao, motivos.join(QStringLiteral("; ")));
-            // The program's own transaction forgets what a failed action posted.
-            try {
-                sgbd->TransFatura->rollbackRetaining();
-            } catch (...) {
-            }
+            // The program's own transactions forget what a failed action posted.
+            leituraDesfaz(bancos);
         }
         return falhas;
     }
@@ -543,37 +626,47 @@ protected:
     // window (`fecha`) answering "Sim" to any question. One line for each
     // step that changed a row of the database (anything but the
     // preferences the user may keep) or put a dataset into editing.
+    // One step of the user's in the window: one line when it changed a row
+    // of any database (but the preferences the user may keep) or put a
+    // dataset of the window or of the shared modules into editing. Whatever
+    // it opens modally is closed; questions are answered "Sim".
+    QStringList confereUmPasso(QWidget* aberta, const QString& classe, const QString& nome, const std::function<void()>& faz)
+    {
+        QStringList falhas;
+        const QPointer<QWidget> janela = aberta;
+        if (bancos.isEmpty()) bancos = leituraBancos(sgbd.get());
+        const LeituraRetratos antes = leituraRetratos(bancos);
+        QSet<db::DataSet*> jaEditando;
+        for (db::DataSet* ds : leituraEditando(janela)) jaEditando.insert(ds);
+        mensagens->clear();
+        {
+            LeituraFechaModais fechaModais;
+            try {
+                faz();
+            } catch (const std::exception& e) {
+                falhas << QStringLiteral("%1 %2: exceção %3").arg(classe, nome, QString::fromUtf8(e.what()));
+            } catch (...) {
+            }
+            QApplication::processEvents();
+        }
+        QStringList motivos;
+        const QStringList mudou = leituraDiferencas(antes, leituraRetratos(bancos));
+        if (!mudou.isEmpty()) motivos << QStringLiteral("mudou ") + mudou.join(QStringLiteral(", "));
+        QStringList editando;
+        for (db::DataSet* ds : leituraEditando(janela))
+            if (!jaEditando.contains(ds) && ds->canModify()) editando << ds->objectName();
+        if (!editando.isEmpty()) motivos << QStringLiteral("pôs em edição ") + editando.join(QStringLiteral(", "));
+        if (!motivos.isEmpty())
+            falhas << QStringLiteral("%1 %2: %3 (disse \"%4\")")
+                          .arg(classe, nome, motivos.join(QStringLiteral("; ")), mensagens->transcript().simplified());
+        return falhas;
+    }
+
     QStringList confereUso(QWidget* aberta, const QString& classe, const std::function<void()>& fecha)
     {
         QStringList falhas;
         QPointer<QWidget> janela = aberta;
-        if (tabelas.isEmpty()) tabelas = leituraTabelas(sgbd->Fatura, sgbd->TransFatura);
-        const auto passo = [&](const QString& nome, const std::function<void()>& faz) {
-            const LeituraRetrato antes = leituraRetrato(sgbd->Fatura, sgbd->TransFatura, tabelas);
-            QSet<db::DataSet*> jaEditando;
-            for (db::DataSet* ds : leituraEditando(janela)) jaEditando.insert(ds);
-            mensagens->clear();
-            {
-                LeituraFechaModais fechaModais;
-                try {
-                    faz();
-                } catch (const std::exception& e) {
-                    falhas << QStringLiteral("%1 %2: exceção %3").arg(classe, nome, QString::fromUtf8(e.what()));
-                } catch (...) {
-                }
-                QApplication::processEvents();
-            }
-            QStringList motivos;
-            const QStringList mudou = leituraDiferencas(antes, leituraRetrato(sgbd->Fatura, sgbd->TransFatura, tabelas));
-            if (!mudou.isEmpty()) motivos << QStringLiteral("mudou ") + mudou.join(QStringLiteral(", "));
-            QStringList editando;
-            for (db::DataSet* ds : leituraEditando(janela))
-                if (!jaEditando.contains(ds) && ds->canModify()) editando << ds->objectName();
-            if (!editando.isEmpty()) motivos << QStringLiteral("pôs em edição ") + editando.join(QStringLiteral(", "));
-            if (!motivos.isEmpty())
-                falhas << QStringLiteral("%1 %2: %3 (disse \"%4\")")
-                              .arg(classe, nome, motivos.join(QStringLiteral("; ")), mensagens->transcript().simplified());
-        };
+        const auto passo = [&](const QString& nome, const std::function<void()>& faz) { falhas << confereUmPasso(janela, classe, nome, faz); };
         if (!janela) return falhas;
         if (QWidget* topo = janela->window()) {
             topo->activateWindow();
@@ -583,9 +676,18 @@ protected:
         passo(QStringLiteral("teclas de gravar"), [&] {
             if (janela) leituraTeclasDeGravar(janela);
         });
-        passo(QStringLiteral("todos os botões"), [&] {
-            if (janela) leituraPressionaTudo(janela);
-        });
+        // TAV_LEITURA_CADA=1 tells which button changed a row (a step each;
+        // slower).
+        if (qEnvironmentVariableIntValue("TAV_LEITURA_CADA") == 1) {
+            if (janela)
+                leituraPressionaTudo(janela, [&](const QString& nome, const std::function<void()>& faz) {
+                    passo(QStringLiteral("botão ") + nome, faz);
+                });
+        } else {
+            passo(QStringLiteral("todos os botões"), [&] {
+                if (janela) leituraPressionaTudo(janela);
+            });
+        }
         passo(QStringLiteral("fechando"), [&] { fecha(); });
         // Whatever stayed in editing (a refused save) is dropped with the
         // program's transaction, as the actions' are.
@@ -593,15 +695,12 @@ protected:
                 ds->cancel();
             } catch (...) {
             }
-        try {
-            sgbd->TransFatura->rollbackRetaining();
-        } catch (...) {
-        }
+        leituraDesfaz(bancos);
         return falhas;
     }
 
     std::unique_ptr<ScriptedMessages> mensagens;
-    QStringList tabelas;
+    QList<LeituraBanco> bancos;   // every database the program opens
 };
 
 }  // namespace
@@ -671,12 +770,16 @@ protected:
         consulta = std::make_unique<TConsulta>();
         setConsulta(consulta.get());
 
+        criaLinhas();
         RegistraJanelas(registro);
         principal = tav::test::principalLogado(registro, kLeituraUsuario);
     }
     void TearDown() override
     {
         principal.reset();
+        // The patient picker of the run keeps the statements of this test's
+        // database: the next test's makes its own.
+        delete ConsultaAPac();
         setConsulta(nullptr);
         consulta.reset();
         setDadosEscalas(nullptr);
@@ -712,6 +815,73 @@ protected:
         for (const menu::Item& i : menu::itens())
             if (i.classe && classe == QLatin1String(i.classe)) return &i;
         return nullptr;
+    }
+
+    // Rows of each kind the windows work on, beside the demo's patients: an
+    // outpatient account of patient 51 with a procedure line of 60,00 and a
+    // 60,00 cash receipt, its total stored as 50,00 (from before a price
+    // change: computing it again changes it); an admission of his with a
+    // line of 60,00 as stored and no receipts; an exam order of the account
+    // not yet sent; his booking; and a stock order in the stock database.
+    static constexpr int kAtendimento = 901;
+    static constexpr int kInternacao = 902;
+    static constexpr int kNotaExame = 9301;
+    void criaLinhas()
+    {
+        const QDate dia = QDate::currentDate();
+        for (const auto& [cps, tipo, total] : {std::tuple{kAtendimento, 1, 50}, std::tuple{kInternacao, 3, 60}}) {
+            executa("INSERT INTO CPS1 (CODIGOCPS, CODIGOPAC, CONVENIO, CODIGOPLA, MEDRESP, A_DATAFAT, A_HORA, A_DATA, CODIGO, "
+                    "A_CODIGO1, FATURA, EMPRESA, VALORTOTAL, TOTALMATMED) "
+                    "VALUES (:P0, 51, 1, :P1, 51, :P2, :P3, :P2, 1, 1, 0, 1, :P4, 0)",
+                    {cps, tipo, QDateTime(dia, QTime(0, 0)), QDateTime(dia, QTime(8, 0)), total});
+            executa("INSERT INTO CPS2 (INDICE, CODIGOCPS2, CODIGOSERV, CODIGOAMB, COBRAR, QUANTIDADE, VALOR, A_MEDICOS) "
+                    "VALUES (GEN_ID(GEN_CPS2, 1), :P0, 0, '10101012', 'S', 1, 60, 51)",
+                    {cps});
+        }
+        executa("INSERT INTO RECIBO (CPS, CODIGOPAC, VALOR, FORMAP, EXCLUIDO, A_NOME, DATA) "
+                "VALUES (:P0, 51, 60, '1 - Dinheiro', 'N', 'ANA CAROLINA PEREIRA', :P1)",
+                {kAtendimento, QDateTime(dia, QTime(9, 0))});
+        executa("INSERT INTO EXAMES1 (A_NOTAMED, CODIGOCPS, A_MEDICOS, DATAHORA, CODIGO, A_CODIGO1, TIPOVISITA, IMPRESSO) "
+                "VALUES (:P0, :P1, 51, :P2, 1, 1, 'E', 'N')",
+                {kNotaExame, kAtendimento, QDateTime(dia, QTime(9, 30))});
+        executa("INSERT INTO MARCACAO (NUMERO, A_MEDICOS, DATA, HORA, STATUS, CODIGOPAC, PACIENTE) "
+                "VALUES (9401, 51, :P0, '10:00', 1, 51, 'ANA CAROLINA PEREIRA')",
+                {QDateTime(dia, QTime(0, 0))});
+        db::Query pedido(sgbd->Almoxa, sgbd->TransAlmoxa);
+        pedido.setSql(QStringLiteral("INSERT INTO PV1 (NUMERO, CCUSTO, DATA, CODIGO, A_CODIGO1, IMPRESSO, NOTASAIDA, ESTOQUE, TIPOSOLPROD) "
+                                     "VALUES (9501, 2, CURRENT_DATE, 1, 1, 'N', 0, 1, 1)"));
+        pedido.execSQL();
+        sgbd->TransAlmoxa->commitRetaining();
+    }
+    // The shared attendance, which the windows that work on "the current
+    // attendance" read, on one account, its patient fixed.
+    void poeNoAtendimento(int cps = kAtendimento)
+    {
+        db::DataSet* c = DadosAtendimento()->CPS1;
+        c->close();
+        c->setSqlLine(4, QStringLiteral("WHERE CODIGOCPS = %1").arg(cps));
+        c->open();
+        Dados()->FixaPaciente(QStringLiteral("51"));
+        QApplication::processEvents();
+    }
+    // A window that opens on nothing shown on its row: the attendance
+    // window on the shared attendance (reopened after the window's own
+    // opening). The others open on the last row of their kind or on the
+    // shared attendance by themselves.
+    void posiciona(const QString& classe, QWidget* janela)
+    {
+        if (janela && classe == QLatin1String("TCad_CPS")) poeNoAtendimento();
+    }
+    // The attendance window opened by its menu item, on the account.
+    QPointer<TCad_CPS> abreAtendimento(int cps)
+    {
+        mensagens->clear();
+        QPointer<QWidget> w = principal->ExecutaItemMenu(QStringLiteral("Opcao137"));
+        QApplication::processEvents();
+        auto* j = qobject_cast<TCad_CPS*>(w.data());
+        if (!j && w) j = w->findChild<TCad_CPS*>();
+        poeNoAtendimento(cps);
+        return j;
     }
 
     ui::WindowRegistry registro;
@@ -788,52 +958,212 @@ TEST_F(JanelasSomenteLeitura, PacientesSemOGuardaDosConjuntosEApanhada)
     EXPECT_TRUE(texto.contains(QStringLiteral("PACIENTE (4 linhas, eram 4)"))) << s(texto);
 }
 
-TEST_F(JanelasSomenteLeitura, NenhumaAcaoDeQuemSoVeMudaOBanco)
+namespace {
+
+// The windows of the program, as the registry of the run has them.
+std::vector<std::string> leituraClasses()
 {
+    ui::WindowRegistry registro;
+    RegistraJanelas(registro);
+    QStringList nomes = registro.classNames();
+    nomes.sort();
+    std::vector<std::string> r;
+    for (const QString& n : nomes) r.push_back(n.toStdString());
+    return r;
+}
+
+// One registered window, opened as the user who may only look on rows of
+// its kind: the shared attendance stands on an account with procedure and
+// material lines and a receipt, of a patient with a booking.
+class CadaJanelaSomenteLeitura : public JanelasSomenteLeitura, public ::testing::WithParamInterface<std::string> {};
+
+}  // namespace
+
+TEST_P(CadaJanelaSomenteLeitura, NenhumaAcaoDeQuemSoVeMudaOBanco)
+{
+    const QString classe = QString::fromStdString(GetParam());
     ASSERT_EQ(s(Sessao().UsuarioEmUso.trimmed()), "5");
-    ASSERT_FALSE(registro.classNames().isEmpty());
+    ASSERT_TRUE(registro.contains(classe));
+    if (leituraJanelaDoProprio(classe)) GTEST_SKIP() << "acts only on the user's own rows";
+    poeNoAtendimento();
     QStringList falhas;
-    for (const QString& classe : registro.classNames()) {
-        SCOPED_TRACE(s(classe));
-        if (leituraJanelaDoProprio(classe)) continue;
-        concedeVer();
-        const menu::Item* item = itemDe(classe);
-        if (item && item->abertura == menu::Abertura::Filha) {
-            mensagens->clear();
-            QPointer<QWidget> janela = principal->ExecutaItemMenu(QLatin1String(item->nome));
-            QApplication::processEvents();
-            if (!janela) {
-                falhas << classe + QStringLiteral(": não abriu para quem pode ver: ") + mensagens->transcript().simplified();
-                continue;
-            }
-            falhas << confereAcoes(janela, classe);
-            falhas << confereUso(janela, classe, [this] {
-                // The window and whatever it opened meanwhile.
-                for (QMdiSubWindow* sub : principal->openChildren()) {
-                    sub->close();
-                    QApplication::processEvents();
-                }
-            });
-            for (QMdiSubWindow* sub : principal->openChildren()) delete sub;
-        } else {
-            std::unique_ptr<QWidget> janela;
-            {
-                LeituraFechaModais fecha;
-                janela.reset(registro.factory(classe)());
-                ASSERT_TRUE(janela);
-                janela->show();
+    const menu::Item* item = itemDe(classe);
+    if (item && item->abertura == menu::Abertura::Filha) {
+        mensagens->clear();
+        QPointer<QWidget> janela = principal->ExecutaItemMenu(QLatin1String(item->nome));
+        QApplication::processEvents();
+        ASSERT_TRUE(janela) << "não abriu para quem pode ver: " << s(mensagens->transcript().simplified());
+        posiciona(classe, janela);
+        falhas << confereAcoes(janela, classe);
+        falhas << confereUso(janela, classe, [this] {
+            // The window and whatever it opened meanwhile.
+            for (QMdiSubWindow* sub : principal->openChildren()) {
+                sub->close();
                 QApplication::processEvents();
             }
-            falhas << confereAcoes(janela.get(), classe);
-            QPointer<QWidget> guardada = janela.get();
-            falhas << confereUso(janela.get(), classe, [guardada] {
-                if (guardada) guardada->close();
-            });
-            // A window deleted on its close is gone already.
-            if (!guardada) (void)janela.release();
-            for (QMdiSubWindow* sub : principal->openChildren()) delete sub;
+        });
+        for (QMdiSubWindow* sub : principal->openChildren()) delete sub;
+    } else {
+        std::unique_ptr<QWidget> janela;
+        {
+            LeituraFechaModais fecha;
+            janela.reset(registro.factory(classe)());
+            ASSERT_TRUE(janela);
+            janela->show();
+            QApplication::processEvents();
         }
-        QApplication::processEvents();
+        posiciona(classe, janela.get());
+        falhas << confereAcoes(janela.get(), classe);
+        QPointer<QWidget> guardada = janela.get();
+        falhas << confereUso(janela.get(), classe, [guardada] {
+            if (guardada) guardada->close();
+        });
+        // A window deleted on its close is gone already.
+        if (!guardada) (void)janela.release();
+        for (QMdiSubWindow* sub : principal->openChildren()) delete sub;
     }
+    QApplication::processEvents();
     EXPECT_TRUE(falhas.isEmpty()) << falhas.size() << " ações:\n" << s(falhas.join(QLatin1Char('\n')));
+}
+
+INSTANTIATE_TEST_SUITE_P(Registradas, CadaJanelaSomenteLeitura, ::testing::ValuesIn(leituraClasses()),
+                         [](const ::testing::TestParamInfo<std::string>& i) { return i.param; });
+
+namespace {
+
+// A control of the window pressed as its handler sees it, whatever enabled
+// it (as the walk presses its actions).
+void leituraPressiona(QWidget* janela, const char* nome)
+{
+    if (auto* b = janela->findChild<QAbstractButton*>(QLatin1String(nome))) {
+        Q_EMIT b->clicked(false);
+        return;
+    }
+    if (auto* a = janela->findChild<QAction*>(QLatin1String(nome))) {
+        Q_EMIT a->triggered(false);
+        return;
+    }
+    ADD_FAILURE() << "sem o controle " << nome;
+}
+
+bool leituraRecusou(const ScriptedMessages& m) { return m.transcript().contains(QStringLiteral("permiss"), Qt::CaseInsensitive); }
+
+}  // namespace
+
+// On an account with lines, as the user who may only look: "Recalcular"
+// is refused with the rights message; the two prints of the print menu
+// that fail ("Não foi possível imprimir") stamp nothing; "Recibo/NF"
+// computes and stores no totals, and the receipts register it opens, on an
+// account with a cash receipt, offers no discount, no removal of the name
+// and no new instalment, and none of its buttons writes; on an account
+// without receipts it stores none. Every table of the main, stock and
+// financial databases is compared before and after each press.
+TEST_F(JanelasSomenteLeitura, OAtendimentoComContaEReciboNaoMudaNadaParaQuemSoVe)
+{
+    QPointer<TCad_CPS> j = abreAtendimento(kAtendimento);
+    ASSERT_TRUE(j) << s(mensagens->transcript());
+    ASSERT_EQ(DadosAtendimento()->CPS1->fieldByName(QStringLiteral("CODIGOCPS"))->asInteger(), kAtendimento);
+    QStringList falhas;
+
+    falhas << confereUmPasso(j, QStringLiteral("TCad_CPS"), QStringLiteral("Recalcular"), [&] { leituraPressiona(j, "SpeedButton30"); });
+    EXPECT_TRUE(leituraRecusou(*mensagens)) << s(mensagens->transcript());
+
+    // Straight to the printer, which the test's platform does not have.
+    // The window's own box, not a same-named one of a frame inside it.
+    auto* direto = qobject_cast<QCheckBox*>(ui::controlePorNome(j, QStringLiteral("CheckBox1"), QCheckBox::staticMetaObject));
+    ASSERT_TRUE(direto);
+    direto->setChecked(true);
+    for (const char* item : {"N3PronturioMdico1", "N3ContaMdicaRX1"}) {
+        falhas << confereUmPasso(j, QStringLiteral("TCad_CPS"), QLatin1String(item), [&] { leituraPressiona(j->PopAtendimento, item); });
+        EXPECT_TRUE(mensagens->transcript().contains(QStringLiteral("Não foi possível imprimir"))) << item << ": " << s(mensagens->transcript());
+    }
+    direto->setChecked(false);
+
+    // The register as the installations that control receipts open it.
+    CacheParametros* parametros = cacheParametros();
+    ASSERT_TRUE(parametros);
+    parametros->VetorConfig << QStringLiteral("ReciboControlado2");
+    parametros->VetorConfigVal << QStringLiteral("S");
+    QPointer<TControleRecibos> caixa;
+    billing_reports::exibeControleRecibos = [&caixa](TControleRecibos* r) {
+        caixa = r;
+        r->show();
+        r->activateWindow();
+        QApplication::setActiveWindow(r);
+        QApplication::processEvents();
+    };
+    const auto devolve = qScopeGuard([] { billing_reports::exibeControleRecibos = nullptr; });
+    falhas << confereUmPasso(j, QStringLiteral("TCad_CPS"), QStringLiteral("Recibo/NF"), [&] { leituraPressiona(j, "w_Recibo"); });
+    ASSERT_TRUE(caixa) << s(mensagens->transcript());
+    for (const char* nome : {"BotaoDescontoVista", "BotaoDescontoFuncionario", "cb_RemoverNome", "BotaoFormaPagamento"}) {
+        auto* b = caixa->findChild<QAbstractButton*>(QLatin1String(nome));
+        ASSERT_TRUE(b) << nome;
+        EXPECT_FALSE(b->isEnabled()) << nome;
+    }
+    falhas << confereAcoes(caixa, QStringLiteral("TControleRecibos"));
+    falhas << confereUmPasso(caixa, QStringLiteral("TControleRecibos"), QStringLiteral("Desconto funcionário"),
+                             [&] { leituraPressiona(caixa, "BotaoDescontoFuncionario"); });
+    EXPECT_TRUE(leituraRecusou(*mensagens)) << s(mensagens->transcript());
+    falhas << confereUso(caixa, QStringLiteral("TControleRecibos"), [&caixa] {
+        if (caixa) caixa->close();
+    });
+
+    poeNoAtendimento(kInternacao);
+    falhas << confereUmPasso(j, QStringLiteral("TCad_CPS"), QStringLiteral("Recibo/NF sem recibos"), [&] {
+        leituraPressiona(j, "w_Recibo");
+        if (caixa) caixa->close();
+    });
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM RECIBO WHERE CPS = :P0", {kInternacao}).toInt(), 0);
+    EXPECT_TRUE(falhas.isEmpty()) << s(falhas.join(QLatin1Char('\n')));
+}
+
+// The nutrition panel of an admission, as the user who may only look:
+// "Altera" is refused and no row is made for the admission; the shared
+// module's nutrition rows, shown by no window's data source, answer to the
+// rights of the window in front all the same.
+TEST_F(JanelasSomenteLeitura, ANutricaoDaInternacaoNaoGanhaLinhaDeQuemSoVe)
+{
+    QPointer<TCad_CPS> j = abreAtendimento(kInternacao);
+    ASSERT_TRUE(j) << s(mensagens->transcript());
+    QStringList falhas = confereUmPasso(j, QStringLiteral("TCad_CPS"), QStringLiteral("Altera"), [&] { leituraPressiona(j, "AlteraNut"); });
+    EXPECT_TRUE(leituraRecusou(*mensagens)) << s(mensagens->transcript());
+    falhas << confereUmPasso(j, QStringLiteral("TCad_CPS"), QStringLiteral("CPSNUT"), [&] {
+        db::DataSet* nut = DadosInternacao()->CPSNUT;
+        if (!nut->active()) nut->open();
+        try {
+            nut->append();
+            nut->fieldByName(QStringLiteral("CODIGOCPS"))->setValue(kInternacao);
+            nut->post();
+        } catch (const db::Abort&) {
+            // refused, with its message
+        }
+    });
+    EXPECT_TRUE(leituraRecusou(*mensagens)) << s(mensagens->transcript());
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM CPSNUT WHERE CODIGOCPS = :P0", {kInternacao}).toInt(), 0);
+    EXPECT_TRUE(falhas.isEmpty()) << s(falhas.join(QLatin1Char('\n')));
+}
+
+// The exam order not yet sent, as the user who may only look: its Mat/Med
+// "+", a cost centre chosen, is refused and makes no stock order; "Enviar"
+// is refused and leaves it unsent.
+TEST_F(JanelasSomenteLeitura, OPedidoDeExameNaoEEnviadoNemGanhaSolicitacaoDeQuemSoVe)
+{
+    poeNoAtendimento();
+    mensagens->clear();
+    QPointer<QWidget> w = principal->ExecutaItemMenu(QStringLiteral("Opcao12"));
+    QApplication::processEvents();
+    auto* j = qobject_cast<TCad_NotaExame*>(w.data());
+    if (!j && w) j = w->findChild<TCad_NotaExame*>();
+    ASSERT_TRUE(j) << s(mensagens->transcript());
+    ASSERT_EQ(j->numeroAtual(), kNotaExame);
+    auto* matmed = j->findChild<TMatMedNotaExame*>();
+    ASSERT_TRUE(matmed);
+    matmed->escolheCentroCusto = [] { return 2; };
+    QStringList falhas =
+        confereUmPasso(j, QStringLiteral("TCad_NotaExame"), QStringLiteral("Mat/Med +"), [&] { leituraPressiona(matmed, "SpeedButton2"); });
+    EXPECT_TRUE(leituraRecusou(*mensagens)) << s(mensagens->transcript());
+    falhas << confereUmPasso(j, QStringLiteral("TCad_NotaExame"), QStringLiteral("Enviar"), [&] { leituraPressiona(j, "BitBtn4"); });
+    EXPECT_TRUE(leituraRecusou(*mensagens)) << s(mensagens->transcript());
+    EXPECT_EQ(s(valor("SELECT IMPRESSO FROM EXAMES1 WHERE A_NOTAMED = :P0", {kNotaExame}).toString().trimmed()), "N");
+    EXPECT_TRUE(falhas.isEmpty()) << s(falhas.join(QLatin1Char('\n')));
 }
