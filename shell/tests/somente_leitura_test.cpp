@@ -662,7 +662,9 @@ protected:
         return falhas;
     }
 
-    QStringList confereUso(QWidget* aberta, const QString& classe, const std::function<void()>& fecha)
+    // `volta` puts the window back on its row before the buttons are pressed
+    // (what was typed may have moved it: a number typed into a search box).
+    QStringList confereUso(QWidget* aberta, const QString& classe, const std::function<void()>& fecha, const std::function<void()>& volta = {})
     {
         QStringList falhas;
         QPointer<QWidget> janela = aberta;
@@ -676,6 +678,10 @@ protected:
         passo(QStringLiteral("teclas de gravar"), [&] {
             if (janela) leituraTeclasDeGravar(janela);
         });
+        if (volta && janela) {
+            LeituraFechaModais fechaModais;
+            volta();
+        }
         // TAV_LEITURA_CADA=1 tells which button changed a row (a step each;
         // slower).
         if (qEnvironmentVariableIntValue("TAV_LEITURA_CADA") == 1) {
@@ -822,7 +828,8 @@ protected:
     // 60,00 cash receipt, its total stored as 50,00 (from before a price
     // change: computing it again changes it); an admission of his with a
     // line of 60,00 as stored and no receipts; an exam order of the account
-    // not yet sent; his booking; and a stock order in the stock database.
+    // not yet sent; his booking; and a stock order with one line, written by
+    // the user who looks and not printed, in the stock database.
     static constexpr int kAtendimento = 901;
     static constexpr int kInternacao = 902;
     static constexpr int kNotaExame = 9301;
@@ -849,9 +856,16 @@ protected:
                 {QDateTime(dia, QTime(0, 0))});
         db::Query pedido(sgbd->Almoxa, sgbd->TransAlmoxa);
         pedido.setSql(QStringLiteral("INSERT INTO PV1 (NUMERO, CCUSTO, DATA, CODIGO, A_CODIGO1, IMPRESSO, NOTASAIDA, ESTOQUE, TIPOSOLPROD) "
-                                     "VALUES (9501, 2, CURRENT_DATE, 1, 1, 'N', 0, 1, 1)"));
+                                     "VALUES (9501, 2, CURRENT_DATE, 5, 5, 'N', 0, 1, 1)"));
         pedido.execSQL();
+        db::Query linha(sgbd->Almoxa, sgbd->TransAlmoxa);
+        linha.setSql(QStringLiteral("INSERT INTO PV2 (SEQUENCIA, NUMERO, CODIGO, QUANTIDADE) VALUES (1, 9501, 18, 2)"));
+        linha.execSQL();
         sgbd->TransAlmoxa->commitRetaining();
+        // The generators stand where the rows left them, as the program's own inserts leave them.
+        sgbd->Almoxa->executeImmediate(QStringLiteral("SET GENERATOR GEN_PV1 TO 9501"));
+        executa("SET GENERATOR GEN_CPS1 TO 902");
+        executa("SET GENERATOR GEN_EXAMES1 TO 9301");
     }
     // The shared attendance, which the windows that work on "the current
     // attendance" read, on one account, its patient fixed.
@@ -866,11 +880,19 @@ protected:
     }
     // A window that opens on nothing shown on its row: the attendance
     // window on the shared attendance (reopened after the window's own
-    // opening). The others open on the last row of their kind or on the
-    // shared attendance by themselves.
+    // opening), the stock order window on the last order (its "Último").
+    // The others open on the last row of their kind or on the shared
+    // attendance by themselves.
     void posiciona(const QString& classe, QWidget* janela)
     {
-        if (janela && classe == QLatin1String("TCad_CPS")) poeNoAtendimento();
+        if (!janela) return;
+        if (classe == QLatin1String("TCad_CPS")) poeNoAtendimento();
+        if (classe == QLatin1String("TCad_PV"))
+            if (auto* ultimo = janela->findChild<QAbstractButton*>(QStringLiteral("Ultimo"))) {
+                LeituraFechaModais fecha;
+                ultimo->click();
+                QApplication::processEvents();
+            }
     }
     // The attendance window opened by its menu item, on the account.
     QPointer<TCad_CPS> abreAtendimento(int cps)
@@ -995,13 +1017,16 @@ TEST_P(CadaJanelaSomenteLeitura, NenhumaAcaoDeQuemSoVeMudaOBanco)
         ASSERT_TRUE(janela) << "não abriu para quem pode ver: " << s(mensagens->transcript().simplified());
         posiciona(classe, janela);
         falhas << confereAcoes(janela, classe);
-        falhas << confereUso(janela, classe, [this] {
-            // The window and whatever it opened meanwhile.
-            for (QMdiSubWindow* sub : principal->openChildren()) {
-                sub->close();
-                QApplication::processEvents();
-            }
-        });
+        falhas << confereUso(
+            janela, classe,
+            [this] {
+                // The window and whatever it opened meanwhile.
+                for (QMdiSubWindow* sub : principal->openChildren()) {
+                    sub->close();
+                    QApplication::processEvents();
+                }
+            },
+            [&] { posiciona(classe, janela); });
         for (QMdiSubWindow* sub : principal->openChildren()) delete sub;
     } else {
         std::unique_ptr<QWidget> janela;
@@ -1015,9 +1040,12 @@ TEST_P(CadaJanelaSomenteLeitura, NenhumaAcaoDeQuemSoVeMudaOBanco)
         posiciona(classe, janela.get());
         falhas << confereAcoes(janela.get(), classe);
         QPointer<QWidget> guardada = janela.get();
-        falhas << confereUso(janela.get(), classe, [guardada] {
-            if (guardada) guardada->close();
-        });
+        falhas << confereUso(
+            janela.get(), classe,
+            [guardada] {
+                if (guardada) guardada->close();
+            },
+            [&] { posiciona(classe, guardada); });
         // A window deleted on its close is gone already.
         if (!guardada) (void)janela.release();
         for (QMdiSubWindow* sub : principal->openChildren()) delete sub;
