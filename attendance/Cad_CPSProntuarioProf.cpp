@@ -24,6 +24,7 @@
 #include "data/EmpresaConvenio.h"
 #include "data/U_SGBD.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/report/Document.h"
 #include "platform/ui/DialogoProprio.h"

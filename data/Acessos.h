@@ -96,7 +96,9 @@ void LigaDireitos(ui::RecordWindow& estado);
 // ask for the right of that program when an action runs, and every dataset
 // of such a window (its own, or shown by its data sources) refuse edit,
 // insert, delete and post without the right, with the rights message: no
-// typed field, grid line or save key gets past. Controls bound to such a
+// typed field, grid line or save key gets past. A data module's dataset,
+// which no window owns or shows, answers to the window the user works in
+// (ProgramaDaJanelaAtiva). Controls bound to such a
 // dataset stay read-only for a user without the change right.
 void LigaDireitosDasJanelas();
 
