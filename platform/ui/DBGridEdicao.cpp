@@ -411,15 +411,18 @@ void DBGrid::keyPressEvent(QKeyEvent* e)
     if (key >= Qt::Key_A && key <= Qt::Key_Z && !(mods & (Qt::ControlModifier | Qt::AltModifier)) && atual &&
         fieldEditor(atual->fieldName()).letters && lookupKey(key, texto.toUpper()))
         return;
-    // Typing on an empty grid starts its first line.
+    // Typing on an empty grid starts its first line with what was typed: the
+    // key goes to the column a new line is typed in (the first editable one),
+    // not to the first column, which may be hidden or read-only.
     if (m_model->rowCount() == 0 && !texto.isEmpty() && texto.at(0).isPrint() &&
         !(mods & (Qt::ControlModifier | Qt::AltModifier)) && ds->allows(db::Change::Insert, this)) {
+        const int coluna = keyColumn();
         if (!runGuarded([ds] { ds->append(); }))
             return;
         m_lineBegun = true;
         followDataSet();
-        if (!currentIndex().isValid() && ds->recNo() >= 0)
-            setCurrentIndex(m_model->index(ds->recNo(), 0));
+        if (ds->recNo() >= 0 && coluna >= 0 && (!currentIndex().isValid() || !isColumnEditable(currentIndex().column())))
+            setCurrentIndex(m_model->index(ds->recNo(), coluna));
     }
     QTableView::keyPressEvent(e);
 }
