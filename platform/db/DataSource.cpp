@@ -1,5 +1,6 @@
 #include "platform/db/DataSource.h"
 
+#include <QtCore/QScopeGuard>
 #include <algorithm>
 
 #include "platform/db/DataSet.h"
@@ -30,10 +31,7 @@ void DataSource::settleDetails()
     // Once: a detail's save may move or reopen this dataset again.
     if (m_settling) return;
     m_settling = true;
-    struct Fim {
-        bool& b;
-        ~Fim() { b = false; }
-    } fim{m_settling};
+    const auto fim = qScopeGuard([this] { m_settling = false; });
     // A copy: a detail's save may open or close datasets that change the list.
     const std::vector<QPointer<Query>> details = m_details;
     for (const QPointer<Query>& d : details)

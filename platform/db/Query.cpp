@@ -146,9 +146,6 @@ void Query::masterChanged()
     // Read again for the master's new row: the sources hear of the new rows
     // once (a closing between would reset every grid on the detail twice),
     // and of the closing only when the reading fails.
-    // A line written meanwhile (the master re-read its own row) is saved
-    // before the rows are read again, not dropped.
-    settlePending();
     m_quietClose = true;
     try {
         close();

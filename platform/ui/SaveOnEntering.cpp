@@ -47,12 +47,9 @@ private:
         }
         // Where the user came from, when it was in this window.
         m_back = from && from->window() == to->window() ? from : nullptr;
-        bool ok = false;
-        {
-            m_saving = true;
-            ok = runGuarded(m_save);
-            m_saving = false;
-        }
+        m_saving = true;
+        const bool ok = runGuarded(m_save);
+        m_saving = false;
         if (ok && !m_editing()) return;
         m_refused = true;
         // The save may have put the focus on the field its refusal names.

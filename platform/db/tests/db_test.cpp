@@ -333,7 +333,7 @@ TEST_F(DbTest, DetailFollowsMasterRow)
 }
 
 // A detail's line being written when its master leaves its row (moves to
-// another, closes to reopen on another, reads its row again) is saved on
+// another, closes to reopen on another, begins a new row) is saved on
 // the row it belongs to; a line begun and never written into (its beginning
 // rules aside) is dropped; a line its save refuses stops the master where it
 // is, the line still being written.
@@ -395,6 +395,16 @@ TEST_F(DbTest, ADetailsLineBeingWrittenIsSavedOrDroppedWhenItsMasterLeavesItsRow
         esperado += (esperado.empty() ? "" : ",") + std::to_string(id) + ":" + s(de.toString()) + ":linha";
         EXPECT_EQ(gravadas(), esperado);
     }
+    // A new row of the master begun: the same.
+    master.first();
+    detail.append();
+    detail.fieldByName("DESCR")->setValue(QStringLiteral("nova"));
+    const int nova = detail.fieldByName("ID")->asInteger();
+    master.append();
+    EXPECT_EQ(detail.state(), State::Browse);
+    esperado += "," + std::to_string(nova) + ":1:nova";
+    EXPECT_EQ(gravadas(), esperado);
+    master.cancel();
     // Refused: the master stays on its row, the line is still being written.
     master.first();
     detail.append();
