@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/db/DataSource.h"
+#include "platform/db/Field.h"
 #include "platform/ui/ErrorHandler.h"
 
 namespace ui {
