@@ -47,6 +47,7 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/PageScroll.h"
 #include "platform/ui/RecordWindow.h"
+#include "platform/ui/SaveOnEntering.h"
 #include "authorizations/SolicitaInterTextos.h"
 #include "data/ArquivosValores.h"
 #include "ui_SolicitaInter.h"
@@ -583,7 +584,8 @@ void TSolicitaInter::ligaControles()
     // F1 in the patient code: the patient list.
     m_ui->w_CODIGOPAC->installEventFilter(this);
     // Entering the procedures saves the header being typed.
-    m_ui->GridProcedimentos->installEventFilter(this);
+    ui::saveHeaderOnEntering({m_ui->GridProcedimentos}, dsSolicitacao, [this] { return solicitaEditando(Solicitacao); },
+                             [this] { ConfirmarClick(); });
 }
 
 void TSolicitaInter::editaCabecalho()
@@ -634,8 +636,6 @@ bool TSolicitaInter::eventFilter(QObject* o, QEvent* e)
         });
         return true;
     }
-    if (o == m_ui->GridProcedimentos && e->type() == QEvent::FocusIn && solicitaEditando(Solicitacao))
-        ui::runGuarded([this] { ConfirmarClick(); });
     return QDialog::eventFilter(o, e);
 }
 

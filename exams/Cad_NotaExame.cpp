@@ -56,6 +56,7 @@
 #include "platform/ui/ErrorHandler.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/RecordWindow.h"
+#include "platform/ui/SaveOnEntering.h"
 #include "platform/ui/UpperCaseValidator.h"
 #include "ui_BarraExames.h"
 #include "ui_Cad_NotaExame.h"
@@ -478,7 +479,8 @@ void TCad_NotaExame::ligaControles()
     m_ui->w_CID->setMaxLength(4);
     for (QWidget* w : {static_cast<QWidget*>(m_ui->w_Medico), static_cast<QWidget*>(m_ui->DBEdit2), static_cast<QWidget*>(m_ui->w_CID)})
         w->installEventFilter(this);
-    m_ui->DBGrid3->installEventFilter(this);
+    // Entering the items stores a new or changed order first.
+    ui::saveHeaderOnEntering({m_ui->DBGrid3}, DataSource, [this] { return editandoCabecalho(); }, [this] { ActGravarExecute(); });
     m_ui->Edit1->installEventFilter(this);
     m_ui->Edit1->setValidator(new ui::UpperCaseValidator(m_ui->Edit1));
     m_ui->wPesqExame->setValidator(new ui::UpperCaseValidator(m_ui->wPesqExame));
@@ -770,8 +772,6 @@ bool TCad_NotaExame::eventFilter(QObject* o, QEvent* e)
             return true;
         }
     }
-    // Entering the items stores a new or changed order first.
-    if (e->type() == QEvent::FocusIn && o == m_ui->DBGrid3 && editandoCabecalho()) ui::runGuarded([this] { ActGravarExecute(); });
     if (e->type() == QEvent::FocusOut && o == m_ui->Edit1) ui::runGuarded([this] { Edit1Exit(); });
     if (e->type() == QEvent::FocusOut && o == m_ui->w_CID && editandoCabecalho() && regra::tx(Exames1, "A_CID").isEmpty())
         m_ui->w_NomeCID->setText(QStringLiteral(".  "));

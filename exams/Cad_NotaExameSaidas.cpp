@@ -127,9 +127,9 @@ void TCad_NotaExame::montaSaidas()
     ordem.atendimento = [this] { return atendimento(); };
     ordem.tratamento = [this] { return registro::temLinha(Exames1) ? regra::tx(Exames1, "TRATAMENTO").toInt() : 0; };
     ordem.travas = [this] { travasCabecalho(false); };
-    ordem.grava = [this] {
-        if (editandoCabecalho()) ActGravarExecute();
-    };
+    ordem.editando = [this] { return editandoCabecalho(); };
+    ordem.grava = [this] { ActGravarExecute(); };
+    ordem.cabecalho = DataSource;
     MatMed = new TMatMedNotaExame(ordem, m_ui->PageControl1);
     MatMed->direto = [this] { return CheckBox1->isChecked(); };
     m_ui->PageControl1->addTab(MatMed, QStringLiteral("Mat/Med"));

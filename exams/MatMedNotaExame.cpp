@@ -1,7 +1,6 @@
 #include "exams/MatMedNotaExame.h"
 
 #include <QtCore/QDateTime>
-#include <QtCore/QEvent>
 #include <QtCore/QSignalBlocker>
 #include <QtCore/QStringList>
 #include <QtCore/QVariant>
@@ -43,6 +42,7 @@
 #include "platform/ui/DBControls.h"
 #include "platform/ui/ErrorHandler.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/SaveOnEntering.h"
 
 namespace {
 
@@ -333,15 +333,9 @@ void TMatMedNotaExame::montaTela()
     connect(SpeedButton4, &QToolButton::clicked, this, ui::guarded([this] { auditoriaLinha(PV2); }));
     connect(SpeedButton5, &QToolButton::clicked, this, ui::guarded([this] { auditoriaLinha(PV3); }));
     // Entering either grid stores the order being written first, so its lines hang on a stored order.
-    for (ui::DBGrid* g : {DbGrid1, DBGrid2}) g->installEventFilter(this);
+    if (m_ordem.grava && m_ordem.editando) ui::saveHeaderOnEntering({DbGrid1, DBGrid2}, m_ordem.cabecalho, m_ordem.editando, m_ordem.grava);
     connect(DBEstoque, &QLineEdit::editingFinished, this, ui::guarded([this] { DBEstoqueExit(); }));
     connect(DBLEstoque, &QComboBox::activated, this, [this](int i) { ui::runGuarded([this, i] { DBLEstoqueClick(i); }); });
-}
-
-bool TMatMedNotaExame::eventFilter(QObject* o, QEvent* e)
-{
-    if (e->type() == QEvent::FocusIn && (o == DbGrid1 || o == DBGrid2) && m_ordem.grava) ui::runGuarded([this] { m_ordem.grava(); });
-    return QWidget::eventFilter(o, e);
 }
 
 void TMatMedNotaExame::auditoriaLinha(db::DataSet* ds)

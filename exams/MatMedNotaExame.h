@@ -48,8 +48,12 @@ public:
         std::function<int()> tratamento;
         // Throws (after its message) when the order may not change.
         std::function<void()> travas;
-        // Stores the order when it is being written (entering the grids).
+        // Stores the order when it is being written (entering the grids):
+        // whether it is, the save, and the order's source (whose changes
+        // let a refused save be tried again).
+        std::function<bool()> editando;
         std::function<void()> grava;
+        db::DataSource* cabecalho = nullptr;
     };
     TMatMedNotaExame(const Ordem& ordem, QWidget* parent = nullptr);
     ~TMatMedNotaExame() override;
@@ -93,9 +97,6 @@ public:
     std::function<void(const QStringList& linhas)> imprimeTexto;
 
     qint64 numero() const { return m_numero; }
-
-protected:
-    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     void criaDados();

@@ -207,8 +207,9 @@ void TConsultaListaPac::prepara()
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectItems);
     Query1->close();
     Query1->clearParams();
+    // A search before may have rewritten any line (the partial one its first).
+    Query1->restoreSql();
     Query1->setSqlLine(4, QStringLiteral("WHERE P.A_NOME >='A' "));
-    Query1->setSqlLine(5, QStringLiteral("ORDER BY P.A_NOME"));
     Query1->open();
 }
 

@@ -60,6 +60,7 @@
 #include "platform/ui/ErrorHandler.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/RecordWindow.h"
+#include "platform/ui/SaveOnEntering.h"
 #include "ui_Cad_PV.h"
 
 namespace {
@@ -325,7 +326,7 @@ void TCad_PV::ligaControles()
                            {QStringLiteral("DISPENSAR"), QStringLiteral("Dispensar?"), 80},
                            {QStringLiteral("TOTAL"), QStringLiteral("Total"), 70}});
     // A header being written is saved when its lines are reached.
-    for (QWidget* g : {static_cast<QWidget*>(DbGrid1), static_cast<QWidget*>(DBGrid2)}) g->installEventFilter(this);
+    ui::saveHeaderOnEntering({DbGrid1, DBGrid2}, xPV1, [this] { return registro::editando(PV1); }, [this] { ActGravar(); });
     DBEdit9->installEventFilter(this);
     w_Data->installEventFilter(this);
     w_Paciente->installEventFilter(this);
@@ -584,14 +585,18 @@ void TCad_PV::ligaRegras()
         pedido::Cabecalho c;
         c.estoque = ds.fieldByName(QStringLiteral("ESTOQUE"))->asInteger();
         c.tratamento = ds.fieldByName(QStringLiteral("TRATAMENTO"))->asInteger();
-        const QString recusa = pedido::recusaCabecalho(c, internacao(ds.fieldByName(QStringLiteral("CODIGOINT"))->asFloat()),
-                                                       pedido::saidaExigeTratamento());
+        const bool interno = internacao(ds.fieldByName(QStringLiteral("CODIGOINT"))->asFloat());
+        const QString recusa = pedido::recusaCabecalho(c, interno, pedido::saidaExigeTratamento());
         if (!recusa.isEmpty()) {
             ui::warning(recusa);
+            // The focus goes to the box the message names.
+            const bool semTratamento = recusa != pedido::recusaCabecalho(c, false, false);
+            (semTratamento ? static_cast<QWidget*>(w_Tratamento) : static_cast<QWidget*>(DBLEstoque))->setFocus();
             db::abort();
         }
         if (ds.fieldByName(QStringLiteral("CCUSTO"))->asInteger() <= 0) {
             ui::warning(QStringLiteral("Informe o Centro de Custos do pedido."));
+            DBEdit9->setFocus();
             db::abort();
         }
         const bool novo = ds.state() == db::State::Insert;
@@ -1049,6 +1054,7 @@ void TCad_PV::IncluirItemClick()
 {
     exigeDireitoItens();
     if (!SGBD()->Almoxa) return;
+    if (!gravaAntesDasLinhas()) return;
     PageControl1->setCurrentIndex(0);
     PV2->append();
     DbGrid1->setFocus();
@@ -1058,9 +1064,20 @@ void TCad_PV::IncluirKitClick()
 {
     exigeDireitoItens();
     if (!SGBD()->Almoxa) return;
+    if (!gravaAntesDasLinhas()) return;
     PageControl1->setCurrentIndex(1);
     PV3->append();
     DBGrid2->setFocus();
+}
+
+bool TCad_PV::gravaAntesDasLinhas()
+{
+    // Lines hang on a stored order: an order being written is saved first,
+    // with its checks and their messages (a refusal throws).
+    if (registro::editando(PV1)) ActGravar();
+    if (registro::temLinha(PV1) && PV2->active() && PV3->active()) return true;
+    ui::information(QStringLiteral("Inclua ou escolha um pedido antes de incluir os seus itens."));
+    return false;
 }
 
 void TCad_PV::ExcluirItemClick()
@@ -1216,9 +1233,6 @@ bool TCad_PV::eventFilter(QObject* o, QEvent* e)
             ui::error(QStringLiteral("Não é possivel solicitar produtos em data inferior a admissão do Paciente"));
             QTimer::singleShot(0, w_Data, [this] { w_Data->setFocus(); });
         });
-    } else if (e->type() == QEvent::FocusIn && (o == DbGrid1 || o == DBGrid2) && registro::editando(PV1)) {
-        // Reaching the lines saves the header being written.
-        ui::runGuarded([this] { ActGravar(); });
     } else if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F1) {
         if (o == DBEdit9 && registro::editando(PV1)) {
             ui::runGuarded([this] { buscaCentroCusto(); });

@@ -116,6 +116,9 @@ public:
     void BuscaPrescricao();
     void IncluirItemClick();
     void IncluirKitClick();
+    // Saves the order being written before a line is added; false (said)
+    // when there is no stored order to add it to.
+    bool gravaAntesDasLinhas();
     void ExcluirItemClick();
     void ExcluirKitClick();
     void Atualizar();

@@ -59,6 +59,7 @@
 #include "platform/ui/ErrorHandler.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/RecordWindow.h"
+#include "platform/ui/SaveOnEntering.h"
 #include "ui_Cad_SolDev.h"
 
 namespace {
@@ -306,10 +307,9 @@ void TCad_SolDev::ligaControles()
                          {QStringLiteral("A_NOME"), QStringLiteral("Descrição do Produto"), 380},
                          {QStringLiteral("QUANTIDADE"), QStringLiteral("Quant."), 70},
                          {QStringLiteral("TOTAL"), QStringLiteral("Total"), 70}});
-    for (ui::DBGrid* g : {DbGrid1, DBGrid2}) {
-        g->horizontalHeader()->setSectionsClickable(true);
-        g->installEventFilter(this);
-    }
+    for (ui::DBGrid* g : {DbGrid1, DBGrid2}) g->horizontalHeader()->setSectionsClickable(true);
+    // Reaching the items saves the header being written.
+    ui::saveHeaderOnEntering({DbGrid1, DBGrid2}, xSOLDEV1, [this] { return registro::editando(SOLDEV1); }, [this] { ActGravar(); });
     connect(DbGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) { ui::runGuarded([this, c] { ordenaItens(c); }); });
     connect(DBGrid2->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) { ui::runGuarded([this, c] { ordenaKits(c); }); });
     connect(PageControl1, &QTabWidget::currentChanged, this, [this](int) { ui::runGuarded([this] { abreConteudoKit(); }); });
@@ -976,6 +976,7 @@ void TCad_SolDev::ActGravar()
     ExigeDireitoDeGravar(this, *SOLDEV1);
     if (pedido::saidaExigeTratamento() && codigoPla() > 2 && SOLDEV1->fieldByName(QStringLiteral("TRATAMENTO"))->asInteger() == 0) {
         ui::error(QStringLiteral("É obrigatório a escolha de um tratamento para paciente internado."));
+        w_Tratamento->setFocus();
         db::abort();
     }
     regra::poe(SOLDEV1, "HORA", QDateTime(QDate(1899, 12, 30), QTime::currentTime()));
@@ -1242,9 +1243,6 @@ bool TCad_SolDev::eventFilter(QObject* o, QEvent* e)
             ui::warning(QStringLiteral("Não é possivel solicitar devolução em data inferior a internação"));
             w_Data->setFocus();
         }));
-    } else if (e->type() == QEvent::FocusIn && (o == DbGrid1 || o == DBGrid2) && registro::editando(SOLDEV1)) {
-        // Reaching the items saves the header being written.
-        ui::runGuarded([this] { ActGravar(); });
     } else if (e->type() == QEvent::FocusOut && o == w_MotivoDevolucao && m_semAtendimento) {
         QTimer::singleShot(0, DbGrid1, [this] { DbGrid1->setFocus(); });
     } else if (e->type() == QEvent::MouseButtonPress && o == DBCheckBox1) {

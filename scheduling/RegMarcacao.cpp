@@ -205,6 +205,9 @@ TRegMarcacao::TRegMarcacao(QWidget* parent) : QWidget(parent), m_ui(std::make_un
 
     TSGBD* s = SGBD();
     Marcacao = DadosAgenda() ? DadosAgenda()->Marcacao : nullptr;
+    // A booking left for another row (the grid, the navigation) is saved
+    // as "Gravar" saves it, with its checks: one it refuses stays unsaved.
+    if (Marcacao) m_gravaAnterior = Marcacao->saveRow.replace([this](db::DataSet&) { ActGravar(); });
     DataSource = new db::DataSource(Marcacao, this);
     DataSource->setObjectName(QStringLiteral("DataSource"));
     montaOrcamento();
@@ -527,6 +530,7 @@ TRegMarcacao::~TRegMarcacao()
     if (m_unidadeObrigatoria && Marcacao) {
         if (db::Field* f = Marcacao->findField(QStringLiteral("UNIDADENEGOCIO"))) f->required = false;
     }
+    if (Marcacao) (void)Marcacao->saveRow.replace(std::move(m_gravaAnterior));
     DBGrid1->setDataSource(nullptr);
 }
 

@@ -572,6 +572,8 @@ private:
     QHash<QDate, QPair<QString, QString>> m_feriados;
     bool m_checaTelefone = false;
     bool m_checaConvenio = true;
+    // The save the shared booking dataset had before this window gave it its own.
+    std::function<void(db::DataSet&)> m_gravaAnterior;
     // The flag boxes of the detail panel: their column, the value ticked
     // writes and the one unticked writes (none for a radio button).
     struct MarcaLinha {

@@ -253,6 +253,34 @@ TEST_F(NotaExame, AnOrderTypedSavedWithThreeItemsReopenedEditedAndDeleted)
     EXPECT_EQ(contaGravado(QStringLiteral("SELECT COUNT(*) FROM EXAMES2 WHERE A_NOTAMED = %1").arg(nota)), 0);
 }
 
+// A new order, the attendance typed, then a code typed straight into the
+// empty grid (no Ins): the click saves the order, the first key starts the
+// line in the code's column and the whole code is the line's.
+TEST_F(NotaExame, ACodeTypedIntoTheEmptyGridStartsTheLineWithIt)
+{
+    namespace t = tav::test;
+    ASSERT_TRUE(t::mostraAtiva(janela.get()));
+    t::clica(f().Incluir);
+    ASSERT_EQ(janela->Exames1->state(), db::State::Insert) << s(msgs->transcript());
+    t::digita(f().DBEdit2, QStringLiteral("1"));
+    t::tecla(Qt::Key_Return);
+    ui::DBGrid* g = f().DBGrid3;
+    t::clica(g);
+    ASSERT_EQ(janela->Exames1->state(), db::State::Browse) << s(msgs->transcript());
+    const qint64 nota = janela->numeroAtual();
+    ASSERT_GT(nota, 0);
+    ASSERT_EQ(g->model()->rowCount(), 0);
+    t::digita(g, QStringLiteral("41001010"));
+    for (int i = 0; i < 20 && janela->Exames2->state() != db::State::Browse; ++i) t::tecla(Qt::Key_Return);
+    ASSERT_EQ(janela->Exames2->state(), db::State::Browse) << s(msgs->transcript());
+    msgs->verifyDone();
+    EXPECT_EQ(s(valorGravado(QStringLiteral("SELECT LIST(CODIGOAMB || '/' || CODIGOSERV || '/' || QTD || '/' || A_MEDICOS) FROM EXAMES2 "
+                                            "WHERE A_NOTAMED = %1")
+                                 .arg(nota))
+                    .toString()),
+              "41001010/106/1/1");
+}
+
 // The order's date: (today - 30 days, today + 1 day], the upper end included.
 TEST(NotaExameData, TheWindowOfAnOrdersDate)
 {

@@ -15,6 +15,7 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -42,6 +43,7 @@
 #include "platform/os/IniFile.h"
 #include "platform/ui/DBControls.h"
 #include "tests/support/DataNascimento.h"
+#include "tests/support/QuandoModal.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/StdString.h"
 #include "tests/support/TestDatabase.h"
@@ -549,6 +551,44 @@ TEST_F(CadPacientes, MothersNameAndRegistrationNumberTakeSpacesAndSearchOnEnter)
         QTest::keyClick(c.campo, Qt::Key_Return);
         EXPECT_EQ(lista.CodigoPacNo(), 900);
         EXPECT_EQ(s(lista.w_Busca->text()), "JOSE DA SILVA");
+    }
+}
+
+// A partial search of two words ("Busca Parcial", "JOSE SILVA", Enter on the
+// patient found), then the list opened again as the book's "Marcar" and the
+// register's F3 open it: each opening reads the list whole, as the first.
+TEST_F(CadPacientes, TheListOpensWholeAgainAfterAPartialSearch)
+{
+    ScriptedMessages msgs;
+    TConsultaListaPac lista;
+    lista.Timer1->setInterval(1);
+    const int pacientes = valorGravado("SELECT COUNT(*) FROM PACIENTE WHERE A_NOME >= 'A'").toInt();
+    ASSERT_GT(pacientes, 1);
+    bool visto = false;
+    tav::test::quandoModal<TConsultaListaPac>(visto, [](TConsultaListaPac* l) {
+        if (!l->w_BuscaParcial->isChecked()) QTest::mouseClick(l->w_BuscaParcial, Qt::LeftButton);
+        EXPECT_TRUE(l->w_BuscaParcial->isChecked());
+        l->w_Busca->setFocus();
+        QSignalSpy busca(l, &TConsultaListaPac::buscaFeita);
+        QTest::keyClicks(l->w_Busca, QStringLiteral("JOSE SILVA"));
+        EXPECT_TRUE(busca.wait(3000));
+        EXPECT_EQ(l->CodigoPacNo(), 900);
+        QTest::keyClick(l->w_Busca, Qt::Key_Return);
+    });
+    EXPECT_EQ(lista.ShowPaciente(), 1);
+    ASSERT_TRUE(visto);
+    for (int vez = 0; vez < 2; ++vez) {
+        SCOPED_TRACE(vez);
+        visto = false;
+        int linhas = -1;
+        tav::test::quandoModal<TConsultaListaPac>(visto, [&linhas](TConsultaListaPac* l) {
+            linhas = l->DBGrid1->model()->rowCount();
+            l->reject();
+        });
+        EXPECT_NO_THROW(lista.ShowPaciente());
+        msgs.verifyDone();
+        EXPECT_TRUE(visto);
+        EXPECT_EQ(linhas, std::min(pacientes, 100));
     }
 }
 

@@ -12,6 +12,7 @@
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QCheckBox>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QHeaderView>
@@ -136,6 +137,13 @@ protected:
     }
     void mostra(qint64 n) { ASSERT_TRUE(janela->MostraPedido(n)); }
     db::Field* campo(db::DataSet* ds, const char* nome) { return ds->fieldByName(QLatin1String(nome)); }
+    // The lines' page ("Itens" 0, "Kits" 1) chosen by a click on its tab.
+    void paginaDasLinhas(int i)
+    {
+        QTabBar* abas = janela->PageControl1->tabBar();
+        QTest::mouseClick(abas, Qt::LeftButton, {}, abas->tabRect(i).center());
+        ASSERT_EQ(janela->PageControl1->currentIndex(), i);
+    }
 
     std::unique_ptr<TCad_PV> janela;
     std::unique_ptr<ScriptedMessages> msgs;
@@ -650,6 +658,75 @@ TEST_F(CadPVItens, F1OrALetterOnAnEmptyGridOpensTheLookupOfItsFirstColumn)
     msgs->verifyDone();
     EXPECT_EQ(janela->PV3->state(), db::State::Browse);
     EXPECT_EQ(doEstoque("SELECT LIST(KIT || '|' || QUANTIDADE, ',') FROM PV3 WHERE NUMERO = 504").toString(), QStringLiteral("45|2"));
+}
+
+// "Incluir Item (INS)" and "Incluir Kit" on a new order not yet saved save
+// the order first, with its checks: refused (no cost centre), the order
+// stays being written, no line begins and the focus goes to the box the
+// message names; saved, the line begins on the new order.
+TEST_F(CadPV, IncludingALineOnANewOrderSavesTheOrderFirst)
+{
+    namespace t = tav::test;
+    ASSERT_TRUE(t::mostraAtiva(janela.get()));
+    const struct {
+        int pagina;
+        QPushButton* botao;
+        db::DataSet* linhas;
+        qint64 numero;   // the new order's, drawn by its save
+    } casos[] = {{0, janela->IncluirItem, janela->PV2, 502}, {1, janela->IncluirKit, janela->PV3, 503}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(s(c.botao->text()));
+        paginaDasLinhas(c.pagina);
+        t::clica(janela->Incluir);
+        ASSERT_EQ(janela->PV1->state(), db::State::Insert);
+        msgs->expect(ui::MsgKind::Warning, QStringLiteral("Informe o Centro de Custos do pedido."));
+        t::clica(c.botao);
+        msgs->verifyDone();
+        EXPECT_EQ(janela->PV1->state(), db::State::Insert);
+        EXPECT_NE(c.linhas->state(), db::State::Insert);
+        EXPECT_EQ(t::focado(), janela->DBEdit9) << s(t::caminhoDoFoco());
+        t::digita(janela->DBEdit9, QStringLiteral("2"));
+        t::tecla(Qt::Key_Tab);
+        t::clica(c.botao);
+        msgs->verifyDone();
+        EXPECT_EQ(janela->PV1->state(), db::State::Browse);
+        EXPECT_EQ(campo(janela->PV1, "NUMERO")->asInteger(), c.numero);
+        EXPECT_EQ(doEstoque(QStringLiteral("SELECT CCUSTO FROM PV1 WHERE NUMERO = %1").arg(c.numero)).toInt(), 2);
+        ASSERT_EQ(c.linhas->state(), db::State::Insert);
+        EXPECT_EQ(campo(c.linhas, "NUMERO")->asInteger(), c.numero);
+        c.linhas->cancel();
+    }
+}
+
+// A kit typed into a new line of a saved order and left by the navigator
+// (">" and then "<") is saved on its order, not dropped; a line begun and
+// left untouched goes without a word.
+TEST_F(CadPV, AKitLineLeftByTheNavigatorIsSavedOnItsOrder)
+{
+    namespace t = tav::test;
+    ASSERT_TRUE(t::mostraAtiva(janela.get()));
+    mostra(500);
+    paginaDasLinhas(1);
+    t::clica(janela->IncluirKit);
+    ASSERT_EQ(janela->PV3->state(), db::State::Insert);
+    t::digita(janela->DBGrid2, QStringLiteral("45"));
+    t::tecla(Qt::Key_Tab);
+    EXPECT_EQ(campo(janela->PV3, "KIT")->asInteger(), 45);
+    t::clica(janela->Proximo);
+    msgs->verifyDone();
+    EXPECT_EQ(campo(janela->PV1, "NUMERO")->asInteger(), 501);
+    EXPECT_EQ(doEstoque("SELECT LIST(NUMERO || '|' || KIT || '|' || QUANTIDADE, ',') FROM PV3").toString(), QStringLiteral("500|45|1"));
+    t::clica(janela->Anterior);
+    msgs->verifyDone();
+    EXPECT_EQ(campo(janela->PV1, "NUMERO")->asInteger(), 500);
+    EXPECT_EQ(janela->DBGrid2->model()->rowCount(), 1);
+    // Begun and left untouched: nothing to keep, nothing said.
+    t::clica(janela->IncluirKit);
+    ASSERT_EQ(janela->PV3->state(), db::State::Insert);
+    t::clica(janela->Proximo);
+    msgs->verifyDone();
+    EXPECT_EQ(campo(janela->PV1, "NUMERO")->asInteger(), 501);
+    EXPECT_EQ(doEstoque("SELECT COUNT(*) FROM PV3").toInt(), 1);
 }
 
 // The order print, read back by the text capture. Order 500 holds three

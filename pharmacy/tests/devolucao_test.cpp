@@ -20,7 +20,9 @@
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDialog>
+#include <QtWidgets/QGroupBox>
 #include <QtWidgets/QHeaderView>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QSpinBox>
@@ -1258,6 +1260,53 @@ TEST_F(Devolucao, TheNursesRoadAPatientsProductBackWithItsBatchAndPrinted)
     ASSERT_EQ(impressos.size(), 1u);
     EXPECT_TRUE(impressos[0].contains(QStringLiteral("2 - MARIA")));
     EXPECT_TRUE(impressos[0].contains(QStringLiteral("DP01")));
+}
+
+// The nurse clicks into the item grid before choosing the treatment: the
+// save the grid runs on entering is refused once and the focus goes to
+// "Tratamento". Back into the grid with nothing changed, nothing is saved
+// again and nothing is said (an unexpected message fails the test); the
+// focus goes back to the treatment. "Cancelar" then drops the request; on
+// a second try the treatment chosen lets the grid save it.
+TEST_F(Devolucao, AClickIntoTheGridBeforeTheTreatmentIsRefusedOnceAndTheFocusStaysOnTheTreatment)
+{
+    namespace t = tav::test;
+    abre();
+    ASSERT_TRUE(t::mostraAtiva(janela.get()));
+    const QString recusa = QStringLiteral("É obrigatório a escolha de um tratamento para paciente internado.");
+    const auto comeca = [&] {
+        t::clica(janela->Incluir);
+        ASSERT_EQ(t::focado(), janela->w_Paciente);
+        t::digita(janela->w_Paciente, QStringLiteral("2"));
+        t::tecla(Qt::Key_Tab);
+        t::clica(janela->DBEdit9);
+        t::digita(janela->DBEdit9, QStringLiteral("2"));
+        t::tecla(Qt::Key_Tab);
+        msgs->verifyDone();
+        msgs->expect(ui::MsgKind::Error, recusa);
+        t::clica(janela->DbGrid1);
+        msgs->verifyDone();
+        EXPECT_EQ(t::focado(), janela->w_Tratamento) << s(t::caminhoDoFoco());
+        EXPECT_EQ(janela->SOLDEV1->state(), db::State::Insert);
+    };
+    comeca();
+    for (int vez = 0; vez < 2; ++vez) {
+        t::clica(janela->DbGrid1);
+        msgs->verifyDone();
+        EXPECT_EQ(t::focado(), janela->w_Tratamento) << s(t::caminhoDoFoco());
+    }
+    t::clica(janela->NaoConfirmar);
+    msgs->verifyDone();
+    EXPECT_EQ(janela->SOLDEV1->state(), db::State::Browse);
+    EXPECT_EQ(doEstoque("SELECT COUNT(*) FROM SOLDEV1").toInt(), 2);
+
+    comeca();
+    t::tecla(Qt::Key_Down);
+    EXPECT_EQ(campo(janela->SOLDEV1, "TRATAMENTO")->asInteger(), 910);
+    t::clica(janela->DbGrid1);
+    msgs->verifyDone();
+    EXPECT_EQ(janela->SOLDEV1->state(), db::State::Browse);
+    EXPECT_EQ(doEstoque("SELECT CAST(CODIGOINT AS INTEGER) || '/' || TRATAMENTO FROM SOLDEV1 WHERE NUMERO = 702").toString(), QStringLiteral("2/910"));
 }
 
 // Two stations saving new requests at the same moment, each on an attachment of its own.

@@ -121,7 +121,24 @@ void DataSet::setRefreshSql(const QString& s) { m_refreshSql = s.split('\n'); }
 
 void DataSet::checkBrowseMode()
 {
-    if (state() == State::Edit || state() == State::Insert) post();
+    if (state() != State::Edit && state() != State::Insert) return;
+    if (!saveRow || m_savingRow) {
+        post();
+        return;
+    }
+    {
+        m_savingRow = true;
+        const auto fim = qScopeGuard([this] { m_savingRow = false; });
+        saveRow(*this);
+    }
+    if (state() == State::Edit || state() == State::Insert) db::abort();
+}
+
+void DataSet::settlePending()
+{
+    if (state() != State::Edit && state() != State::Insert) return;
+    if (m_written) post();
+    else cancel();
 }
 
 void DataSet::edit()
@@ -173,6 +190,7 @@ void DataSet::edit()
     m_ownStamps.assign(m_fields.size(), 0);
     setState(State::Edit);
     if (afterEdit) runOwn([this] { afterEdit(*this); });
+    m_written = false;
 }
 
 bool DataSet::ownStamp(int i) const { return i >= 0 && static_cast<size_t>(i) < m_ownStamps.size() && m_ownStamps[static_cast<size_t>(i)]; }
@@ -206,6 +224,7 @@ void DataSet::insert() { startInsert(false); }
 void DataSet::startInsert(bool atEnd)
 {
     if (!active()) throw Error(QStringLiteral("Conjunto de dados fechado"));
+    settleDetails();
     checkBrowseMode();
     requireRight(Change::Insert);
     if (beforeInsert) beforeInsert(*this);
@@ -244,6 +263,7 @@ void DataSet::startInsert(bool atEnd)
     m_pendingNotify = true;
     enableControls();
     if (afterInsert) afterInsert(*this);
+    m_written = false;
 }
 
 void DataSet::writeFieldValue(Field& f, const QVariant& v)
@@ -273,6 +293,7 @@ void DataSet::writeFieldValue(Field& f, const QVariant& v)
         throw;
     }
     m_modified = true;
+    m_written = true;
     calculate(m_editRow);
     if (f.onChange) f.onChange(f);
     notifyFieldChanged(&f);
@@ -817,7 +838,7 @@ void DataSet::resumeEdit(const PendingEdit& edit)
     if (state() == State::Edit || state() == State::Insert) cancel();
     m_oldRaw.clear();
     m_shownRaw.clear();
-    close();
+    closeAsIs();
     m_sql = edit.m_sql;
     open();
     const size_t columns = m_fields.size();
@@ -846,6 +867,7 @@ void DataSet::resumeEdit(const PendingEdit& edit)
     m_editing = true;
     calculate(m_editRow);
     m_modified = true;
+    m_written = true;
     setState(resumed);
     notifyRecordChanged();
 }

@@ -80,6 +80,9 @@ public:
     void refresh();
     // Posts when in edit or insert state.
     void checkBrowseMode() override;
+    // The line being written is saved when something was written into it
+    // after the rules that begin a line ran, dropped otherwise.
+    void settlePending() override;
     bool modified() const { return m_modified; }
     // The value the database holds now for a field of the current row:
     // a flag that forbids changing the row (locked, discharged, invoiced),
@@ -143,6 +146,12 @@ public:
     Event<void(DataSet&)> beforeInsert, afterInsert, beforeEdit, afterEdit;
     Event<void(DataSet&)> beforePost, afterPost, beforeCancel, afterCancel;
     Event<void(DataSet&)> beforeDelete, afterDelete, onNewRecord;
+    // How a row being written is saved when something leaves it (a move to
+    // another row, a new row, the navigator): a window's own save, with the
+    // checks and messages of its save button, so that a save the window
+    // refuses is refused on every road out. Unset: the plain post. A save
+    // that leaves the row still being written stops the road (Abort).
+    Event<void(DataSet&)> saveRow;
     // A post that met another station's hold on what it writes (a row
     // locked, a unique key taken, the row stored by the other while this
     // save waited for it: StaleRowError): the rule that knows what the other
@@ -227,6 +236,9 @@ private:
     // By field: written by this edit's own handlers (runOwn), not read first.
     std::vector<char> m_ownStamps;
     bool m_recordingOwn = false;
+    // A field written since the line began (its beginning rules aside).
+    bool m_written = false;
+    bool m_savingRow = false;
 };
 
 }  // namespace db

@@ -1,5 +1,6 @@
 #include "platform/db/DataSource.h"
 
+#include <QtCore/QScopeGuard>
 #include <algorithm>
 
 #include "platform/db/DataSet.h"
@@ -14,6 +15,27 @@ DataSource::DataSource(Query* ds, QObject* parent) : QObject(parent) { setDataSe
 DataSource::~DataSource()
 {
     if (m_ds) m_ds->detachSource(this);
+}
+
+void DataSource::addDetail(Query* q)
+{
+    // Gone datasets and those that follow another master now leave the list.
+    m_details.erase(std::remove_if(m_details.begin(), m_details.end(),
+                                   [this](const QPointer<Query>& d) { return !d || d->masterSource() != this; }),
+                    m_details.end());
+    if (std::find(m_details.begin(), m_details.end(), q) == m_details.end()) m_details.emplace_back(q);
+}
+
+void DataSource::settleDetails()
+{
+    // Once: a detail's save may move or reopen this dataset again.
+    if (m_settling) return;
+    m_settling = true;
+    const auto fim = qScopeGuard([this] { m_settling = false; });
+    // A copy: a detail's save may open or close datasets that change the list.
+    const std::vector<QPointer<Query>> details = m_details;
+    for (const QPointer<Query>& d : details)
+        if (d && d->active() && d->masterSource() == this) d->settlePending();
 }
 
 void DataSource::setDataSet(Query* ds)

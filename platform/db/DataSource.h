@@ -1,5 +1,6 @@
 #pragma once
 #include <QtCore/QObject>
+#include <QtCore/QPointer>
 #include <utility>
 #include <vector>
 
@@ -42,6 +43,14 @@ public:
     void setRowsShown(const QObject* control, int rows);
     int rowsShown() const;
 
+    // The datasets whose master this source is (Query::setMasterSource).
+    void addDetail(Query* q);
+    // Before the dataset leaves its row (moves, closes): the line each detail
+    // is writing is saved, or dropped when nothing was written into it, so
+    // that no road out of a row loses a line silently. A refused save throws
+    // (after its message) and the dataset stays where it is.
+    void settleDetails();
+
 Q_SIGNALS:
     // The current row moved or the rows were read again.
     void recordChanged();
@@ -61,6 +70,8 @@ Q_SIGNALS:
 
 private:
     Query* m_ds = nullptr;
+    std::vector<QPointer<Query>> m_details;
+    bool m_settling = false;
     int m_recordFollows = 0;
     std::vector<std::pair<const QObject*, int>> m_rowsShown;
 };

@@ -216,7 +216,7 @@ void Transaction::closeQueries()
 {
     const QList<Query*> open = m_queries;
     for (Query* q : open)
-        if (q->active()) q->close();
+        if (q->active()) q->closeAsIs();
 }
 
 void Transaction::commit()

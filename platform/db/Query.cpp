@@ -48,13 +48,13 @@ Query::~Query()
 
 void Query::setDatabase(Database* db)
 {
-    if (active()) close();
+    if (active()) closeAsIs();
     m_db = db;
 }
 
 void Query::setTransaction(Transaction* tr)
 {
-    if (active()) close();
+    if (active()) closeAsIs();
     if (m_tr) m_tr->unregisterQuery(this);
     m_tr = tr;
     if (m_tr) m_tr->registerQuery(this);
@@ -62,7 +62,7 @@ void Query::setTransaction(Transaction* tr)
 
 Transaction* Query::transaction() const { return m_tr; }
 
-void Query::setSql(const QString& text) { m_sql = text.split('\n'); }
+void Query::setSql(const QString& text) { m_sql = m_sqlWhole = text.split('\n'); }
 
 void Query::setSqlLine(int n, const QString& line)
 {
@@ -111,9 +111,12 @@ QVariant Query::resolveParam(const QString& key) const
 
 void Query::setMasterSource(DataSource* master)
 {
+    // The master's list of details is not told: it skips a dataset whose
+    // master is another now (and this may run while the master is dying).
     if (m_master) QObject::disconnect(m_master, nullptr, this, nullptr);
     m_master = master;
     if (m_master) {
+        m_master->addDetail(this);
         // Closing the master leaves the detail as it is; it follows the
         // master again when the master moves or reopens.
         QObject::connect(m_master, &DataSource::recordChanged, this, [this] { masterChanged(); });
@@ -121,6 +124,11 @@ void Query::setMasterSource(DataSource* master)
         // they were made) is forgotten, so the detail never reaches it.
         QObject::connect(m_master, &QObject::destroyed, this, [this] { m_master = nullptr; });
     }
+}
+
+void Query::settleDetails()
+{
+    for (DataSource* s : sources()) s->settleDetails();
 }
 
 void Query::masterChanged()
@@ -319,6 +327,13 @@ void Query::bindFields(const std::vector<ColumnInfo>& cols)
 }
 
 void Query::close()
+{
+    if (!active()) return;
+    settleDetails();
+    closeAsIs();
+}
+
+void Query::closeAsIs()
 {
     if (!active()) return;
     if (beforeClose) beforeClose(*this);
@@ -551,6 +566,7 @@ void Query::moveTo(int index)
 {
     if (!active()) throw Error(QStringLiteral("Conjunto de dados fechado"));
     // Callers that fetch before moving (next, last) have posted already.
+    settleDetails();
     if (state() != State::Browse) checkBrowseMode();
     if (beforeScroll) beforeScroll(*this);
     m_current = index;

@@ -55,10 +55,15 @@ public:
 
     QStringList& sql() { return m_sql; }
     const QStringList& sql() const { return m_sql; }
+    // A whole statement: it is also what restoreSql gives back.
     void setSql(const QString& text);
-    void setSql(const QStringList& lines) { m_sql = lines; }
+    void setSql(const QStringList& lines) { m_sql = m_sqlWhole = lines; }
     // Replaces line n (from 0), padding with empty lines when the text is shorter.
     void setSqlLine(int n, const QString& line);
+    // Every line back as the last setSql wrote it: a dataset that callers
+    // rewrite line by line is given back whole, not only the lines the last
+    // caller knew of.
+    void restoreSql() { m_sql = m_sqlWhole; }
 
     // Parameters by name. A master data source feeds parameters of the same
     // name from its current row when they are not set here.
@@ -72,6 +77,11 @@ public:
 
     void setMasterSource(DataSource* master);
     DataSource* masterSource() const { return m_master; }
+    // Called before the master leaves its row: an editable dataset saves the
+    // line it is writing, or drops it when nothing was written into it.
+    virtual void settlePending() {}
+    // The same for the details of each of this dataset's sources.
+    void settleDetails();
     // What an open detail does when its master moves or reopens: reads
     // again (the default), or reads again only when a parameter the master
     // feeds changed (lists that follow a code of the row, such as the
@@ -91,7 +101,11 @@ public:
     bool cutLongTextParams = false;
 
     void open();
+    // Closing saves or drops the lines its details are writing (settleDetails).
     void close();
+    // Closing as the transaction's end or a restore of a pending edit does:
+    // the details are left as they are.
+    void closeAsIs();
     bool active() const { return m_state != State::Inactive; }
     void setActive(bool on) { on ? open() : close(); }
     State state() const { return m_state; }
@@ -224,6 +238,7 @@ protected:
     Database* m_db = nullptr;
     Transaction* m_tr = nullptr;
     QStringList m_sql;
+    QStringList m_sqlWhole;
     std::vector<std::pair<QString, QVariant>> m_params;
     DataSource* m_master = nullptr;
     std::vector<std::unique_ptr<Field>> m_fields;

@@ -856,8 +856,10 @@ void DBGrid::setDataSource(db::DataSource* source)
         connect(source, &db::DataSource::stateChanged, this, [this] {
             m_lineTyped = false;
             m_lineBegun = false;
+            m_refusedUnchanged = false;
         });
         connect(source, &db::DataSource::fieldChanged, this, [this] {
+            m_refusedUnchanged = false;
             if (m_userWriting)
                 m_lineTyped = true;
         });
@@ -1024,8 +1026,11 @@ void DBGrid::currentChanged(const QModelIndex& current, const QModelIndex& previ
     m_moving = false;
     // Refused (a rule stopped the move, or the edited row did not post): back
     // to the dataset's row.
-    if (q->recNo() != row)
+    if (q->recNo() != row) {
+        if (q->state() != db::State::Browse)
+            m_refusedUnchanged = true;
         followDataSet();
+    }
 }
 
 }  // namespace ui

@@ -335,6 +335,9 @@ private:
     // grid, a cell's editor); a line begun elsewhere (a button's "Incluir"
     // with its text typed in another box) is not the grid's to drop.
     bool m_lineBegun = false;
+    // The line's save was refused (its message shown) and nothing of it has
+    // changed since: leaving it does not try the same save again.
+    bool m_refusedUnchanged = false;
     // The font changed since the columns were sized: the next reading of
     // the dataset sizes them again, even on the same columns.
     bool m_columnsStale = false;

@@ -254,20 +254,24 @@ void DBGrid::postLeftLine()
     if (!ds || !ds->active() || (ds->state() != db::State::Edit && ds->state() != db::State::Insert))
         return;
     // A line the grid began and left untouched is dropped, a changed one is
-    // saved as leaving it for another line would. A new line that holds only
-    // what rules put in it (the user typed nothing into it here) waits as it
-    // is: it may be typed in another box of the window, and is neither saved
+    // saved as leaving it for another line would (with the window's own
+    // save where it gave the dataset one). A new line that holds only what
+    // rules put in it (the user typed nothing into it here) waits as it is:
+    // it may be typed in another box of the window, and is neither saved
     // half empty nor thrown away. So does any line begun elsewhere (a
     // button's "Incluir" or "Alterar" that sends the user to another box):
-    // it stays until the user saves or cancels it.
+    // it stays until the user saves or cancels it. A line whose save was
+    // just refused, unchanged since, is not saved again on the way to the
+    // box the refusal named: its message is told once.
     const bool nova = ds->state() == db::State::Insert;
     if (!ds->modified()) {
         if (!m_lineBegun)
             return;
         runGuarded([ds] { ds->cancel(); });
         m_model->reload();
-    } else if (!nova || m_lineTyped) {
-        runGuarded([ds] { ds->post(); });
+    } else if ((!nova || m_lineTyped) && !m_refusedUnchanged) {
+        if (!runGuarded([ds] { ds->checkBrowseMode(); }))
+            m_refusedUnchanged = true;
     }
     followDataSet();
 }
@@ -343,11 +347,12 @@ void DBGrid::enterKey()
     if (!ds)
         return;
     const bool ok = runGuarded([ds] {
-        if (ds->state() == db::State::Edit || ds->state() == db::State::Insert)
-            ds->post();
+        ds->checkBrowseMode();
         if (ds->active())
             ds->last();
     });
+    if (!ok && ds->active() && ds->state() != db::State::Browse)
+        m_refusedUnchanged = true;
     if (!ok || !ds->active())
         return;
     followDataSet();
@@ -411,15 +416,18 @@ void DBGrid::keyPressEvent(QKeyEvent* e)
     if (key >= Qt::Key_A && key <= Qt::Key_Z && !(mods & (Qt::ControlModifier | Qt::AltModifier)) && atual &&
         fieldEditor(atual->fieldName()).letters && lookupKey(key, texto.toUpper()))
         return;
-    // Typing on an empty grid starts its first line.
+    // Typing on an empty grid starts its first line with what was typed: the
+    // key goes to the column a new line is typed in (the first editable one),
+    // not to the first column, which may be hidden or read-only.
     if (m_model->rowCount() == 0 && !texto.isEmpty() && texto.at(0).isPrint() &&
         !(mods & (Qt::ControlModifier | Qt::AltModifier)) && ds->allows(db::Change::Insert, this)) {
+        const int coluna = keyColumn();
         if (!runGuarded([ds] { ds->append(); }))
             return;
         m_lineBegun = true;
         followDataSet();
-        if (!currentIndex().isValid() && ds->recNo() >= 0)
-            setCurrentIndex(m_model->index(ds->recNo(), 0));
+        if (ds->recNo() >= 0 && coluna >= 0 && (!currentIndex().isValid() || !isColumnEditable(currentIndex().column())))
+            setCurrentIndex(m_model->index(ds->recNo(), coluna));
     }
     QTableView::keyPressEvent(e);
 }

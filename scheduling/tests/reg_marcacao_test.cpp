@@ -544,6 +544,46 @@ TEST_F(RegMarcacaoTest, EachRefusalOfABookingShowsItsText)
     msgs.verifyDone();
 }
 
+// MARIA (no insurer in her record) typed into the 09:30 slot and saved:
+// refused for the missing insurer. A click on another row of the grid is a
+// road out of the row: it is refused the same way, the grid stays on the
+// booking and nothing is stored, however often it is tried.
+TEST_F(RegMarcacaoTest, ABookingRefusedForItsInsurerIsNotStoredByMovingToAnotherRow)
+{
+    using namespace tav::test;
+    ScriptedMessages msgs;
+    ASSERT_TRUE(mostraAtiva(janela.get()));
+    escolhe(900, hoje);
+    db::DataSet* m = DadosAgenda()->Marcacao;
+    const auto linhaDe = [m](int numero) {
+        for (int i = 0, n = m->recordCount(); i < n; ++i)
+            if (m->valueAt(i, m->fieldByName("NUMERO")->index()).toInt() == numero) return i;
+        return -1;
+    };
+    ASSERT_GE(linhaDe(9003), 0);
+    clicaCelula(janela->DBGrid1, linhaDe(9003), 1);
+    ASSERT_EQ(campo("NUMERO")->asInteger(), 9003);
+    // Her 08:00 of the same day is told once.
+    msgs.expect(ui::MsgKind::Information, "Paciente já Tem Registro\rMarcação nesta Data\rProfissioanl: 900");
+    clica(janela->r_CodigoPac);
+    digita(janela->r_CodigoPac, QStringLiteral("1"));
+    tecla(Qt::Key_Tab);
+    EXPECT_EQ(s(campo("PACIENTE")->asString()), "MARIA") << s(msgs.transcript());
+    msgs.expect(ui::MsgKind::Warning, "Informe o convênio do paciente.");
+    clica(janela->w_Post);
+    msgs.verifyDone();
+    ASSERT_NE(m->state(), db::State::Browse);
+    for (int vez = 0; vez < 2; ++vez) {
+        SCOPED_TRACE(vez);
+        msgs.expect(ui::MsgKind::Warning, "Informe o convênio do paciente.");
+        clicaCelula(janela->DBGrid1, linhaDe(9002), 1);
+        msgs.verifyDone();
+        EXPECT_EQ(campo("NUMERO")->asInteger(), 9003);
+        EXPECT_NE(m->state(), db::State::Browse);
+        EXPECT_TRUE(valorGravado("SELECT CODIGOPAC FROM MARCACAO WHERE NUMERO = 9003").isNull());
+    }
+}
+
 TEST_F(RegMarcacaoTest, TwoStationsBookingOneSlotNeverLeaveTwoPatients)
 {
     ScriptedMessages msgs;

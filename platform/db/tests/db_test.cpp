@@ -332,6 +332,94 @@ TEST_F(DbTest, DetailFollowsMasterRow)
     EXPECT_TRUE(detail.isEmpty());  // and a detail opened under a closed master is empty
 }
 
+// A detail's line being written when its master leaves its row (moves to
+// another, closes to reopen on another, begins a new row) is saved on
+// the row it belongs to; a line begun and never written into (its beginning
+// rules aside) is dropped; a line its save refuses stops the master where it
+// is, the line still being written.
+TEST_F(DbTest, ADetailsLineBeingWrittenIsSavedOrDroppedWhenItsMasterLeavesItsRow)
+{
+    d->executeImmediate("INSERT INTO PAC (CODIGO, NOME) VALUES (2, 'B')");
+    d->executeImmediate("INSERT INTO PAC (CODIGO, NOME) VALUES (3, 'C')");
+    DataSet master(d.get(), d->defaultTransaction());
+    master.setSql("SELECT CODIGO FROM PAC ORDER BY CODIGO");
+    DataSource src(&master);
+    DataSet detail(d.get(), d->defaultTransaction());
+    detail.setSql("SELECT ID, CODIGO, DESCR FROM ITEM WHERE CODIGO = :CODIGO ORDER BY ID");
+    detail.setInsertSql("INSERT INTO ITEM (ID, CODIGO, DESCR) VALUES (:ID, :CODIGO, :DESCR)");
+    detail.keyFields = "ID";
+    detail.setMasterSource(&src);
+    int proximo = 100;
+    detail.afterInsert = [&](DataSet& ds) {
+        ds.fieldByName("ID")->setValue(proximo++);
+        ds.fieldByName("CODIGO")->setValue(master.fieldByName("CODIGO")->value());
+    };
+    detail.beforePost = [](DataSet& ds) {
+        if (ds.fieldByName("DESCR")->asString() == "recusada") db::abort();
+    };
+    master.open();
+    detail.open();
+    const auto gravadas = [&] {
+        Query q(d.get(), d->defaultTransaction());
+        q.setSql("SELECT LIST(ID || ':' || CODIGO || ':' || DESCR, ',') FROM (SELECT * FROM ITEM ORDER BY ID)");
+        q.open();
+        return s(q.field(0)->asString());
+    };
+    const struct {
+        const char* nome;
+        std::function<void()> sai;
+    } saidas[] = {
+        {"next", [&] { master.next(); }},
+        {"reopened", [&] {
+             master.close();
+             master.open();
+         }},
+        {"first", [&] { master.first(); }},
+    };
+    std::string esperado;
+    for (const auto& c : saidas) {
+        SCOPED_TRACE(c.nome);
+        // Begun and left untouched: dropped, nothing stored.
+        detail.append();
+        EXPECT_NO_THROW(c.sai());
+        EXPECT_EQ(detail.state(), State::Browse);
+        EXPECT_EQ(gravadas(), esperado);
+        // Written into: saved on the row it was begun on.
+        if (c.nome != std::string("first")) master.first();
+        const QVariant de = master.fieldByName("CODIGO")->value();
+        detail.append();
+        detail.fieldByName("DESCR")->setValue(QStringLiteral("linha"));
+        const int id = detail.fieldByName("ID")->asInteger();
+        c.sai();
+        EXPECT_EQ(detail.state(), State::Browse);
+        esperado += (esperado.empty() ? "" : ",") + std::to_string(id) + ":" + s(de.toString()) + ":linha";
+        EXPECT_EQ(gravadas(), esperado);
+    }
+    // A new row of the master begun: the same.
+    master.first();
+    detail.append();
+    detail.fieldByName("DESCR")->setValue(QStringLiteral("nova"));
+    const int nova = detail.fieldByName("ID")->asInteger();
+    master.append();
+    EXPECT_EQ(detail.state(), State::Browse);
+    esperado += "," + std::to_string(nova) + ":1:nova";
+    EXPECT_EQ(gravadas(), esperado);
+    master.cancel();
+    // Refused: the master stays on its row, the line is still being written.
+    master.first();
+    detail.append();
+    detail.fieldByName("DESCR")->setValue(QStringLiteral("recusada"));
+    EXPECT_THROW(master.next(), Abort);
+    EXPECT_EQ(master.fieldByName("CODIGO")->asInteger(), 1);
+    EXPECT_EQ(detail.state(), State::Insert);
+    EXPECT_THROW(master.close(), Abort);
+    EXPECT_TRUE(master.active());
+    detail.cancel();
+    master.next();
+    EXPECT_EQ(master.fieldByName("CODIGO")->asInteger(), 2);
+    EXPECT_EQ(gravadas(), esperado);
+}
+
 TEST_F(DbTest, EditingRunsRulesAndWritesThroughItsStatements)
 {
     DataSet ds(d.get(), d->defaultTransaction());
