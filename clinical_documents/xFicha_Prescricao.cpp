@@ -100,14 +100,25 @@ QString TextoMedicamento(int numero, const Medicamento& m, bool usoUnidade, bool
 QString DiasAntibiotico(const QDate& dia, const QList<QDate>& anteriores)
 {
     if (anteriores.isEmpty()) return QStringLiteral(", D0:");
-    int k = 0;
-    QDate d0 = dia;
-    for (const QDate& d : anteriores) {
-        if (d != d0.addDays(-1)) break;
-        d0 = d;
-        ++k;
-    }
-    return QStringLiteral(", D") + QString::number(k) + QStringLiteral(" - D0:") + d0.toString(QStringLiteral("dd/MM/yyyy"));
+    const core::DiaDeUso d = core::DiaDeUsoNoDia(dia, anteriores);
+    return QStringLiteral(", D") + QString::number(d.dia) + QStringLiteral(" - D0:") + d.inicio.toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+QList<QDate> DiasAnterioresDoKit(db::Database& fatura, db::Transaction& t, int atendimento, int kit, int sequencia, const QDate& dia)
+{
+    db::Query d(&fatura, &t);
+    d.setSql(QStringList{QStringLiteral("SELECT CAST(N.DATAHORA AS DATE) AS DATA FROM NOTAMED2 N2"),
+                         QStringLiteral("INNER JOIN NOTAMED N ON (N.A_NOTAMED=N2.A_NOTAMED)"),
+                         QStringLiteral("WHERE N.CODIGOCPS = :CPS AND N2.A_KITS = :KIT AND N2.SEQUENCIA <> :SEQUENCIA AND N.DATAHORA < :DIA"),
+                         QStringLiteral("GROUP BY 1"), QStringLiteral("ORDER BY 1 DESC")});
+    d.setParam(QStringLiteral("CPS"), atendimento);
+    d.setParam(QStringLiteral("KIT"), kit);
+    d.setParam(QStringLiteral("SEQUENCIA"), sequencia);
+    d.setParam(QStringLiteral("DIA"), QDateTime(dia, QTime(0, 0)));
+    QList<QDate> anteriores;
+    for (d.open(); !d.eof(); d.next()) anteriores << d.field(0)->asDateTime().date();
+    d.close();
+    return anteriores;
 }
 
 QString NotaSuspensao(const QDateTime& quando)
@@ -967,18 +978,9 @@ QString TFicha_Prescricao::LinhaMedicamento(Execucao& e, db::Query* ds, int nume
     // The days of an antibiotic in a row before this prescription's day.
     if (fichaPrescTx(ds, QStringLiteral("ANTIBIOTICO")) == QLatin1String("S")) {
         const QDate dia = receita::campoData(NotaMed, "DATAHORA").date();
-        db::Query d(s->Fatura, s->TransFatura);
-        d.setSql(QStringList{QStringLiteral("SELECT CAST(N.DATAHORA AS DATE) AS DATA FROM NOTAMED2 N2"),
-                             QStringLiteral("INNER JOIN NOTAMED N ON (N.A_NOTAMED=N2.A_NOTAMED)"),
-                             QStringLiteral("WHERE N.CODIGOCPS = :CPS AND N2.A_KITS = :KIT AND N2.SEQUENCIA <> :SEQUENCIA AND N.DATAHORA < :DIA"),
-                             QStringLiteral("GROUP BY 1"), QStringLiteral("ORDER BY 1 DESC")});
-        d.setParam(QStringLiteral("CPS"), NotaMed->fieldByName(QStringLiteral("CODIGOCPS"))->value());
-        d.setParam(QStringLiteral("KIT"), kit.toInt());
-        d.setParam(QStringLiteral("SEQUENCIA"), ds->fieldByName(QStringLiteral("SEQUENCIA"))->value());
-        d.setParam(QStringLiteral("DIA"), QDateTime(dia, QTime(0, 0)));
-        d.open();
-        QList<QDate> anteriores;
-        for (; !d.eof(); d.next()) anteriores << d.field(0)->asDateTime().date();
+        const QList<QDate> anteriores =
+            fichaprescricao::DiasAnterioresDoKit(*s->Fatura, *s->TransFatura, NotaMed->fieldByName(QStringLiteral("CODIGOCPS"))->asInteger(),
+                                                 kit.toInt(), ds->fieldByName(QStringLiteral("SEQUENCIA"))->asInteger(), dia);
         t += fichaprescricao::DiasAntibiotico(dia, anteriores);
     }
     if (suspenso && quandoSusp.isValid()) t += fichaprescricao::NotaSuspensao(quandoSusp);

@@ -18,8 +18,10 @@
 #include <QtGui/QImage>
 
 namespace db {
+class Database;
 class DataSource;
 class Query;
+class Transaction;
 }
 namespace report {
 struct Document;
@@ -53,6 +55,11 @@ QString TextoMedicamento(int numero, const Medicamento& m, bool usoUnidade, bool
 // `dia` on which the attendance had the kit (`anteriores`, latest first),
 // D0 the first of them; ", D0:" when it had it on no earlier day.
 QString DiasAntibiotico(const QDate& dia, const QList<QDate>& anteriores);
+// The distinct dates before `dia` on which the attendance's prescriptions
+// had the kit (the row `sequencia` itself left out), latest first: what the
+// day of use of the kit is counted from, on the sheet and in the
+// prescription's grid alike (core::DiaDeUsoNoDia).
+QList<QDate> DiasAnterioresDoKit(db::Database& fatura, db::Transaction& t, int atendimento, int kit, int sequencia, const QDate& dia);
 // ", (Suspenso dd/MM às hh)".
 QString NotaSuspensao(const QDateTime& quando);
 // The physiotherapy line with the nursing note right-aligned to 78 columns

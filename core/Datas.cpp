@@ -173,4 +173,14 @@ QString CarimboDataHora(const QDateTime& agora)
     return agora.toString(QStringLiteral("ddMMyyyyhhmmss"));
 }
 
+DiaDeUso DiaDeUsoNoDia(const QDate& dia, const QList<QDate>& anteriores)
+{
+    DiaDeUso r{0, dia};
+    while (anteriores.contains(r.inicio.addDays(-1))) {
+        r.inicio = r.inicio.addDays(-1);
+        ++r.dia;
+    }
+    return r;
+}
+
 }  // namespace core

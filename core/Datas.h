@@ -4,6 +4,7 @@
 // platform's day zero (30/12/1899) stands for a missing date.
 #include <QtCore/QDate>
 #include <QtCore/QDateTime>
+#include <QtCore/QList>
 #include <QtCore/QString>
 
 namespace core {
@@ -35,5 +36,16 @@ QDate DataFinalPeriodoFuturo(int indice, const QDate& hoje = QDate::currentDate(
 int HorasDecorridas(const QDateTime& inicio, const QDateTime& fim);
 // ddmmyyyyhhnnss of the moment given (now by default).
 QString CarimboDataHora(const QDateTime& agora = QDateTime::currentDateTime());
+
+// The day of use of a medicine prescribed day after day: day 0 is the first
+// of the days in a row that end on `dia` (the prescription's own date), so
+// the third prescription in a row is on day 2. `anteriores` are the dates
+// before `dia` on which the attendance had it, in any order; a day missed
+// starts the count again. `inicio` is that day 0.
+struct DiaDeUso {
+    int dia = 0;
+    QDate inicio;
+};
+DiaDeUso DiaDeUsoNoDia(const QDate& dia, const QList<QDate>& anteriores);
 
 }  // namespace core

@@ -2,8 +2,8 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QRegularExpression>
-#include <QtCore/QSet>
 
+#include "data/AtualizaEsquema.h"
 #include "data/U_SGBD.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
@@ -15,55 +15,18 @@
 // The scripts compiled in (data/EsquemaBuscaPaciente.cpp.in).
 const char* esquemaBuscaFonetica();
 const char* esquemaBuscaParcial();
-// The bed occupation's script compiled in (data/EsquemaOcupacaoLeitos.cpp.in).
-const char* esquemaOcupacaoLeitos();
-// The professionals' fee script compiled in (data/EsquemaHonorario.cpp.in).
-const char* esquemaHonorario();
-// The earliest summary guide's procedures compiled in (data/EsquemaTissInternacao.cpp.in).
-const char* esquemaTissInternacao();
-// The stock database's scripts compiled in (data/EsquemaEstoque.cpp.in).
+// The main, stock and financial databases' scripts compiled in (data/Esquema.cpp.in).
+const char* esquemaPrincipal();
 const char* esquemaEstoque();
+const char* esquemaFinanceiro();
 
 namespace core {
 
 namespace {
 
-// Status codes of the server that say the statement's object is already
-// there. A data-definition statement that meets a name already taken fails
-// with a unique-key violation in the system tables (a column or trigger), or
-// with its own "already exists" code (a table, generator, domain or index).
-bool atualizaJaExiste(const db::Error& e)
-{
-    static const qint64 codigos[] = {
-        335544665,   // unique key violation in a system table: the name is taken
-        335544349,   // duplicate value in a unique index of the system tables
-        336068740,   // table already exists
-        336068743,   // procedure already exists
-        336068862,   // generator (sequence) already exists
-        336068812,   // domain name exists
-        336068813,   // column name exists
-        336068859,   // index already exists
-    };
-    for (qint64 c : codigos)
-        if (e.hasCode(c)) return true;
-    return false;
-}
-
 bool atualizaTabelaAusente(const db::Error& e)
 {
     return e.hasCode(336068849) || e.hasCode(335544580) || e.hasCode(336397206);
-}
-
-// The first line of the server's reason that names the cause, not the
-// general "unsuccessful metadata update".
-QString atualizaMotivo(const db::Error& e)
-{
-    const QStringList& l = e.lines();
-    for (qsizetype i = l.size() - 1; i >= 0; --i) {
-        const QString t = l.at(i).trimmed();
-        if (!t.isEmpty()) return t.startsWith(QLatin1Char('-')) ? t.mid(1) : t;
-    }
-    return QString::fromUtf8(e.what());
 }
 
 // The scripts of the patient searches' indexes (data/EsquemaBuscaPaciente.cpp.in).
@@ -100,10 +63,8 @@ bool atualizaTemObjeto(db::Database& banco, const char* sql, const char* nome)
 }
 
 // Runs statements in order, each in a transaction of its own, and stops at
-// the first that fails (the ones after it stand on it), naming it; with
-// `jaExisteSegue` one whose object is there already counts as there and the
-// next one runs.
-void atualizaEmOrdem(db::Database& banco, const QStringList& comandos, ResultadoAtualizacao& r, bool jaExisteSegue = false)
+// the first that fails (the ones after it stand on it), naming it.
+void atualizaEmOrdem(db::Database& banco, const QStringList& comandos, ResultadoAtualizacao& r)
 {
     for (const QString& comando : comandos) {
         db::Transaction tr(&banco);
@@ -113,13 +74,9 @@ void atualizaEmOrdem(db::Database& banco, const QStringList& comandos, Resultado
             ++r.aplicados;
         } catch (const db::Error& e) {
             if (tr.inTransaction()) tr.rollback();
-            if (jaExisteSegue && atualizaJaExiste(e)) {
-                ++r.existentes;
-                continue;
-            }
             const QString inicio = comando.simplified();
             r.falhas << QStringLiteral("%1: %2").arg(inicio.size() > 60 ? inicio.left(57) + QStringLiteral("...") : inicio,
-                                                     atualizaMotivo(e));
+                                                     MotivoAtualizacao(e));
             return;
         }
     }
@@ -154,85 +111,6 @@ void atualizaIndiceBusca(db::Database& banco, const AtualizaIndiceBusca& indice,
     comandos << db::Script::split(QString::fromUtf8(indice.script()));
     // The rest of the script stands on what failed.
     atualizaEmOrdem(banco, comandos, r);
-}
-
-// The statements of a schema script that an upgrade takes, in the script's
-// order: those `novo` matches as they are, and the procedures `alterado`
-// matches (their name its first capture) changed in place.
-QStringList atualizaDoEsquema(const char* esquema, const QRegularExpression& novo, const QRegularExpression& alterado)
-{
-    QStringList comandos;
-    for (QString comando : db::Script::split(QString::fromUtf8(esquema))) {
-        if (novo.match(comando).hasMatch()) {
-            comandos << comando;
-        } else if (const QRegularExpressionMatch m = alterado.match(comando); m.hasMatch()) {
-            comando.replace(m.capturedStart(0), m.capturedLength(0), QStringLiteral("CREATE OR ALTER PROCEDURE ") + m.captured(1));
-            comandos << comando;
-        }
-    }
-    return comandos;
-}
-
-// The bed occupation of a database made when an admission with no bed
-// period counted from the start of its day (so a stay admitted at 14:00
-// was listed at 09:00): the function of the moment it came in, and the two
-// procedures that use it, taken from the schema's own script. Nothing runs
-// once the function is there.
-void atualizaOcupacaoLeitos(db::Database& banco, ResultadoAtualizacao& r)
-{
-    if (atualizaTemObjeto(banco, "SELECT COUNT(*) FROM RDB$FUNCTIONS WHERE RDB$FUNCTION_NAME = :NOME", "MOMENTO_ENTRADA")) return;
-    static const QRegularExpression procedimento(QStringLiteral("^\\s*CREATE\\s+PROCEDURE\\s+(OCUPLEITO4|OCUPLEITO2025)\\b"),
-                                                 QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression funcao(QStringLiteral("^\\s*CREATE\\s+FUNCTION\\s+MOMENTO_ENTRADA\\b"),
-                                           QRegularExpression::CaseInsensitiveOption);
-    QStringList comandos = atualizaDoEsquema(esquemaOcupacaoLeitos(), funcao, procedimento);
-    if (atualizaTemObjeto(banco, "SELECT COUNT(*) FROM RDB$ROLES WHERE RDB$ROLE_NAME = :NOME", "RELATORIO_LEITURA"))
-        comandos << QStringLiteral("GRANT EXECUTE ON FUNCTION MOMENTO_ENTRADA TO ROLE RELATORIO_LEITURA");
-    // The procedures stand on the function.
-    atualizaEmOrdem(banco, comandos, r);
-}
-
-// The fee procedures, the company units and the yearly fee record of a
-// database made before them, from the schema's own script, in its order
-// (the procedures stand on the columns the session's list adds). What an
-// earlier upgrade stopped half-way left there counts as there, so the rest
-// still comes; nothing runs once the script's last procedure is there.
-void atualizaHonorario(db::Database& banco, ResultadoAtualizacao& r)
-{
-    if (atualizaTemObjeto(banco, "SELECT COUNT(*) FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME = :NOME", "TVK_INTER3FILME")) return;
-    atualizaEmOrdem(banco, db::Script::split(QString::fromUtf8(esquemaHonorario())), r, true);
-}
-
-// The fees recorded outside the accounts on a database whose fee objects
-// came before them: their table, key and index, and the two procedures
-// that read them (changed in place), from the schema's own script. Nothing
-// runs once the table is there.
-void atualizaHonorarioLancamento(db::Database& banco, ResultadoAtualizacao& r)
-{
-    if (atualizaTemObjeto(banco, "SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = :NOME", "HONORARIOLANCAMENTO")) return;
-    static const QRegularExpression objeto(QStringLiteral("^\\s*CREATE\\s+(GENERATOR|TABLE|INDEX|TRIGGER)\\s+HONORARIOLANCAMENTO\\w*\\b|"
-                                                          "^\\s*CREATE\\s+GENERATOR\\s+GEN_HONORARIOLANCAMENTO\\b"),
-                                           QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression procedimento(QStringLiteral("^\\s*CREATE\\s+PROCEDURE\\s+(CPS|HONORARIO)\\b"),
-                                                 QRegularExpression::CaseInsensitiveOption);
-    atualizaEmOrdem(banco, atualizaDoEsquema(esquemaHonorario(), objeto, procedimento), r, true);
-}
-
-// The earliest summary guide's header procedure of a database made when it
-// gave no obstetric, death or further CID fields: changed in place from the
-// schema's own script. Nothing runs once it gives them.
-void atualizaTissInternacao(db::Database& banco, ResultadoAtualizacao& r)
-{
-    if (!atualizaTemObjeto(banco, "SELECT COUNT(*) FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME = :NOME", "TISS_INTERNACAO")) return;
-    if (atualizaTemObjeto(banco,
-                          "SELECT COUNT(*) FROM RDB$PROCEDURE_PARAMETERS WHERE RDB$PROCEDURE_NAME = 'TISS_INTERNACAO' AND "
-                          "RDB$PARAMETER_NAME = :NOME",
-                          "EMGESTACAO_30A"))
-        return;
-    static const QRegularExpression nenhum(QStringLiteral("(?!)"));
-    static const QRegularExpression procedimento(QStringLiteral("^\\s*CREATE\\s+PROCEDURE\\s+(TISS_INTERNACAO)(?=\\s*\\()"),
-                                                 QRegularExpression::CaseInsensitiveOption);
-    atualizaEmOrdem(banco, atualizaDoEsquema(esquemaTissInternacao(), nenhum, procedimento), r);
 }
 
 }  // namespace
@@ -745,52 +623,6 @@ BEGIN
   IF (NEW.INDICE IS NULL) THEN
     NEW.INDICE = GEN_ID(GEN_CPSSUSAIH_REGCIVIL, 1);
 END)"),
-        QStringLiteral(R"(CREATE PROCEDURE AIHPROC (NUMAIH VARCHAR(13), KIND INTEGER)
-RETURNS (IDENT VARCHAR(2), APRES VARCHAR(6), PRONTUARIO VARCHAR(15), DT_INT TIMESTAMP, DT_SAI TIMESTAMP,
-         LINHA SMALLINT, ATO_PROF VARCHAR(10), PROF_NOME VARCHAR(40), QTD_ATO SMALLINT, CPF VARCHAR(11),
-         CNS VARCHAR(15), CBO VARCHAR(7), IND_EQUIPE SMALLINT, CNPJ VARCHAR(14), CNES VARCHAR(7),
-         CMPT_UTI_ACOMP VARCHAR(6), TIPO_DOC_CRED VARCHAR(1), DOC_CRED VARCHAR(15), COMPETENCIA VARCHAR(6),
-         ORDEMSUS SMALLINT, XPRINCIPAL VARCHAR(1), SUSCNPJ VARCHAR(14), SUSNOTA VARCHAR(12), TRATAMENTO INTEGER,
-         INDICE INTEGER)
-AS
-  DECLARE CPS INTEGER;
-  DECLARE REALIZADO VARCHAR(10);
-  DECLARE GRUPO VARCHAR(2);
-  DECLARE MARCA CHAR(1);
-  DECLARE GRAU VARCHAR(2);
-  DECLARE TEMMARCA SMALLINT;
-  DECLARE ACHOU SMALLINT;
-BEGIN
-  CPS = NULL;
-  SELECT CODIGOCPS, AIH_IDENT, AIH_APRES, AIH_PRONT, AIH_DT_INT, AIH_DT_SAI, AIH_PROC_REA
-    FROM CPSSUSAIH WHERE AIH_NUM_AIH = :NUMAIH
-    INTO :CPS, :IDENT, :APRES, :PRONTUARIO, :DT_INT, :DT_SAI, :REALIZADO;
-  IF (CPS IS NULL) THEN EXIT;
-  ORDEMSUS = 0;
-  ACHOU = 0;
-  TEMMARCA = IIF(EXISTS(SELECT 1 FROM CPS2 WHERE CODIGOCPS2 = :CPS AND PRINCIPAL = 'S'), 1, 0);
-  FOR SELECT C.INDICE, C.GRUPOSUS, C.GRUPOSUS || C.CODIGOAMB, COALESCE(C.QUANTIDADE, 1), C.PRINCIPAL,
-             C.GRAUPARTICIPACAO, COALESCE(C.APRESENTACAO, C.AIH_APRES), C.SUSCNPJ, C.SUSNOTA, C.TRATAMENTO,
-             M.A_NOME, M.A_CPF, M.SUS, LEFT(M.CBOS, 7)
-        FROM CPS2 C LEFT JOIN MEDICOS M ON (M.A_MEDICOS = C.A_MEDICOS)
-       WHERE C.CODIGOCPS2 = :CPS AND C.GRUPOSUS IS NOT NULL AND COALESCE(C.COBRAR, '') <> 'N'
-       ORDER BY C.INDICE
-        INTO :INDICE, :GRUPO, :ATO_PROF, :QTD_ATO, :MARCA, :GRAU, :COMPETENCIA, :SUSCNPJ, :SUSNOTA, :TRATAMENTO,
-             :PROF_NOME, :CPF, :CNS, :CBO
-  DO BEGIN
-    ORDEMSUS = ORDEMSUS + 1;
-    LINHA = IIF(GRUPO = '07', 1, 4);
-    IND_EQUIPE = IIF(GRAU SIMILAR TO '[0-9]+', CAST(GRAU AS SMALLINT), 0);
-    -- The account's mark; without one, the first line of the realised procedure.
-    XPRINCIPAL = NULL;
-    IF ((TEMMARCA = 1 AND MARCA = 'S') OR (TEMMARCA = 0 AND ACHOU = 0 AND ATO_PROF = REALIZADO)) THEN
-    BEGIN
-      XPRINCIPAL = 'S';
-      ACHOU = 1;
-    END
-    SUSPEND;
-  END
-END)"),
         QStringLiteral("ALTER TABLE TABELAHON ADD LOGO BLOB SUB_TYPE 0"),
         QStringLiteral("ALTER TABLE TABELAHON ADD PORTE0 NUMERIC(15,2)"),
         QStringLiteral("ALTER TABLE TABELAHON ADD PORTE1 NUMERIC(15,2)"),
@@ -973,10 +805,6 @@ const QStringList& ComandosAtualizacaoSessao()
         QStringLiteral("ALTER TABLE PELE ADD OUTRASDERMATITES VARCHAR(100)"),
         QStringLiteral("ALTER TABLE PELE ADD HIPEREMIAFIXA VARCHAR(100)"),
         QStringLiteral("ALTER TABLE PELE ADD OOBSERVACAO VARCHAR(100)"),
-        // One patient per professional, day and time, held by the database
-        // (schema/main/100_agenda.sql). A database that already holds two
-        // bookings in one slot reports this statement until they are parted.
-        QStringLiteral("CREATE UNIQUE INDEX MARCACAO_HORARIO_MARCADO ON MARCACAO COMPUTED BY (CASE WHEN COALESCE(TRIM(PACIENTE), '') <> '' THEN A_MEDICOS || '|' || DATA || '|' || HORA END)"),
         // The surgery booking: its procedures, diagnosis, reservations and
         // state, its special materials, the reasons of a cancellation, the
         // surgeons' weekly surgical hours and one booking per room and start.
@@ -1040,21 +868,6 @@ BEGIN
     NEW.INDICE = GEN_ID(GEN_MOTIVOCANCELACIR, 1);
 END)"),
         QStringLiteral("CREATE INDEX MARCACIRURGIA_DATA ON MARCACIRURGIA (DATA)"),
-        // A database that already holds two bookings of one room and start
-        // reports this statement until they are parted.
-        QStringLiteral("CREATE UNIQUE INDEX MARCACIRURGIA_SALA_HORARIO ON MARCACIRURGIA COMPUTED BY (CASE WHEN COALESCE(TRIM(SALA), '') <> '' AND HORA1 IS NOT NULL THEN DATA || '|' || TRIM(SALA) || '|' || HORA1 END)"),
-        QStringLiteral(R"(CREATE PROCEDURE DIASMARCACIRURGIA (MEDICO INTEGER, MES VARCHAR(2), ANO VARCHAR(4))
-RETURNS (DIA SMALLINT)
-AS
-  DECLARE INICIO DATE;
-BEGIN
-  INICIO = CAST(TRIM(ANO) || '-' || TRIM(MES) || '-01' AS DATE);
-  FOR SELECT DISTINCT EXTRACT(DAY FROM DATA) FROM MARCACIRURGIA
-       WHERE A_MEDICOS = :MEDICO AND DATA >= :INICIO AND DATA < DATEADD(1 MONTH TO :INICIO)
-         AND COALESCE(TRIM(PACIENTE), '') <> '' AND FEITO IS DISTINCT FROM '7'
-        INTO :DIA DO
-    SUSPEND;
-END)"),
         // The priced material and kit lookups: generics, the package's
         // filter group and a kit's value for an insurer.
         QStringLiteral("ALTER TABLE MATMED ADD GENERICO CHAR(1)"),
@@ -1063,53 +876,6 @@ END)"),
         QStringLiteral("ALTER TABLE PACOTE1 ADD PRESCRICAO CHAR(1)"),
         QStringLiteral("ALTER TABLE PACOTE1 ADD UNITARIO CHAR(1)"),
         QStringLiteral("ALTER TABLE MATMED ADD MULTIDOSE CHAR(1)"),
-        QStringLiteral(R"(CREATE PROCEDURE PACOTECONVENIO (PACOTE INTEGER, CONVENIO INTEGER)
-RETURNS (CODIGO VARCHAR(10), QUANTIDADE INTEGER, VALOR NUMERIC(15,2))
-AS
-  DECLARE CODIGOMM INTEGER;
-  DECLARE PRECO DOUBLE PRECISION;
-  DECLARE EXTRA INTEGER;
-  DECLARE CODIGOSERV INTEGER;
-  DECLARE CODIGOAMB VARCHAR(10);
-BEGIN
-  FOR SELECT P2.CODIGO, COALESCE(P2.QUANTIDADE, 1)
-        FROM PACOTE2 P2
-       WHERE P2.PACOTE = :PACOTE AND COALESCE(P2.COBRAR, '') <> 'N'
-        INTO :CODIGOMM, :QUANTIDADE DO
-  BEGIN
-    PRECO = NULL;
-    SELECT FIRST 1 M.VALOR FROM MATMEDCONV M
-     WHERE M.CODIGOMM = :CODIGOMM AND M.CONVENIO = :CONVENIO AND M.VALOR > 0
-       AND (M.DATA IS NULL OR M.DATA <= CURRENT_DATE)
-     ORDER BY M.DATA DESC NULLS LAST
-      INTO :PRECO;
-    IF (PRECO IS NULL) THEN
-      SELECT FIRST 1 P.PRECO FROM MATMEDP P
-       WHERE P.CODIGOMM = :CODIGOMM AND CAST(P.DATA AS DATE) <= CURRENT_DATE
-       ORDER BY P.DATA DESC
-        INTO :PRECO;
-    EXTRA = 0;
-    SELECT COALESCE(SUM(IIF(E.TIPO = '-', -E.QUANTIDADE, E.QUANTIDADE)), 0) FROM PACOTEEXTRA E
-     WHERE E.PACOTE = :PACOTE AND E.CONVENIO = :CONVENIO AND E.CODIGOMM = :CODIGOMM
-      INTO :EXTRA;
-    QUANTIDADE = QUANTIDADE + EXTRA;
-    CODIGO = CAST(CODIGOMM AS VARCHAR(10));
-    VALOR = COALESCE(PRECO, 0) * QUANTIDADE;
-    SUSPEND;
-  END
-  FOR SELECT P3.CODIGOSERV, P3.CODIGOAMB, COALESCE(P3.QUANTIDADE, 1)
-        FROM PACOTE3 P3
-       WHERE P3.PACOTE = :PACOTE AND P3.CONVENIO = :CONVENIO AND COALESCE(P3.COBRAR, '') <> 'N'
-        INTO :CODIGOSERV, :CODIGOAMB, :QUANTIDADE DO
-  BEGIN
-    PRECO = 0;
-    SELECT FIRST 1 V.VALOR FROM VALORAMBEXATO(:CODIGOSERV, :CODIGOAMB, :CONVENIO, 'N', CURRENT_TIMESTAMP, :QUANTIDADE, NULL) V
-      INTO :PRECO;
-    CODIGO = CODIGOAMB;
-    VALOR = COALESCE(PRECO, 0);
-    SUSPEND;
-  END
-END)"),
         // The work-accident report of an inpatient account part, printed on its statement.
         QStringLiteral("ALTER TABLE INTER2 ADD RAT VARCHAR(20)"),
         QStringLiteral("ALTER TABLE INTER2 ADD RAT_COD VARCHAR(20)"),
@@ -1117,28 +883,6 @@ END)"),
         // attendance's exam reports (the bench labels and the receipt).
         QStringLiteral("CREATE TABLE BANCADA (BANCADA_CODIGO INTEGER NOT NULL, BANCADA_DESCRICAO VARCHAR(60), CONSTRAINT PK_BANCADA PRIMARY KEY (BANCADA_CODIGO))"),
         QStringLiteral("CREATE TABLE BANCADAEXAME (COD_BANCADA INTEGER NOT NULL, CODIGOAMB VARCHAR(10) NOT NULL, LAB VARCHAR(10), CONSTRAINT PK_BANCADAEXAME PRIMARY KEY (COD_BANCADA, CODIGOAMB))"),
-        QStringLiteral(R"(CREATE PROCEDURE DIGITABANCADA (CONSULTA VARCHAR(500), BANCADA1 INTEGER, BANCADA2 INTEGER, DATAINICIO TIMESTAMP,
-  DATAFIM TIMESTAMP, HORAINICIO TIMESTAMP, HORAFIM TIMESTAMP, USUARIO INTEGER)
-RETURNS (CODIGOPAC INTEGER, CODIGOCPS INTEGER, BANCADA INTEGER, BANCADANOME VARCHAR(60), CODLAUDO INTEGER)
-AS
-  DECLARE C VARCHAR(500);
-BEGIN
-  C = UPPER(TRIM(CONSULTA));
-  IF (C IS NULL OR C NOT SIMILAR TO 'WHERE[ ]+CODIGOCPS[ ]*=[ ]*[0-9]{1,10}') THEN
-    EXIT;
-  CODIGOCPS = CAST(TRIM(SUBSTRING(C FROM POSITION('=' IN C) + 1)) AS BIGINT);
-  FOR SELECT DISTINCT P.CODIGOPAC, B.BANCADA_CODIGO, B.BANCADA_DESCRICAO, L.CODIGOCPS2
-        FROM CPSLAUDO2 L
-        INNER JOIN CPS1 P ON (P.CODIGOCPS = L.CODIGOCPS2)
-        INNER JOIN SERVICOS S ON (S.CODIGOSERV = L.CODIGOSERV)
-        INNER JOIN BANCADAEXAME E ON (E.CODIGOAMB = S.A_CODAMB)
-        INNER JOIN BANCADA B ON (B.BANCADA_CODIGO = E.COD_BANCADA)
-       WHERE L.CODIGOCPS2 = :CODIGOCPS AND B.BANCADA_CODIGO BETWEEN :BANCADA1 AND :BANCADA2
-       ORDER BY B.BANCADA_CODIGO
-        INTO :CODIGOPAC, :BANCADA, :BANCADANOME, :CODLAUDO
-  DO
-    SUSPEND;
-END)"),
         // The non-standard medicine request in full, and the prescription
         // items the pharmacy's orders claim by their number.
         QStringLiteral("ALTER TABLE PRODNPADRAO ADD NOMECOM VARCHAR(40)"),
@@ -1173,113 +917,12 @@ END)"),
                        "COD_PROCEDIMENTO VARCHAR(5), USUARIO_INC VARCHAR(20), "
                        "CONSTRAINT PK_PROCEDIMENTO_CBOSUS PRIMARY KEY (PROCEDIMENTO, COD_CBO, COMPETENCIA))"),
         QStringLiteral("ALTER TABLE CIDPROC ADD GRUPOSUS VARCHAR(2)"),
-        QStringLiteral("CREATE UNIQUE INDEX CIDPROC_TABELA ON CIDPROC (TABELA, GRUPOSUS, CODIGOAMB, CID10)"),
         QStringLiteral("CREATE TABLE RL_PROCEDIMENTO_REGISTRO (PROCEDIMENTO VARCHAR(10) NOT NULL, TIPO VARCHAR(2) NOT NULL, COMPETENCIA VARCHAR(6) NOT NULL, "
                        "CONSTRAINT PK_RL_PROCEDIMENTO_REGISTRO PRIMARY KEY (PROCEDIMENTO, TIPO, COMPETENCIA))"),
         QStringLiteral("CREATE TABLE RL_PROCEDIMENTO_DETALHE (CO_PROCEDIMENTO VARCHAR(10) NOT NULL, CO_DETALHE VARCHAR(3) NOT NULL, "
                        "DT_COMPETENCIA VARCHAR(6) NOT NULL, CONSTRAINT PK_RL_PROCEDIMENTO_DETALHE PRIMARY KEY (CO_PROCEDIMENTO, CO_DETALHE, DT_COMPETENCIA))"),
         QStringLiteral("CREATE TABLE TB_DETALHE (CO_DETALHE VARCHAR(3) NOT NULL, NO_DETALHE VARCHAR(100) NOT NULL, DT_COMPETENCIA VARCHAR(6) NOT NULL, "
                        "CONSTRAINT PK_TB_DETALHE PRIMARY KEY (CO_DETALHE, NO_DETALHE, DT_COMPETENCIA))"),
-        QStringLiteral(R"(CREATE PROCEDURE ATUALIZAPROCCBOSUS
-AS
-BEGIN
-  UPDATE PROCEDIMENTO_CBOSUS C
-     SET C.COD_PROCEDIMENTO = (SELECT P.CODIGO FROM PROCEDIMENTO P WHERE P.CODPROC = C.PROCEDIMENTO)
-   WHERE C.COD_PROCEDIMENTO IS NULL;
-END)"),
-        // The surgical centre's four statistics (schema/main/9999995_estatistica_cirurgia.sql).
-        QStringLiteral(R"(CREATE PROCEDURE RELESTCIRPROF (INICIO DATE, FIM DATE, CONVINICIO INTEGER, CONVFIM INTEGER, MEDINICIO VARCHAR(40), MEDFIM VARCHAR(40))
-RETURNS (MEDICOS VARCHAR(40), PRREGIS INTEGER, PRREALI INTEGER, PRSUSPE INTEGER, PROBITO INTEGER, NPREGIS INTEGER, NPREALI INTEGER, NPSUSPE INTEGER, NPOBITO INTEGER, SALA SMALLINT)
-AS
-BEGIN
-  FOR SELECT M.A_NOME, CASE WHEN TRIM(C.SALA) SIMILAR TO '[0-9]{1,4}' THEN CAST(TRIM(C.SALA) AS SMALLINT) END,
-         SUM(IIF(C.FEITO IS NULL OR C.FEITO IN ('0', '9', 'A'), 1, 0)),
-         SUM(IIF(C.FEITO = '8', 1, 0)),
-         SUM(IIF(C.FEITO = '1', 1, 0)),
-         SUM(IIF(C.FEITO = '2', 1, 0)),
-         SUM(IIF(C.FEITO = '3', 1, 0)),
-         SUM(IIF(C.FEITO = '4', 1, 0)),
-         SUM(IIF(C.FEITO = '5', 1, 0)),
-         SUM(IIF(C.FEITO = '6', 1, 0))
-    FROM MARCACIRURGIA C
-    JOIN MEDICOS M ON (M.A_MEDICOS = C.A_MEDICOS)
-   WHERE C.DATA BETWEEN :INICIO AND :FIM AND C.CONVENIO BETWEEN :CONVINICIO AND :CONVFIM
-     AND M.A_NOME BETWEEN :MEDINICIO AND :MEDFIM AND COALESCE(TRIM(C.PACIENTE), '') <> ''
-   GROUP BY 1, 2
-   ORDER BY 1, 2
-    INTO :MEDICOS, :SALA, :PRREGIS, :PRREALI, :PRSUSPE, :PROBITO, :NPREGIS, :NPREALI, :NPSUSPE, :NPOBITO DO
-    SUSPEND;
-END)"),
-        QStringLiteral(R"(CREATE PROCEDURE RELESTCIRESPEC (INICIO DATE, FIM DATE, CONVINICIO INTEGER, CONVFIM INTEGER, MEDINICIO VARCHAR(40), MEDFIM VARCHAR(40))
-RETURNS (ESPECIALIDADE VARCHAR(60), PRREGIS INTEGER, PRREALI INTEGER, PRSUSPE INTEGER, PROBITO INTEGER, NPREGIS INTEGER, NPREALI INTEGER, NPSUSPE INTEGER, NPOBITO INTEGER)
-AS
-BEGIN
-  FOR SELECT COALESCE(E.NOME, EM.NOME, 'Sem especialidade'),
-         SUM(IIF(C.FEITO IS NULL OR C.FEITO IN ('0', '9', 'A'), 1, 0)),
-         SUM(IIF(C.FEITO = '8', 1, 0)),
-         SUM(IIF(C.FEITO = '1', 1, 0)),
-         SUM(IIF(C.FEITO = '2', 1, 0)),
-         SUM(IIF(C.FEITO = '3', 1, 0)),
-         SUM(IIF(C.FEITO = '4', 1, 0)),
-         SUM(IIF(C.FEITO = '5', 1, 0)),
-         SUM(IIF(C.FEITO = '6', 1, 0))
-    FROM MARCACIRURGIA C
-    JOIN MEDICOS M ON (M.A_MEDICOS = C.A_MEDICOS)
-    LEFT JOIN ESPECIALIDADE E ON (E.CODESP = C.ESPECIALIDADE)
-    LEFT JOIN ESPECIALIDADE EM ON (EM.CODESP = M.ESPECIAL)
-   WHERE C.DATA BETWEEN :INICIO AND :FIM AND C.CONVENIO BETWEEN :CONVINICIO AND :CONVFIM
-     AND M.A_NOME BETWEEN :MEDINICIO AND :MEDFIM AND COALESCE(TRIM(C.PACIENTE), '') <> ''
-   GROUP BY 1
-   ORDER BY 1
-    INTO :ESPECIALIDADE, :PRREGIS, :PRREALI, :PRSUSPE, :PROBITO, :NPREGIS, :NPREALI, :NPSUSPE, :NPOBITO DO
-    SUSPEND;
-END)"),
-        QStringLiteral(R"(CREATE PROCEDURE RELESTCIRCONV (INICIO DATE, FIM DATE, CONVINICIO INTEGER, CONVFIM INTEGER, MEDINICIO VARCHAR(40), MEDFIM VARCHAR(40))
-RETURNS (CONVENIO VARCHAR(40), PRREGIS INTEGER, PRREALI INTEGER, PRSUSPE INTEGER, PROBITO INTEGER, NPREGIS INTEGER, NPREALI INTEGER, NPSUSPE INTEGER, NPOBITO INTEGER)
-AS
-BEGIN
-  FOR SELECT COALESCE(V.A_NOME, 'Sem convênio'),
-         SUM(IIF(C.FEITO IS NULL OR C.FEITO IN ('0', '9', 'A'), 1, 0)),
-         SUM(IIF(C.FEITO = '8', 1, 0)),
-         SUM(IIF(C.FEITO = '1', 1, 0)),
-         SUM(IIF(C.FEITO = '2', 1, 0)),
-         SUM(IIF(C.FEITO = '3', 1, 0)),
-         SUM(IIF(C.FEITO = '4', 1, 0)),
-         SUM(IIF(C.FEITO = '5', 1, 0)),
-         SUM(IIF(C.FEITO = '6', 1, 0))
-    FROM MARCACIRURGIA C
-    JOIN MEDICOS M ON (M.A_MEDICOS = C.A_MEDICOS)
-    LEFT JOIN CONVENIO V ON (V.CONVENIO = C.CONVENIO)
-   WHERE C.DATA BETWEEN :INICIO AND :FIM AND C.CONVENIO BETWEEN :CONVINICIO AND :CONVFIM
-     AND M.A_NOME BETWEEN :MEDINICIO AND :MEDFIM AND COALESCE(TRIM(C.PACIENTE), '') <> ''
-   GROUP BY 1
-   ORDER BY 1
-    INTO :CONVENIO, :PRREGIS, :PRREALI, :PRSUSPE, :PROBITO, :NPREGIS, :NPREALI, :NPSUSPE, :NPOBITO DO
-    SUSPEND;
-END)"),
-        QStringLiteral(R"(CREATE PROCEDURE RELESTCIRPROC (INICIO DATE, FIM DATE, CONVINICIO INTEGER, CONVFIM INTEGER, MEDINICIO VARCHAR(40), MEDFIM VARCHAR(40))
-RETURNS (PROCEDIMENTO VARCHAR(70), PRREGIS INTEGER, PRREALI INTEGER, PRSUSPE INTEGER, PROBITO INTEGER, NPREGIS INTEGER, NPREALI INTEGER, NPSUSPE INTEGER, NPOBITO INTEGER)
-AS
-BEGIN
-  FOR SELECT COALESCE(S.A_NOME, 'Sem procedimento'),
-         SUM(IIF(C.FEITO IS NULL OR C.FEITO IN ('0', '9', 'A'), 1, 0)),
-         SUM(IIF(C.FEITO = '8', 1, 0)),
-         SUM(IIF(C.FEITO = '1', 1, 0)),
-         SUM(IIF(C.FEITO = '2', 1, 0)),
-         SUM(IIF(C.FEITO = '3', 1, 0)),
-         SUM(IIF(C.FEITO = '4', 1, 0)),
-         SUM(IIF(C.FEITO = '5', 1, 0)),
-         SUM(IIF(C.FEITO = '6', 1, 0))
-    FROM MARCACIRURGIA C
-    JOIN MEDICOS M ON (M.A_MEDICOS = C.A_MEDICOS)
-    LEFT JOIN SERVICOS S ON (S.CODIGOSERV = C.CODIGOPROC)
-   WHERE C.DATA BETWEEN :INICIO AND :FIM AND C.CONVENIO BETWEEN :CONVINICIO AND :CONVFIM
-     AND M.A_NOME BETWEEN :MEDINICIO AND :MEDFIM AND COALESCE(TRIM(C.PACIENTE), '') <> ''
-   GROUP BY 1
-   ORDER BY 1
-    INTO :PROCEDIMENTO, :PRREGIS, :PRREALI, :PRSUSPE, :PROBITO, :NPREGIS, :NPREALI, :NPSUSPE, :NPOBITO DO
-    SUSPEND;
-END)"),
         // The patients' results notebook.
         QStringLiteral("CREATE GENERATOR GEN_RESULTEXAMES"),
         QStringLiteral("CREATE TABLE RESULTEXAMES (INDICE INTEGER NOT NULL, CODIGOPAC INTEGER, DATA TIMESTAMP, TITULO VARCHAR(100), "
@@ -1298,25 +941,6 @@ END)"),
         QStringLiteral("CREATE TABLE NOTAMODELO (INDICE INTEGER NOT NULL, NOTA INTEGER NOT NULL, A_MEDICOS INTEGER NOT NULL, TITULO VARCHAR(40) NOT NULL, USER1 INTEGER, DATA1 DATE, IP VARCHAR(16), VERSAO VARCHAR(20), USER2 INTEGER, DATA2 DATE, IP1 VARCHAR(16), VERSAO1 VARCHAR(20), CONSTRAINT PK_NOTAMODELO PRIMARY KEY (INDICE))"),
         QStringLiteral("CREATE INDEX NOTAMODELO_A_MEDICOS ON NOTAMODELO (A_MEDICOS)"),
         QStringLiteral("CREATE TRIGGER NOTAMODELO_BI FOR NOTAMODELO ACTIVE BEFORE INSERT POSITION 0 AS BEGIN IF (NEW.INDICE IS NULL) THEN NEW.INDICE = GEN_ID(GEN_NOTAMODELO, 1); END"),
-        QStringLiteral(R"(CREATE PROCEDURE COPIANOTA (NUMERO INTEGER, USUARIO INTEGER)
-RETURNS (INDICE INTEGER)
-AS
-BEGIN
-  -- A model no longer there copies nothing and returns no row.
-  IF (NOT EXISTS (SELECT 1 FROM NOTASALA1 WHERE NUMERO = :NUMERO)) THEN
-    EXIT;
-  INDICE = GEN_ID(GEN_NOTASALA1, 1);
-  INSERT INTO NOTASALA1 (NUMERO, DATA, CODIGOINT, TRATAMENTO, DESC_TRATAMENTO, SALA, CID, CIRURGIAO, AUXILIAR1, AUXILIAR2,
-                         AUXILIAR3, INSTRUMENTADOR, ANESTESISTA, TIPO, ESTADOCIRURG, RISCOCIRURG, TIPOCOBRANCA, RESUMOMEDICO, OPME,
-                         DIAGNOSTICOPRE, DIAGNOSTICOPOS, TIPOANEST, TIPOANESTESIA, KIT, RESUMOANEST, USER1, DATA1)
-  SELECT :INDICE, CURRENT_TIMESTAMP, CODIGOINT, TRATAMENTO, DESC_TRATAMENTO, SALA, CID, CIRURGIAO, AUXILIAR1, AUXILIAR2,
-         AUXILIAR3, INSTRUMENTADOR, ANESTESISTA, TIPO, ESTADOCIRURG, RISCOCIRURG, TIPOCOBRANCA, RESUMOMEDICO, OPME,
-         DIAGNOSTICOPRE, DIAGNOSTICOPOS, TIPOANEST, TIPOANESTESIA, KIT, RESUMOANEST, :USUARIO, CURRENT_TIMESTAMP
-    FROM NOTASALA1 WHERE NUMERO = :NUMERO;
-  INSERT INTO NOTASALAMM (NOTASALA, TIPO, QTDE, OBSERVACAO, DATAHORA)
-  SELECT :INDICE, TIPO, QTDE, OBSERVACAO, DATAHORA FROM NOTASALAMM WHERE NOTASALA = :NUMERO;
-  SUSPEND;
-END)"),
         // The agreed quantities and what the agreed-quantity reports count.
         QStringLiteral("CREATE GENERATOR GEN_PACTUACAO"),
         QStringLiteral("CREATE TABLE PACTUACAO (ID INTEGER NOT NULL, CODIGOSERV INTEGER NOT NULL, CODIGOAMB VARCHAR(10), QUANTIDADE INTEGER, "
@@ -1326,54 +950,6 @@ END)"),
 BEGIN
   IF (NEW.ID IS NULL) THEN
     NEW.ID = GEN_ID(GEN_PACTUACAO, 1);
-END)"),
-        QStringLiteral(R"(CREATE PROCEDURE EST_PACTUACAO (INICIO DATE, FIM DATE)
-RETURNS (CODAMB VARCHAR(21), CODSERV INTEGER, ESPECIALIDADE VARCHAR(4),
-         JANEIRO BIGINT, FEVEREIRO BIGINT, MARCO BIGINT, ABRIL BIGINT, MAIO BIGINT, JUNHO BIGINT, JULHO BIGINT,
-         AGOSTO BIGINT, SETEMBRO BIGINT, OUTUBRO BIGINT, NOVEMBRO BIGINT, DEZEMBRO BIGINT, TOTAL BIGINT)
-AS
-BEGIN
-  FOR SELECT COALESCE(I.GRUPOSUS, '') || COALESCE(I.CODIGOAMB, ''), I.CODIGOSERV, A.ESPECIALIDADE,
-             SUM(IIF(EXTRACT(MONTH FROM A.A_DATAFAT) = 1, COALESCE(I.QUANTIDADE, 1), 0)),
-             SUM(IIF(EXTRACT(MONTH FROM A.A_DATAFAT) = 2, COALESCE(I.QUANTIDADE, 1), 0)),
-             SUM(IIF(EXTRACT(MONTH FROM A.A_DATAFAT) = 3, COALESCE(I.QUANTIDADE, 1), 0)),
-             SUM(IIF(EXTRACT(MONTH FROM A.A_DATAFAT) = 4, COALESCE(I.QUANTIDADE, 1), 0)),
-             SUM(IIF(EXTRACT(MONTH FROM A.A_DATAFAT) = 5, COALESCE(I.QUANTIDADE, 1), 0)),
-             SUM(IIF(EXTRACT(MONTH FROM A.A_DATAFAT) = 6, COALESCE(I.QUANTIDADE, 1), 0)),
-             SUM(IIF(EXTRACT(MONTH FROM A.A_DATAFAT) = 7, COALESCE(I.QUANTIDADE, 1), 0)),
-             SUM(IIF(EXTRACT(MONTH FROM A.A_DATAFAT) = 8, COALESCE(I.QUANTIDADE, 1), 0)),
-             SUM(IIF(EXTRACT(MONTH FROM A.A_DATAFAT) = 9, COALESCE(I.QUANTIDADE, 1), 0)),
-             SUM(IIF(EXTRACT(MONTH FROM A.A_DATAFAT) = 10, COALESCE(I.QUANTIDADE, 1), 0)),
-             SUM(IIF(EXTRACT(MONTH FROM A.A_DATAFAT) = 11, COALESCE(I.QUANTIDADE, 1), 0)),
-             SUM(IIF(EXTRACT(MONTH FROM A.A_DATAFAT) = 12, COALESCE(I.QUANTIDADE, 1), 0)),
-             SUM(COALESCE(I.QUANTIDADE, 1))
-        FROM CPS2 I INNER JOIN CPS1 A ON (A.CODIGOCPS = I.CODIGOCPS2)
-       WHERE A.A_DATAFAT >= :INICIO AND A.A_DATAFAT < DATEADD(1 DAY TO :FIM) AND COALESCE(I.COBRAR, '') <> 'N'
-         AND EXISTS (SELECT 1 FROM PACTUACAO P WHERE P.CODIGOSERV = I.CODIGOSERV)
-       GROUP BY 1, 2, 3
-        INTO :CODAMB, :CODSERV, :ESPECIALIDADE, :JANEIRO, :FEVEREIRO, :MARCO, :ABRIL, :MAIO, :JUNHO, :JULHO,
-             :AGOSTO, :SETEMBRO, :OUTUBRO, :NOVEMBRO, :DEZEMBRO, :TOTAL
-  DO
-    SUSPEND;
-END)"),
-        QStringLiteral(R"(CREATE PROCEDURE PACTUACAOSEMANA (INICIO DATE, FIM DATE)
-RETURNS (CODIGOSERV INTEGER, ESPECIALIDADE VARCHAR(4), SEMANA1 INTEGER, SEMANA2 INTEGER, SEMANA3 INTEGER,
-         SEMANA4 INTEGER, SEMANA5 INTEGER)
-AS
-BEGIN
-  FOR SELECT I.CODIGOSERV, A.ESPECIALIDADE,
-             SUM(IIF(DATEDIFF(DAY, :INICIO, CAST(A.A_DATAFAT AS DATE)) < 7, COALESCE(I.QUANTIDADE, 1), 0)),
-             SUM(IIF(DATEDIFF(DAY, :INICIO, CAST(A.A_DATAFAT AS DATE)) BETWEEN 7 AND 13, COALESCE(I.QUANTIDADE, 1), 0)),
-             SUM(IIF(DATEDIFF(DAY, :INICIO, CAST(A.A_DATAFAT AS DATE)) BETWEEN 14 AND 20, COALESCE(I.QUANTIDADE, 1), 0)),
-             SUM(IIF(DATEDIFF(DAY, :INICIO, CAST(A.A_DATAFAT AS DATE)) BETWEEN 21 AND 27, COALESCE(I.QUANTIDADE, 1), 0)),
-             SUM(IIF(DATEDIFF(DAY, :INICIO, CAST(A.A_DATAFAT AS DATE)) >= 28, COALESCE(I.QUANTIDADE, 1), 0))
-        FROM CPS2 I INNER JOIN CPS1 A ON (A.CODIGOCPS = I.CODIGOCPS2)
-       WHERE A.A_DATAFAT >= :INICIO AND A.A_DATAFAT < DATEADD(1 DAY TO :FIM) AND COALESCE(I.COBRAR, '') <> 'N'
-         AND EXISTS (SELECT 1 FROM PACTUACAO P WHERE P.CODIGOSERV = I.CODIGOSERV)
-       GROUP BY 1, 2
-        INTO :CODIGOSERV, :ESPECIALIDADE, :SEMANA1, :SEMANA2, :SEMANA3, :SEMANA4, :SEMANA5
-  DO
-    SUSPEND;
 END)"),
         QStringLiteral("ALTER TABLE SERVICOS ADD COTA INTEGER"),
         QStringLiteral("ALTER TABLE SERVICOS ADD FPO INTEGER"),
@@ -1502,6 +1078,13 @@ ResultadoAtualizacao AtualizaBanco(db::Database& banco, bool completa)
     ResultadoAtualizacao r;
     if (!PodeAlterarEsquema(banco)) return r;
     r.executada = true;
+    // An earlier form of a patient search's index is taken away before the
+    // scripts bring today's.
+    if (completa)
+        for (const AtualizaIndiceBusca& indice : kAtualizaIndicesBusca) atualizaIndiceBusca(banco, indice, r);
+    // What the schema's scripts make of a new database, then the program's
+    // own list (it adds to tables the scripts may have brought just now).
+    ExecutaDoEsquema(banco, ComandosDoEsquema(banco, QString::fromUtf8(esquemaPrincipal())), r);
     QStringList comandos;
     if (completa) comandos << ComandosAtualizacaoCompleta();
     comandos << ComandosAtualizacaoSessao();
@@ -1517,29 +1100,24 @@ ResultadoAtualizacao AtualizaBanco(db::Database& banco, bool completa)
             // The number in the whole list, the statement's head and the reason.
             const qsizetype numero = i + 1 + (completa ? 0 : ComandosAtualizacaoCompleta().size());
             const QString inicio = comando.simplified();
-            if (atualizaJaExiste(e))
+            if (AtualizacaoJaExiste(e))
                 ++r.existentes;
             else if (atualizaTabelaAusente(e))
                 r.ausentes << inicio;
             else
                 r.falhas << QStringLiteral("%1. %2: %3")
                                 .arg(numero)
-                                .arg(inicio.size() > 60 ? inicio.left(57) + QStringLiteral("...") : inicio, atualizaMotivo(e));
+                                .arg(inicio.size() > 60 ? inicio.left(57) + QStringLiteral("...") : inicio, MotivoAtualizacao(e));
         }
     }
-    if (completa)
-        for (const AtualizaIndiceBusca& indice : kAtualizaIndicesBusca) atualizaIndiceBusca(banco, indice, r);
-    atualizaOcupacaoLeitos(banco, r);
-    atualizaHonorario(banco, r);
-    atualizaHonorarioLancamento(banco, r);
-    atualizaTissInternacao(banco, r);
     return r;
 }
 
 QString MensagemFalhasAtualizacao(const ResultadoAtualizacao& r, bool comAusentes)
 {
     const bool ausentes = comAusentes && !r.ausentes.isEmpty();
-    if (r.falhas.isEmpty() && !ausentes) return QString();
+    const bool repetidas = comAusentes && !r.repetidas.isEmpty();
+    if (r.falhas.isEmpty() && !ausentes && !repetidas) return QString();
     QStringList linhas;
     if (!r.falhas.isEmpty()) {
         linhas << QStringLiteral("A atualização do banco de dados não conseguiu executar %1 comando(s):").arg(r.falhas.size());
@@ -1557,171 +1135,23 @@ QString MensagemFalhasAtualizacao(const ResultadoAtualizacao& r, bool comAusente
         linhas << QStringLiteral("%1 comando(s) não se aplicam porque este banco não tem as tabelas:").arg(r.ausentes.size())
                << tabelas.join(QStringLiteral(", "));
     }
+    if (repetidas) {
+        if (!linhas.isEmpty()) linhas << QString();
+        linhas << QStringLiteral("Estas linhas repetem o que só pode existir uma vez. Separe-as (altere ou exclua as que sobram): "
+                                 "a regra passa a valer na primeira atualização depois disso.")
+               << r.repetidas;
+    }
     return linhas.join(QLatin1Char('\r'));
 }
 
-const QStringList& ComandosAtualizacaoFinanceiro()
+QStringList ComandosAtualizacaoFinanceiro(db::Database& banco)
 {
-    static const QStringList lista{
-        // Accounts, cost natures and departments the entries name.
-        QStringLiteral("CREATE TABLE CONTAS (CONTA INTEGER NOT NULL, A_NOME VARCHAR(40), CONSTRAINT PK_CONTAS PRIMARY KEY (CONTA))"),
-        QStringLiteral("CREATE TABLE CUSTOS (CUSTOS INTEGER NOT NULL, A_NOME VARCHAR(40), CONSTRAINT PK_CUSTOS PRIMARY KEY (CUSTOS))"),
-        QStringLiteral("CREATE TABLE DEPARTAMENTO (DEPTO INTEGER NOT NULL, A_NOME VARCHAR(40), CONSTRAINT PK_DEPARTAMENTO PRIMARY KEY (DEPTO))"),
-        // The financial entries and their cost allocation.
-        QStringLiteral("CREATE GENERATOR GEN_MOVIMEN"),
-        QStringLiteral("CREATE TABLE MOVIMEN (NUMERO INTEGER NOT NULL, CONTA INTEGER NOT NULL, DATA1 TIMESTAMP NOT NULL, DATA2 TIMESTAMP, "
-                       "DATA3 TIMESTAMP, HISTORICO BLOB SUB_TYPE TEXT, TIPO CHAR(1) NOT NULL, VALOR DOUBLE PRECISION NOT NULL, "
-                       "VALOR1 DOUBLE PRECISION, PORTADOR VARCHAR(50), DOCUMENTO VARCHAR(20), CHEQUE INTEGER, EMITE CHAR(1), BORDERO INTEGER, "
-                       "CODIGO INTEGER, A_CODIGO1 INTEGER, NUMEROLAN INTEGER, SALDO DOUBLE PRECISION, PARCELA DOUBLE PRECISION, CRUZADO CHAR(1), "
-                       "USER1 INTEGER, USER2 INTEGER, DATAUSER1 TIMESTAMP, DATAUSER2 TIMESTAMP, CODPORTADOR INTEGER, CONCLUIDO CHAR(1), "
-                       "OBSERVACAO BLOB SUB_TYPE TEXT, VERSAO VARCHAR(20), VERSAO1 VARCHAR(20), IP VARCHAR(16), IP1 VARCHAR(16), "
-                       "CONSTRAINT PK_MOVIMEN PRIMARY KEY (NUMERO))"),
-        QStringLiteral("CREATE INDEX MOVIMEN_CONTA ON MOVIMEN (CONTA)"),
-        QStringLiteral("CREATE TRIGGER MOVIMEN_BI FOR MOVIMEN ACTIVE BEFORE INSERT POSITION 0 AS BEGIN "
-                       "IF (NEW.NUMERO IS NULL) THEN NEW.NUMERO = GEN_ID(GEN_MOVIMEN, 1); END"),
-        QStringLiteral("CREATE GENERATOR GEN_MOVCUSTO"),
-        QStringLiteral("CREATE TABLE MOVCUSTOS (SEQUENCIA INTEGER NOT NULL, NUMERO INTEGER, CUSTOS INTEGER NOT NULL, DEPTO INTEGER NOT NULL, "
-                       "VALOR DOUBLE PRECISION NOT NULL, OBSERVACAO VARCHAR(50), CPR INTEGER, CPR3 INTEGER, RATEIO CHAR(1), USER1 INTEGER, "
-                       "USER2 INTEGER, DATA1 TIMESTAMP, DATA2 TIMESTAMP, IP VARCHAR(16), IP1 VARCHAR(16), VERSAO VARCHAR(20), VERSAO1 VARCHAR(20), "
-                       "CONSTRAINT PK_MOVCUSTOS PRIMARY KEY (SEQUENCIA))"),
-        QStringLiteral("CREATE INDEX MOVCUSTOS_NUMERO ON MOVCUSTOS (NUMERO)"),
-        QStringLiteral("CREATE TRIGGER MOVCUSTOS_BI FOR MOVCUSTOS ACTIVE BEFORE INSERT POSITION 0 AS BEGIN "
-                       "IF (NEW.SEQUENCIA IS NULL) THEN NEW.SEQUENCIA = GEN_ID(GEN_MOVCUSTO, 1); END"),
-        // The settlement, tax and collection columns of the instalments.
-        QStringLiteral("ALTER TABLE CPR2 ADD CONTABAIXA INTEGER"),
-        QStringLiteral("ALTER TABLE CPR2 ADD DATABAIXA TIMESTAMP"),
-        QStringLiteral("ALTER TABLE CPR2 ADD VALORBAIXA NUMERIC(15,2)"),
-        QStringLiteral("ALTER TABLE CPR2 ADD MARCADO CHAR(1)"),
-        QStringLiteral("ALTER TABLE CPR2 ADD LANCAMENTO INTEGER"),
-        QStringLiteral("ALTER TABLE CPR2 ADD IMPOSTO NUMERIC(15,2)"),
-        QStringLiteral("ALTER TABLE CPR2 ADD BOLETO VARCHAR(44)"),
-        QStringLiteral("ALTER TABLE CPR2 ADD CODIGOBARRA VARCHAR(100)"),
-        QStringLiteral("ALTER TABLE CPR2 ADD BORDERO INTEGER"),
-    };
-    return lista;
+    return ComandosDoEsquema(banco, QString::fromUtf8(esquemaFinanceiro()));
 }
-
-namespace {
-
-// What a database holds, by upper-case name: tables, their columns
-// ("TABLE.COLUMN"), generators, indexes, triggers and procedures.
-struct AtualizaObjetos {
-    QSet<QString> tabelas, colunas, geradores, indices, gatilhos, procedimentos;
-};
-
-AtualizaObjetos atualizaObjetosDoBanco(db::Database& banco)
-{
-    AtualizaObjetos o;
-    const struct {
-        const char* sql;
-        QSet<QString>* nomes;
-    } leituras[] = {
-        {"SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0", &o.tabelas},
-        {"SELECT TRIM(RDB$RELATION_NAME) || '.' || TRIM(RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0",
-         &o.colunas},
-        {"SELECT TRIM(RDB$GENERATOR_NAME) FROM RDB$GENERATORS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0", &o.geradores},
-        {"SELECT TRIM(RDB$INDEX_NAME) FROM RDB$INDICES WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0", &o.indices},
-        {"SELECT TRIM(RDB$TRIGGER_NAME) FROM RDB$TRIGGERS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0", &o.gatilhos},
-        {"SELECT TRIM(RDB$PROCEDURE_NAME) FROM RDB$PROCEDURES WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0", &o.procedimentos},
-    };
-    db::Transaction tr(&banco);
-    for (const auto& l : leituras) {
-        db::Query q(&banco, &tr);
-        q.setSql(QLatin1String(l.sql));
-        for (q.open(); !q.eof(); q.next()) l.nomes->insert(q.field(0)->asString());
-        q.close();
-    }
-    tr.commit();
-    return o;
-}
-
-// The column definitions of a CREATE TABLE statement (comments already
-// taken out by the script's split), its constraints left out; a comma in
-// parentheses (NUMERIC(15,2)) belongs to its column.
-QStringList atualizaColunasDaTabela(const QString& criacao)
-{
-    const qsizetype inicio = criacao.indexOf(QLatin1Char('('));
-    const qsizetype fim = criacao.lastIndexOf(QLatin1Char(')'));
-    QStringList colunas;
-    if (inicio < 0 || fim <= inicio) return colunas;
-    static const QRegularExpression restricao(QStringLiteral("^(CONSTRAINT|PRIMARY|UNIQUE|FOREIGN|CHECK)\\b"),
-                                              QRegularExpression::CaseInsensitiveOption);
-    int nivel = 0;
-    QString atual;
-    const auto fecha = [&] {
-        const QString c = atual.simplified();
-        atual.clear();
-        if (!c.isEmpty() && !restricao.match(c).hasMatch()) colunas << c;
-    };
-    for (qsizetype i = inicio + 1; i < fim; ++i) {
-        const QChar ch = criacao.at(i);
-        if (ch == QLatin1Char('(')) ++nivel;
-        if (ch == QLatin1Char(')')) --nivel;
-        if (ch == QLatin1Char(',') && nivel == 0)
-            fecha();
-        else
-            atual += ch;
-    }
-    fecha();
-    return colunas;
-}
-
-}  // namespace
 
 QStringList ComandosAtualizacaoEstoque(db::Database& banco)
 {
-    static const auto opcoes = QRegularExpression::CaseInsensitiveOption;
-    static const QRegularExpression tabela(QStringLiteral("^CREATE\\s+TABLE\\s+(\\w+)"), opcoes);
-    static const QRegularExpression coluna(QStringLiteral("^ALTER\\s+TABLE\\s+(\\w+)\\s+ADD\\s+(\\w+)\\s"), opcoes);
-    static const QRegularExpression gerador(QStringLiteral("^CREATE\\s+(?:GENERATOR|SEQUENCE)\\s+(\\w+)"), opcoes);
-    static const QRegularExpression indice(QStringLiteral("^CREATE\\s+(?:UNIQUE\\s+)?(?:(?:ASC|ASCENDING|DESC|DESCENDING)\\s+)?INDEX\\s+(\\w+)"), opcoes);
-    static const QRegularExpression gatilho(QStringLiteral("^CREATE\\s+(?:OR\\s+ALTER\\s+)?TRIGGER\\s+(\\w+)"), opcoes);
-    static const QRegularExpression procedimento(QStringLiteral("^CREATE\\s+(?:OR\\s+ALTER\\s+)?PROCEDURE\\s+(\\w+)"), opcoes);
-    static const QRegularExpression preenche(QStringLiteral("^UPDATE\\s+(\\w+)\\s"), opcoes);
-
-    AtualizaObjetos tem = atualizaObjetosDoBanco(banco);
-    QSet<QString> comColunaNova;
-    QStringList comandos;
-    const auto falta = [](QSet<QString>& conjunto, const QString& nome) {
-        const QString n = nome.toUpper();
-        if (conjunto.contains(n)) return false;
-        conjunto.insert(n);
-        return true;
-    };
-    for (const QString& comando : db::Script::split(QString::fromUtf8(esquemaEstoque()))) {
-        if (const QRegularExpressionMatch m = tabela.match(comando); m.hasMatch()) {
-            const QString t = m.captured(1).toUpper();
-            const bool nova = falta(tem.tabelas, t);
-            if (nova) comandos << comando;
-            // Columns a later release wrote into the table's own statement.
-            for (const QString& def : atualizaColunasDaTabela(comando)) {
-                const QString c = def.section(QLatin1Char(' '), 0, 0);
-                if (falta(tem.colunas, t + QLatin1Char('.') + c) && !nova) {
-                    comandos << QStringLiteral("ALTER TABLE %1 ADD %2").arg(t, def);
-                    comColunaNova.insert(t);
-                }
-            }
-        } else if (const QRegularExpressionMatch m = coluna.match(comando); m.hasMatch()) {
-            if (m.captured(2).compare(QLatin1String("CONSTRAINT"), Qt::CaseInsensitive) == 0) continue;
-            if (falta(tem.colunas, m.captured(1).toUpper() + QLatin1Char('.') + m.captured(2))) {
-                comandos << comando;
-                comColunaNova.insert(m.captured(1).toUpper());
-            }
-        } else if (const QRegularExpressionMatch m = gerador.match(comando); m.hasMatch()) {
-            if (falta(tem.geradores, m.captured(1))) comandos << comando;
-        } else if (const QRegularExpressionMatch m = indice.match(comando); m.hasMatch()) {
-            if (falta(tem.indices, m.captured(1))) comandos << comando;
-        } else if (const QRegularExpressionMatch m = gatilho.match(comando); m.hasMatch()) {
-            if (falta(tem.gatilhos, m.captured(1))) comandos << comando;
-        } else if (const QRegularExpressionMatch m = procedimento.match(comando); m.hasMatch()) {
-            // A procedure there stays as it is: the scripts change none in place.
-            if (falta(tem.procedimentos, m.captured(1))) comandos << comando;
-        } else if (const QRegularExpressionMatch m = preenche.match(comando); m.hasMatch()) {
-            // The filling of a column, when this upgrade brought one to its table.
-            if (comColunaNova.contains(m.captured(1).toUpper())) comandos << comando;
-        }
-    }
-    return comandos;
+    return ComandosDoEsquema(banco, QString::fromUtf8(esquemaEstoque()));
 }
 
 ResultadoAtualizacao AtualizaOutroBanco(db::Database& banco, const QStringList& comandos)
@@ -1729,7 +1159,7 @@ ResultadoAtualizacao AtualizaOutroBanco(db::Database& banco, const QStringList& 
     ResultadoAtualizacao r;
     if (!PodeAlterarEsquema(banco)) return r;
     r.executada = true;
-    atualizaEmOrdem(banco, comandos, r, true);
+    ExecutaDoEsquema(banco, comandos, r);
     return r;
 }
 
@@ -1746,11 +1176,11 @@ void AtualizaBancoDaSessao()
         const char* nome;
         QStringList (*comandos)(db::Database&);
     } outros[] = {{s->Almoxa, "Estoque", ComandosAtualizacaoEstoque},
-                  {s->Financeiro, "Financeiro", [](db::Database&) { return ComandosAtualizacaoFinanceiro(); }}};
+                  {s->Financeiro, "Financeiro", ComandosAtualizacaoFinanceiro}};
     for (const auto& o : outros) {
         if (!o.banco || o.banco->databaseName().isEmpty()) continue;
         try {
-            const QString falhas = MensagemFalhasAtualizacao(AtualizaOutroBanco(*o.banco, o.comandos(*o.banco)), false);
+            const QString falhas = MensagemFalhasAtualizacao(AtualizaOutroBanco(*o.banco, o.comandos(*o.banco)), completa);
             if (!falhas.isEmpty())
                 mensagem += (mensagem.isEmpty() ? QString() : QStringLiteral("\r\r")) + QLatin1String(o.nome) + QStringLiteral(":\r") + falhas;
         } catch (const db::Error&) {

@@ -31,9 +31,13 @@ struct ResultadoAtualizacao {
     int existentes = 0;       // statements whose object was already there
     QStringList ausentes;     // statements on a table this database does not hold
     QStringList falhas;       // every other failure: "number. statement: server's reason"
+    QStringList repetidas;    // rows that keep a unique index of the scripts from being made, in words
 };
 
-// Runs the tail, and the head before it when `completa`, each statement in
+// First brings what the schema's own scripts (schema/main, compiled in)
+// make of a new database and the database lacks, and the procedures and
+// triggers they changed (ExecutaDoEsquema); then runs the tail of the list,
+// and the head before it when `completa`, each statement in
 // a transaction of its own committed at once, so that one failure neither
 // undoes nor blocks the others, and no later rollback of the session's work
 // takes a change back. Nothing runs when the user may not change
@@ -43,21 +47,18 @@ struct ResultadoAtualizacao {
 ResultadoAtualizacao AtualizaBanco(db::Database& banco, bool completa);
 
 // The one message that lists the failures, with the statements on absent
-// tables when `comAusentes`; empty when there is nothing to list.
+// tables and the rows that keep a unique index from being made when
+// `comAusentes`; empty when there is nothing to list.
 QString MensagemFalhasAtualizacao(const ResultadoAtualizacao& r, bool comAusentes);
 
-// The upgrades of the other databases: the financial one (its entries,
-// their allocation and the columns its instalments gained) and the stock
-// one: what the stock database's own scripts (schema/stock, compiled in)
-// create that `banco` lacks, in the scripts' order: tables, the columns
-// of a table's statement and of its later additions, generators, indexes,
-// triggers, procedures, and the filling of a column brought now. Empty
-// when the database has it all.
-const QStringList& ComandosAtualizacaoFinanceiro();
+// The upgrades of the other databases, from their own scripts
+// (schema/financial and schema/stock, compiled in): what they create that
+// `banco` lacks and the routines they changed (ComandosDoEsquema, data/AtualizaEsquema.h).
+// Empty when the database has it all.
+QStringList ComandosAtualizacaoFinanceiro(db::Database& banco);
 QStringList ComandosAtualizacaoEstoque(db::Database& banco);
-// Runs such a list in order, each statement in a transaction of its own; a
-// statement whose object is there already counts as there, the first other
-// failure stops the list. Nothing runs when the user may not change the schema.
+// Runs such a list as ExecutaDoEsquema does. Nothing runs when the user may
+// not change the schema.
 ResultadoAtualizacao AtualizaOutroBanco(db::Database& banco, const QStringList& comandos);
 
 // The upgrade at the end of the session set-up, on the main database of the
@@ -66,7 +67,9 @@ ResultadoAtualizacao AtualizaOutroBanco(db::Database& banco, const QStringList& 
 // installation has them. Failures other than existing objects are shown in one
 // warning; statements on tables this database does not hold (the tables of
 // modules an installation may lack) are listed only with "UPDATE", which an
-// administrator gives to see the whole upgrade, and not at every login.
+// administrator gives to see the whole upgrade, and not at every login; so
+// are the rows that keep a unique index of the scripts from being made,
+// which is then made by the first login after they are parted.
 void AtualizaBancoDaSessao();
 
 }  // namespace core

@@ -1,6 +1,7 @@
 // The medicine items of the prescription window: a new row's defaults, the
 // kit chosen with its checks, the checks before a row is stored, the
 // suspension of one or all rows and the marks of a row.
+#include <QtCore/QDate>
 #include <QtCore/QDateTime>
 #include <QtCore/QList>
 #include <QtCore/QRect>
@@ -14,6 +15,8 @@
 #include <QtWidgets/QStyle>
 #include <QtWidgets/QStyleOptionViewItem>
 
+#include "clinical_documents/xFicha_Prescricao.h"
+#include "core/Datas.h"
 #include "data/Arquivos.h"
 #include "data/CamposRegra.h"
 #include "data/Parametros.h"
@@ -93,8 +96,13 @@ void TCad_PrescricaoMed::ligaMedicacoes()
         const int pacote = q.fieldByName(QStringLiteral("A_KITS"))->asInteger();
         TSGBD& s = *SGBD();
         if (pacote <= 0) return;
-        // On how many days of the attendance the kit was prescribed.
-        q.fieldByName(QStringLiteral("DIA"))->setValue(prescricao::DiasDoKit(*s.Fatura, *s.TransFatura, atendimentoDoCabecalho(), pacote));
+        // The kit's day of use on this prescription's day, as the printed sheet counts it.
+        if (atendimentoDoCabecalho() > 0 && !regra::nulo(NotaMed, "DATAHORA")) {
+            const QDate dia = regra::data(NotaMed, "DATAHORA").date();
+            const QList<QDate> anteriores = fichaprescricao::DiasAnterioresDoKit(*s.Fatura, *s.TransFatura, atendimentoDoCabecalho(), pacote,
+                                                                                 q.fieldByName(QStringLiteral("SEQUENCIA"))->asInteger(), dia);
+            q.fieldByName(QStringLiteral("DIA"))->setValue(core::DiaDeUsoNoDia(dia, anteriores).dia);
+        }
         if (!s.Almoxa) return;
         const prescricao::Marcas m =
             prescricao::MarcasDoKit(*s.Fatura, *s.TransFatura, *s.Almoxa, *s.TransAlmoxa, pacote, atendimentoMed().paciente);

@@ -1,6 +1,9 @@
 #include "prescription/CopiaPrescricao.h"
 
+#include "prescription/PrescricaoRegras.h"
+
 #include <QtCore/QDate>
+#include <QtCore/QDateTime>
 #include <QtCore/QTime>
 #include <QtCore/QVariant>
 
@@ -81,6 +84,15 @@ int CopiaPrescricao(db::Database& banco, const PedidoCopia& p)
             inicio = d.inicio;
             fim = d.fim;
             horaInicio = h;
+        }
+        // The copy begins where the attendance's previous prescription ends.
+        if (!inicio.isNull()) {
+            Validade v{inicio.toDateTime(), fim.toDateTime(), horaInicio.toInt()};
+            v = EncostaNaAnterior(v, FimDaAnterior(banco, t, atendimento, novo, v.inicio));
+            if (v.inicio != inicio.toDateTime()) {
+                inicio = v.inicio;
+                horaInicio = v.horaInicio;
+            }
         }
         db::Query u(&banco, &t);
         u.setSql(QStringLiteral("UPDATE NOTAMED SET IMPRESSO = NULL, DATAHORATRAVA = NULL, CODIGOCPS = :CPS, A_MEDICOS = :MEDICO, "

@@ -272,17 +272,6 @@ int ProdutoParaCCIH(db::Database& fatura, db::Transaction& tf, db::Database& est
     return 0;
 }
 
-int DiasDoKit(db::Database& fatura, db::Transaction& t, int atendimento, int pacote)
-{
-    db::Query q(&fatura, &t);
-    q.setSql(QStringLiteral("SELECT COUNT(DISTINCT CAST(N.DATAHORA AS DATE)) FROM NOTAMED2 N2 INNER JOIN NOTAMED N ON (N.A_NOTAMED = N2.A_NOTAMED) "
-                            "WHERE N.CODIGOCPS = :CPS AND N2.A_KITS = :PACOTE"));
-    q.setParam(QStringLiteral("CPS"), atendimento);
-    q.setParam(QStringLiteral("PACOTE"), pacote);
-    q.open();
-    return q.field(0)->asInteger();
-}
-
 QStringList AlergiasDoKit(db::Database& fatura, db::Transaction& tf, db::Database& estoque, db::Transaction& te, int pacote,
                           int paciente)
 {

@@ -97,8 +97,6 @@ QString AvisoFichaAntibiotico(db::Database& fatura, db::Transaction& t, int aten
 int ProdutoParaCCIH(db::Database& fatura, db::Transaction& tf, db::Database& estoque, db::Transaction& te, int pacote, int atendimento,
                     const QDate& hoje);
 
-// On how many distinct days the attendance's prescriptions carry the kit.
-int DiasDoKit(db::Database& fatura, db::Transaction& t, int atendimento, int pacote);
 
 // The names of the substances of the kit's products that the patient is
 // allergic to (PACIENTEALERGIA.PRINCIPIO), once each, in the products' order.

@@ -81,6 +81,30 @@ Validade ValidadeSeguinte(int horaInicio, int outrasNoDia, const QDateTime& agor
     return v;
 }
 
+Validade EncostaNaAnterior(Validade v, const QDateTime& fimAnterior)
+{
+    if (!fimAnterior.isValid() || !v.inicio.isValid()) return v;
+    const QDateTime seguinte = fimAnterior.addSecs(60);
+    if (seguinte >= v.inicio || fimAnterior.secsTo(v.inicio) >= 24 * 3600) return v;
+    v.inicio = seguinte;
+    v.horaInicio = seguinte.time().hour();
+    return v;
+}
+
+QDateTime FimDaAnterior(db::Database& banco, db::Transaction& t, int atendimento, int nota, const QDateTime& inicio)
+{
+    db::Query q(&banco, &t);
+    q.setSql(QStringLiteral("SELECT MAX(DATAHORAVALIDADE) FROM NOTAMED WHERE CODIGOCPS = :CPS AND A_NOTAMED <> :NOTA "
+                            "AND COALESCE(INTERCORRENCIA, 'N') <> 'S' AND DATAHORAVALIDADE <= :INICIO"));
+    q.setParam(QStringLiteral("CPS"), atendimento);
+    q.setParam(QStringLiteral("NOTA"), nota);
+    q.setParam(QStringLiteral("INICIO"), inicio);
+    q.open();
+    const QDateTime fim = q.field(0)->isNull() ? QDateTime() : q.field(0)->asDateTime();
+    q.close();
+    return fim;
+}
+
 QString RecusaEdicao(const Edicao& e, const QDate& hoje)
 {
     const bool travada = e.impresso.trimmed() == QLatin1String("S");

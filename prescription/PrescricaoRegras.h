@@ -8,6 +8,7 @@
 
 namespace db {
 class Database;
+class Transaction;
 }
 
 namespace prescricao {
@@ -29,6 +30,17 @@ Validade ValidadePrimeira(const QDateTime& dataHora, const QDateTime& agora, int
 // A later prescription starting at `horaInicio`, with `outrasNoDia` other
 // prescriptions of the attendance (intercurrences not counted) on its day.
 Validade ValidadeSeguinte(int horaInicio, int outrasNoDia, const QDateTime& agora);
+// A prescription follows the previous one without a gap: when the period
+// `v` would begin after `fimAnterior` (the end of the attendance's previous
+// prescription, less than a day before), it begins the minute after it, and
+// its schedule at that hour. A first prescription of a stay starts at the
+// hour it is made and ends one minute before the day's start hour, so the
+// next one, or a copy of it a day later, would otherwise leave those hours
+// without a prescription.
+Validade EncostaNaAnterior(Validade v, const QDateTime& fimAnterior);
+// The end of the attendance's latest prescription other than `nota`
+// (intercurrences not counted) that ends by `inicio`; null when none does.
+QDateTime FimDaAnterior(db::Database& banco, db::Transaction& t, int atendimento, int nota, const QDateTime& inicio);
 
 // What the edit rule looks at.
 struct Edicao {

@@ -9,6 +9,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
+#include "platform/db/Script.h"
 #include "tests/support/StdString.h"
 #include "tests/support/TestDatabase.h"
 
@@ -44,8 +45,8 @@ TEST(AtualizaBanco, TheParameterIsTheFirstArgumentInAnyCase)
     EXPECT_TRUE(core::ParametroAtualizacao({"tavrolin", "UPDATE", "outro"}));
     EXPECT_FALSE(core::ParametroAtualizacao({"tavrolin"}));
     EXPECT_FALSE(core::ParametroAtualizacao({"tavrolin", "outro", "UPDATE"}));
-    EXPECT_EQ(core::ComandosAtualizacaoCompleta().size(), 499);
-    EXPECT_EQ(core::ComandosAtualizacaoSessao().size(), 296);
+    EXPECT_EQ(core::ComandosAtualizacaoCompleta().size(), 498);
+    EXPECT_EQ(core::ComandosAtualizacaoSessao().size(), 282);
     // The haemodialysis table comes after its generator and before its trigger.
     const QStringList& c = core::ComandosAtualizacaoCompleta();
     const auto pos = [&c](const char* inicio) {
@@ -86,7 +87,8 @@ TEST(AtualizaBanco, RunsTwiceOnTheDemoDatabaseWithoutHarm)
     EXPECT_EQ(segunda.aplicados, 0);
     EXPECT_TRUE(segunda.falhas.isEmpty()) << s(segunda.falhas.join('\n'));
     EXPECT_EQ(segunda.ausentes, primeira.ausentes);
-    EXPECT_EQ(segunda.existentes, primeira.existentes + primeira.aplicados);
+    // The schema's scripts brought the two columns back before the list ran.
+    EXPECT_EQ(segunda.existentes, primeira.existentes);
     EXPECT_EQ(atualizaValor(*banco, "SELECT ID || ':' || CODIGOAMB FROM HEMODIALISECONV").toString(), QStringLiteral("1:30909023"));
 
     // Without the parameter only the session's tail runs.
@@ -99,7 +101,6 @@ TEST(AtualizaBanco, RunsTwiceOnTheDemoDatabaseWithoutHarm)
 // columns gets them from the upgrade; run again, the upgrade changes nothing.
 TEST(AtualizaBanco, FinancialDatabaseGetsItsEntriesAndTheInstalmentsColumns)
 {
-    EXPECT_EQ(core::ComandosAtualizacaoFinanceiro().size(), 20);
     auto banco = std::make_unique<db::Database>();
     banco->setDatabaseName(tav::test::freshDatabaseFile(QStringLiteral("financial")));
     banco->setUserName(QStringLiteral("SYSDBA"));
@@ -111,15 +112,15 @@ TEST(AtualizaBanco, FinancialDatabaseGetsItsEntriesAndTheInstalmentsColumns)
         banco->defaultTransaction()->commit();
     }
     atualizaReabre(banco);
-    const core::ResultadoAtualizacao primeira = core::AtualizaOutroBanco(*banco, core::ComandosAtualizacaoFinanceiro());
+    // The nine tables, generators, indexes and triggers dropped, and the nine columns.
+    const QStringList comandos = core::ComandosAtualizacaoFinanceiro(*banco);
+    EXPECT_EQ(comandos.size(), 20) << s(comandos.join('\n'));
+    const core::ResultadoAtualizacao primeira = core::AtualizaOutroBanco(*banco, comandos);
     EXPECT_TRUE(primeira.executada);
     EXPECT_TRUE(primeira.falhas.isEmpty()) << s(primeira.falhas.join('\n'));
     EXPECT_EQ(primeira.aplicados, 20);
     atualizaReabre(banco);
-    const core::ResultadoAtualizacao segunda = core::AtualizaOutroBanco(*banco, core::ComandosAtualizacaoFinanceiro());
-    EXPECT_TRUE(segunda.falhas.isEmpty()) << s(segunda.falhas.join('\n'));
-    EXPECT_EQ(segunda.aplicados, 0);
-    EXPECT_EQ(segunda.existentes, 20);
+    EXPECT_TRUE(core::ComandosAtualizacaoFinanceiro(*banco).isEmpty()) << s(core::ComandosAtualizacaoFinanceiro(*banco).join('\n'));
     banco->executeImmediate("INSERT INTO MOVIMEN (CONTA, DATA1, TIPO, VALOR) VALUES (1, CURRENT_DATE, 'C', 10)");
     banco->executeImmediate("INSERT INTO MOVCUSTOS (NUMERO, CUSTOS, DEPTO, VALOR) VALUES (1, 1, 1, 10)");
     banco->executeImmediate("INSERT INTO CPR2 (NUMERO, NUMEROCPR, PARCELA, VENCIMENTO, PREVISAO, BOLETO) VALUES (1, 1, 10, CURRENT_DATE, CURRENT_DATE, '123')");
@@ -500,3 +501,157 @@ TEST(AtualizaBanco, FeesRecordedOutsideTheAccountsOnAnOlderDatabase)
 }
 
 }  // namespace
+
+namespace {
+
+// The procedures (with their parameters and text), triggers (with their
+// table, kind, state and text) and indexes (with their table, columns or
+// expression and uniqueness) of a database, as one sorted list.
+QStringList atualizaRotinasDe(db::Database& banco)
+{
+    QStringList r;
+    db::Transaction tr(&banco);
+    for (const char* sql :
+         {"SELECT 'P ' || TRIM(RDB$PROCEDURE_NAME) || ' ' || REPLACE(REPLACE(REPLACE(TRIM(RDB$PROCEDURE_SOURCE), ASCII_CHAR(13), ' '), "
+          "ASCII_CHAR(10), ' '), ASCII_CHAR(9), ' ') FROM RDB$PROCEDURES WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0",
+          "SELECT 'A ' || TRIM(RDB$PROCEDURE_NAME) || '.' || TRIM(RDB$PARAMETER_NAME) || ' ' || RDB$PARAMETER_TYPE || ' ' || "
+          "RDB$PARAMETER_NUMBER FROM RDB$PROCEDURE_PARAMETERS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0",
+          "SELECT 'F ' || TRIM(RDB$FUNCTION_NAME) || ' ' || REPLACE(REPLACE(REPLACE(TRIM(RDB$FUNCTION_SOURCE), ASCII_CHAR(13), ' '), "
+          "ASCII_CHAR(10), ' '), ASCII_CHAR(9), ' ') FROM RDB$FUNCTIONS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0",
+          "SELECT 'T ' || TRIM(RDB$TRIGGER_NAME) || ' ' || COALESCE(TRIM(RDB$RELATION_NAME), '') || ' ' || RDB$TRIGGER_TYPE || ' ' || "
+          "COALESCE(RDB$TRIGGER_INACTIVE, 0) || ' ' || REPLACE(REPLACE(REPLACE(TRIM(RDB$TRIGGER_SOURCE), ASCII_CHAR(13), ' '), "
+          "ASCII_CHAR(10), ' '), ASCII_CHAR(9), ' ') FROM RDB$TRIGGERS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0",
+          "SELECT 'I ' || TRIM(I.RDB$INDEX_NAME) || ' ' || TRIM(I.RDB$RELATION_NAME) || ' ' || COALESCE(I.RDB$UNIQUE_FLAG, 0) || ' ' || "
+          "COALESCE(I.RDB$INDEX_TYPE, 0) || ' ' || COALESCE((SELECT LIST(TRIM(S.RDB$FIELD_NAME), ',') FROM RDB$INDEX_SEGMENTS S "
+          "WHERE S.RDB$INDEX_NAME = I.RDB$INDEX_NAME), '') || ' ' || COALESCE(TRIM(I.RDB$EXPRESSION_SOURCE), '') "
+          "FROM RDB$INDICES I WHERE COALESCE(I.RDB$SYSTEM_FLAG, 0) = 0 AND I.RDB$INDEX_NAME NOT STARTING WITH 'RDB$'"}) {
+        db::Query q(&banco, &tr);
+        q.setSql(QLatin1String(sql));
+        for (q.open(); !q.eof(); q.next()) r << q.field(0)->asString().simplified();
+    }
+    tr.commit();
+    r.sort();
+    return r;
+}
+
+void atualizaComparaRotinas(db::Database& obtido, db::Database& novo, const QStringList& chavesMudadas = {})
+{
+    // A table whose primary key a later release set on other columns keeps
+    // its key: the upgrade does not rekey the rows there.
+    const auto semChaves = [&chavesMudadas](QStringList l) {
+        l.removeIf([&chavesMudadas](const QString& e) {
+            for (const QString& c : chavesMudadas)
+                if (e.startsWith(QStringLiteral("I ") + c + QLatin1Char(' '))) return true;
+            return false;
+        });
+        return l;
+    };
+    const QStringList esperado = semChaves(atualizaRotinasDe(novo));
+    const QStringList tem = semChaves(atualizaRotinasDe(obtido));
+    QStringList faltam, sobram;
+    for (const QString& e : esperado)
+        if (!tem.contains(e)) faltam << e.left(160);
+    for (const QString& e : tem)
+        if (!esperado.contains(e)) sobram << e.left(160);
+    EXPECT_TRUE(faltam.isEmpty()) << faltam.size() << " faltam:\n" << s(faltam.mid(0, 40).join('\n'));
+    EXPECT_TRUE(sobram.isEmpty()) << sobram.size() << " sobram:\n" << s(sobram.mid(0, 40).join('\n'));
+}
+
+std::unique_ptr<db::Database> atualizaNovoDe(const QString& pasta)
+{
+    const QString arquivo = tav::test::tempDir() + QStringLiteral("/novo_") + pasta + QStringLiteral(".fdb");
+    if (!QFile::exists(arquivo)) db::createFromScripts(arquivo, {QStringLiteral(TAV_SOURCE_DIR "/schema/") + pasta});
+    auto banco = std::make_unique<db::Database>();
+    banco->setDatabaseName(arquivo);
+    banco->setUserName(QStringLiteral("SYSDBA"));
+    return banco;
+}
+
+}  // namespace
+
+// A main database made by the program's first release, with two patients
+// booked by two stations into one slot before the book held one: the
+// upgrade brings every procedure, trigger and index of today's scripts, the
+// ones the first release had changed to today's text; the slot's unique
+// index waits, the two bookings told once in words, and is made by the
+// first upgrade after one of them is moved. Run again it has nothing to do.
+TEST(AtualizaBanco, AMainDatabaseOfTheFirstReleaseGetsTodaysProceduresTriggersAndIndexes)
+{
+    QFile f(QStringLiteral(TAV_SOURCE_DIR "/data/tests/principal_primeira_versao.sql"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    std::unique_ptr<db::Database> banco = tav::test::scratchDatabase(QString::fromUtf8(f.readAll()));
+    for (const char* sql : {"INSERT INTO MARCACAO (NUMERO, A_MEDICOS, DATA, HORA, PACIENTE) VALUES (41, 7, '2026-12-10', '08:00', 'ANA')",
+                            "INSERT INTO MARCACAO (NUMERO, A_MEDICOS, DATA, HORA, PACIENTE) VALUES (42, 7, '2026-12-10', '08:00', 'BIA')",
+                            "INSERT INTO MARCACAO (NUMERO, A_MEDICOS, DATA, HORA, PACIENTE) VALUES (43, 7, '2026-12-10', '08:20', 'CAIO')",
+                            // An emptied slot holds nobody.
+                            "INSERT INTO MARCACAO (NUMERO, A_MEDICOS, DATA, HORA, PACIENTE) VALUES (44, 7, '2026-12-10', '08:20', '')"})
+        banco->executeImmediate(QString::fromLatin1(sql));
+    banco->defaultTransaction()->commit();
+    atualizaReabre(banco);
+
+    const core::ResultadoAtualizacao primeira = core::AtualizaBanco(*banco, false);
+    EXPECT_TRUE(primeira.falhas.isEmpty()) << s(primeira.falhas.join('\n'));
+    EXPECT_EQ(s(primeira.repetidas.join('\n')), "MARCACAO (índice único MARCACAO_HORARIO_MARCADO):\n   NUMERO 41 e 42 repetem 7|2026-12-10|08:00:00.0000");
+    const QString mensagem = core::MensagemFalhasAtualizacao(primeira, true);
+    EXPECT_TRUE(mensagem.contains(QStringLiteral("NUMERO 41 e 42"))) << s(mensagem);
+    // At a login without UPDATE the waiting index is not told again.
+    EXPECT_TRUE(core::MensagemFalhasAtualizacao(primeira, false).isEmpty()) << s(core::MensagemFalhasAtualizacao(primeira, false));
+    EXPECT_EQ(atualizaValor(*banco, "SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME = 'MARCACAO_HORARIO_MARCADO'").toInt(), 0);
+    atualizaReabre(banco);
+    const core::ResultadoAtualizacao outra = core::AtualizaBanco(*banco, false);
+    EXPECT_EQ(outra.repetidas, primeira.repetidas);
+    EXPECT_TRUE(outra.falhas.isEmpty()) << s(outra.falhas.join('\n'));
+
+    // The administrator moves the second booking; the next login makes the index.
+    banco->executeImmediate("UPDATE MARCACAO SET HORA = '08:40' WHERE NUMERO = 42");
+    banco->defaultTransaction()->commit();
+    atualizaReabre(banco);
+    const core::ResultadoAtualizacao separadas = core::AtualizaBanco(*banco, false);
+    EXPECT_TRUE(separadas.repetidas.isEmpty()) << s(separadas.repetidas.join('\n'));
+    EXPECT_TRUE(separadas.falhas.isEmpty()) << s(separadas.falhas.join('\n'));
+    atualizaReabre(banco);
+
+    std::unique_ptr<db::Database> novo = atualizaNovoDe(QStringLiteral("main"));
+    atualizaComparaRotinas(*banco, *novo, {QStringLiteral("PK_BRASINDICE1")});
+    // The slot is held now.
+    EXPECT_THROW(banco->executeImmediate("INSERT INTO MARCACAO (NUMERO, A_MEDICOS, DATA, HORA, PACIENTE) VALUES (45, 7, '2026-12-10', "
+                                         "'08:40', 'DORA')"),
+                 db::Error);
+    banco->defaultTransaction()->rollback();
+    atualizaReabre(banco);
+    const core::ResultadoAtualizacao depois = core::AtualizaBanco(*banco, false);
+    EXPECT_TRUE(depois.falhas.isEmpty()) << s(depois.falhas.join('\n'));
+    EXPECT_TRUE(depois.repetidas.isEmpty());
+    EXPECT_EQ(depois.aplicados, 0);
+}
+
+// A financial database made before the receipt postings' unique origin,
+// holding two postings of one document and origin: the index waits, the
+// two told in words; a cancelled one no longer counts, and the index comes.
+// Procedures, triggers and indexes end as a new financial database's.
+TEST(AtualizaBanco, AFinancialDatabaseWithTwoPostingsOfOneOriginGetsTheUniqueOriginOnceTheyAreParted)
+{
+    auto banco = std::make_unique<db::Database>();
+    banco->setDatabaseName(tav::test::freshDatabaseFile(QStringLiteral("financial")));
+    banco->setUserName(QStringLiteral("SYSDBA"));
+    banco->executeImmediate("DROP INDEX CPR_LANCAMENTO_ORIGEM");
+    banco->defaultTransaction()->commit();
+    for (const char* sql : {"INSERT INTO CPR (CODIGO, TIPO, DOCUMENTO, ORIGEM, VENCIMENTO, VALOR) VALUES (501, 'R', 'REC-9', 'RECIBO:77', '2026-12-01', 50)",
+                            "INSERT INTO CPR (CODIGO, TIPO, DOCUMENTO, ORIGEM, VENCIMENTO, VALOR) VALUES (502, 'R', 'REC-9', 'RECIBO:77', '2026-12-01', 50)"})
+        banco->executeImmediate(QString::fromLatin1(sql));
+    banco->defaultTransaction()->commit();
+    atualizaReabre(banco);
+    const core::ResultadoAtualizacao primeira = core::AtualizaOutroBanco(*banco, core::ComandosAtualizacaoFinanceiro(*banco));
+    EXPECT_TRUE(primeira.falhas.isEmpty()) << s(primeira.falhas.join('\n'));
+    EXPECT_EQ(s(primeira.repetidas.join('\n')), "CPR (índice único CPR_LANCAMENTO_ORIGEM):\n   CODIGO 501 e 502 repetem R|=REC-9|RECIBO:77");
+    banco->executeImmediate("UPDATE CPR SET SITUACAO = 'C' WHERE CODIGO = 502");
+    banco->defaultTransaction()->commit();
+    atualizaReabre(banco);
+    const core::ResultadoAtualizacao segunda = core::AtualizaOutroBanco(*banco, core::ComandosAtualizacaoFinanceiro(*banco));
+    EXPECT_TRUE(segunda.repetidas.isEmpty()) << s(segunda.repetidas.join('\n'));
+    EXPECT_EQ(segunda.aplicados, 1);
+    atualizaReabre(banco);
+    std::unique_ptr<db::Database> novo = atualizaNovoDe(QStringLiteral("financial"));
+    atualizaComparaRotinas(*banco, *novo);
+    EXPECT_TRUE(core::ComandosAtualizacaoFinanceiro(*banco).isEmpty()) << s(core::ComandosAtualizacaoFinanceiro(*banco).join('\n'));
+}

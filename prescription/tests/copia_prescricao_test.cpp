@@ -19,6 +19,7 @@
 #include "prescription/CopiaPrescricao.h"
 #include "prescription/PrescricaoModelo.h"
 #include "data/Acessos.h"
+#include "data/Arquivos.h"
 #include "data/Sessao.h"
 #include "data/Dados.h"
 #include <QtGui/QAction>
@@ -403,3 +404,25 @@ TEST_F(CopiaPrescricaoJanela, ModelOffersTheAttendanceOnScreenNotTheSharedOne)
 }
 
 }  // namespace
+
+// The first prescription of a stay, made yesterday at 10:00, runs to 07:59
+// today, the hour before the prescription day starts. Its copy today (the
+// procedure moves its hours a day on) begins at 08:00, where it ends, not
+// at 10:00 with two hours between them; its schedule starts at 08.
+TEST_F(CopiaPrescricaoJanela, TheCopyOfAShortFirstPrescriptionBeginsWhereItEnds)
+{
+    const QDate hoje = QDate::currentDate();
+    executa("UPDATE NOTAMED SET DATAHORA = :P0, DATAHORAVALIDADEINI = :P0, DATAHORAVALIDADE = :P1 WHERE A_NOTAMED = 500",
+            {QDateTime(hoje.addDays(-1), QTime(10, 0)), QDateTime(hoje, QTime(7, 59))});
+    janela->AbrePrescricao(500);
+    mensagens->expect(ui::MsgKind::Warning, QString::fromUtf8("Deseja realmente duplicar a prescricão do paciente?"), ui::Answer::Yes);
+    mensagens->expect(ui::MsgKind::Information, QString::fromUtf8("Cópia Realizada com sucesso"));
+    janela->controle<QPushButton>("BitBtn2")->click();
+    mensagens->verifyDone();
+    ASSERT_GT(mostrada(), 500);
+    EXPECT_EQ(valorGravado(QStringLiteral("SELECT DATAHORAVALIDADEINI FROM NOTAMED WHERE A_NOTAMED = %1").arg(mostrada())).toDateTime(),
+              QDateTime(hoje, QTime(8, 0)));
+    EXPECT_EQ(valorGravado(QStringLiteral("SELECT DATAHORAVALIDADE FROM NOTAMED WHERE A_NOTAMED = %1").arg(mostrada())).toDateTime(),
+              QDateTime(hoje.addDays(1), QTime(7, 59)));
+    EXPECT_EQ(valorGravado(QStringLiteral("SELECT HORAINICIO FROM NOTAMED WHERE A_NOTAMED = %1").arg(mostrada())).toInt(), 8);
+}

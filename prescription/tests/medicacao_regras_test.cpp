@@ -43,6 +43,9 @@
 #include "platform/ui/DBControls.h"
 #include "platform/ui/Messages.h"
 #include "prescription/Cad_PrescricaoMed.h"
+#include "clinical_documents/xFicha_Prescricao.h"
+#include "platform/report/Document.h"
+#include "platform/report/Capture.h"
 #include "pharmacy/ProdNPadrao.h"
 #include "prescription/EscolhaTipoEvolucao.h"
 #include "prescription/InsMedPrescricao.h"
@@ -796,8 +799,9 @@ TEST_F(MedicacaoJanela, GridLookupRouteAndPosologyButtonsAndPopup)
     janela->NotaMed2->cancel();
 }
 
-// DIA counts the distinct days of the attendance's prescriptions that carry
-// the kit; the item list marks its medicine lines as the grid does.
+// DIA is the kit's day of use on the prescription's day: the days in a row
+// before it (yesterday counts, the day three days ago after a missed day
+// does not); the item list marks its medicine lines as the grid does.
 TEST_F(MedicacaoJanela, DaysOfAKitAndTheItemListsMarks)
 {
     executa("INSERT INTO NOTAMED (A_NOTAMED, CODIGOCPS, DATAHORA, A_MEDICOS, USER1, CODIGO) VALUES (701, 2, CURRENT_TIMESTAMP - 1, 1, 7, 7)");
@@ -809,9 +813,9 @@ TEST_F(MedicacaoJanela, DaysOfAKitAndTheItemListsMarks)
     executa("INSERT INTO NOTAMED2 (A_NOTAMED, SEQUENCIA, A_KITS, MEDICAMENT, DESCRICAO) VALUES (700, 9, 46, 'CEFALEXINA', 'CEFALEXINA')");
     janela->AbrePrescricao(700);
     ASSERT_TRUE(janela->NotaMed2->locate(QStringLiteral("SEQUENCIA"), {1}));
-    EXPECT_EQ(janela->NotaMed2->fieldByName(QStringLiteral("DIA"))->asInteger(), 3);
-    ASSERT_TRUE(janela->NotaMed2->locate(QStringLiteral("SEQUENCIA"), {9}));
     EXPECT_EQ(janela->NotaMed2->fieldByName(QStringLiteral("DIA"))->asInteger(), 1);
+    ASSERT_TRUE(janela->NotaMed2->locate(QStringLiteral("SEQUENCIA"), {9}));
+    EXPECT_EQ(janela->NotaMed2->fieldByName(QStringLiteral("DIA"))->asInteger(), 0);
 
     janela->controle<QTabWidget>("PageControl1")->setCurrentWidget(janela->controle<QWidget>("TabListaPrescricao"));
     ASSERT_TRUE(janela->ListaPrescricao->locate(QStringLiteral("A_NOTAMED"), {700}));
@@ -1010,3 +1014,28 @@ TEST_F(MedicacaoJanela, SavedKitOfACommitteeProductAsksForItsAssessment)
 }
 
 }  // namespace
+
+// An antibiotic prescribed on three days in a row: on the third day's
+// prescription the grid and the printed sheet give one day of use, day 2
+// (the first day is day 0, as the sheet's "D0:" names it).
+TEST_F(MedicacaoJanela, TheGridAndThePrintedSheetGiveOneDayOfUse)
+{
+    executa("UPDATE PACOTE1 SET ANTIBIOTICO = 'S' WHERE PACOTE = 45");
+    executa("INSERT INTO NOTAMED (A_NOTAMED, CODIGOCPS, DATAHORA, A_MEDICOS, USER1, CODIGO, HORAINICIO, INTERCORRENCIA) "
+            "VALUES (711, 2, CURRENT_TIMESTAMP - 1, 1, 7, 7, 10, 'N')");
+    executa("INSERT INTO NOTAMED (A_NOTAMED, CODIGOCPS, DATAHORA, A_MEDICOS, USER1, CODIGO, HORAINICIO, INTERCORRENCIA) "
+            "VALUES (712, 2, CURRENT_TIMESTAMP - 2, 1, 7, 7, 10, 'N')");
+    int seq = 1;
+    for (int nota : {700, 711, 712})
+        executa("INSERT INTO NOTAMED2 (A_NOTAMED, SEQUENCIA, A_KITS, MEDICAMENT, DESCRICAO) VALUES (:P0, :P1, 45, 'AMOXICILINA', 'AMOXICILINA')",
+                {nota, seq++});
+    janela->AbrePrescricao(700);
+    ASSERT_TRUE(janela->NotaMed2->locate(QStringLiteral("SEQUENCIA"), {1}));
+    EXPECT_EQ(janela->NotaMed2->fieldByName(QStringLiteral("DIA"))->asInteger(), 2);
+
+    TFicha_Prescricao ficha;
+    ficha.SelecionaPrescricao(700);
+    const QString folha = report::captureText(ficha.Documento()).toString();
+    const QString esperado = QStringLiteral(", D2 - D0:") + QDate::currentDate().addDays(-2).toString(QStringLiteral("dd/MM/yyyy"));
+    EXPECT_TRUE(folha.contains(esperado)) << s(esperado) << "\n" << s(folha);
+}
