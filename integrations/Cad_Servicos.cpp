@@ -20,6 +20,7 @@
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QTableWidget>
 #include <QtWidgets/QToolButton>
+#include <algorithm>
 
 #include "data/Acessos.h"
 #include "data/Dados.h"
@@ -421,8 +422,10 @@ void TCad_Servicos::importaSozinho(const QString& metodo)
 void TCad_Servicos::ProcedimentoRegistro1Click()
 {
     ExigeDireito(this, "INCLUIR");
-    m_limpaRegistros = ui::showMessage(ui::MsgKind::Confirmation, QStringLiteral("Deseja Manter Registro anteriores?"), ui::Buttons::YesNo) ==
-                       ui::Answer::No;
+    m_limpaRegistros = ui::showMessage(ui::MsgKind::Confirmation,
+                                       QStringLiteral("Deseja Manter Registro anteriores?\r\rRespondendo Não, os registros de procedimento "
+                                                      "já importados (RL_PROCEDIMENTO_REGISTRO) são apagados antes da leitura."),
+                                       ui::Buttons::YesNo) == ui::Answer::No;
     importaSozinho(QStringLiteral("ImportaProcedimentoRegistro"));
 }
 
@@ -440,15 +443,24 @@ void TCad_Servicos::SpeedButton10Click()
         linhas << r;
     }
     const QString legenda = m_ui->SpeedButton10->text();
+    int gravadas = 0;
     try {
-        sigtap::importaCompatibilidade(*SGBD()->TransFatura, linhas, [this](const QString& codigo) { m_ui->SpeedButton10->setText(codigo); });
+        gravadas = sigtap::importaCompatibilidade(*SGBD()->TransFatura, linhas,
+                                                  [this](const QString& codigo) { m_ui->SpeedButton10->setText(codigo); });
     } catch (const sigtap::Falha& f) {
         m_ui->SpeedButton10->setText(legenda);
         ui::error(f.texto() + QStringLiteral("\r\rNada foi gravado."));
         return;
     }
     m_ui->SpeedButton10->setText(legenda);
-    ui::showMessage(ui::MsgKind::Information, QStringLiteral("Importação realizada com sucesso."), ui::Buttons::Ok);
+    // Lines already stored (the same file loaded again) are not added twice:
+    // said, so that a count against the file adds up.
+    const auto comCodigo = std::count_if(linhas.cbegin(), linhas.cend(), [](const QStringList& r) { return !r.value(0).isEmpty(); });
+    const int deFora = static_cast<int>(comCodigo) - gravadas;
+    QString texto = QStringLiteral("Importação realizada com sucesso.");
+    if (deFora > 0)
+        texto += QStringLiteral("\r\r%1 linha(s) já gravada(s) antes, deixada(s) de fora.").arg(deFora);
+    ui::showMessage(ui::MsgKind::Information, texto, ui::Buttons::Ok);
 }
 
 void TCad_Servicos::BitBtn1Click()

@@ -74,15 +74,19 @@ void TCompatibilidade::FormActivate()
     m_codigos.clear();
     m_ordem.clear();
     // Only procedures that are services of the insurer's fee table are offered.
+    // The file holds a record per register combination of the same pair: the
+    // procedure is offered once, with the largest quantity any of them allows
+    // (the account item does not say under which register it is billed).
     db::Query q;
     NaPrincipal(q);
     q.setSql(QStringLiteral(
-        "SELECT R.CODIGO_COMPATIVEL, S.A_NOME AS NOMEPROCEDIMENTO, R.QTDE_PERMITIDA, R.COMPETENCIA "
+        "SELECT R.CODIGO_COMPATIVEL, MIN(S.A_NOME) AS NOMEPROCEDIMENTO, MAX(R.QTDE_PERMITIDA) AS QTDE_PERMITIDA, R.COMPETENCIA "
         "FROM RL_PROC_COMPATIVEL R "
         "INNER JOIN SERVICOS S ON (COALESCE(TRIM(S.GRUPOSUS), '') || TRIM(S.A_CODAMB) = R.CODIGO_COMPATIVEL) "
         "WHERE S.TABELA = (SELECT C.TABHON FROM CONVENIO C WHERE C.CONVENIO = :CONVENIO) "
         "AND R.COMPETENCIA = :COMPETENCIA AND R.CODIGO_PRINCIPAL = :CODIGO "
-        "ORDER BY R.ID_RL_PROC_COMPATIVEL"));
+        "GROUP BY R.CODIGO_COMPATIVEL, R.COMPETENCIA "
+        "ORDER BY MIN(R.ID_RL_PROC_COMPATIVEL)"));
     q.setParam(QStringLiteral("CONVENIO"), regra::inteiro(DadosAtendimento()->CPS1, "CONVENIO"));
     q.setParam(QStringLiteral("COMPETENCIA"), competencia.trimmed());
     q.setParam(QStringLiteral("CODIGO"), codigo_principal.trimmed());

@@ -614,14 +614,17 @@ int importaCompatibilidade(db::Transaction& tr, const QList<QStringList>& linhas
 {
     db::TransactionUnit unidade(&tr);
     db::Query q(tr.database(), &tr);
-    // One row per main code, compatible code and competence: a file read
-    // twice adds nothing the second time.
+    // One row per record of the file: the same main and compatible codes
+    // come once per register combination (BPA, AIH, APAC) and each is kept.
+    // A file read twice adds nothing the second time.
     q.setSql(sigtapNovo("RL_PROC_COMPATIVEL",
                         "CODIGO_PRINCIPAL, REGISTRO_PRINCIPAL, CODIGO_COMPATIVEL, REGISTRO_COMPATIVEL, TIPO_COMPATIBILIDADE, "
                         "QTDE_PERMITIDA, COMPETENCIA",
                         "CAST(:C0 AS VARCHAR(10)), CAST(:C1 AS VARCHAR(2)), CAST(:C2 AS VARCHAR(10)), CAST(:C3 AS VARCHAR(2)), "
                         "CAST(:C4 AS VARCHAR(10)), CAST(:C5 AS INTEGER), CAST(:C6 AS VARCHAR(6))",
-                        "CODIGO_PRINCIPAL = :C0 AND CODIGO_COMPATIVEL = :C2 AND COMPETENCIA = :C6"));
+                        "CODIGO_PRINCIPAL = :C0 AND CODIGO_COMPATIVEL = :C2 AND COMPETENCIA = :C6 "
+                        "AND REGISTRO_PRINCIPAL IS NOT DISTINCT FROM CAST(:C1 AS VARCHAR(2)) "
+                        "AND REGISTRO_COMPATIVEL IS NOT DISTINCT FROM CAST(:C3 AS VARCHAR(2))"));
     int n = 0;
     for (int i = 0; i < linhas.size(); ++i) {
         const QStringList& r = linhas.at(i);

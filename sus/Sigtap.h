@@ -104,8 +104,9 @@ int importaLeitor(db::Transaction& tr, const QString& pasta, const Leitor& l, in
                   bool limpaRegistros = false);
 
 // Step 2 of the compatibility file: the grid's rows (columns 0 to 6) into
-// RL_PROC_COMPATIVEL, the competence AAAAMM stored as MMAAAA, rows already
-// stored left out; one unit. Returns the rows added.
+// RL_PROC_COMPATIVEL, the competence AAAAMM stored as MMAAAA, one row per
+// main code, compatible code, their register types and competence, rows
+// already stored left out; one unit. Returns the rows added.
 int importaCompatibilidade(db::Transaction& tr, const QList<QStringList>& linhas,
                            const std::function<void(const QString&)>& passo = {});
 

@@ -21,6 +21,7 @@
 #include "data/Sessao.h"
 #include "data/tests/DataFixture.h"
 #include "integrations/Cad_Servicos.h"
+#include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
 #include "platform/report/Document.h"
 #include "sus/tests/PastaSigtap.h"
@@ -140,4 +141,67 @@ TEST_F(AtualizaSUS, TheAnnualAgreedQuantityReportOfTheChosenYear)
     EXPECT_EQ(s(itens[1]->text()), "Pactuação Semanal");
     itens[0]->trigger();
     EXPECT_EQ(paginas, 1);
+}
+
+// A compatibility file with the same pair under twenty register
+// combinations: all twenty stored, the same file again adds none and says
+// so. "Procedimento Registro" answered "Não" warns that the stored
+// registers go, and they go.
+TEST_F(AtualizaSUS, EveryRegisterCombinationOfACompatibilityIsStoredAndTheRegistersQuestionWarns)
+{
+    criaDados();
+    Sessao().UsuarioEmUso = QStringLiteral("1");
+    QStringList arquivo;
+    for (int principal = 1; principal <= 5; ++principal)
+        for (int compativel = 1; compativel <= 4; ++compativel)
+            arquivo << QStringLiteral("03010100720") + QString::number(principal) + QStringLiteral("02020100150") +
+                           QString::number(compativel) + QStringLiteral("00003202603");
+    escreveArquivoSigtap(pastaSus.path(), QStringLiteral("rl_procedimento_compativel.txt"), arquivo);
+    TCad_Servicos janela;
+    ASSERT_TRUE(tav::test::mostraAtiva(&janela));
+    Ui::TCad_Servicos& u = *janela.m_ui;
+    janela.PageControl1->setCurrentWidget(janela.tbAtualizaSUS);
+    QTest::mouseClick(u.PageControlArquivo->tabBar(), Qt::LeftButton, {}, u.PageControlArquivo->tabBar()->tabRect(1).center());
+    janela.escolheArquivo = [this] { return pastaSus.path() + QStringLiteral("/rl_procedimento_compativel.txt"); };
+    tav::test::clica(u.SpeedButton8);
+    ScriptedMessages respostas;
+    const char* avisos[] = {"Importação realizada com sucesso.", "20 linha(s) já gravada(s) antes, deixada(s) de fora."};
+    for (const char* aviso : avisos) {
+        respostas.expect(ui::MsgKind::Information, QStringLiteral("Processamento realizada com sucesso"));
+        tav::test::clica(u.SpeedButton9);
+        ASSERT_EQ(u.sgTabela->rowCount(), 20);
+        respostas.expect(ui::MsgKind::Confirmation, QStringLiteral("Tem certeza que deseja importar o arquivo selecionado?"), ui::Answer::Yes)
+            .expect(ui::MsgKind::Information, QString::fromUtf8(aviso));
+        tav::test::clica(u.SpeedButton10);
+        respostas.verifyDone();
+        EXPECT_EQ(valor("SELECT COUNT(*) FROM RL_PROC_COMPATIVEL WHERE CODIGO_PRINCIPAL = '0301010072' AND "
+                        "CODIGO_COMPATIVEL = '0202010015' AND COMPETENCIA = '032026' AND QTDE_PERMITIDA = 3")
+                      .toInt(),
+                  20);
+    }
+
+    // Registers: one stored before of another procedure; "Sim" keeps it, "Não" removes it.
+    executa("INSERT INTO RL_PROCEDIMENTO_REGISTRO (PROCEDIMENTO, TIPO, COMPETENCIA) VALUES ('0309999999', '03', '202602')");
+    QTest::mouseClick(u.PageControlArquivo->tabBar(), Qt::LeftButton, {}, u.PageControlArquivo->tabBar()->tabRect(0).center());
+    const QString registro = pastaSus.path() + QStringLiteral("/rl_procedimento_registro.txt");
+    janela.escolheArquivo = [registro] { return registro; };
+    tav::test::clica(u.SpeedButton5);
+    QAction* item = nullptr;
+    for (QAction* a : janela.PopupMenu1->actions())
+        if (a->text() == QStringLiteral("Procedimento Registro")) item = a;
+    ASSERT_NE(item, nullptr);
+    const struct {
+        ui::Answer resposta;
+        int antigos;
+    } casos[] = {{ui::Answer::Yes, 1}, {ui::Answer::No, 0}};
+    for (const auto& c : casos) {
+        respostas.expect(ui::MsgKind::Confirmation,
+                         QStringLiteral("Deseja Manter Registro anteriores?\r\rRespondendo Não, os registros de procedimento já importados "
+                                        "(RL_PROCEDIMENTO_REGISTRO) são apagados antes da leitura."),
+                         c.resposta);
+        item->trigger();
+        respostas.verifyDone();
+        EXPECT_EQ(valor("SELECT COUNT(*) FROM RL_PROCEDIMENTO_REGISTRO WHERE PROCEDIMENTO = '0309999999'").toInt(), c.antigos);
+        EXPECT_EQ(valor("SELECT COUNT(*) FROM RL_PROCEDIMENTO_REGISTRO WHERE PROCEDIMENTO = '0301010072'").toInt(), 2);
+    }
 }

@@ -164,3 +164,31 @@ TEST_F(Compatibilidade, AFileLoadedTwiceListsEachCompatibleProcedureOnce)
     ASSERT_EQ(d.DBGrid1->rowCount(), 2);
     EXPECT_EQ(s(d.DBGrid1->item(1, 2)->text()), "3");
 }
+
+// The file holds one record per register combination of the same pair: each
+// is kept, and the picker offers the procedure once, with the largest
+// quantity any combination allows.
+TEST_F(Compatibilidade, EachRegisterCombinationIsKeptAndTheProcedureOfferedOnce)
+{
+    const QList<QStringList> linhas{{"0301010072", "01", "0202020101", "01", "0", "0001", "202605"},
+                                    {"0301010072", "01", "0202020101", "02", "0", "0002", "202605"},
+                                    {"0301010072", "03", "0202020101", "02", "0", "0004", "202605"},
+                                    {"0301010072", "01", "0202020102", "02", "0", "0003", "202605"}};
+    EXPECT_EQ(sigtap::importaCompatibilidade(*sgbd->TransFatura, linhas), 4);
+    EXPECT_EQ(sigtap::importaCompatibilidade(*sgbd->TransFatura, linhas), 0);
+    EXPECT_EQ(s(valor("SELECT LIST(REGISTRO_PRINCIPAL || REGISTRO_COMPATIVEL || ':' || QTDE_PERMITIDA, ',') FROM (SELECT * FROM "
+                      "RL_PROC_COMPATIVEL WHERE COMPETENCIA = '052026' AND CODIGO_COMPATIVEL = '0202020101' "
+                      "ORDER BY REGISTRO_PRINCIPAL, REGISTRO_COMPATIVEL)")
+                    .toString()),
+              "0101:1,0102:2,0302:4");
+    TCompatibilidade d;
+    d.codigo_principal = QStringLiteral("0301010072");
+    d.competencia = QStringLiteral("052026");
+    d.FormActivate();
+    ASSERT_EQ(d.DBGrid1->rowCount(), 2);
+    EXPECT_EQ(s(d.DBGrid1->item(0, 0)->text()), "02.02.02.010-1");
+    EXPECT_EQ(s(d.DBGrid1->item(0, 1)->text()), "HEMOGRAMA");
+    EXPECT_EQ(s(d.DBGrid1->item(0, 2)->text()), "4");
+    EXPECT_EQ(s(d.DBGrid1->item(1, 0)->text()), "02.02.02.010-2");
+    EXPECT_EQ(s(d.DBGrid1->item(1, 2)->text()), "3");
+}
