@@ -531,9 +531,14 @@ void TPrevencaoLesaoPele::montaTela()
     auto* estadoRot = new QLabel(QStringLiteral("Navegando..."));
     estadoRot->setObjectName(QStringLiteral("Estado"));
     lb->addWidget(estadoRot, 3, 1, 1, 3);
-    ve->addWidget(m_rodape);
     // The scale's captions one a line make the panel tall: on a short
-    // screen it scrolls, its width always the captions'.
+    // screen it scrolls, its width always the captions', the record's
+    // buttons under it always in sight.
+    auto* colunaEsquerda = new QWidget;
+    colunaEsquerda->setObjectName(QStringLiteral("ColunaEsquerda"));
+    auto* vc = new QVBoxLayout(colunaEsquerda);
+    vc->setContentsMargins(0, 0, 0, 0);
+    vc->setSpacing(1);
     auto* rolaEsquerdo = new QScrollArea;
     rolaEsquerdo->setObjectName(QStringLiteral("RolaEsquerdo"));
     rolaEsquerdo->setWidget(PainelEsquerdo);
@@ -541,7 +546,9 @@ void TPrevencaoLesaoPele::montaTela()
     rolaEsquerdo->setFrameShape(QFrame::NoFrame);
     rolaEsquerdo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     rolaEsquerdo->setMinimumWidth(PainelEsquerdo->minimumSizeHint().width() + rolaEsquerdo->verticalScrollBar()->sizeHint().width());
-    meio->addWidget(rolaEsquerdo);
+    vc->addWidget(rolaEsquerdo, 1);
+    vc->addWidget(m_rodape);
+    meio->addWidget(colunaEsquerda);
 
     PageControl2 = new QTabWidget;
     PageControl2->setObjectName(QStringLiteral("PageControl2"));
@@ -758,7 +765,7 @@ void TPrevencaoLesaoPele::ExcluirRegiaoClick()
 void TPrevencaoLesaoPele::paginaMudou()
 {
     QWidget* atual = PageControl2->currentWidget();
-    if (auto* rola = findChild<QScrollArea*>(QStringLiteral("RolaEsquerdo"))) rola->setVisible(atual != TabLesao);
+    if (auto* coluna = findChild<QWidget*>(QStringLiteral("ColunaEsquerda"))) coluna->setVisible(atual != TabLesao);
     if (atual == TabAnexo) {
         const QString cps = registro::temLinha(Registro) ? regra::tx(Registro, "CODIGOCPS").trimmed() : QString();
         if (!cps.isEmpty()) BancoImagens1->AbreImagens(QStringLiteral("prontuario") + cps);

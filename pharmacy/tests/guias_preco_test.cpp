@@ -233,6 +233,8 @@ TEST_F(GuiasPreco, BrasIndiceItemPresentationAndPaddedNumber)
 // panel: in a colour of strong contrast to the panel's (4.5 to 1 at least).
 TEST_F(GuiasPreco, BrasIndiceTitlePanelLabelsStandOutOfItsColour)
 {
+    // The installation's colours: the title panel in its navy.
+    criaDados();
     TConsultaBrasIndice j;
     j.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&j));
@@ -244,6 +246,7 @@ TEST_F(GuiasPreco, BrasIndiceTitlePanelLabelsStandOutOfItsColour)
         return 0.2126 * canal(c.redF()) + 0.7152 * canal(c.greenF()) + 0.0722 * canal(c.blueF());
     };
     const QColor fundo = painel->palette().color(QPalette::Window);
+    ASSERT_LT(luz(fundo), 0.1) << s(fundo.name());
     for (const char* nome : {"Label1", "Label3", "Label4"}) {
         auto* rotulo = painel->findChild<QLabel*>(QLatin1String(nome));
         ASSERT_NE(rotulo, nullptr) << nome;
