@@ -192,6 +192,9 @@ void DBEdit::applyMask(db::Field* f)
 
 namespace {
 
+// The digits of the longest value a mask chooser is asked about.
+constexpr int kMaiorEscolhida = 11;
+
 // A date or time with a display format shows in it (the seconds a format
 // leaves out stay out of the box); the user types it in that form too.
 bool mostraFormatado(const db::Field& f, const EditMask& mask)
@@ -268,11 +271,14 @@ QString widestText(const db::Field& f, const QString& inputMask)
 
 void DBEdit::fitWidest(db::Field* f)
 {
+    // A mask chosen by the value fits the longest value it takes (a mobile
+    // beside a landline): the box keeps its width from row to row.
+    const QString mascara = m_maskFor ? EditMask::parse(m_maskFor(QString(kMaiorEscolhida, QLatin1Char('9')))).inputMask : inputMask();
     const QString fonte = font().key();
-    if (f == m_fitField && m_fitMask == inputMask() && m_fitFont == fonte)
+    if (f == m_fitField && m_fitMask == mascara && m_fitFont == fonte)
         return;
     m_fitField = f;
-    m_fitMask = inputMask();
+    m_fitMask = mascara;
     m_fitFont = fonte;
     if (!f)
         return;
