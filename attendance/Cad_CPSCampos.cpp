@@ -14,6 +14,8 @@
 #include <QtCore/QVariant>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QColor>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLayoutItem>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QGridLayout>
@@ -132,7 +134,30 @@ void TCad_CPS::ligaCampos()
         auto* solicitante = new QWidget(m_ui->GroupBox1);
         Ui::FrSolicitante fs;
         fs.setupUi(solicitante);
-        static_cast<QBoxLayout*>(m_ui->GroupBox1->layout())->insertWidget(1, solicitante);
+        // On a line of its own under the specialty: beside it, the header's
+        // row was wider than the screen and squeezed the council number.
+        // The group's title heads the first line, so that the two lines
+        // take the height of a title and one line, as the groups beside.
+        auto* caixa = static_cast<QBoxLayout*>(m_ui->GroupBox1->layout());
+        auto* linha = new QWidget(m_ui->GroupBox1);
+        linha->setObjectName(QStringLiteral("LinhaSolicitante"));
+        auto* itens = new QHBoxLayout(linha);
+        itens->setContentsMargins(0, 0, 0, 0);
+        itens->setSpacing(caixa->spacing());
+        auto* titulo = new QLabel(m_ui->GroupBox1->title().trimmed(), linha);
+        titulo->setObjectName(QStringLiteral("TituloSolicitante"));
+        itens->addWidget(titulo);
+        m_ui->GroupBox1->setTitle(QString());
+        while (caixa->count() > 0) {
+            QLayoutItem* item = caixa->takeAt(0);
+            if (item->widget()) item->widget()->setParent(linha);
+            itens->addItem(item);
+        }
+        caixa->setDirection(QBoxLayout::TopToBottom);
+        caixa->setSpacing(0);
+        caixa->setContentsMargins(3, 0, 3, 0);
+        caixa->addWidget(linha);
+        caixa->addWidget(solicitante);
         auto* ans = new QWidget(m_ui->Panel25);
         Ui::FrGuiaANS fa;
         fa.setupUi(ans);

@@ -19,6 +19,7 @@
 #include <QtWidgets/QStyleOptionViewItem>
 #include <memory>
 
+#include "core/Formatacao.h"
 #include "data/DadosEmpresa.h"
 #include "data/Parametros.h"
 #include "data/Arquivos.h"
@@ -43,15 +44,6 @@ QPointer<TConsultaListaPac> listaPacInstancia;
 constexpr int kListaPacIntervalo = 75;
 constexpr int kListaPacTiques = 10;
 constexpr int kListaPacAltura = 48;
-
-// "(31) 99999-8888" from the stored digits.
-QString listaPacFone(const QString& fone)
-{
-    QString d = fone;
-    d.remove(QLatin1Char('-')).remove(QLatin1Char('(')).remove(QLatin1Char(')')).remove(QLatin1Char(' '));
-    if (d.size() < 3) return d;
-    return QStringLiteral("(%1)%2-%3").arg(d.left(2), d.mid(2, d.size() - 6), d.right(4));
-}
 
 }  // namespace
 
@@ -148,9 +140,9 @@ TConsultaListaPac::TConsultaListaPac(QWidget* parent) : QDialog(parent), m_ui(st
             p->fillRect(opt.rect, fundo);
             p->setPen(texto);
             const QRect r = opt.rect.adjusted(2, 0, -2, 0);
-            p->drawText(r, Qt::AlignLeft | Qt::AlignTop, listaPacFone(DBGrid1->valueAt(row, QStringLiteral("TELEFONE")).toString()) + QLatin1Char(' '));
+            p->drawText(r, Qt::AlignLeft | Qt::AlignTop, core::TelefoneFormatado(DBGrid1->valueAt(row, QStringLiteral("TELEFONE")).toString()) + QLatin1Char(' '));
             p->drawText(r.adjusted(0, 16, 0, 0), Qt::AlignLeft | Qt::AlignTop,
-                        listaPacFone(DBGrid1->valueAt(row, QStringLiteral("CELULAR")).toString()));
+                        core::TelefoneFormatado(DBGrid1->valueAt(row, QStringLiteral("CELULAR")).toString()));
             return true;
         }
         if (inativo) {

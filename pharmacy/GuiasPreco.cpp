@@ -21,6 +21,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
+#include "platform/ui/Colors.h"
 #include "platform/ui/DBControls.h"
 #include "platform/ui/ErrorHandler.h"
 #include "platform/ui/Messages.h"
@@ -61,10 +62,10 @@ void guiasCores(QWidget* painel, ui::DBGrid* grade)
     if (TDados* d = Dados()) {
         grade->setTitleColor(d->CorDBGridTit);
         if (painel) {
+            // The title colour, its texts white as on every title panel:
+            // dark text on it could hardly be read.
             painel->setAutoFillBackground(true);
-            QPalette p = painel->palette();
-            p.setColor(QPalette::Window, d->CorTitulo);
-            painel->setPalette(p);
+            ui::paintTitle(painel, d->CorTitulo);
         }
     }
 }

@@ -1,6 +1,8 @@
 #include "physician_record/Cad_CPSMedCirurgias.h"
 
 #include <QtCore/QString>
+#include <QtWidgets/QFrame>
+#include <QtWidgets/QScrollArea>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QVBoxLayout>
 
@@ -40,14 +42,21 @@ void Liga(TCad_CPSMed* janela)
     pagina->setObjectName(QStringLiteral("TabCirurgias"));
     auto* layout = new QVBoxLayout(pagina);
     layout->setContentsMargins(0, 0, 0, 0);
+    // The agenda's filters and grid are wider than the page beside the
+    // record's action panel at 1366 px: the page scrolls sideways.
+    auto* rolagem = new QScrollArea(pagina);
+    rolagem->setObjectName(QStringLiteral("RolagemCirurgias"));
+    rolagem->setWidgetResizable(true);
+    rolagem->setFrameShape(QFrame::NoFrame);
+    layout->addWidget(rolagem, 1);
     abas->addTab(pagina, QStringLiteral("Marc. Cirurgia"));
-    QObject::connect(abas, &QTabWidget::currentChanged, pagina, [abas, pagina, layout] {
+    QObject::connect(abas, &QTabWidget::currentChanged, pagina, [abas, pagina, rolagem] {
         if (abas->currentWidget() != pagina) return;
-        if (pagina->findChild<TAgendaCirurgica*>(QString(), Qt::FindDirectChildrenOnly)) return;
-        ui::runGuarded([pagina, layout] {
-            auto* frame = new TAgendaCirurgica(pagina);
+        if (rolagem->widget()) return;
+        ui::runGuarded([rolagem] {
+            auto* frame = new TAgendaCirurgica;
             frame->setObjectName(QStringLiteral("AgendaCirurgica1"));
-            layout->addWidget(frame, 1);
+            rolagem->setWidget(frame);
             frame->mostraColunaConvenio(cirurgiasMedVariosConvenios());
             frame->show();
         });

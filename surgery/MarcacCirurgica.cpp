@@ -20,6 +20,7 @@
 #include <QtWidgets/QTableView>
 #include <QtWidgets/QToolButton>
 
+#include "core/Formatacao.h"
 #include "data/Acessos.h"
 #include "data/Arquivos.h"
 #include "data/ArquivosValores.h"
@@ -233,7 +234,7 @@ void TMarcacCirurgica::ligaControles()
         {m_ui->w_PREVISAOFIM, "PREVISAOFIM", "!90:00;1;_"},
         {m_ui->w_CONVENIO, "CONVENIO", nullptr},        {m_ui->w_NomeConvenio, "A_NOME", nullptr},
         {m_ui->w_CODIGOPAC, "CODIGOPAC", nullptr},      {m_ui->w_PACIENTE, "PACIENTE", nullptr},
-        {m_ui->w_TELEFONE, "TELEFONE", "!\\(99\\) 99999-9999;0;_"},
+        {m_ui->w_TELEFONE, "TELEFONE", nullptr},
         {m_ui->w_OBSERVACAO, "OBSERVACAO", nullptr},    {m_ui->w_GrupoSUS, "GRUPOSUS", nullptr},
         {m_ui->w_GrupoSUS1, "GRUPOSUS1", nullptr},      {m_ui->w_GrupoSUS2, "GRUPOSUS2", nullptr},
         {m_ui->w_GrupoSUS3, "GRUPOSUS3", nullptr},      {m_ui->w_GrupoSUS4, "GRUPOSUS4", nullptr},
@@ -253,6 +254,8 @@ void TMarcacCirurgica::ligaControles()
         e.edit->setDataField(QLatin1String(e.campo));
         if (e.mascara) e.edit->setEditMask(QString::fromLatin1(e.mascara));
     }
+    // A landline or a mobile, by the number typed.
+    m_ui->w_TELEFONE->setEditMaskFor(core::MascaraTelefone);
     m_ui->w_ANOTACOES->setPlainField(true);
     m_ui->w_ANOTACOES->setDataSource(DataSource);
     m_ui->w_ANOTACOES->setDataField(QStringLiteral("ANOTACOES"));

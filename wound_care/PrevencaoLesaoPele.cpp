@@ -10,6 +10,8 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
+#include <QtWidgets/QFrame>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QVBoxLayout>
@@ -31,6 +33,7 @@
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/report/Document.h"
+#include "platform/ui/PageScroll.h"
 #include "platform/ui/DBControls.h"
 #include "platform/ui/ErrorHandler.h"
 #include "platform/ui/Messages.h"
@@ -452,7 +455,7 @@ void TPrevencaoLesaoPele::montaTela()
     raiz->addLayout(meio, 1);
     PainelEsquerdo = new QWidget;
     PainelEsquerdo->setObjectName(QStringLiteral("PainelEsquerdo"));
-    PainelEsquerdo->setFixedWidth(390);
+
     auto* ve = new QVBoxLayout(PainelEsquerdo);
     ve->setContentsMargins(0, 0, 0, 0);
     ve->setSpacing(1);
@@ -486,7 +489,8 @@ void TPrevencaoLesaoPele::montaTela()
             auto* r = new QRadioButton(u8v(item.t[i]));
             r->setObjectName(QStringLiteral("r_%1_%2").arg(QLatin1String(item.coluna)).arg(4 - i));
             r->setProperty("valor", QString::number(4 - i));
-            l->addWidget(r, n / 2, n % 2);
+            // One caption a line: two side by side were cut by the panel.
+            l->addWidget(r, n, 0);
             ++n;
         }
         ve->addWidget(g);
@@ -527,8 +531,24 @@ void TPrevencaoLesaoPele::montaTela()
     auto* estadoRot = new QLabel(QStringLiteral("Navegando..."));
     estadoRot->setObjectName(QStringLiteral("Estado"));
     lb->addWidget(estadoRot, 3, 1, 1, 3);
-    ve->addWidget(m_rodape);
-    meio->addWidget(PainelEsquerdo);
+    // The scale's captions one a line make the panel tall: on a short
+    // screen it scrolls, its width always the captions', the record's
+    // buttons under it always in sight.
+    auto* colunaEsquerda = new QWidget;
+    colunaEsquerda->setObjectName(QStringLiteral("ColunaEsquerda"));
+    auto* vc = new QVBoxLayout(colunaEsquerda);
+    vc->setContentsMargins(0, 0, 0, 0);
+    vc->setSpacing(1);
+    auto* rolaEsquerdo = new QScrollArea;
+    rolaEsquerdo->setObjectName(QStringLiteral("RolaEsquerdo"));
+    rolaEsquerdo->setWidget(PainelEsquerdo);
+    rolaEsquerdo->setWidgetResizable(true);
+    rolaEsquerdo->setFrameShape(QFrame::NoFrame);
+    rolaEsquerdo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    rolaEsquerdo->setMinimumWidth(PainelEsquerdo->minimumSizeHint().width() + rolaEsquerdo->verticalScrollBar()->sizeHint().width());
+    vc->addWidget(rolaEsquerdo, 1);
+    vc->addWidget(m_rodape);
+    meio->addWidget(colunaEsquerda);
 
     PageControl2 = new QTabWidget;
     PageControl2->setObjectName(QStringLiteral("PageControl2"));
@@ -547,6 +567,9 @@ void TPrevencaoLesaoPele::montaTela()
     PageControl2->addTab(TabAvaliacao, QString::fromUtf8("Avaliação"));
     PageControl2->addTab(TabLesao, QString::fromUtf8("Lesão de Pele"));
     PageControl2->addTab(TabAnexo, QStringLiteral("Anexo"));
+    // On a narrow screen the pages scroll: the images' page alone is wider
+    // than 1024 px less the Braden panel.
+    ui::scrollTabPages(PageControl2);
 
     registro::ligaControles(topo, xRegistro);
     registro::ligaControles(PainelEsquerdo, xRegistro);
@@ -742,7 +765,7 @@ void TPrevencaoLesaoPele::ExcluirRegiaoClick()
 void TPrevencaoLesaoPele::paginaMudou()
 {
     QWidget* atual = PageControl2->currentWidget();
-    PainelEsquerdo->setVisible(atual != TabLesao);
+    if (auto* coluna = findChild<QWidget*>(QStringLiteral("ColunaEsquerda"))) coluna->setVisible(atual != TabLesao);
     if (atual == TabAnexo) {
         const QString cps = registro::temLinha(Registro) ? regra::tx(Registro, "CODIGOCPS").trimmed() : QString();
         if (!cps.isEmpty()) BancoImagens1->AbreImagens(QStringLiteral("prontuario") + cps);

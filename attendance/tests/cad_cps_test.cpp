@@ -1553,7 +1553,25 @@ TEST_F(CadCPSTest, AMoveBetweenRowsOfOneKindLaysOutNoHeaderPanel)
     // Each text once, as the window would have shown them before.
     janela->Navega(3);
     janela->Navega(2);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    // Then the window settles: a layout request posted while the requests
+    // are sent waits for the next sending (the header, laid out after the
+    // window, asks the window again), so they are sent until none is left.
+    struct Contador : QObject {
+        int pedidos = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::LayoutRequest) ++pedidos;
+            return false;
+        }
+    } contador;
+    qApp->installEventFilter(&contador);
+    for (int rodada = 0; rodada < 10; ++rodada) {
+        contador.pedidos = 0;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        if (contador.pedidos == 0) break;
+    }
+    qApp->removeEventFilter(&contador);
+    ASSERT_EQ(contador.pedidos, 0) << "the window never settles";
     ASSERT_EQ(atual(), 903);
     QStringList pedidos;
     struct Pedidos : QObject {

@@ -6,10 +6,14 @@
 #include <QtCore/QStringList>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
+#include <QtGui/QColor>
+#include <QtGui/QPalette>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <algorithm>
+#include <cmath>
 
 #include "data/Acessos.h"
 #include "data/Sessao.h"
@@ -223,6 +227,32 @@ TEST_F(GuiasPreco, BrasIndiceItemPresentationAndPaddedNumber)
     j.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&j));
     EXPECT_EQ(coluna(j.BrasIndice, "ITEM"), QStringList{"AMOXICILINA"});
+}
+
+// The search labels on the navy title panel are read as on every title
+// panel: in a colour of strong contrast to the panel's (4.5 to 1 at least).
+TEST_F(GuiasPreco, BrasIndiceTitlePanelLabelsStandOutOfItsColour)
+{
+    // The installation's colours: the title panel in its navy.
+    criaDados();
+    TConsultaBrasIndice j;
+    j.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&j));
+    QWidget* painel = j.findChild<QWidget*>(QStringLiteral("PanelTopo"));
+    ASSERT_NE(painel, nullptr);
+    // Relative luminance of a colour, and the contrast of two.
+    const auto luz = [](const QColor& c) {
+        const auto canal = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * canal(c.redF()) + 0.7152 * canal(c.greenF()) + 0.0722 * canal(c.blueF());
+    };
+    const QColor fundo = painel->palette().color(QPalette::Window);
+    ASSERT_LT(luz(fundo), 0.1) << s(fundo.name());
+    for (const char* nome : {"Label1", "Label3", "Label4"}) {
+        auto* rotulo = painel->findChild<QLabel*>(QLatin1String(nome));
+        ASSERT_NE(rotulo, nullptr) << nome;
+        const double a = luz(rotulo->palette().color(QPalette::WindowText)), b = luz(fundo);
+        EXPECT_GE((std::max(a, b) + 0.05) / (std::min(a, b) + 0.05), 4.5) << nome << " " << s(rotulo->text());
+    }
 }
 
 TEST_F(GuiasPreco, SimproPageTypedIntoItsCellIsKeptAndNothingElseIsTyped)

@@ -562,6 +562,8 @@ QString Field::displayText() const
     return toText(v);
 }
 
+QString Field::numberText(double d, const QString& format) { return formatNumber(d, format); }
+
 QString Field::text() const
 {
     if (onGetText) return onGetText(*this, false);

@@ -76,6 +76,8 @@ public:
     QVariant convert(const QVariant& v) const;
     // Plain conversion of a value to text, as asString does.
     static QString toText(const QVariant& v);
+    // A number in a display format of a number field ("0.00", "#,##0.00").
+    static QString numberText(double d, const QString& format);
 
 private:
     friend class Query;

@@ -15,6 +15,14 @@
 #include <QtGui/QKeyEvent>
 #include <QtGui/QPainter>
 #include <QtWidgets/QHeaderView>
+#include <QtWidgets/QStyle>
+#include <QtWidgets/QStyleOptionFrame>
+#include <QtCore/QDate>
+#include <QtCore/QDateTime>
+#include <QtCore/QMargins>
+#include <QtCore/QTime>
+#include <QtCore/QVariant>
+#include <QtGui/QFontMetrics>
 #include <QtWidgets/QStyledItemDelegate>
 
 #include "platform/db/DataSet.h"
@@ -182,6 +190,116 @@ void DBEdit::applyMask(db::Field* f)
     m_mask = std::move(parsed);
 }
 
+namespace {
+
+// The digits of the longest value a mask chooser is asked about.
+constexpr int kMaiorEscolhida = 11;
+
+// A date or time with a display format shows in it (the seconds a format
+// leaves out stay out of the box); the user types it in that form too.
+bool mostraFormatado(const db::Field& f, const EditMask& mask)
+{
+    return mask.isEmpty() && !f.displayFormat.isEmpty() && !f.onGetText &&
+           (f.dataType() == db::FieldType::Date || f.dataType() == db::FieldType::DateTime || f.dataType() == db::FieldType::Time);
+}
+
+}  // namespace
+
+QString widestText(const db::Field& f, const QString& inputMask)
+{
+    if (!inputMask.isEmpty()) {
+        // Every place for a character holds a digit (as wide as any), the
+        // literals as they are.
+        QString t;
+        bool literal = false;
+        for (const QChar c : inputMask.section(QLatin1Char(';'), 0, 0)) {
+            if (literal) {
+                t += c;
+                literal = false;
+                continue;
+            }
+            switch (c.unicode()) {
+            case u'\\': literal = true; break;
+            case u'>':
+            case u'<':
+            case u'!': break;
+            case u'A':
+            case u'a':
+            case u'N':
+            case u'n':
+            case u'X':
+            case u'x':
+            case u'9':
+            case u'0':
+            case u'D':
+            case u'd':
+            case u'#':
+            case u'H':
+            case u'h':
+            case u'B':
+            case u'b': t += QLatin1Char('8'); break;
+            default: t += c;
+            }
+        }
+        return t;
+    }
+    // Two-digit day, month, hour and minute; amounts to the millions.
+    const QDate dia(2026, 12, 27);
+    const QTime hora(21, 44, 58);
+    const QString& formato = f.displayFormat;
+    const auto numero = [&](double v) { return formato.isEmpty() ? db::Field::toText(QVariant(v)) : db::Field::numberText(v, formato); };
+    switch (f.dataType()) {
+    case db::FieldType::Date: return formato.isEmpty() ? db::Field::toText(QVariant(dia)) : dia.toString(formato);
+    // A timestamp without a format of its own holds a day (its hour is
+    // midnight, not shown); one that keeps an hour is given a format.
+    case db::FieldType::DateTime: return formato.isEmpty() ? db::Field::toText(QVariant(dia)) : QDateTime(dia, hora).toString(formato);
+    case db::FieldType::Time: return formato.isEmpty() ? db::Field::toText(QVariant(hora)) : hora.toString(formato);
+    case db::FieldType::Float: return numero(9999999.99);
+    case db::FieldType::Numeric:
+        if (f.scale() == 0) return numero(9999999999.0);
+        return formato.isEmpty() ? db::Field::numberText(9999999.99, QStringLiteral("0.") + QString(-f.scale(), QLatin1Char('0')))
+                                 : numero(9999999.99);
+    case db::FieldType::Integer: return numero(999999);
+    case db::FieldType::LargeInt: return numero(9999999999.0);
+    case db::FieldType::String:
+        // A short text column holds a code at its full width.
+        if (f.size() > 0 && f.size() <= 15) return QString(f.size(), QLatin1Char('8'));
+        return {};
+    default: return {};
+    }
+}
+
+void DBEdit::fitWidest(db::Field* f)
+{
+    // A mask chosen by the value fits the longest value it takes (a mobile
+    // beside a landline): the box keeps its width from row to row.
+    const QString mascara = m_maskFor ? EditMask::parse(m_maskFor(QString(kMaiorEscolhida, QLatin1Char('9')))).inputMask : inputMask();
+    const QString fonte = font().key();
+    if (f == m_fitField && m_fitMask == mascara && m_fitFont == fonte)
+        return;
+    m_fitField = f;
+    m_fitMask = mascara;
+    m_fitFont = fonte;
+    if (!f)
+        return;
+    const QString maior = widestText(*f, m_fitMask);
+    if (maior.isEmpty())
+        return;
+    // As QLineEdit measures its own size: the text, its two-pixel margins,
+    // the text margins and the style's frame, and a pixel for the cursor.
+    QStyleOptionFrame opt;
+    initStyleOption(&opt);
+    const QMargins tm = textMargins();
+    const QMargins cm = contentsMargins();
+    const QSize conteudo(fontMetrics().horizontalAdvance(maior) + 4 + 1 + tm.left() + tm.right() + cm.left() + cm.right(),
+                         fontMetrics().height());
+    const int largura = style()->sizeFromContents(QStyle::CT_LineEdit, &opt, conteudo, this).width();
+    if (maximumWidth() < largura)
+        setMaximumWidth(largura);
+    if (minimumWidth() < largura)
+        setMinimumWidth(largura);
+}
+
 void DBEdit::refresh()
 {
     if (m_refreshing)
@@ -189,6 +307,7 @@ void DBEdit::refresh()
     m_refreshing = true;
     db::Field* f = field();
     applyMask(f);
+    fitWidest(f);
     // Both a new length and a text set again lay the text out anew (a new
     // length sets the text again too): a row that keeps the value costs
     // nothing here. An edit with the focus or typed in is set as before, so
@@ -204,7 +323,7 @@ void DBEdit::refresh()
         // A value with the bytes of the one shown last has its text: it is
         // not made again (a text of its own, by a rule, always is).
         if (f->onGetText || !f->sameRawValue(m_shownRaw)) {
-            m_shownText = f->text();
+            m_shownText = mostraFormatado(*f, m_mask) ? f->displayText() : f->text();
             if (f->onGetText || !f->keepRawValue(m_shownRaw))
                 m_shownRaw.clear();
         }
@@ -727,6 +846,12 @@ void DataSetModel::fetchMore(const QModelIndex& parent)
 
 namespace {
 
+// What a cell takes beside its text, on each side: the style's text margin
+// and the grid line.
+constexpr int kMargemCelula = 5;
+// And a title beside its text: the section's margins and its border.
+constexpr int kMargemTitulo = 6;
+
 class GridDelegate : public QStyledItemDelegate {
 public:
     explicit GridDelegate(DBGrid* grid) : QStyledItemDelegate(grid), m_grid(grid) {}
@@ -816,6 +941,9 @@ private:
 DBGrid::DBGrid(QWidget* parent) : QTableView(parent), m_model(new DataSetModel(this))
 {
     setHorizontalHeader(new GridHeader(Qt::Horizontal, this));
+    // A title wider than its column keeps its first letters and loses its
+    // end, as a cell does: centred, it lost both.
+    horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     setVerticalHeader(new GridHeader(Qt::Vertical, this));
     setModel(m_model);
     setItemDelegate(new GridDelegate(this));
@@ -877,10 +1005,19 @@ void DBGrid::applyColumns()
     for (int i = 0; i < cols.size(); ++i) {
         setColumnHidden(i, !cols[i].visible);
         int w = cols[i].width;
-        if (w <= 0) {
-            if (db::Field* f = m_model->columnField(i); f && f->displayWidth > 0)
-                w = f->displayWidth * fontMetrics().averageCharWidth() + 8;
+        db::Field* f = m_model->columnField(i);
+        if (w <= 0 && f && f->displayWidth > 0)
+            w = f->displayWidth * fontMetrics().averageCharWidth() + 8;
+        // A column of dates, hours, amounts or codes opens at its widest
+        // value (with the cell's margins), whatever width the window gave.
+        if (f) {
+            if (const QString maior = widestText(*f); !maior.isEmpty())
+                w = std::max(w, fontMetrics().horizontalAdvance(maior) + 2 * kMargemCelula);
         }
+        // Nor is its title cut, at the width given or at the header's own.
+        const QString titulo = m_model->headerData(i, Qt::Horizontal).toString();
+        w = std::max(w > 0 ? w : horizontalHeader()->defaultSectionSize(),
+                     horizontalHeader()->fontMetrics().horizontalAdvance(titulo) + 2 * kMargemTitulo);
         if (w > 0)
             setColumnWidth(i, w);
     }

@@ -35,6 +35,13 @@ namespace ui {
 // field again (its record, state and layout, and a change of the field
 // `field()` returns when it runs).
 void disconnectAll(QList<QMetaObject::Connection>& connections);
+// The widest text a field of a fixed form shows: a date, a time, an amount,
+// a number, a code of a short text column, a text under an input mask (Qt's
+// notation, as QLineEdit::inputMask). Empty for free texts, whose boxes
+// scroll. A box or grid column of such a field opens at least this wide, so
+// that no digit of a date or code is out of sight.
+QString widestText(const db::Field& field, const QString& inputMask = QString());
+
 db::Field* sourceField(const db::DataSource* source, const QString& name);
 void followSource(QList<QMetaObject::Connection>& connections, db::DataSource* source, QObject* receiver,
                   const std::function<db::Field*()>& field, const std::function<void()>& refresh);
@@ -94,6 +101,8 @@ private:
     void refresh();
     void updateReadOnly(db::Field* f);
     void applyMask(db::Field* f);
+    // Widens the box to the widest value of its field, when narrower.
+    void fitWidest(db::Field* f);
     void userEdited();
     bool canEdit(db::Field* f) const;
 
@@ -115,6 +124,10 @@ private:
     EditMask m_mask;
     QString m_maskSource;   // the mask text m_mask was parsed from
     bool m_maskParsed = false;
+    // What the width was fitted to: the field, its mask and the font.
+    const db::Field* m_fitField = nullptr;
+    QString m_fitMask;
+    QString m_fitFont;
     bool m_readOnly = false;
     bool m_modified = false;
     bool m_refreshing = false;

@@ -142,6 +142,27 @@ TEST_F(MarcacCirurgicaTest, AfterIncluirTheTimeIsTypedStraightIn)
     EXPECT_EQ(marca().fieldByName(QStringLiteral("HORA"))->value().toTime(), QTime(9, 30));
 }
 
+// The patient's phone typed into the booking, landline or mobile: once the
+// box is left each shows in its own form and is kept as its digits.
+TEST_F(MarcacCirurgicaTest, APhoneTypedShowsAsALandlineOrAMobile)
+{
+    const struct {
+        const char* digitos;
+        const char* mostrado;
+    } casos[] = {{"3132221234", "(31) 3222-1234"}, {"31999998888", "(31) 99999-8888"}};
+    abre();
+    escolhe(950, diaCirurgia);
+    for (const auto& caso : casos) {
+        tav::test::clica(c<QPushButton>("w_Incluir"));
+        ASSERT_EQ(marca().state(), db::State::Insert);
+        digita("w_TELEFONE", QLatin1String(caso.digitos));
+        EXPECT_EQ(s(c<QLineEdit>("w_TELEFONE")->text()), caso.mostrado) << caso.digitos;
+        EXPECT_EQ(s(marca().fieldByName(QStringLiteral("TELEFONE"))->asString()), caso.digitos);
+        marca().cancel();
+        tav::test::processa();
+    }
+}
+
 TEST_F(MarcacCirurgicaTest, TheStatusGroupAsksForTheReasonAtTheSave)
 {
     executa("INSERT INTO MARCACIRURGIA (NUMERO, A_MEDICOS, DATA, HORA, CODIGOPAC, PACIENTE, CONVENIO, FEITO) "

@@ -1,12 +1,36 @@
 #include "tests/support/WindowChecks.h"
 
+#include <QtCore/QDate>
+#include <QtCore/QDateTime>
+#include <QtCore/QMargins>
+#include <QtCore/QPoint>
+#include <QtCore/QRect>
 #include <QtCore/QSize>
+#include <QtCore/QTime>
+#include <QtGui/QFontMetrics>
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QAbstractScrollArea>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QDateTimeEdit>
+#include <QtWidgets/QGroupBox>
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QRadioButton>
+#include <QtWidgets/QSpinBox>
+#include <QtWidgets/QStyle>
+#include <QtWidgets/QStyleOption>
+#include <QtWidgets/QTabBar>
+#include <algorithm>
 #include <QtWidgets/QLayout>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QWidget>
 
+#include "platform/db/Field.h"
+#include "platform/ui/DBControls.h"
 #include "platform/ui/LiveControls.h"
 
 namespace tav::test {
@@ -45,6 +69,212 @@ QString foraDaTela(const QWidget* janela)
         .arg(onde)
         .arg(sala.width())
         .arg(sala.height());
+}
+
+namespace {
+
+// Shown to the user as the window is now (a page of a tab set not in
+// front is looked at when it is).
+bool mostrado(const QWidget* w, const QWidget* janela) { return w->isVisibleTo(janela); }
+
+// The part of the control's box the panels around it let be seen, in the
+// control's coordinates; an area that scrolls shows all of what it holds.
+QRect visivel(const QWidget* w, const QWidget* janela)
+{
+    QRect r = w->rect();
+    QPoint desloca(0, 0);
+    for (const QWidget* c = w; c && c != janela && c->parentWidget(); c = c->parentWidget()) {
+        const QWidget* pai = c->parentWidget();
+        if (qobject_cast<const QAbstractScrollArea*>(pai->parentWidget()) &&
+            pai == static_cast<const QAbstractScrollArea*>(pai->parentWidget())->viewport())
+            break;
+        desloca += c->pos();
+        r &= pai->rect().translated(-desloca);
+    }
+    return r;
+}
+
+QString semAtalho(QString t)
+{
+    // "&&" is an ampersand shown, a single one marks the shortcut letter.
+    t.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    t.remove(QLatin1Char('&'));
+    t.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+    return t;
+}
+
+QString nome(const QWidget* w)
+{
+    QString n = w->objectName();
+    if (n.isEmpty()) n = QLatin1String(w->metaObject()->className());
+    return n;
+}
+
+// The input mask full of digits, its literals as they are.
+QString mascaraCheia(const QString& mascara)
+{
+    QString t;
+    bool literal = false;
+    for (const QChar c : mascara.section(QLatin1Char(';'), 0, 0)) {
+        if (literal) {
+            t += c;
+            literal = false;
+        } else if (c == QLatin1Char('\\')) {
+            literal = true;
+        } else if (QStringLiteral("><!").contains(c)) {
+        } else if (QStringLiteral("AaNnXx90Dd#HhBb").contains(c)) {
+            t += QLatin1Char('8');
+        } else {
+            t += c;
+        }
+    }
+    return t;
+}
+
+QString maiorDoCampo(const db::Field& f, const QString& mascara)
+{
+    if (!mascara.isEmpty()) return mascaraCheia(mascara);
+    const QDateTime quando(QDate(2026, 12, 27), QTime(21, 44, 58));
+    const QString& fmt = f.displayFormat;
+    switch (f.dataType()) {
+    case db::FieldType::Date: return quando.date().toString(fmt.isEmpty() ? QStringLiteral("dd/MM/yyyy") : fmt);
+    case db::FieldType::DateTime: return quando.toString(fmt.isEmpty() ? QStringLiteral("dd/MM/yyyy") : fmt);
+    case db::FieldType::Time: return quando.time().toString(fmt.isEmpty() ? QStringLiteral("hh:mm:ss") : fmt);
+    case db::FieldType::Float:
+    case db::FieldType::Numeric:
+        if (f.dataType() == db::FieldType::Numeric && f.scale() == 0) return QStringLiteral("9999999999");
+        return fmt.contains(QLatin1Char(',')) ? QStringLiteral("9.999.999,99") : QStringLiteral("9999999,99");
+    case db::FieldType::Integer: return fmt.contains(QLatin1Char(',')) ? QStringLiteral("999.999") : QStringLiteral("999999");
+    case db::FieldType::LargeInt: return fmt.contains(QLatin1Char(',')) ? QStringLiteral("9.999.999.999") : QStringLiteral("9999999999");
+    case db::FieldType::String: return f.size() > 0 && f.size() <= 15 ? QString(f.size(), QLatin1Char('8')) : QString();
+    default: return {};
+    }
+}
+
+// Room for text inside a line edit: its contents less the text margins and
+// the two pixels QLineEdit keeps on each side.
+int salaDaLinha(const QLineEdit* e)
+{
+    QStyleOptionFrame opt;
+    opt.initFrom(e);
+    opt.lineWidth = e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, e) : 0;
+    const QRect r = e->style()->subElementRect(QStyle::SE_LineEditContents, &opt, e);
+    const QMargins tm = e->textMargins();
+    return r.width() - tm.left() - tm.right() - 4;
+}
+
+}  // namespace
+
+QString maiorTexto(const QWidget* controle)
+{
+    if (auto* e = qobject_cast<const ui::DBEdit*>(controle))
+        if (const db::Field* f = e->field()) return maiorDoCampo(*f, e->inputMask());
+    return {};
+}
+
+QStringList cortados(const QWidget* janela)
+{
+    QStringList out;
+    if (!janela) return out;
+    const auto corta = [&](const QWidget* w, const QString& o_que, int precisa, int tem) {
+        out << QStringLiteral("%1: %2 (precisa de %3 px, tem %4)").arg(nome(w), o_que).arg(precisa).arg(tem);
+    };
+    // Width seen: the box, less what the panels around it hide.
+    const auto largura = [&](const QWidget* w) { return std::min(w->width(), visivel(w, janela).width()); };
+    for (const QWidget* w : janela->findChildren<QWidget*>()) {
+        if (!mostrado(w, janela) || w->width() <= 0) continue;
+        const QFontMetrics fm = w->fontMetrics();
+        if (auto* e = qobject_cast<const ui::DBEdit*>(w)) {
+            const QString maior = maiorTexto(e);
+            const int sala = salaDaLinha(e) - (e->width() - largura(e));
+            if (!maior.isEmpty() && fm.horizontalAdvance(maior) > sala)
+                corta(e, QStringLiteral("\"%1\"").arg(maior), fm.horizontalAdvance(maior), sala);
+            else if (!maior.isEmpty() && fm.horizontalAdvance(e->displayText()) > sala)
+                corta(e, QStringLiteral("\"%1\"").arg(e->displayText()), fm.horizontalAdvance(e->displayText()), sala);
+        } else if (auto* g = qobject_cast<const ui::DBGrid*>(w)) {
+            const QFontMetrics fh = g->horizontalHeader()->fontMetrics();
+            for (int c = 0; c < g->dataModel()->columnCount(); ++c) {
+                if (g->isColumnHidden(c)) continue;
+                const QString titulo = g->dataModel()->headerData(c, Qt::Horizontal).toString();
+                const int tem = g->columnWidth(c);
+                if (fh.horizontalAdvance(titulo) + 8 > tem)
+                    corta(g, QStringLiteral("título \"%1\"").arg(titulo), fh.horizontalAdvance(titulo) + 8, tem);
+                const db::Field* f = g->dataModel()->columnField(c);
+                const QString maior = f ? maiorDoCampo(*f, QString()) : QString();
+                if (!maior.isEmpty() && fm.horizontalAdvance(maior) + 6 > tem)
+                    corta(g, QStringLiteral("coluna \"%1\": \"%2\"").arg(titulo, maior), fm.horizontalAdvance(maior) + 6, tem);
+            }
+        } else if (auto* l = qobject_cast<const QLabel*>(w)) {
+            if (l->text().isEmpty() || l->textFormat() == Qt::RichText || Qt::mightBeRichText(l->text())) continue;
+            const int m = 2 * l->margin() + (l->indent() > 0 ? l->indent() : 0);
+            const QRect cr = l->contentsRect();
+            const int tem = std::min(cr.width(), largura(l)) - m;
+            if (l->wordWrap()) {
+                const QRect precisa = fm.boundingRect(QRect(0, 0, std::max(1, tem), 100000), Qt::TextWordWrap, l->text());
+                if (precisa.height() > std::min(cr.height(), visivel(l, janela).height()) || precisa.width() > tem)
+                    corta(l, QStringLiteral("\"%1\" em %2 linhas").arg(l->text().left(60)).arg(precisa.height() / fm.lineSpacing()),
+                          precisa.height(), cr.height());
+            } else {
+                int precisa = 0;
+                for (const QString& linha : l->text().split(QLatin1Char('\n')))
+                    precisa = std::max(precisa, fm.horizontalAdvance(l->buddy() ? semAtalho(linha) : linha));
+                if (precisa > tem) corta(l, QStringLiteral("\"%1\"").arg(l->text().left(60)), precisa, tem);
+            }
+        } else if (auto* b = qobject_cast<const QAbstractButton*>(w)) {
+            if (b->text().isEmpty()) continue;
+            int extra = 0;
+            if (qobject_cast<const QCheckBox*>(b) || qobject_cast<const QRadioButton*>(b)) {
+                const auto pm = qobject_cast<const QCheckBox*>(b) ? QStyle::PM_IndicatorWidth : QStyle::PM_ExclusiveIndicatorWidth;
+                extra = b->style()->pixelMetric(pm, nullptr, b) + b->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, b);
+            } else {
+                extra = 4 + (b->icon().isNull() ? 0 : b->iconSize().width() + 4);
+            }
+            int precisa = 0;
+            for (const QString& linha : semAtalho(b->text()).split(QLatin1Char('\n'))) precisa = std::max(precisa, fm.horizontalAdvance(linha));
+            precisa += extra;
+            if (precisa > largura(b)) corta(b, QStringLiteral("\"%1\"").arg(b->text()), precisa, largura(b));
+        } else if (auto* gb = qobject_cast<const QGroupBox*>(w)) {
+            if (gb->title().isEmpty()) continue;
+            const int precisa = fm.horizontalAdvance(semAtalho(gb->title())) + 12 +
+                                (gb->isCheckable() ? gb->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, gb) + 4 : 0);
+            if (precisa > largura(gb)) corta(gb, QStringLiteral("título \"%1\"").arg(gb->title()), precisa, largura(gb));
+        } else if (auto* tb = qobject_cast<const QTabBar*>(w)) {
+            // Tabs down a side have their text along their height.
+            const bool deLado = tb->shape() == QTabBar::RoundedWest || tb->shape() == QTabBar::RoundedEast ||
+                                tb->shape() == QTabBar::TriangularWest || tb->shape() == QTabBar::TriangularEast;
+            for (int i = 0; i < tb->count(); ++i) {
+                if (!tb->isTabVisible(i)) continue;
+                const int precisa = fm.horizontalAdvance(semAtalho(tb->tabText(i))) + 8;
+                const int tem = deLado ? tb->tabRect(i).height() : tb->tabRect(i).width();
+                if (precisa > tem) corta(tb, QStringLiteral("aba \"%1\"").arg(tb->tabText(i)), precisa, tem);
+            }
+        } else if (auto* cb = qobject_cast<const QComboBox*>(w)) {
+            QStyleOptionComboBox opt;
+            opt.initFrom(cb);
+            opt.editable = cb->isEditable();
+            const int sala = cb->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, cb).width() -
+                             (cb->width() - largura(cb)) - 4;
+            // The item shown; the list it opens shows each whole.
+            const int precisa = fm.horizontalAdvance(cb->currentText());
+            if (precisa > sala) corta(cb, QStringLiteral("\"%1\"").arg(cb->currentText().left(60)), precisa, sala);
+        } else if (auto* sb = qobject_cast<const QAbstractSpinBox*>(w)) {
+            QString maior;
+            if (auto* d = qobject_cast<const QDateTimeEdit*>(sb))
+                maior = QDateTime(QDate(2026, 12, 27), QTime(21, 44, 58)).toString(d->displayFormat());
+            else if (auto* i = qobject_cast<const QSpinBox*>(sb))
+                maior = i->prefix() + QString::number(i->maximum()) + i->suffix();
+            else if (auto* x = qobject_cast<const QDoubleSpinBox*>(sb))
+                maior = x->prefix() + x->textFromValue(x->maximum()) + x->suffix();
+            QStyleOptionSpinBox opt;
+            opt.initFrom(sb);
+            opt.buttonSymbols = sb->buttonSymbols();
+            const int sala = sb->style()->subControlRect(QStyle::CC_SpinBox, &opt, QStyle::SC_SpinBoxEditField, sb).width() -
+                             (sb->width() - largura(sb)) - 4;
+            if (!maior.isEmpty() && fm.horizontalAdvance(maior) > sala)
+                corta(sb, QStringLiteral("\"%1\"").arg(maior), fm.horizontalAdvance(maior), sala);
+        }
+    }
+    return out;
 }
 
 }  // namespace tav::test

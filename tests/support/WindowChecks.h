@@ -23,4 +23,23 @@ QStringList controlesSemAcao(const QWidget* janela);
 // bar. Otherwise a line that says how much room it wants and gets.
 QString foraDaTela(const QWidget* janela);
 
+// What the window shows cut at its present size, one line each ("control:
+// what is cut"): a box bound to a field of a fixed form (date, time, amount,
+// number, code, masked text) narrower than its widest value, a grid column
+// of such a field narrower than its widest value or its title, a combo
+// narrower than the item it shows, a spin box narrower than its widest value, a caption (label,
+// button, check or radio box, group title, tab) narrower than its text, or
+// any of them clipped by the panel around it. Only what is shown is looked
+// at (the caller turns the pages); a control inside a scrolled area counts
+// its own box, the area scrolls to it.
+QStringList cortados(const QWidget* janela);
+
+// The widest text of a field of a fixed form, as the check above takes it:
+// the day 27/12/2026 at 21:44:58 in the field's display format (a timestamp
+// without a format shows its day only: its hour is midnight), the amount
+// 9999999,99, the number 999999 (a code of 10 digits when large), a short
+// text column (up to 15 characters) full of digits, the input mask full of
+// digits. Empty for a free text.
+QString maiorTexto(const QWidget* controle);
+
 }  // namespace tav::test

@@ -10,7 +10,10 @@
 #include <QtCore/QStringList>
 #include <QtCore/QTime>
 #include <QtCore/QVariant>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QGroupBox>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QRadioButton>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QWidget>
 #include <initializer_list>
@@ -165,6 +168,29 @@ TEST_F(PrevencaoTest, ANewRecordTakesTheLatestBradenOfItsAttendance)
     regra::poe(w->Registro, "NUTRICAO", QStringLiteral("4"));
     regra::poe(w->Registro, "CODIGOCPS", 1);
     EXPECT_TRUE(w->Registro->fieldByName(QStringLiteral("PERCEPCAOSENSORIAL"))->isNull());
+    mensagens->expect(ui::MsgKind::Confirmation, QString::fromUtf8("Cancelar"), ui::Answer::Yes);
+    w->CancelarClick();
+}
+
+// At 1366x768 the record's date shows whole, in its display format (no
+// seconds), its first digit not out of sight; the Braden captions show
+// whole and the window still fits a 1024 px screen.
+TEST_F(PrevencaoTest, TheDateAndTheBradenCaptionsShowWholeAt1366)
+{
+    w->IncluirClick();
+    regra::poe(w->Registro, "DATA", QDateTime(QDate(2026, 12, 27), QTime(21, 44, 51)));
+    w->resize(1366, 700);
+    w->show();
+    QApplication::processEvents();
+    auto* data = w->findChild<QLineEdit*>(QStringLiteral("w_DataHora"));
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(s(data->text()), "27/12/2026 21:44");
+    EXPECT_LE(data->fontMetrics().horizontalAdvance(data->text()) + 4, data->width() - 4) << data->width();
+    for (QRadioButton* r : w->findChildren<QRadioButton*>()) {
+        if (!r->isVisibleTo(w.get())) continue;
+        EXPECT_LE(r->sizeHint().width(), r->width()) << s(r->text());
+    }
+    EXPECT_LE(w->minimumSizeHint().width(), 1024);
     mensagens->expect(ui::MsgKind::Confirmation, QString::fromUtf8("Cancelar"), ui::Answer::Yes);
     w->CancelarClick();
 }

@@ -2,6 +2,7 @@
 #include <functional>
 #include <utility>
 #include <QtGui/QFocusEvent>
+#include <QtGui/QFontMetrics>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
@@ -12,6 +13,8 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QScrollBar>
+#include <QtWidgets/QStyle>
+#include <QtWidgets/QStyleOptionFrame>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QVBoxLayout>
 #include <gtest/gtest.h>
@@ -405,6 +408,68 @@ TEST_F(DataControls, EditMaskFollowsEveryChangeOfItsText)
     ds->setRecNo(3);
     espera("9;0;_", "escolhida pelo valor 3");
     EXPECT_EQ(edit.text(), QStringLiteral("3"));
+}
+
+// Columns a window gave too narrow: a column of numbers or of a short code
+// opens at its widest value, and no column at less than its title, which
+// keeps its first letter ("Quantidade", not "uantidade").
+TEST_F(DataControls, GridColumnsOpenAtTheirWidestValueAndTitle)
+{
+    DBGrid grid;
+    grid.setDataSource(source);
+    grid.setColumns({{QStringLiteral("ID"), QStringLiteral("Cód."), 20},
+                     {QStringLiteral("NOME"), QStringLiteral("Quantidade Embalagem"), 40},
+                     {QStringLiteral("CPF"), QStringLiteral("CPF"), 30}});
+    grid.resize(600, 300);
+    grid.show();
+    ds->open();
+    QCoreApplication::processEvents();
+    const QFontMetrics fm = grid.fontMetrics();
+    const QFontMetrics fh = grid.horizontalHeader()->fontMetrics();
+    // An integer code to six digits; a text column of 11 characters, a code.
+    EXPECT_GE(grid.columnWidth(0), fm.horizontalAdvance(QStringLiteral("999999")) + 6);
+    EXPECT_GE(grid.columnWidth(2), fm.horizontalAdvance(QStringLiteral("12345678901")) + 6);
+    EXPECT_GE(grid.columnWidth(1), fh.horizontalAdvance(QStringLiteral("Quantidade Embalagem")) + 8);
+    // A free text column keeps the width it was given beyond its title.
+    EXPECT_LT(grid.columnWidth(1), fh.horizontalAdvance(QStringLiteral("Quantidade Embalagem")) + 40);
+    // A title wider than its column, narrowed by the user, keeps its start.
+    EXPECT_EQ(grid.horizontalHeader()->defaultAlignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
+}
+
+// A date and time box shows its field in the field's display format, and a
+// box narrower than its field's widest value widens to it.
+TEST_F(DataControls, ADateTimeBoxShowsItsFormatWhole)
+{
+    auto* momento = new db::DataSet(s_db, s_db->defaultTransaction());
+    momento->setSql(QStringLiteral("SELECT CAST('2026-12-27 21:44:51' AS TIMESTAMP) AS DATA, ID FROM PACIENTE WHERE ID = 1"));
+    db::Field* data = momento->addField(QStringLiteral("DATA"));
+    data->displayFormat = QStringLiteral("dd/MM/yyyy HH:mm");
+    db::DataSource fonte(momento);
+    QWidget painel;
+    auto* l = new QHBoxLayout(&painel);
+    auto* edit = new DBEdit(&fonte, QStringLiteral("DATA"));
+    edit->setMaximumWidth(40);
+    auto* codigo = new DBEdit(&fonte, QStringLiteral("ID"));
+    codigo->setMaximumWidth(10);
+    l->addWidget(edit);
+    l->addWidget(codigo);
+    l->addStretch();
+    painel.resize(600, 40);
+    painel.show();
+    momento->open();
+    QCoreApplication::processEvents();
+    // The room for text: the box's contents less QLineEdit's two pixels a side.
+    const auto sala = [](const QLineEdit* e) {
+        QStyleOptionFrame opt;
+        opt.initFrom(e);
+        opt.lineWidth = e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, e);
+        return e->style()->subElementRect(QStyle::SE_LineEditContents, &opt, e).width() - 4;
+    };
+    EXPECT_EQ(edit->text(), QStringLiteral("27/12/2026 21:44"));
+    EXPECT_GE(sala(edit), edit->fontMetrics().horizontalAdvance(QStringLiteral("27/12/2026 21:44")));
+    EXPECT_GE(sala(codigo), codigo->fontMetrics().horizontalAdvance(QStringLiteral("999999")));
+    momento->close();
+    delete momento;
 }
 
 TEST_F(DataControls, GridFetchesOnlyWhatItShows)

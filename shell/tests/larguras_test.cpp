@@ -1,0 +1,330 @@
+// Every registered window at 1366x768 on data at its widest: no value of a
+// fixed form (date, time, amount, code) out of sight in its box or grid
+// column, no caption cut by its box, no window wider or taller than the
+// screen. One test case a window, so that the cases run in bounded entries
+// and a new window joins by being registered.
+#include <gtest/gtest.h>
+
+#include <QtCore/QSet>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <QtCore/QTimer>
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QDialog>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QRadioButton>
+#include <QtWidgets/QTabWidget>
+#include <QtWidgets/QWidget>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/Sessao.h"
+#include "data/tests/DataFixture.h"
+#include "platform/ui/DBControls.h"
+#include "platform/ui/WindowRegistry.h"
+#include "shell/Janelas.h"
+#include "shell/MenuPrincipal.h"
+#include "shell/tests/PrincipalLogado.h"
+#include "shell/xPrincipal.h"
+#include "tests/support/ScriptedMessages.h"
+#include "tests/support/StdString.h"
+#include "tests/support/WindowChecks.h"
+
+using tav::test::s;
+
+namespace {
+
+std::vector<std::string> larguraJanelas()
+{
+    ui::WindowRegistry registro;
+    RegistraJanelas(registro);
+    std::vector<std::string> out;
+    for (const QString& n : registro.classNames()) out.push_back(n.toStdString());
+    return out;
+}
+
+// Names as long as their columns take, of real words.
+QString larguraTexto(int tamanho)
+{
+    static const QString palavras = QStringLiteral("MARIA APARECIDA DE ALBUQUERQUE CAVALCANTI WANDERLEY MONTENEGRO VASCONCELOS ");
+    QString t;
+    while (t.size() < tamanho) t += palavras;
+    t = t.left(tamanho);
+    while (t.endsWith(QLatin1Char(' '))) t[t.size() - 1] = QLatin1Char('X');
+    return t;
+}
+
+// The administrator logged in at 1366x768, the demo rows of the people,
+// professionals and insurers the windows show with their names at the
+// length of their columns.
+class LargurasBase : public DadosFixture {
+protected:
+    void SetUp() override
+    {
+        DadosFixture::SetUp();
+        alonga();
+        criaDados();
+        RegistraJanelas(registro);
+        mensagens = std::make_unique<tav::test::ScriptedMessages>();
+        mensagens->allowAny();
+        principal = tav::test::principalLogado(registro, 1);
+        principal->setGeometry(0, 0, tav::test::kTelaLargura, tav::test::kTelaAltura - tav::test::kBarraDeTitulo);
+    }
+    void TearDown() override
+    {
+        mensagens.reset();
+        principal.reset();
+        setPrincipal(nullptr);
+        Sessao() = TSessao();
+        DadosFixture::TearDown();
+    }
+    void alonga()
+    {
+        for (const char* t : {"PACIENTE", "MEDICOS", "CONVENIO", "ESPECIALIDADE", "ALAS", "LEITOS", "CID", "SERVICOS"}) {
+            db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
+            q.setSql(QStringLiteral(
+                "SELECT TRIM(RF.RDB$FIELD_NAME), F.RDB$CHARACTER_LENGTH FROM RDB$RELATION_FIELDS RF JOIN RDB$FIELDS F ON "
+                "F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE WHERE RF.RDB$RELATION_NAME = :T AND F.RDB$FIELD_TYPE IN (14, 37) AND "
+                "F.RDB$COMPUTED_BLR IS NULL AND TRIM(RF.RDB$FIELD_NAME) IN ('A_NOME', 'NOME', 'NOMEPAC', 'MAE', 'PAI', 'DESCRICAO', "
+                "'ENDERECO', 'BAIRRO', 'CIDADE', 'RAZAOSOCIAL', 'FANTASIA', 'DESCR')"));
+            q.setParam(QStringLiteral("T"), QLatin1String(t));
+            q.open();
+            QList<QPair<QString, int>> colunas;
+            for (; !q.eof(); q.next()) colunas.append({q.field(0)->asString(), q.field(1)->asInteger()});
+            q.close();
+            for (const auto& [coluna, tamanho] : colunas)
+                executa(QStringLiteral("UPDATE %1 SET %2 = LEFT(TRIM(COALESCE(%2, '')) || ' ' || :P0, %3)").arg(QLatin1String(t), coluna).arg(tamanho),
+                        {larguraTexto(tamanho)});
+        }
+    }
+
+    static const menu::Item* itemDe(const QString& classe)
+    {
+        for (const menu::Item& i : menu::itens())
+            if (i.classe && classe == QLatin1String(i.classe)) return &i;
+        return nullptr;
+    }
+
+    // Each page of each tab set of the window in front in turn (the pages
+    // inside a page too), `confere` called on every arrangement.
+    static void cadaPagina(QWidget* janela, const std::function<void()>& confere, QSet<QTabWidget*>& vistas)
+    {
+        confere();
+        for (QTabWidget* abas : janela->findChildren<QTabWidget*>()) {
+            if (vistas.contains(abas) || !abas->isVisibleTo(janela)) continue;
+            vistas.insert(abas);
+            const int antes = abas->currentIndex();
+            for (int i = 0; i < abas->count(); ++i) {
+                if (!abas->isTabVisible(i) || i == antes) continue;
+                abas->setCurrentIndex(i);
+                QApplication::processEvents();
+                cadaPagina(janela, confere, vistas);
+            }
+            abas->setCurrentIndex(antes);
+            QApplication::processEvents();
+        }
+    }
+
+    // What the window shows cut, on every page, and its size against the screen.
+    static QStringList falhas(QWidget* janela)
+    {
+        QStringList out;
+        if (!janela) return out;
+        // What the window showed as it opened is laid out first.
+        QApplication::processEvents();
+        QSet<QTabWidget*> vistas;
+        // A page that opens a dialog of its own when shown: the dialog is
+        // closed, the page looked at without it.
+        QTimer fecha;
+        QObject::connect(&fecha, &QTimer::timeout, [janela] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || modal == janela || modal->isAncestorOf(janela)) return;
+            if (auto* d = qobject_cast<QDialog*>(modal)) d->reject();
+            else modal->close();
+        });
+        fecha.start(100);
+        cadaPagina(janela, [&] {
+            for (const QString& c : tav::test::cortados(janela))
+                if (!out.contains(c)) out << c;
+        }, vistas);
+        if (const QString fora = tav::test::foraDaTela(janela); !fora.isEmpty()) out << fora;
+        return out;
+    }
+
+    // Opens the class as the user meets it (menu item, dialog of the menu or
+    // as another window makes it) and gives what `confere` finds.
+    QStringList abreEConfere(const QString& classe)
+    {
+        QStringList out;
+        const auto anota = [&](QWidget* janela, const char* quando) {
+            for (const QString& f : falhas(janela)) out << QLatin1String(quando) + QStringLiteral(": ") + f;
+        };
+        const menu::Item* item = itemDe(classe);
+        if (item && item->abertura == menu::Abertura::Filha) {
+            QWidget* janela = principal->ExecutaItemMenu(QLatin1String(item->nome));
+            if (!janela) return {QStringLiteral("não abriu")};
+            QApplication::processEvents();
+            anota(janela, "aberta");
+            principal->closeActiveChild();
+        } else if (item) {
+            bool visto = false;
+            QTimer::singleShot(0, [&] {
+                QWidget* dialogo = QApplication::activeModalWidget();
+                if (!dialogo) dialogo = principal->Dialogo(classe);
+                anota(dialogo, "aberta");
+                visto = dialogo != nullptr;
+                if (auto* d = qobject_cast<QDialog*>(dialogo)) d->reject();
+                else if (dialogo) dialogo->close();
+            });
+            principal->ExecutaItemMenu(QLatin1String(item->nome));
+            QApplication::processEvents();
+            if (!visto) out << QStringLiteral("não abriu");
+        } else {
+            std::unique_ptr<QWidget> janela(registro.factory(classe)());
+            if (!janela) return {QStringLiteral("não abriu")};
+            janela->show();
+            QApplication::processEvents();
+            anota(janela.get(), "aberta");
+        }
+        return out;
+    }
+
+    ui::WindowRegistry registro;
+    std::unique_ptr<TPrincipal> principal;
+    std::unique_ptr<tav::test::ScriptedMessages> mensagens;
+};
+
+// KNOWN CUTS, NOT MENDED YET: what the check finds and is still to be
+// mended, by window and control (the window's own name for its size). Each
+// is a real cut with the data at full length; the list is to shrink, never
+// to grow: a window or control not in it fails as any other.
+const struct {
+    const char* janela;
+    std::vector<const char*> controles;
+} kCortesConhecidos[] = {
+    // Professionals' and insurers' names at their full length in filter
+    // combos of fixed width (the list they open shows each whole).
+    {"TFiltroMarcacao", {"w_Medico", "w_Medico1"}},
+    {"TAgendaCirurgica", {"w_MedicoInicio", "w_MedicoFim"}},
+    {"TFiltroEstatCir", {"QComboBox"}},
+    // The OPME filter's insurer combos grow with the names: the window then
+    // asks 1571 px.
+    {"TMarcacCirurgica", {"w_Convenio1", "w_Convenio2", "TMarcacCirurgica"}},
+    // The record bar of the forms window squeezes its last two captions.
+    {"TFichas1", {"ExibirPropriedades", "AssinaturaAvancada"}},
+    // The account's total column keeps a width of its own below its widest amount.
+    {"TFormConta", {"CheckDBGrid1"}},
+    // The prescription window asks 17 px more height than the area has.
+    {"TCad_PrescricaoMed", {"TCad_PrescricaoMed"}},
+};
+
+bool corteConhecido(const QString& classe, const QString& linha)
+{
+    for (const auto& c : kCortesConhecidos) {
+        if (classe != QLatin1String(c.janela)) continue;
+        for (const char* controle : c.controles)
+            if (linha.startsWith(QStringLiteral("aberta: ") + QLatin1String(controle) + QLatin1Char(':')) ||
+                linha.startsWith(QStringLiteral("aberta: ") + QLatin1String(controle) + QStringLiteral(" precisa de ")))
+                return true;
+    }
+    return false;
+}
+
+class LargurasDasJanelas : public LargurasBase, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(LargurasDasJanelas, NadaCortadoEmTelaDe1366x768)
+{
+    const QString classe = QString::fromStdString(GetParam());
+    QStringList f = abreEConfere(classe);
+    f.removeIf([&](const QString& linha) { return corteConhecido(classe, linha); });
+    EXPECT_TRUE(f.isEmpty()) << s(classe) << ":\n" << s(f.join(QLatin1Char('\n')));
+}
+
+INSTANTIATE_TEST_SUITE_P(Registradas, LargurasDasJanelas, ::testing::ValuesIn(larguraJanelas()),
+                         [](const ::testing::TestParamInfo<std::string>& i) { return i.param; });
+
+// The check catches what it guards: the prevention record's date box
+// narrowed below its date and time, and one of its Braden captions
+// narrowed below its text, are each named.
+class LargurasVerificacao : public LargurasBase {};
+
+TEST_F(LargurasVerificacao, AcusaUmaCaixaEUmRotuloEstreitados)
+{
+    QWidget* janela = principal->ExecutaItemMenu(QStringLiteral("Opcao125"));
+    ASSERT_NE(janela, nullptr);
+    QApplication::processEvents();
+    ASSERT_TRUE(tav::test::cortados(janela).filter(QStringLiteral("w_DataHora")).isEmpty());
+    auto* data = janela->findChild<ui::DBEdit*>(QStringLiteral("w_DataHora"));
+    ASSERT_NE(data, nullptr);
+    ASSERT_EQ(s(tav::test::maiorTexto(data)), "27/12/2026 21:44");
+    data->setFixedWidth(60);
+    QApplication::processEvents();
+    EXPECT_EQ(tav::test::cortados(janela).filter(QStringLiteral("w_DataHora:")).size(), 1) << s(tav::test::cortados(janela).join('\n'));
+
+    QRadioButton* braden = nullptr;
+    for (QRadioButton* r : janela->findChildren<QRadioButton*>())
+        if (r->text().startsWith(QStringLiteral("4 - Caminha"))) braden = r;
+    ASSERT_NE(braden, nullptr);
+    braden->setObjectName(QStringLiteral("BradenPlantado"));
+    EXPECT_TRUE(tav::test::cortados(janela).filter(QStringLiteral("BradenPlantado:")).isEmpty());
+    braden->setFixedWidth(braden->fontMetrics().horizontalAdvance(braden->text()) / 2);
+    QApplication::processEvents();
+    EXPECT_EQ(tav::test::cortados(janela).filter(QStringLiteral("BradenPlantado:")).size(), 1);
+}
+
+// The attendance's requester: its council number ("Nº") shows its eight
+// digits whole at 1366x768, the first not out of sight.
+TEST_F(LargurasVerificacao, ONumeroDoSolicitanteDoAtendimentoApareceInteiro)
+{
+    QWidget* atendimento = principal->ExecutaItemMenu(QStringLiteral("Opcao137"));
+    ASSERT_NE(atendimento, nullptr);
+    QApplication::processEvents();
+    auto* numero = atendimento->findChild<ui::DBEdit*>(QStringLiteral("w_RCM"));
+    ASSERT_NE(numero, nullptr);
+    ASSERT_TRUE(numero->isVisibleTo(atendimento));
+    EXPECT_EQ(s(tav::test::maiorTexto(numero)), "88888888");
+    EXPECT_TRUE(tav::test::cortados(atendimento).filter(QStringLiteral("w_RCM:")).isEmpty())
+        << s(tav::test::cortados(atendimento).join(QLatin1Char('\n')));
+}
+
+// Looked at by hand: under a real display (QT_QPA_PLATFORM=xcb, a window
+// manager, TAV_CAPTURAS a folder), the main window at 1366x768 with each
+// window the users met cut, on data at full length, written as PNG files
+// after each is laid out (pages as named).
+TEST_F(LargurasVerificacao, DISABLED_Capturas)
+{
+    const QString pasta = qEnvironmentVariable("TAV_CAPTURAS");
+    ASSERT_FALSE(pasta.isEmpty());
+    principal->showNormal();
+    principal->setGeometry(0, 0, tav::test::kTelaLargura, tav::test::kTelaAltura - tav::test::kBarraDeTitulo);
+    const auto captura = [&](const char* nome) {
+        for (int i = 0; i < 20; ++i) QApplication::processEvents();
+        QTest::qWait(300);
+        principal->grab().save(pasta + QLatin1Char('/') + QLatin1String(nome) + QStringLiteral(".png"));
+    };
+    QWidget* prevencao = principal->ExecutaItemMenu(QStringLiteral("Opcao125"));
+    ASSERT_NE(prevencao, nullptr);
+    if (auto* incluir = prevencao->findChild<QPushButton*>(QStringLiteral("Incluir"))) incluir->click();
+    captura("prevencao");
+    principal->closeActiveChild();
+    QWidget* atendimento = principal->ExecutaItemMenu(QStringLiteral("Opcao137"));
+    ASSERT_NE(atendimento, nullptr);
+    captura("atendimento");
+    auto* paginas = atendimento->findChild<QTabWidget*>(QStringLiteral("PageControl2"));
+    if (QWidget* aih = atendimento->findChild<QWidget*>(QStringLiteral("tsAIH")); paginas && aih) {
+        paginas->setCurrentWidget(aih);
+        captura("atendimento_aih");
+    }
+    principal->closeActiveChild();
+    QWidget* cirurgia = principal->ExecutaItemMenu(QStringLiteral("Opcao15"));
+    ASSERT_NE(cirurgia, nullptr);
+    captura("cirurgia");
+    principal->closeActiveChild();
+}
+
+}  // namespace
+
