@@ -1257,9 +1257,7 @@ BEGIN
     INTO :CONVENIO, :PRREGIS, :PRREALI, :PRSUSPE, :PROBITO, :NPREGIS, :NPREALI, :NPSUSPE, :NPOBITO DO
     SUSPEND;
 END)"),
-        // Altered in place: a database made before held the procedure's name
-        // in 70 characters, and a longer one stopped the statistic.
-        QStringLiteral(R"(CREATE OR ALTER PROCEDURE RELESTCIRPROC (INICIO DATE, FIM DATE, CONVINICIO INTEGER, CONVFIM INTEGER, MEDINICIO VARCHAR(40), MEDFIM VARCHAR(40))
+        QStringLiteral(R"(CREATE PROCEDURE RELESTCIRPROC (INICIO DATE, FIM DATE, CONVINICIO INTEGER, CONVFIM INTEGER, MEDINICIO VARCHAR(40), MEDFIM VARCHAR(40))
 RETURNS (PROCEDIMENTO VARCHAR(200), PRREGIS INTEGER, PRREALI INTEGER, PRSUSPE INTEGER, PROBITO INTEGER, NPREGIS INTEGER, NPREALI INTEGER, NPSUSPE INTEGER, NPOBITO INTEGER)
 AS
 BEGIN
@@ -1499,6 +1497,26 @@ bool PodeAlterarEsquema(db::Database& banco)
     return pode;
 }
 
+// The procedure statistic of a database made when it held the procedure's
+// name in 70 characters (a longer name stopped the statistic): the
+// procedure altered in place to the upgrade's own text. Nothing runs once
+// the name has its column's width.
+void atualizaEstatisticaCirurgia(db::Database& banco, ResultadoAtualizacao& r)
+{
+    if (!atualizaTemObjeto(banco,
+                           "SELECT COUNT(*) FROM RDB$PROCEDURE_PARAMETERS P JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = P.RDB$FIELD_SOURCE "
+                           "WHERE P.RDB$PROCEDURE_NAME = 'RELESTCIRPROC' AND P.RDB$PARAMETER_NAME = :NOME AND F.RDB$CHARACTER_LENGTH < 200",
+                           "PROCEDIMENTO"))
+        return;
+    static const QString inicio = QStringLiteral("CREATE PROCEDURE RELESTCIRPROC ");
+    for (const QStringList* lista : {&ComandosAtualizacaoCompleta(), &ComandosAtualizacaoSessao()})
+        for (const QString& comando : *lista)
+            if (comando.startsWith(inicio)) {
+                atualizaEmOrdem(banco, {QStringLiteral("CREATE OR ALTER PROCEDURE RELESTCIRPROC ") + comando.mid(inicio.size())}, r);
+                return;
+            }
+}
+
 ResultadoAtualizacao AtualizaBanco(db::Database& banco, bool completa)
 {
     ResultadoAtualizacao r;
@@ -1535,6 +1553,7 @@ ResultadoAtualizacao AtualizaBanco(db::Database& banco, bool completa)
     atualizaHonorario(banco, r);
     atualizaHonorarioLancamento(banco, r);
     atualizaTissInternacao(banco, r);
+    atualizaEstatisticaCirurgia(banco, r);
     return r;
 }
 
