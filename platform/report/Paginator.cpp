@@ -242,7 +242,9 @@ void Paginator::render(Band& band, db::Query* ds, Block& out)
     const auto lowest = [&pieces](const std::vector<double>* shift) {
         double bottom = 0;
         for (size_t i = 0; i < pieces.size(); ++i)
-            bottom = std::max(bottom, pieces[i].item->rect.top() + (shift ? (*shift)[i] : 0.0) + pieces[i].height);
+            // An item that draws nothing (an empty text) takes no room.
+            if (pieces[i].last > pieces[i].first || pieces[i].lastClip > pieces[i].firstClip)
+                bottom = std::max(bottom, pieces[i].item->rect.top() + (shift ? (*shift)[i] : 0.0) + pieces[i].height);
         return bottom;
     };
 
@@ -276,7 +278,8 @@ void Paginator::render(Band& band, db::Query* ds, Block& out)
     out.height = band.height + (band.autoStretch ? growth : 0);
     if (band.autoStretch) out.height = std::max(out.height, lowest(&shift));
     else
-        for (const Piece& p : pieces) out.height = std::max(out.height, p.item->rect.bottom());
+        for (const Piece& p : pieces)
+            if (p.last > p.first || p.lastClip > p.firstClip) out.height = std::max(out.height, p.item->rect.bottom());
     for (size_t i = 0; i < pieces.size(); ++i) {
         const Piece& p = pieces[i];
         if (band.autoStretch && growth > eps && p.item->kind() == ItemKind::Shape &&
