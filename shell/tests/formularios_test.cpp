@@ -383,12 +383,14 @@ protected:
                 "PROCED5 = '0304010055', PROCED6 = '0304010063', CID = 'C509', CIDSEC = 'C779', CIDOUTRO = 'Z511', CIDTUMOR = 'C509', "
                 "FINALIDADE = '2', LIFONODOS = 'V', OBSERVACAO = :P0, EXAMES = :P0 WHERE INDICE = 9951",
                 {formTexto(700)});
-        // The AIH of presentation 03/2026 with a billed procedure and a billed material.
+        // The AIH of presentation 03/2026 with a billed procedure and a billed
+        // material, each of 9.999.999,99: the statements' and the fee
+        // report's totals of such lines print whole.
         executa("INSERT INTO CPSSUSAIH (AIH_NUM_AIH, CODIGOCPS, AIH_APRES) VALUES ('2926100009951', 72, '032026')");
         enche(QStringLiteral("CPSSUSAIH"), QStringLiteral("CODIGOCPS = 72"), {QStringLiteral("AIH_APRES")});
         for (const char* grupo : {"03", "07"})
             executa("INSERT INTO CPS2 (INDICE, CODIGOCPS2, CODIGOSERV, CODIGOAMB, GRUPOSUS, A_MEDICOS, COBRAR, QUANTIDADE, VALOR, APRESENTACAO) "
-                    "SELECT FIRST 1 GEN_ID(GEN_CPS2, 1), 72, CODIGOSERV, A_CODAMB, :P0, 51, 'S', 999, 99999.99, '032026' FROM SERVICOS "
+                    "SELECT FIRST 1 GEN_ID(GEN_CPS2, 1), 72, CODIGOSERV, A_CODAMB, :P0, 51, 'S', 1, 9999999.99, '032026' FROM SERVICOS "
                     "ORDER BY CODIGOSERV",
                     {QLatin1String(grupo)});
         executa("INSERT INTO ALTA (CODIGO, CODIGOCPS, MOTIVO, TIPOALTATISS, TIPO_ALTA, DATA, HISTORICO, EVOLUCAO, DIAGNOSTICO, CONDICAO, PLANO, "
