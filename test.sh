@@ -13,6 +13,11 @@ scripts/check-keys.py --self-test
 # No window writes a row back from plain controls around the dataset layer
 # (or the stale-checked write); the check finds one planted.
 scripts/check-writes.py --self-test
+# Every print form is registered, once, so that the full-length forms check
+# lays it out; the check finds a planted unregistered form and a name
+# registered twice.
+scripts/check-forms.py --self-test
+scripts/check-forms.py
 scripts/build.sh
 cd "$BUILD"
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)"

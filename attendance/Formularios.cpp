@@ -5,6 +5,7 @@
 #include <type_traits>
 
 #include "attendance/Cad_APACFichas.h"
+#include "attendance/xFicha_AdmissaPacAcol.h"
 #include "data/Arquivos.h"
 #include "data/Dados.h"
 #include "data/U_SGBD.h"
@@ -42,6 +43,12 @@ report::Document formulariosFolhaApac(const QVariantMap& k)
 void registerForms(report::FormRegistry& registro)
 {
     // The four sheets of the attendance's newest APAC.
+    // The triage's admission sheet of the attendance "CODIGOCPS", every triage row of it.
+    registro.add(QStringLiteral("Ficha_AdmissaPacAcol"), [](const QVariantMap& k) {
+        TFicha_AdmissaPacAcol f;
+        f.CPS = k.value(QStringLiteral("CODIGOCPS")).toString();
+        return f.layout();
+    });
     registro.add(QStringLiteral("Ficha_AtendAPAC1"), &formulariosFolhaApac<TFicha_AtendAPAC1>);
     registro.add(QStringLiteral("Ficha_AtendAPAC2"), &formulariosFolhaApac<TFicha_AtendAPAC2>);
     registro.add(QStringLiteral("Ficha_AtendAPAC3"), &formulariosFolhaApac<TFicha_AtendAPAC3>);

@@ -5,6 +5,7 @@
 #include <QtCore/QVariant>
 #include <QtGui/QColor>
 #include <cmath>
+#include <cstring>
 
 #include "core/Arredonda.h"
 #include "core/Formatacao.h"
@@ -60,6 +61,38 @@ constexpr honorario::Coluna kRelHonColunas[] = {
     {"Qtde", "Qtde", 118, 7, true},       {"Total", "Total", 125, 15, true},   {"Ret", "Ret.", 140, 14, true},
     {"Glosa", "Glosa", 154, 13, true},    {"Honor", "Honor.", 167, 13, true},
 };
+
+// The sum rows: where the sums start (after their caption) and the second
+// line's offset.
+constexpr double kSomasInicio = 105;
+constexpr double kSomasLinha = 4;
+
+struct CaixaSoma {
+    double x, w, y;
+};
+
+// A sum's box, ending where its column ends: the total and the denial on
+// the first line, the quantity, the retention and the fee on the second,
+// each box reaching back to the end of the column before it on its line.
+CaixaSoma caixaSoma(const char* coluna)
+{
+    const auto fim = [](const char* nome) {
+        for (const honorario::Coluna& c : kRelHonColunas)
+            if (std::strcmp(c.chave, nome) == 0) return c.x + c.w;
+        return 0.0;
+    };
+    static const struct {
+        const char* coluna;
+        const char* antes;   // ends where this one's box begins; null: the sums' start
+        int linha;
+    } caixas[] = {{"Total", nullptr, 0}, {"Glosa", "Total", 0}, {"Qtde", nullptr, 1}, {"Ret", "Qtde", 1}, {"Honor", "Ret", 1}};
+    for (const auto& c : caixas)
+        if (std::strcmp(c.coluna, coluna) == 0) {
+            const double x = c.antes ? fim(c.antes) + 1 : kSomasInicio;
+            return {x, fim(coluna) - x, 0.5 + c.linha * kSomasLinha};
+        }
+    return {kSomasInicio, 0, 0.5};
+}
 
 QString relHonTexto(const db::Query& q, const char* campo) { return q.fieldByName(QLatin1String(campo))->asString(); }
 
@@ -204,12 +237,17 @@ void TRelHonorarioGeral::monta()
         return true;
     };
 
-    // A row of sums under the columns and a row of taxes beneath it.
+    // A row of sums under the columns and a row of taxes beneath it. A sum
+    // of many lines is wider than its column: the sums take two lines, each
+    // ending where its column ends, every other one on the second line, so
+    // that each has the room of two columns.
     const auto linhaSomas = [&](report::Band& b, const QString& p, const QString& legenda) {
         rotulo(b, p + QStringLiteral("Legenda"), legenda, col("Codigo").x, 0.5, 31, 3.5, true);
-        for (const char* c : {"Qtde", "Total", "Ret", "Glosa", "Honor"})
-            valor(b, p + QLatin1String(c), col(c).x, 0.5, col(c).w, 3.5, true, true);
-        b.addShape(col("Qtde").x, 0.2, L - col("Qtde").x, 0.1, report::ShapeType::HorizontalLine);
+        for (const char* c : {"Qtde", "Total", "Ret", "Glosa", "Honor"}) {
+            const CaixaSoma s = caixaSoma(c);
+            valor(b, p + QLatin1String(c), s.x, s.y, s.w, 3.5, true, true);
+        }
+        b.addShape(kSomasInicio, 0.2, L - kSomasInicio, 0.1, report::ShapeType::HorizontalLine);
     };
     const auto linhaImpostos = [&](report::Band& b, const QString& p, double y, const QString& legendaTotal) {
         const char* nomes[] = {"I.R.R.F.", "PIS", "COFINS", "ISS", "CSL"};
@@ -225,7 +263,7 @@ void TRelHonorarioGeral::monta()
     };
 
     // Attendance footer ("HonorarioSomaTotalCPS"), after the attendance's last line.
-    report::Band& atendimento = filme.addChild(5.5);
+    report::Band& atendimento = filme.addChild(5.5 + kSomasLinha);
     atendimento.beforePrint = [this](report::Band&) { return rodapeAtendimento(); };
     linhaSomas(atendimento, QStringLiteral("cps_"), QStringLiteral("Total Conta:"));
 
@@ -234,40 +272,41 @@ void TRelHonorarioGeral::monta()
     f4.beforePrint = [this](report::Band& b) { return rodapeConvenio(b); };
     linhaSomas(f4, QStringLiteral("conv_"), QStringLiteral("Total Convênio:"));
     valor(f4, QStringLiteral("conv_Nome"), 0, 0.5, 74, 3.5, false, true);
-    linhaImpostos(f4, QStringLiteral("conv_"), 4.5, QStringLiteral("Total de Imposto(C):"));
+    linhaImpostos(f4, QStringLiteral("conv_"), 4.5 + kSomasLinha, QStringLiteral("Total de Imposto(C):"));
 
     // Type footer.
     report::Band& f3 = r.addGroupFooter(g3, 5);
     f3.beforePrint = [this](report::Band& b) { return rodapeTipo(b); };
     linhaSomas(f3, QStringLiteral("tipo_"), QStringLiteral("Total por Grupo:"));
-    linhaImpostos(f3, QStringLiteral("tipo_"), 4.5, QStringLiteral("Total de Imposto(G):"));
+    linhaImpostos(f3, QStringLiteral("tipo_"), 4.5 + kSomasLinha, QStringLiteral("Total de Imposto(G):"));
 
     // Unit footer.
     report::Band& f2 = r.addGroupFooter(g2, 5);
     f2.beforePrint = [this](report::Band& b) { return rodapeUnidade(b); };
     linhaSomas(f2, QStringLiteral("und_"), QStringLiteral("Total da Unidade:"));
-    linhaImpostos(f2, QStringLiteral("und_"), 4.5, QStringLiteral("Total de Imposto(U):"));
+    linhaImpostos(f2, QStringLiteral("und_"), 4.5 + kSomasLinha, QStringLiteral("Total de Imposto(U):"));
 
     // Professional footer.
-    report::Band& f1 = r.addGroupFooter(g1, 30);
+    report::Band& f1 = r.addGroupFooter(g1, 30 + kSomasLinha);
+    const double y1 = kSomasLinha;   // what follows the sums
     f1.beforePrint = [this](report::Band& b) { return rodapeProfissional(b); };
     linhaSomas(f1, QStringLiteral("med_"), QStringLiteral("Total do Médico:"));
-    rotulo(f1, QStringLiteral("c_FilmeHon"), QStringLiteral("Total Hon. Filme:"), 0, 4.5, 22, 3.5, true);
-    valor(f1, QStringLiteral("QRExpr17"), 22, 4.5, 16, 3.5);
-    rotulo(f1, QStringLiteral("c_FilmeBruto"), QStringLiteral("Total Bruto Filme:"), 40, 4.5, 23, 3.5, true);
-    valor(f1, QStringLiteral("QRExpr37"), 63, 4.5, 16, 3.5);
-    rotulo(f1, QStringLiteral("c_DescontoCC"), QStringLiteral("Desconto Taxa CC:"), 120, 4.5, 27, 3.5, true);
-    valor(f1, QStringLiteral("w_DescontoCC"), 147, 4.5, 16, 3.5);
-    linhaImpostos(f1, QStringLiteral("med_"), 8.5, QStringLiteral("Total de Imposto(M):"));
+    rotulo(f1, QStringLiteral("c_FilmeHon"), QStringLiteral("Total Hon. Filme:"), 0, y1 + 4.5, 22, 3.5, true);
+    valor(f1, QStringLiteral("QRExpr17"), 22, y1 + 4.5, 16, 3.5);
+    rotulo(f1, QStringLiteral("c_FilmeBruto"), QStringLiteral("Total Bruto Filme:"), 40, y1 + 4.5, 23, 3.5, true);
+    valor(f1, QStringLiteral("QRExpr37"), 63, y1 + 4.5, 16, 3.5);
+    rotulo(f1, QStringLiteral("c_DescontoCC"), QStringLiteral("Desconto Taxa CC:"), 120, y1 + 4.5, 27, 3.5, true);
+    valor(f1, QStringLiteral("w_DescontoCC"), 147, y1 + 4.5, 16, 3.5);
+    linhaImpostos(f1, QStringLiteral("med_"), y1 + 8.5, QStringLiteral("Total de Imposto(M):"));
     const char* status[] = {"Faturado", "Enviado", "Glosado", "Glosa Definitiva", "Recebido"};
     for (int k = 0; k < 5; ++k) {
-        rotulo(f1, QStringLiteral("c_w_%1").arg(k + 1), QLatin1String(status[k]), k * 38.0, 16.5, 20, 3.5, true);
-        valor(f1, QStringLiteral("w_%1").arg(k + 1), k * 38.0 + 20, 16.5, 17, 3.5);
+        rotulo(f1, QStringLiteral("c_w_%1").arg(k + 1), QLatin1String(status[k]), k * 38.0, y1 + 16.5, 20, 3.5, true);
+        valor(f1, QStringLiteral("w_%1").arg(k + 1), k * 38.0 + 20, y1 + 16.5, 17, 3.5);
     }
-    rotulo(f1, {}, QStringLiteral("% Glosado"), 0, 20.5, 15, 3.5, true);
-    valor(f1, QStringLiteral("QRExpr23"), 15, 20.5, 12, 3.5);
-    valor(f1, QStringLiteral("QRLabel70"), 30, 20.5, 160, 3.5, false);
-    report::Item& obs = f1.addMemo(0, 24.5, L, 3.5, [this] { return w_Obs.join(QLatin1Char('\n')); });
+    rotulo(f1, {}, QStringLiteral("% Glosado"), 0, y1 + 20.5, 15, 3.5, true);
+    valor(f1, QStringLiteral("QRExpr23"), 15, y1 + 20.5, 12, 3.5);
+    valor(f1, QStringLiteral("QRLabel70"), 30, y1 + 20.5, 160, 3.5, false);
+    report::Item& obs = f1.addMemo(0, y1 + 24.5, L, 3.5, [this] { return w_Obs.join(QLatin1Char('\n')); });
     obs.setFont(report::Font(QStringLiteral("Arial"), 6.5));
 
     // Summaries and split tables under the professional.
@@ -289,7 +328,7 @@ void TRelHonorarioGeral::monta()
     memoRateio.setFont(report::Font(QStringLiteral("Courier New"), 7));
 
     // Grand total.
-    report::Band& soma = r.addBand(report::BandType::Summary, 6);
+    report::Band& soma = r.addBand(report::BandType::Summary, 6 + kSomasLinha);
     soma.beforePrint = [this](report::Band&) {
         texto(QStringLiteral("w_TotalGeralHon")) = moeda(x_TotalGeralHon);
         texto(QStringLiteral("ger_Total")) = moeda(m_somasGeral.valorGeral);
@@ -298,9 +337,12 @@ void TRelHonorarioGeral::monta()
         return par("HonMostraTotal") == QLatin1String("S");
     };
     rotulo(soma, {}, QStringLiteral("Total Geral:"), col("Codigo").x, 1, 31, 3.5, true);
-    for (const char* c : {"Total", "Ret", "Glosa"})
-        valor(soma, QStringLiteral("ger_") + QLatin1String(c), col(c).x, 1, col(c).w, 3.5, true, true);
-    valor(soma, QStringLiteral("w_TotalGeralHon"), col("Honor").x, 1, col("Honor").w, 3.5, true, true);
+    for (const char* c : {"Total", "Ret", "Glosa"}) {
+        const CaixaSoma s = caixaSoma(c);
+        valor(soma, QStringLiteral("ger_") + QLatin1String(c), s.x, s.y + 0.5, s.w, 3.5, true, true);
+    }
+    const CaixaSoma h = caixaSoma("Honor");
+    valor(soma, QStringLiteral("w_TotalGeralHon"), h.x, h.y + 0.5, h.w, 3.5, true, true);
 
     montaRodape(QStringLiteral("RelHonorarioGeral"));
 }
@@ -683,7 +725,7 @@ bool TRelHonorarioGeral::rodapeConvenio(report::Band& b)
         item(QStringLiteral("conv_c_ISS")).visible = !resumido();
         item(QStringLiteral("conv_c_PIS")).visible = !resumido();
     }
-    b.height = comImposto ? 12.5 : 5;
+    b.height = (comImposto ? 12.5 : 5) + kSomasLinha;
     x_TotalGrupo += x_HonConvenio;
     totalAnterior = x_HonConvenio;
     impostosConvenio = honorario::Impostos{};
@@ -710,7 +752,7 @@ bool TRelHonorarioGeral::rodapeTipo(report::Band& b)
     t(QStringLiteral("tipo_Ret")) = moeda(m_filmeSimples ? s.retencaoFilme : s.retencaoTotal);
     t(QStringLiteral("tipo_Glosa")) = moeda(glosaDasSomas(s));
     t(QStringLiteral("tipo_Liquido")) = moeda(x_TotalGrupo - imposto);
-    b.height = comImposto ? 12.5 : 5;
+    b.height = (comImposto ? 12.5 : 5) + kSomasLinha;
     t_TotalGrupo = 0;
     impostosTipo = honorario::Impostos{};
     // A type of one insurer repeats the insurer's footer.
@@ -728,7 +770,7 @@ bool TRelHonorarioGeral::rodapeUnidade(report::Band& b)
         for (int k = 0; k < 5; ++k) impostosProfissional[k] += impostosUnidade[k];
     t(QStringLiteral("und_TotalImposto")) = moeda(totalImpostoUnidade);
     t(QStringLiteral("und_Liquido")) = moeda(totalHonorarioUnidade - totalImpostoUnidade);
-    b.height = comImposto ? 12.5 : 5;
+    b.height = (comImposto ? 12.5 : 5) + kSomasLinha;
     const bool repete = arred(totalAnterior) == arred(totalHonorarioUnidade);
     totalAnterior = 0;
     item(QStringLiteral("und_Total")).visible = ValorAbater3 <= 0 && m_colunas;
@@ -781,7 +823,7 @@ bool TRelHonorarioGeral::rodapeProfissional(report::Band& b)
         par("ValorRecebidoExtenso") == QLatin1String("S") && totalRecebido != 0
             ? QStringLiteral("Valor Recebido: ") + core::ValorExtenso(QStringLiteral("REAL"), QStringLiteral("REAIS"), totalRecebido - x_TotalCartao)
             : QString();
-    b.height = 28;
+    b.height = 28 + kSomasLinha;
     // After the footer: the next professional starts from nothing and
     // gets the company heading again.
     xTotallMedico = xTotalMedicoBruto = 0;

@@ -342,18 +342,22 @@ report::Document TFicha_CPSRX::Prepara()
            return contaValor(cps3->fieldByName(QStringLiteral("TOTAL"))->asFloat());
        }).setAlign(Align::Right).font = f;
 
-    Band& soma = r->addBand(BandType::Summary, 7);
+    // The sums in two rows of three, each label beside a box that holds a
+    // sum of many lines (hundreds of millions) whole.
+    Band& soma = r->addBand(BandType::Summary, 12);
     soma.addShape(0, 0.5, L, 0.3, ShapeType::HorizontalLine);
-    const auto par = [&soma, &f, &t](double x0, const QString& rotulo, std::function<QString()> valor) {
-        soma.addLabel(x0, 2, 17, 4, rotulo, t);
-        soma.addExpression(x0 + 15, 2, 16, 4, std::move(valor)).setAlign(Align::Right).font = f;
+    const double passo = L / 3;
+    const auto par = [&soma, &f, &t, passo](int i, const QString& rotulo, std::function<QString()> valor) {
+        const double x0 = (i % 3) * passo, y = 2 + (i / 3) * 5;
+        soma.addLabel(x0, y, 20, 4, rotulo, t);
+        soma.addExpression(x0 + 21, y, passo - 24, 4, std::move(valor)).setAlign(Align::Right).font = f;
     };
     par(0, QStringLiteral("Honorários:"), [this] { return contaValor(Honorarios); });
-    par(32, QStringLiteral("Med."), [this] { return contaValor(Medicamentos); });
-    par(64, QStringLiteral("Mat."), [this] { return contaValor(Materiais); });
-    par(96, QStringLiteral("Taxas:"), [this] { return contaValor(Taxas); });
-    par(128, QStringLiteral("Desconto:"), [cps1] { return contaValor(cps1->fieldByName(QStringLiteral("DESCONTO"))->asFloat()); });
-    par(160, QStringLiteral("Total:"), [cps1] { return contaValor(cps1->fieldByName(QStringLiteral("LIQUIDO"))->asFloat()); });
+    par(1, QStringLiteral("Med."), [this] { return contaValor(Medicamentos); });
+    par(2, QStringLiteral("Mat."), [this] { return contaValor(Materiais); });
+    par(3, QStringLiteral("Taxas:"), [this] { return contaValor(Taxas); });
+    par(4, QStringLiteral("Desconto:"), [cps1] { return contaValor(cps1->fieldByName(QStringLiteral("DESCONTO"))->asFloat()); });
+    par(5, QStringLiteral("Total:"), [cps1] { return contaValor(cps1->fieldByName(QStringLiteral("LIQUIDO"))->asFloat()); });
 
     contaRodape(*r, cps1, cab, L, QStringLiteral("Ficha_CPSRX"), false);
     r->printPageHeaderOnFirstPage = true;

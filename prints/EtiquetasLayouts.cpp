@@ -192,7 +192,9 @@ report::Document layIdentificacao(double largura, bool modelo4, const QString& p
     // label, the lines that can be long.
     b.addLabel(2, 0.5, 58, 3, layCabecalho(), kLayPeqN);
     b.addLabel(2, 3.5, 58, 6.5, layC("A_NOME"), kLayNomeDuas).setWordWrap(true);
-    b.addBarcode(62, 1, largura - 64, 10.5, report::BarcodeType::Ean13, core::PreencheZerosInteiro(codigo.toLongLong(), 10)).showText = false;
+    // EAN-13 of the attendance's code: zeros up to twelve digits, and the
+    // symbol's check digit as the thirteenth (ten would encode nothing).
+    b.addBarcode(62, 1, largura - 64, 10.5, report::BarcodeType::Ean13, core::PreencheZerosInteiro(codigo.toLongLong(), 12)).showText = false;
     const bool exame = modelo4 && !LeParametro(QStringLiteral("EtiquetaIdentifPaciente")).trimmed().isEmpty();
     if (!modelo4 || exame) b.addLabel(62, 12, 19, 3, codigo, kLayPeq);
     b.addDbImage(82, 12, largura - 84, 7, QStringLiteral("LOGO"), DadosEmpresa()->Empresas).keepAspect = false;

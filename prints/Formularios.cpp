@@ -21,7 +21,6 @@
 #include "prints/FichasEvolucao.h"
 #include "prints/FichasInterSUSPac.h"
 #include "prints/FichasMemo.h"
-#include "prints/EtiquetaPacPulseira1.h"
 #include "prints/EtiquetasLayouts.h"
 #include "prints/Pulseiras.h"
 #include "prints/RascunhoAIH.h"
@@ -247,7 +246,6 @@ void registerForms(report::FormRegistry& registro)
     };
     poe("EtiquetaPacPulseira", static_cast<TEtiquetaPacPulseira*>(nullptr));
     poe("EtiquetaPacPulseiraDascon", static_cast<TEtiquetaPacPulseiraDascon*>(nullptr));
-    poe("EtiquetaPacPulseira1", static_cast<TEtiquetaPacPulseira1*>(nullptr));
     poe("EtiquetaPacPulseira3", static_cast<TEtiquetaPacPulseira3*>(nullptr));
     poe("EtiquetaPacPulseiraGC420t", static_cast<TEtiquetaPacPulseiraGC420t*>(nullptr));
     poe("zebrazd230", static_cast<Tzebrazd230*>(nullptr));

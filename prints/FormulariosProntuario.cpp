@@ -120,12 +120,13 @@ void registerRecordForms(report::FormRegistry& registro)
         f.w_Texto2 = revisao::Texto2(db::columnText(cps, "A_CID"), db::columnText(&m, "A_NOME"));
         return f.Prepara();
     });
-    // The private attendance's receipt in three copies, and the health department's receipt.
-    registro.add(QStringLiteral("RelRecibo"), [](const QVariantMap& k) {
+    // The private attendance's receipt in three copies under the company's
+    // own heading (RelRecibo3 is under an alternative one), and the health
+    // department's receipt.
+    registro.add(QStringLiteral("RelRecibo3Empresa"), [](const QVariantMap& k) {
         formPrAtual(k);
         TRelRecibo r;
         r.vias = 3;
-        r.importancia = QStringLiteral("12345,67");
         r.referente = QStringLiteral("CONSULTA MEDICA, EXAMES LABORATORIAIS E PROCEDIMENTOS AMBULATORIAIS DO ATENDIMENTO DO PACIENTE");
         return r.Prepara();
     });

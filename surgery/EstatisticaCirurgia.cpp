@@ -200,8 +200,11 @@ report::Document TRelEstCir::Documento()
     somas->fill(0);
     db::Query* q = EstCir;
     Band& det = r.addBand(BandType::Detail, 4.5);
+    // A long name (a professional and the room, a procedure) wraps in its
+    // column and the line grows.
+    det.autoStretch = true;
     const Tipo tipo = m_tipo;
-    det.addExpression(0, 0, xg, 4, [q, d, tipo] {
+    det.addMemo(0, 0, xg, 4, [q, d, tipo] {
            QString nome = listcir::texto(q, d.coluna);
            if (tipo == Tipo::Profissional && !listcir::texto(q, "NOME").isEmpty()) nome += QStringLiteral(" - ") + listcir::texto(q, "NOME");
            return nome;

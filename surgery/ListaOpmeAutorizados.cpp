@@ -87,6 +87,8 @@ report::Document TListaOpmeAutorizados::Documento()
             return nome;
         };
         Band& det = r.addBand(BandType::Detail, 4.5);
+        // A long insurer's name wraps in its column and the line grows.
+        det.autoStretch = true;
         det.addDbText(0, 0, 16, 4, QStringLiteral("CODIGOMM")).setFont(v);
         det.addDbText(16, 0, 70, 4, QStringLiteral("DESCRICAO")).setFont(v);
         det.addExpression(86, 0, 18, 4, [q] {
@@ -94,7 +96,7 @@ report::Document TListaOpmeAutorizados::Documento()
                return f && !f->isNull() ? QLocale().toString(f->asFloat(), 'f', 2) : QString();
            }).setFont(v).setAlign(Align::Right);
         det.addDbText(104, 0, 12, 4, QStringLiteral("QTDE")).setFont(v).setAlign(Align::Right);
-        det.addDbText(116, 0, 36, 4, QStringLiteral("A_NOME")).setFont(v);
+        det.addDbMemo(116, 0, 36, 4, QStringLiteral("A_NOME")).setFont(v);
         det.addExpression(152, 0, 40, 4, FornecedorNome).setFont(v);
         det.addExpression(192, 0, 16, 4, [q] { return data(q, "DATA", "dd/MM/yyyy"); }).setFont(v);
         det.addDbText(208, 0, 50, 4, QStringLiteral("PACIENTE")).setFont(v);

@@ -9,6 +9,7 @@
 #include <QtCore/QLocale>
 #include <QtCore/QTime>
 #include <QtCore/QVariant>
+#include <limits>
 #include <optional>
 #include <QtGui/QAction>
 #include <QtWidgets/QCalendarWidget>
@@ -620,7 +621,8 @@ void TMarcacCirurgica::SpeedButton21Click()
     q->setParam(QStringLiteral("data1"), d1);
     q->setParam(QStringLiteral("data2"), d2);
     q->setParam(QStringLiteral("MEDICO1"), 1);
-    q->setParam(QStringLiteral("MEDICO2"), 99999999);
+    // Every professional: the booking's code is a SMALLINT.
+    q->setParam(QStringLiteral("MEDICO2"), std::numeric_limits<qint16>::max());
     ListaRetrato->w_DataInicial = QLocale().toString(d1, QLocale::ShortFormat);
     ListaRetrato->w_DataFinal = QLocale().toString(d2, QLocale::ShortFormat);
     listcir::emite(ListaRetrato->Documento(), false, this);

@@ -4,7 +4,6 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
-#include <QtCore/QStringDecoder>
 #include <QtCore/QThread>
 #include <QtCore/QUrl>
 #include <QtCore/QVariant>
@@ -47,6 +46,7 @@
 #include "platform/ui/DBControls.h"
 #include "platform/ui/ErrorHandler.h"
 #include "platform/ui/Messages.h"
+#include "sus/ArquivoAutorizador.h"
 #include "sus/RegrasAIH.h"
 #include "ui_FrLancaAIH.h"
 
@@ -1039,12 +1039,7 @@ void TFrLancaAIH::importa(const QString& arquivo, const QString& apresentacao)
         ui::error(QStringLiteral("Não foi possível ler o arquivo %1").arg(arquivo));
         return;
     }
-    // The authorising software writes in the workstation's ANSI code page.
-    QStringDecoder latin(QStringDecoder::Latin1);
-    QStringList linhas = QString(latin(f.readAll())).split(QLatin1Char('\n'));
-    for (QString& l : linhas)
-        if (l.endsWith(QLatin1Char('\r'))) l.chop(1);
-    if (!linhas.isEmpty() && linhas.last().isEmpty()) linhas.removeLast();
+    const QStringList linhas = autorizador::linhas(f.readAll());
 
     m_ui->BotaoImportarAutorizador->setEnabled(false);
     m_ui->ProgressBar1->setRange(0, static_cast<int>(linhas.size()));
@@ -1075,8 +1070,8 @@ void TFrLancaAIH::importa(const QString& arquivo, const QString& apresentacao)
             for (const QString& linha : std::as_const(linhas)) {
                 ++numeroLinha;
                 campoAtual.clear();
-                const auto pedaco = [&linha](int de, int tamanho) { return linha.mid(de - 1, tamanho); };
-                const QString paciente = pedaco(339, 15).trimmed();
+                const autorizador::Linha lida = autorizador::le(linha);
+                const QString& paciente = lida.paciente;
                 if (paciente.isEmpty()) continue;
                 bool ok = false;
                 const qlonglong codigoPac = paciente.toLongLong(&ok);
@@ -1097,44 +1092,24 @@ void TFrLancaAIH::importa(const QString& arquivo, const QString& apresentacao)
                     campoAtual = QLatin1String(campo);
                     CPSSUSAIH->fieldByName(QLatin1String(campo))->setValue(v);
                 };
-                const auto data = [&](const char* campo, int de) {
-                    campoAtual = QLatin1String(campo);
-                    const QString t = pedaco(de, 8).trimmed();
-                    if (t.isEmpty()) return;
-                    const QDate d = QDate::fromString(t, QStringLiteral("yyyyMMdd"));
-                    if (!d.isValid()) {
-                        ui::error(QStringLiteral("Data inválida \"%1\"").arg(t));
-                        throw db::Abort();
-                    }
-                    poe(campo, d);
-                };
-                const QString numero = pedaco(415, 13).trimmed();
-                if (!numero.isEmpty()) poe("AIH_NUM_AIH", numero);
+                if (!lida.numeroAih.isEmpty()) poe("AIH_NUM_AIH", lida.numeroAih);
                 poe("CODIGOCPS", cps.toInt());
                 poe("AIH_IDENT", QStringLiteral("01"));
                 poe("AIH_APRES", apresentacao);
-                poe("AIH_PAC_CNS", pedaco(1, 15).trimmed());
-                poe("AIH_PAC_NOME", pedaco(27, 60).trimmed());
-                poe("AIH_PAC_SEXO", pedaco(87, 1) == QLatin1String("1") ? QStringLiteral("M") : QStringLiteral("F"));
-                data("AIH_PAC_DT_NASC", 88);
-                poe("AIH_PAC_NOME_MAE", pedaco(96, 60).trimmed());
-                poe("AIH_PAC_LOGR", pedaco(156, 40).trimmed());
-                if (!pedaco(196, 11).trimmed().isEmpty()) poe("AIH_PAC_NUMERO", pedaco(196, 11).trimmed().left(7));
-                poe("AIH_PAC_COMPL", pedaco(207, 25).trimmed().left(15));
-                poe("AIH_PAC_BAIRRO", pedaco(232, 30).trimmed());
-                poe("AIH_PAC_CEP", pedaco(262, 8));
-                poe("AIH_NOME_RESP", pedaco(277, 60).trimmed());
-                poe("AIH_PAC_RACA_COR", pedaco(337, 2).trimmed());
-                data("AIH_DT_INT", 354);
-                poe("AIH_CID_PRI", pedaco(362, 4).trimmed());
-                poe("AIH_PROC_SOLIC", pedaco(366, 10).trimmed());
-                poe("AIH_PROC_REA", pedaco(376, 10).trimmed());
-                poe("AIH_DOC_MED_SOLIC", pedaco(400, 11).trimmed());
-                poe("AIH_CAR_INT", pedaco(411, 2).trimmed());
-                poe("AIH_CLINICA", pedaco(413, 2).trimmed());
-                poe("AIH_ORG_EMISSOR", pedaco(428, 10).trimmed());
-                data("AIH_DT_EMISS", 438);
-                poe("AIH_DOC_MED_AUTORIZADOR", pedaco(446, 11).trimmed());
+                for (const autorizador::Campo& c : lida.campos) {
+                    if (!c.data) {
+                        poe(c.nome, c.texto);
+                        continue;
+                    }
+                    campoAtual = QLatin1String(c.nome);
+                    if (c.texto.isEmpty()) continue;
+                    const QDate d = QDate::fromString(c.texto, QStringLiteral("yyyyMMdd"));
+                    if (!d.isValid()) {
+                        ui::error(QStringLiteral("Data inválida \"%1\"").arg(c.texto));
+                        throw db::Abort();
+                    }
+                    poe(c.nome, d);
+                }
                 campoAtual.clear();
                 CPSSUSAIH->post();
                 ++criados;

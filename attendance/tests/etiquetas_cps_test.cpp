@@ -140,7 +140,7 @@ TEST_F(EtiquetasCps, AFailingIdentificationLabelPutsCompanyOneAndOneCopyBack)
     etiqueta("EEtiquetaCodigoBarraIdentif1");
     ASSERT_EQ(copias.size(), 2u);
     EXPECT_EQ(copias[1], 1);
-    EXPECT_TRUE(vistos[1].contains(QStringLiteral("0000000001")));
+    EXPECT_TRUE(vistos[1].contains(QStringLiteral("000000000001")));
 }
 
 TEST_F(EtiquetasCps, TheHashButtonPrintsTheRadiologyLabelWithTheTypedDate)

@@ -371,6 +371,24 @@ QStringList naLinha(const report::TextCapture& c, const QString& rotulo, int oco
     return t;
 }
 
+// The sums after a footer's caption, in the order of their columns: they
+// take the caption's line and the next one, each ending where its column
+// ends.
+QStringList somas(const report::TextCapture& c, const QString& rotulo, int ocorrencia = 0)
+{
+    const std::vector<report::CapturedItem> achados = c.find(rotulo);
+    if (static_cast<int>(achados.size()) <= ocorrencia) return {QStringLiteral("<sem ") + rotulo + QLatin1Char('>')};
+    const report::CapturedItem& r = achados[ocorrencia];
+    std::vector<report::CapturedItem> linha;
+    for (const report::CapturedItem& i : c.items)
+        if (i.page == r.page && i.y > r.y - 0.5 && i.y < r.y + 4.5 && i.x > r.x && !i.text.startsWith(QLatin1String("[forma")))
+            linha.push_back(i);
+    std::sort(linha.begin(), linha.end(), [](const auto& a, const auto& b) { return a.x + a.width < b.x + b.width; });
+    QStringList t;
+    for (const auto& i : linha) t << i.text;
+    return t;
+}
+
 class Producao : public AtendimentoFixture {
 protected:
     void SetUp() override
@@ -516,7 +534,7 @@ TEST_F(Producao, FootersOfOneProfessionalWorkedByHand)
     EXPECT_TRUE(ultima.contains(QStringLiteral("15 - CARLA MENDES")));
     EXPECT_TRUE(ultima.contains(QStringLiteral("COBRANCA EM DUPLICIDADE")));
     // Insurer: billed 1.200,00, retained 300 + 10, denied 50, fee 700 + 140.
-    EXPECT_EQ(naLinha(ultima, QStringLiteral("Total Convênio:")),
+    EXPECT_EQ(somas(ultima, QStringLiteral("Total Convênio:")),
               (QStringList{QStringLiteral("2"), QStringLiteral("1.200,00"), QStringLiteral("310,00"), QStringLiteral("50,00"),
                            QStringLiteral("840,00")}));
     // Taxes on the shares 700 and 140: IRRF 1,5 %, PIS 0,65 %, COFINS 3 %, ISS 2 %, CSL 1 %.
@@ -532,7 +550,7 @@ TEST_F(Producao, FootersOfOneProfessionalWorkedByHand)
     EXPECT_FALSE(ultima.contains(QStringLiteral("Total da Unidade:")));
     // The professional: card fee 3 % of 1.000,00, net 840 − 68,46 − 30.
     EXPECT_EQ(naLinha(ultima, QStringLiteral("Desconto Taxa CC:")).value(0), QStringLiteral("30,00"));
-    EXPECT_EQ(naLinha(ultima, QStringLiteral("Total do Médico:")),
+    EXPECT_EQ(somas(ultima, QStringLiteral("Total do Médico:")),
               (QStringList{QStringLiteral("2"), QStringLiteral("1.170,00"), QStringLiteral("310,00"), QStringLiteral("50,00"),
                            QStringLiteral("810,00")}));
     EXPECT_EQ(naLinha(ultima, QStringLiteral("Total de Imposto(M):")).value(0), QStringLiteral("68,46"));
@@ -558,7 +576,7 @@ TEST_F(Producao, SummaryModePrintsEveryFooterAndNoLine)
     EXPECT_FALSE(ultima.contains(QStringLiteral("JOANA PRADO")));
     EXPECT_FALSE(ultima.contains(QStringLiteral("Paciente")));
     EXPECT_TRUE(ultima.contains(QStringLiteral("50 - UNIMAX")));
-    EXPECT_EQ(naLinha(ultima, QStringLiteral("Total do Médico:")).value(4), QStringLiteral("810,00"));
+    EXPECT_EQ(somas(ultima, QStringLiteral("Total do Médico:")).value(4), QStringLiteral("810,00"));
     EXPECT_EQ(naLinha(ultima, QStringLiteral("Líquido a Receber:"), 1).value(0), QStringLiteral("741,54"));
 }
 
@@ -759,14 +777,14 @@ TEST_F(Producao, AttendanceTotalUnderAnAttendanceOfSeveralItems)
     // Only attendance 100, whose total differs from its last line: 1.000 + 300
     // billed, 300 + 90 retained, nothing denied, 700 + 210 of fee.
     ASSERT_EQ(ultima.find(QStringLiteral("Total Conta:")).size(), 1u);
-    EXPECT_EQ(naLinha(ultima, QStringLiteral("Total Conta:")),
+    EXPECT_EQ(somas(ultima, QStringLiteral("Total Conta:")),
               (QStringList{QStringLiteral("2"), QStringLiteral("1.300,00"), QStringLiteral("390,00"), QStringLiteral("0,00"),
                            QStringLiteral("910,00")}));
     // Asked always, the attendance of one item shows its own.
     parametro(QStringLiteral("HonMostraTotalCPSSempre"), QStringLiteral("S"));
     clica(j.BitBtn1);
     ASSERT_EQ(ultima.find(QStringLiteral("Total Conta:")).size(), 2u);
-    EXPECT_EQ(naLinha(ultima, QStringLiteral("Total Conta:"), 1),
+    EXPECT_EQ(somas(ultima, QStringLiteral("Total Conta:"), 1),
               (QStringList{QStringLiteral("1"), QStringLiteral("200,00"), QStringLiteral("10,00"), QStringLiteral("50,00"),
                            QStringLiteral("140,00")}));
     // In summary mode the lines go, the attendance's total stays.
@@ -775,7 +793,7 @@ TEST_F(Producao, AttendanceTotalUnderAnAttendanceOfSeveralItems)
     msgs.verifyDone();
     EXPECT_FALSE(ultima.contains(QStringLiteral("JOANA PRADO")));
     EXPECT_EQ(ultima.find(QStringLiteral("Total Conta:")).size(), 2u);
-    EXPECT_EQ(naLinha(ultima, QStringLiteral("Total do Médico:")).value(4), QStringLiteral("1.020,00"));
+    EXPECT_EQ(somas(ultima, QStringLiteral("Total do Médico:")).value(4), QStringLiteral("1.020,00"));
 }
 
 TEST_F(Producao, ValueAndRetentionColumnsAsTheCompanyAsks)
@@ -792,9 +810,9 @@ TEST_F(Producao, ValueAndRetentionColumnsAsTheCompanyAsks)
     EXPECT_FALSE(ultima.contains(QStringLiteral("1.000,00")));
     EXPECT_FALSE(ultima.contains(QStringLiteral("Faturado")));
     // The quantity, the denial and the fee stay.
-    EXPECT_EQ(naLinha(ultima, QStringLiteral("Total Convênio:")),
+    EXPECT_EQ(somas(ultima, QStringLiteral("Total Convênio:")),
               (QStringList{QStringLiteral("2"), QStringLiteral("50,00"), QStringLiteral("840,00")}));
-    EXPECT_EQ(naLinha(ultima, QStringLiteral("Total do Médico:")),
+    EXPECT_EQ(somas(ultima, QStringLiteral("Total do Médico:")),
               (QStringList{QStringLiteral("2"), QStringLiteral("810,00")}));
 }
 
@@ -809,7 +827,7 @@ TEST_F(Producao, FilmOnlyLayoutSumsFilmRetentionAndBilledValue)
     EXPECT_TRUE(ultima.contains(QStringLiteral("R. Filme")));
     EXPECT_TRUE(ultima.contains(QStringLiteral("Líquido")));
     // No film: its retention is nothing; the billed value is 1.000 + 200.
-    EXPECT_EQ(naLinha(ultima, QStringLiteral("Total Convênio:")),
+    EXPECT_EQ(somas(ultima, QStringLiteral("Total Convênio:")),
               (QStringList{QStringLiteral("2"), QStringLiteral("1.200,00"), QStringLiteral("0,00"), QStringLiteral("50,00"),
                            QStringLiteral("840,00")}));
 }
@@ -864,7 +882,7 @@ TEST_F(Producao, FeesRecordedOutsideTheAccountsInTheirTypeGroups)
     // counted once though attendance 100 starts again under the
     // cooperative's type; billed 1.200 + 300 + 100 + 350 less 30; retained
     // 310 + 90.
-    EXPECT_EQ(naLinha(ultima, QStringLiteral("Total do Médico:")),
+    EXPECT_EQ(somas(ultima, QStringLiteral("Total do Médico:")),
               (QStringList{QStringLiteral("5"), QStringLiteral("1.920,00"), QStringLiteral("400,00"), QStringLiteral("50,00"),
                            QStringLiteral("1.050,00")}));
     // Billed counts the account lines and the cooperative's, not the outside
@@ -882,7 +900,7 @@ TEST_F(Producao, FeesRecordedOutsideTheAccountsInTheirTypeGroups)
     clica(j.BitBtn1);
     EXPECT_TRUE(ultima.contains(QStringLiteral("RelHonorarioGeral1")));
     EXPECT_EQ(naLinha(ultima, QStringLiteral("Faturado")).value(0), QStringLiteral("1.500,00"));
-    EXPECT_EQ(naLinha(ultima, QStringLiteral("Total do Médico:")).value(3), QStringLiteral("1.050,00")) << s(ultima.toString());
+    EXPECT_EQ(somas(ultima, QStringLiteral("Total do Médico:")).value(3), QStringLiteral("1.050,00")) << s(ultima.toString());
 }
 
 // A denied line's marker is hatched diagonally, a finally denied one

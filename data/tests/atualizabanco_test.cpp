@@ -97,6 +97,42 @@ TEST(AtualizaBanco, RunsTwiceOnTheDemoDatabaseWithoutHarm)
     EXPECT_TRUE(core::MensagemFalhasAtualizacao(sessao, false).isEmpty());
 }
 
+// A database whose procedure statistic held the procedure's name in 70
+// characters gets it at the name's width (a longer name stopped the
+// statistic); run again, the upgrade changes nothing.
+TEST(AtualizaBanco, TheProcedureStatisticTakesTheWholeProcedureName)
+{
+    std::unique_ptr<db::Database> banco = tav::test::freshDatabase();
+    const auto largura = [&banco] {
+        return atualizaValor(*banco, "SELECT F.RDB$CHARACTER_LENGTH FROM RDB$PROCEDURE_PARAMETERS P JOIN RDB$FIELDS F ON "
+                                     "F.RDB$FIELD_NAME = P.RDB$FIELD_SOURCE WHERE P.RDB$PROCEDURE_NAME = 'RELESTCIRPROC' "
+                                     "AND P.RDB$PARAMETER_NAME = 'PROCEDIMENTO'")
+            .toInt();
+    };
+    ASSERT_EQ(largura(), 200);
+    // The procedure as the schema's script writes it, with the name as
+    // narrow as the databases made before held it.
+    QFile script(QStringLiteral(TAV_SOURCE_DIR "/schema/main/9999995_estatistica_cirurgia.sql"));
+    ASSERT_TRUE(script.open(QIODevice::ReadOnly));
+    const QString texto = QString::fromUtf8(script.readAll());
+    const qsizetype de = texto.indexOf(QStringLiteral("CREATE PROCEDURE RELESTCIRPROC "));
+    ASSERT_GE(de, 0);
+    const qsizetype ate = texto.indexOf(QStringLiteral("END^"), de);
+    ASSERT_GT(ate, de);
+    QString antiga = texto.mid(de, ate + 3 - de);
+    antiga.replace(QStringLiteral("CREATE PROCEDURE"), QStringLiteral("CREATE OR ALTER PROCEDURE"))
+        .replace(QStringLiteral("PROCEDIMENTO VARCHAR(200)"), QStringLiteral("PROCEDIMENTO VARCHAR(70)"));
+    banco->executeImmediate(antiga);
+    banco->defaultTransaction()->commit();
+    ASSERT_EQ(largura(), 70);
+
+    const core::ResultadoAtualizacao primeira = core::AtualizaBanco(*banco, true);
+    EXPECT_TRUE(primeira.falhas.isEmpty()) << s(primeira.falhas.join('\n'));
+    EXPECT_EQ(largura(), 200);
+    const core::ResultadoAtualizacao segunda = core::AtualizaBanco(*banco, true);
+    EXPECT_EQ(segunda.aplicados, 0);
+}
+
 // A financial database made before its entries and the instalments' new
 // columns gets them from the upgrade; run again, the upgrade changes nothing.
 TEST(AtualizaBanco, FinancialDatabaseGetsItsEntriesAndTheInstalmentsColumns)

@@ -8,7 +8,10 @@ namespace report {
 
 bool FormRegistry::add(const QString& name, Factory factory)
 {
-    if (name.isEmpty() || !factory || m_factories.contains(name)) return false;
+    if (name.isEmpty() || !factory || m_factories.contains(name)) {
+        m_refused << name;
+        return false;
+    }
     m_factories.insert(name, std::move(factory));
     return true;
 }

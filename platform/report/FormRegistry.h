@@ -22,15 +22,23 @@ public:
     // portrait and a landscape layout one after the other, say).
     using Factory = std::function<Document(const QVariantMap& chaves)>;
 
-    // A second registration of a name is refused (false).
+    // A second registration of a name is refused (false), and so is an
+    // empty name or factory; the refused names are kept, so that whoever
+    // registers every form can fail on one (refused()).
     bool add(const QString& name, Factory factory);
+    const QStringList& refused() const { return m_refused; }
     bool contains(const QString& name) const { return m_factories.contains(name); }
     Factory factory(const QString& name) const { return m_factories.value(name); }
     QStringList names() const;   // sorted
-    void clear() { m_factories.clear(); }
+    void clear()
+    {
+        m_factories.clear();
+        m_refused.clear();
+    }
 
 private:
     QHash<QString, Factory> m_factories;
+    QStringList m_refused;
 };
 
 // The registry of the run.

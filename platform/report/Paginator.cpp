@@ -236,9 +236,21 @@ void Paginator::render(Band& band, db::Query* ds, Block& out)
         pieces.push_back(p);
     }
 
+    // The band reaches down to its lowest item: one placed below the
+    // band's nominal height is still the band's, and what follows (the
+    // next band, the page footer) starts under it.
+    const auto lowest = [&pieces](const std::vector<double>* shift) {
+        double bottom = 0;
+        for (size_t i = 0; i < pieces.size(); ++i)
+            // An item that draws nothing (an empty text) takes no room.
+            if (pieces[i].last > pieces[i].first || pieces[i].lastClip > pieces[i].firstClip)
+                bottom = std::max(bottom, pieces[i].item->rect.top() + (shift ? (*shift)[i] : 0.0) + pieces[i].height);
+        return bottom;
+    };
+
     // Nothing grew (most bands): every item stays where it was placed.
     if (std::none_of(pieces.begin(), pieces.end(), [](const Piece& p) { return p.height > p.item->rect.height(); })) {
-        out.height = band.height;
+        out.height = std::max(band.height, lowest(nullptr));
         return;
     }
 
@@ -264,6 +276,10 @@ void Paginator::render(Band& band, db::Query* ds, Block& out)
     }
 
     out.height = band.height + (band.autoStretch ? growth : 0);
+    if (band.autoStretch) out.height = std::max(out.height, lowest(&shift));
+    else
+        for (const Piece& p : pieces)
+            if (p.last > p.first || p.lastClip > p.firstClip) out.height = std::max(out.height, p.item->rect.bottom());
     for (size_t i = 0; i < pieces.size(); ++i) {
         const Piece& p = pieces[i];
         if (band.autoStretch && growth > eps && p.item->kind() == ItemKind::Shape &&

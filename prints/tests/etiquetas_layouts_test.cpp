@@ -123,14 +123,19 @@ TEST_F(EtiquetasLayouts, WristbandLBedLineAtTheAdmissionMinute)
     EXPECT_TRUE(report::captureText(l.Documento()).contains(QStringLiteral("LEITO:ALA A,L11")));
 }
 
-TEST_F(EtiquetasLayouts, IdentificationLabel1EncodesTheTenDigitCode)
+// The attendance's code zero-padded to twelve digits: EAN-13 adds the check
+// digit (of 000000000123: 1*3 + 2*1 + 3*3 = 14, 10 - 4 = 6, read 0000000001236).
+TEST_F(EtiquetasLayouts, IdentificationLabel1EncodesTheCodeInTwelveDigits)
 {
     executa("INSERT INTO CPS1 (CODIGOCPS, CODIGOPAC, CONVENIO, CODIGOPLA, MEDRESP, A_DATAFAT, A_HORA, EMPRESA) "
             "VALUES (123, 1, 10, 1, 1, '2026-03-10', '2026-03-10 09:15', 1)");
     abreAtendimento(123);
     TRelBarcodeInter e;
-    const report::TextCapture c = report::captureText(e.Documento());
-    EXPECT_TRUE(c.contains(QStringLiteral("0000000123"))) << s(c.toString());
+    const report::Document doc = e.Documento();
+    // Drawn: the engine took the data (it says what it could not encode).
+    EXPECT_TRUE(doc.warnings.isEmpty()) << s(doc.warnings.join(QLatin1Char('\n')));
+    const report::TextCapture c = report::captureText(doc);
+    EXPECT_TRUE(c.contains(QStringLiteral("000000000123"))) << s(c.toString());
     for (const char* t : {"AMBULATORIO", "Mãe.....:JOANA", "Convênio:10-PLANO SAUDE", "Hora:09:15", "Nasc:11/03/1980", "Data....:10/03/2026"})
         EXPECT_TRUE(c.contains(QString::fromUtf8(t))) << t << "\n" << s(c.toString());
     // The workstation's place of origin heads it instead of the type.

@@ -11,14 +11,17 @@
 #include <QtCore/QDir>
 #include <QtCore/QList>
 #include <QtCore/QLocale>
+#include <QtCore/QProcess>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QString>
+#include <QtCore/QTemporaryDir>
 #include <QtCore/QTime>
 #include <QtCore/QStringList>
 #include <QtCore/QVariant>
 #include <QtCore/QVariantMap>
 #include <QtGui/QColor>
 #include <QtGui/QImage>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -88,6 +91,59 @@ QStringList formFalhas(const report::Document& doc)
     return out;
 }
 
+// What a reader decodes from the bar or QR code drawn at `e` on its page,
+// rendered as printed: each symbol zbar finds in the code's box and a
+// quiet zone around it, one a line.
+QStringList formLeCodigo(const QImage& pagina, const report::Element& e, double dpi, const QString& pasta)
+{
+    const double px = dpi / 25.4;
+    const QRect caixa = QRectF(e.rect.x() * px, e.rect.y() * px, e.rect.width() * px, e.rect.height() * px)
+                            .toAlignedRect()
+                            .adjusted(-int(4 * px), -int(4 * px), int(4 * px), int(4 * px))
+                            .intersected(pagina.rect());
+    const QString arquivo = QDir(pasta).filePath(QStringLiteral("codigo.png"));
+    if (caixa.isEmpty() || !pagina.copy(caixa).save(arquivo)) return {};
+    QProcess zbar;
+    zbar.start(QStringLiteral("zbarimg"), {QStringLiteral("-q"), QStringLiteral("--raw"), arquivo});
+    if (!zbar.waitForFinished(30000)) return {};
+    return QString::fromUtf8(zbar.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+// Whether what was read is the code's data: EAN-13 of twelve digits reads
+// them with the check digit the symbology adds; an interleaved 2 of 5 of
+// an odd count of digits reads a leading zero.
+bool formCodigoConfere(const report::Element& e, const QString& lido)
+{
+    if (lido == e.text) return true;
+    if (e.barcode == report::BarcodeType::Ean13 && e.text.size() == 12) return lido.size() == 13 && lido.startsWith(e.text);
+    if (e.barcode == report::BarcodeType::Interleaved2of5) return lido == QLatin1Char('0') + e.text;
+    return false;
+}
+
+// Every bar and QR code of the document read from the rendered page, as a
+// reader at the counter would: one that reads nothing, or other data than
+// it was given, is a fault.
+QStringList formCodigosIlegiveis(const report::Document& doc)
+{
+    QStringList out;
+    QTemporaryDir pasta;
+    constexpr double dpi = 300;
+    for (int p = 0; p < doc.pageCount(); ++p) {
+        QImage pagina;
+        for (const report::Element& e : doc.pages[p].elements) {
+            if (e.kind != report::ElementKind::Barcode) continue;
+            if (pagina.isNull()) pagina = report::renderPageImage(doc, p, dpi);
+            const QStringList lidos = formLeCodigo(pagina, e, dpi, pasta.path());
+            const bool confere = std::any_of(lidos.begin(), lidos.end(), [&e](const QString& l) { return formCodigoConfere(e, l); });
+            if (lidos.isEmpty())
+                out << QStringLiteral("página %1: código \"%2\" ilegível ou ausente").arg(p + 1).arg(e.text);
+            else if (!confere)
+                out << QStringLiteral("página %1: código \"%2\" lido como \"%3\"").arg(p + 1).arg(e.text, lidos.join(QStringLiteral("\", \"")));
+        }
+    }
+    return out;
+}
+
 std::vector<std::string> formNomes()
 {
     report::FormRegistry registro;
@@ -116,6 +172,8 @@ protected:
         alonga();
         linhas();
         internacao();
+        cirurgias();
+        triagem();
         // The shared datasets open on the lengthened rows.
         criaDados();
         // The logged user.
@@ -325,12 +383,14 @@ protected:
                 "PROCED5 = '0304010055', PROCED6 = '0304010063', CID = 'C509', CIDSEC = 'C779', CIDOUTRO = 'Z511', CIDTUMOR = 'C509', "
                 "FINALIDADE = '2', LIFONODOS = 'V', OBSERVACAO = :P0, EXAMES = :P0 WHERE INDICE = 9951",
                 {formTexto(700)});
-        // The AIH of presentation 03/2026 with a billed procedure and a billed material.
+        // The AIH of presentation 03/2026 with a billed procedure and a billed
+        // material, each of 9.999.999,99: the statements' and the fee
+        // report's totals of such lines print whole.
         executa("INSERT INTO CPSSUSAIH (AIH_NUM_AIH, CODIGOCPS, AIH_APRES) VALUES ('2926100009951', 72, '032026')");
         enche(QStringLiteral("CPSSUSAIH"), QStringLiteral("CODIGOCPS = 72"), {QStringLiteral("AIH_APRES")});
         for (const char* grupo : {"03", "07"})
             executa("INSERT INTO CPS2 (INDICE, CODIGOCPS2, CODIGOSERV, CODIGOAMB, GRUPOSUS, A_MEDICOS, COBRAR, QUANTIDADE, VALOR, APRESENTACAO) "
-                    "SELECT FIRST 1 GEN_ID(GEN_CPS2, 1), 72, CODIGOSERV, A_CODAMB, :P0, 51, 'S', 999, 99999.99, '032026' FROM SERVICOS "
+                    "SELECT FIRST 1 GEN_ID(GEN_CPS2, 1), 72, CODIGOSERV, A_CODAMB, :P0, 51, 'S', 1, 9999999.99, '032026' FROM SERVICOS "
                     "ORDER BY CODIGOSERV",
                     {QLatin1String(grupo)});
         executa("INSERT INTO ALTA (CODIGO, CODIGOCPS, MOTIVO, TIPOALTATISS, TIPO_ALTA, DATA, HISTORICO, EVOLUCAO, DIAGNOSTICO, CONDICAO, PLANO, "
@@ -566,6 +626,37 @@ protected:
     // prescription with many items and exams, an antimicrobial request, more
     // nursing care items, the nutrition prescriptions, the account parts and
     // the record sheets.
+    // Forty more surgeries of the day, copies of the demo's lengthened
+    // bookings in both rooms and for both surgeons, each starting at a
+    // quarter hour of its own (one start per room and time):
+    // the surgical centre's lists and maps run to several pages.
+    void cirurgias()
+    {
+        QStringList colunas;
+        {
+            db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
+            q.setSql(QStringLiteral("SELECT TRIM(R.RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS R JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = "
+                                    "R.RDB$FIELD_SOURCE WHERE R.RDB$RELATION_NAME = 'MARCACIRURGIA' AND F.RDB$COMPUTED_BLR IS NULL "
+                                    "AND R.RDB$FIELD_NAME NOT IN ('NUMERO', 'HORA', 'HORA1')"));
+            for (q.open(); !q.eof(); q.next()) colunas << q.field(0)->asString();
+        }
+        const QString lista = colunas.join(QStringLiteral(", "));
+        for (int i = 0; i < 40; ++i)
+            executa(QStringLiteral("INSERT INTO MARCACIRURGIA (NUMERO, HORA, HORA1, %1) SELECT :P0, :P1, :P1, %1 FROM MARCACIRURGIA WHERE NUMERO = :P2")
+                        .arg(lista),
+                    {9600 + i, QTime(6, 7).addSecs(900 * i), 51 + i % 4});
+    }
+
+    // The nursing triage of the attendance, three times over (its admission
+    // sheet prints each), every text at full length.
+    void triagem()
+    {
+        for (int i = 0; i < 3; ++i) {
+            executa("INSERT INTO CPSTRIAGEM (INDICE, CODIGOCPS) VALUES (:P0, 72)", {9951 + i});
+            enche(QStringLiteral("CPSTRIAGEM"), QStringLiteral("INDICE = %1").arg(9951 + i), {QStringLiteral("CODIGOCPS")});
+        }
+    }
+
     void internacao()
     {
         const auto longo = [this](const char* tabela, const char* coluna) { return formTexto(tamanho(tabela, coluna, 3000)); };
@@ -700,7 +791,7 @@ TEST_P(FormulariosCompletos, SemSobreposicaoCorteOuTextoForaDaFolha)
         QString erro;
         EXPECT_TRUE(report::exportPdf(doc, QDir(pasta).filePath(nome + QStringLiteral(".pdf")), &erro)) << s(erro);
     }
-    const QStringList falhas = formFalhas(doc);
+    const QStringList falhas = formFalhas(doc) + formCodigosIlegiveis(doc);
     EXPECT_TRUE(falhas.isEmpty()) << falhas.size() << " falhas em " << s(nome) << ":\n" << s(falhas.mid(0, 40).join(QLatin1Char('\n')));
 }
 
@@ -708,6 +799,54 @@ INSTANTIATE_TEST_SUITE_P(Registrados, FormulariosCompletos, ::testing::ValuesIn(
                          [](const ::testing::TestParamInfo<std::string>& i) { return i.param; });
 
 class FormulariosVerificacao : public FormulariosCompletosBase {};
+
+// The reading of the codes finds what it guards against: the wristband's
+// code read back, then a code that reads other data than it was given and a
+// code drawn nowhere, planted on the wristband's page.
+TEST_F(FormulariosVerificacao, AcusaUmCodigoQueLeOutroDadoOuNaoAparece)
+{
+    const report::Document doc = formulario(QStringLiteral("RelBarcodeInter"));
+    ASSERT_GT(doc.pageCount(), 0);
+    const auto codigo = [](const report::Document& d) -> const report::Element* {
+        for (const report::Element& e : d.pages[0].elements)
+            if (e.kind == report::ElementKind::Barcode) return &e;
+        return nullptr;
+    };
+    const report::Element* e = codigo(doc);
+    ASSERT_NE(e, nullptr);
+    // Attendance 72, zeros up to twelve digits; the check digit of
+    // 000000000072 by the EAN weights 1,3,1,3...: 7*1 + 2*3 = 13, 10 - 3 = 7.
+    EXPECT_EQ(s(e->text), "000000000072");
+    QTemporaryDir pasta;
+    EXPECT_EQ(s(formLeCodigo(report::renderPageImage(doc, 0, 300), *e, 300, pasta.path()).join(QLatin1Char(' '))), "0000000000727");
+    EXPECT_TRUE(formCodigosIlegiveis(doc).isEmpty()) << s(formCodigosIlegiveis(doc).join(QLatin1Char('\n')));
+
+    report::Document outro = doc;
+    for (report::Element& x : outro.pages[0].elements)
+        if (x.kind == report::ElementKind::Barcode) x.text = QStringLiteral("000000000073");
+    const QStringList f1 = formCodigosIlegiveis(outro);
+    ASSERT_EQ(f1.size(), 1) << s(f1.join(QLatin1Char('\n')));
+    EXPECT_TRUE(f1[0].contains(QStringLiteral("lido como \"0000000000727\""))) << s(f1[0]);
+
+    report::Document sem = doc;
+    for (report::Element& x : sem.pages[0].elements)
+        if (x.kind == report::ElementKind::Barcode) x.symbol.reset();
+    const QStringList f2 = formCodigosIlegiveis(sem);
+    ASSERT_EQ(f2.size(), 1) << s(f2.join(QLatin1Char('\n')));
+    EXPECT_TRUE(f2[0].contains(QStringLiteral("ilegível ou ausente"))) << s(f2[0]);
+}
+
+// Every form registers under a name of its own: the registry refuses a
+// second registration of a name, and that form would be left out unseen.
+TEST(FormulariosRegistro, NenhumRegistroRecusado)
+{
+    report::FormRegistry registro;
+    RegistraFormularios(registro);
+    EXPECT_TRUE(registro.refused().isEmpty()) << "registros recusados: " << s(registro.refused().join(QStringLiteral(", ")));
+    // And the check sees one: the same name again.
+    registro.add(registro.names().value(0), [](const QVariantMap&) { return report::Document(); });
+    EXPECT_EQ(registro.refused(), QStringList{registro.names().value(0)});
+}
 
 // The check finds what it guards against: a text laid over another and a
 // name cut at its box, planted on a form that passes.

@@ -398,6 +398,26 @@ TEST_F(ComandosMarcacaoTest, TheBookedOpmeList)
     EXPECT_EQ(c.find(QStringLiteral("10/03/2031")).size(), 5u) << "three lines and the period's two ends";
 }
 
+// "Marcações com Procedimentos " in portrait lists every professional's
+// bookings of the period by room (the professional's code is a small
+// integer: the range's upper end must fit it).
+TEST_F(ComandosMarcacaoTest, TheRoomListOfThePeriod)
+{
+    std::vector<report::TextCapture> saidas;
+    listcir::emissor() = [&](const report::Document& d, bool, QWidget*) { saidas.push_back(report::captureText(d)); };
+    abre();
+    janela->findChild<QTabWidget*>(QStringLiteral("PageControl2"))->setCurrentWidget(janela->findChild<QWidget*>(QStringLiteral("TabSheet4")));
+    tav::test::processa();
+    janela->OpmeData1->setDate(diaCirurgia);
+    janela->OpmeData2->setDate(diaCirurgia);
+    {
+        ScriptedMessages m;   // nothing to say: an error would fail here
+        tav::test::clica(janela->SpeedButton21);
+    }
+    ASSERT_EQ(saidas.size(), 1u);
+    EXPECT_TRUE(saidas[0].contains(QStringLiteral("ANA CIRURGIA"))) << s(saidas[0].toString());
+}
+
 }  // namespace
 
 namespace {

@@ -351,6 +351,52 @@ TEST_F(ReportLayout, SummaryComesOnceAfterTheLastRowAndMovesToANewPageWhenFull)
     }
 }
 
+// A band reaches down to its lowest item, whatever its nominal height: the
+// next row starts under it, and a band that has no room left for its items
+// on the page goes whole to the next one instead of printing over the footer.
+TEST_F(ReportLayout, ABandReachesDownToItsLowestItem)
+{
+    {
+        db::Query& ds = select(QStringLiteral("WHERE CODIGO <= 3"));
+        Report r;
+        r.setPage(Paper::A4, Orientation::Portrait, {10, 10, 10, 10});
+        r.setDataSet(&ds);
+        Band& det = r.addBand(BandType::Detail, 4);
+        det.addDbText(0, 0, 80, 4, QStringLiteral("NOME"));
+        det.addLabel(0, 5, 80, 5, QStringLiteral("segunda linha"));
+        const TextCapture cap = captureText(r.layout());
+        // Rows 10 mm apart (the second line's bottom), from the top margin.
+        for (int i = 1; i <= 3; ++i) EXPECT_NEAR(cap.first(QStringLiteral("Paciente 0%1").arg(i))->y, 10 + 10 * (i - 1), 0.01) << i;
+    }
+    for (int rows : {10, 24}) {
+        SCOPED_TRACE(rows);
+        db::Query& ds = select(QStringLiteral("WHERE CODIGO <= %1").arg(rows));
+        Report r;
+        listing(r, ds);
+        // Nominal height 2, its signature line placed from 6 to 11 mm.
+        Band& fim = r.addBand(BandType::Summary, 2);
+        fim.addLabel(0, 0, 80, 2, QStringLiteral("Total"));
+        fim.addLabel(0, 6, 80, 5, QStringLiteral("Assinatura"));
+        const Document doc = r.layout();
+        const TextCapture cap = captureText(doc);
+        const CapturedItem* assinatura = cap.first(QStringLiteral("Assinatura"));
+        ASSERT_NE(assinatura, nullptr);
+        if (rows == 10) {
+            // Right under the last row: 30 + 10 rows of 10 mm, then 6.
+            EXPECT_EQ(assinatura->page, 1);
+            EXPECT_NEAR(assinatura->y, 136, 0.01);
+        } else {
+            // 24 rows end at 270; the footer starts at 277: 7 mm are left,
+            // the band needs 11. Page 2, under the header (30) plus 6.
+            EXPECT_EQ(cap.pageCount, 2);
+            EXPECT_EQ(assinatura->page, 2);
+            EXPECT_NEAR(assinatura->y, 36, 0.01);
+            EXPECT_EQ(cap.first(QStringLiteral("Total"))->page, 2);
+        }
+        EXPECT_TRUE(overprints(doc).empty());
+    }
+}
+
 // A band with nothing to draw still takes its height: where the page has no
 // room left for it, it goes to the next page, and what follows it comes
 // after it there.
