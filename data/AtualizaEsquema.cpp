@@ -37,6 +37,70 @@ QString corpoNormal(const QString& texto)
     return t;
 }
 
+// A procedure's parameters as "NAME:length" in order, inputs then "|" and the
+// outputs, the length of text parameters only (0 for the others): a
+// procedure whose heading a later release changed (a name returned wider)
+// is altered though its body reads the same.
+QString assinaturaDoComando(const QString& c)
+{
+    static const QRegularExpression texto(QStringLiteral("^(?:VAR)?CHAR(?:ACTER)?(?:\\s+VARYING)?\\s*\\(\\s*(\\d+)"), kOpcoes);
+    static const QRegularExpression retorna(QStringLiteral("\\bRETURNS\\s*\\("), kOpcoes);
+    const auto lista = [](const QString& t, qsizetype de) {
+        // The parameters within the parentheses opened at `de`.
+        QStringList defs;
+        int nivel = 0;
+        QString atual;
+        for (qsizetype i = de; i < t.size(); ++i) {
+            const QChar ch = t.at(i);
+            if (ch == QLatin1Char('(')) {
+                if (nivel++ == 0) continue;
+            } else if (ch == QLatin1Char(')')) {
+                if (--nivel == 0) break;
+            } else if (ch == QLatin1Char(',') && nivel == 1) {
+                defs << atual.trimmed();
+                atual.clear();
+                continue;
+            }
+            atual += ch;
+        }
+        if (!atual.trimmed().isEmpty()) defs << atual.trimmed();
+        QStringList saida;
+        for (const QString& d : defs) {
+            const QString nome = d.section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty).toUpper();
+            const QString tipo = d.section(QLatin1Char(' '), 1, -1, QString::SectionSkipEmpty);
+            const QRegularExpressionMatch m = texto.match(tipo);
+            saida << nome + QLatin1Char(':') + (m.hasMatch() ? m.captured(1) : QStringLiteral("0"));
+        }
+        return saida.join(QLatin1Char(','));
+    };
+    // The heading: up to the AS that begins the body (outside parentheses
+    // and quotes).
+    const QString simples = c.simplified();
+    const auto palavra = [](QChar ch) { return ch.isLetterOrNumber() || ch == QLatin1Char('_') || ch == QLatin1Char('$'); };
+    qsizetype fim = simples.size();
+    int nivel = 0;
+    bool aspas = false;
+    for (qsizetype i = 0; i + 1 < simples.size(); ++i) {
+        const QChar ch = simples.at(i);
+        if (ch == QLatin1Char('\'')) aspas = !aspas;
+        if (aspas) continue;
+        if (ch == QLatin1Char('(')) ++nivel;
+        if (ch == QLatin1Char(')')) --nivel;
+        if (nivel == 0 && ch.toUpper() == QLatin1Char('A') && simples.at(i + 1).toUpper() == QLatin1Char('S') &&
+            (i == 0 || !palavra(simples.at(i - 1))) && (i + 2 >= simples.size() || !palavra(simples.at(i + 2)))) {
+            fim = i;
+            break;
+        }
+    }
+    const QString cabeca = simples.left(fim);
+    const QRegularExpressionMatch r = retorna.match(cabeca);
+    const qsizetype fimEntradas = r.hasMatch() ? r.capturedStart(0) : cabeca.size();
+    const qsizetype abre = cabeca.indexOf(QLatin1Char('('));
+    const QString entradas = abre >= 0 && abre < fimEntradas ? lista(cabeca.left(fimEntradas), abre) : QString();
+    const QString saidas = r.hasMatch() ? lista(cabeca, r.capturedEnd(0) - 1) : QString();
+    return entradas + QLatin1Char('|') + saidas;
+}
+
 // The body of a procedure, function or trigger statement: what follows the
 // AS that ends its heading (outside parentheses and quotes).
 QString corpoDoComando(const QString& c)
@@ -55,6 +119,14 @@ QString corpoDoComando(const QString& c)
             return corpoNormal(c.mid(i + 2));
     }
     return QString();
+}
+
+// What the upgrade compares of a routine: its body, and for a procedure its
+// parameters too.
+QString textoDaRotina(const QString& tipo, const QString& comando)
+{
+    const QString corpo = corpoDoComando(comando);
+    return tipo.compare(QLatin1String("PROCEDURE"), Qt::CaseInsensitive) == 0 ? corpo + QStringLiteral(" #") + assinaturaDoComando(comando) : corpo;
 }
 
 Objetos objetosDoBanco(db::Database& banco)
@@ -96,6 +168,26 @@ Objetos objetosDoBanco(db::Database& banco)
         q.setSql(QLatin1String(sql));
         for (q.open(); !q.eof(); q.next()) o.fontes.insert(q.field(0)->asString(), corpoNormal(q.field(1)->asString()));
         q.close();
+    }
+    {
+        // Each procedure's parameters, as assinaturaDoComando writes a heading's.
+        QHash<QString, QStringList> entradas, saidas;
+        db::Query q(&banco, &tr);
+        q.setSql(QStringLiteral("SELECT 'P ' || TRIM(P.RDB$PROCEDURE_NAME), P.RDB$PARAMETER_TYPE, TRIM(P.RDB$PARAMETER_NAME), F.RDB$FIELD_TYPE, "
+                                "F.RDB$CHARACTER_LENGTH FROM RDB$PROCEDURE_PARAMETERS P JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = P.RDB$FIELD_SOURCE "
+                                "WHERE P.RDB$PACKAGE_NAME IS NULL AND COALESCE(P.RDB$SYSTEM_FLAG, 0) = 0 "
+                                "ORDER BY 1, P.RDB$PARAMETER_TYPE, P.RDB$PARAMETER_NUMBER"));
+        for (q.open(); !q.eof(); q.next()) {
+            const int tipo = q.field(3)->asInteger();
+            const int tamanho = tipo == 14 || tipo == 37 ? q.field(4)->asInteger() : 0;
+            (q.field(1)->asInteger() == 0 ? entradas : saidas)[q.field(0)->asString()]
+                << q.field(2)->asString() + QLatin1Char(':') + QString::number(tamanho);
+        }
+        q.close();
+        for (auto it = o.fontes.begin(); it != o.fontes.end(); ++it)
+            if (it.key().startsWith(QLatin1String("P ")))
+                it.value() += QStringLiteral(" #") + entradas.value(it.key()).join(QLatin1Char(',')) + QLatin1Char('|') +
+                              saidas.value(it.key()).join(QLatin1Char(','));
     }
     db::Query q(&banco, &tr);
     q.setSql(QStringLiteral("SELECT TRIM(RF.RDB$RELATION_NAME) || '.' || TRIM(RF.RDB$FIELD_NAME), F.RDB$CHARACTER_LENGTH "
@@ -267,7 +359,7 @@ QStringList ComandosDoEsquema(db::Database& banco, const QString& esquema)
     QHash<QString, QString> textoFinal;
     for (const QString& comando : script)
         if (const QRegularExpressionMatch m = rotina.match(comando); m.hasMatch())
-            textoFinal.insert(m.captured(1).left(1).toUpper() + QLatin1Char(' ') + m.captured(2).toUpper(), corpoDoComando(comando));
+            textoFinal.insert(m.captured(1).left(1).toUpper() + QLatin1Char(' ') + m.captured(2).toUpper(), textoDaRotina(m.captured(1), comando));
 
     Objetos tem = objetosDoBanco(banco);
     const QSet<QString> papeisAntes = tem.papeis;
@@ -327,7 +419,7 @@ QStringList ComandosDoEsquema(db::Database& banco, const QString& esquema)
             QString c = comando;
             c.replace(m.capturedStart(0), m.capturedLength(0), QStringLiteral("CREATE OR ALTER %1 %2").arg(tipo, nome));
             comandos << c;
-            tem.fontes.insert(chave, corpoDoComando(comando));
+            tem.fontes.insert(chave, textoDaRotina(tipo, comando));
         } else if (const QRegularExpressionMatch m = excecao.match(comando); m.hasMatch()) {
             if (falta(tem.excecoes, m.captured(1))) comandos << comando;
         } else if (const QRegularExpressionMatch m = papel.match(comando); m.hasMatch()) {
