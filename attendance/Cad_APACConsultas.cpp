@@ -193,7 +193,15 @@ void TCad_APAC::ligaConsultas(QBoxLayout* botoes, QBoxLayout* folhas)
         folhas->addWidget(b);
         connect(b, &QPushButton::clicked, this, [this] {
             ui::runGuarded([this] {
-                if (!APAC->active() || APAC->isEmpty() || APAC->state() != db::State::Browse) return;
+                // The sheet prints the stored APAC: one being typed is saved first.
+                if (APAC->active() && (APAC->state() == db::State::Insert || APAC->state() == db::State::Edit)) {
+                    ui::information(QStringLiteral("Grave a APAC antes de imprimir a folha."));
+                    return;
+                }
+                if (!APAC->active() || APAC->isEmpty()) {
+                    ui::information(QStringLiteral("Não há APAC gravada para imprimir."));
+                    return;
+                }
                 auto* ficha = findChild<Ficha*>(QString(), Qt::FindDirectChildrenOnly);
                 if (!ficha) ficha = new Ficha(this);
                 ficha->APAC->setParam(QStringLiteral("INDICE"), APAC->fieldByName(QStringLiteral("INDICE"))->asInteger());

@@ -115,12 +115,16 @@ void ligaComboCodigo(TCad_CPS* janela, QComboBox* combo, const QString& campo, b
             if (atual != -1) combo->setCurrentIndex(-1);
             return;
         }
-        QString v = f->asString().trimmed();
+        // A code kept as text ("02") is listed as stored; a number read as
+        // "1.0" or "01" finds its item by the number.
+        const QString texto = f->asString().trimmed();
+        QString v = texto;
         bool numero = false;
         const double n = comoTexto ? 0 : v.toDouble(&numero);
         if (numero && n == static_cast<qint64>(n)) v = QString::number(static_cast<qint64>(n));
-        if (atual >= 0 && combo->itemData(atual) == QVariant(v)) return;
-        combo->setCurrentIndex(combo->findData(v));
+        if (atual >= 0 && (combo->itemData(atual) == QVariant(texto) || combo->itemData(atual) == QVariant(v))) return;
+        const int exato = combo->findData(texto);
+        combo->setCurrentIndex(exato >= 0 ? exato : combo->findData(v));
     };
     QObject::connect(fonte, &db::DataSource::recordChanged, combo, mostra);
     // An opening sends the state ahead of the record: one refresh, on the record.

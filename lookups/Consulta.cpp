@@ -2,6 +2,7 @@
 
 #include <QtCore/QHash>
 #include <QtCore/QPointer>
+#include <QtCore/QRegularExpression>
 #include <QtCore/QSignalBlocker>
 #include <QtCore/QTimer>
 #include <QtGui/QKeyEvent>
@@ -134,7 +135,7 @@ TConsulta::TConsulta(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<U
 
     connect(Timer1, &QTimer::timeout, this, ui::guarded([this] { tique(); }));
     connect(w_Busca, &QLineEdit::textChanged, this, [this] { textoMudou(); });
-    connect(BitBtn1, &QPushButton::clicked, this, ui::guarded([this] { escolhe(); }));
+    connect(BitBtn1, &QPushButton::clicked, this, ui::guarded([this] { confirma(); }));
     connect(BitBtn2, &QPushButton::clicked, this, [this] { done(Abandonou); });
     connect(btnIncluir, &QPushButton::clicked, this, [this] {
         Incluir = true;
@@ -352,6 +353,9 @@ void TConsulta::ativa()
     // search waits for the user's next change.
     m_tiques = 0;
     m_pendente = false;
+    m_buscado.clear();
+    m_linhaBuscada.clear();
+    m_valorBuscado.clear();
     Timer1->start();
 }
 
@@ -406,6 +410,9 @@ void TConsulta::Busca()
     db::Query* q = DataSource->dataSet();
     m_pendente = false;
     m_tiques = 0;
+    m_buscado = w_Busca->text();
+    m_linhaBuscada.clear();
+    m_valorBuscado.clear();
     if (!q) return;
     // The grid takes in the new list once, not at the close and again at
     // the open.
@@ -417,7 +424,9 @@ void TConsulta::Busca()
             expandeAtivo(*q, *m_tipo, false);
             if (m_tipo->linhaBusca >= 0) {
                 QString valor;
-                q->setSqlLine(m_tipo->linhaBusca, linhaDeBusca(*m_tipo, *q, &valor));
+                m_linhaBuscada = linhaDeBusca(*m_tipo, *q, &valor);
+                m_valorBuscado = valor;
+                q->setSqlLine(m_tipo->linhaBusca, m_linhaBuscada);
                 q->setParam(QStringLiteral("BUSCA"), valor);
             }
             ligaParametros(*q);
@@ -470,7 +479,12 @@ void TConsulta::moveLista(int passo)
     // The current row's name goes into the search field (for patients the
     // first field is the name, elsewhere the second).
     const int campo = (q == Query2) ? 0 : 1;
-    if (campo < q->fieldCount()) w_Busca->setText(q->field(campo)->asString());
+    if (campo < q->fieldCount()) {
+        w_Busca->setText(q->field(campo)->asString());
+        // The row moved to is the one the box now names.
+        m_buscado = w_Busca->text();
+        m_linhaBuscada.clear();
+    }
 }
 
 bool TConsulta::eventFilter(QObject* o, QEvent* e)
@@ -517,6 +531,65 @@ void TConsulta::escolhe()
         }
     }
     done(Escolheu);
+}
+
+// "OK" and Enter take the row only once the list answers what is in the
+// box: a text not yet searched is searched first, and when that search,
+// which the user has not seen, holds no row matching the text nothing is
+// taken (the top row of the list shown before is not what was asked for).
+// A list the user has seen gives the row he stands on.
+void TConsulta::confirma()
+{
+    if (!w_Busca->text().trimmed().isEmpty() && w_Busca->text() != m_buscado) {
+        Busca();
+        if (!linhaCasaComBusca()) {
+            w_Busca->setFocus();
+            w_Busca->selectAll();
+            return;
+        }
+    }
+    escolhe();
+}
+
+bool TConsulta::linhaCasaComBusca() const
+{
+    db::Query* q = DataSource->dataSet();
+    if (!q || !q->active() || q->isEmpty()) return false;
+    if (m_linhaBuscada.isEmpty() || m_valorBuscado.isEmpty()) return true;
+    // The compared columns are those the search line names before its operator.
+    static const QRegularExpression coluna(QStringLiteral("([A-Za-z_][\\w.$]*)\\s*\\)?\\s*(LIKE|>=)"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    const bool contem = m_linhaBuscada.contains(QLatin1String(" LIKE "), Qt::CaseInsensitive);
+    QRegularExpression padrao;
+    if (contem) {
+        // The LIKE pattern as bound, a backslash escaping the next character.
+        QString re;
+        for (qsizetype i = 0; i < m_valorBuscado.size(); ++i) {
+            const QChar ch = m_valorBuscado.at(i);
+            if (ch == u'\\' && i + 1 < m_valorBuscado.size())
+                re += QRegularExpression::escape(QString(m_valorBuscado.at(++i)));
+            else if (ch == u'%')
+                re += QStringLiteral(".*");
+            else if (ch == u'_')
+                re += u'.';
+            else
+                re += QRegularExpression::escape(QString(ch));
+        }
+        padrao = QRegularExpression(QRegularExpression::anchoredPattern(re),
+                                    QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    }
+    bool algumaColuna = false;
+    for (auto it = coluna.globalMatch(m_linhaBuscada); it.hasNext();) {
+        QString nome = it.next().captured(1);
+        nome = nome.mid(nome.lastIndexOf(u'.') + 1);
+        const db::Field* f = q->findField(nome);
+        if (!f) continue;
+        algumaColuna = true;
+        const QString v = f->asString().trimmed();
+        if (contem ? padrao.match(v).hasMatch() : v.startsWith(m_valorBuscado, Qt::CaseInsensitive)) return true;
+    }
+    // A line whose columns the list does not show is taken on its word.
+    return !algumaColuna;
 }
 
 void TConsulta::reject() { done(Abandonou); }

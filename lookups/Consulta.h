@@ -198,6 +198,8 @@ private:
     void expandeAtivo(db::Query& q, const consulta::Tipo& t, bool linhaBuscaTambem) const;
     QString linhaDeBusca(const consulta::Tipo& t, db::Query& q, QString* valor) const;
     void guardaLinha();
+    void confirma();
+    bool linhaCasaComBusca() const;
 
     std::unique_ptr<Ui::TConsulta> m_ui;
     db::Database* m_banco = nullptr;
@@ -207,6 +209,11 @@ private:
     QVariantMap m_escolha;        // fields of the chosen row
     int m_tiques = 0;
     bool m_pendente = false;
+    // What the list shows now: the text it was searched for (or the name a
+    // move put into the box), the line and the value bound in that search.
+    QString m_buscado;
+    QString m_linhaBuscada;
+    QString m_valorBuscado;
 };
 
 // The one instance of the run, created at start-up (or by the first caller

@@ -108,7 +108,7 @@ QList<Item> menuTabela()
       << menuFilha("Opcao133", "Relatório de Ocorrência", 1, 33, -1, "TCad_Ocorrencia")
       << menuFilha("Opcao134", "Nota de Debito", 1, 34, -1, "TCad_NotaDebito")
       << Item{"Registraremprestimo1", "Registrar Recebimentos", 1, 35, -1, nullptr, Ativo, "TReceberSaidas", A::Filha,
-              P::Esconde, "", 0, "", nullptr}
+              P::Esconde, "", 0, nullptr, nullptr}
       << Item{"ResultadosdeExames1", "Resultados de Exames", 1, 36, -1, nullptr, Ativo, "Tresultadoexames", A::Modal,
               P::Mantem, "", 0, "", nullptr}
       << atendimentos << menuFilha("Opcao138", "Escalas de Enfermagem", 1, 38, -1, "TEscalasEnfermagem")

@@ -322,6 +322,13 @@ void TBoletimCirurgico::validaAtendimento(qint64 cps)
                      : QStringLiteral("WHERE Inter2.CODIGOINT = :CPS and (inter2.a_envio is null) AND Tratamento.TIPO = '6'"),
                cps);
     if (Inter2->recordCount() == 1) regra::poe(NotaSala1, "TRATAMENTO", Inter2->fieldByName(QStringLiteral("TRATAMENTO"))->value());
+    // Without a surgical part on the account the bulletin cannot be saved:
+    // the physician is told now what is missing and where it is added.
+    if (Inter2->isEmpty())
+        ui::showMessage(ui::MsgKind::Information,
+                        QStringLiteral("Este atendimento não possui tratamento cirúrgico em aberto na conta.\r"
+                                       "Inclua o tratamento cirúrgico na janela do Atendimento, página \"Conta-F10\", "
+                                       "botão \"Incluir Tratamento\",\re escolha o atendimento aqui novamente."));
     const QVariant responsavel = Paciente->fieldByName(QStringLiteral("MEDRESP"))->value();
     if (!responsavel.isNull() && responsavel.toInt() > 0) regra::poe(NotaSala1, "CIRURGIAO", responsavel);
 }

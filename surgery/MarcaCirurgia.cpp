@@ -253,6 +253,14 @@ void TMarcaCirurgia::montaMarcaCir()
         m->addField(QLatin1String(p.codigo))->onValidate = [this](db::Field& f) { MarcaCirCODIGOAMBValidate(f); };
     m->addField(QStringLiteral("ESPECIALIDADE"))->onValidate = [this](db::Field& f) { MarcaCirESPECIALIDADEValidate(f); };
     m->addField(QStringLiteral("SALA"))->onValidate = [this](db::Field& f) { MarcaCirSALAValidate(f); };
+    // The room is kept as its number's text ("01" is stored "1"): the map and
+    // the one-booking-per-room-and-time index compare it as the room table writes it.
+    m->addField(QStringLiteral("SALA"))->onChange = [](db::Field& f) {
+        bool numero = false;
+        const QString texto = f.asString().trimmed();
+        const int codigo = texto.toInt(&numero);
+        if (numero && texto != QString::number(codigo)) f.setValue(QString::number(codigo));
+    };
     m->addField(QStringLiteral("CID"))->onValidate = [this](db::Field& f) { MarcaCirCIDValidate(f); };
     m->addField(QStringLiteral("A_MEDICOS"))->onValidate = [this](db::Field& f) { MarcaCirA_MEDICOSValidate(f); };
     m->addField(QStringLiteral("SOLICITAGUIA"))->onValidate = [this](db::Field& f) { MarcaCirSOLICITAGUIAValidate(f); };
@@ -538,9 +546,13 @@ void TMarcaCirurgia::MarcaCirSALAValidate(db::Field& f)
 {
     const QString sala = f.asString().trimmed();
     if (sala.isEmpty()) return;
+    // Rooms are numbers: "01" is room 1.
+    bool numero = false;
+    const int codigo = sala.toInt(&numero);
+    if (!numero) regra::recusa(ui::MsgKind::Information, QStringLiteral("Sala não encontrada"));
     db::Query q(m_banco, m_trans);
-    q.setSql(QStringLiteral("SELECT NOME FROM SALA WHERE CAST(SALA AS VARCHAR(6)) = :SALA AND TIPO = 'S' AND ESTADO = '1'"));
-    q.setParam(QStringLiteral("SALA"), sala);
+    q.setSql(QStringLiteral("SELECT NOME FROM SALA WHERE SALA = :SALA AND TIPO = 'S' AND ESTADO = '1'"));
+    q.setParam(QStringLiteral("SALA"), codigo);
     q.open();
     if (q.isEmpty()) regra::recusa(ui::MsgKind::Information, QStringLiteral("Sala não encontrada"));
 }

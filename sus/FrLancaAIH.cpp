@@ -793,6 +793,11 @@ void TFrLancaAIH::BotaoExcluirClick()
 void TFrLancaAIH::BotaoAuditoriaClick()
 {
     if (!CPSSUSAIH->active() || CPSSUSAIH->isEmpty()) return;
+    // A new AIH has no inclusion to show until it is saved.
+    if (CPSSUSAIH->state() == db::State::Insert) {
+        ui::information(QStringLiteral("Grave a AIH antes de consultar a auditoria."));
+        return;
+    }
     const auto t = [this](const char* c) { return aihFrTexto(CPSSUSAIH, c); };
     MostraAuditoria(t("USER1"), t("USER2"), t("DATA1"), t("DATA2"), t("IP1"), t("VERSAO1"), t("IP2"), t("VERSAO2"));
 }

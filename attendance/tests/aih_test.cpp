@@ -152,6 +152,24 @@ TEST_F(AihJanela, NewAihIsFilledFromTheAdmissionAndSavedOnce)
     EXPECT_EQ(frame()->controle<QLabel>("xAIH")->text(), QStringLiteral("1"));
 }
 
+// "Auditoria - F12" on a new AIH tells the user to save it first; once
+// saved it shows who included it.
+TEST_F(AihJanela, TheAuditOfANewAihWaitsForItsSave)
+{
+    inclui();
+    geral->expect(ui::MsgKind::Information, QStringLiteral("Grave a AIH antes de consultar a auditoria."));
+    clicaFrame("BotaoAuditoria");
+    geral->verifyDone();
+    EXPECT_EQ(aih()->state(), db::State::Insert);
+    completa();
+    clicaFrame("BotaoSalvar");
+    geral->verifyDone();
+    ASSERT_EQ(aih()->state(), db::State::Browse);
+    geral->expect(ui::MsgKind::Information, QStringLiteral("Responsável pela inclusão"));
+    clicaFrame("BotaoAuditoria");
+    geral->verifyDone();
+}
+
 TEST_F(AihJanela, ResponsibleByAgeAndStreetAndRaceTables)
 {
     // 18 years old: the attendance's responsible, then the policyholder, then "NAO INFORMADO".

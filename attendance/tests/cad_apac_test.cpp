@@ -120,6 +120,28 @@ TEST_F(CadApac, ProcedimentoPrincipalDesconhecidoDeixaAApacAberta)
     EXPECT_EQ(campo("QTDE1")->asInteger(), 1);
 }
 
+// The sheet buttons of an APAC not yet saved say so, each, and print
+// nothing; once saved the same click prints the sheet.
+TEST_F(CadApac, AsFolhasAntesDeGravarPedemQueAApacSejaGravada)
+{
+    clica("Incluir");
+    ASSERT_EQ(janela->APAC->state(), db::State::Insert);
+    campo("VALIDADE")->setValue(QDateTime(QDate(2026, 6, 30), QTime(0, 0)));
+    campo("PROFISSIONAL")->setValue(1);
+    for (const char* botao : {"Imprimir", "Imprimir1", "BitBtn1", "BitBtn2"}) {
+        ScriptedMessages msgs;
+        msgs.expect(ui::MsgKind::Information, QStringLiteral("Grave a APAC antes de imprimir a folha."));
+        QTest::mouseClick(janela->findChild<QPushButton*>(QLatin1String(botao)), Qt::LeftButton);
+        msgs.verifyDone();
+        EXPECT_TRUE(ficha.texts().isEmpty()) << botao;
+    }
+    EXPECT_EQ(janela->APAC->state(), db::State::Insert);
+    clica("Confirmar");
+    ASSERT_EQ(janela->APAC->state(), db::State::Browse);
+    QTest::mouseClick(janela->findChild<QPushButton*>(QStringLiteral("Imprimir")), Qt::LeftButton);
+    EXPECT_TRUE(ficha.texts().join(u'\n').contains(QStringLiteral("RADIOTERAPIA DE MAMA"))) << s(ficha.toString());
+}
+
 TEST_F(CadApac, FrenteComCaixasDoPacienteEDoProfissional)
 {
     novaGravada();

@@ -737,6 +737,32 @@ TEST_F(CadCPSCamposTest, TheSpecialityNeedsAProfessionalAndWarnsWhenHeLeftIt)
     DadosAtendimento()->CPS1->cancel();
 }
 
+// A speciality whose code is "02" is shown as chosen while typing and
+// after the save, as the row holds it.
+TEST_F(CadCPSCamposTest, ASpecialityCodeWithALeadingZeroIsShownAfterTheSave)
+{
+    executa("INSERT INTO SERVICOS (A_CODAMB, TABELA, A_TIPO, CH, CO, ATIVO, A_NOME) VALUES ('31000010', 1, 'H', 10, 0, 'S', 'CONSULTA')");
+    // "02" is the catalogue's CLÍNICA MÉDICA.
+    executa("INSERT INTO DEFPROF1 (INDICE, A_MEDICOS, ESPECIALIDADE, ATIVO) VALUES (902, 1, '02', 'S')");
+    abre();
+    janela->mostraRevisao = [](QWidget*) {};
+    novo(1, 10, 1, dia.addDays(3));
+    f("MEDRESP")->setValue(1);
+    f("PRINCIPAL")->setValue(QStringLiteral("31000010"));
+    // Chosen with the keyboard in the closed list: its only item.
+    auto* combo = c<QComboBox>("w_Especialidade");
+    foca(combo);
+    ASSERT_EQ(combo->count(), 1);
+    QTest::keyClick(combo, Qt::Key_Down);
+    QApplication::processEvents();
+    EXPECT_EQ(s(campo("ESPECIALIDADE")), "02");
+    EXPECT_EQ(s(combo->currentText()), "02-CLÍNICA MÉDICA");
+    clica("Confirmar");
+    ASSERT_EQ(DadosAtendimento()->CPS1->state(), db::State::Browse) << s(geral->transcript());
+    EXPECT_EQ(s(valorGravado(QStringLiteral("SELECT ESPECIALIDADE FROM CPS1 WHERE CODIGOCPS = %1").arg(atual())).toString().trimmed()), "02");
+    EXPECT_EQ(s(combo->currentText()), "02-CLÍNICA MÉDICA");
+}
+
 TEST_F(CadCPSCamposTest, DiagnosisHintDeathCidLookupAndTheRespiratorySymptom)
 {
     abre();

@@ -316,6 +316,49 @@ TEST_F(ConsultaTest, EscapeFimAndIncluirCloseWithTheirResults)
     EXPECT_EQ(s(Arquivos::RetornoRegistroPaciente), "");
 }
 
+// Text typed and Enter pressed at once, before the search the pause
+// starts: the search runs first, and only a row that matches what was typed
+// is taken; with none the dialog stays, the text selected for a new try.
+TEST_F(ConsultaTest, EnterAtOnceSearchesFirstAndTakesOnlyAMatchingRow)
+{
+    executa(QStringLiteral("INSERT INTO CID (CID10, DESCR, RESTRSEXO) VALUES ('J180', 'BRONCOPNEUMONIA', '0')"));
+    ScriptedMessages mensagens;
+    dlg->Timer1->setInterval(200);   // the pause is not over when Enter comes
+    const struct {
+        bool parcial;
+        const char* digitado;
+        const char* cid;   // nullptr: nothing taken, the dialog stays
+    } casos[] = {
+        {true, "NAO PNEUMONIA", nullptr},
+        {true, "AGUDA VIAS", "J069"},
+        {false, "HIPERT", "I10"},
+        {false, "HIPZ", nullptr},   // listed from "INFECCAO ...", which does not start so
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.digitado);
+        abre(QStringLiteral("CID10"));
+        if (dlg->w_BuscaParcial->isChecked() != c.parcial) QTest::mouseClick(dlg->w_BuscaParcial, Qt::LeftButton);
+        ASSERT_EQ(s(primeiro("DESCR")), "BRONCOPNEUMONIA");   // the whole list, not yet searched
+        dlg->w_Busca->setFocus();
+        QTest::keyClicks(dlg->w_Busca, QString::fromUtf8(c.digitado));
+        QTest::keyClick(dlg->w_Busca, Qt::Key_Return);
+        QApplication::processEvents();
+        if (c.cid) {
+            EXPECT_FALSE(dlg->isVisible());
+            EXPECT_EQ(dlg->result(), TConsulta::Escolheu);
+            EXPECT_EQ(s(dlg->CID10()), c.cid);
+        } else {
+            EXPECT_TRUE(dlg->isVisible());
+            EXPECT_EQ(s(dlg->w_Busca->selectedText()), c.digitado);
+            EXPECT_TRUE(dlg->w_Busca->hasFocus());
+            EXPECT_EQ(clica(dlg->BitBtn2), TConsulta::Abandonou);
+            EXPECT_EQ(s(dlg->CID10()), "");
+        }
+    }
+    if (dlg->w_BuscaParcial->isChecked()) QTest::mouseClick(dlg->w_BuscaParcial, Qt::LeftButton);
+    mensagens.verifyDone();
+}
+
 TEST_F(ConsultaTest, AFailingSearchIsReportedOnceAndWaitsForTheNextChange)
 {
     ScriptedMessages mensagens;

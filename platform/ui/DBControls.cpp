@@ -13,6 +13,7 @@
 
 #include <QtGui/QFocusEvent>
 #include <QtGui/QKeyEvent>
+#include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QStyle>
@@ -423,6 +424,15 @@ void DBEdit::focusOutEvent(QFocusEvent* e)
     QLineEdit::focusOutEvent(e);
     if (!m_refusalKeepsFocus && (e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason))
         return;
+    // The value refused and told on the last leaving, left again unchanged:
+    // the focus comes back without a second message, so the click that left
+    // (a button that clears the field, "Cancelar") is not taken by a box.
+    if (m_modified && m_refusalKeepsFocus && m_takenBackIn == m_focusIns &&
+        (m_mask.isEmpty() ? text() : m_mask.value(displayText())) == m_takenBackValue) {
+        if (!dbEditDevolvendoFoco && e->reason() != Qt::ActiveWindowFocusReason && e->reason() != Qt::PopupFocusReason)
+            takeFocusBack();
+        return;
+    }
     if (commit() || !m_modified)
         return;
     if (!m_refusalKeepsFocus) {
@@ -435,15 +445,35 @@ void DBEdit::focusOutEvent(QFocusEvent* e)
     // gone. Leaving the window (another window, a pop-up) does not pull it back.
     if (dbEditDevolvendoFoco || e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason)
         return;
+    takeFocusBack();
+}
+
+void DBEdit::takeFocusBack()
+{
     QPointer<DBEdit> self(this);
-    QTimer::singleShot(0, this, [self] {
+    const QString told = m_refusedValue;
+    QTimer::singleShot(0, this, [self, told] {
         // Not when the user went to another window meanwhile.
         if (!self || !self->m_modified || !self->isVisible() || !self->isEnabled() || !focusIsWithWindowOf(self))
             return;
         dbEditDevolvendoFoco = true;
         self->setFocus(Qt::OtherFocusReason);
         dbEditDevolvendoFoco = false;
+        if (self->hasFocus()) {
+            self->m_takenBackIn = self->m_focusIns;
+            self->m_takenBackValue = told;
+        }
     });
+}
+
+void DBEdit::mousePressEvent(QMouseEvent* e)
+{
+    QLineEdit::mousePressEvent(e);
+    // A click into a mask with nothing typed puts the caret at its first
+    // position: typing fills it from the start, wherever the click fell.
+    if (!m_mask.isEmpty() && e->button() == Qt::LeftButton && !(e->modifiers() & Qt::ShiftModifier) &&
+        m_mask.value(displayText()).isEmpty())
+        setCursorPosition(0);
 }
 
 bool DBEdit::event(QEvent* e)

@@ -95,9 +95,11 @@ protected:
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
 
 private:
     void bind();
+    void takeFocusBack();
     void refresh();
     void updateReadOnly(db::Field* f);
     void applyMask(db::Field* f);
@@ -136,6 +138,10 @@ private:
     int m_focusIns = 0;
     int m_refusedFocus = -1;
     QString m_refusedValue;
+    // The entry the focus was taken back into after a refusal on leaving,
+    // and the value told then: leaving again with it is not told again.
+    int m_takenBackIn = -1;
+    QString m_takenBackValue;
     bool m_refusalKeepsFocus = true;
     QList<QMetaObject::Connection> m_connections;
 };

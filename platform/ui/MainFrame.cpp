@@ -2,6 +2,8 @@
 
 #include <functional>
 
+#include <QtCore/QCoreApplication>
+#include <QtCore/QEvent>
 #include <QtCore/QScopedValueRollback>
 #include <QtCore/QTimer>
 #include <QtGui/QAction>
@@ -139,6 +141,7 @@ MainFrame::MainFrame(QWidget* parent) : QMainWindow(parent), m_mdi(new QMdiArea(
 {
     mainFrameArea(m_mdi);
     setCentralWidget(m_mdi);
+    followActivation();
     // The keys of these commands are taken by eventFilter; the menu shows them.
     const auto acao = [this](const QString& texto, const char* nome, const QKeySequence& atalho, auto fn) {
         auto* a = new QAction(atalho.isEmpty() ? texto : texto + QLatin1Char('\t') + atalho.toString(QKeySequence::NativeText), this);
@@ -179,8 +182,35 @@ MainFrame::MainFrame(QWidget* parent) : QMainWindow(parent), m_mdi(new QMdiArea(
 
 MainFrame::~MainFrame() = default;
 
+void MainFrame::followActivation()
+{
+    if (!m_mdi) return;
+    connect(m_mdi, &QMdiArea::subWindowActivated, this, &MainFrame::childActivated, Qt::UniqueConnection);
+}
+
+void MainFrame::childActivated(QMdiSubWindow* sub)
+{
+    // Null while another window (a message box) is in front: the child
+    // stays the one last active.
+    if (!sub || sub == m_lastActive) return;
+    m_lastActive = sub;
+    if (QWidget* w = sub->widget()) {
+        QEvent ativacao(QEvent::WindowActivate);
+        QCoreApplication::sendEvent(w, &ativacao);
+    }
+}
+
 bool MainFrame::eventFilter(QObject* watched, QEvent* event)
 {
+    // The toolkit hands the main window's activation (after a message box,
+    // another program) to every child window it holds: only the child in
+    // front takes it, the others are not activated and keep off the keyboard.
+    if (event->type() == QEvent::WindowActivate && m_mdi) {
+        if (auto* w = qobject_cast<QWidget*>(watched))
+            if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+                sub && sub->widget() == w && sub->mdiArea() == m_mdi && m_mdi->currentSubWindow() != sub)
+                return true;
+    }
     const bool override = event->type() == QEvent::ShortcutOverride;
     if ((override || event->type() == QEvent::KeyPress) && m_mdi) {
         auto* w = qobject_cast<QWidget*>(watched);
@@ -344,6 +374,7 @@ void MainFrame::useMdiArea(QMdiArea* area)
     if (m_mdi && centralWidget() == m_mdi) delete m_mdi.data();
     m_mdi = area;
     mainFrameArea(m_mdi);
+    followActivation();
 }
 
 QWidget* MainFrame::openRegistered(const QString& className)

@@ -86,6 +86,8 @@ protected:
 private:
     void fillWindowMenu();
     void stepChild(int step);
+    void followActivation();
+    void childActivated(QMdiSubWindow* sub);
 
     QPointer<QMdiArea> m_mdi;
     const WindowRegistry* m_registry;
@@ -98,6 +100,9 @@ private:
     QAction* m_previousChild = nullptr;
     QPointer<QMenu> m_windowMenu;
     bool m_switching = false;
+    // The child last brought to the front: a child activated anew runs its
+    // activation, the one that stays in front gets the main window's own.
+    QPointer<QMdiSubWindow> m_lastActive;
 };
 
 // Puts the focus on the control once the current event is done (a rule

@@ -1,12 +1,14 @@
 #include "platform/ui/Messages.h"
 
 #include <QtCore/QLibraryInfo>
+#include <QtCore/QPointer>
 #include <QtCore/QTranslator>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QInputDialog>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QWidget>
 
 namespace ui {
 
@@ -35,10 +37,31 @@ QString kindTitle(MsgKind kind)
     return {};
 }
 
+// The field the user was in before a box, given back when the box is gone:
+// the window that showed the message is the one the keyboard returns to,
+// whatever window the toolkit or the window manager activates next.
+class FocoDevolvido {
+public:
+    FocoDevolvido() : m_foco(QApplication::focusWidget()) {}
+    ~FocoDevolvido()
+    {
+        if (!m_foco || !m_foco->isVisible() || !m_foco->isEnabled()) return;
+        QWidget* janela = m_foco->window();
+        if (QApplication::activeWindow() != janela) janela->activateWindow();
+        m_foco->setFocus(Qt::OtherFocusReason);
+    }
+    FocoDevolvido(const FocoDevolvido&) = delete;
+    FocoDevolvido& operator=(const FocoDevolvido&) = delete;
+
+private:
+    QPointer<QWidget> m_foco;
+};
+
 class DialogResponder final : public Responder {
 public:
     Answer message(MsgKind kind, const QString& text, Buttons buttons, const QString& caption) override
     {
+        const FocoDevolvido foco;
         QMessageBox box(QApplication::activeWindow());
         switch (kind) {
         case MsgKind::Information: box.setIcon(QMessageBox::Information); break;
@@ -88,6 +111,7 @@ public:
     std::optional<QString> input(const QString& caption, const QString& prompt,
                                  const QString& defaultText, bool password) override
     {
+        const FocoDevolvido foco;
         QInputDialog dlg(QApplication::activeWindow());
         dlg.setInputMode(QInputDialog::TextInput);
         dlg.setWindowTitle(captionOrTitle(caption));

@@ -264,6 +264,25 @@ TEST_F(JanelasDoPrograma, OQueSeDigitaNoAtendimentoAbertoPeloMenuCaiNeleENaoNoPa
     EXPECT_EQ(paciente->state(), db::State::Browse);
 }
 
+// The receipts window names itself in the title strip, as every window
+// opened from the menu does: the previous window's name does not stay.
+TEST_F(JanelasDoPrograma, RegistrarRecebimentosPoeSeuNomeNoTopo)
+{
+    ASSERT_NE(principal->ExecutaItemMenu(QStringLiteral("Opcao00")), nullptr);
+    QApplication::processEvents();
+    EXPECT_EQ(s(principal->LabelTopo->text()), "Pacientes");
+    QWidget* recebimentos = principal->ExecutaItemMenu(QStringLiteral("Registraremprestimo1"));
+    ASSERT_NE(recebimentos, nullptr);
+    QApplication::processEvents();
+    EXPECT_EQ(s(principal->LabelTopo->text()), "Registrar Recebimentos");
+    ASSERT_TRUE(QApplication::focusWidget());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(s(principal->LabelTopo->text()), "Pacientes");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(principal->mdiArea()->activeSubWindow(), principal->subWindow(QStringLiteral("TReceberSaidas")));
+    EXPECT_EQ(s(principal->LabelTopo->text()), "Registrar Recebimentos");
+}
+
 // In the main window the attendance window's page keys work from any
 // control, the print check box at the bottom too: each key shows its page
 // when the page is shown for the attendance, and leaves the page otherwise.

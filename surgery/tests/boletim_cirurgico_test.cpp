@@ -237,6 +237,32 @@ TEST_F(BoletimCirurgicoTest, TheTreatmentIsTakenFromTheOnlySurgicalPartAndDischa
     EXPECT_EQ(total("SELECT COUNT(*) FROM NOTASALA1 WHERE CODIGOINT = 4"), 1);
 }
 
+// A new admission whose account has only a clinical part: the list is
+// empty, and the physician is told at once what to add and where, before
+// the save's bare "Campo 'Tratamento' deve possuir um valor".
+TEST_F(BoletimCirurgicoTest, AnAttendanceWithoutASurgicalPartSaysWhereToAddIt)
+{
+    executa("INSERT INTO CPS1 (CODIGOCPS, CODIGOPAC, CONVENIO, CODIGOPLA, MEDRESP, A_DATAFAT, A_HORA, A_DATA, CODIGO, A_CODIGO1, "
+            "FATURA, EMPRESA) VALUES (7, 2, 10, 3, 1, :P0, :P1, :P0, 1, 1, 0, 1)",
+            {QDateTime(dia, QTime(0, 0)), QDateTime(dia, QTime(8, 0))});
+    executa("INSERT INTO INTER2 (INTER2NO, CODIGOINT, TRATAMENTO, CONVENIO, A_DATA) VALUES (701, 7, 63, 10, :P0)", {dia});
+    ScriptedMessages msgs;
+    abre();
+    clica("Incluir");
+    msgs.expect(ui::MsgKind::Information,
+                QStringLiteral("Este atendimento não possui tratamento cirúrgico em aberto na conta.\r"
+                               "Inclua o tratamento cirúrgico na janela do Atendimento, página \"Conta-F10\", "
+                               "botão \"Incluir Tratamento\",\re escolha o atendimento aqui novamente."));
+    digita("CPS", QStringLiteral("7"));
+    msgs.verifyDone();
+    EXPECT_EQ(campo("CODIGOINT"), "7");
+    EXPECT_EQ(c<QComboBox>("w_TRATAMENTO")->count(), 0);
+    // An attendance with its surgical part says nothing.
+    digita("CPS", QStringLiteral("6"));
+    EXPECT_TRUE(msgs.seen().size() == 1) << s(msgs.transcript());
+    EXPECT_EQ(campo("TRATAMENTO"), "61");
+}
+
 TEST_F(BoletimCirurgicoTest, ASecondBulletinOfOneAttendanceAndTreatmentNamesTheFirstAndIsSaved)
 {
     ScriptedMessages msgs;

@@ -128,6 +128,48 @@ TEST_F(MarcacCirurgicaTest, TheReceptionBooksASurgeryFromTheWindow)
               "PARAFUSO CORTICAL");
 }
 
+// Room 1 typed as "01" is room 1: taken, and stored as the room table
+// numbers it, so the room map names it and a second booking of room 1 at
+// the same start is refused whichever way it is typed.
+TEST_F(MarcacCirurgicaTest, ARoomTypedWithALeadingZeroIsTheRoomOfThatNumber)
+{
+    executa("INSERT INTO SALA (SALA, NOME, TIPO, ESTADO, ANDAR) VALUES (1, 'SALA UM', 'S', '1', '1')");
+    abre();
+    escolhe(950, diaCirurgia);
+    const auto marcaSala = [&](const char* paciente, const char* sala) {
+        tav::test::clica(c<QPushButton>("w_Incluir"));
+        ASSERT_EQ(marca().state(), db::State::Insert);
+        digita("w_HORA", QStringLiteral("0800"));
+        digita("w_CODIGOPAC", QString::fromLatin1(paciente));
+        digita("w_CODIGOAMB", QStringLiteral("31300030"));
+        digita("w_SALA", QString::fromLatin1(sala));
+        digita("w_HORA1", QStringLiteral("0815"));
+        tav::test::clica(c<QRadioButton>("DBRadioGroup2_1"));
+        tav::test::clica(c<QPushButton>("w_Post"));
+    };
+    {
+        ScriptedMessages msgs;
+        marcaSala("9501", "01");
+        EXPECT_TRUE(msgs.seen().empty()) << s(msgs.transcript());
+    }
+    ASSERT_EQ(marca().state(), db::State::Browse);
+    EXPECT_EQ(s(valorGravado("SELECT TRIM(SALA) FROM MARCACIRURGIA WHERE A_MEDICOS = 950").toString()), "1");
+    EXPECT_EQ(s(valorGravado("SELECT LIST(TRIM(S.NOME)) FROM MARCACIRURGIA M JOIN SALA S ON CAST(S.SALA AS VARCHAR(6)) = TRIM(M.SALA) "
+                             "WHERE M.A_MEDICOS = 950")
+                    .toString()),
+              "SALA UM");
+    {
+        ScriptedMessages msgs;
+        msgs.expect(ui::MsgKind::Information, QStringLiteral("Já Existe marcação registrada para este horário\rna mesma Sala"));
+        marcaSala("9503", "1");
+        msgs.verifyDone();
+    }
+    EXPECT_EQ(valorGravado("SELECT COUNT(*) FROM MARCACIRURGIA WHERE A_MEDICOS = 950").toInt(), 1);
+    ScriptedMessages fim;
+    fim.allowAny();
+    tav::test::clica(c<QPushButton>("w_Cancelar"));
+}
+
 // "Incluir" leaves the focus in "Hora Marc.": the digits typed next are the
 // time, without a click into the field first.
 TEST_F(MarcacCirurgicaTest, AfterIncluirTheTimeIsTypedStraightIn)

@@ -36,6 +36,7 @@
 #include "platform/db/Query.h"
 #include "platform/report/Capture.h"
 #include "platform/report/Document.h"
+#include "platform/ui/DBControls.h"
 #include "platform/ui/ErrorHandler.h"
 #include "surgery/AutorizacaoMat.h"
 #include "surgery/Ficha_OPME.h"
@@ -235,6 +236,56 @@ TEST_F(OPMETest, ThePatientFieldTheCidAndTheDateClear)
     EXPECT_EQ(s(campo(p, "CONVENIO")), "PLANO SAUDE");
     digita(p, "Edpac", QStringLiteral("999"));
     for (const char* c : {"NOMEPAC", "MATRICULA", "CONVENIO"}) EXPECT_EQ(s(campo(p, c)), "") << c;
+}
+
+// The date box as the user meets it: a click in the middle of the empty
+// box and the digits typed fill it from its first position; a wrong date
+// is told once, the focus stays in the box on every later leaving, and
+// "Limpar Data" and "Cancelar" do their work at the first click.
+TEST_F(OPMETest, TheDateBoxFillsFromItsStartAndAWrongDateIsToldOnce)
+{
+    ScriptedMessages msgs;
+    msgs.allowAny();
+    TOPME& j = abreOPME();
+    auto* data = j.controle<ui::DBEdit>("w_PREVISAO");
+    ASSERT_NE(data, nullptr);
+    clica(j, "Incluir");
+    ASSERT_EQ(j.Registro->state(), db::State::Insert) << s(msgs.transcript());
+    tav::test::clica(data);
+    tav::test::digita(data, QStringLiteral("30122026"));
+    EXPECT_EQ(s(data->displayText()), "30/12/2026");
+    tav::test::tecla(Qt::Key_Tab);
+    EXPECT_EQ(j.Registro->fieldByName(QStringLiteral("PREVISAO"))->asDateTime().date(), QDate(2026, 12, 30));
+    EXPECT_TRUE(msgs.seen().empty()) << s(msgs.transcript());
+
+    clica(j, "SpeedButton2");
+    EXPECT_TRUE(j.Registro->fieldByName(QStringLiteral("PREVISAO"))->isNull());
+    tav::test::clica(data);
+    tav::test::digita(data, QStringLiteral("30"));
+    EXPECT_EQ(s(data->displayText()), "30/__/____");
+    QWidget* linha = j.controle<QWidget>("w_QTDPROC1");
+    ASSERT_NE(linha, nullptr);
+    for (int vez = 0; vez < 3; ++vez) {
+        tav::test::clica(linha);
+        EXPECT_EQ(tav::test::focado(), data) << vez << " " << s(tav::test::caminhoDoFoco());
+    }
+    ASSERT_EQ(msgs.seen().size(), 1u) << s(msgs.transcript());
+    EXPECT_TRUE(msgs.seen()[0].text.contains(QStringLiteral("não é uma data válida"))) << s(msgs.transcript());
+    clica(j, "SpeedButton2");
+    EXPECT_EQ(msgs.seen().size(), 1u) << s(msgs.transcript());
+    EXPECT_TRUE(j.Registro->fieldByName(QStringLiteral("PREVISAO"))->isNull());
+    EXPECT_EQ(s(data->displayText()), "__/__/____");
+    // Typed wrong again, told again once, then "Cancelar" drops the request.
+    tav::test::clica(data);
+    tav::test::digita(data, QStringLiteral("31"));
+    tav::test::clica(linha);
+    EXPECT_EQ(msgs.seen().size(), 2u) << s(msgs.transcript());
+    clica(j, "NaoConfirmar");
+    // Only the window's own question, answered Yes.
+    ASSERT_EQ(msgs.seen().size(), 3u) << s(msgs.transcript());
+    EXPECT_EQ(s(msgs.seen()[2].text), "Cancelar Atualizações no Registro?");
+    EXPECT_EQ(j.Registro->state(), db::State::Browse);
+    EXPECT_EQ(valorGravado("SELECT COUNT(*) FROM OPME").toInt(), 0);
 }
 
 // The combos offer their fixed suggestions and keep free text: a chosen

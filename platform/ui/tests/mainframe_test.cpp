@@ -10,10 +10,15 @@
 #include <QtGui/QCloseEvent>
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMdiSubWindow>
+#include <QtWidgets/QMessageBox>
+#include <QtCore/QTimer>
+#include <functional>
+#include <memory>
 #include <gtest/gtest.h>
 
 #include "platform/ui/LiveControls.h"
 #include "platform/ui/MainFrame.h"
+#include "platform/ui/Messages.h"
 #include "platform/ui/WindowRegistry.h"
 
 using namespace ui;
@@ -69,6 +74,49 @@ public:
 class TCad_Outra : public TCad_Campos {
     Q_OBJECT
 };
+
+// A price guide that stays open: each activation puts the focus into its
+// search box.
+class TGuiaAtiva : public QWidget {
+    Q_OBJECT
+public:
+    TGuiaAtiva()
+    {
+        auto* l = new QVBoxLayout(this);
+        item = new QLineEdit(this);
+        item->setObjectName(QStringLiteral("item"));
+        l->addWidget(item);
+    }
+    QLineEdit* item;
+    int ativacoes = 0;
+
+protected:
+    bool event(QEvent* e) override
+    {
+        if (e->type() == QEvent::WindowActivate) {
+            ++ativacoes;
+            item->setFocus();
+        }
+        return QWidget::event(e);
+    }
+};
+
+// Runs `faz` on the modal dialog of class T as soon as it is up.
+template <class T>
+void quandoModalNoQuadro(std::function<void(T*)> faz)
+{
+    auto tenta = std::make_shared<std::function<void()>>();
+    auto vezes = std::make_shared<int>(0);
+    *tenta = [faz = std::move(faz), tenta, vezes] {
+        auto* w = qobject_cast<T*>(QApplication::activeModalWidget());
+        if (!w) {
+            if (++*vezes < 5000) QTimer::singleShot(1, *tenta);
+            return;
+        }
+        faz(w);
+    };
+    QTimer::singleShot(0, *tenta);
+}
 
 class MainFrameTest : public ::testing::Test {
 protected:
@@ -182,6 +230,46 @@ TEST_F(MainFrameTest, TheWindowOpenedComesToTheFrontWithTheFocusInItsFirstField)
     frame.openChild<TCad_Campos>();
     EXPECT_EQ(frame.mdiArea()->activeSubWindow(), frame.subWindow(QStringLiteral("TCad_Campos")));
     EXPECT_EQ(QApplication::focusWidget(), pacientes->nome);
+}
+
+// A message shown by one window and dismissed: the window behind (a price
+// guide kept open) does not run its activation, and what is typed next goes
+// where the user was, in the window that showed the message.
+TEST_F(MainFrameTest, AfterAMessageTheFocusGoesBackToTheWindowThatShowedIt)
+{
+    auto* guia = frame.openChild<TGuiaAtiva>();
+    auto* campos = frame.openChild<TCad_Campos>();
+    ASSERT_EQ(frame.mdiArea()->activeSubWindow(), frame.subWindow(QStringLiteral("TCad_Campos")));
+    campos->bairro->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), campos->bairro);
+    const int antes = guia->ativacoes;
+    setResponder(nullptr);
+    for (int vez = 0; vez < 2; ++vez) {
+        bool visto = false;
+        quandoModalNoQuadro<QMessageBox>([&visto](QMessageBox* box) {
+            visto = true;
+            QTest::mouseClick(box->buttons().front(), Qt::LeftButton);
+        });
+        showMessage(MsgKind::Information, QStringLiteral("É necessário primeiro Gravar o registro para acessar as imagens"));
+        // Once the window manager gives the main window back its
+        // activation; once it waits for the program to take it.
+        if (vez == 0) QApplication::setActiveWindow(&frame);
+        QApplication::processEvents();
+        EXPECT_TRUE(visto);
+        EXPECT_EQ(guia->ativacoes, antes) << vez;
+        EXPECT_EQ(frame.mdiArea()->activeSubWindow(), frame.subWindow(QStringLiteral("TCad_Campos"))) << vez;
+        EXPECT_EQ(QApplication::focusWidget(), campos->bairro) << vez;
+    }
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("OME"));
+    EXPECT_EQ(campos->bairro->text(), QStringLiteral("OME"));
+    EXPECT_TRUE(guia->item->text().isEmpty());
+    // Brought to the front itself, the guide runs its activation.
+    frame.openChild<TGuiaAtiva>();
+    QApplication::processEvents();
+    EXPECT_GT(guia->ativacoes, antes);
+    EXPECT_EQ(QApplication::focusWidget(), guia->item);
 }
 
 TEST_F(MainFrameTest, CtrlF4ClosesTheActiveChildAndCtrlTabMovesBetweenTheOpenOnes)
