@@ -81,14 +81,16 @@ Agendamento leAgendamento(db::Database& banco, db::Transaction& tr, bool cirurgi
 
 class Mudanca {
 public:
-    explicit Mudanca(db::Database& banco) : tr(&banco) {}
+    // Its lock wait is the whole wait of comEspera: a row held longer is
+    // told as held, not waited on once per try.
+    explicit Mudanca(db::Database& banco) : tr(&banco) { tr.setLockTimeout(EsperaTrava); }
     db::Transaction tr;
 };
 
 
-// Runs a change in a no-wait transaction of its own, trying again for a few
-// seconds while another workstation holds the row; then its lock conflict
-// goes to the caller. Nothing ever waits on an open-ended lock.
+// Runs a change in a transaction of its own, trying again for a few seconds
+// while another workstation holds the row; then its lock conflict goes to
+// the caller. Nothing ever waits on an open-ended lock.
 template <class F>
 auto comEspera(F&& f) -> decltype(f())
 {

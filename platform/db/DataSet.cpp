@@ -1,5 +1,7 @@
 #include "platform/db/DataSet.h"
 
+#include <QtCore/QElapsedTimer>
+
 #include <QtCore/QRegularExpression>
 #include <QtCore/QScopeGuard>
 #include <algorithm>
@@ -558,13 +560,15 @@ void DataSet::writeEdit(const QString& text)
         int read = -1;
         if (u && !written.isEmpty() && !columns.empty()) {
             for (int attempt = 1;; ++attempt) {
+                QElapsedTimer waited;
+                waited.start();
                 try {
                     read = readStored(*u, columns, m_oldRow, m_editRow, true, stored, &storedRaw);
                     break;
                 } catch (const Error& e) {
                     // The row was waited for and the other station has stored
                     // it: read as stored now, it is compared below.
-                    if (attempt < 5 && m_tr && m_tr->waits() && isStoredMeanwhile(e)) continue;
+                    if (attempt < 5 && m_tr && isStoredMeanwhile(e) && m_tr->endedBeforeTimeout(waited.elapsed())) continue;
                     // A row another transaction still holds fails here as the
                     // update would; what cannot be locked at all (a view) is
                     // read as it is.

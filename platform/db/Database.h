@@ -117,6 +117,16 @@ public:
     void setWait(bool wait) { m_wait = wait; }
     bool waits() const { return m_wait; }
     void setLockTimeout(int seconds) { m_lockTimeout = seconds; }
+    // Whether a conflict met after waiting `waitedMs` came before the lock
+    // timeout ran out: the other transaction ended and stored the row (to
+    // be read again), not a row still held. The server tells both with the
+    // same codes (deadlock, update conflict), so the time waited tells them
+    // apart.
+    bool endedBeforeTimeout(qint64 waitedMs) const
+    {
+        const int seconds = m_lockTimeout >= 0 ? m_lockTimeout : defaultLockTimeout();
+        return m_wait && waitedMs < qint64(seconds) * 1000 - 250;
+    }
     void setReadOnly(bool ro) { m_readOnly = ro; }
 
     // How pending work ends when the transaction is ended without a word

@@ -1,5 +1,7 @@
 #include "platform/db/Statement.h"
 
+#include <QtCore/QElapsedTimer>
+
 #include <QtCore/QLoggingCategory>
 #include <QtCore/QRegularExpression>
 #include <algorithm>
@@ -486,14 +488,20 @@ void Statement::execute()
     m_singletonPending = false;
     Prepared& p = *m_p;
     for (int attempt = 1;; ++attempt) {
+        QElapsedTimer waited;
+        waited.start();
         try {
             executeBound();
             break;
         } catch (Error& e) {
             // The row waited for was stored by the other transaction: the
             // failed statement left nothing, and run again it reads what was
-            // stored (a WHERE that no longer holds, a key now taken).
-            if (attempt < kStatementRestarts && !returnsRows() && m_tr && m_tr->waits() && isStoredMeanwhile(e)) continue;
+            // stored (a WHERE that no longer holds, a key now taken). A row
+            // still held when the wait ran out is told at once, not waited
+            // for again.
+            if (attempt < kStatementRestarts && !returnsRows() && m_tr && m_tr->waits() && isStoredMeanwhile(e) &&
+                m_tr->endedBeforeTimeout(waited.elapsed()))
+                continue;
             annotate(e);
             throw;
         }

@@ -2001,14 +2001,16 @@ TEST_F(TissLoteGuias, GuiaAlemDaCentesimaRecusadaEOLoteFechaValido)
     EXPECT_EQ(leArquivo(c.XMLConfig().fileName()), antes);
     c.fechaLoteGuias();
     c.geraRodape();
-    EXPECT_TRUE(c.XMLisValid()) << c.getMensagemErro().join(QLatin1Char('\n')).toStdString();
+    // Valid against the regulator's schema where it stands beside the checkout.
+    if (!xsd.isEmpty()) EXPECT_TRUE(c.XMLisValid()) << c.getMensagemErro().join(QLatin1Char('\n')).toStdString();
     c.XMLConfig().setFileName(QString());
     c.geraCabecalho();
     c.abreLoteGuias();
     for (int i = 0; i < 20; ++i) EXPECT_NO_THROW(sadt1());
     c.fechaLoteGuias();
     c.geraRodape();
-    EXPECT_TRUE(c.XMLisValid()) << c.getMensagemErro().join(QLatin1Char('\n')).toStdString();
+    // Valid against the regulator's schema where it stands beside the checkout.
+    if (!xsd.isEmpty()) EXPECT_TRUE(c.XMLisValid()) << c.getMensagemErro().join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(TissLoteGuias, HashSegueOsValoresNaoORecuo)
