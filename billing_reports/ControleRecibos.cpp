@@ -1,9 +1,9 @@
 #include "billing_reports/ControleRecibos.h"
 
 #include <QtCore/QDateTime>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QEvent>
 #include <QtCore/QLocale>
-#include <QtCore/QThread>
 #include <QtCore/QTime>
 #include <QtGui/QKeySequence>
 #include <QtGui/QPalette>
@@ -149,17 +149,20 @@ SomaConta SomaRecibosSobTrava(db::Transaction* tr, int cps, int codigopac)
     db::Query trava(tr->database(), tr);
     trava.setSql(QStringLiteral("SELECT CODIGOCPS FROM CPS1 WHERE CODIGOCPS = :CPS WITH LOCK"));
     trava.setParam(QStringLiteral("CPS"), cps);
-    // A station storing a receipt holds the account for a moment only: wait
-    // for it a little, then read what it stored.
-    for (int tentativa = 0;; ++tentativa) {
+    // A station storing a receipt holds the account for a moment only: the
+    // transaction waits for it (its lock timeout) and, once that station has
+    // stored, locks again and reads what it stored. An account still held
+    // when the wait runs out is told as being stored, not waited for again.
+    for (int tentativa = 1;; ++tentativa) {
+        QElapsedTimer esperou;
+        esperou.start();
         try {
             trava.open();
             trava.close();
             break;
         } catch (const db::Error& e) {
             if (!db::isLockConflict(e)) throw;
-            if (tentativa >= 30) return {0, true};
-            QThread::msleep(50);
+            if (tentativa >= 5 || !db::isStoredMeanwhile(e) || !tr->endedBeforeTimeout(esperou.elapsed())) return {0, true};
         }
     }
     db::Query q(tr->database(), tr);
