@@ -83,6 +83,20 @@ void cbOrdena(ui::DBGrid* g, const char* campo)
     Q_EMIT g->horizontalHeader()->sectionClicked(g->dataModel()->columnOfField(QLatin1String(campo)));
 }
 
+// The bulletin at 1366x740 on its first page, where each round starts.
+struct CbJanela {
+    TBoletimCirurgico janela;
+    QTabWidget* paginas = nullptr;
+    CbJanela()
+    {
+        janela.resize(1366, 740);
+        janela.show();
+        paginas = janela.findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+        paginas->setCurrentIndex(TBoletimCirurgico::PgBoletim);
+        QCoreApplication::processEvents();
+    }
+};
+
 // The window's road: the consumption page opened, then both grids ordered by
 // their value column by a title click; what it fetched and the statements it
 // read are kept for the bare reads of the same rows.
@@ -121,12 +135,9 @@ void cbVolta(TBoletimCirurgico& janela, QTabWidget* paginas, ConsumoBench& b)
 // statements and counts whichever of the two runs first.
 void cbCaptura(ConsumoBench& b)
 {
-    TBoletimCirurgico janela;
-    janela.resize(1366, 740);
-    janela.show();
-    auto* paginas = janela.findChild<QTabWidget*>(QStringLiteral("PageControl1"));
-    paginas->setCurrentIndex(TBoletimCirurgico::PgBoletim);
-    QCoreApplication::processEvents();
+    CbJanela j;
+    TBoletimCirurgico& janela = j.janela;
+    QTabWidget* paginas = j.paginas;
     // The statements of a round are counted here, with the trace on; the
     // timed rounds of both sides run without it.
     b.sgbd->Fatura->setTrace(true);
@@ -142,12 +153,9 @@ void cbCaptura(ConsumoBench& b)
 void BM_Consumo_AbreOrdena(benchmark::State& state)
 {
     ConsumoBench& b = *g_cb;
-    TBoletimCirurgico janela;
-    janela.resize(1366, 740);
-    janela.show();
-    auto* paginas = janela.findChild<QTabWidget*>(QStringLiteral("PageControl1"));
-    paginas->setCurrentIndex(TBoletimCirurgico::PgBoletim);
-    QCoreApplication::processEvents();
+    CbJanela j;
+    TBoletimCirurgico& janela = j.janela;
+    QTabWidget* paginas = j.paginas;
     long long linhas = 0;
     for (auto _ : state) {
         linhas = cbCaminho(janela, paginas, b);
