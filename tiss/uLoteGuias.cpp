@@ -137,6 +137,7 @@ void ZAruvEDE::guiaDoLote(const QString& tipo, bool unico)
                                      .arg(m_tipoGuiaLote, tipo)
                                      .toStdString());
     ++m_guiasLote;
+    marcaInicioGuia();
 }
 
 void ZAruvEDE::abreLoteGuias()

@@ -1,6 +1,7 @@
 #include "tiss/uZAruvEDE.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include <QtCore/QDate>
 #include <QtCore/QDateTime>
@@ -9,6 +10,7 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QLocale>
 #include <QtCore/QStringDecoder>
+#include <QtCore/QStringList>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QUrl>
 #include <QtCore/QVector>
@@ -17,6 +19,7 @@
 #include "platform/net/Http.h"
 #include "platform/net/TcpClient.h"
 #include "platform/ui/Messages.h"
+#include "tiss/LimitesTISS.h"
 #include "tiss/ResultadoValidacao.h"
 #include "tiss/uFunction.h"
 
@@ -91,6 +94,12 @@ struct ZAruvEDE::Mensagem {
     QString pendente;
     QXmlStreamWriter w{&pendente};
     QVector<int> niveis;   // level of each open element, outermost first
+    QStringList nomes;     // and its name, without the prefix
+    void abre(int nivel, const QString& nome)
+    {
+        niveis.append(nivel);
+        nomes.append(nome);
+    }
     // The message file stays open between the writer calls of a message
     // (each write is flushed, so the file is whole whenever a call returns):
     // a lot of thousands of calls would otherwise open it thousands of times.
@@ -161,6 +170,7 @@ void ZAruvEDE::iniciaMensagem(Codificacao codificacao, const QString& prefixo)
         FXMLConfig->setFileName(QDir(pasta).filePath(nomeArquivoTemporario(QStringLiteral(".xml"), pasta)));
     }
     m_mensagem = std::make_unique<Mensagem>(codificacao, prefixo);
+    m_niveisGuia = -1;
 }
 
 void ZAruvEDE::xmlAbre(int nivel, const QString& nome)
@@ -171,17 +181,63 @@ void ZAruvEDE::xmlAbre(int nivel, const QString& nome)
     if (nivel > 0) w.writeCharacters(zaruvRecuo(nivel));
     w.writeStartElement(m_mensagem->prefixo + nome);
     w.writeCharacters(QStringLiteral("\r\n"));
-    m_mensagem->niveis.append(nivel);
+    m_mensagem->abre(nivel, nome);
 }
 
 void ZAruvEDE::xmlElemento(int nivel, const QString& nome, const QString& valor)
 {
     nivel += m_recuo;
     if (!m_mensagem) m_mensagem = std::make_unique<Mensagem>(Codificacao::Utf8, QStringLiteral("ans:"));
+    const QString texto = textoMensagem(valor);
+    confereComprimento(nome, texto);
     auto& w = m_mensagem->w;
     if (nivel > 0) w.writeCharacters(zaruvRecuo(nivel));
-    w.writeTextElement(m_mensagem->prefixo + nome, textoMensagem(valor));
+    w.writeTextElement(m_mensagem->prefixo + nome, texto);
     w.writeCharacters(QStringLiteral("\r\n"));
+}
+
+void ZAruvEDE::marcaInicioGuia()
+{
+    xmlDescarrega();
+    m_inicioGuia = QFileInfo(FXMLConfig->fileName()).size();
+    m_niveisGuia = m_mensagem ? int(m_mensagem->niveis.size()) : -1;
+}
+
+void ZAruvEDE::confereComprimento(const QString& nome, const QString& texto)
+{
+    // The TISS schemas bound the TISS messages only (the SIB file has no prefix).
+    Mensagem& m = *m_mensagem;
+    if (m.prefixo != QLatin1String("ans:")) return;
+    const int maximo = comprimentoMaximo(m.nomes.isEmpty() ? QString() : m.nomes.constLast(), nome);
+    if (maximo <= 0 || texto.size() <= maximo) return;
+    const QString inicio = texto.size() > 40 ? texto.left(40) + QStringLiteral("…") : texto;
+    const QString motivo = QStringLiteral("o campo %1 tem %2 caracteres e o padrão TISS aceita no máximo %3 (\"%4\")")
+                               .arg(nome)
+                               .arg(texto.size())
+                               .arg(maximo)
+                               .arg(inicio);
+    if (m_niveisGuia < 0 || m.niveis.size() <= m_niveisGuia)
+        throw std::runtime_error(QStringLiteral("A mensagem TISS não foi gerada: %1. Corrija o valor e gere novamente.")
+                                     .arg(motivo)
+                                     .toStdString());
+    // The guide's open elements are closed into the text that is thrown away,
+    // and the file goes back to where the guide began.
+    while (m.niveis.size() > m_niveisGuia) {
+        m.w.writeEndElement();
+        m.niveis.removeLast();
+        m.nomes.removeLast();
+    }
+    m.pendente.clear();
+    // Through the open handle when there is one, so its next write lands at the new end.
+    if (m.arquivo.isOpen()) m.arquivo.resize(m_inicioGuia);
+    else QFile::resize(FXMLConfig->fileName(), m_inicioGuia);
+    const int guia = m_guiasLote--;
+    if (m_guiasLote == 0) m_tipoGuiaLote.clear();
+    throw std::runtime_error(QStringLiteral("A guia %1 do lote não foi escrita: %2. Corrija o cadastro e envie a guia em outro "
+                                            "lote; as demais guias seguem neste.")
+                                 .arg(guia)
+                                 .arg(motivo)
+                                 .toStdString());
 }
 
 void ZAruvEDE::xmlElementoOpcional(int nivel, const QString& nome, const QString& valor)
@@ -194,6 +250,7 @@ void ZAruvEDE::xmlFecha(bool fimLinha)
     if (!m_mensagem || m_mensagem->niveis.isEmpty()) return;
     auto& w = m_mensagem->w;
     const int nivel = m_mensagem->niveis.takeLast();
+    m_mensagem->nomes.removeLast();
     if (nivel > 0) w.writeCharacters(zaruvRecuo(nivel));
     w.writeEndElement();
     if (fimLinha) w.writeCharacters(QStringLiteral("\r\n"));
@@ -274,14 +331,14 @@ void ZAruvEDE::WSabre()
         w.writeAttribute(QStringLiteral("xmlns:ans"), QString::fromLatin1(zaruvNsAns));
         w.writeAttribute(QStringLiteral("xmlns:xd"), QString::fromLatin1(zaruvNsXd));
         w.writeCharacters(QStringLiteral("\r\n"));
-        m_mensagem->niveis.append(0);
+        m_mensagem->abre(0, QStringLiteral("Envelope"));
         w.writeCharacters(zaruvRecuo(1));
         w.writeEmptyElement(QStringLiteral("soapenv:Header"));
         w.writeCharacters(QStringLiteral("\r\n"));
         w.writeCharacters(zaruvRecuo(1));
         w.writeStartElement(QStringLiteral("soapenv:Body"));
         w.writeCharacters(QStringLiteral("\r\n"));
-        m_mensagem->niveis.append(1);
+        m_mensagem->abre(1, QStringLiteral("Body"));
         xmlDescarrega(ModoGravacao::Cria);
     } catch (const AbortGravacao& e) {
         // The opening's failure is an ordinary error the user sees.
@@ -307,7 +364,7 @@ void ZAruvEDE::abreRaizMensagemTISS(bool utf8)
                      cfg.schemaLocation() + QLatin1Char(' ') + cfg.schemaLocation() + QStringLiteral("/tiss")
                          + nomeEnum(cfg.versionXSD()) + QStringLiteral(".xsd"));
     w.writeCharacters(QStringLiteral("\r\n"));
-    m_mensagem->niveis.append(0);
+    m_mensagem->abre(0, QStringLiteral("mensagemTISS"));
     xmlDescarrega(ModoGravacao::Cria);
 }
 
@@ -328,7 +385,7 @@ void ZAruvEDE::abreArquivoSIB()
     w.writeAttribute(QStringLiteral("xmlns:xsi"), QStringLiteral("http://www.w3.org/2001/XMLSchema-instance"));
     w.writeAttribute(QStringLiteral("xsi:schemaLocation"), ns + QLatin1Char(' ') + ns + QStringLiteral("/sib.xsd"));
     w.writeCharacters(QStringLiteral("\r\n"));
-    m_mensagem->niveis.append(0);
+    m_mensagem->abre(0, QStringLiteral("mensagemSIB"));
     xmlDescarrega(ModoGravacao::Cria);
 }
 

@@ -575,6 +575,14 @@ private:
     QString m_tipoGuiaLote;
     int m_guiasLote = 0;   // guides opened in the lot under way
     static constexpr int kMaximoGuiasLote = 100;
+    // Where the guide under way began: the file's size and the open elements
+    // before it (-1: no guide of this message). A value the schema cannot
+    // take refuses its element before it is written and takes the guide
+    // back out, so the lot so far still closes valid.
+    qint64 m_inicioGuia = 0;
+    int m_niveisGuia = -1;
+    void marcaInicioGuia();
+    void confereComprimento(const QString& nome, const QString& texto);
     // While a web-service twin runs its batch writer: the levels added to
     // every line and the objects it reads instead of the batch ones.
     struct Desvio;

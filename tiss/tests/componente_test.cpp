@@ -156,10 +156,11 @@ TEST_F(TissComponente, CabecalhoOrigemFalhaELogin)
     EXPECT_FALSE(a.contains("falhaNegocio"));
     EXPECT_FALSE(a.contains("loginSenhaPrestador"));
 
-    cab.falhaNegocio = QStringLiteral(" 1001 Negação ");
+    // A denial code of the schema's table (four characters), trimmed.
+    cab.falhaNegocio = QStringLiteral(" 1001 ");
     cab.loginSenhaPrestador.loginPrestador = QStringLiteral("usuario");
     a = escreveCabecalho(TversionXSD::v3_05_00, arquivo("b.xml"));
-    EXPECT_TRUE(a.contains("\r\n        <ans:falhaNegocio>1001 Negacao</ans:falhaNegocio>\r\n        <ans:origem>"));
+    EXPECT_TRUE(a.contains("\r\n        <ans:falhaNegocio>1001</ans:falhaNegocio>\r\n        <ans:origem>"));
     EXPECT_TRUE(a.contains("        <ans:loginSenhaPrestador>\r\n          <ans:loginPrestador>usuario</ans:loginPrestador>\r\n"
                            "          <ans:senhaPrestador></ans:senhaPrestador>\r\n        </ans:loginSenhaPrestador>\r\n"));
 }

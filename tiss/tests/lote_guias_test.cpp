@@ -19,6 +19,7 @@
 #include "platform/net/Net.h"
 #include "platform/net/testing/TestServers.h"
 #include "tests/support/ScriptedMessages.h"
+#include "tiss/LimitesTISS.h"
 #include "tiss/tests/TissTeste.h"
 #include "tiss/uFunction.h"
 
@@ -73,6 +74,9 @@ protected:
 
     TguiasTISS& guias() { return c.mensagemTISS().prestadorParaOperadora.loteGuias.guiasTISS; }
 
+    // Set after the first guide's own values, before any of it is written.
+    std::function<void(TguiaSP_SADT&)> ajustaSadt1;
+
     void sadt1()
     {
         TguiaSP_SADT& g = guias().guiaSP_SADT;
@@ -101,6 +105,8 @@ protected:
         g.dadosExecutante.CNES = QStringLiteral("2345678");
         g.dadosAtendimento.tipoAtendimento = QStringLiteral("05");
         g.dadosAtendimento.indicacaoAcidente = QStringLiteral("9");
+        g.procedimentosExecutados.procedimento.descricaoProcedimento = QStringLiteral("Hemograma completo");
+        if (ajustaSadt1) ajustaSadt1(g);
 
         c.abreGuiaSADT();
         c.geraCabecalhoSADT();
@@ -118,7 +124,6 @@ protected:
         pr.horaFinal = loteDia(2026, 12, 10, 8, 30);
         pr.procedimento.codigoTabela = QStringLiteral("22");
         pr.procedimento.codigoProcedimento = QStringLiteral("40301630");
-        pr.procedimento.descricaoProcedimento = QStringLiteral("Hemograma completo");
         pr.quantidadeExecutada = 3;
         pr.reducaoAcrescimo = 1;
         pr.valorUnitario = 12.5;
@@ -2011,6 +2016,67 @@ TEST_F(TissLoteGuias, GuiaAlemDaCentesimaRecusadaEOLoteFechaValido)
     c.geraRodape();
     // Valid against the regulator's schema where it stands beside the checkout.
     if (!xsd.isEmpty()) EXPECT_TRUE(c.XMLisValid()) << c.getMensagemErro().join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(TissLoteGuias, ValorLongoDemaisRecusaSoASuaGuiaAntesDeEscreve_la)
+{
+    // An 85-character patient name and a 153-character procedure description
+    // in the second of three guides: the schema takes 70 and 150. The second
+    // guide is refused naming itself and the element, the file goes back to
+    // the first guide alone, and the third guide and the lot close valid.
+    struct Caso {
+        const char* elemento;
+        int comprimento;
+        int maximo;
+        std::function<void(TguiaSP_SADT&, const QString&)> poe;
+    };
+    const std::vector<Caso> casos = {
+        {"nomeBeneficiario", 85, 70, [](TguiaSP_SADT& g, const QString& v) { g.dadosBeneficiario.nomeBeneficiario = v; }},
+        {"descricaoProcedimento", 153, 150,
+         [](TguiaSP_SADT& g, const QString& v) { g.procedimentosExecutados.procedimento.descricaoProcedimento = v; }},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.elemento);
+        c.XMLConfig().setFileName(QString());
+        ajustaSadt1 = nullptr;
+        c.geraCabecalho();
+        c.abreLoteGuias();
+        sadt1();
+        const QByteArray antes = leArquivo(c.XMLConfig().fileName());
+        ajustaSadt1 = [&](TguiaSP_SADT& g) { caso.poe(g, QString(caso.comprimento, QLatin1Char('A'))); };
+        try {
+            sadt1();
+            FAIL() << "an over-long value went into the lot";
+        } catch (const std::runtime_error& e) {
+            const QString m = QString::fromStdString(e.what());
+            for (const QString& parte : {QStringLiteral("A guia 2 do lote não foi escrita"), QString::fromLatin1(caso.elemento),
+                                         QStringLiteral("tem %1 caracteres").arg(caso.comprimento),
+                                         QStringLiteral("no máximo %1").arg(caso.maximo)})
+                EXPECT_NE(m.indexOf(parte), -1) << m.toStdString();
+        }
+        EXPECT_EQ(leArquivo(c.XMLConfig().fileName()), antes);
+        ajustaSadt1 = nullptr;
+        EXPECT_NO_THROW(sadt1());
+        c.fechaLoteGuias();
+        c.geraRodape();
+        EXPECT_EQ(leArquivo(c.XMLConfig().fileName()).count("<ans:guiaSP-SADT>"), 2);
+        // Valid against the regulator's schema where it stands beside the checkout.
+        if (!xsd.isEmpty()) EXPECT_TRUE(c.XMLisValid()) << c.getMensagemErro().join(QLatin1Char('\n')).toStdString();
+    }
+}
+
+TEST(TissLimites, ComprimentoDoElementoEDoSeuLugar)
+{
+    // As the schemas' simple types bound them: a name takes 70, a card
+    // number 20; an observation takes 500 in a guide and 1000 in a
+    // hospitalisation request; an amount is bound by no length.
+    const std::vector<std::tuple<const char*, const char*, int>> casos = {
+        {"dadosBeneficiario", "nomeBeneficiario", 70}, {"dadosBeneficiario", "numeroCarteira", 20},
+        {"guiaSP-SADT", "observacao", 500},           {"solicitacaoInternacao", "observacao", 1000},
+        {"valorTotal", "valorTotalGeral", 0},
+    };
+    for (const auto& [pai, elemento, maximo] : casos)
+        EXPECT_EQ(comprimentoMaximo(QString::fromLatin1(pai), QString::fromLatin1(elemento)), maximo) << pai << "/" << elemento;
 }
 
 TEST_F(TissLoteGuias, HashSegueOsValoresNaoORecuo)
