@@ -205,6 +205,9 @@ PacSetup* pacSetup = nullptr;
 // way from, read as the window reads it.
 const pacbusca::Amostra* pacAmostra = nullptr;
 
+// The scan the partial search made before its index, run bare.
+constexpr int kPacLeitura = 100;
+
 pacbusca::Condicao pacParcial(const char* texto)
 {
     return pacbusca::porNome(QLatin1String(texto), true, false, false, QString(), true, pacAmostra);
@@ -235,7 +238,11 @@ pacbusca::Condicao pacCondicao(int tipo)
     // the first word (ANA, inside ADRIANA, JULIANA, SANTANA ...).
     case 9: return pacParcial("MARIA SILVA");
     case 10: return pacParcial("ANA SILVA");
-    case 11: {
+    // A surname and then a first name that many first names hold, at the
+    // start of the name (ANA) and inside it (SANTANA): few names hold them
+    // in that order.
+    case 11: return pacParcial("SILVA ANA");
+    case kPacLeitura: {
         // The partial search as every patient's name read in turn.
         pacbusca::Condicao c = pacParcial("CLARA SILVA");
         c.condicao = QStringLiteral("WHERE (P.A_NOME LIKE :BUSCA ESCAPE '\\')");
@@ -413,13 +420,11 @@ void pacImprimeComando(const pacbusca::Condicao& c)
 }
 
 const char* const kPacTipos[] = {"Prefixo", "Fonetica", "Parcial", "CPF", "Identidade", "Matricula", "Mae", "ParcialUmaPalavra",
-                                 "ParcialNenhum", "ParcialNomeSobrenome", "ParcialPalavraComum"};
+                                 "ParcialNenhum", "ParcialNomeSobrenome", "ParcialPalavraComum", "ParcialInvertido"};
 constexpr int kPacNTipos = sizeof kPacTipos / sizeof *kPacTipos;
 // The phonetic and partial searches are timed in milliseconds, the rest in
 // microseconds.
 bool pacEmMilissegundos(int tipo) { return tipo == 1 || tipo == 2 || tipo >= 7; }
-// The scan the partial search made before its index, run bare.
-constexpr int kPacLeitura = 11;
 
 }  // namespace
 

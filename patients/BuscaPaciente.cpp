@@ -4,6 +4,7 @@
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QHash>
 #include <QtCore/QLatin1StringView>
+#include <QtCore/QList>
 #include <QtCore/QStringView>
 #include <QtCore/QStringList>
 #include <QtCore/QVariant>
@@ -117,13 +118,42 @@ QString buscaTrigrama(const QString& p, const Amostra* amostra)
 
 // The places of a run in a name: A_NOME is VARCHAR(50). One index each
 // (PACIENTE_NOME_G01 .. G48, schema/main/988_paciente_nome_trigrama.sql).
-constexpr int kBuscaLugares = 48;
+constexpr int kBuscaNome = 50;
+constexpr int kBuscaLugares = kBuscaNome - 2;
 
-QString buscaIndicesLugares(int palavras)
+// A word's run and the places it can stand at in a name holding the words
+// in order: after the words before it, leaving room for the words after it.
+// A run the first name of so many patients holds ("ANA") is then not looked
+// up where a later word cannot be.
+struct BuscaTrecho {
+    QString run;
+    int de = 1, ate = kBuscaLugares;
+    bool em(const QString& nome) const
+    {
+        const qsizetype i = nome.indexOf(run, de - 1);
+        return i >= 0 && i <= ate - 1;
+    }
+};
+
+BuscaTrecho buscaTrechoDaPeca(const QStringList& pecas, qsizetype n, const QString& run)
+{
+    qsizetype antes = 0, depois = 0;
+    for (qsizetype i = 0; i < pecas.size(); ++i) (i < n ? antes : depois) += i == n ? 0 : pecas.at(i).size();
+    const QString& p = pecas.at(n);
+    BuscaTrecho t;
+    t.run = run;
+    t.de = std::clamp(static_cast<int>(antes + p.indexOf(run)) + 1, 1, kBuscaLugares);
+    t.ate = std::clamp(static_cast<int>(kBuscaNome - depois - p.size() + p.lastIndexOf(run)) + 1, 1, kBuscaLugares);
+    // Words longer together than a name: no name holds them, one place is as good as any.
+    if (t.ate < t.de) t.ate = t.de;
+    return t;
+}
+
+QString buscaIndicesLugares(const QList<BuscaTrecho>& trechos)
 {
     QStringList l;
-    for (int n = 0; n < palavras; ++n)
-        for (int k = 1; k <= kBuscaLugares; ++k) l << QStringLiteral("PACIENTE_NOME_G%1").arg(k, 2, 10, QLatin1Char('0'));
+    for (const BuscaTrecho& t : trechos)
+        for (int k = t.de; k <= t.ate; ++k) l << QStringLiteral("PACIENTE_NOME_G%1").arg(k, 2, 10, QLatin1Char('0'));
     return l.join(QStringLiteral(", "));
 }
 
@@ -168,7 +198,7 @@ bool buscaEmOrdem(const QString& nome, const QStringList& pecas)
 // holding the words (shown), and the place of the last name of the first
 // screen (where the walk stops). No name holding the words, or fewer than a
 // screen, and the walk would pass the whole index: sorted.
-bool buscaPercorreMaisCedo(const Amostra& a, const QStringList& pecas, const QStringList& trigramas)
+bool buscaPercorreMaisCedo(const Amostra& a, const QStringList& pecas, const QList<BuscaTrecho>& trechos)
 {
     const qsizetype n = a.nomes.size();
     const double escala = a.total / static_cast<double>(n);
@@ -176,7 +206,7 @@ bool buscaPercorreMaisCedo(const Amostra& a, const QStringList& pecas, const QSt
     double lidos = 0, achados = 0, passadosAteTela = -1, lidosAteTela = 0;
     for (qsizetype i = 0; i < n; ++i) {
         const QString& nome = a.nomes.at(i);
-        if (!std::all_of(trigramas.cbegin(), trigramas.cend(), [&](const QString& g) { return nome.contains(g); })) continue;
+        if (!std::all_of(trechos.cbegin(), trechos.cend(), [&](const BuscaTrecho& t) { return t.em(nome); })) continue;
         ++lidos;
         if (!buscaEmOrdem(nome, pecas)) continue;
         if (++achados == naTela) {
@@ -194,7 +224,8 @@ bool buscaPercorreMaisCedo(const Amostra& a, const QStringList& pecas, const QSt
 
 // The partial search: A_NOME LIKE :BUSCA (the pieces in order, anything
 // between) with :BUSCA already set, and for each piece of three characters
-// or more the names holding its rarest run (:TRIGRAMA1 ...) at any place.
+// or more the names holding its rarest run (:TRIGRAMA1 ...) at the places
+// it can stand at (BuscaTrecho).
 // The statement's plan is given (the engine alone would take one word's
 // indexes only) and names the list's own join (CONVENIO C, PK_CONVENIO).
 // Pieces without three characters in a row keep the scan.
@@ -202,26 +233,26 @@ void buscaParcial(Condicao& c, const QStringList& pecas, bool indices, const Amo
 {
     if (amostra && amostra->nomes.isEmpty()) amostra = nullptr;
     const QString like = QStringLiteral("(P.A_NOME LIKE :BUSCA") + kEscape + QStringLiteral(")");
-    QStringList trigramas;
+    QList<BuscaTrecho> trechos;
     if (indices)
-        for (const QString& p : pecas)
-            if (const QString g = buscaTrigrama(p, amostra); !g.isEmpty() && !trigramas.contains(g)) trigramas << g;
-    if (trigramas.isEmpty()) {
-        c.condicao = QStringLiteral("WHERE ") + like;
-        return;
-    }
+        for (qsizetype n = 0; n < pecas.size(); ++n)
+            if (const QString g = buscaTrigrama(pecas.at(n), amostra);
+                !g.isEmpty() && std::none_of(trechos.cbegin(), trechos.cend(), [&](const BuscaTrecho& t) { return t.run == g; }))
+                trechos << buscaTrechoDaPeca(pecas, n, g);
     c.condicao = QStringLiteral("WHERE ") + like;
-    for (qsizetype n = 0; n < trigramas.size(); ++n) {
+    if (trechos.isEmpty()) return;
+    for (qsizetype n = 0; n < trechos.size(); ++n) {
         const QString parametro = QStringLiteral("TRIGRAMA%1").arg(n + 1);
         QStringList lugares;
-        for (int k = 1; k <= kBuscaLugares; ++k) lugares << QStringLiteral("SUBSTRING(P.A_NOME FROM %1 FOR 3) = :%2").arg(k).arg(parametro);
+        for (int k = trechos.at(n).de; k <= trechos.at(n).ate; ++k)
+            lugares << QStringLiteral("SUBSTRING(P.A_NOME FROM %1 FOR 3) = :%2").arg(k).arg(parametro);
         c.condicao += QStringLiteral(" AND (") + lugares.join(QStringLiteral(" OR ")) + QStringLiteral(")");
-        c.parametros[parametro] = trigramas.at(n);
+        c.parametros[parametro] = trechos.at(n).run;
     }
-    const QString indicesLugares = buscaIndicesLugares(static_cast<int>(trigramas.size()));
+    const QString indicesLugares = buscaIndicesLugares(trechos);
     const QString percorre = QStringLiteral("PLAN JOIN (P ORDER PACIENTE_A_NOME INDEX (") + indicesLugares +
                              QStringLiteral("), C INDEX (PK_CONVENIO)) ORDER BY P.A_NOME");
-    if (amostra ? buscaPercorreMaisCedo(*amostra, pecas, trigramas) : trigramas.size() == 1) {
+    if (amostra ? buscaPercorreMaisCedo(*amostra, pecas, trechos) : trechos.size() == 1) {
         c.ordem = percorre;
         return;
     }

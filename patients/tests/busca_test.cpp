@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <QtCore/QFile>
 #include <QtCore/QIODevice>
 #include <QtCore/QVariantMap>
@@ -38,43 +40,52 @@ struct BuscaCaso {
      "ON PF.CODIGOPAC = P.CODIGOPAC WHERE P.NOMEFONETICO LIKE :FONETICA"
 
 // The partial search through the indexes of the places of the runs: the
-// pattern, then for each word its run at any of the 48 places of a name of
-// 50 characters. Marked in the table below by the number of words.
-#define BUSCA_PARCIAL_1 "parcial:1"
-#define BUSCA_PARCIAL_2 "parcial:2"
+// pattern, then for each word its run at the places it can stand at in a
+// name of 50 characters holding the words in that order (from the length of
+// the words before it, to where the words after it still fit; at most 48).
+// Marked in the table below as "parcial:" and the places of each run.
+using BuscaLugares = std::vector<std::pair<int, int>>;
 
-std::string buscaParcialEsperada(int palavras)
+std::string buscaParcialEsperada(const BuscaLugares& lugares)
 {
     std::string r = "WHERE (P.A_NOME LIKE :BUSCA ESCAPE '\\')";
-    for (int n = 1; n <= palavras; ++n) {
+    for (size_t n = 0; n < lugares.size(); ++n) {
         r += " AND (";
-        for (int k = 1; k <= 48; ++k)
-            r += (k > 1 ? " OR " : "") + std::string("SUBSTRING(P.A_NOME FROM ") + std::to_string(k) + " FOR 3) = :TRIGRAMA" +
-                 std::to_string(n);
+        for (int k = lugares[n].first; k <= lugares[n].second; ++k)
+            r += (k > lugares[n].first ? " OR " : "") + std::string("SUBSTRING(P.A_NOME FROM ") + std::to_string(k) + " FOR 3) = :TRIGRAMA" +
+                 std::to_string(n + 1);
         r += ")";
     }
     return r;
 }
 
-std::string buscaIndicesEsperados(int palavras)
+std::string buscaIndicesEsperados(const BuscaLugares& lugares)
 {
     std::string r;
-    for (int n = 0; n < palavras; ++n)
-        for (int k = 1; k <= 48; ++k) r += (r.empty() ? "" : ", ") + std::string(k < 10 ? "PACIENTE_NOME_G0" : "PACIENTE_NOME_G") + std::to_string(k);
+    for (const auto& [de, ate] : lugares)
+        for (int k = de; k <= ate; ++k) r += (r.empty() ? "" : ", ") + std::string(k < 10 ? "PACIENTE_NOME_G0" : "PACIENTE_NOME_G") + std::to_string(k);
     return r;
 }
 
 std::string buscaCondicaoEsperada(const char* c)
 {
     const std::string t = c;
-    if (t.starts_with("parcial:")) return buscaParcialEsperada(t.back() - '0');
-    return t;
+    if (!t.starts_with("parcial:")) return t;
+    BuscaLugares lugares;
+    int de = 0, ate = 0;
+    for (const char* p = c + 8; std::sscanf(p, "%d-%d", &de, &ate) == 2;) {
+        lugares.emplace_back(de, ate);
+        p = std::strchr(p, ',');
+        if (!p) break;
+        ++p;
+    }
+    return buscaParcialEsperada(lugares);
 }
 
 const BuscaCaso kBuscaCasos[] = {
     {"MARIA", false, false, false, "", "SELECT FIRST 100", "WHERE (P.A_NOME >= :BUSCA)", "MARIA"},
     {"JOSE DA SILVA  ", true, false, false, "", "SELECT FIRST 200 X.*, COUNT(*) OVER () AS QTDBUSCA FROM (SELECT FIRST 2001",
-     BUSCA_PARCIAL_2, "%JOSE%%DA%%SILVA%"},
+     "parcial:1-40,8-47", "%JOSE%%DA%%SILVA%"},
     // Every word under three letters: the scan.
     {"JO DA SI", true, false, false, "", "SELECT FIRST 200", "WHERE (P.A_NOME LIKE :BUSCA ESCAPE '\\')", "%JO%%DA%%SI%"},
     // The phonetic key's first 16 characters go to the index, the whole key to LIKE.
@@ -88,8 +99,8 @@ const BuscaCaso kBuscaCasos[] = {
     {"529.982", false, false, false, "", "SELECT FIRST 100", "WHERE (P.A_NOME >= :BUSCA)", "529.982"},
     {"%SILVA", false, false, false, "", "SELECT", "WHERE P.A_NOME LIKE :BUSCA", "%SILVA"},
     {"O'BRIEN", false, false, false, "", "SELECT FIRST 100", "WHERE (P.A_NOME >= :BUSCA)", "O BRIEN"},
-    {"100%_A B C D E", true, false, false, "", "SELECT FIRST 200", BUSCA_PARCIAL_1, "%100\\%\\_A%%B%%C%%D E%"},
-    {"maria cla", true, false, true, "", "SELECT FIRST 100", BUSCA_PARCIAL_1, "%MARIA CLA%"},
+    {"100%_A B C D E", true, false, false, "", "SELECT FIRST 200", "parcial:1-40", "%100\\%\\_A%%B%%C%%D E%"},
+    {"maria cla", true, false, true, "", "SELECT FIRST 100", "parcial:7-48", "%MARIA CLA%"},
     {"MARIA", false, false, true, "123", "SELECT FIRST 100", "WHERE (P.A_NOME >= :BUSCA) AND P.MATRICULA >= :MATRICULA", "MARIA"},
     {"%SOUZA", false, true, true, "12", "SELECT FIRST 100", BUSCA_FONETICA " AND P.MATRICULA >= :MATRICULA", "sousa"},
     // Nothing left of the text to look up: the key (empty) is matched by LIKE alone.
@@ -123,40 +134,46 @@ TEST(BuscaPaciente, CondicoesDaBuscaPorNome)
 // indexes only and reads every name holding it.
 TEST(BuscaPaciente, BuscaParcialProcuraOTrigramaMaisRaroDeCadaPalavra)
 {
+    // The places: a run at offset o of a word of length w, with b characters
+    // of words before it and a after it, stands from b + o + 1 to
+    // 51 - a - w + o (at most 48).
     struct Caso {
         const char* texto;
         bool militar;
         std::vector<const char*> trigramas;
+        BuscaLugares lugares;
     };
     const Caso casos[] = {
-        {"JOSE DA SILVA", false, {"JOS", "ILV"}},   // JOS 4*107*78, ILV 62*28*17; DA has no run
-        {"CLARA SILVA", false, {"CLA", "ILV"}},     // CLA 39*28*146 against LAR 28*146*65
-        {"SILVA CLARA", false, {"ILV", "CLA"}},     // the other way round: the same names asked
-        {"jo  maria", false, {"MAR"}},              // MAR 47*146*65 against ARI and RIA 146*65*62
-        {"Gra\xc3\xa7" "a das dores", false, {"GRA", "DAS", "DOR"}},
-        {"100%_A B C D E", false, {"100"}},   // other signs than letters count as the rarest
-        {"maria cla", true, {"CLA"}},         // never a run across a blank
-        {"SILVANA", false, {"ILV"}},
-        {" ARIA", false, {"ARI"}},            // a tie keeps the first
-        {"SILVA SILVA", false, {"ILV"}},      // one run asked once
+        // JOS 4*107*78, ILV 62*28*17; DA has no run. JOS: 1 to 51-7-4 = 40; ILV: 6+1+1 = 8 to 51-5+1 = 47.
+        {"JOSE DA SILVA", false, {"JOS", "ILV"}, {{1, 40}, {8, 47}}},
+        {"CLARA SILVA", false, {"CLA", "ILV"}, {{1, 41}, {7, 47}}},   // CLA 39*28*146 against LAR 28*146*65
+        // The other way round: the same runs, other places.
+        {"SILVA CLARA", false, {"ILV", "CLA"}, {{2, 42}, {6, 46}}},
+        {"jo  maria", false, {"MAR"}, {{3, 46}}},   // MAR 47*146*65 against ARI and RIA 146*65*62; after JO
+        {"Gra\xc3\xa7" "a das dores", false, {"GRA", "DAS", "DOR"}, {{1, 38}, {6, 43}, {9, 46}}},
+        {"100%_A B C D E", false, {"100"}, {{1, 40}}},   // other signs than letters count as the rarest
+        {"maria cla", true, {"CLA"}, {{7, 48}}},         // never a run across a blank
+        {"SILVANA", false, {"ILV"}, {{2, 45}}},
+        {" ARIA", false, {"ARI"}, {{1, 47}}},            // a tie keeps the first
+        {"SILVA SILVA", false, {"ILV"}, {{2, 42}}},      // one run asked once, at the first word's places
     };
     for (const auto& c : casos) {
         const auto r = pacbusca::porNome(QString::fromUtf8(c.texto), true, false, c.militar);
         const int n = static_cast<int>(c.trigramas.size());
-        EXPECT_EQ(s(r.condicao), buscaParcialEsperada(n)) << c.texto;
+        EXPECT_EQ(s(r.condicao), buscaParcialEsperada(c.lugares)) << c.texto;
         for (int i = 0; i < n; ++i)
             EXPECT_EQ(s(r.parametros.value(QStringLiteral("TRIGRAMA%1").arg(i + 1)).toString()), c.trigramas[i]) << c.texto;
         EXPECT_FALSE(r.parametros.contains(QStringLiteral("TRIGRAMA%1").arg(n + 1))) << c.texto;
         const std::string limite = c.militar ? "SELECT FIRST 100" : "SELECT FIRST 200";
         const std::string percorre =
-            "PLAN JOIN (P ORDER PACIENTE_A_NOME INDEX (" + buscaIndicesEsperados(n) + "), C INDEX (PK_CONVENIO)) ORDER BY P.A_NOME";
+            "PLAN JOIN (P ORDER PACIENTE_A_NOME INDEX (" + buscaIndicesEsperados(c.lugares) + "), C INDEX (PK_CONVENIO)) ORDER BY P.A_NOME";
         if (n == 1) {
             EXPECT_EQ(s(r.limite), limite) << c.texto;
             EXPECT_EQ(s(r.ordem), percorre) << c.texto;
             EXPECT_EQ(r.teto, 0) << c.texto;
         } else {
             EXPECT_EQ(s(r.limite), limite + " X.*, COUNT(*) OVER () AS QTDBUSCA FROM (SELECT FIRST 2001") << c.texto;
-            EXPECT_EQ(s(r.ordem), "PLAN JOIN (P INDEX (" + buscaIndicesEsperados(n) + "), C INDEX (PK_CONVENIO))) X ORDER BY X.A_NOME")
+            EXPECT_EQ(s(r.ordem), "PLAN JOIN (P INDEX (" + buscaIndicesEsperados(c.lugares) + "), C INDEX (PK_CONVENIO))) X ORDER BY X.A_NOME")
                 << c.texto;
             EXPECT_EQ(r.teto, 2000) << c.texto;
             EXPECT_EQ(s(r.limiteSeLotada), limite) << c.texto;
@@ -191,18 +208,19 @@ TEST(BuscaPaciente, AmostraEscolheOTrechoQueMenosNomesTem)
         const char* texto;
         bool militar;
         std::vector<const char*> trigramas;
+        BuscaLugares lugares;
     };
     const Caso casos[] = {
-        {"MARIA", false, {"ARI"}},               // ARI and RIA hold one name, the same letters: the first
-        {"CLARA SILVA", false, {"LAR", "ILV"}},  // LAR and ARA one name, LAR the rarer letters; SILVA's runs tie
-        {"SILVA CLARA", false, {"ILV", "LAR"}},
-        {"KLEIN MARIA", false, {"KLE", "ARI"}},  // runs no name of the sample holds: the letters
-        {"clara mar", true, {"LAR"}},            // one piece: CLA 3, LAR 1, ARA 1, "A M" has a blank, MAR 5
+        {"MARIA", false, {"ARI"}, {{2, 47}}},                          // ARI and RIA hold one name, the same letters: the first
+        {"CLARA SILVA", false, {"LAR", "ILV"}, {{2, 42}, {7, 47}}},   // LAR and ARA one name, LAR the rarer letters; SILVA's runs tie
+        {"SILVA CLARA", false, {"ILV", "LAR"}, {{2, 42}, {7, 47}}},
+        {"KLEIN MARIA", false, {"KLE", "ARI"}, {{1, 41}, {7, 47}}},   // runs no name of the sample holds: the letters
+        {"clara mar", true, {"LAR"}, {{2, 43}}},   // one piece: CLA 3, LAR 1, ARA 1, "A M" has a blank, MAR 5
     };
     for (const auto& c : casos) {
         const auto r = pacbusca::porNome(QString::fromUtf8(c.texto), true, false, c.militar, QString(), true, &a);
         const int n = static_cast<int>(c.trigramas.size());
-        EXPECT_EQ(s(r.condicao), buscaParcialEsperada(n)) << c.texto;
+        EXPECT_EQ(s(r.condicao), buscaParcialEsperada(c.lugares)) << c.texto;
         for (int i = 0; i < n; ++i)
             EXPECT_EQ(s(r.parametros.value(QStringLiteral("TRIGRAMA%1").arg(i + 1)).toString()), c.trigramas[i]) << c.texto;
         EXPECT_FALSE(r.parametros.contains(QStringLiteral("TRIGRAMA%1").arg(n + 1))) << c.texto;
@@ -254,19 +272,22 @@ TEST(BuscaPaciente, AmostraEscolheEntrePercorrerEOrdenar)
     };
     for (const auto& c : casos) {
         const auto r = pacbusca::porNome(QString::fromUtf8(c.texto), true, false, false, QString(), true, &c.amostra);
-        const int n = static_cast<int>(r.parametros.size()) - 1;
-        const std::string percorre =
-            "PLAN JOIN (P ORDER PACIENTE_A_NOME INDEX (" + buscaIndicesEsperados(n) + "), C INDEX (PK_CONVENIO)) ORDER BY P.A_NOME";
+        // Which way, whatever places the runs take (worked out above).
+        const auto percorre = [](const std::string& o) {
+            return o.starts_with("PLAN JOIN (P ORDER PACIENTE_A_NOME INDEX (PACIENTE_NOME_G") &&
+                   o.ends_with("), C INDEX (PK_CONVENIO)) ORDER BY P.A_NOME");
+        };
         if (c.percorre) {
             EXPECT_EQ(s(r.limite), "SELECT FIRST 200") << c.texto;
-            EXPECT_EQ(s(r.ordem), percorre) << c.texto;
+            EXPECT_TRUE(percorre(s(r.ordem))) << c.texto << ": " << s(r.ordem);
             EXPECT_EQ(r.teto, 0) << c.texto;
         } else {
             EXPECT_EQ(s(r.limite), "SELECT FIRST 200 X.*, COUNT(*) OVER () AS QTDBUSCA FROM (SELECT FIRST 2001") << c.texto;
-            EXPECT_EQ(s(r.ordem), "PLAN JOIN (P INDEX (" + buscaIndicesEsperados(n) + "), C INDEX (PK_CONVENIO))) X ORDER BY X.A_NOME")
-                << c.texto;
+            EXPECT_TRUE(s(r.ordem).starts_with("PLAN JOIN (P INDEX (PACIENTE_NOME_G") &&
+                        s(r.ordem).ends_with("), C INDEX (PK_CONVENIO))) X ORDER BY X.A_NOME"))
+                << c.texto << ": " << s(r.ordem);
             EXPECT_EQ(r.teto, 2000) << c.texto;
-            EXPECT_EQ(s(r.ordemSeLotada), percorre) << c.texto;
+            EXPECT_TRUE(percorre(s(r.ordemSeLotada))) << c.texto;
         }
     }
     // An empty sample (no patients yet) is no sample: several words sort first.
@@ -456,7 +477,9 @@ protected:
                                   "100%_A", "100%", "_A B", "A B C D E", "100%_A B C D E", "B C D E", "ANA", "ANA MARIANA",
                                   "SILVA SILVA", "SILVA SILVA SILVA", "ANTOS AB", "KLEIN SANTOS AB", "SANTOS ABC", "PHILIPPI ABC", "WANDERLEY SANTOS", "ZZZ", "A", "MA",
                                   "S A U R O", "IA  CL", "   ",
-                                  "LVA SIL", "ANA SILVAN", "AURO SIL", "100 ABC"}) {
+                                  "LVA SIL", "ANA SILVAN", "AURO SIL", "100 ABC",
+                                  // SILVANA holds SILVA and ANA, but not one after the other.
+                                  "SILVA ANA", "SILVA SAURO", "XAVIER ABC"}) {
             for (bool militar : {false, true})
                 EXPECT_EQ(pelaBusca(QString::fromUtf8(texto), militar), pelaLeitura(QString::fromUtf8(texto), militar))
                     << texto << (militar ? " (militar)" : "");
