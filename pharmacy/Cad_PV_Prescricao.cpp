@@ -7,6 +7,7 @@
 #include <QtCore/QTime>
 #include <QtCore/QTimer>
 #include <QtCore/QVariant>
+#include <QtGui/QIcon>
 #include <algorithm>
 #include <utility>
 #include <QtWidgets/QApplication>
@@ -18,6 +19,7 @@
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
+#include <QtWidgets/QStyle>
 #include <QtWidgets/QTabWidget>
 
 #include "clinical_documents/xFicha_Prescricao.h"
@@ -64,6 +66,14 @@ QString cadPvPrescAlas(const QList<int>& alas)
     return r.join(QLatin1Char(','));
 }
 
+// The list's "Print" column: the physician finished and printed the
+// prescription ('S'), or not yet.
+QIcon IconeImpressao(const QVariant& impresso)
+{
+    const bool impressa = impresso.toString().trimmed() == QLatin1String("S");
+    return QApplication::style()->standardIcon(impressa ? QStyle::SP_DialogApplyButton : QStyle::SP_DialogCancelButton);
+}
+
 }  // namespace
 
 void TCad_PV::ligaPrescricao()
@@ -94,7 +104,7 @@ void TCad_PV::ligaPrescricao()
                             {QStringLiteral("A_NOME"), QStringLiteral("Profissional Médico"), 200},
                             {QStringLiteral("TIPO"), QStringLiteral("Tipo"), 90},
                             {QStringLiteral("NUMEROREF"), QStringLiteral("Saida"), 60},
-                            {QStringLiteral("IMPRESSO"), QStringLiteral("Print"), 40}});
+                            {QStringLiteral("IMPRESSO"), QStringLiteral("Print"), 40, true, IconeImpressao}});
     LigaPintaLinhasGrade(*DbAltGrid2);
     connect(DbAltGrid2, &QAbstractItemView::doubleClicked, this, ui::guarded([this] { DbAltGrid2DblClick(); }));
 

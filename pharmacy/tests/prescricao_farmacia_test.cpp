@@ -7,10 +7,14 @@
 
 #include <QtCore/QDate>
 #include <QtCore/QDateTime>
+#include <QtCore/QHash>
+#include <QtCore/QModelIndex>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtCore/QTime>
 #include <QtCore/QVariant>
+#include <QtGui/QIcon>
+#include <QtGui/QImage>
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
@@ -198,6 +202,26 @@ TEST_F(FarmaciaPrescricao, TheListByTypeStateAndTheTimersRun)
     clica("rbTipoTodos");
     clica("rbTodas");
     EXPECT_EQ(s(prescricoes()), "801/1,801/2,802/1,803/1,804/1,805/1,807/1");
+    // "Print" shows a picture of whether the prescription was printed, not
+    // its letter: 801 was ('S'), 805 not yet ('N').
+    {
+        ui::DBGrid* g = janela->DbAltGrid2;
+        int coluna = -1;
+        for (int c = 0; c < g->model()->columnCount(); ++c)
+            if (g->model()->headerData(c, Qt::Horizontal).toString() == QLatin1String("Print")) coluna = c;
+        ASSERT_GE(coluna, 0);
+        QHash<int, QImage> figura;
+        for (int r = 0; r < g->model()->rowCount(); ++r) {
+            const QModelIndex i = g->model()->index(r, coluna);
+            EXPECT_EQ(s(i.data(Qt::DisplayRole).toString()), "") << r;
+            const QIcon icone = i.data(Qt::DecorationRole).value<QIcon>();
+            EXPECT_FALSE(icone.isNull()) << r;
+            figura[g->valueAt(r, QStringLiteral("A_NOTAMED")).toInt()] = icone.pixmap(16, 16).toImage();
+        }
+        ASSERT_TRUE(figura.contains(801) && figura.contains(805) && figura.contains(802));
+        EXPECT_NE(figura[801], figura[805]);
+        EXPECT_EQ(figura[801], figura[802]);
+    }
     // The refresh timer's handler reads the list again.
     executa("INSERT INTO NOTAMED (A_NOTAMED, CODIGOCPS, IMPRESSO, DATAHORA) VALUES (806, 2, 'S', CURRENT_TIMESTAMP)");
     executa("INSERT INTO NOTAMED2 (SEQUENCIA, A_NOTAMED, ORDEM, PARCELA, A_KITS, QUANTIDADE) VALUES (806, 806, 1, 1, 45, 1)");

@@ -806,8 +806,14 @@ QVariant DataSetModel::data(const QModelIndex& index, int role) const
     if (!q || !f || !q->active())
         return {};
     const int fi = f->index();
+    const GridColumn* coluna = index.column() < m_effective.size() ? &m_effective[index.column()] : nullptr;
+    const bool figura = coluna && coluna->icon;
     switch (role) {
+    case Qt::DecorationRole:
+        if (figura) return coluna->icon(q->valueAt(index.row(), fi));
+        return {};
     case Qt::DisplayRole: {
+        if (figura) return QString();
         // A grid paints inside the event loop: a failing text rule must not
         // escape. Caught here rather than through runGuarded: wrapping the
         // call in a function object cost an allocation per cell painted.

@@ -7,7 +7,9 @@
 #include <QtCore/QSet>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
+#include <QtCore/QVariant>
 #include <QtGui/QColor>
+#include <QtGui/QIcon>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QTableView>
 #include <functional>
@@ -153,6 +155,8 @@ struct GridColumn {
     QString title;
     int width = 0;
     bool visible = true;
+    // A column shown as a picture of its value, without its text.
+    std::function<QIcon(const QVariant& value)> icon;
 };
 
 // A table model over the rows a dataset has fetched; more are fetched as a
