@@ -36,6 +36,7 @@
 #include "pharmacy/MostraPrescricao.h"
 #include "pharmacy/PedidoPrescricao.h"
 #include "pharmacy/PedidoProdutos.h"
+#include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Database.h"
 #include "platform/db/Field.h"
