@@ -256,13 +256,18 @@ void TCad_NotaExame::BitBtn4Click()
         QPushButton* b;
         ~Reativa() { b->setEnabled(true); }
     } reativa{BitBtn4};
-    const qint64 nota = numeroAtual();
-    if (nota <= 0) return;
-    // Sending marks the order and releases it to the sector.
+    // Sending marks the order and releases it to the sector; one being
+    // written is saved first, with the checks of its save.
     ExigeDireito(this, "ALTERAR");
     itemPendenteGravado();
     if (editandoCabecalho()) ActGravarExecute();
-    if (editandoCabecalho() || notaexame::situacao(nota).impresso) return;
+    if (editandoCabecalho()) return;
+    const qint64 nota = numeroAtual();
+    if (nota <= 0) {
+        ui::information(QStringLiteral("Não há solicitação para enviar."));
+        return;
+    }
+    if (notaexame::situacao(nota).impresso) return;
     marcaEnviado();
     // Nothing is transmitted: the flag releases the order to the sector.
     if (notaexame::situacao(nota).impresso)

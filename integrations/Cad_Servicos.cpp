@@ -188,6 +188,12 @@ TCad_Servicos::TCad_Servicos(QWidget* parent) : QWidget(parent), m_ui(std::make_
     };
     connect(m_ui->SpeedButton5, &QToolButton::clicked, this, ui::guarded([this] { SpeedButton5Click(); }));
     connect(m_ui->SpeedButton8, &QToolButton::clicked, this, ui::guarded([this] { SpeedButton5Click(); }));
+    // A path typed or chosen after the preview is not what was previewed:
+    // the table is created again only after its own preview.
+    connect(m_ui->edArquivo, &QLineEdit::textChanged, this, [this](const QString& t) {
+        m_ui->btnCriaTabela->setEnabled(!m_arquivoPrevisto.isEmpty() && t == m_arquivoPrevisto);
+    });
+    connect(m_ui->edArquivoCompatibilidade, &QLineEdit::textChanged, this, [this] { m_compatibilidadeNaGrade = false; });
     connect(m_ui->btnImportar, &QPushButton::clicked, this, ui::guarded([this] { btnImportarClick(); }));
     connect(m_ui->SpeedButton9, &QPushButton::clicked, this, ui::guarded([this] { btnImportarClick(); }));
     connect(m_ui->btnCriaTabela, &QPushButton::clicked, this, ui::guarded([this] { btnCriaTabelaClick(); }));
@@ -273,6 +279,7 @@ void TCad_Servicos::recarregaTabelas()
 
 void TCad_Servicos::mostraPrevia(const sigtap::Previa& p)
 {
+    m_compatibilidadeNaGrade = false;
     QTableWidget* g = m_ui->sgTabela;
     g->clear();
     g->setColumnCount(p.titulos.size());
@@ -311,6 +318,7 @@ void TCad_Servicos::btnImportarClick()
             ui::error(f.texto());
             return;
         }
+        m_compatibilidadeNaGrade = true;
         ui::showMessage(ui::MsgKind::Information, QStringLiteral("Processamento realizada com sucesso"), ui::Buttons::Ok,
                         QStringLiteral("Final do processamento"));
         return;
@@ -329,6 +337,7 @@ void TCad_Servicos::btnImportarClick()
         return;
     }
     mostraPrevia(p);
+    m_arquivoPrevisto = arquivo;
     for (const QString& e : p.erros) ui::information(e);
     ui::showMessage(ui::MsgKind::Information, QStringLiteral("Importação realizada com sucesso"), ui::Buttons::Ok,
                     QStringLiteral("Final da Importação"));
@@ -338,6 +347,11 @@ void TCad_Servicos::btnImportarClick()
 void TCad_Servicos::btnCriaTabelaClick()
 {
     ExigeDireito(this, "INCLUIR");
+    if (m_arquivoPrevisto.isEmpty() || m_ui->edArquivo->text() != m_arquivoPrevisto) {
+        m_ui->btnCriaTabela->setEnabled(false);
+        ui::information(QStringLiteral("Clique primeiro em \"Importar Arquivo\" para ver o arquivo: a tabela é criada do arquivo visto."));
+        return;
+    }
     const QString nome = m_ui->edTabela->text();
     if (nome.trimmed().isEmpty()) {
         ui::showMessage(ui::MsgKind::Error, QStringLiteral("Primeiro digite o nome da tabela a ser criada"), ui::Buttons::Ok,
@@ -349,7 +363,7 @@ void TCad_Servicos::btnCriaTabelaClick()
                         QStringLiteral("Confirmação de criação")) != ui::Answer::Yes)
         return;
     sigtap::Pedido pedido;
-    pedido.pasta = QFileInfo(m_ui->edArquivo->text()).dir().path();
+    pedido.pasta = QFileInfo(m_arquivoPrevisto).dir().path();
     pedido.nome = nome;
     pedido.origem = m_ui->DBLookupComboBox3->currentData().toInt();
     pedido.usuario = Dados() ? regrascadastro::usuarioLogado(*Dados()) : 0;
@@ -388,6 +402,7 @@ void TCad_Servicos::btnCriaTabelaClick()
         throw;
     }
     tbAtualizaSUS->setEnabled(true);
+    m_arquivoPrevisto.clear();
     TabelaServIns = tabela;
     recarregaTabelas();
     mostraTabela(tabela);
@@ -432,6 +447,11 @@ void TCad_Servicos::ProcedimentoRegistro1Click()
 void TCad_Servicos::SpeedButton10Click()
 {
     ExigeDireito(this, "INCLUIR");
+    // The second step imports the lines the first step put in the grid.
+    if (!m_compatibilidadeNaGrade) {
+        ui::information(QStringLiteral("Primeiro processe o arquivo de compatibilidade em \"1º Passo - Processar Arquivo\"."));
+        return;
+    }
     if (ui::showMessage(ui::MsgKind::Confirmation, QStringLiteral("Tem certeza que deseja importar o arquivo selecionado?"),
                         ui::Buttons::YesNo) != ui::Answer::Yes)
         return;

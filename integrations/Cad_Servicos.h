@@ -147,5 +147,12 @@ private:
     void mostraEstado();
     int usuario() const;
     bool m_limpaRegistros = false;
+    // Shows a preview in the grid; what it is, is said by the caller
+    // (the previews of an import's progress are neither step's).
     void mostraPrevia(const sigtap::Previa& p);
+    // The procedures file previewed, which "Criar Tabela" imports (empty:
+    // none, or the box no longer names it); whether the grid holds the
+    // compatibility file's first step.
+    QString m_arquivoPrevisto;
+    bool m_compatibilidadeNaGrade = false;
 };

@@ -1034,7 +1034,10 @@ void TCad_SolDev::ActImprimir()
     if (registro::editando(SOLDEV3)) SOLDEV3->fieldByName(QStringLiteral("KIT"))->asInteger() > 0 ? SOLDEV3->post() : SOLDEV3->cancel();
     if (registro::editando(SOLDEV1)) ActGravar();
     const qint64 numero = numeroAtual();
-    if (!numero) return;
+    if (!numero) {
+        ui::warning(QStringLiteral("Não há solicitação de devolução para imprimir."));
+        return;
+    }
     if (devolucao::linhas(*s.Almoxa, *s.TransAlmoxa, numero) == 0) {
         ui::warning(QStringLiteral("Pedido sem nenhum Item de Mat/Medicamento ou \rKit de Mat/Med. Impossível Imprimir"));
         return;

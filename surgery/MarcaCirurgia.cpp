@@ -305,6 +305,12 @@ void TMarcaCirurgia::montaMatMed()
     matmed->beforeInsert = [this](db::DataSet&) {
         // An item belongs to a stored booking: a new one is saved first.
         if (!MarcaCir->active() || MarcaCir->isEmpty()) db::abort();
+        // A booking nothing was typed into is not stored for an item.
+        if (MarcaCir->blankInsert()) {
+            ui::information(QStringLiteral("Preencha primeiro os dados da marcação (horário, paciente) para incluir OPME."));
+            if (focaHora) focaHora();
+            db::abort();
+        }
         if (MarcaCir->state() == db::State::Insert || MarcaCir->state() == db::State::Edit) grava();
     };
     matmed->afterInsert = [this](db::DataSet& ds) { matmedAfterInsert(ds); };

@@ -123,6 +123,8 @@ public:
     std::function<int()> medicoJanela;
     std::function<void(bool)> mostraGruposSus;
     std::function<void()> focaMotivo;
+    // Puts the cursor in the booking's time (a booking left blank is filled first).
+    std::function<void()> focaHora;
 
     // The rules, as the record's events.
     void MarcaCirAfterInsert(db::DataSet& ds);

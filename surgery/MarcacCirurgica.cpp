@@ -216,6 +216,11 @@ void TMarcacCirurgica::montaDados()
                            static_cast<QWidget*>(m_ui->w_GrupoSUS4)})
             w->setVisible(mostra);
     };
+    m_reg->focaHora = [this] {
+        m_ui->PageControl2->setCurrentIndex(0);
+        m_ui->w_HORA->setFocus();
+        m_ui->w_HORA->home(false);
+    };
     m_reg->focaMotivo = [this] {
         m_ui->PageControl2->setCurrentIndex(0);
         m_ui->w_MotivoCancelamento->setFocus();

@@ -281,6 +281,41 @@ TEST_F(NotaExame, ACodeTypedIntoTheEmptyGridStartsTheLineWithIt)
               "41001010/106/1/1");
 }
 
+// "Enviar" on a new order before its first save: the order is saved first,
+// with its checks. Without the attendance the save refuses naming it, and
+// the cursor goes to the attendance's box; typed there, "Enviar" again
+// saves the order and sends it.
+TEST_F(NotaExame, SendingAnOrderNotYetSavedSavesItFirstOrSaysWhy)
+{
+    namespace t = tav::test;
+    ASSERT_TRUE(t::mostraAtiva(janela.get()));
+    t::clica(f().Incluir);
+    ASSERT_EQ(janela->Exames1->state(), db::State::Insert) << s(msgs->transcript());
+    t::clica(f().w_Medico);
+    QTest::keyClick(f().w_Medico, Qt::Key_A, Qt::ControlModifier);
+    t::digita(f().w_Medico, QStringLiteral("3"));
+    t::tecla(Qt::Key_Tab);
+    const int antes = contaGravado(QStringLiteral("SELECT COUNT(*) FROM EXAMES1"));
+    msgs->expect(ui::MsgKind::Warning, QStringLiteral("Campo 'Atendimento' deve ter um valor"));
+    t::clica(janela->BitBtn4);
+    msgs->verifyDone();
+    t::processa();
+    EXPECT_EQ(janela->Exames1->state(), db::State::Insert);
+    EXPECT_EQ(t::focado(), static_cast<QWidget*>(f().DBEdit2)) << s(t::caminhoDoFoco());
+    EXPECT_EQ(contaGravado(QStringLiteral("SELECT COUNT(*) FROM EXAMES1")), antes);
+    t::digita(f().DBEdit2, QStringLiteral("1"));
+    t::tecla(Qt::Key_Tab);
+    msgs->expect(ui::MsgKind::Information, QStringLiteral("Solicitação liberada para o setor de diagnóstico (marcada como ENVIADO)."));
+    t::clica(janela->BitBtn4);
+    msgs->verifyDone();
+    ASSERT_EQ(janela->Exames1->state(), db::State::Browse);
+    const qint64 nota = janela->numeroAtual();
+    ASSERT_GT(nota, 0);
+    EXPECT_EQ(s(valorGravado(QStringLiteral("SELECT CODIGOCPS || '/' || A_MEDICOS || '/' || IMPRESSO FROM EXAMES1 WHERE A_NOTAMED = %1").arg(nota))
+                    .toString()),
+              "1/3/S");
+}
+
 // The order's date: (today - 30 days, today + 1 day], the upper end included.
 TEST(NotaExameData, TheWindowOfAnOrdersDate)
 {

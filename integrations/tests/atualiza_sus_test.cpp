@@ -126,6 +126,63 @@ TEST_F(AtualizaSUS, TheAdministratorCreatesATableFromTheFolderAndLoadsTheCompati
     respostas.verifyDone();
 }
 
+// Other orders than the page's: "2º Passo" before "1º Passo" (with no file
+// chosen, then with the procedures' preview in the grid) says to run the
+// first step and imports nothing; another path put in the box after the
+// preview keeps "Criar Tabela" off until that path is previewed, and the
+// table is made from the folder previewed.
+TEST_F(AtualizaSUS, EachStepWaitsForItsPreviewAndTheTableIsMadeFromTheFolderPreviewed)
+{
+    QTemporaryDir outra;
+    ASSERT_TRUE(outra.isValid());
+    escrevePastaSigtap(outra.path(), QStringLiteral("202604"), QStringLiteral("CIRURGICOS"));
+    criaDados();
+    Sessao().UsuarioEmUso = QStringLiteral("1");
+    TCad_Servicos janela;
+    ASSERT_TRUE(tav::test::mostraAtiva(&janela));
+    Ui::TCad_Servicos& u = *janela.m_ui;
+    janela.PageControl1->setCurrentWidget(janela.tbAtualizaSUS);
+    const auto aba = [&](int i) {
+        QTest::mouseClick(u.PageControlArquivo->tabBar(), Qt::LeftButton, {}, u.PageControlArquivo->tabBar()->tabRect(i).center());
+    };
+    const QString primeiro = QStringLiteral("Primeiro processe o arquivo de compatibilidade em \"1º Passo - Processar Arquivo\".");
+    ScriptedMessages respostas;
+    aba(1);
+    respostas.expect(ui::MsgKind::Information, primeiro);
+    tav::test::clica(u.SpeedButton10);
+    respostas.verifyDone();
+
+    aba(0);
+    const QString arquivo = pastaSus.path() + QStringLiteral("/tb_grupo.txt");
+    janela.escolheArquivo = [arquivo] { return arquivo; };
+    tav::test::clica(u.SpeedButton5);
+    respostas.expect(ui::MsgKind::Information, QStringLiteral("Importação realizada com sucesso"));
+    tav::test::clica(u.btnImportar);
+    ASSERT_EQ(u.sgTabela->rowCount(), 4);
+    aba(1);
+    respostas.expect(ui::MsgKind::Information, primeiro);
+    tav::test::clica(u.SpeedButton10);
+    respostas.verifyDone();
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM RL_PROC_COMPATIVEL").toInt(), 0);
+
+    aba(0);
+    ASSERT_TRUE(u.btnCriaTabela->isEnabled());
+    tav::test::clica(u.edArquivo);
+    QTest::keyClick(u.edArquivo, Qt::Key_A, Qt::ControlModifier);
+    tav::test::digita(u.edArquivo, outra.path() + QStringLiteral("/tb_grupo.txt"));
+    EXPECT_FALSE(u.btnCriaTabela->isEnabled());
+    respostas.expect(ui::MsgKind::Information, QStringLiteral("Importação realizada com sucesso"));
+    tav::test::clica(u.btnImportar);
+    ASSERT_TRUE(u.btnCriaTabela->isEnabled());
+    tav::test::clica(u.edTabela);
+    tav::test::digita(u.edTabela, QStringLiteral("SUS MAIO"));
+    respostas.expect(ui::MsgKind::Confirmation, QStringLiteral("Deseja realmente criar a tabela SUS MAIO?"), ui::Answer::Yes)
+        .expect(ui::MsgKind::Information, QStringLiteral("Processo de importação concluido"));
+    tav::test::clica(u.btnCriaTabela);
+    respostas.verifyDone();
+    EXPECT_EQ(s(valor("SELECT LIST(DISTINCT COMPETENCIA) FROM GRUPOSUS").toString()), "202604");
+}
+
 // "Pactuação Anual" of the year chosen in the list previews the annual report.
 TEST_F(AtualizaSUS, TheAnnualAgreedQuantityReportOfTheChosenYear)
 {

@@ -636,6 +636,20 @@ TEST_F(Devolucao, AClosedReturnRefusesItsAuthorByTheStoredRowAndAnotherUsersAsks
     EXPECT_EQ(s(janela->EditCodigo->text()), "700");
 }
 
+// The window opened where no return was ever made: "Imprimir" says there
+// is nothing to print, and prints nothing.
+TEST_F(Devolucao, PrintWithNoReturnOnTheScreenSaysSo)
+{
+    estoque("DELETE FROM SOLDEV1");
+    abre();
+    ASSERT_TRUE(tav::test::mostraAtiva(janela.get()));
+    ASSERT_TRUE(janela->Printer->isEnabled());
+    msgs->expect(ui::MsgKind::Warning, QStringLiteral("Não há solicitação de devolução para imprimir."));
+    tav::test::clica(janela->Printer);
+    msgs->verifyDone();
+    EXPECT_TRUE(impressos.empty());
+}
+
 TEST_F(Devolucao, PrintedTwiceItPrintsTwiceLocksOnceAndNumbersItemsThenKits)
 {
     abre();

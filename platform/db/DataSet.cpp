@@ -124,6 +124,10 @@ void DataSet::setRefreshSql(const QString& s) { m_refreshSql = s.split('\n'); }
 void DataSet::checkBrowseMode()
 {
     if (state() != State::Edit && state() != State::Insert) return;
+    if (blankInsert()) {
+        cancel();
+        return;
+    }
     if (!saveRow || m_savingRow) {
         post();
         return;

@@ -78,8 +78,19 @@ public:
     void cancel();
     void remove();
     void refresh();
-    // Posts when in edit or insert state.
+    // Posts when in edit or insert state. A new row that holds only what
+    // its beginning rules put in it (defaults, stamps, the list it joins),
+    // nothing written after them, is dropped instead: leaving a blank new
+    // row by any road stores nothing.
     void checkBrowseMode() override;
+    // A new row with nothing written into it since its beginning rules ran.
+    bool blankInsert() const { return state() == State::Insert && !m_written; }
+    // A control of the row is being typed into (its text not yet written
+    // to the field): the row counts as written.
+    void markTyped()
+    {
+        if (state() == State::Edit || state() == State::Insert) m_written = true;
+    }
     // The line being written is saved when something was written into it
     // after the rules that begin a line ran, dropped otherwise.
     void settlePending() override;

@@ -567,7 +567,13 @@ void Query::moveTo(int index)
     if (!active()) throw Error(QStringLiteral("Conjunto de dados fechado"));
     // Callers that fetch before moving (next, last) have posted already.
     settleDetails();
-    if (state() != State::Browse) checkBrowseMode();
+    if (state() != State::Browse) {
+        // The row chosen is counted with the new row left; dropped, the
+        // rows after it moved up by one.
+        const int dropped = leaveRow();
+        if (dropped >= 0 && index > dropped) --index;
+        index = std::min(index, static_cast<int>(m_rows.size()) - 1);
+    }
     if (beforeScroll) beforeScroll(*this);
     m_current = index;
     notifyRecordChanged();
@@ -596,10 +602,13 @@ void Query::last()
 void Query::next()
 {
     if (!active()) throw Error(QStringLiteral("Conjunto de dados fechado"));
-    checkBrowseMode();
-    ensureFetched(m_current + 1);
-    if (m_current + 1 < static_cast<int>(m_rows.size())) {
-        moveTo(m_current + 1);
+    // From a new row dropped on the way, the next row is the one that
+    // followed it, now in its place.
+    const int dropped = leaveRow();
+    const int to = dropped >= 0 ? dropped : m_current + 1;
+    ensureFetched(to);
+    if (to < static_cast<int>(m_rows.size())) {
+        moveTo(to);
         m_bof = false;
         m_eof = false;
     } else {
@@ -610,14 +619,24 @@ void Query::next()
 void Query::prior()
 {
     if (!active()) throw Error(QStringLiteral("Conjunto de dados fechado"));
-    checkBrowseMode();
-    if (m_current > 0) {
-        moveTo(m_current - 1);
+    const int dropped = leaveRow();
+    const int to = dropped >= 0 ? dropped - 1 : m_current - 1;
+    if (to >= 0) {
+        moveTo(to);
         m_bof = false;
         m_eof = false;
     } else {
         m_bof = true;
     }
+}
+
+int Query::leaveRow()
+{
+    const bool inserting = state() == State::Insert;
+    const int at = m_current;
+    const size_t rows = m_rows.size();
+    checkBrowseMode();
+    return inserting && state() == State::Browse && m_rows.size() < rows ? at : -1;
 }
 
 int Query::moveBy(int distance)
@@ -648,7 +667,7 @@ void Query::setRecNo(int n)
     if (n < 0 || n >= static_cast<int>(m_rows.size())) return;
     if (n == m_current) return;
     moveTo(n);
-    m_bof = n == 0;
+    m_bof = m_current == 0;
     m_eof = false;
 }
 

@@ -215,6 +215,9 @@ protected:
     // in that order, with the record signal told to follow.
     void notifyAllChanged(bool layoutHeld);
     void moveTo(int index);
+    // Leaves the row being written before a move (checkBrowseMode); when
+    // leaving dropped a new row, where it stood, else -1.
+    int leaveRow();
     // The data sources as they stand: a copy (shared, not allocated), since
     // a source told of a change may attach or detach one meanwhile.
     const QList<DataSource*> sources() const { return m_sources; }

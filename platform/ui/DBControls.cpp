@@ -53,6 +53,21 @@ db::Field* sourceField(const db::DataSource* source, const QString& name)
     return q->findField(name);
 }
 
+void dropBlankRows(QWidget* window)
+{
+    if (!window) return;
+    QList<db::DataSource*> fontes = window->findChildren<db::DataSource*>();
+    for (const DBEdit* e : window->findChildren<DBEdit*>()) fontes << e->dataSource();
+    for (const DBGrid* g : window->findChildren<DBGrid*>()) fontes << g->dataSource();
+    QList<db::DataSet*> feitos;
+    for (db::DataSource* f : fontes) {
+        auto* ds = f ? dynamic_cast<db::DataSet*>(f->dataSet()) : nullptr;
+        if (!ds || feitos.contains(ds)) continue;
+        feitos << ds;
+        if (ds->active() && ds->blankInsert()) runGuarded([ds] { ds->cancel(); });
+    }
+}
+
 void followSource(QList<QMetaObject::Connection>& connections, db::DataSource* source, QObject* receiver,
                   const std::function<db::Field*()>& field, const std::function<void()>& refresh)
 {
@@ -367,6 +382,7 @@ void DBEdit::userEdited()
         setCursorPosition(cursor);
     }
     m_modified = true;
+    ds->markTyped();
     m_refusedFocus = -1;
 }
 

@@ -48,6 +48,11 @@ db::Field* sourceField(const db::DataSource* source, const QString& name);
 void followSource(QList<QMetaObject::Connection>& connections, db::DataSource* source, QObject* receiver,
                   const std::function<db::Field*()>& field, const std::function<void()>& refresh);
 
+// Drops the blank new rows (nothing written into them after their beginning
+// rules) of the datasets a window shows, through its own data sources and
+// its edits and grids: closing the window stores none of them.
+void dropBlankRows(QWidget* window);
+
 // A line edit bound to a field of a data source's current row. Typing puts
 // the dataset in edit state (when the data source allows it); leaving the
 // control or pressing Enter writes the text to the field. When the field's

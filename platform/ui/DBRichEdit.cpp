@@ -145,6 +145,7 @@ void DBRichEdit::documentChanged()
         }
     }
     m_modified = true;
+    ds->markTyped();
     updateReadOnly();
 }
 

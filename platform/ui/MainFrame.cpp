@@ -20,6 +20,7 @@
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QTextEdit>
 
+#include "platform/ui/DBControls.h"
 #include "platform/ui/LiveControls.h"
 #include "platform/ui/WindowRegistry.h"
 
@@ -38,7 +39,9 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override
     {
-        // The child may refuse to close (unsaved data it asks about).
+        // A new row the user wrote nothing into goes with the window; the
+        // child may refuse to close (unsaved data it asks about).
+        dropBlankRows(widget());
         if (widget() && !widget()->close()) {
             event->ignore();
             return;

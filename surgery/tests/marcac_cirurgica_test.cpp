@@ -128,6 +128,64 @@ TEST_F(MarcacCirurgicaTest, TheReceptionBooksASurgeryFromTheWindow)
               "PARAFUSO CORTICAL");
 }
 
+// "Incluir" and then a click on another booking of the day, or on the OPME
+// grid with a code typed and Enter: nothing was typed into the booking, so
+// none is stored (only its defaults: the surgeon, the day, the stamps). One
+// whose time was typed is saved when left the same way.
+TEST_F(MarcacCirurgicaTest, ABookingLeftBlankIsNotStoredByAClickElsewhere)
+{
+    executa("INSERT INTO MARCACIRURGIA (NUMERO, A_MEDICOS, DATA, HORA, CODIGOPAC, PACIENTE, CONVENIO, FEITO) "
+            "VALUES (5011, 950, '2031-03-10', '08:00', 9501, 'ANA CIRURGIA', 950, '0')");
+    executa("INSERT INTO MARCACIRURGIA (NUMERO, A_MEDICOS, DATA, HORA, CODIGOPAC, PACIENTE, CONVENIO, FEITO) "
+            "VALUES (5012, 950, '2031-03-10', '10:00', 9504, 'CARLOS SESSENTA', 950, '0')");
+    abre();
+    escolhe(950, diaCirurgia);
+    ASSERT_EQ(marca().recordCount(), 2);
+    const auto guardadas = [&] { return valorGravado("SELECT COUNT(*) FROM MARCACIRURGIA WHERE A_MEDICOS = 950").toInt(); };
+    auto* grade = c<QAbstractItemView>("DBGrid1");
+    {
+        ScriptedMessages msgs;
+        tav::test::clica(c<QPushButton>("w_Incluir"));
+        ASSERT_EQ(marca().state(), db::State::Insert);
+        tav::test::clicaCelula(grade, 1, 1);
+        EXPECT_TRUE(msgs.seen().empty()) << s(msgs.transcript());
+    }
+    EXPECT_EQ(marca().state(), db::State::Browse);
+    EXPECT_EQ(marca().fieldByName(QStringLiteral("NUMERO"))->asInteger(), 5012);
+    EXPECT_EQ(marca().recordCount(), 2);
+    EXPECT_EQ(guardadas(), 2);
+    EXPECT_TRUE(c<QPushButton>("w_Incluir")->isEnabled());
+
+    {
+        ScriptedMessages msgs;
+        msgs.expect(ui::MsgKind::Information, QStringLiteral("Preencha primeiro os dados da marcação (horário, paciente) para incluir OPME."));
+        tav::test::clica(c<QPushButton>("w_Incluir"));
+        ASSERT_EQ(marca().state(), db::State::Insert);
+        c<QTabWidget>("PageControl2")->setCurrentWidget(c<QWidget>("TabSheet4"));
+        tav::test::processa();
+        auto* opme = c<QAbstractItemView>("GridMatMed");
+        tav::test::clica(opme);
+        tav::test::digita(opme, QStringLiteral("5"));
+        tav::test::tecla(Qt::Key_Return);
+        msgs.verifyDone();
+    }
+    EXPECT_EQ(guardadas(), 2);
+    EXPECT_EQ(valorGravado("SELECT COUNT(*) FROM MARCACIROPME").toInt(), 0);
+    // The booking is still being written, the cursor in its time.
+    EXPECT_EQ(marca().state(), db::State::Insert);
+    EXPECT_EQ(tav::test::focado(), c<QWidget>("w_HORA")) << s(tav::test::caminhoDoFoco());
+
+    tav::test::digita(c<QWidget>("w_HORA"), QStringLiteral("1400"));
+    {
+        ScriptedMessages msgs;
+        msgs.allowAny();
+        tav::test::clicaCelula(grade, 0, 1);
+    }
+    EXPECT_EQ(marca().state(), db::State::Browse);
+    EXPECT_EQ(guardadas(), 3);
+    EXPECT_EQ(valorGravado("SELECT COUNT(*) FROM MARCACIRURGIA WHERE A_MEDICOS = 950 AND HORA = '14:00'").toInt(), 1);
+}
+
 // Room 1 typed as "01" is room 1: taken, and stored as the room table
 // numbers it, so the room map names it and a second booking of room 1 at
 // the same start is refused whichever way it is typed.

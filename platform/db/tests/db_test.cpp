@@ -420,6 +420,94 @@ TEST_F(DbTest, ADetailsLineBeingWrittenIsSavedOrDroppedWhenItsMasterLeavesItsRow
     EXPECT_EQ(gravadas(), esperado);
 }
 
+// "Incluir" and then away by any road, nothing typed: the new row holds
+// only what its beginning rules put in it and is dropped, not stored, and
+// the road lands where it would have without it. Written into, it is saved.
+TEST_F(DbTest, ANewRowLeftWithOnlyItsDefaultsIsDroppedAndTheMoveLandsAsWithoutIt)
+{
+    d->executeImmediate("INSERT INTO PAC (CODIGO, NOME) VALUES (2, 'B')");
+    d->executeImmediate("INSERT INTO PAC (CODIGO, NOME) VALUES (3, 'C')");
+    DataSet ds(d.get(), d->defaultTransaction());
+    ds.setSql("SELECT CODIGO, NOME, SEXO FROM PAC ORDER BY CODIGO");
+    ds.setInsertSql("INSERT INTO PAC (CODIGO, NOME, SEXO) VALUES (:CODIGO, :NOME, :SEXO)");
+    ds.keyFields = "CODIGO";
+    int proximo = 100;
+    ds.onNewRecord = [](DataSet& n) { n.fieldByName("SEXO")->setValue(QStringLiteral("F")); };
+    ds.afterInsert = [&](DataSet& n) {
+        n.fieldByName("CODIGO")->setValue(proximo++);
+        n.fieldByName("NOME")->setValue(QStringLiteral("NOVO"));
+    };
+    int salvos = 0;
+    ds.saveRow = [&](DataSet& n) {
+        ++salvos;
+        n.post();
+    };
+    ds.open();
+    const auto guardadas = [&] {
+        Query q(d.get(), d->defaultTransaction());
+        q.setSql("SELECT COUNT(*) FROM PAC");
+        q.open();
+        return q.field(0)->asInteger();
+    };
+    // From the second row (CODIGO 2): Insert begins the new row in its
+    // place, Append after the last.
+    const struct {
+        const char* road;
+        bool append;
+        std::function<void()> leave;
+        int landsOn;
+    } roads[] = {
+        {"append, next", true, [&] { ds.next(); }, 3},
+        {"append, prior", true, [&] { ds.prior(); }, 3},
+        {"insert, next", false, [&] { ds.next(); }, 2},
+        {"insert, prior", false, [&] { ds.prior(); }, 1},
+        // The grid's line 3 is CODIGO 3 while the new row stands at line 1.
+        {"insert, a click on another line", false, [&] { ds.setRecNo(3); }, 3},
+        {"insert, first", false, [&] { ds.first(); }, 1},
+        {"append, last", true, [&] { ds.last(); }, 3},
+        {"append, locate", true, [&] { ds.locate("CODIGO", {1}); }, 1},
+        {"append, check", true, [&] { ds.checkBrowseMode(); }, 3},
+    };
+    for (const auto& r : roads) {
+        SCOPED_TRACE(r.road);
+        ds.first();
+        ds.next();
+        ASSERT_EQ(ds.fieldByName("CODIGO")->asInteger(), 2);
+        r.append ? ds.append() : ds.insert();
+        ASSERT_TRUE(ds.blankInsert());
+        EXPECT_NO_THROW(r.leave());
+        EXPECT_EQ(ds.state(), State::Browse);
+        EXPECT_EQ(ds.fieldByName("CODIGO")->asInteger(), r.landsOn);
+        EXPECT_EQ(ds.recordCount(), 3);
+        EXPECT_EQ(guardadas(), 3);
+        EXPECT_EQ(salvos, 0);
+    }
+    // A second "Incluir" over a blank one: one new row, not two.
+    ds.append();
+    ds.append();
+    EXPECT_EQ(ds.recordCount(), 4);
+    ds.cancel();
+    // The only row of an empty list, left: nothing is current.
+    DataSet vazio(d.get(), d->defaultTransaction());
+    vazio.setSql("SELECT CODIGO, NOME FROM PAC WHERE CODIGO < 0");
+    vazio.setInsertSql("INSERT INTO PAC (CODIGO, NOME) VALUES (:CODIGO, :NOME)");
+    vazio.open();
+    vazio.append();
+    EXPECT_NO_THROW(vazio.first());
+    EXPECT_EQ(vazio.state(), State::Browse);
+    EXPECT_TRUE(vazio.isEmpty());
+    EXPECT_EQ(vazio.recNo(), -1);
+    // Typed into: saved by the window's own save on the way out.
+    ds.first();
+    ds.append();
+    ds.fieldByName("NOME")->setValue(QStringLiteral("ESCRITO"));
+    EXPECT_FALSE(ds.blankInsert());
+    ds.prior();
+    EXPECT_EQ(ds.state(), State::Browse);
+    EXPECT_EQ(salvos, 1);
+    EXPECT_EQ(guardadas(), 4);
+}
+
 TEST_F(DbTest, EditingRunsRulesAndWritesThroughItsStatements)
 {
     DataSet ds(d.get(), d->defaultTransaction());

@@ -1,8 +1,10 @@
+#include <QtCore/QCoreApplication>
 #include <QtGui/QAction>
 #include <QtGui/QKeyEvent>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
 #include <gtest/gtest.h>
@@ -13,6 +15,7 @@
 #include "platform/db/Field.h"
 #include "platform/ui/DBControls.h"
 #include "platform/ui/DBRichEdit.h"
+#include "platform/ui/MainFrame.h"
 #include "platform/ui/RecordWindow.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestDatabase.h"
@@ -256,6 +259,44 @@ TEST_F(RecordWindowTest, IncludeTypeConfirmStoresTheRow)
     buttons[RecordWindow::Cancel]->click();
     EXPECT_EQ(nome->text(), QStringLiteral("Centro Cirúrgico"));
     EXPECT_EQ(rowsNamed(QStringLiteral("Outro")), 0);
+}
+
+// "Incluir" and the window closed with nothing typed: the new row, which
+// holds only its default, goes with the window and nothing is stored. A
+// row typed into stays for the window to save or ask about.
+TEST_F(RecordWindowTest, ClosingTheWindowDropsABlankNewRowAndKeepsATypedOne)
+{
+    ds->afterInsert = [](db::DataSet& d) { d.fieldByName(QStringLiteral("NOME"))->setValue(QStringLiteral("SETOR NOVO")); };
+    ds->open();
+    MainFrame frame;
+    frame.resize(800, 600);
+    frame.show();
+    QApplication::setActiveWindow(&frame);
+    QWidget* w = window;
+    window = nullptr;   // the frame's child now
+    const auto abre = [&] { return frame.openChild(QStringLiteral("TCad_Setor"), [w] { return w; }); };
+    ASSERT_EQ(abre(), w);
+    QMdiSubWindow* sub = frame.subWindow(QStringLiteral("TCad_Setor"));
+    ASSERT_NE(sub, nullptr);
+
+    buttons[RecordWindow::Include]->click();
+    ASSERT_EQ(ds->state(), db::State::Insert);
+    EXPECT_EQ(nome->text(), QStringLiteral("SETOR NOVO"));
+    sub->close();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(sub->isVisible());
+    EXPECT_EQ(ds->state(), db::State::Browse);
+    EXPECT_EQ(ds->recordCount(), 0);
+    EXPECT_EQ(rowsNamed(QStringLiteral("SETOR NOVO")), 0);
+
+    ASSERT_EQ(abre(), w);
+    buttons[RecordWindow::Include]->click();
+    nome->setFocus();
+    type(QStringLiteral("Farmácia"));
+    sub->close();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ds->state(), db::State::Insert);
+    ds->cancel();
 }
 
 TEST_F(RecordWindowTest, ARefusedConfirmKeepsTheRowBeingEdited)
