@@ -217,9 +217,9 @@ double apacComuns(Band& b, double y, double L, const ApacDados& d, bool completo
     fichaCaixa(b, 2 * c, y, c, QStringLiteral("7 SEXO"), v(pac["SEXO"]));
     y = fichaCaixa(b, 3 * c, y, c, QStringLiteral("8 RAÇA/COR"), core::DescricaoRacaCor(pac["COR"]));
     fichaCaixa(b, 0, y, L - 50, QStringLiteral("9 NOME DA MÃE"), v(pac["MAE"]));
-    y = fichaCaixa(b, L - 50, y, 50, QStringLiteral("10 TELEFONE DE CONTATO"), v(pac["CELULAR"]));
+    y = fichaCaixa(b, L - 50, y, 50, QStringLiteral("10 TELEFONE DE CONTATO"), v(core::TelefoneFormatado(pac["CELULAR"])));
     fichaCaixa(b, 0, y, L - 50, QStringLiteral("11 NOME DO RESPONSÁVEL"), pac["SEGURADO"]);
-    y = fichaCaixa(b, L - 50, y, 50, QStringLiteral("12 TELEFONE DO RESPONSÁVEL"), pac["TELEFONE"]);
+    y = fichaCaixa(b, L - 50, y, 50, QStringLiteral("12 TELEFONE DO RESPONSÁVEL"), core::TelefoneFormatado(pac["TELEFONE"]));
     y = fichaCaixa(b, 0, y, L, QStringLiteral("13  ENDEREÇO (RUA, NUMERO, BAIRRO)"),
                    QStringList{pac["ENDERECO"], pac["NUMERO"], pac["BAIRRO"]}.join(QStringLiteral(", ")));
     fichaCaixa(b, 0, y, L - 85, QStringLiteral("14 MUNICIPIO DE RESIDÊNCIA"), pac["CIDADE"]);
@@ -630,7 +630,7 @@ report::Document TFicha_ApacSus::Documento()
     endereco << c("BAIRRO");
     endereco.removeAll(QString());
     fichaCaixa(b, 0, y, L - 50, QStringLiteral("Endereço"), endereco.join(QStringLiteral(", ")));
-    y = fichaCaixa(b, L - 50, y, 50, QStringLiteral("Telefone"), c("TELEFONE"));
+    y = fichaCaixa(b, L - 50, y, 50, QStringLiteral("Telefone"), core::TelefoneFormatado(c("TELEFONE")));
     fichaCaixa(b, 0, y, L - 125, QStringLiteral("Município"), c("CIDADE"));
     fichaCaixa(b, L - 125, y, 15, QStringLiteral("UF"), c("UF"));
     fichaCaixa(b, L - 110, y, 30, QStringLiteral("CEP"), c("CEP"));

@@ -157,10 +157,8 @@ void cadCpsArrumaParaTelaBaixa(Ui::TCad_CPS& f)
 {
     for (int i = 0; i < f.PageControl1->count(); ++i)
         if (f.PageControl1->widget(i) != f.Tela1 && f.PageControl1->widget(i) != f.Tela3) ui::scrollPage(f.PageControl1->widget(i));
-    ui::scrollPage(f.tsAIH);
-    // A scrolling page asks no more height than the grids beside it.
-    if (auto* rolagem = f.tsAIH->findChild<QWidget*>(QStringLiteral("RolagemDaPagina"), Qt::FindDirectChildrenOnly))
-        rolagem->setMinimumHeight(f.GridProcedimento->fontMetrics().height() + 8);
+    // The AIH page does not scroll as a whole: the frame on it keeps its
+    // buttons in sight and scrolls its own pages.
     if (auto* conta = qobject_cast<QBoxLayout*>(f.Tela1->layout())) conta->setStretchFactor(f.PageControl2, 1);
     // The pages take the height the header and the record buttons leave.
     if (auto* janela = qobject_cast<QBoxLayout*>(f.PanelMeio->parentWidget()->layout())) {

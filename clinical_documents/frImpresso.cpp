@@ -57,6 +57,7 @@
 #include "platform/ui/DBRichEdit.h"
 #include "platform/ui/ErrorHandler.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/PageScroll.h"
 #include "ui_frImpresso.h"
 
 namespace {
@@ -103,6 +104,9 @@ QString impressoCampo(db::Query* ds, const char* nome) { return receita::campo(d
 TfrImpresso::TfrImpresso(QWidget* parent) : QWidget(parent), m_ui(std::make_unique<Ui::TfrImpresso>())
 {
     m_ui->setupUi(this);
+    // The frame goes on a page of other windows, under their headers: its
+    // own pages scroll when that page is short at 1366x768.
+    ui::scrollTabPages(m_ui->PageControlImpresso);
     PageControl1 = m_ui->PageControlImpresso;
     TabManual = m_ui->TabManual;
     TabModelo = m_ui->TabModelo;

@@ -18,6 +18,7 @@
 #include <QtWidgets/QStyleOptionViewItem>
 #include <QtWidgets/QToolButton>
 
+#include "core/Formatacao.h"
 #include "data/Arquivos.h"
 #include "data/U_SGBD.h"
 #include "platform/db/Like.h"
@@ -35,14 +36,6 @@ namespace {
 QPointer<TConsultaMedicos> medInstancia;
 
 constexpr int kMedTiques = 10;
-
-QString medFone(const QString& fone)
-{
-    QString d = fone;
-    d.remove(QLatin1Char('-')).remove(QLatin1Char('(')).remove(QLatin1Char(')')).remove(QLatin1Char(' '));
-    if (d.size() < 7) return d;
-    return QStringLiteral("(%1)%2-%3").arg(d.left(2), d.mid(2, d.size() - 6), d.right(4));
-}
 
 }  // namespace
 
@@ -139,8 +132,8 @@ TConsultaMedicos::TConsultaMedicos(QWidget* parent) : QDialog(parent), m_ui(std:
         const QRect r = opt.rect.adjusted(2, 0, -2, 0);
         QFont fonte = opt.font;
         if (campo == QLatin1String("TELEFONE1")) {
-            p->drawText(r, Qt::AlignLeft | Qt::AlignTop, medFone(DBGrid1->valueAt(row, QStringLiteral("TELEFONE1")).toString()) + QLatin1Char(' '));
-            p->drawText(r.adjusted(0, 16, 0, 0), Qt::AlignLeft | Qt::AlignTop, medFone(DBGrid1->valueAt(row, QStringLiteral("TELEFONE3")).toString()));
+            p->drawText(r, Qt::AlignLeft | Qt::AlignTop, core::TelefoneFormatado(DBGrid1->valueAt(row, QStringLiteral("TELEFONE1")).toString()) + QLatin1Char(' '));
+            p->drawText(r.adjusted(0, 16, 0, 0), Qt::AlignLeft | Qt::AlignTop, core::TelefoneFormatado(DBGrid1->valueAt(row, QStringLiteral("TELEFONE3")).toString()));
             return true;
         }
         fonte.setBold(true);

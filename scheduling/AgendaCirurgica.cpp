@@ -35,6 +35,7 @@
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/report/Document.h"
+#include "platform/ui/ComboWidth.h"
 #include "platform/ui/DBControls.h"
 #include "platform/ui/ErrorHandler.h"
 #include "platform/ui/Messages.h"
@@ -142,6 +143,7 @@ TAgendaCirurgica::TAgendaCirurgica(QWidget* parent) : QWidget(parent), m_ui(std:
     w_Medico2 = m_ui->w_Medico2;
     w_MedicoInicio = m_ui->w_MedicoInicio;
     w_MedicoFim = m_ui->w_MedicoFim;
+    for (QComboBox* c : {w_MedicoInicio, w_MedicoFim}) ui::fitWidestItem(c);
     cbTodosMedicos = m_ui->cbTodosMedicos;
     edBuscaPac = m_ui->edBuscaPac;
     SB2 = m_ui->SB2;

@@ -23,6 +23,7 @@
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/report/Document.h"
+#include "platform/ui/ComboWidth.h"
 #include "platform/ui/ErrorHandler.h"
 #include "platform/ui/Messages.h"
 #include "scheduling/ImpressosMarcacao.h"
@@ -72,6 +73,7 @@ TFiltroMarcacao::TFiltroMarcacao(QWidget* parent) : QDialog(parent)
         auto* c = new QComboBox(this);
         c->setObjectName(QLatin1String(nome));
         c->setMinimumWidth(280);
+        ui::fitWidestItem(c);
         return c;
     };
     const auto caixa = [this](const char* nome, const QString& texto) {

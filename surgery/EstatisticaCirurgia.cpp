@@ -31,6 +31,7 @@
 #include "platform/report/Document.h"
 #include "platform/report/Item.h"
 #include "platform/report/Report.h"
+#include "platform/ui/ComboWidth.h"
 #include "platform/ui/ErrorHandler.h"
 #include "platform/ui/Messages.h"
 #include "surgery/FiltroMarcacaoCir.h"
@@ -287,6 +288,7 @@ TFiltroEstatCir::TFiltroEstatCir(QWidget* parent) : QDialog(parent)
         for (QComboBox* l : {l1, l2}) {
             l->setMaxVisibleItems(15);
             l->setMinimumWidth(300);
+            ui::fitWidestItem(l);
         }
         gl->addWidget(todos, 0, 0, 1, 3);
         gl->addWidget(new QLabel(QStringLiteral("De"), g), 1, 0);

@@ -192,6 +192,7 @@ void TMarcacCirurgica::montaDados()
                                       QStringLiteral("LEFT JOIN ESPECIALIDADE E ON (E.CODESP = M.ESPECIAL)"),
                                       QStringLiteral("WHERE M.ATIVO = 'S' AND (M.AGENDA IS NULL OR M.AGENDA = 'S') AND (M.AMB = 'S' OR M.LAUDO = 'S')"),
                                       QStringLiteral("ORDER BY M.A_NOME ASC")});
+    Profissionais->addField(QStringLiteral("TELEFONE1"))->onGetText = [](const db::Field& f, bool) { return core::TelefoneFormatado(f.asString()); };
     for (const char* d : kMccDias) {
         Profissionais->addField(QLatin1String(d) + QStringLiteral("5"))->displayFormat = QStringLiteral("hh:mm");
         Profissionais->addField(QLatin1String(d) + QStringLiteral("5T"))->displayFormat = QStringLiteral("hh:mm");
@@ -482,7 +483,7 @@ void TMarcacCirurgica::ligaGrades()
     for (int i = 0; i < 6; ++i) colunas << ui::GridColumn{QLatin1String(kMccDias[i]) + QStringLiteral("5"), QLatin1String(curtos[i]), 44};
     for (int i = 0; i < 6; ++i) colunas << ui::GridColumn{QLatin1String(kMccDias[i]) + QStringLiteral("5T"), QLatin1String(curtos[i]), 44};
     colunas << ui::GridColumn{QStringLiteral("DOMINGO5"), QStringLiteral("Dom"), 44} << ui::GridColumn{QStringLiteral("DOMINGO5T"), QStringLiteral("Dom"), 44}
-            << ui::GridColumn{QStringLiteral("TELEFONE1"), QStringLiteral("Telefone"), 90}
+            << ui::GridColumn{QStringLiteral("TELEFONE1"), QStringLiteral("Telefone"), 110}
             << ui::GridColumn{QStringLiteral("OBSERVACAO"), QStringLiteral("Observação"), 200};
     p->setColumns(colunas);
     connect(p, &QAbstractItemView::doubleClicked, this, ui::guarded([this] { DBGrid2DblClick(); }));

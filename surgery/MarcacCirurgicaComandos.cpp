@@ -166,12 +166,14 @@ void TMarcacCirurgica::montaComandos()
     f->addWidget(OpmeData2, 0, 3);
     f->addWidget(SpeedButton20, 0, 4);
     f->addWidget(CheckBox5, 0, 5);
+    // The insurers' names at their full length: each box a line of its own
+    // under the dates, so that the page keeps the width beside the panel.
     f->addWidget(new QLabel(QStringLiteral("Convênio De"), filtro), 1, 0);
-    f->addWidget(OpmeConvenio1, 1, 1);
-    f->addWidget(new QLabel(QStringLiteral("Até"), filtro), 1, 2);
-    f->addWidget(OpmeConvenio2, 1, 3);
+    f->addWidget(OpmeConvenio1, 1, 1, 1, 3);
     f->addWidget(SpeedButton21, 1, 4);
     f->addWidget(CheckBox6, 1, 5);
+    f->addWidget(new QLabel(QStringLiteral("Até"), filtro), 2, 0);
+    f->addWidget(OpmeConvenio2, 2, 1, 1, 3);
     f->setColumnStretch(1, 1);
     f->setColumnStretch(3, 1);
     m_ui->LayoutOpme->addWidget(filtro);

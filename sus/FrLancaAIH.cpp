@@ -16,12 +16,16 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QProgressBar>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QScrollArea>
+#include <QtWidgets/QSizePolicy>
+#include <QtWidgets/QSpacerItem>
 #include <QtWidgets/QStyle>
 #include <QtWidgets/QStyleOptionViewItem>
 #include <QtWidgets/QTabWidget>
 #include <utility>
 
+#include "core/Formatacao.h"
 #include "data/Acessos.h"
 #include "data/Arquivos.h"
 #include "data/ArquivosValores.h"
@@ -46,6 +50,7 @@
 #include "platform/ui/DBControls.h"
 #include "platform/ui/ErrorHandler.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/PageScroll.h"
 #include "sus/ArquivoAutorizador.h"
 #include "sus/RegrasAIH.h"
 #include "ui_FrLancaAIH.h"
@@ -151,6 +156,7 @@ TFrLancaAIH::TFrLancaAIH(QWidget* parent) : QWidget(parent), m_ui(std::make_uniq
 {
     m_ui->setupUi(this);
     setObjectName(QStringLiteral("FrLancaAIH1"));
+    arrumaParaTelaBaixa();
     TSGBD* s = SGBD();
     db::Database* banco = s ? s->Fatura : nullptr;
     db::Transaction* tr = s ? s->TransFatura : nullptr;
@@ -236,6 +242,23 @@ TFrLancaAIH::~TFrLancaAIH()
     if (TDadosProntuario* pr = DadosProntuario(); pr && pr->xCPS5) m_ui->GradeCidSecundario->setDataSource(nullptr);
 }
 
+// The page of the attendance window that holds the frame is short at
+// 1366x768 (under the attendance's header): the buttons go in one row under
+// the pages, always in sight, and every page scrolls its own fields, so
+// that nothing scrolls the buttons away with them.
+void TFrLancaAIH::arrumaParaTelaBaixa()
+{
+    m_ui->lay_FrLancaAIH->setDirection(QBoxLayout::TopToBottom);
+    m_ui->lay_FrLancaAIH->setStretchFactor(m_ui->PageControlIAH, 1);
+    m_ui->vl132->setDirection(QBoxLayout::LeftToRight);
+    m_ui->vl132->setContentsMargins(2, 2, 2, 2);
+    m_ui->sp133->changeSize(0, 0, QSizePolicy::Expanding, QSizePolicy::Minimum);
+    m_ui->PanelMenuAIH->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    for (int i = 0; i < m_ui->PageControlIAH->count(); ++i)
+        if (QWidget* pagina = m_ui->PageControlIAH->widget(i); !pagina->findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly))
+            ui::scrollPage(pagina);
+}
+
 bool TFrLancaAIH::editando() const
 {
     return CPSSUSAIH->state() == db::State::Edit || CPSSUSAIH->state() == db::State::Insert;
@@ -254,6 +277,7 @@ void TFrLancaAIH::ligaControles()
     }
     for (auto [campo, mascara] : kAihMascaras)
         if (auto* e = findChild<ui::DBEdit*>(QStringLiteral("w_") + QLatin1String(campo))) e->setEditMask(QLatin1String(mascara));
+    m_ui->w_AIH_PAC_TELEFONE->setEditMaskFor(core::MascaraTelefone);
     for (QComboBox* cb : findChildren<QComboBox*>()) {
         QString campo = cb->objectName();
         if (!campo.startsWith(QLatin1String("cb_"))) continue;

@@ -69,6 +69,7 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    void arrumaParaTelaBaixa();
     void ligaControles();
     void ligaCombo(QComboBox* cb, const QString& campo);
     void mostraRegistro();

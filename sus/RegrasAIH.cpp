@@ -488,26 +488,33 @@ void Regras::checaAntesDeGravar()
     const auto nulo = [this](const char* n) { return m_aih.fieldByName(QLatin1String(n))->isNull(); };
     const QString solicitado = aihTexto(m_aih.fieldByName(QStringLiteral("AIH_PROC_SOLIC"))).trimmed();
     using ui::MsgKind;
+    // Each message puts the user on the field it names, on its page.
+    const auto recusaEm = [this](const char* campo, MsgKind tipo, const QString& texto) {
+        ui::showMessage(tipo, texto);
+        if (mostraCampo) mostraCampo(QLatin1String(campo));
+        throw db::Abort();
+    };
     if (solicitado == QLatin1String(kVasectomia)) {
         if (nulo("AIH_LQ_METODO1"))
-            aihRecusa(MsgKind::Information, QStringLiteral("Para VASECTOMIA é obrigatório o preenchimento do campo \"MET. CONTRACEPTIVO\"."));
-        if (nulo("AIH_LQ_QT_FILHOS")) {
-            ui::showMessage(MsgKind::Information,
-                            QStringLiteral("Para VASECTOMIA é obrigatório o preenchimento do campo \"Quant. de Filhos\"."));
-            if (mostraCampo) mostraCampo(QStringLiteral("AIH_LQ_QT_FILHOS"));
-            throw db::Abort();
-        }
+            recusaEm("AIH_LQ_METODO1", MsgKind::Information,
+                     QStringLiteral("Para VASECTOMIA é obrigatório o preenchimento do campo \"MET. CONTRACEPTIVO\"."));
+        if (nulo("AIH_LQ_QT_FILHOS"))
+            recusaEm("AIH_LQ_QT_FILHOS", MsgKind::Information,
+                     QStringLiteral("Para VASECTOMIA é obrigatório o preenchimento do campo \"Quant. de Filhos\"."));
     }
     if (solicitado == QLatin1String(kLaqueadura)) {
         if (nulo("AIH_LQ_CID_IND"))
-            aihRecusa(MsgKind::Information, QStringLiteral("Para LAQUEADURA TUBARIA é obrigatório o preenchimento do campo CID Laqueadura"));
+            recusaEm("AIH_LQ_CID_IND", MsgKind::Information,
+                     QStringLiteral("Para LAQUEADURA TUBARIA é obrigatório o preenchimento do campo CID Laqueadura"));
         if (nulo("AIH_LQ_METODO1"))
-            aihRecusa(MsgKind::Information, QStringLiteral("Para LAQUEADURA TUBARIA é obrigatório o preenchimento do campo Met. Contraceptivo"));
+            recusaEm("AIH_LQ_METODO1", MsgKind::Information,
+                     QStringLiteral("Para LAQUEADURA TUBARIA é obrigatório o preenchimento do campo Met. Contraceptivo"));
         if (nulo("AIH_LQ_METODO2"))
-            aihRecusa(MsgKind::Information,
-                      QStringLiteral("Para LAQUEADURA TUBARIA é obrigatório o preenchimento do campo Met. Contraceptivo (Laq.)"));
+            recusaEm("AIH_LQ_METODO2", MsgKind::Information,
+                     QStringLiteral("Para LAQUEADURA TUBARIA é obrigatório o preenchimento do campo Met. Contraceptivo (Laq.)"));
         if (nulo("AIH_LQ_QT_FILHOS"))
-            aihRecusa(MsgKind::Information, QStringLiteral("Para LAQUEADURA TUBARIA é obrigatório o preenchimento do campo Quantidade de Filhos"));
+            recusaEm("AIH_LQ_QT_FILHOS", MsgKind::Information,
+                     QStringLiteral("Para LAQUEADURA TUBARIA é obrigatório o preenchimento do campo Quantidade de Filhos"));
     }
     struct Exigido {
         const char* campo;
@@ -530,16 +537,8 @@ void Regras::checaAntesDeGravar()
         {"AIH_PAC_NACIO", "Favor Informar a Nacionalidade", MsgKind::Warning},
     };
     for (const Exigido& e : exigidos)
-        if (vazio(e.campo)) {
-            ui::showMessage(e.tipo, QString::fromUtf8(e.texto));
-            if (mostraCampo) mostraCampo(QLatin1String(e.campo));
-            throw db::Abort();
-        }
-    const auto pede = [this](const char* campo, const char* texto) {
-        ui::showMessage(ui::MsgKind::Warning, QString::fromUtf8(texto));
-        if (mostraCampo) mostraCampo(QLatin1String(campo));
-        throw db::Abort();
-    };
+        if (vazio(e.campo)) recusaEm(e.campo, e.tipo, QString::fromUtf8(e.texto));
+    const auto pede = [&recusaEm](const char* campo, const char* texto) { recusaEm(campo, MsgKind::Warning, QString::fromUtf8(texto)); };
     if (vazio("AIH_PAC_CNS") && aihTexto(m_aih.fieldByName(QStringLiteral("AIH_COD_AUT2"))).trimmed() != QLatin1String("002"))
         pede("AIH_PAC_CNS", "Favor Informar o Cartão Nacional de Saúde ou CPF!");
     if (vazio("AIH_DOC_MED_SOLIC")) pede("AIH_DOC_MED_SOLIC", "Favor Informar o CPF do Prof. Solic.!");

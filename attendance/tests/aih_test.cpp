@@ -11,6 +11,9 @@
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QVariant>
 #include <QtTest/QTest>
+#include <QtCore/QPoint>
+#include <QtCore/QRect>
+#include <QtWidgets/QAbstractScrollArea>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
@@ -40,6 +43,7 @@
 #include "sus/RegrasAIH.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/StdString.h"
+#include "tests/support/WindowChecks.h"
 
 using tav::test::s;
 using tav::test::ScriptedMessages;
@@ -107,6 +111,28 @@ protected:
         clicaFrame("BotaoIncluir");
         geral->verifyDone();
         ASSERT_EQ(aih()->state(), db::State::Insert);
+    }
+    // The attendance window as it is at 1366x768: in the main window's area
+    // of the child windows, under its menus, title panel and status bar.
+    void telaBaixa()
+    {
+        janela->resize(tav::test::kTelaLargura, 668);
+        QApplication::processEvents();
+    }
+    // Whether the control is in sight on the AIH page: inside the page and
+    // inside the part of each scrolled area around it that shows.
+    bool emVista(const QWidget* w) const
+    {
+        const QWidget* pagina = c<QWidget>("tsAIH");
+        if (!w || !w->isVisible()) return false;
+        const QRect r(w->mapTo(pagina, QPoint(0, 0)), w->size());
+        if (!pagina->rect().contains(r)) return false;
+        for (const QWidget* p = w->parentWidget(); p && p != pagina; p = p->parentWidget())
+            if (auto* area = qobject_cast<const QAbstractScrollArea*>(p)) {
+                const QRect vista(area->viewport()->mapTo(pagina, QPoint(0, 0)), area->viewport()->size());
+                if (!vista.contains(r)) return false;
+            }
+        return true;
     }
     // What the before-save checks ask for, so a save can pass them.
     void completa()
@@ -283,6 +309,97 @@ TEST_F(AihJanela, FemaleOnlyCidIsRefusedForAMan)
     }
     EXPECT_TRUE(recusado);
     EXPECT_TRUE(geral->transcript().contains(QStringLiteral("CID-10 Exclusivo para Paciente do Sexo Feminino"))) << s(geral->transcript());
+}
+
+// At 1366x768 the AIH page shows its buttons whole, none scrolled away
+// with the fields, and the page in front shows rows of its fields; the phone
+// box takes a landline or a mobile under the program's one phone mask.
+TEST_F(AihJanela, ThePageShowsItsButtonsAndFieldsAt1366x768)
+{
+    telaBaixa();
+    for (const char* nome : {"BotaoIncluir", "BotaoSalvar", "BotaoCancelar", "BotaoExcluir", "BotaoAlterar", "BotaoAuditoria", "BotaoAvancar",
+                             "BotaoVoltar"}) {
+        auto* b = frame()->controle<QPushButton>(nome);
+        ASSERT_NE(b, nullptr) << nome;
+        EXPECT_TRUE(emVista(b)) << nome;
+        for (const QWidget* p = b->parentWidget(); p && p != c<QWidget>("tsAIH"); p = p->parentWidget())
+            EXPECT_EQ(qobject_cast<const QAbstractScrollArea*>(p), nullptr) << nome << " rola com " << s(p->objectName());
+    }
+    auto* rolagem = frame()->findChild<QAbstractScrollArea*>(QStringLiteral("Rolagem_tsIndPaciente"));
+    ASSERT_NE(rolagem, nullptr);
+    auto* numero = frame()->controle<ui::DBEdit>("w_AIH_NUM_AIH");
+    EXPECT_GE(rolagem->viewport()->height(), 3 * numero->height()) << "a página mostra menos de três linhas de campos";
+    EXPECT_TRUE(emVista(numero));
+
+    inclui();
+    const struct {
+        const char* digitos;
+        const char* mostrado;
+    } fones[] = {{"3133339999", "(31) 3333-9999"}, {"31999998888", "(31) 99999-8888"}};
+    auto* fone = frame()->controle<ui::DBEdit>("w_AIH_PAC_TELEFONE");
+    for (const auto& f : fones) {
+        fone->setFocus();
+        fone->selectAll();
+        QTest::keyClicks(fone, QLatin1String(f.digitos));
+        QTest::keyClick(fone, Qt::Key_Tab);
+        QApplication::processEvents();
+        EXPECT_EQ(s(fone->text()), f.mostrado) << f.digitos;
+        EXPECT_EQ(campo("AIH_PAC_TELEFONE"), QLatin1String(f.digitos));
+    }
+}
+
+// Each before-save check whose message names a field puts the focus on that
+// field, its page in front and the field in sight, so that the user types
+// it at once, at 1366x768.
+TEST_F(AihJanela, EachCheckPutsTheFocusOnTheFieldItNames)
+{
+    telaBaixa();
+    const struct {
+        const char* coluna;
+        ui::MsgKind tipo;
+        const char* mensagem;
+        const char* controle;
+    } casos[] = {
+        {"AIH_MUDANCA_PROC", ui::MsgKind::Error, "Favor Informar a Mudança de Procedimento", "cb_AIH_MUDANCA_PROC"},
+        {"AIH_PAC_COD_LOGR", ui::MsgKind::Error, "Favor Informar o Cód Logradouro", "w_AIH_PAC_COD_LOGR"},
+        {"AIH_DOC_MED_SOLIC", ui::MsgKind::Warning, "Favor Informar o CPF do Prof. Solic.!", "w_AIH_DOC_MED_SOLIC"},
+    };
+    inclui();
+    completa();
+    for (const auto& caso : casos) {
+        // The user stands on another page of the AIH first.
+        frame()->controle<QTabWidget>("PageControlIAH")->setCurrentIndex(4);
+        QApplication::processEvents();
+        const QVariant antes = aih()->fieldByName(QLatin1String(caso.coluna))->value();
+        aih()->fieldByName(QLatin1String(caso.coluna))->clear();
+        geral->expect(caso.tipo, QString::fromUtf8(caso.mensagem));
+        clicaFrame("BotaoSalvar");
+        geral->verifyDone();
+        QApplication::processEvents();
+        QWidget* alvo = frame()->controle<QWidget>(caso.controle);
+        ASSERT_NE(alvo, nullptr) << caso.controle;
+        EXPECT_EQ(QApplication::focusWidget(), alvo) << caso.mensagem;
+        EXPECT_TRUE(emVista(alvo)) << caso.controle;
+        aih()->fieldByName(QLatin1String(caso.coluna))->setValue(antes);
+    }
+    EXPECT_EQ(aih()->state(), db::State::Insert);
+
+    // A vasectomy's contraceptive method, on the patient's page.
+    aih()->cancel();
+    executa("UPDATE CPS1 SET GRUPOSUS = '04', PRINCIPAL = '09040240' WHERE CODIGOCPS = 57");
+    vaiPara(57);
+    paginaAIH();
+    geral->expect(ui::MsgKind::Information, QStringLiteral("Preencha o campo \"MET. CONTRACEPTIVO\"."));
+    clicaFrame("BotaoIncluir");
+    geral->verifyDone();
+    completa();
+    frame()->controle<QTabWidget>("PageControlIAH")->setCurrentIndex(3);
+    geral->expect(ui::MsgKind::Information, QStringLiteral("Para VASECTOMIA é obrigatório o preenchimento do campo \"MET. CONTRACEPTIVO\"."));
+    clicaFrame("BotaoSalvar");
+    geral->verifyDone();
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), frame()->controle<QWidget>("cb_AIH_LQ_METODO1"));
+    EXPECT_TRUE(emVista(frame()->controle<QWidget>("cb_AIH_LQ_METODO1")));
 }
 
 TEST_F(AihJanela, SterilisationSavesAskForTheirFields)

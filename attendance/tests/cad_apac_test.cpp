@@ -432,7 +432,8 @@ TEST_F(CadApac, ProfissionalObrigatorioEConsultaCanceladaNaoEdita)
 // The attendance's outpatient authorisation request, blank or filled, and the SUS APAC report.
 TEST_F(CadApac, AutorizacaoAmbulatorialEApacSus)
 {
-    executa("UPDATE PACIENTE SET MATRICULA = '898001160360004', MAE = 'JOANA', CELULAR = '71999990000', NASC = '1980-05-04', "
+    executa("UPDATE PACIENTE SET MATRICULA = '898001160360004', MAE = 'JOANA', CELULAR = '71999990000', TELEFONE = '3133337777', "
+            "NASC = '1980-05-04', "
             "A_CPF = '98765432100' WHERE CODIGOPAC = 1");
     executa("UPDATE CPS1 SET EXAME = 'PACIENTE COM DOR TORACICA' WHERE CODIGOCPS = 1");
     abreAtendimento(1);
@@ -441,7 +442,7 @@ TEST_F(CadApac, AutorizacaoAmbulatorialEApacSus)
     // The title wraps in its box.
     EXPECT_TRUE(t.texts().join(u' ').contains(QStringLiteral("Laudo para Solicitação/Autorização de Procedimento Ambulatorial"))) << s(t.toString());
     for (const char* e : {"MARIA", "898001160360004", "04/05/1980", "JOANA",
-                          "71999990000", "C50", "NEOPLASIA MALIGNA DA MAMA", "PACIENTE COM DOR TORACICA", "RESUMO DA ANAMNESE E EXAME FISICO",
+                          "(71) 99999-0000", "(31) 3333-7777", "C50", "NEOPLASIA MALIGNA DA MAMA", "PACIENTE COM DOR TORACICA", "RESUMO DA ANAMNESE E EXAME FISICO",
                           "DR. TESTE", "12345678901", "(    X     )CPF", "Ficha_AtendAmbulatorial"})
         EXPECT_TRUE(t.texts().contains(QString::fromUtf8(e))) << e << "\n" << s(t.toString());
     // No IBGE code on this one.
@@ -449,7 +450,7 @@ TEST_F(CadApac, AutorizacaoAmbulatorialEApacSus)
     // Blank: the identification goes, the diagnosis and the physician stay.
     amb.EmBranco = true;
     t = report::captureText(amb.Documento());
-    for (const char* e : {"MARIA", "898001160360004", "04/05/1980", "JOANA", "71999990000", "RADIOTERAPIA"})
+    for (const char* e : {"MARIA", "898001160360004", "04/05/1980", "JOANA", "(71) 99999-0000", "RADIOTERAPIA"})
         EXPECT_FALSE(t.texts().contains(QString::fromUtf8(e))) << e;
     EXPECT_TRUE(t.texts().contains(QStringLiteral("C50")));
     EXPECT_TRUE(t.texts().contains(QStringLiteral("DR. TESTE")));
@@ -467,7 +468,8 @@ TEST_F(CadApac, AutorizacaoAmbulatorialEApacSus)
     EXPECT_FALSE(t.texts().contains(QStringLiteral("98765432100")));
     executa("INSERT INTO CPS2 (INDICE, CODIGOCPS2, CODIGOSERV, CODIGOAMB, GRUPOSUS, QUANTIDADE, VALOR) VALUES (9901, 1, 99001, '04010012', '03', 1, 10)");
     t = report::captureText(sus.Documento());
-    for (const char* e : {"MARIA", "98765432100", "JOANA", "PLANO SAUDE", "DR. TESTE", "12345678901", "NEOPLASIA MALIGNA DA MAMA", "C50", "CNPF(CPF)",
+    // The phones through the one mask of the program, a mobile and a landline alike.
+    for (const char* e : {"MARIA", "98765432100", "JOANA", "(31) 3333-7777", "PLANO SAUDE", "DR. TESTE", "12345678901", "NEOPLASIA MALIGNA DA MAMA", "C50", "CNPF(CPF)",
                           "Prontuário Nº", "1", "ASSINATURA E CARIMBO DO MÉDICO ou TÉCNICO"})
         EXPECT_TRUE(t.texts().contains(QString::fromUtf8(e))) << e << "\n" << s(t.toString());
     // The procedure boxes are written by hand.

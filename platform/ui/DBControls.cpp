@@ -6,6 +6,7 @@
 #include <QtCore/QEvent>
 #include <QtCore/QHash>
 #include <QtCore/QItemSelectionModel>
+#include <QtCore/QMetaObject>
 #include <QtCore/QPointer>
 #include <QtCore/QSize>
 #include <QtCore/QString>
@@ -513,6 +514,29 @@ void DBEdit::keyPressEvent(QKeyEvent* e)
         e->accept();
         return;
     }
+    // A box whose mask follows its value (a phone, landline or mobile) takes
+    // the longer value typed over the shorter: the digit that finds the
+    // shorter mask full at its end brings the longer mask, the digits kept.
+    if (m_maskFor && !isReadOnly() && !hasSelectedText() && e->text().size() == 1 && e->text().at(0).isDigit() &&
+        !m_mask.isEmpty() && !displayText().contains(m_mask.blank) && cursorPosition() >= displayText().size()) {
+        QString digitos;
+        for (const QChar c : displayText())
+            if (c.isDigit())
+                digitos += c;
+        digitos += e->text();
+        QString fonte = m_maskFor(digitos);
+        EditMask maior = EditMask::parse(fonte);
+        if (maior.inputMask != m_mask.inputMask) {
+            setInputMask(maior.inputMask);
+            m_mask = std::move(maior);
+            m_maskSource = std::move(fonte);
+            setText(digitos);
+            setCursorPosition(displayText().size());
+            userEdited();
+            e->accept();
+            return;
+        }
+    }
     QLineEdit::keyPressEvent(e);
 }
 
@@ -1011,6 +1035,16 @@ DBGrid::DBGrid(QWidget* parent) : QTableView(parent), m_model(new DataSetModel(t
         m_columnsStale = false;
         applyColumns();
         followDataSet();
+        // A window often gives its fields their formats right after opening
+        // the dataset ("#,##0.00" on an amount): once it is done, the columns
+        // are measured again with them.
+        if (!m_widestPending) {
+            m_widestPending = true;
+            QMetaObject::invokeMethod(this, [this] {
+                m_widestPending = false;
+                widenToWidest();
+            }, Qt::QueuedConnection);
+        }
     });
     connect(m_model, &DataSetModel::rowsReread, this, [this] { followAfterReread(); });
 }
@@ -1062,10 +1096,8 @@ void DBGrid::applyColumns()
             w = f->displayWidth * fontMetrics().averageCharWidth() + 8;
         // A column of dates, hours, amounts or codes opens at its widest
         // value (with the cell's margins), whatever width the window gave.
-        if (f) {
-            if (const QString maior = widestText(*f); !maior.isEmpty())
-                w = std::max(w, fontMetrics().horizontalAdvance(maior) + 2 * kMargemCelula);
-        }
+        if (f)
+            w = std::max(w, widestWidth(*f));
         // Nor is its title cut, at the width given or at the header's own.
         const QString titulo = m_model->headerData(i, Qt::Horizontal).toString();
         w = std::max(w > 0 ? w : horizontalHeader()->defaultSectionSize(),
@@ -1073,6 +1105,19 @@ void DBGrid::applyColumns()
         if (w > 0)
             setColumnWidth(i, w);
     }
+}
+
+int DBGrid::widestWidth(const db::Field& f) const
+{
+    const QString maior = widestText(f);
+    return maior.isEmpty() ? 0 : fontMetrics().horizontalAdvance(maior) + 2 * kMargemCelula;
+}
+
+void DBGrid::widenToWidest()
+{
+    const auto& cols = m_model->effectiveColumns();
+    for (int i = 0; i < cols.size() && i < m_model->columnCount(); ++i)
+        if (db::Field* f = m_model->columnField(i); f && columnWidth(i) < widestWidth(*f)) setColumnWidth(i, widestWidth(*f));
 }
 
 void DBGrid::setOddRowColor(const QColor& color)

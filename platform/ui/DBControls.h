@@ -339,6 +339,10 @@ private:
     // that the view finds its last row out of sight and asks for no more.
     void tellRowsShown();
     void applyColumns();
+    // The width a column of the field needs for its widest value (0 for a
+    // free text); widenToWidest gives it to each column narrower than that.
+    int widestWidth(const db::Field& f) const;
+    void widenToWidest();
     // The focus went from the grid (or its editor) to another widget.
     void focusMoved(QWidget* from, QWidget* to);
     // Saves the line being changed once the focus is elsewhere in the window.
@@ -369,6 +373,8 @@ private:
     // The font changed since the columns were sized: the next reading of
     // the dataset sizes them again, even on the same columns.
     bool m_columnsStale = false;
+    // The columns are to be measured again once the window set its formats.
+    bool m_widestPending = false;
 };
 
 }  // namespace ui

@@ -198,49 +198,12 @@ protected:
     std::unique_ptr<tav::test::ScriptedMessages> mensagens;
 };
 
-// KNOWN CUTS, NOT MENDED YET: what the check finds and is still to be
-// mended, by window and control (the window's own name for its size). Each
-// is a real cut with the data at full length; the list is to shrink, never
-// to grow: a window or control not in it fails as any other.
-const struct {
-    const char* janela;
-    std::vector<const char*> controles;
-} kCortesConhecidos[] = {
-    // Professionals' and insurers' names at their full length in filter
-    // combos of fixed width (the list they open shows each whole).
-    {"TFiltroMarcacao", {"w_Medico", "w_Medico1"}},
-    {"TAgendaCirurgica", {"w_MedicoInicio", "w_MedicoFim"}},
-    {"TFiltroEstatCir", {"QComboBox"}},
-    // The OPME filter's insurer combos grow with the names: the window then
-    // asks 1571 px.
-    {"TMarcacCirurgica", {"w_Convenio1", "w_Convenio2", "TMarcacCirurgica"}},
-    // The record bar of the forms window squeezes its last two captions.
-    {"TFichas1", {"ExibirPropriedades", "AssinaturaAvancada"}},
-    // The account's total column keeps a width of its own below its widest amount.
-    {"TFormConta", {"CheckDBGrid1"}},
-    // The prescription window asks 17 px more height than the area has.
-    {"TCad_PrescricaoMed", {"TCad_PrescricaoMed"}},
-};
-
-bool corteConhecido(const QString& classe, const QString& linha)
-{
-    for (const auto& c : kCortesConhecidos) {
-        if (classe != QLatin1String(c.janela)) continue;
-        for (const char* controle : c.controles)
-            if (linha.startsWith(QStringLiteral("aberta: ") + QLatin1String(controle) + QLatin1Char(':')) ||
-                linha.startsWith(QStringLiteral("aberta: ") + QLatin1String(controle) + QStringLiteral(" precisa de ")))
-                return true;
-    }
-    return false;
-}
-
 class LargurasDasJanelas : public LargurasBase, public ::testing::WithParamInterface<std::string> {};
 
 TEST_P(LargurasDasJanelas, NadaCortadoEmTelaDe1366x768)
 {
     const QString classe = QString::fromStdString(GetParam());
-    QStringList f = abreEConfere(classe);
-    f.removeIf([&](const QString& linha) { return corteConhecido(classe, linha); });
+    const QStringList f = abreEConfere(classe);
     EXPECT_TRUE(f.isEmpty()) << s(classe) << ":\n" << s(f.join(QLatin1Char('\n')));
 }
 

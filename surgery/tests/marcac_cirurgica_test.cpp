@@ -263,6 +263,34 @@ TEST_F(MarcacCirurgicaTest, APhoneTypedShowsAsALandlineOrAMobile)
     }
 }
 
+// The professionals' list of the booking shows each one's phone as the
+// booking's own phone box does: a landline with its eight digits, a mobile
+// with its nine, both under the one mask.
+TEST_F(MarcacCirurgicaTest, TheProfessionalsListShowsThePhoneAsALandlineOrAMobile)
+{
+    const struct {
+        const char* digitos;
+        const char* mostrado;
+    } casos[] = {{"3132005100", "(31) 3200-5100"}, {"31999998888", "(31) 99999-8888"}};
+    abre();
+    auto* grade = c<ui::DBGrid>("DBGrid2");
+    ASSERT_NE(grade, nullptr);
+    for (const auto& caso : casos) {
+        executa("UPDATE MEDICOS SET TELEFONE1 = :P0 WHERE A_MEDICOS = 950", {QLatin1String(caso.digitos)});
+        janela->Profissionais->close();
+        janela->Profissionais->open();
+        tav::test::processa();
+        QString mostrado;
+        for (int linha = 0; linha < grade->dataModel()->rowCount(); ++linha) {
+            if (grade->valueAt(linha, QStringLiteral("A_MEDICOS")).toInt() != 950) continue;
+            for (int coluna = 0; coluna < grade->dataModel()->columnCount(); ++coluna)
+                if (db::Field* f = grade->dataModel()->columnField(coluna); f && f->fieldName() == QLatin1String("TELEFONE1"))
+                    mostrado = grade->dataModel()->index(linha, coluna).data(Qt::DisplayRole).toString();
+        }
+        EXPECT_EQ(s(mostrado), caso.mostrado) << caso.digitos;
+    }
+}
+
 TEST_F(MarcacCirurgicaTest, TheStatusGroupAsksForTheReasonAtTheSave)
 {
     executa("INSERT INTO MARCACIRURGIA (NUMERO, A_MEDICOS, DATA, HORA, CODIGOPAC, PACIENTE, CONVENIO, FEITO) "

@@ -374,6 +374,40 @@ TEST_F(DataControls, EditMaskShowsLiteralsAndStoresWithout)
     EXPECT_EQ(ds->fieldByName(QStringLiteral("CPF"))->asString(), QStringLiteral("98765432100"));
 }
 
+// A box whose mask follows its value, as a phone's: a mobile typed over a
+// landline is taken whole (its eleventh digit brings the longer mask) and a
+// landline typed over a mobile shows in its own mask once left.
+TEST_F(DataControls, AMaskChosenByTheValueTakesALongerValueTypedOverAShorter)
+{
+    ds->open();
+    const auto mascara = [](const QString& valor) {
+        int digitos = 0;
+        for (const QChar c : valor) digitos += c.isDigit();
+        return QString::fromLatin1(digitos == 10 ? "!\\(99\\) 9999-9999;0;_" : "!\\(99\\) 99999-9999;0;_");
+    };
+    db::Field* fone = ds->fieldByName(QStringLiteral("CPF"));
+    DBEdit edit(source, QStringLiteral("CPF"));
+    edit.setEditMaskFor(mascara);
+    edit.show();
+    const struct {
+        const char* antes;
+        const char* digitado;
+        const char* mostrado;
+    } casos[] = {{"3133339999", "31999998888", "(31) 99999-8888"}, {"31999998888", "3133339999", "(31) 3333-9999"}};
+    for (const auto& c : casos) {
+        ds->edit();
+        fone->setValue(QLatin1String(c.antes));
+        ds->post();
+        edit.setFocus();
+        edit.setCursorPosition(0);
+        edit.selectAll();
+        type(&edit, QLatin1String(c.digitado));
+        leave(&edit);
+        EXPECT_EQ(fone->asString(), QLatin1String(c.digitado)) << c.antes;
+        EXPECT_EQ(edit.displayText(), QLatin1String(c.mostrado)) << c.antes;
+    }
+}
+
 // A refresh parses the mask only when its text changed; it follows every
 // change all the same: the field's mask, the control's own, a mask chosen
 // by the value, and going back to one used before.
