@@ -290,6 +290,9 @@ void TCad_Servicos::mostraPrevia(const sigtap::Previa& p)
         const QStringList& r = p.linhas.at(i);
         for (int c = 0; c < r.size() && c < p.titulos.size(); ++c) g->setItem(i, c, new QTableWidgetItem(r.at(c)));
     }
+    // Codes, values and descriptions whole: each column at its widest text
+    // (the grid scrolls sideways).
+    g->resizeColumnsToContents();
     m_ui->Progresso->setValue(static_cast<int>(p.linhas.size()));
 }
 

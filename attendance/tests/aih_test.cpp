@@ -7,6 +7,7 @@
 #include <QtCore/QDate>
 #include <QtCore/QDateTime>
 #include <QtCore/QFile>
+#include <QtCore/QRegularExpression>
 #include <QtCore/QStringList>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QVariant>
@@ -400,6 +401,31 @@ TEST_F(AihJanela, EachCheckPutsTheFocusOnTheFieldItNames)
     QApplication::processEvents();
     EXPECT_EQ(QApplication::focusWidget(), frame()->controle<QWidget>("cb_AIH_LQ_METODO1"));
     EXPECT_TRUE(emVista(frame()->controle<QWidget>("cb_AIH_LQ_METODO1")));
+}
+
+// The AIH's grids at 1366x768 on data at its widest: the newborn's
+// registration (an 11-digit DN, the day it was registered) and the procedure lines show
+// every code, date and amount whole, and their titles whole.
+TEST_F(AihJanela, TheGridsShowTheirValuesWholeAt1366x768)
+{
+    telaBaixa();
+    inclui();
+    completa();
+    clicaFrame("BotaoSalvar");
+    ASSERT_EQ(aih()->state(), db::State::Browse);
+    executa("INSERT INTO CPSSUSAIH_REGCIVIL (INDICE, CODIGOCPS, NUM_DN, NOME_RN, RS_CART, LIVRO_RN, FOLHA_RN, TERMO_RN, DT_EMIS_RN, "
+            "LINHA, MATRICULA) VALUES (1, 57, '12345678901', 'RECEM NASCIDO DE JOANA', 'CARTORIO DO PRIMEIRO OFICIO', '88888888', "
+            "'8888', '88888888', '2026-12-27', '888', '88888888888888888888888888888888')");
+    frame()->CarregaAIH(0);
+    auto* paginas = frame()->controle<QTabWidget>("PageControlIAH");
+    for (const char* pagina : {"TabRegistroCivil", "tsProcRealizados"}) {
+        paginas->setCurrentWidget(frame()->controle<QWidget>(pagina));
+        QApplication::processEvents();
+        if (QLatin1String(pagina) == QLatin1String("TabRegistroCivil")) EXPECT_EQ(frame()->REGCIVIL->recordCount(), 1);
+        QStringList cortes = tav::test::cortados(janela.get());
+        cortes = cortes.filter(QRegularExpression(QStringLiteral("^(GradeRegistroCivil|GradeProcedimentos):")));
+        EXPECT_TRUE(cortes.isEmpty()) << pagina << ":\n" << s(cortes.join(QLatin1Char('\n')));
+    }
 }
 
 TEST_F(AihJanela, SterilisationSavesAskForTheirFields)

@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QTemporaryDir>
+#include <algorithm>
 #include <QtCore/QVariant>
 #include <QtTest/QTest>
+#include <QtGui/QFontMetrics>
+#include <QtWidgets/QHeaderView>
 #include <QtWidgets/QTabBar>
 #include <QtGui/QAction>
 #include <QtWidgets/QComboBox>
@@ -184,6 +187,35 @@ TEST_F(AtualizaSUS, EachStepWaitsForItsPreviewAndTheTableIsMadeFromTheFolderPrev
 }
 
 // "Pactuação Anual" of the year chosen in the list previews the annual report.
+// The preview of the procedure file at 1366x768: each column as wide as
+// its widest text, the 230-character description and the codes and values
+// whole, and its title whole.
+TEST_F(AtualizaSUS, ThePreviewShowsEveryTextWhole)
+{
+    criaDados();
+    Sessao().UsuarioEmUso = QStringLiteral("1");
+    TCad_Servicos janela;
+    janela.resize(1366, 668);
+    ASSERT_TRUE(tav::test::mostraAtiva(&janela));
+    Ui::TCad_Servicos& u = *janela.m_ui;
+    janela.PageControl1->setCurrentWidget(janela.tbAtualizaSUS);
+    const QString arquivo = pastaSus.path() + QStringLiteral("/tb_procedimento.txt");
+    janela.escolheArquivo = [arquivo] { return arquivo; };
+    tav::test::clica(u.SpeedButton5);
+    ScriptedMessages respostas;
+    respostas.allowAny();
+    tav::test::clica(u.btnImportar);
+    ASSERT_EQ(u.sgTabela->rowCount(), 4);
+    const QFontMetrics fm = u.sgTabela->fontMetrics();
+    const QFontMetrics fh = u.sgTabela->horizontalHeader()->fontMetrics();
+    for (int c = 0; c < u.sgTabela->columnCount(); ++c) {
+        int maior = fh.horizontalAdvance(u.sgTabela->horizontalHeaderItem(c)->text());
+        for (int l = 0; l < u.sgTabela->rowCount(); ++l)
+            if (QTableWidgetItem* i = u.sgTabela->item(l, c)) maior = std::max(maior, fm.horizontalAdvance(i->text()));
+        EXPECT_GE(u.sgTabela->columnWidth(c), maior + 6) << s(u.sgTabela->horizontalHeaderItem(c)->text());
+    }
+}
+
 TEST_F(AtualizaSUS, TheAnnualAgreedQuantityReportOfTheChosenYear)
 {
     criaDados();

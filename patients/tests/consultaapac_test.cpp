@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QtCore/QDate>
 #include <QtCore/QDateTime>
+#include <QtCore/QStringList>
+#include <QtCore/QTime>
 #include <QtCore/QTimer>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
@@ -15,6 +18,7 @@
 #include "platform/db/Query.h"
 #include "platform/ui/DBControls.h"
 #include "tests/support/StdString.h"
+#include "tests/support/WindowChecks.h"
 
 namespace {
 
@@ -83,6 +87,28 @@ TEST_F(ConsultaAPacTeste, BuscaPeloNomeEEscolheOAtendimento)
     EXPECT_EQ(s(c.Resultado->text()), "1");
     EXPECT_EQ(c.CodigoCPSno(), 901);
     EXPECT_FALSE(c.isVisible());
+}
+
+// The list at 1366x768 on data at its widest: a name as long as its column,
+// an attendance of 27/12/2026 at 21:44 and its codes; every date, hour and
+// code whole in its column, no caption cut, the window inside the screen.
+TEST_F(ConsultaAPacTeste, ListaInteiraEmTelaDe1366x768)
+{
+    executa("UPDATE PACIENTE SET A_NOME = LEFT('ZZAPAC BETA MARIA APARECIDA DE ALBUQUERQUE CAVALCANTI WANDERLEY MONTENEGRO', 50) "
+            "WHERE CODIGOPAC = 901");
+    executa("INSERT INTO CPS1 (CODIGOCPS, CODIGOPAC, CONVENIO, CODIGOPLA, MEDRESP, A_DATAFAT, A_HORA, A_DATA, PRINCIPAL) "
+            "VALUES (999999, 901, 900, 3, 900, :P0, :P1, :P0, '90000001')",
+            {QDateTime(QDate(2026, 12, 27), QTime(0, 0)), QDateTime(QDate(2026, 12, 27), QTime(21, 44))});
+    TConsultaAPac c;
+    c.Timer1->setInterval(1);
+    c.show();
+    QApplication::processEvents();
+    digita(c, "ZZAPAC B");
+    ASSERT_EQ(c.Consulta->recordCount(), 3);
+    QApplication::processEvents();
+    const QStringList cortes = tav::test::cortados(&c);
+    EXPECT_TRUE(cortes.isEmpty()) << s(cortes.join(QLatin1Char('\n')));
+    EXPECT_TRUE(tav::test::foraDaTela(&c).isEmpty()) << s(tav::test::foraDaTela(&c));
 }
 
 TEST_F(ConsultaAPacTeste, TextosDigitadosSaoParametros)
