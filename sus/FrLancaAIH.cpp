@@ -47,6 +47,7 @@
 #include "platform/db/Error.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
+#include "platform/ui/ComboWidth.h"
 #include "platform/ui/DBControls.h"
 #include "platform/ui/ErrorHandler.h"
 #include "platform/ui/Messages.h"
@@ -257,6 +258,9 @@ void TFrLancaAIH::arrumaParaTelaBaixa()
     for (int i = 0; i < m_ui->PageControlIAH->count(); ++i)
         if (QWidget* pagina = m_ui->PageControlIAH->widget(i); !pagina->findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly))
             ui::scrollPage(pagina);
+    // A scrolled page may give its lists no more than their least width: the
+    // neonatal exit's, which keep no width of their own, show their texts whole.
+    for (QComboBox* cb : {m_ui->cb_AIH_NEO_SAIDA, m_ui->cb_AIH_NEO_SAIDA2}) ui::fitWidestItem(cb);
 }
 
 bool TFrLancaAIH::editando() const

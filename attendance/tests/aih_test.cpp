@@ -331,6 +331,7 @@ TEST_F(AihJanela, ThePageShowsItsButtonsAndFieldsAt1366x768)
     auto* numero = frame()->controle<ui::DBEdit>("w_AIH_NUM_AIH");
     EXPECT_GE(rolagem->viewport()->height(), 3 * numero->height()) << "a página mostra menos de três linhas de campos";
     EXPECT_TRUE(emVista(numero));
+    EXPECT_TRUE(tav::test::foraDaTela(janela.get()).isEmpty()) << s(tav::test::foraDaTela(janela.get()));
 
     inclui();
     const struct {

@@ -8,12 +8,14 @@
 #include <QtCore/QSet>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
+#include <QtCore/QProcess>
 #include <QtCore/QTimer>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QWidget>
@@ -22,14 +24,17 @@
 #include <string>
 #include <vector>
 
+#include "data/DadosAtendimento.h"
 #include "data/Sessao.h"
 #include "data/tests/DataFixture.h"
+#include "platform/db/DataSet.h"
 #include "platform/ui/DBControls.h"
 #include "platform/ui/WindowRegistry.h"
 #include "shell/Janelas.h"
 #include "shell/MenuPrincipal.h"
 #include "shell/tests/PrincipalLogado.h"
 #include "shell/xPrincipal.h"
+#include "sus/Janelas.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/StdString.h"
 #include "tests/support/WindowChecks.h"
@@ -257,36 +262,84 @@ TEST_F(LargurasVerificacao, ONumeroDoSolicitanteDoAtendimentoApareceInteiro)
 // Looked at by hand: under a real display (QT_QPA_PLATFORM=xcb, a window
 // manager, TAV_CAPTURAS a folder), the main window at 1366x768 with each
 // window the users met cut, on data at full length, written as PNG files
-// after each is laid out (pages as named).
+// after each is laid out (pages as named), and as the display shows them
+// (xwd of the main window, beside each PNG) when xwd is installed.
 TEST_F(LargurasVerificacao, DISABLED_Capturas)
 {
     const QString pasta = qEnvironmentVariable("TAV_CAPTURAS");
     ASSERT_FALSE(pasta.isEmpty());
     principal->showNormal();
     principal->setGeometry(0, 0, tav::test::kTelaLargura, tav::test::kTelaAltura - tav::test::kBarraDeTitulo);
-    const auto captura = [&](const char* nome) {
+    const auto captura = [&](const char* nome, QWidget* janela = nullptr) {
         for (int i = 0; i < 20; ++i) QApplication::processEvents();
         QTest::qWait(300);
-        principal->grab().save(pasta + QLatin1Char('/') + QLatin1String(nome) + QStringLiteral(".png"));
+        QWidget* alvo = janela ? janela : principal.get();
+        alvo->grab().save(pasta + QLatin1Char('/') + QLatin1String(nome) + QStringLiteral(".png"));
+        QProcess::execute(QStringLiteral("xwd"), {QStringLiteral("-silent"), QStringLiteral("-id"), QString::number(alvo->window()->winId()),
+                                                  QStringLiteral("-out"), pasta + QLatin1Char('/') + QLatin1String(nome) + QStringLiteral(".xwd")});
     };
     QWidget* prevencao = principal->ExecutaItemMenu(QStringLiteral("Opcao125"));
     ASSERT_NE(prevencao, nullptr);
     if (auto* incluir = prevencao->findChild<QPushButton*>(QStringLiteral("Incluir"))) incluir->click();
     captura("prevencao");
     principal->closeActiveChild();
+
+    // A public-system admission of a patient and insurer named at full length.
+    executa("INSERT INTO CONVENIO (CONVENIO, A_NOME, TABHON, TABTAXA, FROMCONVENIO, EMPRESA) VALUES (920, :P0, 1, 2, 10, 1)",
+            {larguraTexto(40)});
+    executa("INSERT INTO PACIENTE (CODIGOPAC, A_NOME, SEXO, NASC, MAE, ENDERECO, COR, MATRICULA, TELEFONE, CIDADE, UF, CEP) "
+            "VALUES (920, :P0, 'F', '1990-12-27', :P0, :P0, 'B', '898001160360004', '3133339999', 'SALVADOR', 'BA', '40000000')",
+            {larguraTexto(50)});
+    executa("INSERT INTO CPS1 (CODIGOCPS, CODIGOPAC, CONVENIO, CODIGOPLA, MEDRESP, A_DATAFAT, A_HORA, A_DATA, CODIGO, A_CODIGO1, "
+            "FATURA, EMPRESA, GRUPOSUS, PRINCIPAL, TIPOATEND1, ORIGEM, RESPONSAVEL) "
+            "SELECT 999920, 920, 920, 7, MIN(A_MEDICOS), '2026-12-27', '2026-12-27 21:44:00', '2026-12-27', 1, 1, 0, 1, '04', '11010034', '8', '2', "
+            "'JOSE' FROM MEDICOS");
+    // The attendance window builds its AIH frame through the program's registry.
+    sus::registerWindows(ui::windowRegistry());
     QWidget* atendimento = principal->ExecutaItemMenu(QStringLiteral("Opcao137"));
     ASSERT_NE(atendimento, nullptr);
     captura("atendimento");
-    auto* paginas = atendimento->findChild<QTabWidget*>(QStringLiteral("PageControl2"));
-    if (QWidget* aih = atendimento->findChild<QWidget*>(QStringLiteral("tsAIH")); paginas && aih) {
-        paginas->setCurrentWidget(aih);
+    DadosAtendimento()->CPS1->close();
+    DadosAtendimento()->CPS1->setSqlLine(4, QStringLiteral("WHERE CODIGOCPS = 999920"));
+    DadosAtendimento()->CPS1->open();
+    auto* paginas = atendimento->findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+    if (QWidget* conta = atendimento->findChild<QWidget*>(QStringLiteral("Tela1")); paginas && conta) paginas->setCurrentWidget(conta);
+    auto* contas = atendimento->findChild<QTabWidget*>(QStringLiteral("PageControl2"));
+    if (QWidget* aih = atendimento->findChild<QWidget*>(QStringLiteral("tsAIH")); contas && aih) {
+        contas->setCurrentWidget(aih);
+        if (auto* incluir = aih->findChild<QPushButton*>(QStringLiteral("BotaoIncluir"))) incluir->click();
         captura("atendimento_aih");
+        // A save with the street code left empty: the message, then the field in front.
+        if (auto* logradouro = aih->findChild<QLineEdit*>(QStringLiteral("w_AIH_PAC_COD_LOGR"))) {
+            logradouro->setFocus();
+            logradouro->clear();
+        }
+        if (auto* salvar = aih->findChild<QPushButton*>(QStringLiteral("BotaoSalvar"))) salvar->click();
+        captura("atendimento_aih_foco");
+        if (auto* abas = aih->findChild<QTabWidget*>(QStringLiteral("PageControlIAH"))) {
+            abas->setCurrentIndex(1);
+            captura("atendimento_aih_internacao");
+        }
+        if (auto* cancelar = aih->findChild<QPushButton*>(QStringLiteral("BotaoCancelar"))) cancelar->click();
     }
     principal->closeActiveChild();
     QWidget* cirurgia = principal->ExecutaItemMenu(QStringLiteral("Opcao15"));
     ASSERT_NE(cirurgia, nullptr);
     captura("cirurgia");
+    if (auto* opme = cirurgia->findChild<QWidget*>(QStringLiteral("TabSheet4"))) {
+        // Each tab set around the page shows the page that holds it.
+        for (QWidget* w = opme; w && w != cirurgia; w = w->parentWidget())
+            if (auto* abas = qobject_cast<QTabWidget*>(w->parentWidget() ? w->parentWidget()->parentWidget() : nullptr)) abas->setCurrentWidget(w);
+        captura("cirurgia_opme");
+    }
     principal->closeActiveChild();
+    // The windows whose cuts were mended, each as it opens.
+    for (const char* classe : {"TFiltroMarcacao", "TAgendaCirurgica", "TFiltroEstatCir", "TFichas1"}) {
+        std::unique_ptr<QWidget> janela(registro.factory(QLatin1String(classe))());
+        ASSERT_NE(janela, nullptr) << classe;
+        janela->show();
+        captura(classe, janela.get());
+    }
 }
 
 }  // namespace
