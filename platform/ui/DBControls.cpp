@@ -330,8 +330,13 @@ void DBEdit::refresh()
     // nothing here. An edit with the focus or typed in is set as before, so
     // its cursor and undo steps go as they did.
     const auto poeTexto = [this](const QString& texto) {
-        if (text() != texto || isModified() || hasFocus())
+        if (text() != texto || isModified() || hasFocus()) {
             setText(texto);
+            // A text longer than its box shows its start to whoever reads
+            // it, not its end (a name read from its last words).
+            if (!hasFocus() && fontMetrics().horizontalAdvance(texto) > width())
+                setCursorPosition(0);
+        }
     };
     if (f) {
         const int comprimento = f->size() > 0 && f->dataType() == db::FieldType::String && m_mask.isEmpty() ? f->size() : 32767;

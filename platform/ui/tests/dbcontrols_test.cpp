@@ -374,6 +374,32 @@ TEST_F(DataControls, EditMaskShowsLiteralsAndStoresWithout)
     EXPECT_EQ(ds->fieldByName(QStringLiteral("CPF"))->asString(), QStringLiteral("98765432100"));
 }
 
+// A name longer than its box shows its first words on every row, the
+// box not in use; typed into, it is the user's to move along.
+TEST_F(DataControls, ATextLongerThanItsBoxShowsItsStart)
+{
+    ds->open();
+    QWidget painel;
+    auto* l = new QHBoxLayout(&painel);
+    auto* edit = new DBEdit(source, QStringLiteral("NOME"));
+    edit->setFixedWidth(60);
+    auto* outro = new QLineEdit;
+    l->addWidget(edit);
+    l->addWidget(outro);
+    painel.show();
+    outro->setFocus();
+    for (int linha : {1, 2}) {
+        ds->setRecNo(linha);
+        ds->edit();
+        ds->fieldByName(QStringLiteral("NOME"))->setValue(QStringLiteral("MARIA APARECIDA DE ALBUQUERQUE %1").arg(linha));
+        ds->post();
+        QCoreApplication::processEvents();
+        ASSERT_GT(edit->fontMetrics().horizontalAdvance(edit->text()), edit->width());
+        // The box scrolls to its cursor: at the start, the first words show.
+        EXPECT_EQ(edit->cursorPosition(), 0) << linha;
+    }
+}
+
 // A box whose mask follows its value, as a phone's: a mobile typed over a
 // landline is taken whole (its eleventh digit brings the longer mask) and a
 // landline typed over a mobile shows in its own mask once left.
