@@ -13,6 +13,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
 #include "platform/db/Field.h"
