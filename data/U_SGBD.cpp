@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 #include "data/ChavesUnicas.h"
+#include "data/Legendas.h"
 #include "data/Parametros.h"
 #include "data/Sessao.h"
 #include "platform/db/DataSource.h"
@@ -167,6 +168,8 @@ TSGBD::TSGBD(const QString& pasta, QObject* parent) : QObject(parent), m_pasta(p
 {
     // A new connection module starts a new session of parameters.
     EsqueceParametrosSessao();
+    // Messages name a field by its column's caption where the window gives it none.
+    legendas::instala();
     m_inst = ConfigInstalacao::le(QDir(pasta).filePath(QStringLiteral("instalacao.ini")));
     db::Database** conexoes[9] = {nullptr, &Fatura, &Almoxa, &Patrim, &CEP, &Imagens, &Financeiro, &Contabil, &Pacsdb};
     db::Transaction** transacoes[9] = {nullptr, &TransFatura, &TransAlmoxa, &TransPatrim, &TransCEP, &TransImagens,

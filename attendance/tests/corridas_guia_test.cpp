@@ -2,7 +2,8 @@
 // draw the next number of one insurer's range at the same moment, round
 // after round (tests/support/Race.h), through TomaNumeroGuia and, writing the
 // attendance's guide with it, TomaNumeroEGravaGuia; and the first-print stamp
-// of one attendance printed by two stations at once.
+// of one attendance printed by two stations at once; on one file and on a
+// server.
 #include <gtest/gtest.h>
 
 #include <QtCore/QString>
@@ -16,27 +17,37 @@
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "tests/support/Race.h"
+#include "tests/support/StdString.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/TestServer.h"
+
+using tav::test::s;
 
 namespace {
 
-TEST(CorridaGuia, UmNumeroDeGuiaPorGuia)
+// The range row 9901 of insurer 99901, its consultations numbered from 5000.
+QString corridasFaixa()
 {
     const QString arquivo = tav::test::freshDatabaseFile();
-    {
-        db::Database d;
-        d.setDatabaseName(arquivo);
-        d.setUserName(QStringLiteral("SYSDBA"));
-        d.executeImmediate(QStringLiteral("INSERT INTO NUMERAGUIA (INDICE, CONVENIO, CONSULTA, FIM_CONSULTA) VALUES (9901, 99901, 5000, 999999)"));
-        d.defaultTransaction()->commit();
-        d.disconnect();
-    }
+    db::Database d;
+    d.setDatabaseName(arquivo);
+    d.setUserName(QStringLiteral("SYSDBA"));
+    d.executeImmediate(QStringLiteral("INSERT INTO NUMERAGUIA (INDICE, CONVENIO, CONSULTA, FIM_CONSULTA) VALUES (9901, 99901, 5000, 999999)"));
+    d.defaultTransaction()->commit();
+    d.disconnect();
+    return arquivo;
+}
+
+// Three stations draw a consultation number at once: each its own, the
+// next ones of the range, every round; none is refused.
+void corridasUmNumeroPorGuia(const tav::test::RaceDatabase& banco)
+{
     constexpr int estacoes = 3;
     std::vector<qlonglong> numeros(estacoes);
     qlonglong anterior = 5000;
     int vistas = 0;
     tav::test::race(
-        arquivo, estacoes, 200, nullptr,
+        banco, estacoes, 200, nullptr,
         [&](tav::test::RaceTurn& t) {
             numeros[static_cast<size_t>(t.station)] = TomaNumeroGuia(t.db, 9901, QStringLiteral("CONSULTA"));
             return QString();
@@ -58,6 +69,15 @@ TEST(CorridaGuia, UmNumeroDeGuiaPorGuia)
     EXPECT_EQ(vistas, 200);
 }
 
+TEST(CorridaGuia, UmNumeroDeGuiaPorGuia) { corridasUmNumeroPorGuia({corridasFaixa(), QString()}); }
+
+TEST(CorridaGuia, NoServidorUmNumeroDeGuiaPorGuia)
+{
+    tav::test::TestServer servidor;
+    if (!servidor.started()) GTEST_SKIP() << s(servidor.why());
+    corridasUmNumeroPorGuia({servidor.place(corridasFaixa()), servidor.password()});
+}
+
 // Two attendances of insurer 99901 (99901 and 99902) and its range row 9901.
 QString corridasBanco()
 {
@@ -76,13 +96,14 @@ QString corridasBanco()
     return arquivo;
 }
 
-TEST(CorridaGuia, DuasEstacoesNumeramGuiasDeDoisAtendimentosDoMesmoConvenio)
+// Two stations number the guides of two attendances of one insurer at
+// once: the next two numbers of the range, each written on its attendance.
+void corridasDuasGuias(const tav::test::RaceDatabase& banco)
 {
-    const QString arquivo = corridasBanco();
     std::vector<qlonglong> numeros(2);
     qlonglong anterior = 7000;
     tav::test::race(
-        arquivo, 2, 100,
+        banco, 2, 100,
         [](tav::test::RaceTurn& r) {
             db::Query u(&r.db, &r.tr);
             u.setSql(QStringLiteral("UPDATE CPS1 SET A_GUIA = NULL WHERE CODIGOCPS IN (99901, 99902)"));
@@ -109,6 +130,15 @@ TEST(CorridaGuia, DuasEstacoesNumeramGuiasDeDoisAtendimentosDoMesmoConvenio)
             EXPECT_EQ(q.field(2)->asString().trimmed(), QString::number(numeros[1]));
             anterior += 2;
         });
+}
+
+TEST(CorridaGuia, DuasEstacoesNumeramGuiasDeDoisAtendimentosDoMesmoConvenio) { corridasDuasGuias({corridasBanco(), QString()}); }
+
+TEST(CorridaGuia, NoServidorDuasEstacoesNumeramGuiasDeDoisAtendimentos)
+{
+    tav::test::TestServer servidor;
+    if (!servidor.started()) GTEST_SKIP() << s(servidor.why());
+    corridasDuasGuias({servidor.place(corridasBanco()), servidor.password()});
 }
 
 TEST(CorridaGuia, OCarimboDaPrimeiraImpressaoFicaComUmaSoEstacao)

@@ -1,7 +1,7 @@
 // One receivable per posting of an account's receipts, raced: stations on
 // attachments of their own close the same account at the same moment,
 // round after round (tests/support/Race.h), launching its header through
-// LANCACPRFIN under the register's origin.
+// LANCACPRFIN under the register's origin; on one file and on a server.
 #include <gtest/gtest.h>
 
 #include <QtCore/QDate>
@@ -18,20 +18,21 @@
 #include "tests/support/Race.h"
 #include "tests/support/StdString.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/TestServer.h"
 
 using tav::test::s;
 
 namespace {
 
-TEST(CorridaRecibos, UmLancamentoPorFechamentoDosRecibos)
+// Two stations close one account's receipts at once: one receivable.
+void corridaUmLancamento(const tav::test::RaceDatabase& banco)
 {
-    const QString arquivo = tav::test::freshDatabaseFile(QStringLiteral("financial"));
     constexpr int estacoes = 2;
     std::vector<int> codigos(estacoes);
     const auto documento = [](int rodada) { return QStringLiteral("CPS%1").arg(60000 + rodada); };
     int vistas = 0;
     tav::test::race(
-        arquivo, estacoes, 200, nullptr,
+        banco, estacoes, 200, nullptr,
         [&](tav::test::RaceTurn& t) {
             db::Query q(&t.db, &t.tr);
             q.setSql(QStringLiteral("EXECUTE PROCEDURE LANCACPRFIN(1, 1, 1, 'R', :VENCIMENTO, 150.00, 0, 0, 0, 0, 0, 0, 0, "
@@ -71,28 +72,41 @@ TEST(CorridaRecibos, UmLancamentoPorFechamentoDosRecibos)
     EXPECT_EQ(vistas, 200);
 }
 
+TEST(CorridaRecibos, UmLancamentoPorFechamentoDosRecibos) { corridaUmLancamento({tav::test::freshDatabaseFile(QStringLiteral("financial")), QString()}); }
+
+TEST(CorridaRecibos, NoServidorUmLancamentoPorFechamentoDosRecibos)
+{
+    tav::test::TestServer servidor;
+    if (!servidor.started()) GTEST_SKIP() << s(servidor.why());
+    corridaUmLancamento({servidor.place(tav::test::freshDatabaseFile(QStringLiteral("financial"))), servidor.password()});
+}
+
+// The insurer and patient of the accounts.
+QString corridaContas()
+{
+    const QString arquivo = tav::test::freshDatabaseFile();
+    db::Database d;
+    d.setDatabaseName(arquivo);
+    d.setUserName(QStringLiteral("SYSDBA"));
+    d.executeImmediate(QStringLiteral("INSERT INTO CONVENIO (CONVENIO, A_NOME) VALUES (99901, 'CORRIDA')"));
+    d.executeImmediate(QStringLiteral("INSERT INTO PACIENTE (CODIGOPAC, A_NOME) VALUES (99901, 'PACIENTE CORRIDA')"));
+    d.defaultTransaction()->commit();
+    d.disconnect();
+    return arquivo;
+}
+
 // Two stations add a receipt of 60 to one account of 100 at the same
 // moment, each checking the balance as the register does before it stores:
 // the account's claim makes one wait for the other and count what it
 // stored, so the receipts never pass the net value and the second is told
 // the register's own refusal.
-TEST(CorridaRecibos, DoisRecibosAoMesmoTempoNaoPassamDoTotal)
+void corridaDoisRecibos(const tav::test::RaceDatabase& banco)
 {
-    const QString arquivo = tav::test::freshDatabaseFile();
-    {
-        db::Database d;
-        d.setDatabaseName(arquivo);
-        d.setUserName(QStringLiteral("SYSDBA"));
-        d.executeImmediate(QStringLiteral("INSERT INTO CONVENIO (CONVENIO, A_NOME) VALUES (99901, 'CORRIDA')"));
-        d.executeImmediate(QStringLiteral("INSERT INTO PACIENTE (CODIGOPAC, A_NOME) VALUES (99901, 'PACIENTE CORRIDA')"));
-        d.defaultTransaction()->commit();
-        d.disconnect();
-    }
     const QString recusa = QStringLiteral("Valor total da(s) forma(s) de pagamento(s) está maior que o Total do CPS");
     const auto conta = [](int rodada) { return 80000 + rodada; };
     int vistas = 0;
     tav::test::race(
-        arquivo, 2, 100,
+        banco, 2, 100,
         [&](tav::test::RaceTurn& r) {
             db::Query q(&r.db, &r.tr);
             q.setSql(QStringLiteral("INSERT INTO CPS1 (CODIGOCPS, CODIGOPAC, CONVENIO, CODIGOPLA, VALORTOTAL) VALUES (:CPS, 99901, 99901, 1, 100)"));
@@ -122,6 +136,15 @@ TEST(CorridaRecibos, DoisRecibosAoMesmoTempoNaoPassamDoTotal)
             EXPECT_DOUBLE_EQ(q.field(0)->asFloat(), 60);
         });
     EXPECT_EQ(vistas, 100);
+}
+
+TEST(CorridaRecibos, DoisRecibosAoMesmoTempoNaoPassamDoTotal) { corridaDoisRecibos({corridaContas(), QString()}); }
+
+TEST(CorridaRecibos, NoServidorDoisRecibosAoMesmoTempoNaoPassamDoTotal)
+{
+    tav::test::TestServer servidor;
+    if (!servidor.started()) GTEST_SKIP() << s(servidor.why());
+    corridaDoisRecibos({servidor.place(corridaContas()), servidor.password()});
 }
 
 }  // namespace

@@ -306,7 +306,8 @@ TEST_F(TraducaoTest, MessageBoxesButtonBoxesAndDataSetErrorsSpeakPortuguese)
         depto.post();
         FAIL() << "posted without NOME";
     } catch (const db::Error& e) {
-        EXPECT_EQ(e.message(), QStringLiteral("Campo 'NOME' deve possuir um valor"));
+        // Named by its column's caption: the department's name is its "Setor".
+        EXPECT_EQ(e.message(), QStringLiteral("Campo 'Setor' deve possuir um valor"));
     }
     depto.fieldByName(QStringLiteral("NOME"))->setAsString(QStringLiteral("Recepção"));
     depto.post();

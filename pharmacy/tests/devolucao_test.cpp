@@ -63,6 +63,7 @@
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/StdString.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/TestServer.h"
 
 using tav::test::s;
 using tav::test::ScriptedMessages;
@@ -1323,14 +1324,13 @@ TEST_F(Devolucao, AClickIntoTheGridBeforeTheTreatmentIsRefusedOnceAndTheFocusSta
     EXPECT_EQ(doEstoque("SELECT CAST(CODIGOINT AS INTEGER) || '/' || TRATAMENTO FROM SOLDEV1 WHERE NUMERO = 702").toString(), QStringLiteral("2/910"));
 }
 
-// Two stations saving new requests at the same moment, each on an attachment of its own.
-TEST(CorridaDevolucao, NovasSolicitacoesNoMesmoInstanteCadaUmaComSeuNumero)
+// Stations saving new requests at the same moment, each on an attachment of its own.
+void corridaNovasSolicitacoes(const tav::test::RaceDatabase& banco)
 {
-    const QString arquivo = tav::test::freshDatabaseFile(QStringLiteral("stock"));
     constexpr int estacoes = 3;
     std::vector<int> numeros(estacoes), autores(estacoes);
     tav::test::race(
-        arquivo, estacoes, 100, nullptr,
+        banco, estacoes, 100, nullptr,
         [&](tav::test::RaceTurn& t) {
             db::DataSet sd(&t.db, &t.tr);
             devolucao::defineCabecalho(sd);
@@ -1367,6 +1367,18 @@ TEST(CorridaDevolucao, NovasSolicitacoesNoMesmoInstanteCadaUmaComSeuNumero)
                 EXPECT_EQ(q.field(0)->asInteger(), e + 1);
             }
         });
+}
+
+TEST(CorridaDevolucao, NovasSolicitacoesNoMesmoInstanteCadaUmaComSeuNumero)
+{
+    corridaNovasSolicitacoes({tav::test::freshDatabaseFile(QStringLiteral("stock")), QString()});
+}
+
+TEST(CorridaDevolucao, NoServidorNovasSolicitacoesCadaUmaComSeuNumero)
+{
+    tav::test::TestServer servidor;
+    if (!servidor.started()) GTEST_SKIP() << servidor.why().toStdString();
+    corridaNovasSolicitacoes({servidor.place(tav::test::freshDatabaseFile(QStringLiteral("stock"))), servidor.password()});
 }
 
 // The print pressed at once on two stations: one marks the request printed.

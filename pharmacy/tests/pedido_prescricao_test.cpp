@@ -1,7 +1,8 @@
 // Orders the pharmacy raises from the wards' prescriptions, on a main and a
 // stock database: the quantities a posology, a multi-dose product and a kit
 // give, the solutions, the marks left on the prescription items, and two
-// stations converting one prescription or ordering one dose at once.
+// stations converting one prescription or ordering one dose at once, on
+// one file and on a server.
 #include <gtest/gtest.h>
 
 #include <QtCore/QDate>
@@ -25,6 +26,7 @@
 #include "tests/support/Race.h"
 #include "tests/support/StdString.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/TestServer.h"
 
 using tav::test::s;
 
@@ -441,6 +443,96 @@ TEST_F(PedidoPrescricaoTeste, TwoStationsAtOnceMakeOneOrder)
             m.open();
             EXPECT_EQ(m.field(0)->asInteger(), 1);
         });
+}
+
+// Two pharmacy stations on one Firebird server double-click parts of one
+// prescription at the same moment, 200 rounds: on the same part one order
+// is made and the other station reads "Já dispensado"; on the prescription's
+// two parts each station makes the order of its own part, the second one
+// waiting for the first instead of being told its part was dispensed.
+TEST_F(PedidoPrescricaoTeste, OnAServerTwoStationsOnOnePartMakeOneOrderAndOnTwoPartsOneEach)
+{
+    tav::test::TestServer servidor;
+    if (!servidor.started()) GTEST_SKIP() << s(servidor.why());
+    item(861, 1, 9101, 1, "8/8 h");
+    item(862, 2, 9102, 1, "Diário");
+    SGBD()->TransFatura->commit();
+    SGBD()->TransAlmoxa->commit();
+    const QString arquivoPrincipal = SGBD()->Fatura->databaseName();
+    const QString arquivoEstoque = SGBD()->Almoxa->databaseName();
+    SGBD()->Fatura->disconnect();
+    SGBD()->Almoxa->disconnect();
+    const QString principal = servidor.place(arquivoPrincipal);
+    const QString noEstoque = servidor.place(arquivoEstoque);
+    ASSERT_FALSE(principal.isEmpty());
+    ASSERT_FALSE(noEstoque.isEmpty());
+    constexpr int estacoes = 2;
+    std::vector<std::unique_ptr<db::Database>> estoques(estacoes + 1);
+    const auto estoqueDe = [&](int i) -> db::Database& {
+        auto& e = estoques[static_cast<size_t>(i)];
+        if (!e) {
+            e = std::make_unique<db::Database>();
+            e->setDatabaseName(noEstoque);
+            e->setUserName(QStringLiteral("SYSDBA"));
+            e->setPassword(servidor.password());
+        }
+        return *e;
+    };
+    // Odd rounds: both on part 1; even rounds: station 0 on part 1, station 1 on part 2.
+    const auto parteDe = [](int rodada, int estacao) { return rodada % 2 ? 1 : estacao + 1; };
+    std::vector<qint64> numeros(estacoes);
+    int mesmaParte = 0, duasPartes = 0;
+    tav::test::race(
+        tav::test::RaceDatabase{principal, servidor.password()}, estacoes, 200,
+        [&](tav::test::RaceTurn& r) {
+            db::Query q(&r.db, &r.tr);
+            q.setSql(QStringLiteral("UPDATE NOTAMED2 SET NUMEROREF = NULL WHERE A_NOTAMED = 700"));
+            q.execSQL();
+            db::Transaction t(&estoqueDe(estacoes));
+            for (const char* tabela : {"PV1", "PV2", "PV3"}) estoqueDe(estacoes).executeImmediate(QStringLiteral("DELETE FROM %1").arg(QLatin1String(tabela)), &t);
+            t.commit();
+        },
+        [&](tav::test::RaceTurn& t) {
+            farmacia::DadosPedido dd = d;
+            dd.usuario = 20 + t.station;
+            const farmacia::Resultado r = farmacia::convertePrescricao(t.db, estoqueDe(t.station), dd, parteDe(t.round, t.station));
+            numeros[static_cast<size_t>(t.station)] = r.numero;
+            return r.numero > 0 ? QString() : r.recusa;
+        },
+        [&](tav::test::RaceTurn& r, const std::vector<tav::test::RaceOutcome>& o) {
+            SCOPED_TRACE(r.round);
+            const auto marcaDe = [&](int seq) {
+                db::Query m(&r.db, &r.tr);
+                m.setSql(QStringLiteral("SELECT NUMEROREF FROM NOTAMED2 WHERE SEQUENCIA = :S"));
+                m.setParam(QStringLiteral("S"), seq);
+                m.open();
+                return m.field(0)->asString().trimmed();
+            };
+            db::Transaction t(&estoqueDe(estacoes));
+            db::Query q(&estoqueDe(estacoes), &t);
+            q.setSql(QStringLiteral("SELECT COUNT(*) FROM PV1"));
+            q.open();
+            const int pedidos = q.field(0)->asInteger();
+            q.close();
+            t.rollback();
+            if (r.round % 2) {
+                ++mesmaParte;
+                ASSERT_EQ(tav::test::raceWinners(o), 1) << s(o[0].text) << " / " << s(o[1].text);
+                const int vencedor = o[0].ok ? 0 : 1;
+                EXPECT_EQ(s(o[static_cast<size_t>(1 - vencedor)].text), "Já dispensado");
+                EXPECT_EQ(pedidos, 1);
+                EXPECT_EQ(s(marcaDe(861)), s(QString::number(numeros[static_cast<size_t>(vencedor)])));
+                EXPECT_EQ(s(marcaDe(862)), "");
+            } else {
+                ++duasPartes;
+                EXPECT_EQ(tav::test::raceWinners(o), 2) << s(o[0].text) << " / " << s(o[1].text);
+                EXPECT_EQ(pedidos, 2);
+                EXPECT_EQ(s(marcaDe(861)), s(QString::number(numeros[0])));
+                EXPECT_EQ(s(marcaDe(862)), s(QString::number(numeros[1])));
+            }
+        });
+    EXPECT_EQ(mesmaParte, 100);
+    EXPECT_EQ(duasPartes, 100);
 }
 
 }  // namespace

@@ -519,7 +519,7 @@ QVariant DataSet::storedValue(const QString& fieldName)
         }
     }
     if (m_refreshSql.join(QString()).trimmed().isEmpty())
-        throw Error(QStringLiteral("O campo '%1' não pode ser lido de novo do banco de dados").arg(f->label()));
+        throw Error(QStringLiteral("O campo '%1' não pode ser lido de novo do banco de dados").arg(f->caption()));
     if (!readBack(row)) throw Error(texts().recordNotFound);
     return rowValue(row, f->index());
 }
@@ -658,8 +658,8 @@ void DataSet::refuseStale(const std::vector<std::pair<int, QString>>& columns, c
     QStringList labels, names;
     for (int k : changed) {
         const Field& f = *m_fields[static_cast<size_t>(columns[static_cast<size_t>(k)].first)];
-        if (!labels.contains(f.label())) {
-            labels << f.label();
+        if (!labels.contains(f.caption())) {
+            labels << f.caption();
             names << f.fieldName();
         }
     }
@@ -675,7 +675,7 @@ void DataSet::refuseChangedRow()
     Row edited = fresh;
     for (int i = 0; i < m_columnCount; ++i) {
         if (!dataSetSameValue(rowValue(fresh, i), rowValue(m_oldRow, i)) && !ownStamp(i)) {
-            labels << m_fields[static_cast<size_t>(i)]->label();
+            labels << m_fields[static_cast<size_t>(i)]->caption();
             names << m_fields[static_cast<size_t>(i)]->fieldName();
         }
         // What the user changed stays, over the row as stored now.
@@ -736,7 +736,7 @@ void DataSet::post()
     }
     for (const auto& f : m_fields)
         if (f->required && !f->isCalculated() && m_editRow.values[static_cast<size_t>(f->index())].isNull())
-            throw RequiredFieldError(this, f->fieldName(), f->label());
+            throw RequiredFieldError(this, f->fieldName(), f->caption());
     const QStringList& sql = inserting ? m_insertSql : m_modifySql;
     if (sql.join(QString()).trimmed().isEmpty())
         throw Error(inserting ? QStringLiteral("Este conjunto de dados não permite inclusão")

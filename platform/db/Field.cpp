@@ -19,6 +19,51 @@ Field::Field(Query* owner, int index, QString name, FieldType type, int size, in
 }
 
 namespace {
+CaptionSource& fieldCaptionSource()
+{
+    static CaptionSource source;
+    return source;
+}
+}  // namespace
+
+void setCaptionSource(CaptionSource source) { fieldCaptionSource() = std::move(source); }
+const CaptionSource& captionSource() { return fieldCaptionSource(); }
+
+QString Field::originRelation() const
+{
+    const auto& o = m_owner->m_origins;
+    return m_index >= 0 && !m_calculated && static_cast<size_t>(m_index) < o.size() ? o[static_cast<size_t>(m_index)].relation : QString();
+}
+
+QString Field::originColumn() const
+{
+    const auto& o = m_owner->m_origins;
+    return m_index >= 0 && !m_calculated && static_cast<size_t>(m_index) < o.size() ? o[static_cast<size_t>(m_index)].column : QString();
+}
+
+namespace {
+// The column's caption: by its table and name there, else by the field's name alone.
+QString fieldColumnCaption(const Field& f)
+{
+    const CaptionSource& source = fieldCaptionSource();
+    if (!source) return {};
+    const QString relation = f.originRelation(), column = f.originColumn();
+    if (!column.isEmpty())
+        if (QString c = source(relation, column); !c.isEmpty()) return c;
+    return source(QString(), f.fieldName());
+}
+}  // namespace
+
+QString Field::caption() const
+{
+    if (!displayLabel.isEmpty()) return displayLabel;
+    const QString c = fieldColumnCaption(*this);
+    return c.isEmpty() ? m_name : c;
+}
+
+bool Field::hasCaption() const { return !displayLabel.isEmpty() || !fieldColumnCaption(*this).isEmpty(); }
+
+namespace {
 const QVariant& fieldNullValue()
 {
     static const QVariant null;

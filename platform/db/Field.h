@@ -13,6 +13,13 @@ class Query;
 
 enum class FieldType { Unknown, String, Integer, LargeInt, Float, Numeric, Date, Time, DateTime, Boolean, Memo, Blob };
 
+// The caption of a column, by the table it comes from (empty when not
+// known) and its name there; empty when the program has none. Installed
+// once by the program (its catalogue of captions); none by default.
+using CaptionSource = std::function<QString(const QString& relation, const QString& column)>;
+void setCaptionSource(CaptionSource source);
+const CaptionSource& captionSource();
+
 // A column of a dataset's current row. Values are QVariants; null is an
 // invalid/null QVariant.
 class Field {
@@ -66,6 +73,16 @@ public:
     bool keepRawValue(QByteArray& raw) const;
     bool sameRawValue(const QByteArray& raw) const;
     QString label() const { return displayLabel.isEmpty() ? m_name : displayLabel; }
+    // What the messages that name the field call it: its display label, else
+    // the caption the program gives the column it comes from (its table and
+    // name there, else its name; setCaptionSource), else its name.
+    QString caption() const;
+    // Whether the field has a display label or a caption of its column.
+    bool hasCaption() const;
+    // The table a plain column of the result comes from and its name there
+    // (empty for an expression or a field not bound to a column).
+    QString originRelation() const;
+    QString originColumn() const;
 
     Event<void(Field&)> onValidate;
     Event<void(Field&)> onChange;

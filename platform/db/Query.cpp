@@ -205,6 +205,32 @@ QString Query::selectText() const
     return m_joinedText;
 }
 
+QStringList Query::fieldsWithoutCaption()
+{
+    QStringList out;
+    if (active()) {
+        for (int i = 0; i < m_columnCount; ++i)
+            if (!m_fields[static_cast<size_t>(i)]->hasCaption()) out << m_fields[static_cast<size_t>(i)]->fieldName();
+        return out;
+    }
+    if (!m_db || m_sql.join(QString()).trimmed().isEmpty()) return out;
+    m_db->ensureConnected();
+    Statement st(m_db, m_tr ? m_tr : m_db->defaultTransaction(), selectText());
+    const CaptionSource& source = captionSource();
+    const auto labelled = [this](const QString& name) {
+        if (const Field* f = findField(name); f && !f->displayLabel.isEmpty()) return true;
+        return std::any_of(m_unbound.begin(), m_unbound.end(), [&name](const auto& f) {
+            return f->fieldName().compare(name, Qt::CaseInsensitive) == 0 && !f->displayLabel.isEmpty();
+        });
+    };
+    for (const ColumnInfo& c : st.columns()) {
+        if (labelled(c.name)) continue;
+        if (source && ((!c.origin.isEmpty() && !source(c.relation, c.origin).isEmpty()) || !source(QString(), c.name).isEmpty())) continue;
+        out << c.name;
+    }
+    return out;
+}
+
 size_t Query::statementHash(const QString& text)
 {
     const bool same = m_textHashed && text.size() == m_hashedText.size() &&

@@ -141,6 +141,12 @@ public:
     // bound again), and is never the same for two datasets: a control keeps
     // the field it found while this stays.
     quint64 fieldsVersion() const { return m_fieldsVersion; }
+    // The columns of the result that no message could name but by their
+    // raw name (Field::hasCaption): of the fields bound when open, else of
+    // the columns its select describes, prepared without running (fields
+    // declared before the opening count with their display labels). For
+    // the check that every window's fields are captioned.
+    QStringList fieldsWithoutCaption();
     // Value of a field at a row (for grids), fetching up to it when needed.
     QVariant valueAt(int row, int fieldIndex);
     QString displayTextAt(int row, int fieldIndex);

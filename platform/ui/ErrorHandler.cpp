@@ -2,22 +2,27 @@
 
 #include <QtCore/QPair>
 #include <QtCore/QPointer>
+#include <QtCore/QRect>
 #include <QtCore/QStringList>
 #include <QtWidgets/QAbstractSpinBox>
+#include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QFormLayout>
 #include <QtWidgets/QGridLayout>
+#include <QtWidgets/QGroupBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLayout>
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QStackedWidget>
 #include <QtWidgets/QTabWidget>
+#include <cstdlib>
 #include <exception>
 #include <functional>
 
 #include "platform/db/DataSource.h"
 #include "platform/db/Error.h"
+#include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/os/Log.h"
 #include "platform/ui/DBControls.h"
@@ -99,6 +104,14 @@ QWidget* errorHandlerProcura(QWidget* raiz, const db::Query* ds, const QString& 
     return oculto;
 }
 
+// Whether the window gave the field a display label of its own: that names
+// it; a caption of its column gives way to the label the window shows.
+bool errorHandlerProprio(const db::Query* ds, const QString& campo)
+{
+    const db::Field* f = ds ? ds->findField(campo) : nullptr;
+    return f && !f->displayLabel.isEmpty();
+}
+
 QString errorHandlerTexto(const QLabel* l)
 {
     QString t = l->text();
@@ -143,6 +156,33 @@ QLabel* errorHandlerRotuloNoLayout(QLayout* layout, QLayoutItem* alvo)
     return nullptr;
 }
 
+// On a form laid out by positions: the nearest label of the same parent
+// that ends left of the control on its line, else one just above its left
+// edge. Empty when none.
+QString errorHandlerRotuloAoLado(const QWidget* controle)
+{
+    const QWidget* pai = controle->parentWidget();
+    if (!pai) return {};
+    const QRect g = controle->geometry();
+    QString melhor;
+    int distancia = 1 << 30;
+    for (const QLabel* l : pai->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+        const QString t = errorHandlerTexto(l);
+        if (t.isEmpty() || l->isHidden()) continue;
+        const QRect r = l->geometry();
+        int d = 1 << 30;
+        if (r.right() <= g.left() + 4 && g.left() - r.right() < 200 && std::abs(r.center().y() - g.center().y()) <= g.height() / 2 + 4)
+            d = g.left() - r.right();
+        else if (r.bottom() <= g.top() + 4 && g.top() - r.bottom() < 24 && std::abs(r.left() - g.left()) < 40)
+            d = 2 * (g.top() - r.bottom()) + std::abs(r.left() - g.left());
+        if (d < distancia) {
+            distancia = d;
+            melhor = t;
+        }
+    }
+    return melhor;
+}
+
 }  // namespace
 
 QWidget* controlOfField(const db::Query* ds, const QString& campo)
@@ -173,7 +213,7 @@ QString labelOfControl(const QWidget* controle)
         for (QLabel* l : janela->findChildren<QLabel*>())
             if (l->buddy() == controle && !errorHandlerTexto(l).isEmpty()) return errorHandlerTexto(l);
     QWidget* pai = controle->parentWidget();
-    if (!pai || !pai->layout()) return {};
+    if (!pai) return {};
     // The layouts that hold the control, from the innermost out, each with
     // the item in it that leads to the control.
     QList<QPair<QLayout*, QLayoutItem*>> cadeia;
@@ -188,13 +228,26 @@ QString labelOfControl(const QWidget* controle)
         }
         return false;
     };
-    desce(pai->layout());
+    if (pai->layout()) desce(pai->layout());
     for (const auto& [layout, item] : cadeia)
         if (QLabel* l = errorHandlerRotuloNoLayout(layout, item)) {
             const QString t = errorHandlerTexto(l);
             if (!t.isEmpty()) return t;
         }
-    return {};
+    // A check box says what it is itself.
+    if (auto* b = qobject_cast<const QCheckBox*>(controle)) {
+        QString t = b->text();
+        t.remove(QLatin1Char('&'));
+        if (!t.trimmed().isEmpty()) return t.trimmed();
+    }
+    // A box alone in a titled group without labels of its own: the group's title.
+    if (auto* grupo = qobject_cast<const QGroupBox*>(pai); grupo && !grupo->title().trimmed().isEmpty() &&
+                                                          grupo->findChildren<QLabel*>().isEmpty()) {
+        QString t = grupo->title();
+        t.remove(QLatin1Char('&'));
+        return t.trimmed();
+    }
+    return errorHandlerRotuloAoLado(controle);
 }
 
 void focusControl(QWidget* controle)
@@ -232,7 +285,7 @@ void handleException(std::exception_ptr e)
     } catch (const db::RequiredFieldError& r) {
         // The message names the field as the window shows it; the cursor goes there.
         campo = controlOfField(r.dataSet(), r.fieldName());
-        if (campo && r.label().compare(r.fieldName(), Qt::CaseInsensitive) == 0) {
+        if (campo && !errorHandlerProprio(r.dataSet(), r.fieldName())) {
             const QString rotulo = labelOfControl(campo);
             if (!rotulo.isEmpty()) e = std::make_exception_ptr(r.relabelled(rotulo));
         }
@@ -242,7 +295,7 @@ void handleException(std::exception_ptr e)
         bool outro = false;
         for (int k = 0; k < rotulos.size() && k < r.fieldNames().size(); ++k) {
             const QString& nome = r.fieldNames()[k];
-            if (rotulos[k].compare(nome, Qt::CaseInsensitive) != 0) continue;
+            if (errorHandlerProprio(r.dataSet(), nome)) continue;
             const QString rotulo = labelOfControl(controlOfField(r.dataSet(), nome));
             if (rotulo.isEmpty() || rotulos.contains(rotulo)) continue;
             rotulos[k] = rotulo;

@@ -37,8 +37,11 @@ void defaultExceptionHandler(std::exception_ptr e);
 // widget carrying the properties "dataField" and "dataSource"), preferring
 // the window that has the focus; null when none.
 QWidget* controlOfField(const db::Query* dataSet, const QString& fieldName);
-// The text of the label that names the control, without '&' and a final
-// ':'; empty when none.
+// The text of the label that names the control (its buddy label, the label
+// before it in its layouts, a check box's own text, the title of a group
+// that holds it without labels, else on a form laid out by positions the
+// nearest label left of it on its line or just above it), without '&' and
+// a final ':'; empty when none.
 QString labelOfControl(const QWidget* control);
 // Shows the control (its tab pages, its child window) and puts the focus in it.
 void focusControl(QWidget* control);

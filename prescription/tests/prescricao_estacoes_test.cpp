@@ -119,7 +119,7 @@ TEST_F(PrescricaoEstacoes, ASaveOvertakenByAnotherStationIsRefusedAndNothingIsLo
     cabecalho()->fieldByName(QStringLiteral("REPOUSO"))->setValue(QStringLiteral("Relativo"));
     outraGrava("UPDATE NOTAMED SET EVOLUCAO = 'nota da outra estação', REPOUSO = 'Absoluto', USER2 = 8, "
                "DATA2 = DATEADD(-1 HOUR TO CURRENT_TIMESTAMP) WHERE A_NOTAMED = 700");
-    mensagens->expect(ui::MsgKind::Warning, QStringLiteral("alterado em outra estação depois de aberto nesta janela (EVOLUCAO, REPOUSO)"));
+    mensagens->expect(ui::MsgKind::Warning, QStringLiteral("alterado em outra estação depois de aberto nesta janela (Evolução, Repouso)"));
     clica("Confirmar");
     mensagens->verifyDone();
     EXPECT_EQ(cabecalho()->state(), db::State::Edit);
@@ -142,7 +142,7 @@ TEST_F(PrescricaoEstacoes, ASaveOvertakenByAnotherStationIsRefusedAndNothingIsLo
         itens()->post();
         FAIL() << "the other station's dosage was overwritten";
     } catch (const db::StaleRowError& e) {
-        EXPECT_EQ(e.labels(), QStringList({QStringLiteral("POSOLOGIA"), QStringLiteral("SUSPENSO"), QStringLiteral("SUSPENSO_JUSTIF")}));
+        EXPECT_EQ(e.labels(), QStringList({QStringLiteral("Posologia"), QStringLiteral("Suspenso"), QStringLiteral("Justificativa da suspensão")}));
     }
     EXPECT_EQ(s(gravado("SELECT POSOLOGIA || '/' || SUSPENSO FROM NOTAMED2 WHERE SEQUENCIA = 1")), "12/12h/S");
     EXPECT_EQ(itens()->state(), db::State::Edit);

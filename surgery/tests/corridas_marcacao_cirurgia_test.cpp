@@ -13,6 +13,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
 #include "platform/db/Field.h"
@@ -22,6 +23,7 @@
 #include "tests/support/Race.h"
 #include "tests/support/StdString.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/TestServer.h"
 
 using tav::test::s;
 
@@ -163,15 +165,14 @@ TEST(CorridasMarcacaoCirurgia, TwoStationsMoveIntoOneFreeSlot)
 // Two stations make the admission request of one booking at the same
 // moment, each holding the booking (marcacir::solicitacaoDaMarcacao) and
 // storing the request and its linked item in one transaction: one request
-// is made; the other station is refused by the lock or, once the first is
-// stored, told that the request exists.
-TEST(CorridasMarcacaoCirurgia, OneAdmissionRequestPerBooking)
+// is made; the other station waits for the first one's hold and, once its
+// request is stored, is told that the request exists (never the lock).
+void corridaUmaSolicitacao(const tav::test::RaceDatabase& banco)
 {
-    const QString arquivo = corridaCirArquivo();
     const auto numero = [](int rodada) { return 710000 + rodada; };
     int vistas = 0;
     tav::test::race(
-        arquivo, 2, kCorridaCirRodadas,
+        banco, 2, kCorridaCirRodadas,
         [&](tav::test::RaceTurn& r) {
             corridaCirExecuta(r.db, r.tr,
                               QStringLiteral("INSERT INTO MARCACIRURGIA (NUMERO, A_MEDICOS, DATA, HORA, CODIGOPAC, PACIENTE, CONVENIO, FEITO, "
@@ -203,11 +204,18 @@ TEST(CorridasMarcacaoCirurgia, OneAdmissionRequestPerBooking)
                           .toInt(),
                       1);
             for (const tav::test::RaceOutcome& perdeu : o)
-                if (!perdeu.ok)
-                    EXPECT_TRUE(perdeu.status == 335544345 || perdeu.status == 335544336 || perdeu.text == marcacir::solicitacaoExistente())
-                        << s(perdeu.text);
+                if (!perdeu.ok) EXPECT_EQ(s(perdeu.text), s(marcacir::solicitacaoExistente())) << perdeu.status;
         });
     EXPECT_EQ(vistas, kCorridaCirRodadas);
+}
+
+TEST(CorridasMarcacaoCirurgia, OneAdmissionRequestPerBooking) { corridaUmaSolicitacao({corridaCirArquivo(), QString()}); }
+
+TEST(CorridasMarcacaoCirurgia, OnAServerOneAdmissionRequestPerBooking)
+{
+    tav::test::TestServer servidor;
+    if (!servidor.started()) GTEST_SKIP() << s(servidor.why());
+    corridaUmaSolicitacao({servidor.place(corridaCirArquivo()), servidor.password()});
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "platform/db/DataSource.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
+#include "platform/db/Field.h"
 #include "platform/db/Script.h"
 #include "platform/db/Statement.h"
 #include "platform/db/UpdateText.h"
@@ -2638,4 +2639,72 @@ TEST_F(DbTest, AConflictMetInAPostIsToldByTheRuleThatKnowsTheHolder)
         ds.cancel();
     }
     outra->defaultTransaction()->rollback();
+}
+
+// The messages that name a field call it by its display label, else by the
+// caption of the column it comes from (by its table, else by its name),
+// never by the raw column name when a caption is known; the check lists the
+// columns that have none, of an open dataset and of a closed one.
+TEST_F(DbTest, MessagesNameFieldsByTheirCaptions)
+{
+    struct Fonte {
+        Fonte()
+        {
+            setCaptionSource([](const QString& tabela, const QString& coluna) {
+                if (tabela == QLatin1String("PAC") && coluna == QLatin1String("NOME")) return QStringLiteral("Nome do paciente");
+                if (tabela.isEmpty() && coluna == QLatin1String("SEXO")) return QStringLiteral("Sexo");
+                if (tabela.isEmpty() && coluna == QLatin1String("CODIGO")) return QStringLiteral("Código");
+                return QString();
+            });
+        }
+        ~Fonte() { setCaptionSource({}); }
+    } fonte;
+    d->defaultTransaction()->commit();
+    DataSet ds(d.get(), d->defaultTransaction());
+    ds.setSql("SELECT CODIGO, NOME, SEXO, NASC, VALOR, NOME AS APELIDO, CODIGO + 1 AS PROXIMO FROM PAC WHERE CODIGO = 1");
+    ds.setModifySql("UPDATE PAC SET NOME = :NOME, SEXO = :SEXO, NASC = :NASC, VALOR = :VALOR WHERE CODIGO = :OLD_CODIGO");
+    ds.setRefreshSql("SELECT CODIGO, NOME, SEXO, NASC, VALOR, NOME AS APELIDO, CODIGO + 1 AS PROXIMO FROM PAC WHERE CODIGO = :CODIGO");
+    ds.keyFields = "CODIGO";
+    ds.addField("VALOR")->displayLabel = QStringLiteral("Valor pago");
+    // Closed: the columns its select describes.
+    EXPECT_EQ(ds.fieldsWithoutCaption(), QStringList({"NASC", "PROXIMO"}));
+    ds.open();
+    EXPECT_EQ(ds.fieldsWithoutCaption(), QStringList({"NASC", "PROXIMO"}));
+    EXPECT_EQ(s(ds.fieldByName("NOME")->caption()), "Nome do paciente");
+    EXPECT_EQ(s(ds.fieldByName("APELIDO")->caption()), "Nome do paciente") << "a column of PAC by its name there";
+    EXPECT_EQ(s(ds.fieldByName("SEXO")->caption()), "Sexo");
+    EXPECT_EQ(s(ds.fieldByName("VALOR")->caption()), "Valor pago");
+    EXPECT_EQ(s(ds.fieldByName("NASC")->caption()), "NASC");
+    EXPECT_FALSE(ds.fieldByName("NASC")->hasCaption());
+    // The grids' titles stay as they were: the display label, else the name.
+    EXPECT_EQ(s(ds.fieldByName("NOME")->label()), "NOME");
+
+    ds.fieldByName("SEXO")->required = true;
+    ds.edit();
+    ds.fieldByName("SEXO")->clear();
+    try {
+        ds.post();
+        FAIL() << "posted without the required value";
+    } catch (const RequiredFieldError& e) {
+        EXPECT_EQ(s(e.message()), "Campo 'Sexo' deve ter um valor");
+        EXPECT_EQ(s(e.fieldName()), "SEXO");
+    }
+    ds.fieldByName("SEXO")->required = false;
+    ds.fieldByName("SEXO")->setValue(QStringLiteral("F"));
+    ds.fieldByName("NOME")->setValue(QStringLiteral("Joana"));
+    ds.fieldByName("VALOR")->setValue(5);
+    auto outra = dbTestOutraEstacao(*d);
+    outra->executeImmediate("UPDATE PAC SET NOME = 'Maria', VALOR = 10 WHERE CODIGO = 1");
+    outra->defaultTransaction()->commit();
+    try {
+        ds.post();
+        FAIL() << "the other station's change was overwritten";
+    } catch (const StaleRowError& e) {
+        EXPECT_TRUE(e.labels().contains("Nome do paciente")) << s(e.labels().join(", "));
+        EXPECT_TRUE(e.labels().contains("Valor pago")) << s(e.labels().join(", "));
+        for (const char* cru : {"NOME", "VALOR", "APELIDO"}) EXPECT_FALSE(e.labels().contains(QLatin1String(cru))) << cru;
+        EXPECT_TRUE(e.message().contains("Nome do paciente")) << s(e.message());
+    }
+    ds.cancel();
+    d->defaultTransaction()->rollback();
 }

@@ -2,10 +2,14 @@
 #include <QtCore/QEvent>
 #include <QtGui/QAction>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QFormLayout>
+#include <QtWidgets/QGroupBox>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QTextEdit>
 #include <QtWidgets/QVBoxLayout>
 #include <QtGui/QWheelEvent>
 #include <QtCore/QStringList>
@@ -214,6 +218,47 @@ TEST_F(ErrorHandling, AStaleRowNamesTheFieldsByTheCaptionsOfTheirControls)
     EXPECT_FALSE(runGuarded([&] {
         throw db::StaleRowError(&dados, {QStringLiteral("ENDERECO"), QString::fromUtf8("Observação"), QStringLiteral("CEP")},
                                 {QStringLiteral("ENDERECO"), QStringLiteral("OBS"), QStringLiteral("CEP")});
+    }));
+    msgs.verifyDone();
+}
+
+// On a form laid out by positions the fields are named by the label left
+// of a box on its line, the label just above a memo, a check box's own text
+// and the title of the group a memo stands alone in; the label the window
+// shows comes before the caption the column has elsewhere.
+TEST_F(ErrorHandling, AStaleRowNamesTheFieldsOfAFormLaidOutByPositions)
+{
+    db::Query dados;
+    db::DataSource fonte(&dados);
+    QWidget janela;
+    janela.resize(600, 400);
+    const auto liga = [&](QWidget* w, const char* campo) {
+        w->setProperty("dataField", QLatin1String(campo));
+        w->setProperty("dataSource", QVariant::fromValue<QObject*>(&fonte));
+    };
+    (new QLabel(QStringLiteral("Telefone:"), &janela))->setGeometry(10, 10, 60, 20);
+    (new QLabel(QStringLiteral("Longe"), &janela))->setGeometry(10, 60, 60, 20);
+    auto* telefone = new QLineEdit(&janela);
+    telefone->setGeometry(80, 10, 120, 22);
+    liga(telefone, "FONE");
+    (new QLabel(QStringLiteral("Notas"), &janela))->setGeometry(10, 100, 60, 16);
+    auto* notas = new QTextEdit(&janela);
+    notas->setGeometry(10, 118, 300, 60);
+    liga(notas, "OBS");
+    auto* ativo = new QCheckBox(QStringLiteral("&Ativo"), &janela);
+    ativo->setGeometry(220, 10, 80, 22);
+    liga(ativo, "ATIVO");
+    auto* grupo = new QGroupBox(QStringLiteral("Justificativa"), &janela);
+    grupo->setGeometry(10, 200, 300, 100);
+    auto* justificativa = new QTextEdit(grupo);
+    justificativa->setGeometry(8, 20, 280, 70);
+    liga(justificativa, "JUSTIF");
+    janela.show();
+    ScriptedMessages msgs;
+    msgs.expect(MsgKind::Warning, QString::fromUtf8("depois de aberto nesta janela (Telefone, Notas, Ativo, Justificativa)."));
+    EXPECT_FALSE(runGuarded([&] {
+        throw db::StaleRowError(&dados, {QStringLiteral("FONE"), QString::fromUtf8("Observação"), QStringLiteral("ATIVO"), QStringLiteral("JUSTIF")},
+                                {QStringLiteral("FONE"), QStringLiteral("OBS"), QStringLiteral("ATIVO"), QStringLiteral("JUSTIF")});
     }));
     msgs.verifyDone();
 }
