@@ -277,8 +277,10 @@ int TCad_CPSMed::Copiaragendaparadia1Click()
             regra::poe(m, "VERSAO1", Arquivos::VersaoSistema);
             regra::poe(m, "CADASTRADOEM", QDateTime(QDate::currentDate(), QTime(0, 0)));
             for (const char* campo : cadCpsMedAgendaCopiados) regra::poe(m, campo, regra::campo(&fonte, campo)->value());
-            for (const char* campo : cadCpsMedAgendaInstantes)
-                if (const db::Field* f = regra::campo(&fonte, campo); !f->isNull()) regra::poe(m, campo, f->asDateTime().addDays(origem.daysTo(destino)));
+            for (const char* campo : cadCpsMedAgendaInstantes) {
+                const db::Field* f = regra::campo(&fonte, campo);
+                if (!f->isNull()) regra::poe(m, campo, f->asDateTime().addDays(origem.daysTo(destino)));
+            }
             m->post();
             existentes.insert(chave);
             ++copiados;

@@ -424,7 +424,10 @@ QString acaoStatus(const Banco& b, int numero, AcaoStatus a, const QDateTime& ag
     case AcaoStatus::Confirmado: sql = QStringLiteral("CONFIRMADO = IIF(CONFIRMADO = 'S', 'N', 'S')"); break;
     }
     QList<QPair<QString, QVariant>> params{{QStringLiteral("NUMERO"), numero}};
-    if (sql.contains(QLatin1String(":AGORA"))) params.append({QStringLiteral("AGORA"), QDateTime(agora.date(), QTime(agora.time().hour(), agora.time().minute(), agora.time().second()))});
+    if (sql.contains(QLatin1String(":AGORA"))) {
+        const QTime t = agora.time();
+        params.append({QStringLiteral("AGORA"), QDateTime(agora.date(), QTime(t.hour(), t.minute(), t.second()))});
+    }
     executa(b, QStringLiteral("UPDATE MARCACAO SET ") + sql + QStringLiteral(" WHERE NUMERO = :NUMERO"), params);
     unidade.store();
     return {};
