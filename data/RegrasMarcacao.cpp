@@ -8,6 +8,7 @@
 #include <QtCore/QStringList>
 #include <QtCore/QThread>
 #include <QtCore/QTime>
+#include <utility>
 
 #include "data/Acessos.h"
 #include "data/ChavesUnicas.h"
@@ -160,7 +161,13 @@ void TRegrasMarcacao::instala()
     m->addField(QStringLiteral("CODIGOAMB"))->onValidate = [this](db::Field& f) { MarcacaoCODIGOAMBValidate(f); };
     m->onCalcFields = [this](db::Query& q) { MarcacaoCalcFields(q); };
     // Days and times as the agenda shows them.
-    for (const char* hora : {"HORA", "HORA1", "HORA3", "HORAFATURA"}) m->addField(QLatin1String(hora))->displayFormat = QStringLiteral("hh:mm");
+    m->addField(QStringLiteral("HORA"))->displayFormat = QStringLiteral("hh:mm");
+    // The visit's instants (their day told them apart after midnight) show their time.
+    for (auto [instante, rotulo] : {std::pair{"CHEGOUEM", "Chegou"}, std::pair{"ENTROUEM", "Entr. Sala"}, std::pair{"FATURADOEM", "CPS"}}) {
+        db::Field* f = m->addField(QLatin1String(instante));
+        f->displayFormat = QStringLiteral("hh:mm");
+        f->displayLabel = QLatin1String(rotulo);
+    }
     m->addField(QStringLiteral("HORA2"))->displayFormat = QStringLiteral("dd/MM/yyyy hh:mm");
     m->addField(QStringLiteral("DATA"))->displayFormat = QStringLiteral("dd/MM/yyyy");
     m->addCalculatedField(QStringLiteral("Contax"), db::FieldType::Integer);
@@ -369,10 +376,14 @@ void TRegrasMarcacao::MarcacaoBeforePost(db::DataSet& ds)
 {
     // The installation's parameter keeps the contact letter as typed; the
     // checks of a post run for every user and installation.
+    // The entry is an instant: one after midnight for a slot of the evening
+    // before is late, though its time of day reads earlier.
     db::Field* hora = marCampo(ds, "HORA");
-    db::Field* chegada = marCampo(ds, "HORA1");
-    if (!chegada->isNull() && LeParametro(QStringLiteral("QuelvardicoSpd")) != QLatin1String("S"))
-        marCampo(ds, "TIPO")->setValue(hora->asDateTime().time() >= chegada->asDateTime().time() ? QStringLiteral("J") : QStringLiteral("K"));
+    db::Field* entrada = marCampo(ds, "ENTROUEM");
+    if (!entrada->isNull() && LeParametro(QStringLiteral("QuelvardicoSpd")) != QLatin1String("S")) {
+        const QDateTime horario(marCampo(ds, "DATA")->asDateTime().date(), hora->asDateTime().time());
+        marCampo(ds, "TIPO")->setValue(horario >= entrada->asDateTime() ? QStringLiteral("J") : QStringLiteral("K"));
+    }
     if (hora->isNull()) regra::recusa(ui::MsgKind::Error, QStringLiteral("Favor preencher o horário do Atendimento"));
     if (marCampo(ds, "STATUS")->asInteger() > 1 && !d.TudoCertoPaciente(marCampo(ds, "CODIGOPAC")->asInteger(), 0, false, QString())) {
         ds.cancel();

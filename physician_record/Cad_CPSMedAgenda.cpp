@@ -48,10 +48,13 @@ constexpr CadCpsMedAgendaColuna cadCpsMedAgendaColunas[] = {
 
 // Columns the agenda copy takes from the source appointment.
 constexpr const char* cadCpsMedAgendaCopiados[] = {
-    "CODIGOPAC", "CONVENIO", "HORA",   "HORA1",       "HORA2",    "HORA3",     "OBSERVACAO", "PACIENTE",  "TELEFONE",
+    "CODIGOPAC", "CONVENIO", "HORA",   "HORA2",       "OBSERVACAO", "PACIENTE",  "TELEFONE",
     "TELEFONEAUX", "TIPO",   "CONTATO", "CODIGOPROC", "CODIGOAMB", "EXTRA",    "DATA2",      "CONTRASTE", "ANESTESIA",
-    "SOLCREMEB", "PLANO",    "DATAUSER1", "VERSAO",   "IP",        "HORAFATURA", "GRUPOSUS", "USERB1",    "USERB2",
+    "SOLCREMEB", "PLANO",    "DATAUSER1", "VERSAO",   "IP",        "GRUPOSUS", "USERB1",    "USERB2",
     "USERGERACAO", "SALA",   "DESTAQUE", "QUEIXA",    "UNIDADENEGOCIO_SOLICITANTE"};
+// The visit's instants (entry, arrival, registering) keep their distance to
+// the slot's day: the copy's times of day read as the source's did.
+constexpr const char* cadCpsMedAgendaInstantes[] = {"ENTROUEM", "CHEGOUEM", "FATURADOEM"};
 
 // Sets a dataset event aside and gives it back however the scope ends.
 template <class E>
@@ -274,6 +277,10 @@ int TCad_CPSMed::Copiaragendaparadia1Click()
             regra::poe(m, "VERSAO1", Arquivos::VersaoSistema);
             regra::poe(m, "CADASTRADOEM", QDateTime(QDate::currentDate(), QTime(0, 0)));
             for (const char* campo : cadCpsMedAgendaCopiados) regra::poe(m, campo, regra::campo(&fonte, campo)->value());
+            for (const char* campo : cadCpsMedAgendaInstantes) {
+                const db::Field* f = regra::campo(&fonte, campo);
+                if (!f->isNull()) regra::poe(m, campo, f->asDateTime().addDays(origem.daysTo(destino)));
+            }
             m->post();
             existentes.insert(chave);
             ++copiados;

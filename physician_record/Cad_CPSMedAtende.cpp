@@ -233,8 +233,8 @@ void TCad_CPSMed::Registrarsomentenamarcao1Click()
     m->edit();
     regra::poe(m, "STATUS", 3);
     // The moment the patient came to the physician: the first one only.
-    if (LeParametro(QStringLiteral("RegHoraChegadaPainel")) != QLatin1String("S") && regra::nulo(m, "HORA1"))
-        regra::poe(m, "HORA1", QDateTime::currentDateTime());
+    if (LeParametro(QStringLiteral("RegHoraChegadaPainel")) != QLatin1String("S") && regra::nulo(m, "ENTROUEM"))
+        regra::poe(m, "ENTROUEM", QDateTime::currentDateTime());
     regra::campo(m, "HORA2")->clear();
     m->post();
 }
@@ -495,9 +495,9 @@ void TCad_CPSMed::MarcaAgendamentoEmAtendimento(int codigoCps, int codigoPac)
     db::DataSet* m = DadosAgenda()->Marcacao;
     if (!m->active() || !m->locate(QStringLiteral("CODIGOPAC"), {codigoPac})) return;
     NumeroMarcacaoAtendida = regra::inteiro(m, "NUMERO");
-    if (regra::nulo(m, "HORA1")) {
+    if (regra::nulo(m, "ENTROUEM")) {
         m->edit();
-        regra::poe(m, "HORA1", QDateTime::currentDateTime());
+        regra::poe(m, "ENTROUEM", QDateTime::currentDateTime());
         m->post();
     }
     const QString status = regra::tx(m, "STATUS").trimmed();

@@ -167,7 +167,7 @@ void TCad_CPSMed::ChamarPaciente1Click()
     m->edit();
     regra::poe(m, "STATUS", 10);
     if (sala > 0) regra::poe(m, "SALA", QString::number(sala));
-    if (LeParametro(QStringLiteral("RegHoraChegadaPainel")) == QLatin1String("S")) regra::poe(m, "HORA1", QDateTime::currentDateTime());
+    if (LeParametro(QStringLiteral("RegHoraChegadaPainel")) == QLatin1String("S")) regra::poe(m, "ENTROUEM", QDateTime::currentDateTime());
     m->post();
     MarcacaoChamada = numero;
     // The list shows the call given back as well.

@@ -132,7 +132,7 @@ void registraLimpeza(const opmarc::Banco& b, int numero, const QString& motivo, 
             QStringList{QStringLiteral("INSERT INTO MARCACAO_REG_LIMPOS (CODIGOPAC, PACIENTE, CONVENIO, TELEFONE, TIPO, CONTATO, CODIGOAMB, CODIGOPROC,"),
                         QStringLiteral("A_MEDICOS, DATA, HORA, HORA1, HORA2, OBSERVACAO, CODIGO, MOTIVOEXC, DATAEXC)"),
                         QStringLiteral("SELECT M.CODIGOPAC, M.PACIENTE, M.CONVENIO, SUBSTRING(M.TELEFONE FROM 1 FOR 11), M.TIPO, M.CONTATO, M.CODIGOAMB,"),
-                        QStringLiteral("M.CODIGOPROC, M.A_MEDICOS, M.DATA, M.DATA + M.HORA, M.DATA + M.HORA1, M.HORA2,"),
+                        QStringLiteral("M.CODIGOPROC, M.A_MEDICOS, M.DATA, M.DATA + M.HORA, M.ENTROUEM, M.HORA2,"),
                         QStringLiteral("SUBSTRING(M.OBSERVACAO FROM 1 FOR 80), :USUARIO, :MOTIVO, :AGORA FROM MARCACAO M WHERE M.NUMERO = :NUMERO")}
                 .join(QLatin1Char('\n')),
             {{QStringLiteral("USUARIO"), usuario},
@@ -171,7 +171,7 @@ QString limpa(const Banco& b, int numero, const QString& motivo, int usuario, co
     registraLimpeza(b, numero, motivo.trimmed(), usuario);
     executa(b,
             QStringList{QStringLiteral("UPDATE MARCACAO SET CODIGOPAC = NULL, CONTATO = NULL, CONVENIO = NULL, TELEFONE = NULL,"),
-                        QStringLiteral("TELEFONEAUX = NULL, TIPO = NULL, HORA1 = NULL, HORA2 = NULL, HORA3 = NULL, PACIENTE = NULL,"),
+                        QStringLiteral("TELEFONEAUX = NULL, TIPO = NULL, ENTROUEM = NULL, HORA2 = NULL, CHEGOUEM = NULL, PACIENTE = NULL,"),
                         QStringLiteral("USERCONFIRMA = NULL, DATACONFIRMA = NULL, SOLCREMEB = NULL, CONTRASTE = NULL, ANESTESIA = NULL,"),
                         QStringLiteral("CONFIRMADO = NULL, DESTAQUE = NULL, EXTRA = NULL, SMS = NULL, USERMARCOU = NULL, DATAMARCOU = NULL,"),
                         QStringLiteral("UNIDADENEGOCIO_SOLICITANTE = NULL, OBSERVACAO = :OBS, USER2 = :USUARIO WHERE NUMERO = :NUMERO")}
@@ -201,8 +201,8 @@ QString mudaPaciente(const Banco& b, int numero, int codigopac, const QString& m
     registraLimpeza(b, numero, motivo.trimmed(), usuario);
     const QString procedimento = r.producaoPorUnidade ? QString() : QStringLiteral(" CODIGOAMB = NULL, CODIGOPROC = NULL,");
     executa(b,
-            QStringList{QStringLiteral("UPDATE MARCACAO SET CONTATO = NULL, OBSERVACAO = NULL, TIPO = NULL, HORA1 = NULL, HORA2 = NULL,"),
-                        QStringLiteral("HORA3 = NULL, SOLCREMEB = NULL, CONTRASTE = NULL, ANESTESIA = NULL,") + procedimento,
+            QStringList{QStringLiteral("UPDATE MARCACAO SET CONTATO = NULL, OBSERVACAO = NULL, TIPO = NULL, ENTROUEM = NULL, HORA2 = NULL,"),
+                        QStringLiteral("CHEGOUEM = NULL, SOLCREMEB = NULL, CONTRASTE = NULL, ANESTESIA = NULL,") + procedimento,
                         QStringLiteral("CODIGOPAC = :CODIGOPAC, PACIENTE = :PACIENTE, TELEFONE = :TELEFONE, CONVENIO = :CONVENIO, USER2 = :USUARIO"),
                         QStringLiteral("WHERE NUMERO = :NUMERO")}
                 .join(QLatin1Char('\n')),
@@ -407,7 +407,7 @@ QString desbloqueiaDia(const Banco& b, int medico, const QDate& dia, int usuario
     return {};
 }
 
-QString acaoStatus(const Banco& b, int numero, AcaoStatus a, const QTime& agora, const Exibido& visto)
+QString acaoStatus(const Banco& b, int numero, AcaoStatus a, const QDateTime& agora, const Exibido& visto)
 {
     db::TransactionUnit unidade(b.tr);
     if (const QString mudou = confereExibido(b, numero, visto); !mudou.isEmpty()) return mudou;
@@ -417,14 +417,17 @@ QString acaoStatus(const Banco& b, int numero, AcaoStatus a, const QTime& agora,
     if (l.nome().isEmpty()) return QString::fromUtf8(SemPaciente);
     QString sql;
     switch (a) {
-    case AcaoStatus::NaoCompareceu: sql = QStringLiteral("STATUS = 0, HORA1 = NULL, HORA2 = NULL"); break;
-    case AcaoStatus::EntradaSala: sql = QStringLiteral("STATUS = 3, HORA1 = COALESCE(HORA1, :AGORA)"); break;
-    case AcaoStatus::Chegou: sql = QStringLiteral("STATUS = 10, HORA3 = COALESCE(HORA3, :AGORA)"); break;
+    case AcaoStatus::NaoCompareceu: sql = QStringLiteral("STATUS = 0, ENTROUEM = NULL, HORA2 = NULL"); break;
+    case AcaoStatus::EntradaSala: sql = QStringLiteral("STATUS = 3, ENTROUEM = COALESCE(ENTROUEM, :AGORA)"); break;
+    case AcaoStatus::Chegou: sql = QStringLiteral("STATUS = 10, CHEGOUEM = COALESCE(CHEGOUEM, :AGORA)"); break;
     case AcaoStatus::Dilatando: sql = QStringLiteral("STATUS = 11"); break;
     case AcaoStatus::Confirmado: sql = QStringLiteral("CONFIRMADO = IIF(CONFIRMADO = 'S', 'N', 'S')"); break;
     }
     QList<QPair<QString, QVariant>> params{{QStringLiteral("NUMERO"), numero}};
-    if (sql.contains(QLatin1String(":AGORA"))) params.append({QStringLiteral("AGORA"), QTime(agora.hour(), agora.minute(), agora.second())});
+    if (sql.contains(QLatin1String(":AGORA"))) {
+        const QTime t = agora.time();
+        params.append({QStringLiteral("AGORA"), QDateTime(agora.date(), QTime(t.hour(), t.minute(), t.second()))});
+    }
     executa(b, QStringLiteral("UPDATE MARCACAO SET ") + sql + QStringLiteral(" WHERE NUMERO = :NUMERO"), params);
     unidade.store();
     return {};

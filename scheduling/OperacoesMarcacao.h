@@ -106,7 +106,7 @@ QString desbloqueiaDia(const Banco& b, int medico, const QDate& dia, int usuario
 // (10, arrival stamped when empty), "Dilatando" (11) and the confirmation
 // by the patient, which toggles between "S" and "N".
 enum class AcaoStatus { NaoCompareceu, EntradaSala, Chegou, Dilatando, Confirmado };
-QString acaoStatus(const Banco& b, int numero, AcaoStatus a, const QTime& agora, const Exibido& visto = {});
+QString acaoStatus(const Banco& b, int numero, AcaoStatus a, const QDateTime& agora, const Exibido& visto = {});
 // The state menu's direct choice (0 to 10): refused on an attended slot.
 QString poeStatus(const Banco& b, int numero, int status, const Exibido& visto = {});
 // The colour mark of a slot (the colour as the grid's number; 0 clears it),

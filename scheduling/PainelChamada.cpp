@@ -251,12 +251,13 @@ void TPainelChamada::ChamarPaciente1Click()
                 u.execSQL();
             }
             db::Query u(b.db, b.tr);
-            u.setSql(horaEntrada ? QStringLiteral("UPDATE MARCACAO SET STATUS = 10, SALA = :SALA, HORA1 = :HORA1 WHERE NUMERO = :NUMERO")
+            u.setSql(horaEntrada ? QStringLiteral("UPDATE MARCACAO SET STATUS = 10, SALA = :SALA, ENTROUEM = :ENTROUEM WHERE NUMERO = :NUMERO")
                                  : QStringLiteral("UPDATE MARCACAO SET STATUS = 10, SALA = :SALA WHERE NUMERO = :NUMERO"));
             u.setParam(QStringLiteral("SALA"), QString::number(sala));
             if (horaEntrada) {
-                const QTime t = QTime::currentTime();
-                u.setParam(QStringLiteral("HORA1"), QTime(t.hour(), t.minute(), t.second()));
+                const QDateTime agora = relogio ? relogio() : QDateTime::currentDateTime();
+                const QTime t = agora.time();
+                u.setParam(QStringLiteral("ENTROUEM"), QDateTime(agora.date(), QTime(t.hour(), t.minute(), t.second())));
             }
             u.setParam(QStringLiteral("NUMERO"), numero);
             u.execSQL();

@@ -7,6 +7,7 @@
 // once the panel took the text; an unreachable panel is said and leaves no
 // call time.
 #include <QtCore/QByteArray>
+#include <QtCore/QDateTime>
 #include <QtCore/QObject>
 #include <QtCore/QString>
 #include <functional>
@@ -63,6 +64,8 @@ public:
     std::function<int()> escolheSala;
     // The workstation's reception desk; the session's by default.
     std::function<QString()> guiche;
+    // The clock of the room entry the call stamps; the system's by default.
+    std::function<QDateTime()> relogio;
 
 Q_SIGNALS:
     // The panel took the desk call of appointment `numero` and its time is written.

@@ -1,6 +1,7 @@
 #include "scheduling/RegMarcacao.h"
 
 #include <QtCore/QDate>
+#include <QtCore/QDateTime>
 #include <QtCore/QLocale>
 #include <QtCore/QPointer>
 #include <QtCore/QSignalBlocker>
@@ -245,8 +246,8 @@ TRegMarcacao::TRegMarcacao(QWidget* parent) : QWidget(parent), m_ui(std::make_un
     liga(w_grupoSUS, "GRUPOSUS");
     liga(m_ui->DBEdit3, "QUEIXA");
     // The times of the visit are written by the state actions; here they show.
-    for (auto [e, c] : {std::pair{m_ui->r_hora3, "HORA3"}, std::pair{m_ui->r_Chegada, "HORA1"}, std::pair{m_ui->r_Saida, "HORA2"},
-                        std::pair{m_ui->DBEdit2, "HORAFATURA"}}) {
+    for (auto [e, c] : {std::pair{m_ui->r_hora3, "CHEGOUEM"}, std::pair{m_ui->r_Chegada, "ENTROUEM"}, std::pair{m_ui->r_Saida, "HORA2"},
+                        std::pair{m_ui->DBEdit2, "FATURADOEM"}}) {
         liga(e, c);
         e->setReadOnly(true);
     }
@@ -1395,7 +1396,7 @@ void TRegMarcacao::AcaoStatusClick(opmarc::AcaoStatus a)
     if (Marcacao && Marcacao->state() != db::State::Browse) ActGravar();
     const int numero = numeroAtual();
     if (!numero) return;
-    const QString recusa = opmarc::acaoStatus(opmarc::bancoPrincipal(), numero, a, QTime::currentTime(), exibidoAtual());
+    const QString recusa = opmarc::acaoStatus(opmarc::bancoPrincipal(), numero, a, agora(), exibidoAtual());
     if (!recusa.isEmpty()) {
         mostraRecusa(recusa, numero);
         return;

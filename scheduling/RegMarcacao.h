@@ -191,8 +191,10 @@ public:
     void PageControl1Change(int pagina);
     // The state group: the chosen state with its stamps and checks.
     void dbrgEstadoClick(int status);
-    // The clock of the state stamps (tests set it).
+    // The clock of the visit's stamps: states, arrival, room entry,
+    // registering (tests set it).
     std::function<QDateTime()> relogio;
+    QDateTime agora() const { return relogio ? relogio() : QDateTime::currentDateTime(); }
     // A user kept to his own agenda does not see the pages of the others'.
     void ajustaPaginasDoUsuario(bool restrito);
     // The patient's summary shown by the state group; tests answer it here.

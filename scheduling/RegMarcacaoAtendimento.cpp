@@ -136,6 +136,7 @@ void TRegMarcacao::RegistraroAtendimento1Click()
     o.integracao = LeParametro(QStringLiteral("IntegracaoMarcacao")) == QLatin1String("S");
     o.enderecoIntegracao = LeParametro(QStringLiteral("EnderecoIntegracaoMarcacao"));
     o.reabreParaEdicao = LeParametro(QStringLiteral("NaoSalvarRegAtendDireto")) == QLatin1String("S");
+    o.agora = agora();
     const auto confirma = confirmaNovoAtendimento ? confirmaNovoAtendimento : [] {
         return ui::confirm(QStringLiteral("Nenhum atendimento encontrado para essa marcação\rDeseja registrar um atendimento novo?"));
     };
@@ -343,7 +344,7 @@ void TRegMarcacao::Registrarsomentenamarcao1Click()
     if (!numero) return;
     ExigeDireito(this, "ALTERAR");
     const QString recusa =
-        regatend::registraSoNaMarcacao(numero, ChaveInstalacao(QStringLiteral("RegistroMantemStatusMarcacao")), exibidoAtual());
+        regatend::registraSoNaMarcacao(numero, ChaveInstalacao(QStringLiteral("RegistroMantemStatusMarcacao")), exibidoAtual(), agora());
     if (!recusa.isEmpty()) {
         mostraRecusa(recusa, numero);
         return;

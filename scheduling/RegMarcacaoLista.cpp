@@ -56,7 +56,7 @@ QStringList sqlLista(const Filtro& f)
     // return-visit state come with each row: one statement for the list.
     return {QStringLiteral("SELECT M.NUMERO, M.ESTADO, M.STATUS, M.DATA, M.HORA, M.CONVENIO, M.CODIGOPAC, M.PACIENTE, "
                            "C.A_NOME AS NOMECONVENIO, Me.A_NOME AS NOMEPROFISSIONAL, M.EXTRA, M.DESTAQUE, M.TIPO, M.COR, "
-                           "M.TRIAGEM, M.CONFIRMADO, M.HORA3, M.A_MEDICOS, M.CHAMADO, "
+                           "M.TRIAGEM, M.CONFIRMADO, M.CHEGOUEM, M.A_MEDICOS, M.CHAMADO, "
                            "(SELECT FIRST 1 P.NASC FROM PACIENTE P WHERE P.CODIGOPAC = M.CODIGOPAC) AS NASC, "
                            "(SELECT COUNT(*) FROM MARCACAO M2 WHERE M2.CODIGOPAC = M.CODIGOPAC AND M2.DATA = M.DATA) AS QUANTIDADE, "
                            "(SELECT FIRST 1 R.CODIGOCPS FROM CONSULTAREVISAORESUMO(M.CODIGOPAC, M.CONVENIO, M.DATA, M.A_MEDICOS) R) "
@@ -100,7 +100,7 @@ QVector<Linha> le(db::Database& bd, const Filtro& f)
         l.status = st.isNull() ? -1 : st.toInt();
         l.data = q.fieldByName(QStringLiteral("DATA"))->asDate();
         l.hora = q.fieldByName(QStringLiteral("HORA"))->value().toTime();
-        l.hora3 = q.fieldByName(QStringLiteral("HORA3"))->value().toTime();
+        l.chegou = q.fieldByName(QStringLiteral("CHEGOUEM"))->asDateTime();
         l.codigopac = inteiro("CODIGOPAC");
         l.paciente = texto("PACIENTE");
         l.nascimento = q.fieldByName(QStringLiteral("NASC"))->asDate();
@@ -141,7 +141,7 @@ Conexao conexaoPrincipal()
 const QStringList& Modelo::campos()
 {
     static const QStringList c{QStringLiteral("ESTADO"),     QStringLiteral("STATUS"),       QStringLiteral("DATA"),
-                               QStringLiteral("HORA"),       QStringLiteral("HORA3"),        QStringLiteral("CODIGOPAC"),
+                               QStringLiteral("HORA"),       QStringLiteral("CHEGOUEM"),     QStringLiteral("CODIGOPAC"),
                                QStringLiteral("PACIENTE"),   QStringLiteral("IDADE"),        QStringLiteral("CONVENIO"),
                                QStringLiteral("NOMECONVENIO"), QStringLiteral("A_MEDICOS"), QStringLiteral("NOMEPROFISSIONAL"),
                                QStringLiteral("CHAMADO"),    QStringLiteral("NUMERO")};
@@ -172,7 +172,7 @@ QVariant Modelo::data(const QModelIndex& i, int role) const
     case 1: return l.status < 0 ? QVariant() : QVariant(l.status);
     case 2: return l.data.toString(QStringLiteral("dd/MM/yyyy"));
     case 3: return l.hora.isValid() ? l.hora.toString(QStringLiteral("hh:mm")) : QString();
-    case 4: return l.hora3.isValid() ? l.hora3.toString(QStringLiteral("hh:mm")) : QString();
+    case 4: return l.chegou.isValid() ? l.chegou.toString(QStringLiteral("hh:mm")) : QString();
     case 5: return l.codigopac > 0 ? QVariant(l.codigopac) : QVariant();
     case 6: return l.paciente;
     case 7: return idade(l, idadeCompleta);
@@ -504,6 +504,7 @@ void TRegMarcacao::montaLista()
     TabLista = new TListaMarcados(this);
     PageControl1->addTab(TabLista, QStringLiteral("Listar"));
     Chamador = new TPainelChamada(this);
+    Chamador->relogio = [this] { return agora(); };
     ChamarPaciente1 = PopupMenu2->addAction(QStringLiteral("Chamar Paciente Painel Eletrônico"));
     ChamarPaciente1->setObjectName(QStringLiteral("ChamarPaciente1"));
     connect(ChamarPaciente1, &QAction::triggered, this, ui::guarded([this] { ChamarPaciente1Click(); }));

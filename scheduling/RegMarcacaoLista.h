@@ -54,7 +54,8 @@ struct Linha {
     QString estado;
     int status = -1;   // -1: null
     QDate data;
-    QTime hora, hora3;
+    QTime hora;
+    QDateTime chegou;   // arrival at reception, with its day
     int codigopac = 0;
     QString paciente;
     QDate nascimento;

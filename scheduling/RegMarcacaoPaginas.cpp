@@ -497,7 +497,7 @@ void TRegMarcacao::dbrgEstadoClick(int c)
         mostraLinha();
         return;
     }
-    QDateTime agora = relogio ? relogio() : QDateTime::currentDateTime();
+    QDateTime agora = this->agora();
     agora.setTime(QTime(agora.time().hour(), agora.time().minute(), agora.time().second()));
     const double paciente = Marcacao->fieldByName(QStringLiteral("CODIGOPAC"))->asFloat();
     const bool visita = c == 2 || c == 3 || c == 4 || c == 5 || c == 6 || c == 7 || c == 8 || c == 11;
@@ -563,12 +563,12 @@ void TRegMarcacao::dbrgEstadoClick(int c)
     }
     escreveCampo("STATUS", c);
     const bool inserindo = Marcacao->state() == db::State::Insert;
-    db::Field* chegou = Marcacao->fieldByName(QStringLiteral("HORA3"));
+    db::Field* chegou = Marcacao->fieldByName(QStringLiteral("CHEGOUEM"));
     if (c == 9 || c == 10 || c == 12) {
-        if (chegou->isNull()) chegou->setValue(agora.time());
+        if (chegou->isNull()) chegou->setValue(agora);
     } else {
         if (c == 1 && !chegou->isNull()) chegou->clear();
-        if ((c == 2 || c == 5 || c == 7) && chegou->isNull()) chegou->setValue(agora.time());
+        if ((c == 2 || c == 5 || c == 7) && chegou->isNull()) chegou->setValue(agora);
         if (c == 4 && !inserindo) Marcacao->fieldByName(QStringLiteral("HORA2"))->setValue(agora);
     }
     // A professional who serves by arrival gives the patient the time he arrived.
@@ -581,5 +581,5 @@ void TRegMarcacao::dbrgEstadoClick(int c)
             Marcacao->fieldByName(QStringLiteral("HORA"))->setValue(QTime(agora.time().hour(), agora.time().minute()));
     }
     if (c == 2 && LeParametro(QStringLiteral("CPSMarcacaoProntoAtender")) == QLatin1String("S"))
-        Marcacao->fieldByName(QStringLiteral("HORAFATURA"))->setValue(agora.time());
+        Marcacao->fieldByName(QStringLiteral("FATURADOEM"))->setValue(agora);
 }

@@ -3,7 +3,6 @@
 #include <QtCore/QDate>
 #include <QtCore/QDateTime>
 #include <QtCore/QStringList>
-#include <QtCore/QTime>
 #include <QtCore/QVariant>
 #include <QtCore/QVariantMap>
 
@@ -124,16 +123,16 @@ ItemProcedimento itemDoProcedimento(const QString& procediemnto)
     return {QString(), p};
 }
 
-QString registraSoNaMarcacao(int numero, bool mantemStatus, const opmarc::Exibido& visto)
+QString registraSoNaMarcacao(int numero, bool mantemStatus, const opmarc::Exibido& visto, const QDateTime& agora)
 {
     db::TransactionUnit unidade(SGBD()->TransFatura);
     if (const QString mudou = opmarc::confereExibido(opmarc::bancoPrincipal(), numero, visto); !mudou.isEmpty()) return mudou;
     const QVariantMap m = regMarcacao(numero, true);
     if (m.isEmpty()) return QString::fromUtf8(MarcacaoNaoEncontrada);
     if (regTexto(m, "PACIENTE").isEmpty()) return QString();
-    regExecuta(QStringLiteral("UPDATE MARCACAO SET HORA3 = COALESCE(HORA3, :AGORA), "
+    regExecuta(QStringLiteral("UPDATE MARCACAO SET CHEGOUEM = COALESCE(CHEGOUEM, :AGORA), "
                               "STATUS = CASE WHEN STATUS = 4 OR :MANTEM = 1 THEN STATUS ELSE 2 END WHERE NUMERO = :NUMERO"),
-               {{QStringLiteral("AGORA"), QTime::currentTime()},
+               {{QStringLiteral("AGORA"), agora.isValid() ? agora : QDateTime::currentDateTime()},
                 {QStringLiteral("MANTEM"), mantemStatus ? 1 : 0},
                 {QStringLiteral("NUMERO"), numero}});
     unidade.store();
@@ -316,12 +315,12 @@ Resultado registra(int numero, const Opcoes& o, TGravaCPS& grava, const std::fun
     // The appointment is marked arrived and ready, its authorisation items
     // billed; with the attendance stored it also points to it.
     const auto marca = [&](int cps) {
-        const QDateTime agora = QDateTime::currentDateTime();
-        regExecuta(QStringLiteral("UPDATE MARCACAO SET HORA3 = COALESCE(HORA3, :AGORA), "
+        const QDateTime agora = o.agora.isValid() ? o.agora : QDateTime::currentDateTime();
+        regExecuta(QStringLiteral("UPDATE MARCACAO SET CHEGOUEM = COALESCE(CHEGOUEM, :AGORA), "
                                   "STATUS = CASE WHEN STATUS = 4 OR :MANTEM = 1 THEN STATUS ELSE 2 END, "
-                                  "HORAFATURA = CASE WHEN :PRONTO = 1 THEN NULL ELSE COALESCE(HORAFATURA, :AGORA) END, "
+                                  "FATURADOEM = CASE WHEN :PRONTO = 1 THEN NULL ELSE COALESCE(FATURADOEM, :AGORA) END, "
                                   "CODIGOCPS = COALESCE(:CPS, CODIGOCPS) WHERE NUMERO = :NUMERO"),
-                   {{QStringLiteral("AGORA"), agora.time()},
+                   {{QStringLiteral("AGORA"), agora},
                     {QStringLiteral("MANTEM"), o.mantemStatus ? 1 : 0},
                     {QStringLiteral("PRONTO"), o.prontoAtender ? 1 : 0},
                     {QStringLiteral("CPS"), cps > 0 ? QVariant(cps) : QVariant()},

@@ -7,6 +7,7 @@
 // header, its items, the appointment marked ready and its authorisation
 // items marked billed are stored by one commit, or none of them.
 #include <QtCore/QDate>
+#include <QtCore/QDateTime>
 #include <QtCore/QString>
 #include <QtCore/QTime>
 #include <QtCore/QStringList>
@@ -27,6 +28,7 @@ struct Opcoes {
     bool integracao = false;           // IntegracaoMarcacao "S"
     QString enderecoIntegracao;        // EnderecoIntegracaoMarcacao
     bool reabreParaEdicao = false;     // NaoSalvarRegAtendDireto "S": a stored attendance is left open for editing
+    QDateTime agora;                   // the moment stamped on the appointment (invalid: the clock's)
 };
 
 struct Resultado {
@@ -61,7 +63,7 @@ QString semPreco(const QStringList& procedimentos);
 // "Registrar somente na Marcação": the arrival stamped (when not yet) and
 // the appointment ready, without an attendance; an attended appointment
 // stays attended. Committed at once; answers the refusal, empty when done.
-QString registraSoNaMarcacao(int numero, bool mantemStatus, const opmarc::Exibido& visto = {});
+QString registraSoNaMarcacao(int numero, bool mantemStatus, const opmarc::Exibido& visto = {}, const QDateTime& agora = {});
 
 // Associates the appointment with attendance `cps` (the book's button
 // "Associar Marcação a CPS"). `podeReassociar` is the user's access item

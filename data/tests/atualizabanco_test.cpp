@@ -661,6 +661,58 @@ TEST(AtualizaBanco, AMainDatabaseOfTheFirstReleaseGetsTodaysProceduresTriggersAn
     EXPECT_EQ(depois.aplicados, 0);
 }
 
+// A main database of the first release holds the visits' times of day
+// only: the upgrade brings their instants, each time on its slot's day. From
+// then on each instant and its time of day say the same, whichever of the
+// two a program writes. Run again it changes nothing.
+TEST(AtualizaBanco, TheVisitTimesOfAFirstReleaseDatabaseBecomeInstantsOnTheirSlotsDay)
+{
+    QFile f(QStringLiteral(TAV_SOURCE_DIR "/data/tests/principal_primeira_versao.sql"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    std::unique_ptr<db::Database> banco = tav::test::scratchDatabase(QString::fromUtf8(f.readAll()));
+    for (const char* sql : {"INSERT INTO MARCACAO (NUMERO, A_MEDICOS, DATA, HORA, PACIENTE, HORA3, HORA1, HORAFATURA) "
+                            "VALUES (51, 7, '2026-12-10', '23:40', 'ANA', '23:31', '23:50', '23:36')",
+                            "INSERT INTO MARCACAO (NUMERO, A_MEDICOS, DATA, HORA, PACIENTE) VALUES (52, 7, '2026-12-10', '08:00', 'BIA')",
+                            "INSERT INTO MARCACAO (NUMERO, A_MEDICOS, DATA, HORA, PACIENTE, HORA3) VALUES (53, 7, '2026-12-11', '08:20', 'CAIO', '07:10')"})
+        banco->executeImmediate(QString::fromLatin1(sql));
+    banco->defaultTransaction()->commit();
+    atualizaReabre(banco);
+
+    const core::ResultadoAtualizacao r = core::AtualizaBanco(*banco, false);
+    EXPECT_TRUE(r.falhas.isEmpty()) << s(r.falhas.join('\n'));
+    atualizaReabre(banco);
+    const auto instantes = [&](int numero) {
+        return s(atualizaValor(*banco, QStringLiteral("SELECT COALESCE(CAST(CHEGOUEM AS VARCHAR(24)), '-') || ' ' || "
+                                                      "COALESCE(CAST(ENTROUEM AS VARCHAR(24)), '-') || ' ' || "
+                                                      "COALESCE(CAST(FATURADOEM AS VARCHAR(24)), '-') FROM MARCACAO WHERE NUMERO = %1")
+                                              .arg(numero))
+                     .toString());
+    };
+    EXPECT_EQ(instantes(51), "2026-12-10 23:31:00.0000 2026-12-10 23:50:00.0000 2026-12-10 23:36:00.0000");
+    EXPECT_EQ(instantes(52), "- - -");
+    EXPECT_EQ(instantes(53), "2026-12-11 07:10:00.0000 - -");
+
+    // An instant written gives its time of day; a time written alone (by a
+    // program that knows only the time) its instant on the slot's day; an
+    // instant cleared clears its time.
+    banco->executeImmediate("UPDATE MARCACAO SET ENTROUEM = '2026-12-11 00:15' WHERE NUMERO = 52");
+    banco->executeImmediate("UPDATE MARCACAO SET HORA3 = '08:05' WHERE NUMERO = 52");
+    banco->executeImmediate("UPDATE MARCACAO SET CHEGOUEM = NULL WHERE NUMERO = 53");
+    banco->executeImmediate("INSERT INTO MARCACAO (NUMERO, A_MEDICOS, DATA, HORA, PACIENTE, FATURADOEM) "
+                            "VALUES (54, 7, '2026-12-10', '23:45', 'DORA', '2026-12-11 00:20')");
+    banco->defaultTransaction()->commit();
+    EXPECT_EQ(instantes(52), "2026-12-10 08:05:00.0000 2026-12-11 00:15:00.0000 -");
+    EXPECT_EQ(s(atualizaValor(*banco, "SELECT HORA1 || ' ' || HORA3 FROM MARCACAO WHERE NUMERO = 52").toString()), "00:15:00.0000 08:05:00.0000");
+    EXPECT_TRUE(atualizaValor(*banco, "SELECT HORA3 FROM MARCACAO WHERE NUMERO = 53").isNull());
+    EXPECT_EQ(s(atualizaValor(*banco, "SELECT HORAFATURA || '' FROM MARCACAO WHERE NUMERO = 54").toString()), "00:20:00.0000");
+
+    atualizaReabre(banco);
+    const core::ResultadoAtualizacao outra = core::AtualizaBanco(*banco, false);
+    EXPECT_TRUE(outra.falhas.isEmpty()) << s(outra.falhas.join('\n'));
+    EXPECT_EQ(instantes(51), "2026-12-10 23:31:00.0000 2026-12-10 23:50:00.0000 2026-12-10 23:36:00.0000");
+    EXPECT_EQ(instantes(52), "2026-12-10 08:05:00.0000 2026-12-11 00:15:00.0000 -");
+}
+
 // A financial database made before the receipt postings' unique origin,
 // holding two postings of one document and origin: the index waits, the
 // two told in words; a cancelled one no longer counts, and the index comes.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QDate>
+#include <QtCore/QDateTime>
 #include <QtCore/QTime>
 
 #include "data/DadosAgenda.h"
@@ -88,7 +89,7 @@ TEST_F(Marcacao, ASaveNeedsATimeAndKeepsTheNameOfABookedPatient)
     ScriptedMessages msgs;
     vaiPara(900);
     DadosAgenda()->Marcacao->edit();
-    campo("HORA1")->setValue(QTime(7, 50));
+    campo("ENTROUEM")->setValue(QDateTime(dia, QTime(7, 50)));
     campo("PACIENTE")->setValue("   ");
     msgs.expect(ui::MsgKind::Error, "Não é Permitido apagar o nome de Paciente Marcado");
     EXPECT_THROW(DadosAgenda()->Marcacao->post(), db::Abort);
@@ -100,6 +101,42 @@ TEST_F(Marcacao, ASaveNeedsATimeAndKeepsTheNameOfABookedPatient)
     campo("HORA")->setValue(QTime(8, 0));
     DadosAgenda()->Marcacao->post();
     EXPECT_EQ(valor("SELECT TIPO FROM MARCACAO WHERE NUMERO = 900").toString().toStdString(), "J");
+}
+
+// The room entry is an instant: "J" (on time) when the slot's day and time
+// are not earlier than it, "K" (late) otherwise. An entry after midnight
+// for a slot of the evening before is late although its time of day reads
+// earlier; the time of day stored beside it (for the programs that read
+// only that) follows the instant.
+TEST_F(Marcacao, TheEntryIsOnTimeOrLateByItsDayAndTime)
+{
+    ScriptedMessages msgs;
+    struct Caso {
+        const char* nome;
+        QTime slot;
+        QDateTime entrada;
+        const char* tipo;
+    };
+    const Caso casos[] = {
+        {"before the slot", QTime(8, 0), QDateTime(dia, QTime(7, 50)), "J"},
+        {"at the slot", QTime(8, 0), QDateTime(dia, QTime(8, 0)), "J"},
+        {"a minute after", QTime(8, 0), QDateTime(dia, QTime(8, 1)), "K"},
+        {"the next morning, earlier time of day", QTime(8, 0), QDateTime(dia.addDays(1), QTime(7, 50)), "K"},
+        {"after midnight for 23:40", QTime(23, 40), QDateTime(dia.addDays(1), QTime(0, 15)), "K"},
+        {"23:40 entered 23:35", QTime(23, 40), QDateTime(dia, QTime(23, 35)), "J"},
+    };
+    for (const Caso& c : casos) {
+        executa("UPDATE MARCACAO SET HORA = :P0, ENTROUEM = NULL, TIPO = 'P' WHERE NUMERO = 900", {c.slot});
+        abreAgenda();
+        vaiPara(900);
+        DadosAgenda()->Marcacao->edit();
+        campo("ENTROUEM")->setValue(c.entrada);
+        DadosAgenda()->Marcacao->post();
+        EXPECT_EQ(s(valor("SELECT TIPO FROM MARCACAO WHERE NUMERO = 900").toString()), c.tipo) << c.nome;
+        EXPECT_EQ(valor("SELECT ENTROUEM FROM MARCACAO WHERE NUMERO = 900").toDateTime(), c.entrada) << c.nome;
+        EXPECT_EQ(valor("SELECT HORA1 FROM MARCACAO WHERE NUMERO = 900").toTime(), c.entrada.time()) << c.nome;
+    }
+    msgs.verifyDone();
 }
 
 TEST_F(Marcacao, ATakenSlotIsRefusedToANewAppointmentAndToOneMovedOntoIt)

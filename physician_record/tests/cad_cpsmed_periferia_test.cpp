@@ -21,6 +21,7 @@
 #include <QtWidgets/QSpinBox>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QTextEdit>
+#include <QtCore/QTime>
 #include <QtCore/QTimer>
 #include <map>
 #include <memory>
@@ -322,10 +323,18 @@ TEST_F(PeriferiaTest, CopyingTheAgendaTwiceDoesNotDuplicateIt)
     const QDate amanha = hoje.addDays(1);
     const QString dia = amanha.toString(QStringLiteral("dd/MM/yyyy"));
     const auto copias = [&] { return valor("SELECT COUNT(*) FROM MARCACAO WHERE DATA = :P0", {amanha}).toInt(); };
+    // MARIA's arrival and her entry after midnight go with the copy at the
+    // same distance from the slot's day.
+    executa("UPDATE MARCACAO SET CHEGOUEM = :P0, ENTROUEM = :P1 WHERE NUMERO = 900",
+            {QDateTime(hoje, QTime(8, 55)), QDateTime(hoje.addDays(1), QTime(0, 10))});
     geral->expectInput(QStringLiteral("Data"), dia);
     geral->expect(ui::MsgKind::Information, QStringLiteral("Horários copiados com Sucesso"));
     EXPECT_EQ(janela->Copiaragendaparadia1Click(), 2);
     EXPECT_EQ(copias(), 2);
+    EXPECT_EQ(valor("SELECT CHEGOUEM FROM MARCACAO WHERE DATA = :P0 AND CODIGOPAC = 1", {amanha}).toDateTime(), QDateTime(amanha, QTime(8, 55)));
+    EXPECT_EQ(valor("SELECT ENTROUEM FROM MARCACAO WHERE DATA = :P0 AND CODIGOPAC = 1", {amanha}).toDateTime(),
+              QDateTime(amanha.addDays(1), QTime(0, 10)));
+    EXPECT_EQ(valor("SELECT HORA3 FROM MARCACAO WHERE DATA = :P0 AND CODIGOPAC = 1", {amanha}).toTime(), QTime(8, 55));
     EXPECT_EQ(s(valorGravado(QStringLiteral("SELECT LIST(PACIENTE || '@' || HORA || '/' || STATUS, ' ') FROM "
                                             "(SELECT PACIENTE, HORA, STATUS FROM MARCACAO WHERE DATA = '%1' ORDER BY HORA)")
                                  .arg(amanha.toString(Qt::ISODate)))

@@ -7,6 +7,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QStringList>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QTime>
 #include <QtCore/QUrl>
 #include <QtGui/QAction>
 #include <QtGui/QClipboard>
@@ -16,6 +17,7 @@
 #include <QtGui/QTextList>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QCalendarWidget>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
@@ -25,6 +27,7 @@
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QTextEdit>
 #include <QtWidgets/QToolButton>
+#include <cstdlib>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -203,6 +206,49 @@ TEST_F(CadCPSMedTest, TakingABookedPatientCreatesTheAttendanceAndRecordsTheStart
               QDateTime(QDate(2020, 1, 1), QTime(8, 0)));
     EXPECT_EQ(valorGravado("SELECT HORA1 FROM MARCACAO WHERE NUMERO = 900").toTime(), QTime(7, 45));
     EXPECT_EQ(valor("SELECT COUNT(*) FROM CPSAMEV WHERE CODIGOPAC = 1 AND MEDICO = 1").toInt(), 1);
+}
+
+// Patients of the evening's last slots of yesterday come to the physician
+// after midnight, the physician still on yesterday's list: the moment each
+// came in ("No Consultório", the call with the room entry stamped, the
+// take) is today's, later than the slot, and the appointment reads late
+// ("K") though the time of day reads earlier than the slot's. The take
+// keeps the moment the call stamped.
+TEST_F(CadCPSMedTest, APatientWhoComesInAfterMidnightForTheEveningsSlotIsLaterThanTheSlot)
+{
+    // The slots are the last minutes of yesterday: a time of day now is earlier.
+    if (QTime::currentTime() >= QTime(23, 57)) GTEST_SKIP() << "run at the day's last minutes";
+    const QDate ontem = hoje.addDays(-1);
+    for (int numero : {905, 906})
+        executa("INSERT INTO MARCACAO (NUMERO, A_MEDICOS, DATA, HORA, CODIGOPAC, PACIENTE, CONVENIO, STATUS, CODIGOAMB, CODIGO) "
+                "VALUES (:P0, 1, :P1, :P2, :P3, :P4, 10, 2, '10101012', 1)",
+                {numero, ontem, QTime(23, numero == 905 ? 58 : 59), numero == 905 ? 1 : 900, numero == 905 ? QStringLiteral("MARIA") : QStringLiteral("JOSE DA URGENCIA")});
+    abre();
+    c<QCalendarWidget>("w_Data")->setSelectedDate(ontem);
+    janela->w_DataClick();
+    const auto confere = [&](int numero) {
+        const QDateTime entrou = valorGravado(QStringLiteral("SELECT ENTROUEM FROM MARCACAO WHERE NUMERO = %1").arg(numero)).toDateTime();
+        EXPECT_GT(entrou, QDateTime(ontem, QTime(23, numero == 905 ? 58 : 59))) << numero;
+        EXPECT_LE(std::abs(entrou.secsTo(QDateTime::currentDateTime())), 60) << numero;
+        EXPECT_EQ(s(valorGravado(QStringLiteral("SELECT TIPO FROM MARCACAO WHERE NUMERO = %1").arg(numero)).toString()), "K") << numero;
+        EXPECT_EQ(valorGravado(QStringLiteral("SELECT HORA1 FROM MARCACAO WHERE NUMERO = %1").arg(numero)).toTime(), entrou.time()) << numero;
+        return entrou;
+    };
+
+    ASSERT_TRUE(DadosAgenda()->Marcacao->locate("NUMERO", {905}));
+    janela->findChild<QAction*>("Registrarsomentenamarcao1")->trigger();
+    EXPECT_EQ(valorGravado("SELECT STATUS FROM MARCACAO WHERE NUMERO = 905").toInt(), 3);
+    confere(905);
+
+    parametro(QStringLiteral("RegHoraChegadaPainel"), QStringLiteral("S"));
+    janela->escolheSala = [] { return 2; };
+    ASSERT_TRUE(DadosAgenda()->Marcacao->locate("NUMERO", {906}));
+    janela->ChamarPaciente1Click();
+    EXPECT_EQ(s(valorGravado("SELECT STATUS || ':' || SALA FROM MARCACAO WHERE NUMERO = 906").toString()), "10:2");
+    const QDateTime chamado = confere(906);
+    tomaMarcacao(906);
+    EXPECT_EQ(atendimentosDaMarcacao(906), 1);
+    EXPECT_EQ(valorGravado("SELECT ENTROUEM FROM MARCACAO WHERE NUMERO = 906").toDateTime(), chamado);
 }
 
 TEST_F(CadCPSMedTest, TakingFromTheAttendedListAndConcluding)

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QDate>
+#include <QtCore/QDateTime>
 #include <QtCore/QString>
 #include <QtCore/QTime>
 #include <QtCore/QVariant>
@@ -279,7 +280,7 @@ namespace {
 
 TEST_F(OperacoesMarcacaoTest, EachStatusActionWritesItsStateAndStamps)
 {
-    const QTime agora(10, 17, 5);
+    const QDateTime agora(QDate::currentDate(), QTime(10, 17, 5));
     struct Caso {
         const char* nome;
         const char* antes;   // the row before the action
@@ -395,7 +396,7 @@ TEST_F(OperacoesMarcacaoTest, AnActionOnASlotThatChangedSinceShownWritesNothing)
         {"copy", [&](const opmarc::Exibido& v) { return opmarc::copia(b, 9000, 9002, v); }},
         {"clear", [&](const opmarc::Exibido& v) { return opmarc::limpa(b, 9000, QStringLiteral("X"), 7, {}, v); }},
         {"another patient", [&](const opmarc::Exibido& v) { return opmarc::mudaPaciente(b, 9000, 2, QStringLiteral("X"), 7, {}, v); }},
-        {"arrival", [&](const opmarc::Exibido& v) { return opmarc::acaoStatus(b, 9000, opmarc::AcaoStatus::Chegou, QTime(9, 0), v); }},
+        {"arrival", [&](const opmarc::Exibido& v) { return opmarc::acaoStatus(b, 9000, opmarc::AcaoStatus::Chegou, QDateTime(QDate::currentDate(), QTime(9, 0)), v); }},
         {"state", [&](const opmarc::Exibido& v) { return opmarc::poeStatus(b, 9000, 3, v); }},
         {"colour", [&](const opmarc::Exibido& v) { return opmarc::marcaCor(b, 9000, 255, v); }},
         {"block", [&](const opmarc::Exibido& v) { return opmarc::bloqueia(b, 9000, 7, k, v); }},
@@ -436,7 +437,7 @@ TEST_F(OperacoesMarcacaoTest, AnActionOnASlotThatChangedSinceShownWritesNothing)
     }
     executa("UPDATE MARCACAO SET PACIENTE = 'MARIA', CODIGOPAC = 1, STATUS = 1 WHERE NUMERO = 9000");
     // As shown (the name as the grid has it, blanks and all), it goes through.
-    EXPECT_EQ(s(opmarc::acaoStatus(b, 9000, opmarc::AcaoStatus::Chegou, QTime(9, 0), opmarc::exibido(QStringLiteral("MARIA  "), 1))), "");
+    EXPECT_EQ(s(opmarc::acaoStatus(b, 9000, opmarc::AcaoStatus::Chegou, QDateTime(QDate::currentDate(), QTime(9, 0)), opmarc::exibido(QStringLiteral("MARIA  "), 1))), "");
     EXPECT_EQ(col(9000, "STATUS").toInt(), 10);
     EXPECT_EQ(s(opmarc::marcaCor(b, 9000, 255, opmarc::exibido(QStringLiteral("MARIA"), 10))), "");
     // A slot gone is not found.

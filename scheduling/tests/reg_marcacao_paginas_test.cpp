@@ -22,7 +22,10 @@
 #include <string>
 #include <vector>
 
+#include "attendance/Cad_CPS.h"
 #include "data/DadosAgenda.h"
+#include "data/DadosAtendimento.h"
+#include "data/Sessao.h"
 #include "data/tests/AtendimentoFixture.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
@@ -155,7 +158,7 @@ TEST_F(RegMarcacaoPaginasTest, TheStateGroupWritesTheStateWithItsStampsAndChecks
     EXPECT_EQ(resumos, 1);
     EXPECT_EQ(s(campo("HORA2")->asDateTime().toString(QStringLiteral("hh:mm"))), "10:40");
     clica(1);
-    EXPECT_TRUE(campo("HORA3")->isNull());
+    EXPECT_TRUE(campo("CHEGOUEM")->isNull());
     janela->ActCancelar();
     EXPECT_EQ(gravado(9000, "STATUS"), "2");
     EXPECT_EQ(gravado(9000, "HORA2"), "null");
@@ -190,6 +193,77 @@ TEST_F(RegMarcacaoPaginasTest, TheStateGroupWritesTheStateWithItsStampsAndChecks
     EXPECT_EQ(gravado(9003, "STATUS"), "1");
     EXPECT_EQ(gravado(9003, "HORA3"), "null");
     msgs.verifyDone();
+}
+
+// The evening's last slots of yesterday and patients who come after
+// midnight, the book still on yesterday: each stamp is today's, later than
+// its slot, though its time of day reads earlier; the entry reads late
+// ("K") once the row is saved; the panel shows the times of day, and the
+// times of day stored beside the instants (for the programs that read only
+// those) are the same.
+TEST_F(RegMarcacaoPaginasTest, AVisitAfterMidnightForASlotOfTheEveningBeforeKeepsItsDay)
+{
+    ScriptedMessages msgs;
+    const QDate ontem = hoje.addDays(-1);
+    executa("INSERT INTO PACIENTE (CODIGOPAC, A_NOME, SEXO, ENDERECO, IDENTIDADE, CONVENIO) VALUES (3, 'PEDRO', 'M', 'RUA C', '10', 10)");
+    slot(9010, 901, ontem, "23:40");
+    slot(9011, 901, ontem, "23:45");
+    slot(9012, 901, ontem, "23:50");
+    executa("UPDATE MARCACAO SET CODIGOPAC = 1, PACIENTE = 'MARIA', CONVENIO = 10 WHERE NUMERO = 9010");
+    executa("UPDATE MARCACAO SET CODIGOPAC = 2, PACIENTE = 'JOSE', CONVENIO = 10 WHERE NUMERO = 9011");
+    executa("UPDATE MARCACAO SET CODIGOPAC = 3, PACIENTE = 'PEDRO', CONVENIO = 10 WHERE NUMERO = 9012");
+    QDateTime agora(hoje, QTime(0, 15));
+    janela->relogio = [&agora] { return agora; };
+    janela->confirmaNovoAtendimento = [] { return true; };
+    const auto instante = [&](int numero, const char* coluna) {
+        return valorGravado(QStringLiteral("SELECT %1 FROM MARCACAO WHERE NUMERO = %2").arg(QLatin1String(coluna)).arg(numero)).toDateTime();
+    };
+    escolhe(901, ontem);
+
+    // MARIA arrives at 00:15 and enters the room at 00:20; the clerk then
+    // marks her attended and saves.
+    vaiPara(9010);
+    janela->PacienteChegou->trigger();
+    agora = QDateTime(hoje, QTime(0, 20));
+    vaiPara(9010);
+    janela->EntradaSala->trigger();
+    EXPECT_EQ(instante(9010, "CHEGOUEM"), QDateTime(hoje, QTime(0, 15)));
+    EXPECT_EQ(instante(9010, "ENTROUEM"), QDateTime(hoje, QTime(0, 20)));
+    vaiPara(9010);
+    clica(4);
+    janela->ActGravar();
+    EXPECT_EQ(gravado(9010, "STATUS"), "4");
+    EXPECT_EQ(gravado(9010, "TIPO"), "K");
+    EXPECT_EQ(gravado(9010, "HORA3"), "00:15");
+    EXPECT_EQ(gravado(9010, "HORA1"), "00:20");
+    EXPECT_EQ(instante(9010, "HORA2"), QDateTime(hoje, QTime(0, 20)));
+    vaiPara(9010);
+    EXPECT_EQ(s(janela->findChild<QLineEdit*>("r_hora3")->text()), "00:15");
+    EXPECT_EQ(s(janela->findChild<QLineEdit*>("r_Chegada")->text()), "00:20");
+
+    // JOSE's attendance is registered at 00:30: arrival and registering are today's.
+    Sessao().UsuarioEmUso = QStringLiteral("1");
+    agora = QDateTime(hoje, QTime(0, 30));
+    vaiPara(9011);
+    janela->RegistraroAtendimento1->trigger();
+    // The attendance of the appointment, stored or before the clerk to complete.
+    EXPECT_EQ(DadosAtendimento()->CPS1->fieldByName(QStringLiteral("MARCACAO"))->asInteger(), 9011);
+    if (DadosAtendimento()->CPS1->state() != db::State::Browse) DadosAtendimento()->CPS1->cancel();
+    EXPECT_EQ(instante(9011, "CHEGOUEM"), QDateTime(hoje, QTime(0, 30)));
+    EXPECT_EQ(instante(9011, "FATURADOEM"), QDateTime(hoje, QTime(0, 30)));
+    EXPECT_EQ(gravado(9011, "HORAFATURA"), "00:30");
+
+    // PEDRO is registered only on the appointment at 00:35.
+    agora = QDateTime(hoje, QTime(0, 35));
+    vaiPara(9012);
+    janela->Registrarsomentenamarcao1->trigger();
+    EXPECT_EQ(gravado(9012, "STATUS"), "2");
+    EXPECT_EQ(instante(9012, "CHEGOUEM"), QDateTime(hoje, QTime(0, 35)));
+    for (int numero : {9010, 9011, 9012})
+        EXPECT_GT(instante(numero, "CHEGOUEM"), valorGravado(QStringLiteral("SELECT DATA + HORA FROM MARCACAO WHERE NUMERO = %1").arg(numero)).toDateTime())
+            << numero;
+    delete Cad_CPS();
+    Sessao() = TSessao();
 }
 
 TEST_F(RegMarcacaoPaginasTest, TheProcedureSearchCountsEachShiftAndOpensTheDay)

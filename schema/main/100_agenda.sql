@@ -72,6 +72,13 @@ CREATE TABLE MARCACAO (
   DATASINC                    TIMESTAMP,
   IMPRESSO                    INTEGER,
   CHAMADO                     TIMESTAMP,
+  -- The instants of HORA1, HORA3 and HORAFATURA with their day: a patient
+  -- who comes after midnight for a slot of the evening before is later
+  -- than the slot. The program reads these; the times of day follow them
+  -- (MARCACAO_HORAS) for the reports and programs that read those.
+  ENTROUEM                    TIMESTAMP,
+  CHEGOUEM                    TIMESTAMP,
+  FATURADOEM                  TIMESTAMP,
   CONSTRAINT PK_MARCACAO PRIMARY KEY (NUMERO)
 );
 CREATE INDEX MARCACAO_A_MEDICOS ON MARCACAO (A_MEDICOS, DATA);
@@ -96,7 +103,30 @@ CREATE TRIGGER MARCACAO_SINC FOR MARCACAO ACTIVE BEFORE INSERT OR UPDATE POSITIO
 BEGIN
   NEW.DATASINC = CURRENT_TIMESTAMP;
 END^
+-- Each time of day and its instant say the same: the instant written wins
+-- and gives the time; a time written alone (by a program that knows only
+-- the time) gives the instant on the slot's day.
+CREATE TRIGGER MARCACAO_HORAS FOR MARCACAO ACTIVE BEFORE INSERT OR UPDATE POSITION 5 AS
+BEGIN
+  IF (NEW.ENTROUEM IS DISTINCT FROM OLD.ENTROUEM) THEN
+    NEW.HORA1 = CAST(NEW.ENTROUEM AS TIME);
+  ELSE IF (NEW.HORA1 IS DISTINCT FROM OLD.HORA1) THEN
+    NEW.ENTROUEM = NEW.DATA + NEW.HORA1;
+  IF (NEW.CHEGOUEM IS DISTINCT FROM OLD.CHEGOUEM) THEN
+    NEW.HORA3 = CAST(NEW.CHEGOUEM AS TIME);
+  ELSE IF (NEW.HORA3 IS DISTINCT FROM OLD.HORA3) THEN
+    NEW.CHEGOUEM = NEW.DATA + NEW.HORA3;
+  IF (NEW.FATURADOEM IS DISTINCT FROM OLD.FATURADOEM) THEN
+    NEW.HORAFATURA = CAST(NEW.FATURADOEM AS TIME);
+  ELSE IF (NEW.HORAFATURA IS DISTINCT FROM OLD.HORAFATURA) THEN
+    NEW.FATURADOEM = NEW.DATA + NEW.HORAFATURA;
+END^
 SET TERM ; ^
+-- A database made before the instants: each time of day on its slot's day
+-- (the day of a time stored after midnight is not known any more).
+UPDATE MARCACAO SET ENTROUEM = DATA + HORA1, CHEGOUEM = DATA + HORA3, FATURADOEM = DATA + HORAFATURA
+  WHERE ENTROUEM IS NULL AND CHEGOUEM IS NULL AND FATURADOEM IS NULL
+    AND (HORA1 IS NOT NULL OR HORA3 IS NOT NULL OR HORAFATURA IS NOT NULL);
 
 -- Surgery bookings.
 CREATE GENERATOR GEN_MARCACIRURGIA;
