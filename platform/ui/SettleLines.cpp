@@ -17,22 +17,19 @@ namespace ui {
 bool settleWindowLines(QWidget* window)
 {
     if (!window) return true;
-    std::vector<QPointer<db::Query>> mostrados, linhas;
-    const auto junta = [](std::vector<QPointer<db::Query>>& lista, db::DataSource* fonte) {
+    // The rows this window shows that hang on a master row (a header's
+    // lines, a record's pages), each once. Rows other windows show are
+    // theirs to settle, and a header's own row is its window's business.
+    std::vector<QPointer<db::Query>> linhas;
+    const auto junta = [&linhas](db::DataSource* fonte) {
         db::Query* q = fonte ? fonte->dataSet() : nullptr;
-        if (q && std::find(lista.begin(), lista.end(), q) == lista.end()) lista.emplace_back(q);
+        if (q && q->masterSource() && std::find(linhas.begin(), linhas.end(), q) == linhas.end()) linhas.emplace_back(q);
     };
-    for (DBGrid* g : window->findChildren<DBGrid*>()) {
-        junta(mostrados, g->dataSource());
-        // A grid's line hangs on a master row, whether or not this window shows it.
-        if (g->dataSource() && g->dataSource()->dataSet() && g->dataSource()->dataSet()->masterSource()) junta(linhas, g->dataSource());
-    }
-    for (DBEdit* e : window->findChildren<DBEdit*>()) junta(mostrados, e->dataSource());
-    for (DBRichEdit* e : window->findChildren<DBRichEdit*>()) junta(mostrados, e->dataSource());
-    if (mostrados.empty()) return true;
-    return runGuarded([&] {
-        for (const QPointer<db::Query>& q : mostrados)
-            if (q && q->active()) q->settleDetails();
+    for (DBGrid* g : window->findChildren<DBGrid*>()) junta(g->dataSource());
+    for (DBEdit* e : window->findChildren<DBEdit*>()) junta(e->dataSource());
+    for (DBRichEdit* e : window->findChildren<DBRichEdit*>()) junta(e->dataSource());
+    if (linhas.empty()) return true;
+    return runGuarded([&linhas] {
         for (const QPointer<db::Query>& q : linhas)
             if (q && q->active()) q->settlePending();
     });
