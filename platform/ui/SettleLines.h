@@ -4,11 +4,11 @@ class QWidget;
 
 namespace ui {
 
-// Before `window` closes: the rows being written that its controls show
-// and that hang on a master row (the lines of a header, the pages of a
-// record) are saved as every other road out of them saves them (through the
-// window's own save where it gave the dataset one, what the controls still
-// hold typed included), or dropped when nothing was typed into them. False, after the
+// Before `window` closes: the rows being written that hang on a master row
+// and that its grids show (the lines of a header) or its boxes show with a
+// save of the window's own (DataSet::saveRow: a record's page) are saved as
+// every other road out of them saves them (what the controls still hold
+// typed included), or dropped when nothing was typed into them. False, after the
 // refusal's message, when a save was refused: the window stays open with
 // the row as it was. ui::Application runs it on every window's close.
 bool settleWindowLines(QWidget* window);
