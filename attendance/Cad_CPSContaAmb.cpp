@@ -288,14 +288,6 @@ void TCad_CPS::DBEdit5DblClick()
     db::DataSet* linhas = DadosConta()->CPS3;
     if (!cab->active() || cab->isEmpty()) return;
     if (!linhas->active()) linhas->open();
-    // The header's lock and check rules stay out of this sum; they come back
-    // on every way out, a refusal or an error included.
-    auto antesEditar = cab->beforeEdit.replace(nullptr);
-    auto antesGravar = cab->beforePost.replace(nullptr);
-    ContaAmbAoSair volta([cab, &antesEditar, &antesGravar] {
-        (void)cab->beforeEdit.replace(std::move(antesEditar));
-        (void)cab->beforePost.replace(std::move(antesGravar));
-    });
     // Some installations charge the materials in the name of the responsible professional.
     const int responsavel = regra::inteiro(cab, "MEDRESP");
     if (MatMedDoResponsavel(responsavel))
@@ -307,16 +299,11 @@ void TCad_CPS::DBEdit5DblClick()
                 linhas->post();
             }
         });
-    if (cab->state() == db::State::Browse) cab->edit();
-    double soma = 0;
-    linhas->first();
-    while (!linhas->eof()) {
-        if (regra::txAberto(linhas, "COBRAR").trimmed() == QLatin1String("S")) soma += regra::num(linhas, "TOTAL");
-        linhas->next();
-    }
-    regra::poe(cab, "TOTALMATMED", soma);
-    cab->post();
+    // The one routine of the stored totals, which every line save runs too:
+    // the lines charged ("S" or no flag), as the grid shows them.
+    Dados()->GravaTotaisConta(cab->fieldByName(QStringLiteral("CODIGOCPS"))->value());
     SGBD()->TransFatura->commitRetaining();
+    if (cab->state() == db::State::Browse) cab->refresh();
     ContaAmbReleTotais();
     mostraTotais();
 }

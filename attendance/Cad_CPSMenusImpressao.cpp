@@ -210,9 +210,17 @@ void menusImpSeparador(QMenu* menu, const char* nome)
     s->setObjectName(QLatin1String(nome));
 }
 
+// A print reads what is stored: the lines and pages of the attendance still
+// being typed (a newborn, a secondary CID, a new AIH, an account line) are
+// saved first, through their own saves; a refusal stops the print.
+void menusImpGuardaPendentes() { DadosAtendimento()->CPS1->settleDetails(); }
+
 void menusImpLiga(TCad_CPS* j, QAction* a, void (*acao)(TCad_CPS*))
 {
-    if (a) QObject::connect(a, &QAction::triggered, j, ui::guarded([j, acao] { acao(j); }));
+    if (a) QObject::connect(a, &QAction::triggered, j, ui::guarded([j, acao] {
+                                menusImpGuardaPendentes();
+                                acao(j);
+                            }));
 }
 
 // A submenu shows while one of its items does.
@@ -481,6 +489,7 @@ void BitBtn3Click(TCad_CPS* j)
 
 void PopupMenu2Popup(TCad_CPS* j)
 {
+    menusImpGuardaPendentes();
     ChecaFinanceiroObrigatorio(j);
     j->PopupMenu2->popup(j->mapToGlobal(QPoint(400, 300)));
 }

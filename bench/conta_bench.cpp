@@ -193,9 +193,9 @@ std::unique_ptr<ContaBench> conta;
 
 // Typing procedure lines into one account through the grid's dataset: each
 // line appended, its code written (priced by the insurer's table), posted
-// (the data module commits and keeps the main code) and the totals brought up
-// to date by CalculaTotalCPS, which sums the stored lines in the database in
-// one statement instead of walking the open lines. Against it the same rows
+// (the data module claims the header, stores the account's totals with the
+// line by summing the stored lines in the database in one statement instead
+// of walking the open lines, commits and keeps the main code). Against it the same rows
 // inserted by one plain INSERT each, committed as the grid commits a line.
 constexpr int kLinhas = 1000;
 
@@ -211,7 +211,6 @@ void BM_LancaLinhasComTotais(benchmark::State& state)
             it->append();
             it->fieldByName(QStringLiteral("CODIGOAMB"))->setValue(QString::number(31000000 + (i % kCodigos) * 10 + i % 2));
             it->post();
-            b.dados->CalculaTotalCPS();
         }
         bench::Comandos::stop();
         executados += bench::Comandos::executados();

@@ -4,6 +4,7 @@
 // the shared routines and the values windows hand to each other.
 #include <QtCore/QDateTime>
 #include <QtCore/QObject>
+#include <QtCore/QVariant>
 #include <QtGui/QColor>
 #include <memory>
 
@@ -74,10 +75,18 @@ public:
     // (data/RegrasExames.cpp).
     void CPS6RegrasPedidoExame(db::DataSet& ds);
 
-    // Account totals (TotaisConta.cpp): stores VALORTOTAL and TOTALMATMED of
-    // the current attendance from its charged items, or from its account
-    // parts for an inpatient account billed in parts; an invoiced account
-    // keeps its totals. True when the stored totals were written.
+    // Account totals (TotaisConta.cpp). GravaTotaisConta stores VALORTOTAL
+    // and TOTALMATMED of the attendance of that number from its charged
+    // items, or from its account parts for an inpatient account billed in
+    // parts, in the running transaction (no commit), under the header row's
+    // lock; an invoiced account keeps its totals; true when they were
+    // written. Every save and delete of an outpatient line runs it before its
+    // commit (the line's before-save claims the header row first, with
+    // TravaTotaisConta), so the stored totals follow the lines.
+    // CalculaTotalCPS runs it on the current attendance, commits and reads
+    // the totals again.
+    void TravaTotaisConta(const QVariant& codigocps);
+    bool GravaTotaisConta(const QVariant& codigocps);
     bool CalculaTotalCPS();
     // Stands CPS1 on the attendance of that number (nothing when it already does).
     void FixaCPS(const QString& codigocps);

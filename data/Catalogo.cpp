@@ -3,6 +3,9 @@
 // after-post and after-delete handlers the datasets share.
 #include <QtCore/QDir>
 #include <QtCore/QHash>
+#include <QtCore/QLatin1String>
+#include <QtCore/QVariant>
+#include <memory>
 #include <utility>
 
 #include "data/Arquivos.h"
@@ -36,6 +39,7 @@
 #include "data/RegrasMatMedInternacao.h"
 #include "data/U_SGBD.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/Event.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Database.h"
 #include "platform/db/Field.h"
@@ -1532,6 +1536,9 @@ void TDados::ligaManipuladores()
     a.CPS2->afterDelete = [this](db::DataSet& ds) { CPS2AfterDelete(ds); };
     a.CPS3->afterPost = a.CPS3->afterDelete = [this](db::DataSet& ds) { CPS2AfterDelete(ds); };
     a.CPS7->afterPost = a.CPS7->afterDelete = [this](db::DataSet& ds) { CPS7AfterPost(ds); };
+    // The attendance's diagnoses are stored with their save, whatever road
+    // saved them (a page's button, the navigator leaving the line).
+    a.CPS5->afterPost = a.CPS5->afterDelete = [this](db::DataSet& ds) { CPS7AfterPost(ds); };
     a.MarcaCir->afterPost = a.MarcaCir->afterDelete = [this](db::DataSet& ds) { MarcaCirAfterPost(ds); };
     a.Inter4->afterPost = a.Inter4->afterDelete = [this](db::DataSet& ds) { Inter4AfterDelete(ds); };
     const auto cps6 = [this](db::DataSet& ds) { CPS6AfterPost(ds); };
@@ -1557,6 +1564,31 @@ void TDados::ligaManipuladores()
     // The patient's rules and the export of its phones to the telephony contacts.
     (new TRegrasPaciente(*this))->instala();
     (new TRegrasMarcacao(*this))->instala();
+
+    // The stored totals of the account follow each save and delete of its
+    // lines, in the line's own transaction: the header row is claimed before
+    // the line is written (a station adding to the same account waits for
+    // the other's line to be stored, and its sums count it) and the totals
+    // are written before the line's commit.
+    for (auto [linhas, coluna] : {std::pair{a.CPS2, "CODIGOCPS2"}, std::pair{a.CPS3, "CODIGOCPS"}}) {
+        const QString campo = QLatin1String(coluna);
+        auto apagada = std::make_shared<QVariant>();
+        db::chain(linhas->beforePost, [this, campo](db::DataSet& ds) { TravaTotaisConta(ds.fieldByName(campo)->value()); });
+        db::chain(linhas->beforeDelete, [this, campo, apagada](db::DataSet& ds) {
+            *apagada = ds.fieldByName(campo)->value();
+            TravaTotaisConta(*apagada);
+        });
+        auto gravada = linhas->afterPost.replace(nullptr);
+        linhas->afterPost = [this, campo, gravada](db::DataSet& ds) {
+            GravaTotaisConta(ds.fieldByName(campo)->value());
+            if (gravada) gravada(ds);
+        };
+        auto removida = linhas->afterDelete.replace(nullptr);
+        linhas->afterDelete = [this, apagada, removida](db::DataSet& ds) {
+            GravaTotaisConta(*apagada);
+            if (removida) removida(ds);
+        };
+    }
 }
 
 void TDados::CPS2AfterDelete(db::DataSet&)

@@ -531,7 +531,9 @@ void TPrecoProcedimento::CPS2CODIGOAMBValidate(db::Field& campo)
     // 12. The patient's sex.
     ComandoPreparado& pac = cmd(QStringLiteral("SELECT SEXO FROM PACIENTE WHERE CODIGOPAC = :PAC"));
     const QString sexo = pac.abre({{"PAC", regra::num(cab, "CODIGOPAC")}}) ? pac.texto(QStringLiteral("SEXO")) : QString();
-    regra::poe(it, "A_NOME", ppS(m_servicoAtual, "A_NOME"));
+    // The line's A_NOME is its professional's name (the grid's "Profissional"
+    // column, the professional's rule writes it); the service's name is
+    // NOMEPROCEDIMENTO, written above.
     const QString sexoServico = ppS(m_servicoAtual, "A_SEXO");
     if (sexoServico == QLatin1String("F") && sexo != QLatin1String("F"))
         regra::recusa(ui::MsgKind::Error, QStringLiteral("Imcopatibilidade Procedimento x Sexo do Paciente\rProcedimento indicado "

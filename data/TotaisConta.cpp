@@ -1,5 +1,6 @@
 // Account totals of an attendance and the positioning of the attendance header.
 #include <QtCore/QLatin1String>
+#include <QtCore/QString>
 #include <QtCore/QVariant>
 
 #include "core/Arredonda.h"
@@ -15,55 +16,62 @@
 #include "platform/db/Query.h"
 #include "platform/db/Database.h"
 
-bool TDados::CalculaTotalCPS()
+void TDados::TravaTotaisConta(const QVariant& codigocps)
 {
-    const int tipo = regra::inteiro(DadosAtendimento()->CPS1, "CODIGOPLA");
-    const QVariant numero = DadosAtendimento()->CPS1->fieldByName(QStringLiteral("CODIGOCPS"))->value();
-    // An invoiced account keeps the totals it was invoiced with, whatever its kind.
-    if (regra::num(DadosAtendimento()->CPS1, "FATURA") != 0 && !regra::tx(DadosAtendimento()->CPS1, "FATURA").isEmpty()) return false;
+    // Another station adding to the same account waits here, so the sums
+    // read next count its lines once it stored them.
+    ComandoPreparado& trava = PrecificacaoMatMed().cmd(QStringLiteral("SELECT CODIGOCPS FROM CPS1 WHERE CODIGOCPS = :CPS WITH LOCK"));
+    trava.abre({{"CPS", codigocps}});
+}
+
+bool TDados::GravaTotaisConta(const QVariant& codigocps)
+{
     TPrecoMatMed& p = PrecificacaoMatMed();
-    ComandoPreparado& grava = p.cmd(QStringLiteral("UPDATE CPS1 SET VALORTOTAL = :VALOR, TOTALMATMED = :MATMED WHERE CODIGOCPS = :CPS"));
-
-    if (tipo >= 3 && tipo != 7) {
-        // Billed in parts: the totals are those of the account parts.
-        ComandoPreparado& partes = p.cmd(QStringLiteral(
-            "SELECT COALESCE(SUM(A_VALOR), 0) AS VALOR, COALESCE(SUM(A_VALOR1), 0) AS MATMED FROM INTER2 WHERE CODIGOINT = :CPS"));
-        partes.abre({{"CPS", numero}});
-        grava.executa({{"VALOR", core::Arredonda(partes.numero(QStringLiteral("VALOR")))},
-                       {"MATMED", core::Arredonda(partes.numero(QStringLiteral("MATMED")))},
-                       {"CPS", numero}});
-        SGBD()->TransFatura->commitRetaining();
-        DadosAtendimento()->CPS1->close();
-        DadosAtendimento()->CPS1->open();
-        return true;
-    }
-
-    // Only the items charged to the insurer count: charge flag "S" or empty.
-    // Every line counted is a line the account grids show.
+    // One statement under the header's lock: the stored totals and both kinds
+    // of sums. Only the items charged to the insurer count (charge flag "S" or
+    // empty): every line counted is a line the account grids show. An
+    // inpatient account billed in parts sums its parts.
     ComandoPreparado& somas = p.cmd(QStringLiteral(
-        "SELECT C.VALORTOTAL, C.TOTALMATMED, "
+        "SELECT C.CODIGOPLA, C.FATURA, C.VALORTOTAL, C.TOTALMATMED, "
         "(SELECT COALESCE(SUM(I.VALOR), 0) FROM CPS2 I WHERE I.CODIGOCPS2 = C.CODIGOCPS AND COALESCE(TRIM(I.COBRAR), '') IN ('S', '')) "
         "AS PROCEDIMENTOS, "
         "(SELECT COALESCE(SUM(M.TOTAL), 0) FROM CPS3 M WHERE M.CODIGOCPS = C.CODIGOCPS AND COALESCE(TRIM(M.COBRAR), '') IN ('S', '')) "
-        "AS MATMED "
-        "FROM CPS1 C WHERE C.CODIGOCPS = :CPS"));
-    if (!somas.abre({{"CPS", numero}})) return false;
-    const double procedimentos = core::Arredonda(somas.numero(QStringLiteral("PROCEDIMENTOS")));
-    const double matmed = core::Arredonda(somas.numero(QStringLiteral("MATMED")));
+        "AS MATMED, "
+        "(SELECT COALESCE(SUM(P.A_VALOR), 0) FROM INTER2 P WHERE P.CODIGOINT = C.CODIGOCPS) AS PARTES, "
+        "(SELECT COALESCE(SUM(P.A_VALOR1), 0) FROM INTER2 P WHERE P.CODIGOINT = C.CODIGOCPS) AS PARTESMATMED "
+        "FROM CPS1 C WHERE C.CODIGOCPS = :CPS WITH LOCK"));
+    if (!somas.abre({{"CPS", codigocps}})) return false;
+    // An invoiced account keeps the totals it was invoiced with, whatever its kind.
+    if (somas.numero(QStringLiteral("FATURA")) != 0) return false;
+    const int tipo = somas.valor(QStringLiteral("CODIGOPLA")).toInt();
+    const bool partes = tipo >= 3 && tipo != 7;
+    const double valor = core::Arredonda(somas.numero(partes ? QStringLiteral("PARTES") : QStringLiteral("PROCEDIMENTOS")));
+    const double matmed = core::Arredonda(somas.numero(partes ? QStringLiteral("PARTESMATMED") : QStringLiteral("MATMED")));
     const QVariant gravadoValor = somas.valor(QStringLiteral("VALORTOTAL"));
-    bool gravou = false;
-    // Compared with what is stored, so a second run in a row writes nothing.
-    if (core::Arredonda(gravadoValor.toDouble()) != procedimentos ||
-        core::Arredonda(somas.numero(QStringLiteral("TOTALMATMED"))) != matmed) {
-        grava.executa({{"VALOR", procedimentos}, {"MATMED", matmed}, {"CPS", numero}});
-        SGBD()->TransFatura->commitRetaining();
-        gravou = true;
-    }
-    // A header that never had totals gets zeros rather than stay empty.
-    if (!gravou && gravadoValor.isNull()) {
-        grava.executa({{"VALOR", 0.0}, {"MATMED", 0.0}, {"CPS", numero}});
-        SGBD()->TransFatura->commitRetaining();
-        gravou = true;
+    const QVariant gravadoMatMed = somas.valor(QStringLiteral("TOTALMATMED"));
+    // Compared with what is stored, so a second run in a row writes nothing;
+    // a header that never had totals gets them (zeros included).
+    if (!gravadoValor.isNull() && !gravadoMatMed.isNull() && core::Arredonda(gravadoValor.toDouble()) == valor &&
+        core::Arredonda(gravadoMatMed.toDouble()) == matmed)
+        return false;
+    ComandoPreparado& grava = p.cmd(QStringLiteral("UPDATE CPS1 SET VALORTOTAL = :VALOR, TOTALMATMED = :MATMED WHERE CODIGOCPS = :CPS"));
+    grava.executa({{"VALOR", valor}, {"MATMED", matmed}, {"CPS", codigocps}});
+    return true;
+}
+
+bool TDados::CalculaTotalCPS()
+{
+    db::DataSet* cab = DadosAtendimento()->CPS1;
+    if (!cab->active() || cab->isEmpty()) return false;
+    const int tipo = regra::inteiro(cab, "CODIGOPLA");
+    const bool gravou = GravaTotaisConta(cab->fieldByName(QStringLiteral("CODIGOCPS"))->value());
+    if (gravou) SGBD()->TransFatura->commitRetaining();
+    if (tipo >= 3 && tipo != 7) {
+        if (gravou) {
+            cab->close();
+            cab->open();
+        }
+        return gravou;
     }
     DadosAtendimento()->CPSTOTAL->close();
     DadosAtendimento()->CPSTOTAL->open();

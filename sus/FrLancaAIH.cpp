@@ -227,6 +227,19 @@ TFrLancaAIH::TFrLancaAIH(QWidget* parent) : QWidget(parent), m_ui(std::make_uniq
     REGCIVIL->afterDelete = [](db::DataSet&) { SGBD()->TransFatura->commitRetaining(); };
     m_fonteRegCivil = new db::DataSource(REGCIVIL, this);
 
+    // The AIH and the newborns belong to the attendance the window shows:
+    // when it leaves its row (the navigator, another attendance, a search) a
+    // row being typed here is saved (the AIH through its own save, with its
+    // checks and messages; a refusal keeps the window where it is) or
+    // dropped when nothing was typed, never left behind half-made. They are
+    // read for their attendance by the frame, not each time it moves.
+    if (TDadosAtendimento* at = DadosAtendimento(); at && at->xCPS1)
+        for (db::DataSet* ds : {CPSSUSAIH, REGCIVIL}) {
+            ds->masterFollow = db::Query::MasterFollow::WhenParamsChange;
+            ds->setMasterSource(at->xCPS1);
+        }
+    CPSSUSAIH->saveRow = [this](db::DataSet&) { BotaoSalvarClick(); };
+
     escolheArquivo = [this] {
         return QFileDialog::getOpenFileName(this, QStringLiteral("Importar Autorizador"), QString(),
                                             QStringLiteral("Arquivo de Importação do Simpro (*.TXT *.txt);;Tabela DB (*)"));
@@ -239,6 +252,7 @@ TFrLancaAIH::~TFrLancaAIH()
 {
     // The datasets go with the frame: their last notices find nobody here.
     for (QObject* fonte : std::initializer_list<QObject*>{m_fonte, m_fonteProc, m_fonteRegCivil}) fonte->disconnect(this);
+    for (db::DataSet* ds : {CPSSUSAIH, REGCIVIL}) ds->setMasterSource(nullptr);
     if (TDadosAtendimento* at = DadosAtendimento(); at && at->xCPS1) at->xCPS1->disconnect(this);
     if (TDadosProntuario* pr = DadosProntuario(); pr && pr->xCPS5) m_ui->GradeCidSecundario->setDataSource(nullptr);
 }
@@ -384,10 +398,7 @@ void TFrLancaAIH::ligaControles()
     });
     clique("BotaoGravarCid", [] {
         db::DataSet* cids = DadosProntuario()->CPS5;
-        if (cids->state() == db::State::Edit || cids->state() == db::State::Insert) {
-            cids->post();
-            SGBD()->TransFatura->commitRetaining();
-        }
+        if (cids->state() == db::State::Edit || cids->state() == db::State::Insert) cids->post();
     });
     clique("BotaoExcluirCid", [this] {
         ExigeDireito(this, "EXCLUIR");
@@ -395,7 +406,6 @@ void TFrLancaAIH::ligaControles()
         if (!cids->active() || cids->isEmpty() || cids->state() != db::State::Browse) return;
         if (ui::showMessage(ui::MsgKind::Confirmation, QStringLiteral("Deseja realmente Excluir?"), ui::Buttons::YesNo) != ui::Answer::Yes) return;
         cids->remove();
-        SGBD()->TransFatura->commitRetaining();
     });
 
     // The municipality list of the state: choosing a town writes its code.
@@ -444,6 +454,11 @@ void TFrLancaAIH::ligaControles()
                                               {QStringLiteral("DESCR"), QStringLiteral("Descrição"), 400}});
         m_ui->GradeCidSecundario->setEditable(true);
         m_ui->GradeCidSecundario->setFieldReadOnly(QStringLiteral("DESCR"), true);
+        // F1 looks a CID up; its letters are typed (codes begin with one).
+        ui::GridEditor cid;
+        cid.lookup = true;
+        cid.letters = false;
+        m_ui->GradeCidSecundario->setFieldEditor(QStringLiteral("CID10"), cid);
         m_ui->GradeCidSecundario->onLookup = [pr](db::Field* f, int, const QString&) {
             if (!f || f->fieldName().compare(QLatin1String("CID10"), Qt::CaseInsensitive) != 0) return;
             TConsulta* c = Consulta();

@@ -19,8 +19,10 @@
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabWidget>
+#include <initializer_list>
 #include <memory>
 #include <barrier>
 #include <thread>
@@ -30,6 +32,7 @@
 #include "attendance/tests/CadCpsJanelaFixture.h"
 #include "data/DadosAtendimento.h"
 #include "data/DadosConta.h"
+#include "data/DadosProntuario.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
@@ -42,6 +45,7 @@
 #include "sus/FrLancaAIH.h"
 #include "sus/Janelas.h"
 #include "sus/RegrasAIH.h"
+#include "tests/support/Conduz.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/StdString.h"
 #include "tests/support/WindowChecks.h"
@@ -618,16 +622,15 @@ TEST_F(AihJanela, ShortStayAsksToReleaseTheCritique)
 }
 
 // The shared attendance moved by another window while the AIH is typed:
-// the AIH is stored on its own attendance.
+// the move saves the AIH, through its own save, on its own attendance.
 TEST_F(AihJanela, AnotherWindowMovingTheAttendanceDoesNotMoveTheAih)
 {
     insereCPS(58, 1, 20, 7, dia);
     inclui();
     completa();
     vaiPara(58);
-    EXPECT_EQ(aih()->state(), db::State::Insert);
-    clicaFrame("BotaoSalvar");
     geral->verifyDone();
+    EXPECT_EQ(aih()->state(), db::State::Browse);
     EXPECT_EQ(valorGravado("SELECT CODIGOCPS FROM CPSSUSAIH").toInt(), 57);
 }
 
@@ -844,3 +847,162 @@ TEST_F(AihJanela, ImportCreatesTheRowsOnceAndABadLineStoresNothing)
 }
 
 }  // namespace
+
+namespace {
+
+// The AIH page's lines and a new AIH, left by the attendance navigator
+// (">" to attendance 58, "<" back), as the clerk leaves them.
+class AihSaidas : public AihJanela {
+protected:
+    void SetUp() override
+    {
+        AihJanela::SetUp();
+        insereCPS(58, 8, 20, 7, dia);
+        ASSERT_TRUE(tav::test::mostraAtiva(janela.get()));
+    }
+    void pagina(const char* nome)
+    {
+        frame()->controle<QTabWidget>("PageControlIAH")->setCurrentWidget(frame()->controle<QWidget>(nome));
+        tav::test::processa();
+    }
+    // Types the texts into the grid that has the focus, each followed by
+    // Tab but the last one when `ultimoAberto` (its cell left being edited).
+    void digitaNaGrade(const char* grade, std::initializer_list<const char*> textos, bool ultimoAberto = false)
+    {
+        auto* g = frame()->controle<ui::DBGrid>(grade);
+        ASSERT_NE(g, nullptr);
+        int n = 0;
+        for (const char* t : textos) {
+            tav::test::digita(g, QLatin1String(t));
+            if (!ultimoAberto || ++n < static_cast<int>(textos.size())) tav::test::tecla(Qt::Key_Tab);
+        }
+    }
+    void navega(const char* botao, int esperado)
+    {
+        clica(botao);
+        tav::test::processa();
+        EXPECT_EQ(atual(), esperado) << botao << s(geral->transcript());
+    }
+};
+
+}  // namespace
+
+// A newborn typed after "Incluir RN", then ">" and "<": it is stored on its
+// attendance (committed, seen by another connection), once; the name's cell
+// left being edited (no Tab after it) is taken too.
+TEST_F(AihSaidas, ANewbornTypedIsStoredWhenTheNavigatorLeavesTheAttendance)
+{
+    const struct {
+        const char* dn;
+        const char* nome;
+        bool aberto;
+        const char* gravados;
+    } casos[] = {
+        {"98765432109", "RN TESTE DOIS", false, "98765432109:RN TESTE DOIS:57"},
+        {"12345678901", "RN TESTE TRES", true, "98765432109:RN TESTE DOIS:57 12345678901:RN TESTE TRES:57"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        pagina("TabRegistroCivil");
+        clicaFrame("BotaoIncluirRN");
+        ASSERT_EQ(frame()->REGCIVIL->state(), db::State::Insert);
+        digitaNaGrade("GradeRegistroCivil", {c.dn, c.nome}, c.aberto);
+        navega("Button3", 58);
+        navega("Button2", 57);
+        EXPECT_EQ(valorGravado("SELECT LIST(TRIM(NUM_DN) || ':' || TRIM(NOME_RN) || ':' || CODIGOCPS, ' ') FROM "
+                               "(SELECT * FROM CPSSUSAIH_REGCIVIL ORDER BY INDICE)")
+                      .toString(),
+                  QLatin1String(c.gravados));
+        pagina("TabRegistroCivil");
+        EXPECT_EQ(frame()->REGCIVIL->state(), db::State::Browse);
+        EXPECT_EQ(frame()->REGCIVIL->recordCount(), c.aberto ? 2 : 1);
+    }
+}
+
+// A secondary CID typed after "Incluir CID" and left by ">": stored on 57.
+TEST_F(AihSaidas, ASecondaryCidTypedIsStoredWhenTheNavigatorLeavesTheAttendance)
+{
+    pagina("TabCidSecundario");
+    clicaFrame("BotaoIncluirCid");
+    ASSERT_EQ(DadosProntuario()->CPS5->state(), db::State::Insert);
+    digitaNaGrade("GradeCidSecundario", {"A09"});
+    navega("Button3", 58);
+    EXPECT_EQ(valorGravado("SELECT LIST(TRIM(CID10) || ':' || CODIGOCPS) FROM CPS5").toString(), QStringLiteral("A09:57"));
+    EXPECT_EQ(DadosProntuario()->CPS5->state(), db::State::Browse);
+}
+
+// A new AIH begun and left by ">": untouched, it is dropped and the move
+// goes on; typed into, it goes through the AIH's own save: refused while it
+// lacks what the save asks (the message told, the window stays on 57 with
+// the AIH being typed), stored on 57 once complete.
+TEST_F(AihSaidas, ANewAihIsSavedOrDroppedWhenTheNavigatorLeavesTheAttendance)
+{
+    inclui();
+    navega("Button3", 58);
+    EXPECT_EQ(aih()->state(), db::State::Browse);
+    navega("Button2", 57);
+    EXPECT_EQ(valorGravado("SELECT COUNT(*) FROM CPSSUSAIH").toInt(), 0);
+
+    inclui();
+    auto* telefone = frame()->controle<ui::DBEdit>("w_AIH_PAC_TELEFONE");
+    tav::test::clica(telefone);
+    // Typed, the box not left: ">" takes the text too.
+    tav::test::digita(telefone, QStringLiteral("71999990000"));
+    ASSERT_TRUE(telefone->hasPendingText());
+    geral->expect(ui::MsgKind::Error, QStringLiteral("Favor Informar o Cid Principal"));
+    clica("Button3");
+    geral->verifyDone();
+    EXPECT_EQ(atual(), 57);
+    EXPECT_EQ(aih()->state(), db::State::Insert);
+    EXPECT_EQ(valorGravado("SELECT COUNT(*) FROM CPSSUSAIH").toInt(), 0);
+
+    completa();
+    navega("Button3", 58);
+    geral->verifyDone();
+    EXPECT_EQ(valorGravado("SELECT LIST(CODIGOCPS || ':' || TRIM(AIH_PAC_TELEFONE)) FROM CPSSUSAIH").toString(), QStringLiteral("57:71999990000"));
+    EXPECT_EQ(aih()->state(), db::State::Browse);
+}
+
+// Closing the window with the window's close button: a newborn typed is
+// stored; a new AIH its save refuses keeps the window open, the AIH still
+// being typed, after the refusal's message.
+TEST_F(AihSaidas, TheAihPageIsSavedWhenTheWindowCloses)
+{
+    pagina("TabRegistroCivil");
+    clicaFrame("BotaoIncluirRN");
+    digitaNaGrade("GradeRegistroCivil", {"98765432109", "RN TESTE DOIS"});
+    EXPECT_TRUE(janela->close());
+    EXPECT_EQ(valorGravado("SELECT LIST(TRIM(NUM_DN) || ':' || CODIGOCPS) FROM CPSSUSAIH_REGCIVIL").toString(), QStringLiteral("98765432109:57"));
+    geral->verifyDone();
+
+    ASSERT_TRUE(tav::test::mostraAtiva(janela.get()));
+    paginaAIH();
+    pagina("TabRegistroCivil");
+    ASSERT_EQ(frame()->REGCIVIL->state(), db::State::Browse);
+    inclui();
+    aih()->fieldByName("AIH_PAC_TELEFONE")->setValue(QStringLiteral("71999990000"));
+    geral->expect(ui::MsgKind::Error, QStringLiteral("Favor Informar o Cid Principal"));
+    EXPECT_FALSE(janela->close());
+    geral->verifyDone();
+    EXPECT_TRUE(janela->isVisible());
+    EXPECT_EQ(aih()->state(), db::State::Insert);
+    completa();
+    EXPECT_TRUE(janela->close());
+    geral->verifyDone();
+    EXPECT_EQ(valorGravado("SELECT LIST(CODIGOCPS || ':' || TRIM(AIH_PAC_TELEFONE)) FROM CPSSUSAIH").toString(), QStringLiteral("57:71999990000"));
+}
+
+// The print menu (Ctrl+I in the name's cell still being typed) reads what
+// is stored: the newborn typed is saved first.
+TEST_F(AihSaidas, APrintStoresTheNewbornTypedFirst)
+{
+    pagina("TabRegistroCivil");
+    clicaFrame("BotaoIncluirRN");
+    digitaNaGrade("GradeRegistroCivil", {"98765432109", "RN TESTE DOIS"}, true);
+    tav::test::tecla(Qt::Key_I, Qt::ControlModifier);
+    ASSERT_NE(janela->PopupMenu2, nullptr);
+    EXPECT_TRUE(janela->PopupMenu2->isVisible());
+    janela->PopupMenu2->hide();
+    EXPECT_EQ(valorGravado("SELECT LIST(TRIM(NUM_DN) || ':' || CODIGOCPS) FROM CPSSUSAIH_REGCIVIL").toString(), QStringLiteral("98765432109:57"));
+    EXPECT_EQ(frame()->REGCIVIL->state(), db::State::Browse);
+}

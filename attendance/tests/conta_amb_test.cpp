@@ -1225,3 +1225,93 @@ TEST_F(ContaAmbGrade, TheExamsRequestedInTheAttendanceAreListed)
     janela->findChild<QPushButton*>(QStringLiteral("w_Exames"))->click();
     EXPECT_TRUE(visto);
 }
+
+// The stored totals of a saved outpatient account follow each line the
+// clerk saves or deletes, with nothing else pressed: the total, the net
+// value (total + mat/med - discounts) and the totals bar. Worked by hand on
+// insurer 10: 31000010 is (10 + 2) x 0,50 = 6,00, 99000001 the insurer's
+// 55,00, one serum 3,40. "Recalcular" mends a total some other program
+// left stale.
+TEST_F(ContaAmbFerramentas, TheStoredTotalsFollowEveryLineSavedOrDeleted)
+{
+    const auto gravado = [this](const char* coluna) {
+        return valorGravado(QStringLiteral("SELECT %1 FROM CPS1 WHERE CODIGOCPS = 1").arg(QLatin1String(coluna))).toDouble();
+    };
+    const auto barra = [this] { return c<QLabel>("w_Total")->text(); };
+    CadCpsJanelaFixture::vaiPara(1);
+    grade->setFocus();
+
+    lancaPorTeclado(QStringLiteral("31000010"));
+    ASSERT_EQ(DadosConta()->CPS2->state(), db::State::Browse) << s(geral->transcript());
+    EXPECT_DOUBLE_EQ(gravado("VALORTOTAL"), 6.00);
+    lancaPorTeclado(QStringLiteral("99000001"));
+    ASSERT_EQ(DadosConta()->CPS2->state(), db::State::Browse) << s(geral->transcript());
+    EXPECT_DOUBLE_EQ(gravado("VALORTOTAL"), 61.00);
+    EXPECT_DOUBLE_EQ(gravado("LIQUIDO"), 61.00);
+    EXPECT_TRUE(barra().contains(QStringLiteral("Honorários: 61,00"))) << s(barra());
+    EXPECT_TRUE(barra().contains(QStringLiteral("Valor Líquido*: 61,00"))) << s(barra());
+
+    // A serum picked and saved by the next "Incluir Item".
+    ASSERT_NO_FATAL_FAILURE(novaLinhaSoro());
+    c<QPushButton>("SpeedButton29")->click();
+    DadosConta()->CPS3->cancel();
+    EXPECT_DOUBLE_EQ(gravado("TOTALMATMED"), 3.40);
+    EXPECT_DOUBLE_EQ(gravado("LIQUIDO"), 64.40);
+    EXPECT_TRUE(barra().contains(QStringLiteral("Mat/Med: 3,40"))) << s(barra());
+
+    // The 55,00 line deleted from the shortcut bar.
+    c<QTabWidget>("PageControl2")->setCurrentWidget(c<QWidget>("TabSheet1"));
+    QApplication::processEvents();
+    ASSERT_TRUE(DadosConta()->CPS2->locate(QStringLiteral("CODIGOAMB"), {QStringLiteral("99000001")}));
+    QTest::mouseClick(c<QPushButton>("SpeedButton27"), Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_EQ(valor("SELECT COUNT(*) FROM CPS2 WHERE CODIGOCPS2 = 1").toInt(), 1) << s(geral->transcript());
+    EXPECT_DOUBLE_EQ(gravado("VALORTOTAL"), 6.00);
+    EXPECT_DOUBLE_EQ(gravado("LIQUIDO"), 9.40);
+    EXPECT_TRUE(barra().contains(QStringLiteral("Honorários: 6,00"))) << s(barra());
+
+    // A total left stale outside the window: "Recalcular" stores the lines' sums.
+    executa("UPDATE CPS1 SET VALORTOTAL = 100, TOTALMATMED = 0 WHERE CODIGOCPS = 1");
+    CadCpsJanelaFixture::vaiPara(1);
+    QTest::mouseClick(c<QPushButton>("SpeedButton30"), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_DOUBLE_EQ(gravado("VALORTOTAL"), 6.00) << s(geral->transcript());
+    EXPECT_DOUBLE_EQ(gravado("TOTALMATMED"), 3.40);
+    EXPECT_TRUE(barra().contains(QStringLiteral("Honorários: 6,00"))) << s(barra());
+    EXPECT_TRUE(barra().contains(QStringLiteral("Valor Líquido*: 9,40"))) << s(barra());
+}
+
+// A procedure line being typed shows its professional's name in the
+// "Profissional" column, not the procedure's; a new attendance begun by
+// "Incluir" shows none of the previous attendance's lines, and cancelling it
+// shows them again.
+TEST_F(ContaAmbGrade, TheGridsShowTheLinesOfTheAttendanceBeingTyped)
+{
+    tecla(Qt::Key_Insert);
+    vaiPara("CODIGOAMB");
+    digita(QStringLiteral("31000010"));
+    tecla(Qt::Key_Return);
+    db::DataSet* linhas = DadosConta()->CPS2;
+    ASSERT_EQ(linhas->state(), db::State::Insert) << s(geral->transcript());
+    ASSERT_FALSE(linhas->fieldByName("A_MEDICOS")->isNull());
+    const QString profissional =
+        valor("SELECT A_NOME FROM MEDICOS WHERE A_MEDICOS = :P0", {linhas->fieldByName("A_MEDICOS")->value()}).toString().trimmed();
+    ASSERT_FALSE(profissional.isEmpty());
+    const auto celula = [this](const char* campo) {
+        return grade->dataModel()->index(DadosConta()->CPS2->recNo(), grade->dataModel()->columnOfField(QLatin1String(campo))).data().toString().trimmed();
+    };
+    EXPECT_EQ(celula("A_NOME"), profissional);
+    EXPECT_EQ(celula("NOMEPROCEDIMENTO"), QStringLiteral("SERVICO"));
+    for (int i = 0; i < 20 && linhas->state() != db::State::Browse; ++i) tecla(Qt::Key_Return);
+    ASSERT_EQ(linhas->state(), db::State::Browse);
+    EXPECT_EQ(celula("A_NOME"), profissional);
+    ASSERT_EQ(grade->dataModel()->rowCount(), 1);
+
+    clica("Incluir");
+    ASSERT_EQ(DadosAtendimento()->CPS1->state(), db::State::Insert) << s(geral->transcript());
+    EXPECT_EQ(grade->dataModel()->rowCount(), 0);
+    EXPECT_EQ(c<ui::DBGrid>("GridMatMed")->dataModel()->rowCount(), 0);
+    clica("NaoConfirmar");
+    ASSERT_EQ(DadosAtendimento()->CPS1->state(), db::State::Browse) << s(geral->transcript());
+    EXPECT_EQ(grade->dataModel()->rowCount(), 1);
+}

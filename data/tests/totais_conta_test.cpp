@@ -15,6 +15,7 @@
 #include "platform/db/Error.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
+#include "platform/ui/Messages.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/StdString.h"
 
@@ -106,11 +107,16 @@ TEST_F(TotaisConta, OutpatientAccountTotalsAreTheChargedItems)
     EXPECT_DOUBLE_EQ(somas.matmed, 35.00);   // 2 x 10.00 + 3 x 5.00; the item not charged is left out
     EXPECT_GT(valor("SELECT COUNT(*) FROM CPS2 WHERE COBRAR = 'N'").toInt(), 0);
 
-    EXPECT_TRUE(dados->CalculaTotalCPS());
+    // Each line's save stored the totals: the routine on demand finds them
+    // right and writes nothing.
     EXPECT_DOUBLE_EQ(gravado("VALORTOTAL"), somas.procedimentos);
     EXPECT_DOUBLE_EQ(gravado("TOTALMATMED"), somas.matmed);
+    EXPECT_FALSE(dados->CalculaTotalCPS());
     EXPECT_DOUBLE_EQ(DadosAtendimento()->CPSTOTAL->fieldByName("TOTALMATMED")->asFloat(), somas.matmed);
-    // Nothing changed: nothing is written again.
+    // A total some other program left stale is mended on demand, once.
+    executa("UPDATE CPS1 SET TOTALMATMED = 0");
+    EXPECT_TRUE(dados->CalculaTotalCPS());
+    EXPECT_DOUBLE_EQ(gravado("TOTALMATMED"), somas.matmed);
     EXPECT_FALSE(dados->CalculaTotalCPS());
 
     // An invoiced account keeps its totals even when its items change.
@@ -178,7 +184,8 @@ TEST_F(TotaisConta, AnExamChargedFromItsRequestCountsInTheTotals)
 
     const Somas somas = somasAmbulatoriais();
     EXPECT_GT(valor("SELECT VALOR FROM CPS2 WHERE CODIGOCPS2 = 1 AND CODIGOAMB = '31000010'").toDouble(), 0);
-    EXPECT_TRUE(dados->CalculaTotalCPS());
+    // Stored by the lines' saves, the exam's line with them.
+    EXPECT_FALSE(dados->CalculaTotalCPS());
     EXPECT_DOUBLE_EQ(gravado("VALORTOTAL"), somas.procedimentos);
     EXPECT_DOUBLE_EQ(gravado("TOTALMATMED"), somas.matmed);
 }
@@ -216,6 +223,39 @@ TEST_F(TotaisConta, AFailedWriteIsReportedAndChangesNothing)
     // Once it is free the totals are written.
     EXPECT_TRUE(dados->CalculaTotalCPS());
     EXPECT_DOUBLE_EQ(valorGravado("SELECT TOTALMATMED FROM CPS1 WHERE CODIGOCPS = 1").toDouble(), 10);
+}
+
+// A line's save claims its account's header first: while another station
+// holds the header the save fails before anything is written (the line
+// still being typed, the totals as they were); once free, the line and the
+// totals it makes are stored together.
+TEST_F(TotaisConta, ALineSaveClaimsTheHeaderAndStoresTheTotalsWithTheLine)
+{
+    ScriptedMessages msgs;
+    abreConta();
+    db::Database outro;
+    outro.setDatabaseName(sgbd->Fatura->databaseName());
+    outro.setUserName(QStringLiteral("SYSDBA"));
+    db::Query q(&outro, outro.defaultTransaction());
+    q.setSql("UPDATE CPS1 SET OBSCPS = 'EM USO' WHERE CODIGOCPS = 1");
+    q.execSQL();
+    DadosConta()->CPS3->append();
+    DadosConta()->CPS3->fieldByName("CODIGOMM")->setValue(901);
+    DadosConta()->CPS3->fieldByName("QUANTIDADE")->setValue(2);
+    EXPECT_THROW(DadosConta()->CPS3->post(), db::Error);
+    EXPECT_EQ(DadosConta()->CPS3->state(), db::State::Insert);
+    outro.defaultTransaction()->rollback();
+    EXPECT_EQ(valorGravado("SELECT COUNT(*) FROM CPS3 WHERE CODIGOCPS = 1").toInt(), 0);
+    EXPECT_DOUBLE_EQ(valorGravado("SELECT TOTALMATMED FROM CPS1 WHERE CODIGOCPS = 1").toDouble(), 0);
+    // 2 x 10,00.
+    DadosConta()->CPS3->post();
+    EXPECT_EQ(valorGravado("SELECT COUNT(*) FROM CPS3 WHERE CODIGOCPS = 1").toInt(), 1);
+    EXPECT_DOUBLE_EQ(valorGravado("SELECT TOTALMATMED FROM CPS1 WHERE CODIGOCPS = 1").toDouble(), 20.00);
+    // Deleted: the totals go back with it.
+    msgs.expect(ui::MsgKind::Confirmation, QStringLiteral("Eliminar o Registro?"), ui::Answer::Yes);
+    DadosConta()->CPS3->remove();
+    msgs.verifyDone();
+    EXPECT_DOUBLE_EQ(valorGravado("SELECT TOTALMATMED FROM CPS1 WHERE CODIGOCPS = 1").toDouble(), 0);
 }
 
 TEST_F(TotaisConta, InpatientAccountTotalsAreItsParts)

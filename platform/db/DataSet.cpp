@@ -143,7 +143,12 @@ void DataSet::checkBrowseMode()
 void DataSet::settlePending()
 {
     if (state() != State::Edit && state() != State::Insert) return;
-    if (m_written) post();
+    // A cell still being edited, a box not left: written as leaving them would.
+    for (DataSource* s : sources()) s->askPendingWrites();
+    if (state() != State::Edit && state() != State::Insert) return;
+    // Saved as any other road out saves it: through the window's own save
+    // where it gave one, so its checks and messages hold here too.
+    if (m_written) checkBrowseMode();
     else cancel();
 }
 

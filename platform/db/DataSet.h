@@ -91,8 +91,9 @@ public:
     {
         if (state() == State::Edit || state() == State::Insert) m_written = true;
     }
-    // The line being written is saved when something was written into it
-    // after the rules that begin a line ran, dropped otherwise.
+    // The line being written is saved (by saveRow where set) when something
+    // was written into it after the rules that begin a line ran, dropped
+    // otherwise.
     void settlePending() override;
     bool modified() const { return m_modified; }
     // The value the database holds now for a field of the current row:

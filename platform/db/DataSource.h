@@ -50,6 +50,10 @@ public:
     // that no road out of a row loses a line silently. A refused save throws
     // (after its message) and the dataset stays where it is.
     void settleDetails();
+    // Before a road out of the row decides whether it was written: the
+    // controls write what they still hold typed (a cell being edited, a box
+    // not left yet), as leaving them would.
+    void askPendingWrites() { Q_EMIT writePending(); }
 
 Q_SIGNALS:
     // The current row moved or the rows were read again.
@@ -60,6 +64,8 @@ Q_SIGNALS:
     void fieldChanged(db::Field* field);
     // The set of rows changed (open, close, insert, delete).
     void layoutChanged();
+    // Controls write what they hold typed and not written yet (askPendingWrites).
+    void writePending();
     // Each sent just before stateChanged or layoutChanged, for the controls
     // that show the current row, unless the record signal of the same change
     // follows or the dataset holds its controls' notices: those controls then

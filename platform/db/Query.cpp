@@ -135,8 +135,8 @@ void Query::masterChanged()
 {
     Query* m = m_master->dataSet();
     if (!active() || !m || !m->active()) return;
-    // A master in insert state has no row yet: the detail shows nothing new.
-    if (m && m->state() == State::Insert) return;
+    // A master beginning a row is followed too: the detail shows the new
+    // row's lines (none yet, its key being empty), not the previous row's.
     if (masterFollow == MasterFollow::WhenParamsChange && m_stmt && selectText() == m_openedText) {
         const QStringList& names = m_stmt->paramNames();
         bool same = names.size() == m_openedParams.size();

@@ -16,6 +16,7 @@
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
+#include <QtWidgets/QAbstractItemDelegate>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QStyle>
 #include <QtWidgets/QStyleOptionFrame>
@@ -139,6 +140,12 @@ void DBEdit::setDataField(const QString& fieldName)
 void DBEdit::bind()
 {
     followSource(m_connections, m_source, this, [this] { return field(); }, [this] { refresh(); });
+    // A road out of the row that does not pass by this box (the navigator,
+    // a window's close) still takes what was typed in it.
+    if (m_source)
+        m_connections << connect(m_source, &db::DataSource::writePending, this, [this] {
+            if (m_modified) commit();
+        });
     refresh();
 }
 
@@ -1081,6 +1088,17 @@ void DBGrid::setDataSource(db::DataSource* source)
             m_refusedUnchanged = false;
             if (m_userWriting)
                 m_lineTyped = true;
+        });
+        // A road out of the line that does not pass by the grid (the
+        // navigator, a window's close): the cell being edited is written
+        // first, as leaving it would.
+        connect(source, &db::DataSource::writePending, this, [this] {
+            if (state() != QAbstractItemView::EditingState)
+                return;
+            if (QWidget* editor = indexWidget(currentIndex())) {
+                commitData(editor);
+                QAbstractItemView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+            }
         });
     }
     followDataSet();

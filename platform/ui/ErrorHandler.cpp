@@ -1,5 +1,6 @@
 #include "platform/ui/ErrorHandler.h"
 
+#include <QtCore/QEvent>
 #include <QtCore/QPair>
 #include <QtCore/QPointer>
 #include <QtCore/QRect>
@@ -12,6 +13,7 @@
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLayout>
+#include <QtWidgets/QMainWindow>
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QStackedWidget>
@@ -27,6 +29,7 @@
 #include "platform/os/Log.h"
 #include "platform/ui/DBControls.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/SettleLines.h"
 
 namespace ui {
 
@@ -56,6 +59,16 @@ bool Application::notify(QObject* receiver, QEvent* event)
                 QWidget* pai = controle->parentWidget();
                 return pai ? notify(pai, event) : false;
             }
+        }
+        // A window (or an MDI child) closing saves the lines it leaves, or
+        // stays open when a save of them was refused.
+        if (event->type() == QEvent::Close && receiver->isWidgetType()) {
+            auto* janela = static_cast<QWidget*>(receiver);
+            if ((janela->isWindow() && !qobject_cast<QMainWindow*>(janela)) || qobject_cast<QMdiSubWindow*>(janela->parentWidget()))
+                if (!settleWindowLines(janela)) {
+                    event->ignore();
+                    return true;
+                }
         }
         return QApplication::notify(receiver, event);
     } catch (...) {

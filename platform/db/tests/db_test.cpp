@@ -509,6 +509,73 @@ TEST_F(DbTest, ANewRowLeftWithOnlyItsDefaultsIsDroppedAndTheMoveLandsAsWithoutIt
     EXPECT_EQ(guardadas(), 4);
 }
 
+// A master beginning a row shows its detail with the new row's lines (none
+// yet), not the previous row's, and the previous row's again when the new
+// one is cancelled. A detail's line its master leaves is saved through the
+// window's own save where it has one (which may refuse and stop the
+// master), after the controls wrote what they still held typed.
+TEST_F(DbTest, ADetailFollowsItsMastersNewRowAndIsSettledThroughItsOwnSave)
+{
+    d->executeImmediate("INSERT INTO PAC (CODIGO, NOME) VALUES (2, 'B')");
+    d->executeImmediate("INSERT INTO ITEM (ID, CODIGO, DESCR) VALUES (1, 1, 'um')");
+    d->executeImmediate("INSERT INTO ITEM (ID, CODIGO, DESCR) VALUES (2, 1, 'dois')");
+    DataSet master(d.get(), d->defaultTransaction());
+    master.setSql("SELECT CODIGO FROM PAC ORDER BY CODIGO");
+    DataSource src(&master);
+    DataSet detail(d.get(), d->defaultTransaction());
+    detail.setSql("SELECT ID, CODIGO, DESCR FROM ITEM WHERE CODIGO = :CODIGO ORDER BY ID");
+    detail.setInsertSql("INSERT INTO ITEM (ID, CODIGO, DESCR) VALUES (:ID, :CODIGO, :DESCR)");
+    detail.keyFields = "ID";
+    detail.setMasterSource(&src);
+    DataSource linhas(&detail);
+    int proximo = 100;
+    detail.afterInsert = [&](DataSet& ds) {
+        ds.fieldByName("ID")->setValue(proximo++);
+        ds.fieldByName("CODIGO")->setValue(master.fieldByName("CODIGO")->value());
+    };
+    master.open();
+    detail.open();
+    ASSERT_EQ(detail.recordCount(), 2);
+    master.append();
+    EXPECT_TRUE(detail.active());
+    EXPECT_EQ(detail.recordCount(), 0);
+    master.cancel();
+    master.first();
+    EXPECT_EQ(detail.recordCount(), 2);
+
+    int salvas = 0;
+    detail.saveRow = [&](DataSet& ds) {
+        ++salvas;
+        if (ds.fieldByName("DESCR")->asString() == "recusada") db::abort();
+        ds.post();
+    };
+    // A control holding "digitada" writes it when asked.
+    QString segurado;
+    QObject::connect(&linhas, &DataSource::writePending, &linhas, [&] {
+        if (!segurado.isEmpty()) detail.fieldByName("DESCR")->setValue(std::exchange(segurado, QString()));
+    });
+    const auto gravadas = [&] {
+        Query q(d.get(), d->defaultTransaction());
+        q.setSql("SELECT LIST(ID || ':' || DESCR, ',') FROM (SELECT * FROM ITEM WHERE ID >= 100 ORDER BY ID)");
+        q.open();
+        return s(q.field(0)->asString());
+    };
+    detail.append();
+    segurado = QStringLiteral("digitada");
+    master.next();
+    EXPECT_EQ(salvas, 1);
+    EXPECT_EQ(detail.state(), State::Browse);
+    EXPECT_EQ(gravadas(), "100:digitada");
+    detail.append();
+    detail.fieldByName("DESCR")->setValue(QStringLiteral("recusada"));
+    EXPECT_THROW(master.first(), Abort);
+    EXPECT_EQ(salvas, 2);
+    EXPECT_EQ(master.fieldByName("CODIGO")->asInteger(), 2);
+    EXPECT_EQ(detail.state(), State::Insert);
+    detail.cancel();
+    EXPECT_EQ(gravadas(), "100:digitada");
+}
+
 TEST_F(DbTest, EditingRunsRulesAndWritesThroughItsStatements)
 {
     DataSet ds(d.get(), d->defaultTransaction());
