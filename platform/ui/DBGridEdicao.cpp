@@ -276,6 +276,66 @@ void DBGrid::postLeftLine()
     followDataSet();
 }
 
+bool DBGrid::settleLine(bool closing)
+{
+    auto* ds = dynamic_cast<db::DataSet*>(m_model->query());
+    if (!ds || !ds->active() || (ds->state() != db::State::Edit && ds->state() != db::State::Insert))
+        return true;
+    // What the open editor holds is the cell's: written before anything
+    // (the same text again is no change of a line refused).
+    if (QWidget* f = QApplication::focusWidget(); f && f != this && isAncestorOf(f) && state() == QAbstractItemView::EditingState) {
+        const bool recusada = m_refusedUnchanged;
+        db::Field* campo = m_model->columnField(currentIndex().column());
+        const QVariant antes = campo ? campo->value() : QVariant();
+        commitData(f);
+        if (recusada && campo && campo->value() == antes)
+            m_refusedUnchanged = true;
+    }
+    if (!ds->active() || (ds->state() != db::State::Edit && ds->state() != db::State::Insert))
+        return true;
+    const bool nova = ds->state() == db::State::Insert;
+    if (!ds->modified()) {
+        if (m_lineBegun) {
+            runGuarded([ds] { ds->cancel(); });
+            m_model->reload();
+            followDataSet();
+        }
+        return true;
+    }
+    // A new line begun elsewhere, with nothing typed here, is the window's.
+    if (nova && !m_lineTyped)
+        return true;
+    if (m_refusedUnchanged) {
+        // Told once already: turning a page leaves it as it is; closing asks.
+        if (!closing)
+            return true;
+        if (!ui::confirm(QStringLiteral("A linha da grade não foi gravada.\nFechar assim mesmo, descartando-a?")))
+            return false;
+        // The editor's text goes with the line: the editor is closed first,
+        // writing nowhere, so that nothing moves the line while it goes.
+        if (QWidget* f = QApplication::focusWidget(); f && f != this && isAncestorOf(f) && state() == QAbstractItemView::EditingState) {
+            f->setProperty("dbGridDescartar", true);
+            closeEditor(f, QAbstractItemDelegate::RevertModelCache);
+        }
+        runGuarded([ds] { ds->cancel(); });
+        m_model->reload();
+        return true;
+    }
+    const bool ok = runGuarded([ds] { ds->checkBrowseMode(); });
+    if (ok && ds->state() == db::State::Browse) {
+        followDataSet();
+        return true;
+    }
+    m_refusedUnchanged = true;
+    // Refused on a page turned with the focus left in the hidden grid: the
+    // user is brought back to the line, not left with the focus nowhere.
+    if (!closing && !isVisible()) {
+        QWidget* f = QApplication::focusWidget();
+        if (!f || !f->isVisible()) focusControl(this);
+    }
+    return !closing;
+}
+
 bool DBGrid::writeCell(const QModelIndex& index, const QVariant& value)
 {
     auto* ds = dynamic_cast<db::DataSet*>(m_model->query());
