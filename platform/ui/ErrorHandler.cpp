@@ -4,6 +4,7 @@
 #include <QtCore/QPointer>
 #include <QtCore/QRect>
 #include <QtCore/QStringList>
+#include <QtGui/QMouseEvent>
 #include <QtWidgets/QAbstractSpinBox>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
@@ -11,11 +12,13 @@
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QLayout>
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QStackedWidget>
 #include <QtWidgets/QTabWidget>
+#include <algorithm>
 #include <cstdlib>
 #include <exception>
 #include <functional>
@@ -57,6 +60,17 @@ bool Application::notify(QObject* receiver, QEvent* event)
                 return pai ? notify(pai, event) : false;
             }
         }
+        // A click into a mask with nothing typed puts the caret at its first
+        // position, in every masked box: typing fills it from the start,
+        // wherever the click fell.
+        if (event->type() == QEvent::MouseButtonPress)
+            if (auto* caixa = qobject_cast<QLineEdit*>(receiver); caixa && !caixa->inputMask().isEmpty()) {
+                const auto* m = static_cast<QMouseEvent*>(event);
+                const bool vazia = std::none_of(caixa->text().cbegin(), caixa->text().cend(), [](QChar c) { return c.isLetterOrNumber(); });
+                const bool tratado = QApplication::notify(receiver, event);
+                if (vazia && m->button() == Qt::LeftButton && !(m->modifiers() & Qt::ShiftModifier)) caixa->setCursorPosition(0);
+                return tratado;
+            }
         return QApplication::notify(receiver, event);
     } catch (...) {
         handleException(std::current_exception());

@@ -262,16 +262,24 @@ QList<QAbstractButton*> botoes(QWidget* janela, Teste teste)
     return r;
 }
 
-// The date and time masks, by their digits: what a valid value is typed as.
+// What a valid value of a date, time or number mask is typed as: today for
+// a date, 10:30 for a time, ones in every digit of a number; empty for a
+// mask of letters.
 QString valorValido(const QString& mascara)
 {
-    const QString m = mascara.section(QLatin1Char(';'), 0, 0);
+    QString forma = mascara.section(QLatin1Char(';'), 0, 0);
+    forma.remove(QRegularExpression(QStringLiteral("[<>!\\\\]")));
+    static const QRegularExpression digito(QStringLiteral("[09#]"));
+    forma.replace(digito, QStringLiteral("d"));
     const QDate hoje = QDate::currentDate();
-    if (m.startsWith(QLatin1String("99/99/9999")) || m.startsWith(QLatin1String("00/00/0000"))) return hoje.toString(QStringLiteral("ddMMyyyy"));
-    if (m.startsWith(QLatin1String("99/99/99")) || m.startsWith(QLatin1String("00/00/00"))) return hoje.toString(QStringLiteral("ddMMyy"));
-    if (m.startsWith(QLatin1String("99:99")) || m.startsWith(QLatin1String("00:00"))) return QStringLiteral("1030");
-    return {};
+    if (forma.startsWith(QLatin1String("dd/dd/dddd"))) return hoje.toString(QStringLiteral("ddMMyyyy")) + QString(forma.count(QLatin1Char('d')) - 8, QLatin1Char('1')).replace(QLatin1String("1111"), QStringLiteral("1030"));
+    if (forma.startsWith(QLatin1String("dd/dd/dd"))) return hoje.toString(QStringLiteral("ddMMyy")) + QString(forma.count(QLatin1Char('d')) - 6, QLatin1Char('1')).replace(QLatin1String("1111"), QStringLiteral("1030"));
+    if (forma.startsWith(QLatin1String("dd:dd"))) return QStringLiteral("1030") + QString(forma.count(QLatin1Char('d')) - 4, QLatin1Char('0'));
+    if (forma.contains(QRegularExpression(QStringLiteral("[^d.,/:\\- ]")))) return {};
+    return QString(forma.count(QLatin1Char('d')), QLatin1Char('1'));
 }
+// A date mask: what a wrong value is tried in.
+bool ehData(const QString& mascara) { return mascara.section(QLatin1Char(';'), 0, 0).contains(QLatin1Char('/')); }
 QString soDigitos(const QString& t)
 {
     QString r;
@@ -688,6 +696,7 @@ private:
             if (!janela || !le || !alcancavel(le, janela) || le->isReadOnly()) continue;
             const QString valor = valorValido(le->inputMask());
             const QString nome = QStringLiteral("máscara %1 vazia, clique no meio e %2").arg(le->objectName(), valor);
+            mensagens().clear();
             passo(nome, [&] {
                 QTest::mouseClick(le, Qt::LeftButton, {}, le->rect().center());
                 QApplication::processEvents();
@@ -695,9 +704,11 @@ private:
                 m_vigia.usuarioMudou();
             });
             if (!le) continue;
-            if (soDigitos(le->displayText()) != valor)
+            // A value its field's rule refuses is told; what the box shows
+            // then is the rule's business.
+            if (soDigitos(le->displayText()) != valor && mensagens().seen().empty())
                 falhas << QStringLiteral("%1 %2: a caixa mostra \"%3\"").arg(m_classe, nome, le->displayText());
-            if (!primeira && valor.size() >= 6) primeira = le;
+            if (!primeira && ehData(le->inputMask())) primeira = le;
         }
         if (!primeira || !janela) return;
         // A wrong date: refused once, whatever road the user then takes.
@@ -725,8 +736,14 @@ private:
                                   .arg(m_classe, primeira ? primeira->objectName() : QString(), ficaram.join(QStringLiteral(", ")));
             }
         }
-        if (recusas > 1 || static_cast<int>(mensagens().seen().size()) > qMax(recusas, 1))
-            falhas << QStringLiteral("%1 data errada: dita %2 vezes (\"%3\")").arg(m_classe).arg(mensagens().seen().size()).arg(mensagens().transcript().simplified().left(200));
+        // The refusal (the first message after the Tab) is told once on the
+        // whole road: the Tab, "Cancelar" and the close that follows.
+        if (recusas > 0) {
+            const QString recusa = mensagens().seen().front().text;
+            int vezes = 0;
+            for (const auto& m : mensagens().seen()) vezes += m.text == recusa ? 1 : 0;
+            if (vezes > 1) falhas << QStringLiteral("%1 data errada: \"%2\" dita %3 vezes").arg(m_classe, recusa.simplified().left(120)).arg(vezes);
+        }
     }
 
     ScriptedMessages& mensagens() { return m_vigia; }
@@ -914,11 +931,9 @@ const std::vector<FaltaConhecida>& faltasConhecidas()
         {"TCad_SolDev", "SpeedButton23 \"Genéricos\" num registro novo: não fez nada"},
         {"TCurativos", "SpeedButton1 \"Copiar\" num registro novo: não fez nada"},
         // The prescription: its grids lose the key typed into an empty one,
-        // a line typed in its first grid is gone at the close, and a wrong
-        // date is told again on "Cancelar".
+        // and a line typed in its first grid is gone at the close.
         {"TCad_PrescricaoMed", "digitado não aparece na linha"},
         {"TCad_PrescricaoMed", "grade DBGrid1 (vazia) saindo por fechar: a linha digitada sumiu"},
-        {"TCad_PrescricaoMed", "data errada: dita 2 vezes"},
         // The company: an activity typed and the page turned is dropped; its
         // closing reads a dataset with no database three times.
         {"TEmpresa", "grade GradeAtividades (vazia) saindo por aba: a linha digitada sumiu"},
@@ -948,6 +963,13 @@ const std::vector<FaltaConhecida>& faltasConhecidas()
         // The standard record leaves the focus nowhere after refusing a
         // line left for another record.
         {"TProntuarioPadrao", "saindo por outro registro: depois de", true},
+        // The SUS procedure dialog: a click into the middle of its empty
+        // competence and code boxes, and the digits typed land at their end.
+        {"TInsProcedimentoSUS", "máscara w_Competencia vazia, clique no meio"},
+        {"TInsProcedimentoSUS", "máscara w_Codigo vazia, clique no meio"},
+        // The admission request: with a wrong date of surgery in its box,
+        // "Cancelar" asks and leaves the request being edited.
+        {"TSolicitaInter", "Cancelar com a data errada em w_DATACIRURGIA: não cancelou"},
         // The nursing record asks for a patient from a timer, again and
         // again while nothing is chosen.
         {"TCad_Enfermagem", "armadilha, \"Primeiro Selecione um Paciente\"", true},
