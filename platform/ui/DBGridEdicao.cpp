@@ -59,6 +59,11 @@ private:
     DBGrid* m_grid;
 };
 
+void dbGridMarcaDigitada(DBGrid* grid)
+{
+    if (auto* ds = dynamic_cast<db::DataSet*>(grid->dataModel()->query())) ds->markTyped();
+}
+
 QString dbGridEdicaoCodigo(const QString& item)
 {
     const int dash = item.indexOf(QLatin1Char('-'));
@@ -77,11 +82,13 @@ QWidget* dbGridCriaEditor(DBGrid* grid, QWidget* parent, const QModelIndex& inde
         auto* combo = new QComboBox(parent);
         combo->setObjectName(QStringLiteral("EditorGrade"));
         combo->addItems(ed.pickList);
+        QObject::connect(combo, &QComboBox::activated, grid, [grid] { dbGridMarcaDigitada(grid); });
         if (ed.typed) {
             combo->setEditable(true);
             // The text stays as typed: no item is added nor completed into it.
             combo->setInsertPolicy(QComboBox::NoInsert);
             combo->setCompleter(nullptr);
+            QObject::connect(combo->lineEdit(), &QLineEdit::textEdited, grid, [grid] { dbGridMarcaDigitada(grid); });
             if (f->dataType() == db::FieldType::String && f->size() > 0)
                 combo->lineEdit()->setMaxLength(f->size());
         }
@@ -90,6 +97,9 @@ QWidget* dbGridCriaEditor(DBGrid* grid, QWidget* parent, const QModelIndex& inde
     auto* line = new QLineEdit(parent);
     line->setObjectName(QStringLiteral("EditorGrade"));
     line->setFrame(false);
+    // A cell being typed into is a line written, its text not in the field
+    // yet: no road out takes it for a blank new line.
+    QObject::connect(line, &QLineEdit::textEdited, grid, [grid] { dbGridMarcaDigitada(grid); });
     const EditMask mask = EditMask::parse(f->editMask);
     if (!mask.isEmpty())
         line->setInputMask(mask.inputMask);

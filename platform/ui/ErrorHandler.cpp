@@ -66,7 +66,8 @@ bool Application::notify(QObject* receiver, QEvent* event)
         if (event->type() == QEvent::MouseButtonPress)
             if (auto* caixa = qobject_cast<QLineEdit*>(receiver); caixa && !caixa->inputMask().isEmpty()) {
                 const auto* m = static_cast<QMouseEvent*>(event);
-                const bool vazia = std::none_of(caixa->text().cbegin(), caixa->text().cend(), [](QChar c) { return c.isLetterOrNumber(); });
+                const QString texto = caixa->text();
+                const bool vazia = std::none_of(texto.cbegin(), texto.cend(), [](QChar c) { return c.isLetterOrNumber(); });
                 const bool tratado = QApplication::notify(receiver, event);
                 if (vazia && m->button() == Qt::LeftButton && !(m->modifiers() & Qt::ShiftModifier)) caixa->setCursorPosition(0);
                 return tratado;

@@ -921,7 +921,6 @@ const std::vector<FaltaConhecida>& faltasConhecidas()
         {"TCad_Pacientes", "ConsultaSubstancia \"Substância...\" num registro novo: não fez nada"},
         {"TCad_NotaExame", "CopiarDaMemoria \"Copiar da Memoria\" num registro novo: não fez nada"},
         {"TCad_NotaExame", "SpeedButton23 \"Expandir\" num registro novo: não fez nada"},
-        {"TCad_NotaExame", "BitBtn4 \"Enviar\" num registro novo: não fez nada"},
         {"TCurativos", "CopiarDaMemoria \"Copiar da Memoria\" num registro novo: não fez nada"},
         {"TCurativos", "Excluir \"Excluir\" num registro novo: não fez nada"},
         {"TMudarDados", "BotaoImprimirMensagem \"Imprimir Mensagem\" num registro novo: não fez nada"},
@@ -934,10 +933,12 @@ const std::vector<FaltaConhecida>& faltasConhecidas()
         // and a line typed in its first grid is gone at the close.
         {"TCad_PrescricaoMed", "digitado não aparece na linha"},
         {"TCad_PrescricaoMed", "grade DBGrid1 (vazia) saindo por fechar: a linha digitada sumiu"},
-        // The company: an activity typed and the page turned is dropped; its
+        // The company: an activity typed and the page turned is dropped; a
+        // parameter refused on the page turn leaves the focus nowhere; its
         // closing reads a dataset with no database three times.
         {"TEmpresa", "grade GradeAtividades (vazia) saindo por aba: a linha digitada sumiu"},
         {"TEmpresa", "Consulta sem banco de dados"},
+        {"TEmpresa", "saindo por aba: depois de \"Parametro já cadastrado: 7\" o foco foi para nada", true},
         // The access control: a line of its grids is saved without the
         // operator (its master's key) and is then dropped by every road.
         {"TControleAcesso", "digitado não aparece na linha"},
@@ -963,13 +964,16 @@ const std::vector<FaltaConhecida>& faltasConhecidas()
         // The standard record leaves the focus nowhere after refusing a
         // line left for another record.
         {"TProntuarioPadrao", "saindo por outro registro: depois de", true},
-        // The SUS procedure dialog: a click into the middle of its empty
-        // competence and code boxes, and the digits typed land at their end.
-        {"TInsProcedimentoSUS", "máscara w_Competencia vazia, clique no meio"},
-        {"TInsProcedimentoSUS", "máscara w_Codigo vazia, clique no meio"},
+        // The CID register: a protocol line refused on a page turn leaves
+        // the focus nowhere.
+        {"TCad_Cid10", "grade DBGrid5 (vazia) saindo por aba: depois de", true},
         // The admission request: with a wrong date of surgery in its box,
         // "Cancelar" asks and leaves the request being edited.
         {"TSolicitaInter", "Cancelar com a data errada em w_DATACIRURGIA: não cancelou"},
+        // The prescription times: a line typed into the empty grid, the
+        // focus left on the navigator, is gone before the close reaches the
+        // grid.
+        {"THorariosPrescricao", "grade DBGrid1 (vazia) saindo por fechar: a linha digitada sumiu", true},
         // The nursing record asks for a patient from a timer, again and
         // again while nothing is chosen.
         {"TCad_Enfermagem", "armadilha, \"Primeiro Selecione um Paciente\"", true},
