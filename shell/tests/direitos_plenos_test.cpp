@@ -945,8 +945,6 @@ const std::vector<FaltaConhecida>& faltasConhecidas()
         {"TControleAcesso", "a linha digitada sumiu sem gravar nem perguntar"},
         // The admission request names the CID field raw (it has no box).
         {"TSolicitaInter", "texto interno \"CID\""},
-        // The AIH page names the attendance of a secondary CID raw.
-        {"TFrLancaAIH", "texto interno \"CODIGOCPS\""},
         // The emergency record refuses its own close with the change right
         // the user has, three times.
         {"TFICHAUPA", "Você não tem permissão para Alterar!"},

@@ -262,6 +262,7 @@ TEST_F(ErrorHandling, AStaleRowNamesTheFieldsOfAFormLaidOutByPositions)
                                 {QStringLiteral("FONE"), QStringLiteral("OBS"), QStringLiteral("ATIVO"), QStringLiteral("JUSTIF")});
     }));
     msgs.verifyDone();
+}
 
 // A click into the middle of an empty masked box of any kind (not only a
 // data-aware one) and a date typed give that date; a click into a box with
