@@ -21,6 +21,7 @@
 #include "platform/db/Query.h"
 #include "platform/os/IniFile.h"
 #include "platform/os/Log.h"
+#include "platform/ui/ErrorHandler.h"
 #include "platform/ui/Messages.h"
 
 namespace {
@@ -451,10 +452,22 @@ void TSGBD::TrataErroBanco(const db::Error& e)
         break;
     case 335544336:   // deadlock, update or read conflicts with concurrent update
     case 335544345: MostraDonoDoBloqueio(e); break;
-    case 335544347:
-        texto = QStringLiteral("Este registro precisa ser preenchido corretamente: ") + mensagem.mid(28, 30)
+    case 335544347: {
+        // The column the server names ("validation error for column
+        // "TABELA"."COLUNA", value ..."), as the window shows it; a column no
+        // window shows reads as a word, never as the server wrote it.
+        static const QRegularExpression colunaDoErro(QStringLiteral("column \"?(?:[^\".]+\"?\\.\"?)?([^\",]+)\"?"),
+                                                     QRegularExpression::CaseInsensitiveOption);
+        QString campo;
+        if (const QRegularExpressionMatch m = colunaDoErro.match(mensagem); m.hasMatch()) {
+            const QString coluna = m.captured(1).trimmed();
+            campo = ui::labelOfColumn(coluna);
+            if (campo.isEmpty()) campo = coluna.left(1).toUpper() + coluna.mid(1).toLower().replace(QLatin1Char('_'), QLatin1Char(' '));
+        }
+        texto = QStringLiteral("Este registro precisa ser preenchido corretamente: ") + campo
                 + QStringLiteral("\rNão é permitida a inclusão ou alteração sem o preenchimento correto");
         break;
+    }
     case 335544351: texto = QStringLiteral("Não pode executar Comando SQL. Há objetos dependentes"); break;
     case 335544375: texto = QStringLiteral("O banco de dados solicitado nao pode ser contactado\rEntre em contato com o T.I. (CPD)"); break;
     case 335544472:

@@ -67,7 +67,7 @@ TEST_F(ErrosTest, ServerErrorsRaisedForRealBecomeTheirMessages)
         {"DELETE FROM EMPRESAS WHERE CODIGO = 1", "Este resgistro não pode ser excluído porque\nexistem outros que dependem dele"},
         {"INSERT INTO SETOR VALUES (2, 99)", "Este resgistro não pode ser excluído porque"},
         {"INSERT INTO USUARIOS (CODIGO) VALUES (7)",
-         "Este registro precisa ser preenchido corretamente: \"USUARIOS\".\"NOME\", value \"*** \rNão é permitida a inclusão"},
+         "Este registro precisa ser preenchido corretamente: Nome\rNão é permitida a inclusão"},
         {"SELECT * FROM NAO_EXISTE", "Objeto: Table unknown\rNome: NAO_EXISTE\rProvavelmente"},
         {"UPDATE USUARIOS SET NOME = '0123456789012345678901234567890123456789012345678901234567890123456789'",
          "Tamanho do texto em algum campo está muito grande. Favor verificar."},
@@ -366,6 +366,9 @@ TEST_F(ErrosTest, CodesTheEngineCannotRaiseHere)
          "Objeto: Column unknown\rNome: Column unknown\r", false, false},
         {335544347, {"curta"}, MsgKind::Warning, ui::Buttons::Ok, Answer::Ok,
          "Este registro precisa ser preenchido corretamente: \rNão é permitida", false, false},
+        // The column the server names, with no window showing it: a word.
+        {335544347, {"validation error for column \"PARENTE\".\"PARENTESCO\", value \"*** null ***\""}, MsgKind::Warning,
+         ui::Buttons::Ok, Answer::Ok, "Este registro precisa ser preenchido corretamente: Parentesco\rNão é permitida", false, false},
         {1234, {"linha 1", "linha 2"}, MsgKind::Warning, ui::Buttons::Ok, Answer::Ok,
          "Erro não controlado!\rFavor anotar o código do erro\rEntre em contato com o T.I. (CPD)\r\r1234 - linha 1\r\nlinha 2", false, false},
     };

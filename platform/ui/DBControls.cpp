@@ -17,7 +17,9 @@
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 #include <QtWidgets/QAbstractItemDelegate>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QHeaderView>
+#include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QStyle>
 #include <QtWidgets/QStyleOptionFrame>
 #include <QtCore/QDate>
@@ -1244,12 +1246,49 @@ void DBGrid::showEvent(QShowEvent* event)
 {
     QTableView::showEvent(event);
     tellRowsShown();
+    // The window the user closes: the widget of a child window of the main
+    // window, else the grid's own window.
+    QWidget* alvo = window();
+    for (QWidget* p = this; p && !p->isWindow(); p = p->parentWidget())
+        if (qobject_cast<QMdiSubWindow*>(p->parentWidget())) {
+            alvo = p;
+            break;
+        }
+    if (alvo != m_closeWatched) {
+        if (m_closeWatched) m_closeWatched->removeEventFilter(this);
+        m_closeWatched = alvo;
+        alvo->installEventFilter(this);
+    }
 }
 
 void DBGrid::hideEvent(QHideEvent* event)
 {
+    // A page turned (the window stays): what the open editor holds is
+    // written to its cell before the focus goes with the page, and the line
+    // is saved as on leaving it — by the focus leaving the grid, or, when
+    // the focus stayed in the hidden grid, once the page change is over (a
+    // refusal's message then opens over the page the user chose).
+    auto* ds = dynamic_cast<db::DataSet*>(m_model->query());
+    const bool escrevendo = ds && ds->active() && (ds->state() == db::State::Edit || ds->state() == db::State::Insert);
+    if (m_editable && escrevendo && window()->isVisible() && !window()->isMinimized()) {
+        if (QWidget* f = QApplication::focusWidget(); f && f != this && isAncestorOf(f) && state() == QAbstractItemView::EditingState)
+            commitData(f);
+        QTimer::singleShot(0, this, [this] {
+            QWidget* f = QApplication::focusWidget();
+            if (!isVisible() && window()->isVisible() && (!f || f == this || isAncestorOf(f))) settleLine(false);
+        });
+    }
     QTableView::hideEvent(event);
     tellRowsShown();
+}
+
+bool DBGrid::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_closeWatched && event->type() == QEvent::Close && m_editable && !settleLine(true)) {
+        event->ignore();
+        return true;
+    }
+    return QTableView::eventFilter(watched, event);
 }
 
 void DBGrid::tellRowsShown()

@@ -327,6 +327,9 @@ protected:
     bool viewportEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    // The close of the grid's window (its child window's widget, or its
+    // top-level window) settles the line being written first.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
@@ -347,6 +350,13 @@ private:
     void focusMoved(QWidget* from, QWidget* to);
     // Saves the line being changed once the focus is elsewhere in the window.
     void postLeftLine();
+    // The line being written when the grid's page is turned (`closing`
+    // false) or its window closes: the open editor's text is written to its
+    // cell, a line the grid began with nothing written into it is dropped,
+    // a changed one saved as leaving it for another line would. False when
+    // the close must wait: the save was refused (its message said why), or
+    // the user kept a line refused before rather than drop it.
+    bool settleLine(bool closing);
 
     DataSetModel* m_model;
     QColor m_oddRowColor;
@@ -370,6 +380,8 @@ private:
     // The line's save was refused (its message shown) and nothing of it has
     // changed since: leaving it does not try the same save again.
     bool m_refusedUnchanged = false;
+    // The widget whose close settles the line (settleLine).
+    QPointer<QWidget> m_closeWatched;
     // The font changed since the columns were sized: the next reading of
     // the dataset sizes them again, even on the same columns.
     bool m_columnsStale = false;

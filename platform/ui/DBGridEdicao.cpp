@@ -59,6 +59,11 @@ private:
     DBGrid* m_grid;
 };
 
+void dbGridMarcaDigitada(DBGrid* grid)
+{
+    if (auto* ds = dynamic_cast<db::DataSet*>(grid->dataModel()->query())) ds->markTyped();
+}
+
 QString dbGridEdicaoCodigo(const QString& item)
 {
     const int dash = item.indexOf(QLatin1Char('-'));
@@ -77,11 +82,13 @@ QWidget* dbGridCriaEditor(DBGrid* grid, QWidget* parent, const QModelIndex& inde
         auto* combo = new QComboBox(parent);
         combo->setObjectName(QStringLiteral("EditorGrade"));
         combo->addItems(ed.pickList);
+        QObject::connect(combo, &QComboBox::activated, grid, [grid] { dbGridMarcaDigitada(grid); });
         if (ed.typed) {
             combo->setEditable(true);
             // The text stays as typed: no item is added nor completed into it.
             combo->setInsertPolicy(QComboBox::NoInsert);
             combo->setCompleter(nullptr);
+            QObject::connect(combo->lineEdit(), &QLineEdit::textEdited, grid, [grid] { dbGridMarcaDigitada(grid); });
             if (f->dataType() == db::FieldType::String && f->size() > 0)
                 combo->lineEdit()->setMaxLength(f->size());
         }
@@ -90,6 +97,9 @@ QWidget* dbGridCriaEditor(DBGrid* grid, QWidget* parent, const QModelIndex& inde
     auto* line = new QLineEdit(parent);
     line->setObjectName(QStringLiteral("EditorGrade"));
     line->setFrame(false);
+    // A cell being typed into is a line written, its text not in the field
+    // yet: no road out takes it for a blank new line.
+    QObject::connect(line, &QLineEdit::textEdited, grid, [grid] { dbGridMarcaDigitada(grid); });
     const EditMask mask = EditMask::parse(f->editMask);
     if (!mask.isEmpty())
         line->setInputMask(mask.inputMask);
@@ -274,6 +284,66 @@ void DBGrid::postLeftLine()
             m_refusedUnchanged = true;
     }
     followDataSet();
+}
+
+bool DBGrid::settleLine(bool closing)
+{
+    auto* ds = dynamic_cast<db::DataSet*>(m_model->query());
+    if (!ds || !ds->active() || (ds->state() != db::State::Edit && ds->state() != db::State::Insert))
+        return true;
+    // What the open editor holds is the cell's: written before anything
+    // (the same text again is no change of a line refused).
+    if (QWidget* f = QApplication::focusWidget(); f && f != this && isAncestorOf(f) && state() == QAbstractItemView::EditingState) {
+        const bool recusada = m_refusedUnchanged;
+        db::Field* campo = m_model->columnField(currentIndex().column());
+        const QVariant antes = campo ? campo->value() : QVariant();
+        commitData(f);
+        if (recusada && campo && campo->value() == antes)
+            m_refusedUnchanged = true;
+    }
+    if (!ds->active() || (ds->state() != db::State::Edit && ds->state() != db::State::Insert))
+        return true;
+    const bool nova = ds->state() == db::State::Insert;
+    if (!ds->modified()) {
+        if (m_lineBegun) {
+            runGuarded([ds] { ds->cancel(); });
+            m_model->reload();
+            followDataSet();
+        }
+        return true;
+    }
+    // A new line begun elsewhere, with nothing typed here, is the window's.
+    if (nova && !m_lineTyped)
+        return true;
+    if (m_refusedUnchanged) {
+        // Told once already: turning a page leaves it as it is; closing asks.
+        if (!closing)
+            return true;
+        if (!ui::confirm(QStringLiteral("A linha da grade não foi gravada.\nFechar assim mesmo, descartando-a?")))
+            return false;
+        // The editor's text goes with the line: the editor is closed first,
+        // writing nowhere, so that nothing moves the line while it goes.
+        if (QWidget* f = QApplication::focusWidget(); f && f != this && isAncestorOf(f) && state() == QAbstractItemView::EditingState) {
+            f->setProperty("dbGridDescartar", true);
+            closeEditor(f, QAbstractItemDelegate::RevertModelCache);
+        }
+        runGuarded([ds] { ds->cancel(); });
+        m_model->reload();
+        return true;
+    }
+    const bool ok = runGuarded([ds] { ds->checkBrowseMode(); });
+    if (ok && ds->state() == db::State::Browse) {
+        followDataSet();
+        return true;
+    }
+    m_refusedUnchanged = true;
+    // Refused on a page turned with the focus left in the hidden grid: the
+    // user is brought back to the line, not left with the focus nowhere.
+    if (!closing && !isVisible()) {
+        QWidget* f = QApplication::focusWidget();
+        if (!f || !f->isVisible()) focusControl(this);
+    }
+    return !closing;
 }
 
 bool DBGrid::writeCell(const QModelIndex& index, const QVariant& value)

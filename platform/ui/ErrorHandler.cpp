@@ -5,6 +5,7 @@
 #include <QtCore/QPointer>
 #include <QtCore/QRect>
 #include <QtCore/QStringList>
+#include <QtGui/QMouseEvent>
 #include <QtWidgets/QAbstractSpinBox>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
@@ -12,12 +13,14 @@
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QLayout>
 #include <QtWidgets/QMainWindow>
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QStackedWidget>
 #include <QtWidgets/QTabWidget>
+#include <algorithm>
 #include <cstdlib>
 #include <exception>
 #include <functional>
@@ -70,6 +73,18 @@ bool Application::notify(QObject* receiver, QEvent* event)
                     return true;
                 }
         }
+        // A click into a mask with nothing typed puts the caret at its first
+        // position, in every masked box: typing fills it from the start,
+        // wherever the click fell.
+        if (event->type() == QEvent::MouseButtonPress)
+            if (auto* caixa = qobject_cast<QLineEdit*>(receiver); caixa && !caixa->inputMask().isEmpty()) {
+                const auto* m = static_cast<QMouseEvent*>(event);
+                const QString texto = caixa->text();
+                const bool vazia = std::none_of(texto.cbegin(), texto.cend(), [](QChar c) { return c.isLetterOrNumber(); });
+                const bool tratado = QApplication::notify(receiver, event);
+                if (vazia && m->button() == Qt::LeftButton && !(m->modifiers() & Qt::ShiftModifier)) caixa->setCursorPosition(0);
+                return tratado;
+            }
         return QApplication::notify(receiver, event);
     } catch (...) {
         handleException(std::current_exception());
@@ -196,11 +211,11 @@ QString errorHandlerRotuloAoLado(const QWidget* controle)
     return melhor;
 }
 
-}  // namespace
 
-QWidget* controlOfField(const db::Query* ds, const QString& campo)
+// The windows a control of a dataset is looked for in, nearest first: the
+// child window with the focus, its main window, the active window, the rest.
+QList<QWidget*> errorHandlerJanelas()
 {
-    if (!ds || campo.isEmpty()) return nullptr;
     QList<QWidget*> janelas;
     if (QWidget* f = QApplication::focusWidget()) {
         // The child window that has the focus first, then its main window.
@@ -214,8 +229,50 @@ QWidget* controlOfField(const db::Query* ds, const QString& campo)
     if (QWidget* a = QApplication::activeWindow()) janelas << a;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->isVisible()) janelas << w;
-    for (QWidget* j : janelas)
+    return janelas;
+}
+
+}  // namespace
+
+QWidget* controlOfField(const db::Query* ds, const QString& campo)
+{
+    if (!ds || campo.isEmpty()) return nullptr;
+    for (QWidget* j : errorHandlerJanelas())
         if (QWidget* c = errorHandlerProcura(j, ds, campo)) return c;
+    return nullptr;
+}
+
+QString labelOfColumn(const QString& coluna)
+{
+    if (coluna.isEmpty()) return {};
+    for (QWidget* j : errorHandlerJanelas()) {
+        for (DBEdit* e : j->findChildren<DBEdit*>())
+            if (e->isVisibleTo(j) && e->dataField().compare(coluna, Qt::CaseInsensitive) == 0)
+                if (const QString r = labelOfControl(e); !r.isEmpty()) return r;
+        for (DBGrid* g : j->findChildren<DBGrid*>()) {
+            if (!g->dataModel() || !g->isVisibleTo(j)) continue;
+            for (int c = 0; c < g->dataModel()->columnCount(); ++c)
+                if (const db::Field* f = g->dataModel()->columnField(c);
+                    f && !g->isColumnHidden(c) && f->fieldName().compare(coluna, Qt::CaseInsensitive) == 0)
+                    return g->dataModel()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString().trimmed();
+        }
+    }
+    return {};
+}
+
+DBGrid* gridOfField(const db::Query* ds, const QString& campo, int* coluna)
+{
+    if (!ds || campo.isEmpty()) return nullptr;
+    for (QWidget* j : errorHandlerJanelas())
+        for (DBGrid* g : j->findChildren<DBGrid*>()) {
+            if (!g->dataModel() || g->dataModel()->query() != ds) continue;
+            for (int c = 0; c < g->dataModel()->columnCount(); ++c) {
+                const db::Field* f = g->dataModel()->columnField(c);
+                if (!f || g->isColumnHidden(c) || f->fieldName().compare(campo, Qt::CaseInsensitive) != 0) continue;
+                if (coluna) *coluna = c;
+                return g;
+            }
+        }
     return nullptr;
 }
 
@@ -296,11 +353,20 @@ void handleException(std::exception_ptr e)
     } catch (const db::Abort&) {
         return;
     } catch (const db::RequiredFieldError& r) {
-        // The message names the field as the window shows it; the cursor goes there.
+        // The message names the field as the window shows it, by the label of
+        // its box or the title of its grid column; the cursor goes there.
         campo = controlOfField(r.dataSet(), r.fieldName());
-        if (campo && !errorHandlerProprio(r.dataSet(), r.fieldName())) {
-            const QString rotulo = labelOfControl(campo);
+        int coluna = -1;
+        DBGrid* grade = campo ? nullptr : gridOfField(r.dataSet(), r.fieldName(), &coluna);
+        if (!errorHandlerProprio(r.dataSet(), r.fieldName())) {
+            QString rotulo = campo ? labelOfControl(campo) : QString();
+            if (grade) rotulo = grade->dataModel()->headerData(coluna, Qt::Horizontal, Qt::DisplayRole).toString().trimmed();
             if (!rotulo.isEmpty()) e = std::make_exception_ptr(r.relabelled(rotulo));
+        }
+        if (grade) {
+            const int linha = r.dataSet() ? r.dataSet()->recNo() : -1;
+            if (linha >= 0 && linha < grade->dataModel()->rowCount()) grade->setCurrentIndex(grade->dataModel()->index(linha, coluna));
+            campo = grade;
         }
     } catch (const db::StaleRowError& r) {
         // The fields another station changed, named as the window shows them.

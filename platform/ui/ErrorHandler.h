@@ -10,6 +10,8 @@ class Query;
 
 namespace ui {
 
+class DBGrid;
+
 // The program's application object: no exception leaves an event handler
 // through Qt's event loop; each one goes to handleException.
 class Application : public QApplication {
@@ -30,13 +32,21 @@ void defaultExceptionHandler(std::exception_ptr e);
 
 // A db::RequiredFieldError is shown naming the field by the label of the
 // control bound to it (its buddy label, else the label before it in its
-// layout) when the field has no display label of its own, and the cursor
-// goes to that control afterwards (its page and its window brought forward).
+// layout, or the title of the grid column that shows it) when the field has
+// no display label of its own, and the cursor goes to that control or cell
+// afterwards (its page and its window brought forward).
 
 // The visible control bound to the field of the dataset (a DBEdit, or a
 // widget carrying the properties "dataField" and "dataSource"), preferring
 // the window that has the focus; null when none.
 QWidget* controlOfField(const db::Query* dataSet, const QString& fieldName);
+// The grid that shows the field of the dataset as a visible column, and
+// that column; null when none.
+DBGrid* gridOfField(const db::Query* dataSet, const QString& fieldName, int* column);
+// The name the windows show a column by, in any of their datasets: the
+// label of a box bound to a field of that name, else the title of a grid
+// column of it; empty when none shows it.
+QString labelOfColumn(const QString& fieldName);
 // The text of the label that names the control (its buddy label, the label
 // before it in its layouts, a check box's own text, the title of a group
 // that holds it without labels, else on a form laid out by positions the

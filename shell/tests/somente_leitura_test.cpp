@@ -70,6 +70,7 @@
 #include "platform/ui/ErrorHandler.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/WindowRegistry.h"
+#include "shell/tests/PercursoJanelas.h"
 #include "shell/tests/PrincipalLogado.h"
 #include "shell/Janelas.h"
 #include "shell/MenuPrincipal.h"
@@ -81,6 +82,7 @@
 
 using tav::test::ScriptedMessages;
 using tav::test::s;
+using namespace tav::test;
 
 namespace {
 
@@ -88,16 +90,6 @@ constexpr int kLeituraUsuario = 5;   // the user who may only look
 
 // What an action's text or object name says it does: include, change,
 // delete, copy, grant or enrol. Compared without accents and case.
-QString leituraSemAcento(QString t)
-{
-    t.remove(QLatin1Char('&'));
-    t = t.normalized(QString::NormalizationForm_D);
-    QString r;
-    for (QChar c : t)
-        if (c.category() != QChar::Mark_NonSpacing) r += c;
-    return r.toLower().simplified();
-}
-
 bool leituraMudaDados(const QString& nome, const QString& texto)
 {
     static const QRegularExpression acao(QStringLiteral(
@@ -105,9 +97,9 @@ bool leituraMudaDados(const QString& nome, const QString& texto)
         "copi\\w*|duplic\\w*|trav\\w*|conced\\w*|total s|cadastr\\w* digital|digital|gerar cadastro\\w*|colocar como modelo)\\b"));
     static const QRegularExpression porNome(QStringLiteral("(inclu|alter|exclu|copi|apag|digital|novo|nova)"));
     // "(*Novo*)" in a hint marks a print's new layout, not a new row.
-    QString t = leituraSemAcento(texto);
+    QString t = semAcento(texto);
     t.remove(QStringLiteral("(*Novo*)"), Qt::CaseInsensitive);
-    return acao.match(t).hasMatch() || porNome.match(leituraSemAcento(nome)).hasMatch();
+    return acao.match(t).hasMatch() || porNome.match(semAcento(nome)).hasMatch();
 }
 
 // Controls whose words look like a change but only show, look up or use
@@ -134,221 +126,6 @@ bool leituraDoProprio(const QString& nome) { return nome == QLatin1String("Botao
 // that they reach nothing of anyone else's.
 bool leituraJanelaDoProprio(const QString& classe) { return classe == QLatin1String("TMudarDados"); }
 
-// What a user who may only look may still write, by name: his own
-// preferences, and the catalogue of programs, which learns a program the
-// first time anyone reaches it.
-struct LeituraPermitida {
-    const char* tabela;
-    // The columns he may change in rows that were there; rows may be added
-    // where `novas` says so.
-    QStringList colunas;
-    bool novas;
-};
-
-const std::vector<LeituraPermitida>& leituraPermitidas()
-{
-    static const std::vector<LeituraPermitida> lista = {
-        // "Expandir" of a window shows or hides the main window's shortcut bar,
-        // kept in the user's row for his next login.
-        {"USUARIOS", {QStringLiteral("BARRAPROG")}, false},
-        {"PROGRAMASX", {}, true},
-    };
-    return lista;
-}
-
-const LeituraPermitida* leituraPermitida(const QString& tabela)
-{
-    for (const LeituraPermitida& p : leituraPermitidas())
-        if (tabela == QLatin1String(p.tabela)) return &p;
-    return nullptr;
-}
-
-// Rows of each table of the main database: their count and the sum of the
-// transaction numbers that wrote them, which any insert, update or delete
-// moves. Read in the program's own transaction, so a change posted and not
-// yet committed counts. The tables a user may write in part are read whole:
-// a print of each row without the columns he may change.
-struct LeituraRetrato {
-    QHash<QString, QPair<qint64, qint64>> tabelas;
-    QHash<QString, QStringList> linhas;
-};
-
-LeituraRetrato leituraRetrato(db::Database* banco, db::Transaction* trans, const QStringList& tabelas)
-{
-    LeituraRetrato r;
-    QStringList somadas;
-    for (const QString& t : tabelas) {
-        const LeituraPermitida* p = leituraPermitida(t);
-        if (!p) {
-            somadas << t;
-            continue;
-        }
-        db::Query q(banco, trans);
-        q.setSql(QStringLiteral("SELECT * FROM \"%1\"").arg(t));
-        q.open();
-        QStringList linhas;
-        for (; !q.eof(); q.next()) {
-            QStringList valores;
-            for (int i = 0; i < q.fieldCount(); ++i)
-                if (!p->colunas.contains(q.field(i)->fieldName(), Qt::CaseInsensitive))
-                    valores << q.field(i)->fieldName() + QLatin1Char('=') + q.field(i)->value().toString();
-            linhas << valores.join(QLatin1Char('|'));
-        }
-        q.close();
-        linhas.sort();
-        r.linhas.insert(t, linhas);
-    }
-    constexpr int kPorVez = 60;   // a statement reaches only so many tables
-    for (int i = 0; i < somadas.size(); i += kPorVez) {
-        QStringList partes;
-        for (const QString& t : somadas.mid(i, kPorVez))
-            partes << QStringLiteral("SELECT CAST('%1' AS VARCHAR(63)), COUNT(*), COALESCE(SUM(RDB$RECORD_VERSION), 0) FROM \"%1\"").arg(t);
-        db::Query q(banco, trans);
-        q.setSql(partes.join(QStringLiteral(" UNION ALL ")));
-        q.open();
-        for (; !q.eof(); q.next())
-            r.tabelas.insert(q.field(0)->asString().trimmed(), {q.field(1)->value().toLongLong(), q.field(2)->value().toLongLong()});
-        q.close();
-    }
-    return r;
-}
-
-QStringList leituraTabelas(db::Database* banco, db::Transaction* trans)
-{
-    db::Query q(banco, trans);
-    q.setSql(QStringLiteral("SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 "
-                            "AND RDB$VIEW_BLR IS NULL AND COALESCE(RDB$RELATION_TYPE, 0) = 0 ORDER BY 1"));
-    q.open();
-    QStringList r;
-    for (; !q.eof(); q.next()) r << q.field(0)->asString();
-    q.close();
-    return r;
-}
-
-// A database the program opens (its key in config.ini's [sgbd]), read in
-// the program's own transaction on it, with its tables.
-struct LeituraBanco {
-    QString nome;
-    db::Database* banco = nullptr;
-    db::Transaction* trans = nullptr;
-    QStringList tabelas;
-};
-
-// Every database the installation configures: the main one and whatever
-// else config.ini names (stock, financial, images ...), connected as the
-// program connects them on first use.
-QList<LeituraBanco> leituraBancos(TSGBD* sgbd)
-{
-    const std::tuple<const char*, db::Database*, db::Transaction*> todos[] = {
-        {"fatura", sgbd->Fatura, sgbd->TransFatura},          {"almoxa", sgbd->Almoxa, sgbd->TransAlmoxa},
-        {"financeiro", sgbd->Financeiro, sgbd->TransFinanceiro}, {"patrim", sgbd->Patrim, sgbd->TransPatrim},
-        {"imagens", sgbd->Imagens, sgbd->TransImagens},       {"contabil", sgbd->Contabil, sgbd->TransContabil},
-        {"cep", sgbd->CEP, sgbd->TransCEP},                   {"pacsdb", sgbd->Pacsdb, sgbd->TransPacsdb}};
-    QList<LeituraBanco> r;
-    for (const auto& [nome, banco, trans] : todos) {
-        if (!banco || !trans || banco->databaseName().isEmpty()) continue;
-        banco->ensureConnected();
-        r.push_back({QString::fromLatin1(nome), banco, trans, leituraTabelas(banco, trans)});
-    }
-    return r;
-}
-
-// The picture of every database, by its key.
-using LeituraRetratos = QHash<QString, LeituraRetrato>;
-
-LeituraRetratos leituraRetratos(const QList<LeituraBanco>& bancos)
-{
-    LeituraRetratos r;
-    for (const LeituraBanco& b : bancos) r.insert(b.nome, leituraRetrato(b.banco, b.trans, b.tabelas));
-    return r;
-}
-
-QStringList leituraDiferencas(const LeituraRetrato& antes, const LeituraRetrato& depois, const QString& prefixo = QString());
-
-// The tables of any database that changed: the main database's by their
-// names, the others' as "almoxa.PV1".
-QStringList leituraDiferencas(const LeituraRetratos& antes, const LeituraRetratos& depois)
-{
-    QStringList r;
-    for (auto it = depois.cbegin(); it != depois.cend(); ++it)
-        r << leituraDiferencas(antes.value(it.key()), it.value(),
-                               it.key() == QLatin1String("fatura") ? QString() : it.key() + QLatin1Char('.'));
-    return r;
-}
-
-// The program's transactions forget what an action posted and did not commit.
-void leituraDesfaz(const QList<LeituraBanco>& bancos)
-{
-    for (const LeituraBanco& b : bancos) try {
-            if (b.trans->inTransaction()) b.trans->rollbackRetaining();
-        } catch (...) {
-        }
-}
-
-QStringList leituraDiferencas(const LeituraRetrato& antes, const LeituraRetrato& depois, const QString& prefixo)
-{
-    QStringList r;
-    for (auto it = depois.tabelas.cbegin(); it != depois.tabelas.cend(); ++it)
-        if (antes.tabelas.value(it.key()) != it.value())
-            r << QStringLiteral("%1%2 (%3 linhas, eram %4)").arg(prefixo, it.key()).arg(it.value().first).arg(antes.tabelas.value(it.key()).first);
-    for (auto it = depois.linhas.cbegin(); it != depois.linhas.cend(); ++it) {
-        const QStringList& eram = antes.linhas.value(it.key());
-        const LeituraPermitida* p = prefixo.isEmpty() ? leituraPermitida(it.key()) : nullptr;
-        bool mudou = false;
-        if (p && p->novas) {
-            // Every row that was there is there as it was.
-            for (const QString& l : eram) mudou = mudou || !it.value().contains(l);
-        } else {
-            mudou = eram != it.value();
-        }
-        if (mudou) r << QStringLiteral("%1%2 (%3 linhas, eram %4)").arg(prefixo, it.key()).arg(it.value().size()).arg(eram.size());
-    }
-    return r;
-}
-
-// Closes whatever modal window or pop-up menu an action opens, and tells it.
-class LeituraFechaModais : public QObject {
-public:
-    LeituraFechaModais()
-    {
-        m_timer.setInterval(5);
-        QObject::connect(&m_timer, &QTimer::timeout, this, [this] { fecha(); });
-        m_timer.start();
-    }
-    QStringList abertos;
-
-private:
-    void fecha()
-    {
-        if (QWidget* p = QApplication::activePopupWidget()) {
-            abertos << QString::fromLatin1(p->metaObject()->className());
-            p->close();
-        }
-        if (QWidget* m = QApplication::activeModalWidget()) {
-            abertos << QString::fromLatin1(m->metaObject()->className()) + QLatin1Char(' ') + m->objectName();
-            if (auto* d = qobject_cast<QDialog*>(m)) d->reject();
-            else m->close();
-        }
-    }
-    QTimer m_timer;
-};
-
-// The datasets of the window and of the shared data modules that could
-// store a row and are being edited or included now.
-QList<db::DataSet*> leituraEditando(QWidget* janela)
-{
-    QList<db::DataSet*> todos;
-    if (janela) todos += janela->findChildren<db::DataSet*>();
-    if (Dados()) todos += Dados()->findChildren<db::DataSet*>();
-    QList<db::DataSet*> r;
-    for (db::DataSet* ds : todos)
-        if (ds->active() && ds->state() != db::State::Browse && !r.contains(ds)) r << ds;
-    return r;
-}
-
-// Controls a user types into, as he finds them: shown and enabled.
-bool leituraAoAlcance(QWidget* w, QWidget* janela) { return w && w->isEnabled() && w->isVisibleTo(janela); }
-
 // Types into every control of the window that takes typing, through its
 // keys: line edits and memos take a text and lose the focus, combos move to
 // their next item (an editable one takes a text), check boxes are toggled by
@@ -358,7 +135,7 @@ int leituraDigita(QWidget* janela)
 {
     QList<QPointer<QWidget>> alvos;
     for (QWidget* w : janela->findChildren<QWidget*>()) {
-        if (!leituraAoAlcance(w, janela)) continue;
+        if (!alcancavel(w, janela)) continue;
         // The edit inside a combo or a spin box is typed as part of it.
         if (qobject_cast<QLineEdit*>(w) && (qobject_cast<QComboBox*>(w->parentWidget()) || qobject_cast<QAbstractSpinBox*>(w->parentWidget())))
             continue;
@@ -374,7 +151,7 @@ int leituraDigita(QWidget* janela)
     for (const QPointer<QWidget>& alvo : alvos) {
         // An earlier control may have closed the window, hidden a page or
         // disabled this one.
-        if (!alvo || !leituraAoAlcance(alvo, janela)) continue;
+        if (!alvo || !alcancavel(alvo, janela)) continue;
         QWidget* w = alvo;
         ++digitados;
         if (auto* le = qobject_cast<QLineEdit*>(w)) {
@@ -453,13 +230,6 @@ void leituraTeclasDeGravar(QWidget* janela)
     }
 }
 
-// Buttons that only close the window: pressed last, with the window itself.
-bool leituraFecha(const QString& nome, const QString& texto)
-{
-    static const QRegularExpression fecha(QStringLiteral("^(sair|fechar|voltar|retornar|ok|cancelar|close)$"));
-    return fecha.match(leituraSemAcento(texto)).hasMatch() || fecha.match(leituraSemAcento(nome)).hasMatch();
-}
-
 // Presses every enabled button and every enabled action of the window, as
 // the user can (a button shown, an action enabled). With `cada`, each press
 // goes through it, by the control's name.
@@ -467,14 +237,14 @@ void leituraPressionaTudo(QWidget* janela, const std::function<void(const QStrin
 {
     QList<QPointer<QObject>> alvos;
     for (QAbstractButton* b : janela->findChildren<QAbstractButton*>())
-        if (leituraAoAlcance(b, janela) && !leituraFecha(b->objectName(), b->text()) && !qobject_cast<QCheckBox*>(b)) alvos << b;
+        if (alcancavel(b, janela) && !soFecha(b->objectName(), b->text()) && !qobject_cast<QCheckBox*>(b)) alvos << b;
     for (QAction* a : janela->findChildren<QAction*>())
-        if (a->isEnabled() && !a->isSeparator() && !a->menu() && !leituraFecha(a->objectName(), a->text())) alvos << a;
+        if (a->isEnabled() && !a->isSeparator() && !a->menu() && !soFecha(a->objectName(), a->text())) alvos << a;
     for (const QPointer<QObject>& alvo : alvos) {
         if (!alvo) continue;
         const auto pressiona = [&alvo, janela] {
             if (auto* b = qobject_cast<QAbstractButton*>(alvo.data())) {
-                if (leituraAoAlcance(b, janela)) b->click();
+                if (alcancavel(b, janela)) b->click();
             } else if (auto* a = qobject_cast<QAction*>(alvo.data())) {
                 if (a->isEnabled()) a->trigger();
             }
@@ -485,18 +255,12 @@ void leituraPressionaTudo(QWidget* janela, const std::function<void(const QStrin
     }
 }
 
-// The checks of one window as a user who may only look, with the stock and
-// financial databases of an installation beside the main one.
-class AcoesSomenteLeitura : public DadosFixture {
+// The checks of one window as a user who may only look.
+class AcoesSomenteLeitura : public tav::test::JanelasDoDemo {
 protected:
-    QString outrosBancos() const override
-    {
-        return QStringLiteral("almoxa=") + tav::test::freshDatabaseFile(QStringLiteral("stock")) + QStringLiteral("\nfinanceiro=") +
-               tav::test::freshDatabaseFile(QStringLiteral("financial")) + QStringLiteral("\n");
-    }
     void SetUp() override
     {
-        DadosFixture::SetUp();
+        JanelasDoDemo::SetUp();
         criaDados();
         executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, ATIVO, EXPIRA, BARRAPROG, SOLICITASENHA) "
                 "VALUES (:P0, 'VISITA', 'VISITA', 'S', :P1, 'S', 'N')",
@@ -507,7 +271,7 @@ protected:
     void TearDown() override
     {
         mensagens.reset();
-        DadosFixture::TearDown();
+        JanelasDoDemo::TearDown();
     }
 
     // Each include, change, delete, copy, grant and enrol action of the
@@ -519,7 +283,7 @@ protected:
         QStringList falhas;
         const QPointer<QWidget> janela = aberta;
         if (!janela) return falhas;
-        if (bancos.isEmpty()) bancos = leituraBancos(sgbd.get());
+        if (bancos.isEmpty()) bancos = bancosDoPrograma(sgbd.get());
         for (QMenu* m : janela->findChildren<QMenu*>()) Q_EMIT m->aboutToShow();
 
         struct Alvo {
@@ -571,11 +335,11 @@ protected:
             if (auto* b = qobject_cast<QAbstractButton*>(alvo.objeto.data())) aoAlcance = b->isEnabled() && b->isVisibleTo(janela);
             else if (auto* a = qobject_cast<QAction*>(alvo.objeto.data())) aoAlcance = a->isEnabled() && !alvo.tecla;
             const QString nomeDoAlvo = alvo.objeto->objectName();
-            const LeituraRetratos antes = leituraRetratos(bancos);
+            const RetratosDosBancos antes = retratosDosBancos(bancos);
             mensagens->clear();
             QStringList abertos;
             {
-                LeituraFechaModais fecha;
+                FechaModais fecha;
                 try {
                     // Pressed as a handler sees it, whatever enabled the control.
                     if (auto* b = qobject_cast<QAbstractButton*>(alvo.objeto.data())) Q_EMIT b->clicked(false);
@@ -589,7 +353,7 @@ protected:
                 abertos = fecha.abertos;
             }
             QStringList motivos;
-            const QStringList mudou = leituraDiferencas(antes, leituraRetratos(bancos));
+            const QStringList mudou = diferencasDosBancos(antes, retratosDosBancos(bancos));
             if (!mudou.isEmpty()) motivos << QStringLiteral("mudou ") + mudou.join(QStringLiteral(", "));
             QStringList editando;
             for (db::DataSet* ds : editandoAgora())
@@ -616,7 +380,7 @@ protected:
                                                       : QStringLiteral("disse \"%1\"").arg(mensagens->transcript().simplified()));
             if (!motivos.isEmpty()) falhas << QStringLiteral("%1 %2: %3").arg(classe, alvo.descricao, motivos.join(QStringLiteral("; ")));
             // The program's own transactions forget what a failed action posted.
-            leituraDesfaz(bancos);
+            desfazTransacoes(bancos);
         }
         return falhas;
     }
@@ -634,13 +398,13 @@ protected:
     {
         QStringList falhas;
         const QPointer<QWidget> janela = aberta;
-        if (bancos.isEmpty()) bancos = leituraBancos(sgbd.get());
-        const LeituraRetratos antes = leituraRetratos(bancos);
+        if (bancos.isEmpty()) bancos = bancosDoPrograma(sgbd.get());
+        const RetratosDosBancos antes = retratosDosBancos(bancos);
         QSet<db::DataSet*> jaEditando;
-        for (db::DataSet* ds : leituraEditando(janela)) jaEditando.insert(ds);
+        for (db::DataSet* ds : conjuntosEditando(janela)) jaEditando.insert(ds);
         mensagens->clear();
         {
-            LeituraFechaModais fechaModais;
+            FechaModais fechaModais;
             try {
                 faz();
             } catch (const std::exception& e) {
@@ -650,10 +414,10 @@ protected:
             QApplication::processEvents();
         }
         QStringList motivos;
-        const QStringList mudou = leituraDiferencas(antes, leituraRetratos(bancos));
+        const QStringList mudou = diferencasDosBancos(antes, retratosDosBancos(bancos));
         if (!mudou.isEmpty()) motivos << QStringLiteral("mudou ") + mudou.join(QStringLiteral(", "));
         QStringList editando;
-        for (db::DataSet* ds : leituraEditando(janela))
+        for (db::DataSet* ds : conjuntosEditando(janela))
             if (!jaEditando.contains(ds) && ds->canModify()) editando << ds->objectName();
         if (!editando.isEmpty()) motivos << QStringLiteral("pôs em edição ") + editando.join(QStringLiteral(", "));
         if (!motivos.isEmpty())
@@ -679,7 +443,7 @@ protected:
             if (janela) leituraTeclasDeGravar(janela);
         });
         if (volta && janela) {
-            LeituraFechaModais fechaModais;
+            FechaModais fechaModais;
             volta();
         }
         // TAV_LEITURA_CADA=1 tells which button changed a row (a step each;
@@ -697,16 +461,15 @@ protected:
         passo(QStringLiteral("fechando"), [&] { fecha(); });
         // Whatever stayed in editing (a refused save) is dropped with the
         // program's transaction, as the actions' are.
-        for (db::DataSet* ds : leituraEditando(nullptr)) try {
+        for (db::DataSet* ds : conjuntosEditando(nullptr)) try {
                 ds->cancel();
             } catch (...) {
             }
-        leituraDesfaz(bancos);
+        desfazTransacoes(bancos);
         return falhas;
     }
 
-    std::unique_ptr<ScriptedMessages> mensagens;
-    QList<LeituraBanco> bancos;   // every database the program opens
+    QList<BancoDoPrograma> bancos;   // every database the program opens
 };
 
 }  // namespace
@@ -747,59 +510,13 @@ protected:
     {
         AcoesSomenteLeitura::SetUp();
         // A right to look at every program of the menu and of the catalogue.
-        QSet<QString> programas;
-        for (const menu::Item& i : menu::itens()) {
-            if (!i.classe || (i.programa && !*i.programa)) continue;
-            QString p = i.programa ? QString::fromUtf8(i.programa) : QString::fromUtf8(i.legenda).remove(QLatin1Char('&'));
-            programas.insert(p.trimmed().left(46));
-        }
-        db::Query q(sgbd->Fatura, sgbd->TransFatura);
-        q.setSql(QStringLiteral("SELECT TRIM(PROGRAMA) FROM PROGRAMASX"));
-        q.open();
-        for (; !q.eof(); q.next()) programas.insert(q.field(0)->asString());
-        q.close();
-        programas.remove(QString());
-        vistos = programas.values();
+        vistos = programasDoMenu();
         concedeVer();
-
-        // The shared modules and the lookup dialog the program makes at its start.
-        cpsmed = std::make_unique<TDadosCPSMED>();
-        setDadosCPSMED(cpsmed.get());
-        financeiro = std::make_unique<TDadosFinanceiro>();
-        setDadosFinanceiro(financeiro.get());
-        filtro = std::make_unique<TTabFiltro>();
-        setTabFiltro(filtro.get());
-        filtroAlmoxa = std::make_unique<TTabFiltroAlmoxa>();
-        setTabFiltroAlmoxa(filtroAlmoxa.get());
-        escalas = std::make_unique<TDadosEscalas>();
-        setDadosEscalas(escalas.get());
-        consulta = std::make_unique<TConsulta>();
-        setConsulta(consulta.get());
-
-        criaLinhas();
-        RegistraJanelas(registro);
-        principal = tav::test::principalLogado(registro, kLeituraUsuario);
+        montaJanelas(kLeituraUsuario);
     }
     void TearDown() override
     {
-        principal.reset();
-        // The patient picker of the run keeps the statements of this test's
-        // database: the next test's makes its own.
-        delete ConsultaAPac();
-        setConsulta(nullptr);
-        consulta.reset();
-        setDadosEscalas(nullptr);
-        escalas.reset();
-        setTabFiltroAlmoxa(nullptr);
-        filtroAlmoxa.reset();
-        setTabFiltro(nullptr);
-        filtro.reset();
-        setDadosFinanceiro(nullptr);
-        financeiro.reset();
-        setDadosCPSMED(nullptr);
-        cpsmed.reset();
-        setPrincipal(nullptr);
-        Sessao() = TSessao();
+        desmontaJanelas();
         AcoesSomenteLeitura::TearDown();
     }
     // The right to look at every program, and nothing else: put back when
@@ -816,104 +533,6 @@ protected:
                     {kLeituraUsuario, p});
         if (DadosUsuarios()->Acesso->active()) CarregaAcessos(kLeituraUsuario);
     }
-    static const menu::Item* itemDe(const QString& classe)
-    {
-        for (const menu::Item& i : menu::itens())
-            if (i.classe && classe == QLatin1String(i.classe)) return &i;
-        return nullptr;
-    }
-
-    // Rows of each kind the windows work on, beside the demo's patients: an
-    // outpatient account of patient 51 with a procedure line of 60,00 and a
-    // 60,00 cash receipt, its total stored as 50,00 (from before a price
-    // change: computing it again changes it); an admission of his with a
-    // line of 60,00 as stored and no receipts; an exam order of the account
-    // not yet sent; his booking; and a stock order with one line, written by
-    // the user who looks and not printed, in the stock database.
-    static constexpr int kAtendimento = 901;
-    static constexpr int kInternacao = 902;
-    static constexpr int kNotaExame = 9301;
-    void criaLinhas()
-    {
-        const QDate dia = QDate::currentDate();
-        for (const auto& [cps, tipo, total] : {std::tuple{kAtendimento, 1, 50}, std::tuple{kInternacao, 3, 60}}) {
-            executa("INSERT INTO CPS1 (CODIGOCPS, CODIGOPAC, CONVENIO, CODIGOPLA, MEDRESP, A_DATAFAT, A_HORA, A_DATA, CODIGO, "
-                    "A_CODIGO1, FATURA, EMPRESA, VALORTOTAL, TOTALMATMED) "
-                    "VALUES (:P0, 51, 1, :P1, 51, :P2, :P3, :P2, 1, 1, 0, 1, :P4, 0)",
-                    {cps, tipo, QDateTime(dia, QTime(0, 0)), QDateTime(dia, QTime(8, 0)), total});
-            executa("INSERT INTO CPS2 (INDICE, CODIGOCPS2, CODIGOSERV, CODIGOAMB, COBRAR, QUANTIDADE, VALOR, A_MEDICOS) "
-                    "VALUES (GEN_ID(GEN_CPS2, 1), :P0, 0, '10101012', 'S', 1, 60, 51)",
-                    {cps});
-        }
-        executa("INSERT INTO RECIBO (CPS, CODIGOPAC, VALOR, FORMAP, EXCLUIDO, A_NOME, DATA) "
-                "VALUES (:P0, 51, 60, '1 - Dinheiro', 'N', 'ANA CAROLINA PEREIRA', :P1)",
-                {kAtendimento, QDateTime(dia, QTime(9, 0))});
-        executa("INSERT INTO EXAMES1 (A_NOTAMED, CODIGOCPS, A_MEDICOS, DATAHORA, CODIGO, A_CODIGO1, TIPOVISITA, IMPRESSO) "
-                "VALUES (:P0, :P1, 51, :P2, 1, 1, 'E', 'N')",
-                {kNotaExame, kAtendimento, QDateTime(dia, QTime(9, 30))});
-        executa("INSERT INTO MARCACAO (NUMERO, A_MEDICOS, DATA, HORA, STATUS, CODIGOPAC, PACIENTE) "
-                "VALUES (9401, 51, :P0, '10:00', 1, 51, 'ANA CAROLINA PEREIRA')",
-                {QDateTime(dia, QTime(0, 0))});
-        db::Query pedido(sgbd->Almoxa, sgbd->TransAlmoxa);
-        pedido.setSql(QStringLiteral("INSERT INTO PV1 (NUMERO, CCUSTO, DATA, CODIGO, A_CODIGO1, IMPRESSO, NOTASAIDA, ESTOQUE, TIPOSOLPROD) "
-                                     "VALUES (9501, 2, CURRENT_DATE, 5, 5, 'N', 0, 1, 1)"));
-        pedido.execSQL();
-        db::Query linha(sgbd->Almoxa, sgbd->TransAlmoxa);
-        linha.setSql(QStringLiteral("INSERT INTO PV2 (SEQUENCIA, NUMERO, CODIGO, QUANTIDADE) VALUES (1, 9501, 18, 2)"));
-        linha.execSQL();
-        sgbd->TransAlmoxa->commitRetaining();
-        // The generators stand where the rows left them, as the program's own inserts leave them.
-        sgbd->Almoxa->executeImmediate(QStringLiteral("SET GENERATOR GEN_PV1 TO 9501"));
-        executa("SET GENERATOR GEN_CPS1 TO 902");
-        executa("SET GENERATOR GEN_EXAMES1 TO 9301");
-    }
-    // The shared attendance, which the windows that work on "the current
-    // attendance" read, on one account, its patient fixed.
-    void poeNoAtendimento(int cps = kAtendimento)
-    {
-        db::DataSet* c = DadosAtendimento()->CPS1;
-        c->close();
-        c->setSqlLine(4, QStringLiteral("WHERE CODIGOCPS = %1").arg(cps));
-        c->open();
-        Dados()->FixaPaciente(QStringLiteral("51"));
-        QApplication::processEvents();
-    }
-    // A window that opens on nothing shown on its row: the attendance
-    // window on the shared attendance (reopened after the window's own
-    // opening), the stock order window on the last order (its "Último").
-    // The others open on the last row of their kind or on the shared
-    // attendance by themselves.
-    void posiciona(const QString& classe, QWidget* janela)
-    {
-        if (!janela) return;
-        if (classe == QLatin1String("TCad_CPS")) poeNoAtendimento();
-        if (classe == QLatin1String("TCad_PV"))
-            if (auto* ultimo = janela->findChild<QAbstractButton*>(QStringLiteral("Ultimo"))) {
-                LeituraFechaModais fecha;
-                ultimo->click();
-                QApplication::processEvents();
-            }
-    }
-    // The attendance window opened by its menu item, on the account.
-    QPointer<TCad_CPS> abreAtendimento(int cps)
-    {
-        mensagens->clear();
-        QPointer<QWidget> w = principal->ExecutaItemMenu(QStringLiteral("Opcao137"));
-        QApplication::processEvents();
-        auto* j = qobject_cast<TCad_CPS*>(w.data());
-        if (!j && w) j = w->findChild<TCad_CPS*>();
-        poeNoAtendimento(cps);
-        return j;
-    }
-
-    ui::WindowRegistry registro;
-    std::unique_ptr<TDadosCPSMED> cpsmed;
-    std::unique_ptr<TDadosFinanceiro> financeiro;
-    std::unique_ptr<TTabFiltro> filtro;
-    std::unique_ptr<TTabFiltroAlmoxa> filtroAlmoxa;
-    std::unique_ptr<TDadosEscalas> escalas;
-    std::unique_ptr<TConsulta> consulta;
-    std::unique_ptr<TPrincipal> principal;
     QStringList vistos;   // the programs the user may look at
 };
 
@@ -1031,7 +650,7 @@ TEST_P(CadaJanelaSomenteLeitura, NenhumaAcaoDeQuemSoVeMudaOBanco)
     } else {
         std::unique_ptr<QWidget> janela;
         {
-            LeituraFechaModais fecha;
+            FechaModais fecha;
             janela.reset(registro.factory(classe)());
             ASSERT_TRUE(janela);
             janela->show();

@@ -738,6 +738,34 @@ TEST_F(DataControls, ARequiredFieldIsNamedByItsLabelAndTheCursorGoesThere)
     }
 }
 
+// A required field no box shows but a grid column is named by the column's
+// title, and the cursor goes to that cell of the line refused.
+TEST_F(DataControls, ARequiredFieldShownOnlyInAGridIsNamedByItsColumnTitle)
+{
+    ds->open();
+    QWidget janela;
+    auto* grade = new DBGrid(&janela);
+    (new QVBoxLayout(&janela))->addWidget(grade);
+    grade->setColumns({{QStringLiteral("NOME"), QStringLiteral("Nome"), 120}, {QStringLiteral("IDADE"), QStringLiteral("Idade em anos"), 60}});
+    grade->setDataSource(source);
+    janela.show();
+    QApplication::setActiveWindow(&janela);
+    ds->setRecNo(3);
+    db::Field* idade = ds->fieldByName(QStringLiteral("IDADE"));
+    idade->required = true;
+    ds->edit();
+    idade->clear();
+    ScriptedMessages msgs;
+    msgs.expect(MsgKind::Warning, QStringLiteral("Campo 'Idade em anos' deve ter um valor"));
+    EXPECT_FALSE(runGuarded([this] { ds->post(); }));
+    msgs.verifyDone();
+    EXPECT_EQ(QApplication::focusWidget(), grade);
+    EXPECT_EQ(grade->currentIndex().row(), 3);
+    EXPECT_EQ(grade->currentIndex().column(), 1);
+    ds->cancel();
+    idade->required = false;
+}
+
 // An opening, a move and the end of held notices each show the row once in a
 // bound control (each of the three notices of an opening refreshed it); a
 // change of state alone still shows.

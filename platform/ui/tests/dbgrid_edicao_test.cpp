@@ -5,6 +5,8 @@
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QTabBar>
+#include <QtWidgets/QTabWidget>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 #include <gtest/gtest.h>
@@ -13,6 +15,7 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Database.h"
+#include "platform/db/Error.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DBControls.h"
@@ -537,6 +540,81 @@ TEST_F(GradeEditavel, ALineLeftForAnotherBoxOfTheWindowIsSaved)
     QApplication::processEvents();
     EXPECT_EQ(ds->state(), db::State::Insert);
     EXPECT_EQ(linhas(), 2);
+}
+
+// A line typed in the grid, its cell's editor still open, is saved when its
+// page is turned and when its window is closed. A save refused on the close
+// keeps the window open, its refusal told; closed again with the line
+// unchanged, the user is asked whether to drop it: "Não" keeps the window,
+// "Sim" drops the line and closes.
+TEST_F(GradeEditavel, ALineTypedIsSavedWhenItsPageIsTurnedOrItsWindowClosed)
+{
+    // What the steps below do not expect is recorded and failed, not shown.
+    ScriptedMessages fora;
+    QWidget janela;
+    auto* abas = new QTabWidget(&janela);
+    (new QVBoxLayout(&janela))->addWidget(abas);
+    auto* linhasPagina = new QWidget;
+    (new QVBoxLayout(linhasPagina))->addWidget(grade.get());
+    auto* outraPagina = new QWidget;
+    (new QVBoxLayout(outraPagina))->addWidget(new QLineEdit(outraPagina));
+    abas->addTab(linhasPagina, QStringLiteral("Itens"));
+    abas->addTab(outraPagina, QStringLiteral("Outros"));
+    janela.resize(420, 260);
+    janela.show();
+    janela.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
+    const auto digitaLinha = [this](const QString& codigo) {
+        grade->setFocus();
+        QApplication::processEvents();
+        tecla(grade.get(), Qt::Key_Insert);
+        // Key by key where the focus is: the first opens the cell's editor.
+        for (QChar c : codigo) QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+        ASSERT_NE(editorAberto(grade.get()), nullptr);
+    };
+
+    digitaLinha(QStringLiteral("10000003"));
+    QTest::mouseClick(abas->tabBar(), Qt::LeftButton, {}, abas->tabBar()->tabRect(1).center());
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_EQ(ds->state(), db::State::Browse);
+    EXPECT_EQ(linhas(QStringLiteral("WHERE CODIGO = '10000003'")), 1);
+
+    abas->setCurrentIndex(0);
+    digitaLinha(QStringLiteral("10000004"));
+    EXPECT_TRUE(janela.close());
+    EXPECT_EQ(linhas(QStringLiteral("WHERE CODIGO = '10000004'")), 1);
+
+    janela.show();
+    janela.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
+    ds->beforePost = [](db::DataSet&) { throw db::Error(QStringLiteral("Informe a quantidade.")); };
+    digitaLinha(QStringLiteral("10000005"));
+    {
+        ScriptedMessages m;
+        m.expect(ui::MsgKind::Warning, QStringLiteral("Informe a quantidade."));
+        EXPECT_FALSE(janela.close());
+        m.verifyDone();
+    }
+    EXPECT_TRUE(janela.isVisible());
+    EXPECT_EQ(ds->state(), db::State::Insert);
+    {
+        ScriptedMessages m;
+        m.expect(ui::MsgKind::Confirmation, QStringLiteral("descartando"), ui::Answer::No);
+        EXPECT_FALSE(janela.close());
+        m.verifyDone();
+    }
+    EXPECT_EQ(ds->state(), db::State::Insert);
+    {
+        ScriptedMessages m;
+        m.expect(ui::MsgKind::Confirmation, QStringLiteral("descartando"), ui::Answer::Yes);
+        EXPECT_TRUE(janela.close());
+        m.verifyDone();
+    }
+    EXPECT_EQ(ds->state(), db::State::Browse);
+    EXPECT_EQ(linhas(QStringLiteral("WHERE CODIGO = '10000005'")), 0);
+    ds->beforePost = nullptr;
+    grade->setParent(nullptr);
 }
 
 // Choosing another line while a cell's editor is open saves the line left

@@ -1,6 +1,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QEvent>
 #include <QtGui/QAction>
+#include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
@@ -261,4 +262,22 @@ TEST_F(ErrorHandling, AStaleRowNamesTheFieldsOfAFormLaidOutByPositions)
                                 {QStringLiteral("FONE"), QStringLiteral("OBS"), QStringLiteral("ATIVO"), QStringLiteral("JUSTIF")});
     }));
     msgs.verifyDone();
+}
+
+// A click into the middle of an empty masked box of any kind (not only a
+// data-aware one) and a date typed give that date; a click into a box with
+// something typed keeps the caret where it fell.
+TEST(MascaraClicada, ACliqueNoMeioDaMascaraVaziaOCursorVaiParaOInicio)
+{
+    QLineEdit caixa;
+    caixa.setInputMask(QStringLiteral("99/99/9999;_"));
+    caixa.resize(160, 24);
+    caixa.show();
+    QApplication::setActiveWindow(&caixa);
+    QTest::mouseClick(&caixa, Qt::LeftButton, {}, caixa.rect().center());
+    EXPECT_EQ(caixa.cursorPosition(), 0);
+    QTest::keyClicks(&caixa, QStringLiteral("30122026"));
+    EXPECT_EQ(caixa.text(), QStringLiteral("30/12/2026"));
+    QTest::mouseClick(&caixa, Qt::LeftButton, {}, caixa.rect().center());
+    EXPECT_GT(caixa.cursorPosition(), 0);
 }

@@ -1,0 +1,461 @@
+#pragma once
+// What the walks over every registered window share: the picture of every
+// database the program opens (to tell what a step wrote), the closing of
+// whatever a step opens modally, and the program as a user meets it — the
+// demo database with rows of every kind the windows work on, the shared
+// modules, the main window with a user logged in.
+#include <QtCore/QDate>
+#include <QtCore/QDateTime>
+#include <QtCore/QHash>
+#include <QtCore/QList>
+#include <QtCore/QObject>
+#include <QtCore/QPair>
+#include <QtCore/QPointer>
+#include <QtCore/QRegularExpression>
+#include <QtCore/QSet>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <QtCore/QTimer>
+#include <QtCore/QTime>
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QDialog>
+#include <QtWidgets/QWidget>
+#include <memory>
+#include <tuple>
+#include <vector>
+
+#include "attendance/Cad_CPS.h"
+#include "billing_reports/DadosFinanceiro.h"
+#include "clinical_documents/DadosCPSMED.h"
+#include "data/Arquivos.h"
+#include "data/DadosAtendimento.h"
+#include "data/Sessao.h"
+#include "data/U_SGBD.h"
+#include "data/tests/DataFixture.h"
+#include "lookups/Consulta.h"
+#include "lookups/TabFiltro.h"
+#include "nursing/DadosEscalas.h"
+#include "patients/ConsultaAPac.h"
+#include "pharmacy/TabFiltroAlmoxa.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Database.h"
+#include "platform/db/Field.h"
+#include "platform/db/Query.h"
+#include "platform/ui/WindowRegistry.h"
+#include "shell/Janelas.h"
+#include "shell/MenuPrincipal.h"
+#include "shell/tests/PrincipalLogado.h"
+#include "shell/xPrincipal.h"
+#include "tests/support/ScriptedMessages.h"
+#include "tests/support/TestDatabase.h"
+
+namespace tav::test {
+
+// A text compared without accents, case and mnemonics.
+inline QString semAcento(QString t)
+{
+    t.remove(QLatin1Char('&'));
+    t = t.normalized(QString::NormalizationForm_D);
+    QString r;
+    for (QChar c : t)
+        if (c.category() != QChar::Mark_NonSpacing) r += c;
+    return r.toLower().simplified();
+}
+
+// What a user who may only look may still write, by name: his own
+// preferences, and the catalogue of programs, which learns a program the
+// first time anyone reaches it.
+struct EscritaPermitida {
+    const char* tabela;
+    // The columns he may change in rows that were there; rows may be added
+    // where `novas` says so.
+    QStringList colunas;
+    bool novas;
+};
+
+inline const std::vector<EscritaPermitida>& escritasPermitidas()
+{
+    static const std::vector<EscritaPermitida> lista = {
+        // "Expandir" of a window shows or hides the main window's shortcut bar,
+        // kept in the user's row for his next login.
+        {"USUARIOS", {QStringLiteral("BARRAPROG")}, false},
+        {"PROGRAMASX", {}, true},
+    };
+    return lista;
+}
+
+inline const EscritaPermitida* escritaPermitida(const QString& tabela)
+{
+    for (const EscritaPermitida& p : escritasPermitidas())
+        if (tabela == QLatin1String(p.tabela)) return &p;
+    return nullptr;
+}
+
+// Rows of each table of the main database: their count and the sum of the
+// transaction numbers that wrote them, which any insert, update or delete
+// moves. Read in the program's own transaction, so a change posted and not
+// yet committed counts. The tables a user may write in part are read whole:
+// a print of each row without the columns he may change.
+struct RetratoDoBanco {
+    QHash<QString, QPair<qint64, qint64>> tabelas;
+    QHash<QString, QStringList> linhas;
+};
+
+inline RetratoDoBanco retratoDoBanco(db::Database* banco, db::Transaction* trans, const QStringList& tabelas)
+{
+    RetratoDoBanco r;
+    QStringList somadas;
+    for (const QString& t : tabelas) {
+        const EscritaPermitida* p = escritaPermitida(t);
+        if (!p) {
+            somadas << t;
+            continue;
+        }
+        db::Query q(banco, trans);
+        q.setSql(QStringLiteral("SELECT * FROM \"%1\"").arg(t));
+        q.open();
+        QStringList linhas;
+        for (; !q.eof(); q.next()) {
+            QStringList valores;
+            for (int i = 0; i < q.fieldCount(); ++i)
+                if (!p->colunas.contains(q.field(i)->fieldName(), Qt::CaseInsensitive))
+                    valores << q.field(i)->fieldName() + QLatin1Char('=') + q.field(i)->value().toString();
+            linhas << valores.join(QLatin1Char('|'));
+        }
+        q.close();
+        linhas.sort();
+        r.linhas.insert(t, linhas);
+    }
+    constexpr int kPorVez = 60;   // a statement reaches only so many tables
+    for (int i = 0; i < somadas.size(); i += kPorVez) {
+        QStringList partes;
+        for (const QString& t : somadas.mid(i, kPorVez))
+            partes << QStringLiteral("SELECT CAST('%1' AS VARCHAR(63)), COUNT(*), COALESCE(SUM(RDB$RECORD_VERSION), 0) FROM \"%1\"").arg(t);
+        db::Query q(banco, trans);
+        q.setSql(partes.join(QStringLiteral(" UNION ALL ")));
+        q.open();
+        for (; !q.eof(); q.next())
+            r.tabelas.insert(q.field(0)->asString().trimmed(), {q.field(1)->value().toLongLong(), q.field(2)->value().toLongLong()});
+        q.close();
+    }
+    return r;
+}
+
+inline QStringList tabelasDoBanco(db::Database* banco, db::Transaction* trans)
+{
+    db::Query q(banco, trans);
+    q.setSql(QStringLiteral("SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 "
+                            "AND RDB$VIEW_BLR IS NULL AND COALESCE(RDB$RELATION_TYPE, 0) = 0 ORDER BY 1"));
+    q.open();
+    QStringList r;
+    for (; !q.eof(); q.next()) r << q.field(0)->asString();
+    q.close();
+    return r;
+}
+
+// A database the program opens (its key in config.ini's [sgbd]), read in
+// the program's own transaction on it, with its tables.
+struct BancoDoPrograma {
+    QString nome;
+    db::Database* banco = nullptr;
+    db::Transaction* trans = nullptr;
+    QStringList tabelas;
+};
+
+// Every database the installation configures: the main one and whatever
+// else config.ini names (stock, financial, images ...), connected as the
+// program connects them on first use.
+inline QList<BancoDoPrograma> bancosDoPrograma(TSGBD* sgbd)
+{
+    const std::tuple<const char*, db::Database*, db::Transaction*> todos[] = {
+        {"fatura", sgbd->Fatura, sgbd->TransFatura},          {"almoxa", sgbd->Almoxa, sgbd->TransAlmoxa},
+        {"financeiro", sgbd->Financeiro, sgbd->TransFinanceiro}, {"patrim", sgbd->Patrim, sgbd->TransPatrim},
+        {"imagens", sgbd->Imagens, sgbd->TransImagens},       {"contabil", sgbd->Contabil, sgbd->TransContabil},
+        {"cep", sgbd->CEP, sgbd->TransCEP},                   {"pacsdb", sgbd->Pacsdb, sgbd->TransPacsdb}};
+    QList<BancoDoPrograma> r;
+    for (const auto& [nome, banco, trans] : todos) {
+        if (!banco || !trans || banco->databaseName().isEmpty()) continue;
+        banco->ensureConnected();
+        r.push_back({QString::fromLatin1(nome), banco, trans, tabelasDoBanco(banco, trans)});
+    }
+    return r;
+}
+
+// The picture of every database, by its key.
+using RetratosDosBancos = QHash<QString, RetratoDoBanco>;
+
+inline RetratosDosBancos retratosDosBancos(const QList<BancoDoPrograma>& bancos)
+{
+    RetratosDosBancos r;
+    for (const BancoDoPrograma& b : bancos) r.insert(b.nome, retratoDoBanco(b.banco, b.trans, b.tabelas));
+    return r;
+}
+
+inline QStringList diferencasDosBancos(const RetratoDoBanco& antes, const RetratoDoBanco& depois, const QString& prefixo = QString());
+
+// The tables of any database that changed: the main database's by their
+// names, the others' as "almoxa.PV1".
+inline QStringList diferencasDosBancos(const RetratosDosBancos& antes, const RetratosDosBancos& depois)
+{
+    QStringList r;
+    for (auto it = depois.cbegin(); it != depois.cend(); ++it)
+        r << diferencasDosBancos(antes.value(it.key()), it.value(),
+                               it.key() == QLatin1String("fatura") ? QString() : it.key() + QLatin1Char('.'));
+    return r;
+}
+
+// The program's transactions forget what an action posted and did not commit.
+inline void desfazTransacoes(const QList<BancoDoPrograma>& bancos)
+{
+    for (const BancoDoPrograma& b : bancos) try {
+            if (b.trans->inTransaction()) b.trans->rollbackRetaining();
+        } catch (...) {
+        }
+}
+
+inline QStringList diferencasDosBancos(const RetratoDoBanco& antes, const RetratoDoBanco& depois, const QString& prefixo)
+{
+    QStringList r;
+    for (auto it = depois.tabelas.cbegin(); it != depois.tabelas.cend(); ++it)
+        if (antes.tabelas.value(it.key()) != it.value())
+            r << QStringLiteral("%1%2 (%3 linhas, eram %4)").arg(prefixo, it.key()).arg(it.value().first).arg(antes.tabelas.value(it.key()).first);
+    for (auto it = depois.linhas.cbegin(); it != depois.linhas.cend(); ++it) {
+        const QStringList& eram = antes.linhas.value(it.key());
+        const EscritaPermitida* p = prefixo.isEmpty() ? escritaPermitida(it.key()) : nullptr;
+        bool mudou = false;
+        if (p && p->novas) {
+            // Every row that was there is there as it was.
+            for (const QString& l : eram) mudou = mudou || !it.value().contains(l);
+        } else {
+            mudou = eram != it.value();
+        }
+        if (mudou) r << QStringLiteral("%1%2 (%3 linhas, eram %4)").arg(prefixo, it.key()).arg(it.value().size()).arg(eram.size());
+    }
+    return r;
+}
+
+// Closes whatever modal window or pop-up menu an action opens, and tells it.
+class FechaModais : public QObject {
+public:
+    FechaModais()
+    {
+        m_timer.setInterval(5);
+        QObject::connect(&m_timer, &QTimer::timeout, this, [this] { fecha(); });
+        m_timer.start();
+    }
+    QStringList abertos;
+
+private:
+    void fecha()
+    {
+        if (QWidget* p = QApplication::activePopupWidget()) {
+            abertos << QString::fromLatin1(p->metaObject()->className());
+            p->close();
+        }
+        if (QWidget* m = QApplication::activeModalWidget()) {
+            abertos << QString::fromLatin1(m->metaObject()->className()) + QLatin1Char(' ') + m->objectName();
+            if (auto* d = qobject_cast<QDialog*>(m)) d->reject();
+            else m->close();
+        }
+    }
+    QTimer m_timer;
+};
+
+// The datasets of the window and of the shared data modules that could
+// store a row and are being edited or included now.
+inline QList<db::DataSet*> conjuntosEditando(QWidget* janela)
+{
+    QList<db::DataSet*> todos;
+    if (janela) todos += janela->findChildren<db::DataSet*>();
+    if (Dados()) todos += Dados()->findChildren<db::DataSet*>();
+    QList<db::DataSet*> r;
+    for (db::DataSet* ds : todos)
+        if (ds->active() && ds->state() != db::State::Browse && !r.contains(ds)) r << ds;
+    return r;
+}
+
+// Controls a user types into, as he finds them: shown and enabled.
+inline bool alcancavel(QWidget* w, QWidget* janela) { return w && w->isEnabled() && w->isVisibleTo(janela); }
+
+
+// Buttons that only close the window: pressed last, with the window itself.
+inline bool soFecha(const QString& nome, const QString& texto)
+{
+    static const QRegularExpression fecha(QStringLiteral("^(sair|fechar|voltar|retornar|ok|cancelar|close)$"));
+    return fecha.match(semAcento(texto)).hasMatch() || fecha.match(semAcento(nome)).hasMatch();
+}
+
+// The program as the walks open its windows: the demo database with the
+// stock and financial databases of an installation beside it, rows of each
+// kind the windows work on, the shared modules and lookup dialogs the
+// program makes at its start, and the main window with a user logged in.
+class JanelasDoDemo : public DadosFixture {
+protected:
+    QString outrosBancos() const override
+    {
+        return QStringLiteral("almoxa=") + tav::test::freshDatabaseFile(QStringLiteral("stock")) + QStringLiteral("\nfinanceiro=") +
+               tav::test::freshDatabaseFile(QStringLiteral("financial")) + QStringLiteral("\n");
+    }
+    // The programs of the menu and of the catalogue, by the names their rights are kept under.
+    QStringList programasDoMenu()
+    {
+        QSet<QString> programas;
+        for (const menu::Item& i : menu::itens()) {
+            if (!i.classe || (i.programa && !*i.programa)) continue;
+            QString p = i.programa ? QString::fromUtf8(i.programa) : QString::fromUtf8(i.legenda).remove(QLatin1Char('&'));
+            programas.insert(p.trimmed().left(46));
+        }
+        db::Query q(sgbd->Fatura, sgbd->TransFatura);
+        q.setSql(QStringLiteral("SELECT TRIM(PROGRAMA) FROM PROGRAMASX"));
+        q.open();
+        for (; !q.eof(); q.next()) programas.insert(q.field(0)->asString());
+        q.close();
+        programas.remove(QString());
+        return programas.values();
+    }
+    // The shared modules, the rows, the registry and the main window with
+    // `usuario` logged in (his rights given already).
+    void montaJanelas(int usuario)
+    {
+        cpsmed = std::make_unique<TDadosCPSMED>();
+        setDadosCPSMED(cpsmed.get());
+        financeiro = std::make_unique<TDadosFinanceiro>();
+        setDadosFinanceiro(financeiro.get());
+        filtro = std::make_unique<TTabFiltro>();
+        setTabFiltro(filtro.get());
+        filtroAlmoxa = std::make_unique<TTabFiltroAlmoxa>();
+        setTabFiltroAlmoxa(filtroAlmoxa.get());
+        escalas = std::make_unique<TDadosEscalas>();
+        setDadosEscalas(escalas.get());
+        consulta = std::make_unique<TConsulta>();
+        setConsulta(consulta.get());
+
+        criaLinhas();
+        RegistraJanelas(registro);
+        principal = tav::test::principalLogado(registro, usuario);
+    }
+    void desmontaJanelas()
+    {
+        principal.reset();
+        // The patient picker of the run keeps the statements of this test's
+        // database: the next test's makes its own.
+        delete ConsultaAPac();
+        setConsulta(nullptr);
+        consulta.reset();
+        setDadosEscalas(nullptr);
+        escalas.reset();
+        setTabFiltroAlmoxa(nullptr);
+        filtroAlmoxa.reset();
+        setTabFiltro(nullptr);
+        filtro.reset();
+        setDadosFinanceiro(nullptr);
+        financeiro.reset();
+        setDadosCPSMED(nullptr);
+        cpsmed.reset();
+        setPrincipal(nullptr);
+        Sessao() = TSessao();
+    }
+    static const menu::Item* itemDe(const QString& classe)
+    {
+        for (const menu::Item& i : menu::itens())
+            if (i.classe && classe == QLatin1String(i.classe)) return &i;
+        return nullptr;
+    }
+
+    // Rows of each kind the windows work on, beside the demo's patients: an
+    // outpatient account of patient 51 with a procedure line of 60,00 and a
+    // 60,00 cash receipt, its total stored as 50,00 (from before a price
+    // change: computing it again changes it); an admission of his with a
+    // line of 60,00 as stored and no receipts; an exam order of the account
+    // not yet sent; his booking; and a stock order with one line, written by
+    // the user who looks and not printed, in the stock database.
+    static constexpr int kAtendimento = 901;
+    static constexpr int kInternacao = 902;
+    static constexpr int kNotaExame = 9301;
+    void criaLinhas()
+    {
+        const QDate dia = QDate::currentDate();
+        for (const auto& [cps, tipo, total] : {std::tuple{kAtendimento, 1, 50}, std::tuple{kInternacao, 3, 60}}) {
+            executa("INSERT INTO CPS1 (CODIGOCPS, CODIGOPAC, CONVENIO, CODIGOPLA, MEDRESP, A_DATAFAT, A_HORA, A_DATA, CODIGO, "
+                    "A_CODIGO1, FATURA, EMPRESA, VALORTOTAL, TOTALMATMED) "
+                    "VALUES (:P0, 51, 1, :P1, 51, :P2, :P3, :P2, 1, 1, 0, 1, :P4, 0)",
+                    {cps, tipo, QDateTime(dia, QTime(0, 0)), QDateTime(dia, QTime(8, 0)), total});
+            executa("INSERT INTO CPS2 (INDICE, CODIGOCPS2, CODIGOSERV, CODIGOAMB, COBRAR, QUANTIDADE, VALOR, A_MEDICOS) "
+                    "VALUES (GEN_ID(GEN_CPS2, 1), :P0, 0, '10101012', 'S', 1, 60, 51)",
+                    {cps});
+        }
+        executa("INSERT INTO RECIBO (CPS, CODIGOPAC, VALOR, FORMAP, EXCLUIDO, A_NOME, DATA) "
+                "VALUES (:P0, 51, 60, '1 - Dinheiro', 'N', 'ANA CAROLINA PEREIRA', :P1)",
+                {kAtendimento, QDateTime(dia, QTime(9, 0))});
+        executa("INSERT INTO EXAMES1 (A_NOTAMED, CODIGOCPS, A_MEDICOS, DATAHORA, CODIGO, A_CODIGO1, TIPOVISITA, IMPRESSO) "
+                "VALUES (:P0, :P1, 51, :P2, 1, 1, 'E', 'N')",
+                {kNotaExame, kAtendimento, QDateTime(dia, QTime(9, 30))});
+        executa("INSERT INTO MARCACAO (NUMERO, A_MEDICOS, DATA, HORA, STATUS, CODIGOPAC, PACIENTE) "
+                "VALUES (9401, 51, :P0, '10:00', 1, 51, 'ANA CAROLINA PEREIRA')",
+                {QDateTime(dia, QTime(0, 0))});
+        db::Query pedido(sgbd->Almoxa, sgbd->TransAlmoxa);
+        pedido.setSql(QStringLiteral("INSERT INTO PV1 (NUMERO, CCUSTO, DATA, CODIGO, A_CODIGO1, IMPRESSO, NOTASAIDA, ESTOQUE, TIPOSOLPROD) "
+                                     "VALUES (9501, 2, CURRENT_DATE, 5, 5, 'N', 0, 1, 1)"));
+        pedido.execSQL();
+        db::Query linha(sgbd->Almoxa, sgbd->TransAlmoxa);
+        linha.setSql(QStringLiteral("INSERT INTO PV2 (SEQUENCIA, NUMERO, CODIGO, QUANTIDADE) VALUES (1, 9501, 18, 2)"));
+        linha.execSQL();
+        sgbd->TransAlmoxa->commitRetaining();
+        // The generators stand where the rows left them, as the program's own inserts leave them.
+        sgbd->Almoxa->executeImmediate(QStringLiteral("SET GENERATOR GEN_PV1 TO 9501"));
+        executa("SET GENERATOR GEN_CPS1 TO 902");
+        executa("SET GENERATOR GEN_EXAMES1 TO 9301");
+    }
+    // The shared attendance, which the windows that work on "the current
+    // attendance" read, on one account, its patient fixed.
+    void poeNoAtendimento(int cps = kAtendimento)
+    {
+        db::DataSet* c = DadosAtendimento()->CPS1;
+        c->close();
+        c->setSqlLine(4, QStringLiteral("WHERE CODIGOCPS = %1").arg(cps));
+        c->open();
+        Dados()->FixaPaciente(QStringLiteral("51"));
+        QApplication::processEvents();
+    }
+    // A window that opens on nothing shown on its row: the attendance
+    // window on the shared attendance (reopened after the window's own
+    // opening), the stock order window on the last order (its "Último").
+    // The others open on the last row of their kind or on the shared
+    // attendance by themselves.
+    void posiciona(const QString& classe, QWidget* janela)
+    {
+        if (!janela) return;
+        if (classe == QLatin1String("TCad_CPS")) poeNoAtendimento();
+        if (classe == QLatin1String("TCad_PV"))
+            if (auto* ultimo = janela->findChild<QAbstractButton*>(QStringLiteral("Ultimo"))) {
+                FechaModais fecha;
+                ultimo->click();
+                QApplication::processEvents();
+            }
+    }
+    // The attendance window opened by its menu item, on the account.
+    QPointer<TCad_CPS> abreAtendimento(int cps)
+    {
+        mensagens->clear();
+        QPointer<QWidget> w = principal->ExecutaItemMenu(QStringLiteral("Opcao137"));
+        QApplication::processEvents();
+        auto* j = qobject_cast<TCad_CPS*>(w.data());
+        if (!j && w) j = w->findChild<TCad_CPS*>();
+        poeNoAtendimento(cps);
+        return j;
+    }
+
+    ui::WindowRegistry registro;
+    std::unique_ptr<TDadosCPSMED> cpsmed;
+    std::unique_ptr<TDadosFinanceiro> financeiro;
+    std::unique_ptr<TTabFiltro> filtro;
+    std::unique_ptr<TTabFiltroAlmoxa> filtroAlmoxa;
+    std::unique_ptr<TDadosEscalas> escalas;
+    std::unique_ptr<TConsulta> consulta;
+    std::unique_ptr<TPrincipal> principal;
+    // Answers the program's messages.
+    std::unique_ptr<ScriptedMessages> mensagens;
+};
+
+}  // namespace tav::test
