@@ -6,6 +6,7 @@
 #include <QtWidgets/QPushButton>
 
 #include "core/Formatacao.h"
+#include "data/Acessos.h"
 #include "data/CamposRegra.h"
 #include "data/DadosConvenios.h"
 #include "data/U_SGBD.h"
@@ -31,7 +32,13 @@ TFormBarraCodigoAmb::TFormBarraCodigoAmb(QWidget* parent) : QDialog(parent), m_u
         if (t.size() == 10) ui::runGuarded([this] { LeCodigo(); });
     });
     connect(EditCodBarra, &QLineEdit::editingFinished, this, [this] { ui::runGuarded([this] { LeCodigo(); }); });
-    connect(BitBtn1, &QPushButton::clicked, this, [this] { done(1); });
+    // "Incluir Itens": the caller includes what was read, under the right to include.
+    connect(BitBtn1, &QPushButton::clicked, this, [this] {
+        ui::runGuarded([this] {
+            ExigeDireito(this, "INCLUIR");
+            done(1);
+        });
+    });
     connect(BitBtn2, &QPushButton::clicked, this, [this] { done(2); });
 }
 

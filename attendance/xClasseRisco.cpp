@@ -18,6 +18,7 @@
 #include <QtWidgets/QRadioButton>
 
 #include "attendance/FichaClassificacao.h"
+#include "data/Acessos.h"
 #include "data/DadosAtendimento.h"
 #include "data/DadosPacientes.h"
 #include "data/Programas.h"
@@ -327,6 +328,7 @@ void TClasseRisco::NaoConfirmarClick()
 
 void TClasseRisco::IncluirAlergiaClick()
 {
+    ExigeDireito(this, "INCLUIR");
     const QString principio = m_ui->edPrincipio->text().trimmed();
     bool numero = false;
     const int codigo = principio.toInt(&numero);
@@ -345,6 +347,7 @@ void TClasseRisco::IncluirAlergiaClick()
 
 void TClasseRisco::ExcluirAlergiaClick()
 {
+    ExigeDireito(this, "EXCLUIR");
     if (!m_alergias->active() || m_alergias->isEmpty()) return;
     m_alergias->remove();
 }

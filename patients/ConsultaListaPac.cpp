@@ -20,6 +20,7 @@
 #include <memory>
 
 #include "core/Formatacao.h"
+#include "data/Acessos.h"
 #include "data/DadosEmpresa.h"
 #include "data/Parametros.h"
 #include "data/Arquivos.h"
@@ -395,6 +396,7 @@ void TConsultaListaPac::escolhe()
 
 void TConsultaListaPac::cadastraPaciente()
 {
+    ExigeDireito(this, "INCLUIR");
     Incluir = true;
     const QString nome = w_Busca->text().toUpper();
     done(2);

@@ -7,6 +7,7 @@
 #include <QtWidgets/QToolButton>
 #include <memory>
 
+#include "data/Acessos.h"
 #include "data/DadosPacientes.h"
 #include "data/UtilJanelas.h"
 #include "data/U_SGBD.h"
@@ -88,6 +89,7 @@ void TEtnia::poe(const QVariant& valor)
     if (!p->active()) return;
     if (p->state() == db::State::Browse) {
         if (p->isEmpty()) return;
+        ExigeDireito(this, "ALTERAR");
         p->edit();
     }
     p->fieldByName(QStringLiteral("ETNIA"))->setValue(valor);

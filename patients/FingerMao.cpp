@@ -2,6 +2,7 @@
 
 #include <QtCore/QStringList>
 #include <QtCore/QVariant>
+#include <QtGui/QShowEvent>
 #include <QtGui/QClipboard>
 #include <QtGui/QColor>
 #include <QtGui/QGuiApplication>
@@ -11,6 +12,7 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
 
+#include "data/Acessos.h"
 #include "data/Parametros.h"
 #include "data/Programas.h"
 #include "data/U_SGBD.h"
@@ -86,10 +88,18 @@ void TFormFinger::Atualiza()
     }
 }
 
+void TFormFinger::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    rbCadastrar->setEnabled(DireitoNaJanela(this, "INCLUIR"));
+    rbExcluir->setEnabled(DireitoNaJanela(this, "EXCLUIR"));
+}
+
 void TFormFinger::clicaDedo(int dedo)
 {
     const QString numero = QString::number(dedo);
     if (rbCadastrar->isChecked()) {
+        ExigeDireito(this, "INCLUIR");
         fingerExecutaLeitor({Registro, Tabela, numero});
     } else if (rbTestar->isChecked()) {
         Edit1->clear();
@@ -107,6 +117,7 @@ void TFormFinger::clicaDedo(int dedo)
             ui::warning(QStringLiteral("Digital NÃO Identificada"));
         QGuiApplication::clipboard()->clear();
     } else if (rbExcluir->isChecked()) {
+        ExigeDireito(this, "EXCLUIR");
         if (ui::showMessage(ui::MsgKind::Warning, QStringLiteral("Deseja realmente excluir o cadastro do impressão digital?"),
                             ui::Buttons::YesNo) == ui::Answer::Yes) {
             db::Query apaga(SGBD()->Fatura, SGBD()->TransFatura);

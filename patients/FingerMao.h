@@ -12,6 +12,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
+class QShowEvent;
 namespace Ui {
 class TFormFinger;
 }
@@ -41,6 +42,10 @@ public:
     QPushButton* BitBtn1 = nullptr;
     QLineEdit* Edit1 = nullptr;
     db::Query* Finger = nullptr;
+
+protected:
+    // Enrolling and deleting fingers only for a user with the rights.
+    void showEvent(QShowEvent* e) override;
 
 private:
     std::unique_ptr<Ui::TFormFinger> m_ui;

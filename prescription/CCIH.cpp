@@ -316,10 +316,8 @@ bool TCCIH::eventFilter(QObject* o, QEvent* e)
 
 bool TCCIH::direito(const char* coluna) const
 {
-    // The administrator, or the rights row the logged user stands on.
-    if (UsuarioMestre(Sessao().UsuarioEmUso)) return true;
-    db::DataSet* acesso = DadosUsuarios()->Acesso;
-    return acesso && acesso->active() && !acesso->isEmpty() && regra::tx(acesso, coluna).trimmed() == QLatin1String("S");
+    // By the program of the window that opened the sheet, as its rows.
+    return DireitoNaJanela(this, coluna);
 }
 
 void TCCIH::mostraPaciente()
@@ -503,7 +501,10 @@ void TCCIH::liga()
         if (fonte->dataSet()) mostraLinha();
     });
     connect(m_ui->Incluir, &QPushButton::clicked, this, ui::guarded([this] { IncluirClick(); }));
-    connect(m_ui->Alterar, &QPushButton::clicked, this, ui::guarded([this] { ccih->edit(); }));
+    connect(m_ui->Alterar, &QPushButton::clicked, this, ui::guarded([this] {
+        ExigeDireito(this, "ALTERAR");
+        ccih->edit();
+    }));
     connect(m_ui->Excluir, &QPushButton::clicked, this, ui::guarded([this] { ExcluirClick(); }));
     connect(m_ui->Confirmar, &QPushButton::clicked, this, ui::guarded([this] { ConfirmarClick(); }));
     connect(m_ui->Cancelar, &QPushButton::clicked, this, ui::guarded([this] { ccih->cancel(); }));
@@ -576,6 +577,7 @@ void TCCIH::botoes()
 
 void TCCIH::IncluirClick()
 {
+    ExigeDireito(this, "INCLUIR");
     m_ui->PageControl1->setCurrentWidget(m_ui->TabPadrao);
     ccih->append();
     // The attendance's diagnosis.
@@ -665,6 +667,7 @@ void TCCIH::ConfirmarClick()
 
 void TCCIH::ExcluirClick()
 {
+    ExigeDireito(this, "EXCLUIR");
     if (!ccih->active() || ccih->isEmpty()) return;
     if (!ui::confirm(QStringLiteral("Excluir Registro?"))) return;
     ccih->remove();

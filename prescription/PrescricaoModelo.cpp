@@ -9,6 +9,7 @@
 #include <QtWidgets/QPushButton>
 #include <utility>
 
+#include "data/Acessos.h"
 #include "data/Arquivos.h"
 #include "data/ArquivosValores.h"
 #include "data/CamposRegra.h"
@@ -135,6 +136,7 @@ void TPrescricaoModelo::abre()
 
 void TPrescricaoModelo::NovoModeloClick()
 {
+    ExigeDireito(this, "INCLUIR");
     Modelos->append();
     m_ui->w_Titulo->setFocus();
 }

@@ -89,8 +89,8 @@ void TRegMarcacaoProcedimentos::carrega()
 
 void TRegMarcacaoProcedimentos::SpeedButton1Click(const QString& tecla)
 {
-    if (!m_numero) return;
     ExigeDireito(parentWidget() ? parentWidget() : this, "ALTERAR");
+    if (!m_numero) return;
     QString codigo;
     if (escolheProcedimento) {
         codigo = escolheProcedimento(tecla);
@@ -111,9 +111,9 @@ void TRegMarcacaoProcedimentos::SpeedButton1Click(const QString& tecla)
 
 void TRegMarcacaoProcedimentos::SpeedButton2Click()
 {
+    ExigeDireito(parentWidget() ? parentWidget() : this, "ALTERAR");
     const int linha = DBGrid1->currentRow();
     if (linha < 0) return;
-    ExigeDireito(parentWidget() ? parentWidget() : this, "ALTERAR");
     if (!ui::confirm(QStringLiteral("Gostaria realmente de excluir o procedimento?"))) return;
     const QString recusa = procmarc::exclui(DBGrid1->item(linha, 0)->data(Qt::UserRole).toInt(), m_numero, m_visto);
     if (!recusa.isEmpty()) ui::warning(recusa);

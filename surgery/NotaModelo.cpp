@@ -73,7 +73,11 @@ TNotaModelo::TNotaModelo(QWidget* parent) : QDialog(parent), m_ui(std::make_uniq
     connect(m_ui->BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-TNotaModelo::~TNotaModelo() = default;
+TNotaModelo::~TNotaModelo()
+{
+    // The form goes before the dataset: its data source may not reach it then.
+    if (xModelos) xModelos->disconnect(this);
+}
 
 void TNotaModelo::showEvent(QShowEvent* e)
 {
