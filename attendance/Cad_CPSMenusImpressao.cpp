@@ -496,27 +496,19 @@ void PopupMenu2Popup(TCad_CPS* j)
 
 // ---------------------------------------------------------------- the attendance sheet
 
-void N1FichadeAtendimento2Click(TCad_CPS* j)
+namespace {
+
+// The attendance sheet the installation prints; whether it was printed.
+bool menusImpFichaAtendimento(TCad_CPS* j)
 {
-    if (!menusImpAtendimento()) return;
     db::DataSet* c = DadosAtendimento()->CPS1;
     Dados()->FixaPaciente(menusImpC("CODIGOPAC"));
     if (menusImpC("ESPECIALIDADE").isEmpty()) {
         ui::error(QStringLiteral("Não é possivel a Impressão sem a Especialidade\rFavor Preencher o Campo Especialidade"));
-        return;
+        return false;
     }
     // The insurer's company heads the sheet; company 1 again on every way out.
     const EmpresaConvenio empresa;
-    // The first print stamps the attendance with the user who printed it;
-    // the condition keeps the first stamp when two stations print at once.
-    {
-        db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
-        q.setSql(QStringLiteral("UPDATE CPS1 SET IMPRESSO = :USUARIO WHERE CODIGOCPS = :CPS AND IMPRESSO = 'N'"));
-        q.setParam(QStringLiteral("USUARIO"), QString::number(regrascadastro::usuarioLogado(*Dados())));
-        q.setParam(QStringLiteral("CPS"), menusImpC("CODIGOCPS").toLongLong());
-        q.execSQL();
-        SGBD()->TransFatura->commitRetaining();
-    }
     const db::ControlsHeld reabilita(*c);
     const bool direto = menusImpDireto(j);
     const int tipo = menusImpC("CODIGOPLA").toInt();
@@ -526,8 +518,7 @@ void N1FichadeAtendimento2Click(TCad_CPS* j)
         // Always previewed; parameters that gather no layout print the plain sheet.
         report::Document doc = CompositeSUSAtend(j);
         if (doc.pages.empty()) break;
-        menusImpMostraDoc(j, doc, false);
-        return;
+        return menusImpMostraDoc(j, doc, false);
     }
     case fichaatend::Ficha::DervickFrenteVerso: {
         // The front with its closing band, made for this print and released after it.
@@ -536,14 +527,12 @@ void N1FichadeAtendimento2Click(TCad_CPS* j)
         report::Document doc = frente.Documento();
         doc.append(menusImpForm<TFichaAtdDervickVerso>(j)->Documento());
         doc.duplex = true;
-        menusImpMostraDoc(j, doc, false);
-        return;
+        return menusImpMostraDoc(j, doc, false);
     }
     case fichaatend::Ficha::Dervick: {
         auto* f = menusImpForm<TFichaAtdDervick>(j);
         f->QRSubDetail1 = false;
-        menusImpMostraDoc(j, f->Documento(), direto);
-        return;
+        return menusImpMostraDoc(j, f->Documento(), direto);
     }
     case fichaatend::Ficha::Tolv1Tipo1: {
         TFichaATDTolv1 f;
@@ -553,45 +542,60 @@ void N1FichadeAtendimento2Click(TCad_CPS* j)
         f.QRDBObservacao = f.qrlQueixaPac = observacao;
         const report::Document doc = f.Documento();
         f.FechaEspec();
-        menusImpMostraDoc(j, doc, direto);
-        return;
+        return menusImpMostraDoc(j, doc, direto);
     }
     case fichaatend::Ficha::EmergenciaRisco:
-        menusImpMostraDoc(j, menusImpForm<TFicha_CPSMed_TUPAa>(j)->Documento(), direto);
-        return;
+        return menusImpMostraDoc(j, menusImpForm<TFicha_CPSMed_TUPAa>(j)->Documento(), direto);
     case fichaatend::Ficha::Tolv1FrenteVerso: {
         report::Document doc = CompositeSUSAtend(j);
         if (doc.pages.empty()) break;
-        menusImpMostraDoc(j, doc, false);
-        return;
+        return menusImpMostraDoc(j, doc, false);
     }
     case fichaatend::Ficha::XVD: {
         auto* f = menusImpForm<TFichaATDXVD>(j);
         f->AbreEspec(medresp);
         const report::Document doc = f->Documento();
         f->FechaEspec();
-        menusImpMostraDoc(j, doc, direto);
-        return;
+        return menusImpMostraDoc(j, doc, direto);
     }
     case fichaatend::Ficha::ZJT:
         // Two documents: the front, then the back.
-        menusImpMostraDoc(j, menusImpForm<TFicha_CPSZJT>(j)->Documento(), direto);
-        menusImpMostraDoc(j, menusImpForm<TVersoZJT>(j)->Documento(), direto);
-        return;
+    {
+        const bool frente = menusImpMostraDoc(j, menusImpForm<TFicha_CPSZJT>(j)->Documento(), direto);
+        const bool verso = menusImpMostraDoc(j, menusImpForm<TVersoZJT>(j)->Documento(), direto);
+        return frente || verso;
+    }
     case fichaatend::Ficha::ZARNEL: {
         auto* f = menusImpForm<TFicha_CPS_ZARNEL>(j);
         f->QRMemo1 = fichasvariantes::LinhasVisitas(fichasvariantes::VisitasAnteriores(
             menusImpC("CODIGOPAC").toLongLong(), menusImpC("CODIGOCPS").toLongLong(),
             db::columnDateTime(DadosAtendimento()->CPS1, "A_DATAFAT").date()));
-        menusImpMostraDoc(j, f->Documento(), direto);
-        return;
+        return menusImpMostraDoc(j, f->Documento(), direto);
     }
     case fichaatend::Ficha::Simples:
         break;
     }
     auto* ficha = menusImpForm<TFicha_CPS>(j);
     ficha->w_Titulo = QStringLiteral("Ficha de Atendimento");
-    menusImpMostraDoc(j, ficha->Documento(), direto);
+    return menusImpMostraDoc(j, ficha->Documento(), direto);
+}
+
+}  // namespace
+
+void N1FichadeAtendimento2Click(TCad_CPS* j)
+{
+    if (!menusImpAtendimento()) return;
+    const qint64 cps = menusImpC("CODIGOCPS").toLongLong();
+    if (!menusImpFichaAtendimento(j)) return;
+    // The first print stamps the attendance with the user who printed it,
+    // once printed; the condition keeps the first stamp when two stations
+    // print at once.
+    db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
+    q.setSql(QStringLiteral("UPDATE CPS1 SET IMPRESSO = :USUARIO WHERE CODIGOCPS = :CPS AND IMPRESSO = 'N'"));
+    q.setParam(QStringLiteral("USUARIO"), QString::number(regrascadastro::usuarioLogado(*Dados())));
+    q.setParam(QStringLiteral("CPS"), cps);
+    q.execSQL();
+    SGBD()->TransFatura->commitRetaining();
 }
 
 report::Document CompositeSUSAtend(TCad_CPS* j)
@@ -837,14 +841,17 @@ private:
     qint64 m_cps = 0;
 };
 
-// The first guide printed stamps the user on the attendance; a stamp already
-// there stays (the update itself holds the condition, so two stations
-// printing together leave the first one's).
+// The first guide printed stamps the user on the attendance once it was
+// printed; a stamp already there stays (the update itself holds the
+// condition, so two stations printing together leave the first one's).
 void menusImpMarcaImpresso(bool vazioConta)
 {
-    MarcaGuiaImpressa(*SGBD()->Fatura, *SGBD()->TransFatura, menusImpC("CODIGOCPS").toLongLong(), regrascadastro::usuarioLogado(*Dados()),
-                      vazioConta);
+    const bool marcou = MarcaGuiaImpressa(*SGBD()->Fatura, *SGBD()->TransFatura, menusImpC("CODIGOCPS").toLongLong(),
+                                          regrascadastro::usuarioLogado(*Dados()), vazioConta);
     SGBD()->TransFatura->commitRetaining();
+    // The window shows the stamp (and a later save keeps it).
+    db::DataSet* c = DadosAtendimento()->CPS1;
+    if (marcou && c->state() == db::State::Browse) c->refresh();
 }
 // The professional the guide is narrowed to: asked when the account has
 // more than one item (not under the complete-record print). The answer as
@@ -948,7 +955,6 @@ void GuiaConsulta1Click(TCad_CPS* j)
     const MenusImpPosicao posicao;
     if (!menusImpChecaGuia(j, MenusImpGuia::Consulta)) return;
     EmpresaGuia empresa;
-    menusImpMarcaImpresso(true);
     const QString resposta = menusImpProfissional(j);
     // Made for this print, a child of the window while it lives.
     TFichaTissConsulta guia(TFichaTissConsulta::layoutDaVersao(menusImpVersaoTiss()), j);
@@ -967,7 +973,7 @@ void GuiaConsulta1Click(TCad_CPS* j)
     numeratiss(1);
     DadosAtendimento()->CPS1->refresh();
     if (menusImpPar("AssinaturaDigitalizada")) guia.assinatura = j->prontuariototal ? menusImpTemRubrica() : menusImpPerguntaRubrica();
-    menusImpMostraDoc(j, guia.Documento(), menusImpDireto(j));
+    if (menusImpMostraDoc(j, guia.Documento(), menusImpDireto(j))) menusImpMarcaImpresso(true);
     if (QWidget* w = j->controle<QWidget>("w_Guia"); w && w->isVisible()) w->setFocus();
     j->PerguntaAltaPaciente();
 }
@@ -978,7 +984,6 @@ void GuiaProcedimento1Click(TCad_CPS* j)
     const MenusImpPosicao posicao;
     if (!menusImpChecaGuia(j, MenusImpGuia::Sadt)) return;
     EmpresaGuia empresa;
-    menusImpMarcaImpresso(false);
     const int cps = menusImpC("CODIGOCPS").toInt();
     // Requested procedures: the account's items become the requests of a
     // requesting professional's attendance that has none yet.
@@ -1031,7 +1036,7 @@ void GuiaProcedimento1Click(TCad_CPS* j)
     DadosAtendimento()->CPS1->refresh();
     if (guia.layout() != TFichaTissSADT::Layout::Tiss2)
         guia.assinatura = guia.layout() == TFichaTissSADT::Layout::v3_00_01 && j->prontuariototal ? menusImpTemRubrica() : menusImpPerguntaRubrica();
-    menusImpMostraDoc(j, guia.Documento(), menusImpDireto(j));
+    if (menusImpMostraDoc(j, guia.Documento(), menusImpDireto(j))) menusImpMarcaImpresso(false);
     if (QWidget* w = j->controle<QWidget>("w_Guia"); w && w->isVisible()) w->setFocus();
     j->PerguntaAltaPaciente();
     // The insurer named by ImprimeTermo has an emergency guide followed by
@@ -1234,14 +1239,6 @@ void GuiadeHonorrioIndividual1Click(TCad_CPS* j)
     db::Query* emp = DadosEmpresa()->Empresas;
     g->Contratado(regra::txAberto(emp, "CNPJ").trimmed(), regra::txAberto(emp, "RAZAOSOCIAL").trimmed(), regra::txAberto(emp, "CNES").trimmed());
     EmpresaGuia empresa;
-    {
-        db::Query u(SGBD()->Fatura, SGBD()->TransFatura);
-        u.setSql(QStringLiteral("UPDATE CPS1 SET IMPRESSO = :U WHERE CODIGOCPS = :C AND IMPRESSO = 'N'"));
-        u.setParam(QStringLiteral("U"), QString::number(regrascadastro::usuarioLogado(*Dados())));
-        u.setParam(QStringLiteral("C"), cps);
-        u.execSQL();
-        SGBD()->TransFatura->commitRetaining();
-    }
     // The professional: the current item's, which the user may change when the account has more than one item.
     db::DataSet* itens = DadosConta()->CPS2;
     if (!itens->active()) itens->open();
@@ -1255,7 +1252,13 @@ void GuiadeHonorrioIndividual1Click(TCad_CPS* j)
         ui::error(QStringLiteral("A conta deve conter itens com a opção cobra igual a N"));
         return;
     }
-    menusImpMostraDoc(j, g->Documento(), menusImpDireto(j));
+    if (!menusImpMostraDoc(j, g->Documento(), menusImpDireto(j))) return;
+    db::Query u(SGBD()->Fatura, SGBD()->TransFatura);
+    u.setSql(QStringLiteral("UPDATE CPS1 SET IMPRESSO = :U WHERE CODIGOCPS = :C AND IMPRESSO = 'N'"));
+    u.setParam(QStringLiteral("U"), QString::number(regrascadastro::usuarioLogado(*Dados())));
+    u.setParam(QStringLiteral("C"), cps);
+    u.execSQL();
+    SGBD()->TransFatura->commitRetaining();
 }
 
 void N7GuiaProcedimentoSADTVersoTISS1Click(TCad_CPS* j)

@@ -292,12 +292,11 @@ void contaPadGrava(qint64 cps, const QList<qint64>& aceitas)
         q.setParam(QStringLiteral("CPS"), cps);
         q.execSQL();
     }
-    CarimbaPrimeiraImpressao(*SGBD()->Fatura, *tr, cps, regrascadastro::usuarioLogado(*Dados()));
     tr->commitRetaining();
 }
 
-// The statement of the lines as they now stand.
-void contaPadImprime(TCad_CPS* j, bool umProfissional, bool ajustaPapel)
+// The statement of the lines as they now stand; whether it was printed.
+bool contaPadImprime(TCad_CPS* j, bool umProfissional, bool ajustaPapel)
 {
     auto* ficha = ui::dialogoProprio<TFicha_CPS3>(j);
     ficha->x_CBHPM.clear();
@@ -313,8 +312,9 @@ void contaPadImprime(TCad_CPS* j, bool umProfissional, bool ajustaPapel)
         ficha->ImprimeMatMed = false;
         ficha->w_CPSProc = QStringLiteral("USO INTERNO");
     }
-    contaImpMostra(j, ficha->Prepara());
+    const bool impressa = contaImpMostra(j, ficha->Prepara());
     QApplication::processEvents();
+    return impressa;
 }
 
 }  // namespace
@@ -424,7 +424,8 @@ void ContaPadrao(TCad_CPS* j, int tag)
         ui::information(QStringLiteral("Código Principal não foi encontrado na conta"));
         return;
     }
-    // 8 and the professionals' lines, in one transaction.
+    // The professionals' lines; the first print's stamp (8) once the
+    // statement was printed.
     contaPadGrava(cps, aceitas);
     {
         // 16. The lines' selections come back on every way out.
@@ -443,7 +444,7 @@ void ContaPadrao(TCad_CPS* j, int tag)
         mm->close();
         mm->setSqlLine(4, QStringLiteral("WHERE CPS3.CODIGOCPS = :CODIGOCPS AND ((CPS3.cobrar = 'S') OR (CPS3.cobrar is null))"));
         mm->open();
-        contaPadImprime(j, umProfissional, false);
+        if (contaPadImprime(j, umProfissional, false)) contaImpCarimba();
     }
     if (!j->prontuariototal) j->PerguntaAltaPaciente();
 }
@@ -500,7 +501,7 @@ void ContaDireta(TCad_CPS* j)
     mm->close();
     mm->setSqlLine(4, QStringLiteral("WHERE CPS3.CODIGOCPS = :CODIGOCPS"));
     mm->open();
-    contaPadImprime(j, umProfissional, true);
+    if (contaPadImprime(j, umProfissional, true)) contaImpCarimba();
 }
 
 void ContaMedicaRX(QWidget* janela)

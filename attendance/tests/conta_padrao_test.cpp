@@ -10,6 +10,7 @@
 #include <QtGui/QAction>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QCheckBox>
 #include <QtWidgets/QMenu>
 #include <functional>
 #include <string>
@@ -27,6 +28,7 @@
 #include "platform/db/Query.h"
 #include "platform/report/Capture.h"
 #include "platform/report/Document.h"
+#include "platform/ui/NomesControles.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/StdString.h"
 
@@ -275,6 +277,56 @@ TEST_F(ContaPadraoMenu, TheProfessionalsOwnBillingIsWrittenOnlyAfterEveryCheck)
     geral->expectInput(QStringLiteral("Código"), QStringLiteral("Todos"));
     item("N1ContaPadro1")->trigger();
     geral->verifyDone();
+}
+
+// Straight to a printer that fails (the test's platform has none): the
+// standard account, the own-charge one and a type "4" company's direct
+// account each say "Não foi possível imprimir" and stamp nothing; the
+// first print that reaches the printer (the preview) stamps it.
+TEST_F(ContaPadraoMenu, APrintThatFailsStampsNothing)
+{
+    contaimp::setVisualizador(nullptr);
+    auto* direto = qobject_cast<QCheckBox*>(ui::controlePorNome(janela.get(), QStringLiteral("CheckBox1"), QCheckBox::staticMetaObject));
+    ASSERT_NE(direto, nullptr);
+    executa("UPDATE CPS1 SET A_CID = 'J18', MATRICULA = 'M-77' WHERE CODIGOCPS = 1");
+    struct Caso {
+        const char* nome;
+        const char* item;   // null: the account button of a type "4" company
+    };
+    const Caso casos[] = {
+        {"standard account", "N1ContaPadro1"},
+        {"own charge only", "N7ContaSomenteCobranaPrpria1"},
+        {"direct account", nullptr},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nome);
+        if (!k.item) {
+            executa("UPDATE EMPRESAS SET TIPOEMPRESA = '4' WHERE CODIGO = 1");
+            DadosEmpresa()->Empresas->close();
+            DadosEmpresa()->Empresas->open();
+        }
+        vaiPara(1);
+        direto->setChecked(true);
+        geral->clear();
+        geral->expectInput(QStringLiteral("Código"), QStringLiteral("Todos"));
+        geral->expect(ui::MsgKind::Error, QStringLiteral("Não foi possível imprimir."));
+        if (k.item) item(k.item)->trigger();
+        else clica("BitBtn3");
+        geral->verifyDone();
+        EXPECT_FALSE(carimbado()) << s(lido("SELECT IMPRESSO FROM CPS1 WHERE CODIGOCPS = 1"));
+    }
+    executa("UPDATE EMPRESAS SET TIPOEMPRESA = NULL WHERE CODIGO = 1");
+    DadosEmpresa()->Empresas->close();
+    DadosEmpresa()->Empresas->open();
+    // Printed: stamped by the user who printed.
+    contaimp::setVisualizador([this](const report::Document& doc, bool) { vistos.push_back(report::captureText(doc)); });
+    vaiPara(1);
+    geral->clear();
+    geral->expectInput(QStringLiteral("Código"), QStringLiteral("Todos"));
+    item("N1ContaPadro1")->trigger();
+    geral->verifyDone();
+    ASSERT_EQ(vistos.size(), 1u) << s(geral->transcript());
+    EXPECT_EQ(s(lido("SELECT IMPRESSO FROM CPS1 WHERE CODIGOCPS = 1")), "1");
 }
 
 // A company of type "4": the account button prints the account straight

@@ -30,6 +30,8 @@
 #include "attendance/Cad_CPS.h"
 #include "attendance/Cad_CPSMenusImpressao.h"
 #include "attendance/tests/CadCpsJanelaFixture.h"
+#include "data/DadosAtendimento.h"
+#include "data/DadosConta.h"
 #include "data/DadosConvenios.h"
 #include "data/DadosEmpresa.h"
 #include "data/DadosPacientes.h"
@@ -246,6 +248,21 @@ TEST_F(MenusImpressao, TheFirstPrintStampsTheUserAndALaterOneKeepsIt)
     EXPECT_EQ(s(lido("SELECT IMPRESSO FROM CPS1 WHERE CODIGOCPS = 1")), "1");
     // Another user prints it again.
     sessao(5);
+    imprimeFicha();
+    ASSERT_EQ(vistos.size(), 2u);
+    EXPECT_EQ(s(lido("SELECT IMPRESSO FROM CPS1 WHERE CODIGOCPS = 1")), "1");
+}
+
+// A sheet the printer fails on is not stamped: the stamp says who printed
+// it first, and it was not printed. Printed again, it is.
+TEST_F(MenusImpressao, ASheetWhosePrintFailsStampsNothing)
+{
+    falha = true;
+    geral->allowAny();
+    imprimeFicha();
+    ASSERT_EQ(vistos.size(), 1u);
+    EXPECT_EQ(s(lido("SELECT IMPRESSO FROM CPS1 WHERE CODIGOCPS = 1")), "N");
+    falha = false;
     imprimeFicha();
     ASSERT_EQ(vistos.size(), 2u);
     EXPECT_EQ(s(lido("SELECT IMPRESSO FROM CPS1 WHERE CODIGOCPS = 1")), "1");
@@ -737,6 +754,36 @@ TEST_F(MenuConta, TheConsultationAndSadtGuidesPrintFromTheAccountMenu)
     clicaMenu(conta(), "GuiaProcedimento1");
     ASSERT_EQ(vistos.size(), 2u) << s(geral->transcript());
     EXPECT_TRUE(vistos[1].contains(QStringLiteral("DIAGNÓSTICO E TERAPIA - SP/SADT"))) << s(vistos[1].toString());
+}
+
+// The consultation and SADT guides the printer fails on stamp nothing; the
+// consultation guide printed stamps the user.
+TEST_F(MenuConta, AGuideWhosePrintFailsStampsNothing)
+{
+    executa("UPDATE CONVENIO SET VERSAO_SCHEMA = '4.01.00' WHERE CONVENIO = 10");
+    executa("UPDATE CPS1 SET PRINCIPAL = '10101012', MATRICULA = 'CART-1' WHERE CODIGOCPS = 1");
+    item2("S");
+    falha = true;
+    abreConta();
+    geral->allowAny();
+    clicaMenu(conta(), "GuiaConsulta1");
+    ASSERT_EQ(vistos.size(), 1u) << s(geral->transcript());
+    EXPECT_EQ(s(lido("SELECT IMPRESSO FROM CPS1 WHERE CODIGOCPS = 1")), "N");
+    geral.reset();
+    geral = std::make_unique<tav::test::ScriptedMessages>();
+    abreConta();
+    geral->expectInput(QStringLiteral("S/N/T"), QStringLiteral("S"));
+    geral->allowAny();
+    clicaMenu(conta(), "GuiaProcedimento1");
+    ASSERT_EQ(vistos.size(), 2u) << s(geral->transcript());
+    EXPECT_EQ(s(lido("SELECT IMPRESSO FROM CPS1 WHERE CODIGOCPS = 1")), "N");
+    falha = false;
+    geral.reset();
+    geral = std::make_unique<tav::test::ScriptedMessages>();
+    abreConta();
+    clicaMenu(conta(), "GuiaConsulta1");
+    ASSERT_EQ(vistos.size(), 3u) << s(geral->transcript());
+    EXPECT_EQ(s(lido("SELECT IMPRESSO FROM CPS1 WHERE CODIGOCPS = 1")), "1");
 }
 
 // "11 - Espelho AIH" of a SUS admission: the two answers choose the lines,
