@@ -786,6 +786,33 @@ TEST_F(MenuConta, AGuideWhosePrintFailsStampsNothing)
     EXPECT_EQ(s(lido("SELECT IMPRESSO FROM CPS1 WHERE CODIGOCPS = 1")), "1");
 }
 
+// The individual fee guide of an item not charged by the hospital, the
+// printer failing: nothing stamped; printed, the user is.
+TEST_F(MenuConta, TheFeeGuideWhosePrintFailsStampsNothing)
+{
+    executa("UPDATE CONVENIO SET VERSAO_SCHEMA = '4.01.00' WHERE CONVENIO = 10");
+    executa("UPDATE CPS1 SET PRINCIPAL = '10101012', MATRICULA = 'CART-1' WHERE CODIGOCPS = 1");
+    item2("N");
+    executa("UPDATE CPS2 SET A_MEDICOS = 1 WHERE CODIGOCPS2 = 1");
+    falha = true;
+    const auto naoCredenciado = [this] {
+        geral->expect(ui::MsgKind::Information, QStringLiteral("CPS contem somente cobranças do próprio profissional"), ui::Answer::No);
+        abreConta();
+        geral->allowAny();
+    };
+    naoCredenciado();
+    clicaMenu(conta(), "GuiadeHonorrioIndividual1");
+    ASSERT_EQ(vistos.size(), 1u) << s(geral->transcript());
+    EXPECT_EQ(s(lido("SELECT IMPRESSO FROM CPS1 WHERE CODIGOCPS = 1")), "N");
+    falha = false;
+    geral.reset();
+    geral = std::make_unique<tav::test::ScriptedMessages>();
+    naoCredenciado();
+    clicaMenu(conta(), "GuiadeHonorrioIndividual1");
+    ASSERT_EQ(vistos.size(), 2u) << s(geral->transcript());
+    EXPECT_EQ(s(lido("SELECT IMPRESSO FROM CPS1 WHERE CODIGOCPS = 1")), "1");
+}
+
 // "11 - Espelho AIH" of a SUS admission: the two answers choose the lines,
 // the main procedure is marked even though the sheet is only previewed, and a
 // treatment without AIH record still prints after saying so.
