@@ -19,6 +19,7 @@
 #include "platform/report/Preview.h"
 #include "platform/report/Render.h"
 #include "platform/report/Report.h"
+#include "platform/report/Units.h"
 #include "platform/ui/Messages.h"
 
 namespace {
@@ -402,7 +403,7 @@ report::Document EtiquetaMedicos(const QString& escolha, const QVariant& especia
     r.setPage(report::Paper::Letter, report::Orientation::Portrait, {topoMm, 14.5, 12.7, 14.5});
     r.setDataSet(d);
     // The label's height is given in layout pixels (96 a inch).
-    const double altura = alturaEtiqueta * 25.4 / 96.0;
+    const double altura = report::units(alturaEtiqueta);
     report::Band& det = r.addBand(report::BandType::Detail, altura);
     for (int coluna = 0; coluna < 2; ++coluna) {
         const double x = coluna * 95;

@@ -1,18 +1,26 @@
 #include "attendance/Formularios.h"
 
 #include <QtCore/QDate>
+#include <QtCore/QString>
+#include <QtCore/QVariant>
 #include <QtCore/QVariantMap>
 #include <type_traits>
 
 #include "attendance/Cad_APACFichas.h"
+#include "attendance/PacSenha.h"
+#include "attendance/frAuditoriaImpressao.h"
 #include "attendance/xFicha_AdmissaPacAcol.h"
 #include "data/Arquivos.h"
 #include "data/Dados.h"
+#include "data/DadosEmpresa.h"
+#include "data/DadosPacientes.h"
 #include "data/U_SGBD.h"
+#include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/report/Document.h"
 #include "platform/report/FormRegistry.h"
+#include "platform/report/Report.h"
 
 namespace attendance {
 
@@ -58,6 +66,34 @@ void registerForms(report::FormRegistry& registro)
         Dados()->FixaCPS(k.value(QStringLiteral("CODIGOCPS")).toString());
         TFicha_AtendAmbulatorial f;
         return f.Documento();
+    });
+    // The audit's prints: the newest stored version of the attendance's
+    // account with its items, and the history of every stored version.
+    registro.add(QStringLiteral("ContaArmazenada"), [](const QVariantMap& k) {
+        db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
+        q.setSql(QStringLiteral("SELECT FIRST 1 INDICE FROM CPSAUDITORIA WHERE CODIGOCPS = :CODIGOCPS ORDER BY INDICE DESC"));
+        q.setParam(QStringLiteral("CODIGOCPS"), k.value(QStringLiteral("CODIGOCPS")).toLongLong());
+        q.open();
+        return auditoriaimp::ContaArmazenada(q.eof() ? QVariant(0) : q.field(0)->value());
+    });
+    registro.add(QStringLiteral("HistoricoConta"), [](const QVariantMap& k) { return auditoriaimp::HistoricoConta(k.value(QStringLiteral("CODIGOCPS"))); });
+    // The reception queue ticket of the patient "CODIGOPAC" at the first desk.
+    registro.add(QStringLiteral("PacSenha"), [](const QVariantMap& k) {
+        Dados()->FixaPaciente(k.value(QStringLiteral("CODIGOPAC")).toString());
+        db::Query g(SGBD()->Fatura, SGBD()->TransFatura);
+        g.setSql(QStringLiteral("SELECT FIRST 1 NOME FROM GUICHE ORDER BY INDICE"));
+        g.open();
+        DadosSenha d;
+        if (DadosEmpresa()->Empresas && DadosEmpresa()->Empresas->active())
+            d.razaoSocial = DadosEmpresa()->Empresas->fieldByName(QStringLiteral("RAZAOSOCIAL"))->asString();
+        d.codigoPac = DadosPacientes()->Paciente->fieldByName(QStringLiteral("CODIGOPAC"))->asString();
+        d.nomePaciente = DadosPacientes()->Paciente->fieldByName(QStringLiteral("A_NOME"))->asString();
+        d.nomeGuiche = g.eof() ? QString() : g.field(0)->asString();
+        d.senha = 999;
+        d.prioridade = true;
+        TPacSenha senha;
+        senha.prepara(d);
+        return senha.relatorio().layout();
     });
     registro.add(QStringLiteral("Ficha_ApacSus"), [](const QVariantMap& k) {
         Dados()->FixaCPS(k.value(QStringLiteral("CODIGOCPS")).toString());

@@ -99,6 +99,8 @@ report::Document ContaArmazenada(const QVariant& indice)
     const Font t(QStringLiteral("Arial"), 8, true);
 
     Band& topo = r.addBand(BandType::Title, 17);
+    // A long treatment or type wraps in its half of the line, and the lines under it move down.
+    topo.autoStretch = true;
     const QString cabecalho[] = {
         QStringLiteral("Atendimento: ") + auditoriaImpTexto(&conta, "CODIGOCPS"),
         QStringLiteral("Tratamento: ") + auditoriaImpTexto(&conta, "TRATAMENTO"),
@@ -106,13 +108,14 @@ report::Document ContaArmazenada(const QVariant& indice)
         QStringLiteral("Usuário: ") + auditoriaImpTexto(&conta, "USER1"),
         QStringLiteral("Tipo: ") + auditoriaImpTexto(&conta, "NOMETIPO"),
     };
-    for (int i = 0; i < 5; ++i) topo.addLabel(i % 2 ? L / 2 : 0, 1 + (i / 2) * 5, L / 2, 4.5, cabecalho[i], t);
+    for (int i = 0; i < 5; ++i) topo.addLabel(i % 2 ? L / 2 + 1 : 0, 1 + (i / 2) * 5, L / 2 - 1, 4.5, cabecalho[i], t).setWordWrap(true);
 
     r.setDataSet(&itens);
     Band& det = r.addBand(BandType::Detail, 5);
+    det.autoStretch = true;
     det.addExpression(x[0], 0.5, w[0], 4, [&itens] { return auditoriaImpTexto(&itens, "DATA", "dd/MM/yyyy"); }).font = f;
     det.addDbText(x[1], 0.5, w[1], 4, QStringLiteral("CODIGOAMB")).font = f;
-    det.addDbText(x[2], 0.5, w[2], 4, QStringLiteral("DESCRICAO")).font = f;
+    det.addDbText(x[2], 0.5, w[2], 4, QStringLiteral("DESCRICAO")).setWordWrap(true).font = f;
     det.addDbText(x[3], 0.5, w[3], 4, QStringLiteral("DHE")).font = f;
     for (int i : {4, 5}) {
         Item& v = det.addExpression(x[i], 0.5, w[i], 4, [&itens, i] {
@@ -126,6 +129,8 @@ report::Document ContaArmazenada(const QVariant& indice)
     const double servico = auditoriaImpNumero(&conta, "SERVICO");
     const double matmed = auditoriaImpNumero(&conta, "MATMED");
     Band& soma = r.addBand(BandType::Summary, 22);
+    // A long observation takes the lines it needs.
+    soma.autoStretch = true;
     const QString totais[] = {QStringLiteral("Serviço: ") + auditoriaImpValor(servico), QStringLiteral("Mat/Med: ") + auditoriaImpValor(matmed),
                               QStringLiteral("Total: ") + auditoriaImpValor(servico + matmed)};
     for (int i = 0; i < 3; ++i) soma.addLabel(L - 60, 1 + i * 5, 60, 4.5, totais[i], t).align = Align::Right;
@@ -158,11 +163,12 @@ report::Document HistoricoConta(const QVariant& codigocps)
 
     r.setDataSet(&contas);
     Band& det = r.addBand(BandType::Detail, 5);
+    det.autoStretch = true;
     det.addExpression(x[0], 0.5, w[0], 4, [&contas] { return auditoriaImpTexto(&contas, "DATA", "dd/MM/yyyy hh:mm"); }).font = f;
-    det.addDbText(x[1], 0.5, w[1], 4, QStringLiteral("TRATAMENTO")).font = f;
+    det.addDbText(x[1], 0.5, w[1], 4, QStringLiteral("TRATAMENTO")).setWordWrap(true).font = f;
     det.addDbText(x[2], 0.5, w[2], 4, QStringLiteral("USER1")).font = f;
     // The type's name is left-aligned under its title; the amounts right-aligned.
-    det.addDbText(x[3], 0.5, w[3], 4, QStringLiteral("NOMETIPO")).font = f;
+    det.addDbText(x[3], 0.5, w[3], 4, QStringLiteral("NOMETIPO")).setWordWrap(true).font = f;
     for (int i : {4, 5, 6}) {
         Item& v = det.addExpression(x[i], 0.5, w[i], 4, [&contas, i] {
             const double s = auditoriaImpNumero(&contas, "SERVICO");

@@ -14,6 +14,8 @@
 #include <QtGui/QImage>
 #include <memory>
 
+#include "platform/report/Units.h"
+
 namespace db {
 class Query;
 }
@@ -25,7 +27,7 @@ class Report;
 namespace guiaautoriza5 {
 
 // Millimetres of one unit of the form's designed positions (a 96 dpi pixel).
-constexpr double kUnidade = 25.4 / 96.0;
+constexpr double kUnidade = report::units(1);
 
 // The title and the left edge (in units) of the "X" by TIPOGUIA; a kind
 // without a box gives the admission title and a negative position.

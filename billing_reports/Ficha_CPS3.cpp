@@ -674,7 +674,8 @@ report::Document TFicha_CPS3::Prepara()
     soma.addLabel(0, 1.5, 30, 4, cpsProc, n);
     const auto par = [&](double x0, const QString& rotulo, std::function<QString()> valor) {
         soma.addLabel(x0, 1.5, 14, 4, rotulo, n);
-        soma.addExpression(x0 + 14, 1.5, 18, 4, std::move(valor)).setAlign(Align::Right).font = f;
+        // A millimetre short of the next caption: "550,45" never reads into "Med.".
+        soma.addExpression(x0 + 14, 1.5, 17, 4, std::move(valor)).setAlign(Align::Right).font = f;
     };
     par(32, QStringLiteral("Honorários:"), [this] { return cps3Valor(Honorarios); });
     par(64, QStringLiteral("Med."), [this] { return cps3Valor(Medicamentos); });

@@ -24,6 +24,7 @@
 #include "platform/report/Item.h"
 #include "platform/report/Page.h"
 #include "platform/report/Report.h"
+#include "platform/report/Units.h"
 #include "platform/text/Rtf.h"
 #include "platform/ui/DBControls.h"
 #include "platform/ui/ErrorHandler.h"
@@ -36,7 +37,7 @@ namespace {
 constexpr int kBancoImpressaoLargura = 698;
 constexpr int kBancoImpressaoAltura = 915;
 
-double bancoImpressaoMm(double unidades) { return unidades * 25.4 / 96.0; }
+double bancoImpressaoMm(double unidades) { return report::units(unidades); }
 
 QString bancoImpressaoCampo(db::Query* q, const char* campo)
 {

@@ -30,6 +30,7 @@
 #include "platform/report/Document.h"
 #include "platform/report/Item.h"
 #include "platform/report/Report.h"
+#include "platform/report/Units.h"
 #include "platform/text/Rtf.h"
 
 namespace {
@@ -179,7 +180,7 @@ void laiRodape(Report& r, double L, const QString& nome, const QString& aviso = 
 const char* const kLaiDocumentoPaciente = "[  ] CPF        [X] RG        [  ] R. CIVIL        [  ]PIS/PASEP        [  ] IGNORADO";
 
 // Quick-report heights of the state layout's justification texts, in mm.
-constexpr double kLaiUnidade = 0.2646;
+constexpr double kLaiUnidade = report::units(1);
 
 }  // namespace
 

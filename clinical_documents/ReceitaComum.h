@@ -9,6 +9,8 @@
 #include <QtGui/QImage>
 #include <functional>
 
+#include "platform/report/Units.h"
+
 class QButtonGroup;
 class QGroupBox;
 
@@ -24,7 +26,7 @@ struct Document;
 namespace receita {
 
 // Band sizes of these forms are given in screen units of 1/96 inch.
-constexpr double kUnidade = 25.4 / 96.0;
+constexpr double kUnidade = report::units(1);
 inline double mm(double unidades) { return unidades * kUnidade; }
 
 // A column of a dataset's current row, trimmed; empty when closed, empty or null.

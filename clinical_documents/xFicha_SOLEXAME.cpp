@@ -30,6 +30,7 @@
 #include "platform/report/Band.h"
 #include "platform/report/Document.h"
 #include "platform/report/Report.h"
+#include "platform/report/Units.h"
 #include "platform/text/Rtf.h"
 
 namespace {
@@ -37,7 +38,7 @@ namespace {
 using namespace report;
 
 // Form units (1/96 inch) in millimetres.
-constexpr double solexameMm(double unidades) { return unidades * 25.4 / 96.0; }
+constexpr double solexameMm(double unidades) { return report::units(unidades); }
 
 QString solexameCampo(db::Query* q, const char* nome, const char* formato = nullptr)
 {

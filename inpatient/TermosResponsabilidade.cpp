@@ -156,6 +156,8 @@ report::Document TTermo_Resp::Documento()
     texto.autoStretch = true;
     texto.addMemo(0, 2, L, 16, Texto).font = normal;
     Band& s = r.addBand(BandType::Summary, 36);
+    // The signature never stands on a page of its own, away from what it signs.
+    s.keepWithPrevious = true;
     s.addLabel(0, 4, L, 5, termosE("CIDADE") + QStringLiteral(", ") + QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")) +
                                QStringLiteral("."),
                normal);
@@ -342,6 +344,7 @@ report::Document TFicha_BoletimInterna2::Documento()
     texto.addMemo(0, 1, L, 12, Texto).font = Font(QStringLiteral("Arial"), 9);
 
     Band& s = r.addBand(BandType::Summary, termoA ? 26 : 48);
+    s.keepWithPrevious = true;
     s.addLabel(0, 3, L, 5, termosE("CIDADE") + QStringLiteral(", ") + impressao::data(cps, "A_DATA"), normal);
     if (!termoA) {
         const double w2 = (L - 10) / 2;
@@ -462,6 +465,7 @@ report::Document TFicha_BoletimInterna3::Documento()
     texto.addMemo(0, 1, L, 12, Texto).font = Font(QStringLiteral("Arial"), 9);
 
     Band& s = r.addBand(BandType::Summary, 48);
+    s.keepWithPrevious = true;
     s.addLabel(0, 3, L, 5, termosE("CIDADE") + QStringLiteral(", ") + impressao::data(cps, "A_DATA"), normal);
     const double w2 = (L - 10) / 2;
     for (int i = 0; i < 2; ++i) {
@@ -512,6 +516,7 @@ report::Document TTermo_AcomDiferenciada::Documento()
     dec.autoStretch = true;
     dec.addMemo(0, 2, L, 10, Declaracao).font = normal;
     Band& fim = dec.addChild(40);
+    fim.keepWithPrevious = true;
     fim.addLabel(0, 6, L, 6, termosE("CIDADE") + QStringLiteral(",         de                               de              "), normal);
     fim.addShape(L / 4, 30, L / 2, 0.3, ShapeType::HorizontalLine);
     fim.addLabel(L / 4, 31, L / 2, 6, QStringLiteral("Assinatura do Paciente/Responsável"), normal).setAlign(Align::Center);

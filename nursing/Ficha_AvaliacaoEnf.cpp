@@ -21,6 +21,7 @@
 #include "platform/report/Document.h"
 #include "platform/report/Item.h"
 #include "platform/report/Report.h"
+#include "platform/report/Units.h"
 #include "platform/text/Rtf.h"
 
 namespace {
@@ -61,7 +62,7 @@ QMap<QString, QString> favLinha(const QString& sql, const QVariantList& chaves)
 }
 
 // Millimetres of the original sheet's pixels (96 a inch).
-constexpr double favMm(double px) { return px * 25.4 / 96.0; }
+constexpr double favMm(double px) { return report::units(px); }
 
 }  // namespace
 

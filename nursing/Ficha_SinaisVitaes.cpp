@@ -25,6 +25,7 @@
 #include "platform/report/Document.h"
 #include "platform/report/Item.h"
 #include "platform/report/Report.h"
+#include "platform/report/Units.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ QString svValor(db::Query* q, const char* coluna, int decimais = 0)
 QString svMilhar(int n) { return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(n); }
 
 // Millimetres of the original sheet's pixels.
-constexpr double svMm(double px) { return px * 25.4 / 96.0; }
+constexpr double svMm(double px) { return report::units(px); }
 
 }  // namespace
 

@@ -5,10 +5,13 @@
 #include <QtCore/QVariantMap>
 #include <QtGui/QImage>
 
+#include "data/Arquivos.h"
+#include "data/Dados.h"
 #include "data/U_SGBD.h"
 #include "physician_record/FichasEspecialidade.h"
 #include "physician_record/FichasPlanserv.h"
 #include "physician_record/GinecoPreNatal.h"
+#include "physician_record/Manipulados.h"
 #include "physician_record/RegrasEspecialidades.h"
 #include "physician_record/RelAtendimentoGinecologia.h"
 #include "physician_record/RelPrescricaoQuimio.h"
@@ -18,6 +21,7 @@
 #include "platform/db/Query.h"
 #include "platform/report/Document.h"
 #include "platform/report/FormRegistry.h"
+#include "platform/report/Report.h"
 
 namespace physician_record {
 
@@ -50,7 +54,18 @@ void registerForms(report::FormRegistry& registro)
     // The blank prenatal card, front and back.
     registro.add(QStringLiteral("GinecoPreNatalFrente"), [](const QVariantMap&) { return TGinecoPreNatalFrente().Documento(); });
     registro.add(QStringLiteral("GinecoVersoPreNatal"), [](const QVariantMap&) { return TGinecoVersoPreNatal().Documento(); });
-    registro.add(QStringLiteral("RelSolMudanca"), [](const QVariantMap&) { return fichasesp::RelSolMudanca(); });
+    // The compounded prescription of the attendance "CODIGOCPS": its products on A5.
+    registro.add(QStringLiteral("ReceitaManipulado"), [](const QVariantMap& k) {
+        Dados()->FixaCPS(k.value(QStringLiteral("CODIGOCPS")).toString());
+        TfrManipulado quadro;
+        quadro.Load(k.value(QStringLiteral("CODIGOCPS")).toInt());
+        return quadro.montaReceita()->layout();
+    });
+    // The change of provider of the attendance "CODIGOCPS"'s patient.
+    registro.add(QStringLiteral("RelSolMudanca"), [](const QVariantMap& k) {
+        Dados()->FixaCPS(k.value(QStringLiteral("CODIGOCPS")).toString());
+        return fichasesp::RelSolMudanca();
+    });
     // The endocrinology and nutrition reports over the attendance's records.
     using Ficha = report::Document (*)(db::Query*, const fichasesp::Atendimento&, const QImage&);
     const struct {

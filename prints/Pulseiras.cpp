@@ -20,6 +20,7 @@
 #include "platform/report/Item.h"
 #include "platform/report/Page.h"
 #include "platform/report/Report.h"
+#include "platform/report/Units.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ const report::Font kPulsNegrito(QStringLiteral("Arial"), 6, true);
 
 namespace pulseiras {
 
-double mm(double unidades) { return unidades * 25.4 / 96.0; }
+double mm(double unidades) { return report::units(unidades); }
 
 QString nomePaciente(bool social)
 {

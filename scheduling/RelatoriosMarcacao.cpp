@@ -17,6 +17,7 @@
 #include "platform/report/Document.h"
 #include "platform/report/Item.h"
 #include "platform/report/Report.h"
+#include "platform/report/Units.h"
 #include "platform/ui/Colors.h"
 #include "scheduling/ImpressosMarcacao.h"
 
@@ -565,8 +566,9 @@ report::Document TRelMarcacaoRascunho::Documento()
     const double L = r.page().bodyWidth();
     const Font rot(QStringLiteral("Arial"), 9, true);
     const Font val(QStringLiteral("Arial"), 10);
-    Band& det = r.addBand(BandType::Detail, 188);
-    det.forceNewPage = true;
+    // 188 report units, five appointments a page, each with its box for
+    // handwriting under the lines that say whose it is.
+    Band& det = r.addBand(BandType::Detail, units(188));
     det.addLabel(0, 0, 12, 5, QStringLiteral("Data"), rot);
     det.addExpression(12, 0, 30, 5, [q] { return relDataCurta(relData(q, "DATA")); }).setFont(val);
     det.addLabel(50, 0, 26, 5, QStringLiteral("Cód. Paciente"), rot);
@@ -575,7 +577,7 @@ report::Document TRelMarcacaoRascunho::Documento()
     det.addExpression(12, 6, L - 12, 5, [q] { return relCampo(q, "PACIENTE"); }).setFont(Font(QStringLiteral("Arial"), 10, true));
     det.addLabel(0, 12, 22, 5, QStringLiteral("Profissional:"), rot);
     det.addExpression(22, 12, L - 22, 5, [q] { return relCampo(q, "MED_NOME"); }).setFont(val);
-    det.addShape(0, 19, L, 168, ShapeType::Rectangle, 0.4);
+    det.addShape(0, 19, L, det.height - 20, ShapeType::Rectangle, 0.4);
     // Slots without a patient leave no sheet.
     det.beforePrint = [q](Band&) { return relInteiro(q, "CODIGOPAC") != 0; };
     Document doc = r.layout();

@@ -2,7 +2,10 @@
 """Checks that every print form of the tree is registered, once.
 
 A print form is a class or struct of a header that has a member function
-giving a report::Document (Prepara(), Documento() ...). The registrations are
+giving a report::Document (Prepara(), Documento() ...) or handing out its
+report::Report (a ticket printed straight away), a function of a header
+giving a document that lays a report out itself, or a window's member that
+builds its own print's report. The registrations are
 the bodies of the functions that take a report::FormRegistry& (each
 directory's registerForms): a form is registered when its class is named in
 one of them. Every name is registered once: the registry refuses a second
@@ -28,6 +31,12 @@ NOT_FORMS = {"platform/report"}
 TOKEN = re.compile(r'R"([^(\s]*)\((?:.|\n)*?\)\1"|"(?:\\.|[^"\\\n])*"|\'(?:\\.|[^\'\\\n])*\'|//[^\n]*|/\*.*?\*/', re.S)
 CLASS = re.compile(r"\b(?:class|struct)\s+(\w+)\s*(?:final\s*)?(?::([^{;]*))?\{")
 DOCUMENT_MEMBER = re.compile(r"(?:^|[\s;{}])(?:report::)?Document\s+\w+\s*\(")
+# A member handing out the report it lays out (printed straight to the
+# printer, say, a queue ticket): the class is a form too.
+REPORT_MEMBER = re.compile(r"(?:^|[\s;{}])(?:std::unique_ptr<\s*(?:report::)?Report\s*>|(?:report::)?Report\s*[&*])\s*(\w+)\s*\(")
+# A function of a header, outside every class, giving a document: a form
+# laid out by a function of its own (the risk classification sheets).
+FREE_DOCUMENT = re.compile(r"(?:^|[\s;{}])(?:report::)?Document\s+(\w+)\s*\(")
 DEFINES_DOCUMENT = re.compile(r"(?:^|[\s;{}])(?:report::)?Document\s+(?:(\w+)::)?(\w+)\s*\(")
 WINDOWS = {"QWidget", "QDialog", "QFrame", "QMainWindow", "QMdiSubWindow"}
 GENERIC = {"Documento", "Prepara", "layout", "Relatorio", "Documentos"}
@@ -75,7 +84,7 @@ def form_classes(root):
     """{class: "file:line"} of the print forms: the classes with a member
     giving a Document, and those derived from one. A class others derive
     from is their common part; each derived one is a form of its own."""
-    declares, bases, where = set(), {}, {}
+    declares, bases, where, reporters, free = set(), {}, {}, {}, {}
     for path in files(root, ".h"):
         with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:
             text = blank(f.read(), strings=True)
@@ -90,6 +99,20 @@ def form_classes(root):
                 inner = inner.replace(nb, " " * len(nb), 1)
             if DOCUMENT_MEMBER.search(inner):
                 declares.add(name)
+            # A window laying a report out itself (its own print, in a
+            # member of its own): that member is the form.
+            for r in REPORT_MEMBER.finditer(inner):
+                if r.group(1) not in GENERIC:
+                    reporters.setdefault(name, []).append((r.group(1), where[name]))
+        # The header with every class body blanked: what is left at
+        # namespace scope.
+        fora = text
+        for m in CLASS.finditer(text):
+            b = body(text, m.end() - 1)
+            fora = fora.replace(b, re.sub(r"[^\n]", " ", b), 1)
+        for m in FREE_DOCUMENT.finditer(fora):
+            if m.group(1) not in GENERIC:
+                free.setdefault(m.group(1), f"{path}:{fora.count(chr(10), 0, m.start(1)) + 1}")
 
     # Windows hand out the documents of the forms they print (each form a
     # class of its own); they are not forms themselves.
@@ -100,7 +123,34 @@ def form_classes(root):
         return name in declares or any(b not in seen and is_form(b, seen + (name,)) for b in bases.get(name, ()))
 
     derived = {b for n in bases for b in bases[n]}
-    return {n: where[n] for n in where if n not in derived and is_form(n) and not is_window(n)}
+    forms = {n: where[n] for n in where if n not in derived and (is_form(n) or n in reporters) and not is_window(n)}
+    for n, members in reporters.items():
+        if is_window(n):
+            for member, at in members:
+                forms.setdefault(member, at)
+    # A function that only joins the documents of other forms (the front
+    # and the back of a sheet) lays nothing out: those forms are checked.
+    joins = composites(root)
+    for n, at in free.items():
+        if n not in joins:
+            forms.setdefault(n, at)
+    return forms
+
+
+LAYS_OUT = re.compile(r"\bReport\s+\w+\s*[;({]|\bReport>|\baddBand\s*\(")
+
+
+def composites(root):
+    """The names of the functions of the sources giving a Document that lay
+    no report out of their own."""
+    out = set()
+    for path in files(root, ".cpp"):
+        with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:
+            code = blank(f.read(), strings=True)
+        for m in re.finditer(r"(?:^|[\s;{}])(?:report::)?Document\s+(?:\w+::)*(\w+)\s*\([^;{]*\)\s*(?:const\s*)?\{", code):
+            if not LAYS_OUT.search(body(code, m.end() - 1)):
+                out.add(m.group(1))
+    return out
 
 
 def registrations(root):
@@ -191,6 +241,17 @@ def self_test():
             f.write("report::Document Par() { TFrente a; TVerso b; return junta(a.Documento(), b.Documento()); }\n")
         with open(os.path.join(root, "prints/Outro.cpp"), "w") as f:
             f.write("report::Document Solta() { TAvulsa a; return a.Documento(); }\n")
+        # A sheet laid out by a function of its own, and one that only joins
+        # two forms; a ticket printed straight from its report; a window
+        # laying its own print out.
+        with open(os.path.join(root, "prints/Funcoes.h"), "w") as f:
+            f.write("#pragma once\nnamespace fichas {\nreport::Document FichaRisco(int cps);\n"
+                    "report::Document FrenteVerso(int cps);\n}\n"
+                    "class TSenha {\npublic:\n    report::Report& relatorio();\n};\n"
+                    "class TQuadro : public QWidget {\n    std::unique_ptr<report::Report> montaReceita();\n};\n")
+        with open(os.path.join(root, "prints/Funcoes.cpp"), "w") as f:
+            f.write("report::Document fichas::FichaRisco(int cps)\n{\n    report::Report r;\n    r.addBand(Detail, 5);\n    return r.layout();\n}\n"
+                    "report::Document fichas::FrenteVerso(int cps)\n{\n    report::Document d = FichaRisco(cps);\n    return d;\n}\n")
         with open(os.path.join(root, "prints/Formularios.cpp"), "w") as f:
             f.write('void registerForms(report::FormRegistry& registro)\n{\n'
                     '    registro.add(QStringLiteral("FichaA"), [](const QVariantMap&) { TFichaA f; return f.Prepara(); });\n'
@@ -203,12 +264,15 @@ def self_test():
     want = [("prints/Fichas.h:5", "TFichaSolta is not registered"),
             ("prints/Fichas.h:11", "TFichaC is not registered"),
             ("prints/Pares.h:3", "TAvulsa is not registered"),
+            ("prints/Funcoes.h:3", "FichaRisco is not registered"),
+            ("prints/Funcoes.h:6", "TSenha is not registered"),
+            ("prints/Funcoes.h:10", "montaReceita is not registered"),
             ("prints/Formularios.cpp:7", '"FichaA" registered again')]
     found = all(any(w in x and t in x for x in faults) for w, t in want)
     if not found or len(faults) != len(want):
         print("self-test failed; found:", *faults, sep="\n  ")
         return 1
-    print("self-test passed: an unregistered form class and a name registered twice were found")
+    print("self-test passed: unregistered form classes and functions and a name registered twice were found")
     return 0
 
 

@@ -8,6 +8,7 @@
 #include "exams/Formularios.h"
 #include "inpatient/Formularios.h"
 #include "inpatient_record/Formularios.h"
+#include "lookups/Formularios.h"
 #include "nursing/Formularios.h"
 #include "patients/Formularios.h"
 #include "pharmacy/Formularios.h"
@@ -41,6 +42,7 @@ void RegistraFormularios(report::FormRegistry& registro)
     administration::registerForms(registro);
     physician_record::registerForms(registro);
     exams::registerForms(registro);
+    lookups::registerForms(registro);
     sus::registerForms(registro);
     attendance::registerForms(registro);
 }

@@ -20,13 +20,14 @@
 #include "platform/report/Document.h"
 #include "platform/report/Item.h"
 #include "platform/report/Report.h"
+#include "platform/report/Units.h"
 #include "wound_care/MapaCorporal.h"
 #include "wound_care/TextoCurativo.h"
 
 namespace {
 
 // Report units of the layout (1/96 inch) in millimetres.
-double ufc(double unidades) { return unidades * 25.4 / 96.0; }
+double ufc(double unidades) { return report::units(unidades); }
 
 QString textoFc(db::Query* q, const char* nome) { return db::columnText(q, nome, db::Trim::No); }
 

@@ -18,12 +18,13 @@
 #include "platform/report/Document.h"
 #include "platform/report/Item.h"
 #include "platform/report/Report.h"
+#include "platform/report/Units.h"
 #include "wound_care/MapaCorporal.h"
 #include "wound_care/TextoPrevencao.h"
 
 namespace {
 
-double ufp(double unidades) { return unidades * 25.4 / 96.0; }
+double ufp(double unidades) { return report::units(unidades); }
 
 QString textoFp(db::Query* q, const char* nome) { return db::columnText(q, nome, db::Trim::No); }
 

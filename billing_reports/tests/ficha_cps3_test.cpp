@@ -6,6 +6,7 @@
 #include <numeric>
 
 #include "billing_reports/Ficha_CPS3.h"
+#include "data/Arquivos.h"
 #include "data/ArquivosValores.h"
 #include "data/DadosConta.h"
 #include "data/DadosConvenios.h"

@@ -42,6 +42,10 @@ public:
     bool autoStretch = false;
     // Starts a new page unless the page has no band of the body yet.
     bool forceNewPage = false;
+    // Never alone at the top of a page (a signature under its text): when
+    // it has no room left, the last two lines of the band before it go
+    // with it to the next page.
+    bool keepWithPrevious = false;
     // Called before the band prints; returning false skips it (and its children).
     std::function<bool(Band&)> beforePrint;
 

@@ -3,6 +3,8 @@
 #include <QtCore/QRectF>
 #include <QtGui/QTextDocument>
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "platform/report/Document.h"
 #include "platform/report/TextMetrics.h"
@@ -191,6 +193,35 @@ std::vector<Overprint> overprints(const Document& doc)
                 const QRectF comum = tintas[i].second.intersected(tintas[j].second);
                 if (comum.width() > kCaptureFolga && comum.height() > kCaptureFolga)
                     out.push_back({page.number, captureNome(*tintas[i].first), captureNome(*tintas[j].first)});
+            }
+    }
+    return out;
+}
+
+std::vector<CloseTexts> closeTexts(const Document& doc)
+{
+    std::vector<CloseTexts> out;
+    for (const Page& page : doc.pages) {
+        std::vector<std::pair<const Element*, QRectF>> linhas;
+        for (const Element& e : page.elements)
+            if (captureTexto(e)) linhas.emplace_back(&e, captureTinta(e));
+        for (size_t i = 0; i < linhas.size(); ++i)
+            for (size_t j = i + 1; j < linhas.size(); ++j) {
+                auto a = linhas[i], b = linhas[j];
+                if (a.second.left() > b.second.left()) std::swap(a, b);
+                // On one line: their inks share half the lower one's height.
+                const double comumAltura = std::min(a.second.bottom(), b.second.bottom()) - std::max(a.second.top(), b.second.top());
+                if (comumAltura < std::min(a.second.height(), b.second.height()) / 2) continue;
+                const double folga = b.second.left() - a.second.right();
+                // One over the other is an overprint, told there.
+                if (std::min(a.second.right(), b.second.right()) - b.second.left() > kCaptureFolga && comumAltura > kCaptureFolga) continue;
+                // Only a letter or digit against a letter or digit reads as one
+                // word; "(", "X" and ")" of a box drawn in parts are meant to touch.
+                const QString ea = a.first->text.trimmed(), eb = b.first->text.trimmed();
+                if (!ea.back().isLetterOrNumber() || !eb.front().isLetterOrNumber()) continue;
+                const Font& menor = a.first->font.size <= b.first->font.size ? a.first->font : b.first->font;
+                if (folga < metrics::textWidth(QStringLiteral(" "), menor) / 2)
+                    out.push_back({page.number, a.first->text, b.first->text, folga});
             }
     }
     return out;

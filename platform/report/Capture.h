@@ -66,6 +66,16 @@ struct Overprint {
 };
 std::vector<Overprint> overprints(const Document& doc);
 
+// Two text lines of a page on one line with less between their inks than
+// half a space of the smaller font, touching or all but touching: they read
+// as one word ("550,45Med."). Texts that cover each other are overprints.
+struct CloseTexts {
+    int page = 0;
+    QString first, second;   // left, right
+    double gap = 0;          // mm between their inks
+};
+std::vector<CloseTexts> closeTexts(const Document& doc);
+
 // Something drawn past the sheet's edges, which no printer shows whole.
 struct OutsideSheet {
     int page = 0;

@@ -20,6 +20,7 @@ void Document::append(Document&& other)
 {
     for (Page& p : other.pages) pages.push_back(std::move(p));
     for (const QString& w : other.warnings) warnings << w;
+    for (const QString& b : other.emptyBands) emptyBands << b;
     if (title.isEmpty()) title = other.title;
     numberPages();
 }

@@ -73,6 +73,10 @@ struct Document {
     QString title;
     std::vector<Page> pages;
     QStringList warnings;  // e.g. data a barcode could not encode
+    // The bands that run over rows (a detail over the report's dataset, a
+    // sub-detail over its own) and printed none, each as "detalhe (FROM
+    // TABELA)": a form printed empty, told apart from one that printed.
+    QStringList emptyBands;
     bool duplex = false;   // the job is meant for both sides of the sheet (front and back)
     int copies = 1;        // copies the print dialog offers by default
 

@@ -1,6 +1,8 @@
 #include "platform/report/Paginator.h"
 
+#include <QtCore/QRegularExpression>
 #include <QtCore/QSizeF>
+#include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtGui/QAbstractTextDocumentLayout>
 #include <QtGui/QTextBlock>
@@ -43,6 +45,22 @@ Element frameElement(const Item& item, const QRectF& rect)
 
 bool hasFrame(const Item& item) { return item.frame.any() || item.background.isValid(); }
 
+// Where a dataset reads its rows, for the list of bands that printed none:
+// the FROM of its statement, up to the next clause.
+QString source(const db::Query* q)
+{
+    const QString sql = q->sql().join(QLatin1Char(' ')).simplified();
+    static const QRegularExpression from(QStringLiteral("\\bFROM\\s+(.*?)(?:\\s+(?:WHERE|GROUP|ORDER|UNION|PLAN|ROWS)\\b|$)"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = from.match(sql);
+    return m.hasMatch() ? QStringLiteral("FROM ") + m.captured(1).left(120) : sql.left(120);
+}
+
+// What a one-line text keeps off its box's side when it is shrunk to fit:
+// half a space of its font, the least gap that reads as one (the forms check
+// tells texts closer than that).
+double folga(const Font& font) { return metrics::textWidth(QStringLiteral(" "), font) / 2; }
+
 void translate(Element& e, double dx, double dy)
 {
     e.rect.translate(dx, dy);
@@ -59,6 +77,9 @@ Document Paginator::run()
     m_doc.title = m_r.title;
     m_r.m_pageNumber = 0;
     m_r.m_detailNumber = 0;
+    m_detailRows = 0;
+    m_subRows.clear();
+    for (const Band* sub : m_r.m_subDetails) m_subRows.push_back({sub, 0, {}});
     db::Query* ds = m_r.m_dataSet;
     const std::vector<Band*>& groups = m_r.m_groups;
     const int levels = static_cast<int>(groups.size());
@@ -112,6 +133,12 @@ Document Paginator::run()
     m_columnHeaders = false;
     printBand(m_r.band(BandType::Summary), ds);
     closePage(true);
+    if (ds && m_detailRows == 0) m_doc.emptyBands << QStringLiteral("detalhe (%1)").arg(source(ds));
+    // A sub-detail is empty when none of the rows it followed gave it a row
+    // (a sub-detail without a dataset is one the form skips).
+    if (!ds || m_detailRows > 0)
+        for (const SubRows& s : m_subRows)
+            if (s.rows == 0 && !s.source.isEmpty()) m_doc.emptyBands << QStringLiteral("subdetalhe (%1)").arg(s.source);
     const int total = m_doc.pageCount();
     for (int i = 0; i < total; ++i) m_doc.pages[static_cast<size_t>(i)].number = i + 1;
     for (const auto& [page, k] : m_pending) Document::fillPageNumber(m_doc.pages[page].elements[k], static_cast<int>(page) + 1, total);
@@ -126,6 +153,7 @@ void Paginator::printDetail(db::Query* ds)
         --m_r.m_detailNumber;
         return;
     }
+    ++m_detailRows;
     printSubDetails();
 }
 
@@ -134,14 +162,20 @@ void Paginator::printSubDetails()
     for (Band* sub : m_r.m_subDetails) {
         db::Query* q = sub->dataSet();
         if (!q) continue;
+        SubRows* rows = nullptr;
+        for (SubRows& s : m_subRows)
+            if (s.band == sub) rows = &s;
+        if (rows && rows->source.isEmpty()) rows->source = source(q);
         if (!q->active()) q->open();
         q->first();
         if (q->eof()) continue;
         printBand(sub->subHeader(), q);
+        int printed = 0;
         while (!q->eof()) {
-            printBand(sub, q);
+            if (printBand(sub, q)) ++printed;
             q->next();
         }
+        if (rows) rows->rows += printed;
         printBand(sub->subFooter(), q);
     }
 }
@@ -171,6 +205,7 @@ bool Paginator::printBand(Band* band, db::Query* ds)
         } back{page, b};
         render(*band, ds, b);
         fits = m_fixed || b.height <= available() + eps;
+        if (fits && !m_fixed) m_lastFirst = b.first;
         if (fits) {
             const double x = m_r.page().margins.left;
             const size_t pageIndex = m_doc.pages.size() - 1;
@@ -196,6 +231,11 @@ bool Paginator::printBand(Band* band, db::Query* ds)
         rest.height = b.height;
         b.cuts.clear();
         b.clipped.clear();
+        Block carried;
+        if (band->keepWithPrevious && rest.height <= m_bodyBottom - m_pageTop && carryLastLines(carried)) {
+            newPage();
+            put(std::move(carried));
+        }
         place(std::move(rest));
     }
     printBand(band->child(), ds);
@@ -338,24 +378,31 @@ void Paginator::renderItem(const Item& item, const Band& band, db::Query* ds, Bl
     // else cut, and said in the document's warnings.
     auto pushFitted = [&](Element&& e) {
         const double needed = metrics::textWidth(e.text, e.font);
-        if (item.fit == Fit::Clip || item.autoSize || needed <= e.rect.width() + eps) {
+        if (item.fit == Fit::Clip || item.autoSize || needed <= e.rect.width() - folga(e.font) + eps) {
             push(std::move(e));
             return;
         }
         if (e.font.size <= 0) e.font.size = 10;
         const double floor = std::min(e.font.size, minimumFontSize);
         Font font = e.font;
-        // Unhinted outlines: the width nearly follows the size; steps down cover the rest.
-        for (double size = std::floor(e.font.size * e.rect.width() / needed * 10) / 10; size >= floor - eps; size -= 0.1) {
-            font.size = std::max(size, floor);
-            if (metrics::textWidth(e.text, font) <= e.rect.width() + eps) {
-                e.font = font;
-                push(std::move(e));
-                return;
+        // Unhinted outlines: the width nearly follows the size; steps down
+        // cover the rest. A shrunk text keeps half a space off its box's
+        // side first, so that it never reads into the next box's text; only
+        // when that cannot be, it takes the whole box.
+        for (const bool juntoDaBorda : {false, true}) {
+            const double largura = juntoDaBorda ? e.rect.width() : e.rect.width() - folga(e.font);
+            if (largura <= 0) continue;
+            for (double size = std::floor(e.font.size * largura / needed * 10) / 10; size >= floor - eps; size -= 0.1) {
+                font.size = std::max(size, floor);
+                if (metrics::textWidth(e.text, font) <= largura + eps) {
+                    e.font = font;
+                    push(std::move(e));
+                    return;
+                }
             }
         }
         const auto lines = [&](const Font& f, std::vector<metrics::Line>& out) {
-            out = metrics::wrap(e.text, f, e.rect.width());
+            out = metrics::wrap(e.text, f, e.rect.width() - folga(f));
             for (const metrics::Line& l : out)
                 if (metrics::textWidth(l.text, f) > e.rect.width() + eps) return false;
             return out.size() > 1;
@@ -406,7 +453,8 @@ void Paginator::renderItem(const Item& item, const Band& band, db::Query* ds, Bl
         const QString text = breaks ? metrics::normalizeBreaks(raw) : raw;
         if (item.kind() == ItemKind::Memo || item.wordWrap) {
             Font font = item.font;
-            std::vector<metrics::Line> lines = metrics::wrap(text, font, r.width());
+            // Lines keep half a space off the box's side, as one-line texts do.
+            std::vector<metrics::Line> lines = metrics::wrap(text, font, r.width() - folga(font));
             double lh = metrics::lineHeight(font);
             const auto cabem = [&r](double altura) { return std::max<size_t>(1, static_cast<size_t>((r.height() + eps) / altura)); };
             if (!band.autoStretch && item.fit == Fit::Shrink && lines.size() > cabem(lh)) {
@@ -417,7 +465,7 @@ void Paginator::renderItem(const Item& item, const Band& band, db::Query* ds, Bl
                 Font menor = font;
                 for (double size = font.size - 0.5; size > floor - 0.5 + eps; size -= 0.5) {
                     menor.size = std::max(size, floor);
-                    std::vector<metrics::Line> l = metrics::wrap(text, menor, r.width());
+                    std::vector<metrics::Line> l = metrics::wrap(text, menor, r.width() - folga(menor));
                     const bool coube = l.size() <= cabem(metrics::lineHeight(menor));
                     if (coube || menor.size <= floor + eps) {
                         font = menor;
@@ -425,6 +473,11 @@ void Paginator::renderItem(const Item& item, const Band& band, db::Query* ds, Bl
                         lh = metrics::lineHeight(font);
                         if (coube) break;
                     }
+                }
+                // At the smallest size the lines take the whole width before any is left out.
+                if (lines.size() > cabem(lh)) {
+                    std::vector<metrics::Line> inteira = metrics::wrap(text, font, r.width());
+                    if (inteira.size() < lines.size()) lines = std::move(inteira);
                 }
             }
             size_t shown = lines.size();
@@ -464,7 +517,7 @@ void Paginator::renderItem(const Item& item, const Band& band, db::Query* ds, Bl
         if (hasFrame(item)) push(frameElement(item, rect));
         if (line.isEmpty()) break;
         // The line as it is when it fits its box (nearly always); else fitted.
-        if (item.fit == Fit::Clip || item.autoSize || metrics::textWidth(line, item.font) <= rect.width() + eps)
+        if (item.fit == Fit::Clip || item.autoSize || metrics::textWidth(line, item.font) <= rect.width() - folga(item.font) + eps)
             pushText(std::move(line), rect);
         else
             pushFitted(textElement(line, rect));
@@ -609,9 +662,56 @@ void Paginator::renderItem(const Item& item, const Band& band, db::Query* ds, Bl
     }
 }
 
+bool Paginator::carryLastLines(Block& carried)
+{
+    if (m_fixed) return false;
+    Page& page = m_doc.pages.back();
+    const size_t first = m_lastFirst;
+    if (first >= page.elements.size()) return false;
+    std::vector<double> tops;
+    for (size_t k = first; k < page.elements.size(); ++k)
+        if (page.elements[k].kind == ElementKind::Text) tops.push_back(page.elements[k].rect.top());
+    std::sort(tops.begin(), tops.end());
+    tops.erase(std::unique(tops.begin(), tops.end(), [](double a, double b) { return std::abs(a - b) <= eps; }), tops.end());
+    if (tops.size() < 3) return false;
+    const double cut = tops[tops.size() - 2];
+    if (cut <= m_pageTop + eps) return false;
+    // Only lines go: a frame or a picture across the cut stays whole, and a
+    // page number keeps its place among the page's elements.
+    for (size_t k = first; k < page.elements.size(); ++k) {
+        const Element& e = page.elements[k];
+        if (e.pending || (e.rect.top() < cut - eps && e.rect.bottom() > cut + eps)) return false;
+    }
+    const double x = m_r.page().margins.left;
+    std::vector<Element> stays;
+    for (size_t k = first; k < page.elements.size(); ++k) {
+        Element& e = page.elements[k];
+        if (e.rect.top() >= cut - eps) {
+            translate(e, -x, -cut);
+            carried.elements.push_back(std::move(e));
+        } else {
+            stays.push_back(std::move(e));
+        }
+    }
+    page.elements.erase(page.elements.begin() + static_cast<std::ptrdiff_t>(first), page.elements.end());
+    for (Element& e : stays) page.elements.push_back(std::move(e));
+    for (auto c = page.clipped.begin(); c != page.clipped.end();)
+        if (c->box.top() >= cut - eps) {
+            c->box.translate(-x, -cut);
+            carried.clipped.push_back(std::move(*c));
+            c = page.clipped.erase(c);
+        } else {
+            ++c;
+        }
+    carried.height = m_cursor - cut;
+    m_cursor = cut;
+    return true;
+}
+
 void Paginator::put(Block&& block)
 {
     Page& page = m_doc.pages.back();
+    if (!m_fixed) m_lastFirst = page.elements.size();
     const double x = m_r.page().margins.left;
     const size_t pageIndex = m_doc.pages.size() - 1;
     for (Element& e : block.elements) {
@@ -739,7 +839,7 @@ void Paginator::openPage()
             printBand(m_r.band(BandType::PageHeader), m_r.m_dataSet);
         if (m_columnHeaders) printBand(m_r.band(BandType::ColumnHeader), m_r.m_dataSet);
     }
-    m_bodyTop = m_cursor;
+    m_bodyTop = m_pageTop = m_cursor;
     // Measured once the headers printed: a page header may give the footer
     // the height of its own page (a footer that lists as many lines as the
     // page has), and the body then takes the room it leaves.

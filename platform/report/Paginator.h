@@ -1,6 +1,7 @@
 #pragma once
 // Internal to the report engine: lays a report out into pages.
 #include <QtCore/QDateTime>
+#include <QtCore/QString>
 #include <utility>
 #include <vector>
 
@@ -45,6 +46,11 @@ private:
     static double findCut(const Block& block, double limit);
     static void split(const Block& block, double cut, Block& head, Block& tail);
 
+    // Takes the last two lines of the band put last on this page off it
+    // into `carried` (from their top); false when that band has no such
+    // lines or is the page's only one.
+    bool carryLastLines(Block& carried);
+
     void openPage();
     void closePage(bool last);
     void newPage();
@@ -69,6 +75,20 @@ private:
         const Item* item = nullptr;
     };
     std::vector<Piece> m_pieces;
+    // Rows printed by the detail band over the report's dataset, and by each sub-detail.
+    // A sub-detail's dataset may be one its form points it at for a row and
+    // drops after: where its rows came from is taken when it runs.
+    struct SubRows {
+        const Band* band = nullptr;
+        int rows = 0;
+        QString source;   // empty while it never had a dataset
+    };
+    // Where the elements of the band put last on the page begin there, and
+    // where the page's body begins under its headers.
+    size_t m_lastFirst = 0;
+    double m_pageTop = 0;
+    int m_detailRows = 0;
+    std::vector<SubRows> m_subRows;
 };
 
 }  // namespace report

@@ -22,9 +22,11 @@
 #include <QtGui/QColor>
 #include <QtGui/QImage>
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "data/Arquivos.h"
 #include "data/DadosUsuarios.h"
 #include "data/U_SGBD.h"
 #include "data/tests/DataFixture.h"
@@ -64,8 +66,12 @@ QString formTexto(int tamanho, const QString& inicio = QString())
 QStringList formFalhas(const report::Document& doc)
 {
     QStringList out;
+    // A form checked on rows it did not find shows nothing of them.
+    for (const QString& b : doc.emptyBands) out << QStringLiteral("%1 não imprimiu nenhuma linha").arg(b);
     for (const report::Overprint& o : report::overprints(doc))
         out << QStringLiteral("página %1: \"%2\" sobre \"%3\"").arg(o.page).arg(o.first, o.second);
+    for (const report::CloseTexts& c : report::closeTexts(doc))
+        out << QStringLiteral("página %1: \"%2\" colado a \"%3\" (%4 mm entre eles)").arg(c.page).arg(c.first, c.second).arg(c.gap, 0, 'f', 1);
     for (const report::OutsideSheet& f : report::outsideSheet(doc))
         out << QStringLiteral("página %1: \"%2\" fora da folha (%3, %4, %5 x %6 mm)")
                    .arg(f.page)
@@ -187,6 +193,11 @@ protected:
         documentosClinicos();
         administracao();
         notificacaoCovid();
+        auditoriaSenhaManipulados();
+        // The inpatient's account as the program keeps it: its part's lines
+        // summed into the part, the attendance's totals from its parts.
+        Dados()->FixaCPS(QStringLiteral("72"));
+        Dados()->CalculaTotalCPS();
         RegistraFormularios(registro);
     }
 
@@ -393,6 +404,20 @@ protected:
                     "SELECT FIRST 1 GEN_ID(GEN_CPS2, 1), 72, CODIGOSERV, A_CODAMB, :P0, 51, 'S', 1, 9999999.99, '032026' FROM SERVICOS "
                     "ORDER BY CODIGOSERV",
                     {QLatin1String(grupo)});
+        // Rates and materials on the attendance's account, the lines of the
+        // other-expenses guides: a dozen rates and twenty materials of
+        // 9.999.999,99 each, so that the guides run to several pages.
+        executa("INSERT INTO CPS2 (INDICE, CODIGOCPS2, CODIGOSERV, CODIGOAMB, A_MEDICOS, COBRAR, QUANTIDADE, VALOR, DATA, HORA) "
+                "SELECT FIRST 12 GEN_ID(GEN_CPS2, 1), 72, CODIGOSERV, A_CODAMB, 51, 'S', 999, 9999999.99, CURRENT_DATE, CURRENT_TIME "
+                "FROM SERVICOS WHERE A_TIPO IN ('T', 'N', 'D', 'G', 'A') ORDER BY CODIGOSERV");
+        executa("INSERT INTO CPS3 (CODIGOCPS, CODIGOMM, DATA, HORA, QUANTIDADE, UNITARIO, TOTAL, COBRAR) SELECT FIRST 20 72, CODIGOMM, "
+                "CURRENT_DATE, CURRENT_TIME, 999, 12345.67, 9999999.99, 'S' FROM MATMED ORDER BY CODIGOMM");
+        // The inpatient's account part: a procedure and a material of
+        // 9.999.999,99 each (its totals follow them by the schema's triggers).
+        executa("INSERT INTO INTER3 (INTER3NO, CODIGOINT, TRATAMENTO, VALOR, COBRAR) VALUES (9951, 72, (SELECT FIRST 1 TRATAMENTO FROM "
+                "INTER2 WHERE CODIGOINT = 72 ORDER BY TRATAMENTO), 9999999.99, 'S')");
+        executa("INSERT INTO INTER32 (INTER3NO, CODIGOINT, TRATAMENTO, QUANTIDADE, VALOR, COBRAR) VALUES (9951, 72, (SELECT FIRST 1 TRATAMENTO "
+                "FROM INTER2 WHERE CODIGOINT = 72 ORDER BY TRATAMENTO), 1, 9999999.99, 'S')");
         executa("INSERT INTO ALTA (CODIGO, CODIGOCPS, MOTIVO, TIPOALTATISS, TIPO_ALTA, DATA, HISTORICO, EVOLUCAO, DIAGNOSTICO, CONDICAO, PLANO, "
                 "MEDICAMENTO, MEDRESP, A_MEDICO) VALUES (9951, 72, '1', '11', '11', CURRENT_TIMESTAMP, :P0, :P0, :P0, :P0, :P0, :P0, 51, 51)",
                 {formTexto(1500)});
@@ -470,6 +495,44 @@ protected:
                 "CURRENT_DATE + 30, 1)");
         enche(QStringLiteral("RECIBO"), QStringLiteral("INDICE = 9951"), {QStringLiteral("EXCLUIDO")});
         executa("UPDATE RECIBO SET FORMAP = 'Z - Nota Promissória', CPFCNPJ = '52998224725' WHERE INDICE = 9951");
+    }
+
+    // Two stored versions of the inpatient's account in the audit, one of
+    // forty items at full length and amounts of 9.999.999,99; a reception
+    // desk of a long name for the queue ticket; three compounded products
+    // of the attendance with long formulas.
+    void auditoriaSenhaManipulados()
+    {
+        executa("INSERT INTO CPSAUDITORIATIPO (INDICE, DESCRICAO) VALUES (9951, :P0)", {formTexto(100, QStringLiteral("AUDITORIA"))});
+        for (int v = 0; v < 2; ++v)
+            executa("INSERT INTO CPSAUDITORIA (INDICE, CODIGOCPS, TRATAMENTO, DATA, USER1, TIPO, SERVICO, MATMED, OBSERVACAO) VALUES "
+                    "(:P0, 72, :P1, CURRENT_TIMESTAMP, 1, 9951, 99999999.99, 99999999.99, :P2)",
+                    {9951 + v, formTexto(100), formTexto(1000)});
+        for (int i = 0; i < 40; ++i)
+            executa("INSERT INTO CPSAUDITORIAITEM (INDICE, CPSAUDITORIA, DATA, HORA, DESCRICAO, QTDE, CODIGOAMB, CODIGOSERV, DHE, VALOR) VALUES "
+                    "(:P0, 9952, CURRENT_DATE, CURRENT_TIME, :P1, 9999, '1234567890', 1, 'D', 9999999.99)",
+                    {9951 + i, formTexto(200, QStringLiteral("ITEM %1").arg(i))});
+        executa("INSERT INTO GUICHE (INDICE, GUICHE, NOME, APELIDO, NUMERO, ATIVO) VALUES (9951, 99, :P0, :P1, 999, 'S')",
+                {formTexto(40, QStringLiteral("GUICHE")), formTexto(60)});
+        executa("UPDATE GUICHE SET NOME = :P0", {formTexto(40, QStringLiteral("GUICHE"))});
+        // A user-defined report over the patients, grouped by sex, with a total.
+        executa("INSERT INTO RELATORIOS (INDICE, RELATORIO, SCRIPT, COLUNAS, ORIENTACAO, ZEBRA, ORDEM, LINHA, ATIVO) VALUES "
+                "(9951, :P0, 'SELECT SEXO, CODIGOPAC, A_NOME, MAE, CODIGOPAC * 1234.56 AS VALOR FROM PACIENTE ORDER BY SEXO, CODIGOPAC', "
+                "1, 'R', 'S', 'S', 'S', 'S')",
+                {formTexto(50, QStringLiteral("RELATORIO"))});
+        const char* campos[][5] = {{"SEXO", "Sexo", "4", "E", "N"}, {"CODIGOPAC", "Prontuário", "10", "D", "N"},
+                                   {"A_NOME", "Nome", "40", "E", "N"}, {"MAE", "Mãe", "30", "E", "N"},
+                                   {"VALOR", "Valor", "14", "D", "S"}};
+        for (int i = 0; i < 5; ++i)
+            executa("INSERT INTO RELATORIOS1 (SEQUENCIA, INDICE, ORDEM, CAMPO, TITULO, TAMANHO, ALINHAMENTO, MASCARA, TOTALIZA, GRUPO, TOTALGRUPO) "
+                    "VALUES (:P0, 9951, :P1, :P2, :P3, :P4, :P5, :P6, :P7, :P8, :P7)",
+                    {9951 + i, i, QLatin1String(campos[i][0]), QString::fromUtf8(campos[i][1]), QString::fromLatin1(campos[i][2]).toInt(),
+                     QLatin1String(campos[i][3]), i == 4 ? QStringLiteral("#,##0.00") : QString(), QLatin1String(campos[i][4]),
+                     i == 0 ? QStringLiteral("1") : QStringLiteral("0")});
+        for (int i = 0; i < 3; ++i)
+            executa("INSERT INTO CPSMANIPULADO (INDICE, CODIGOCPS, MANIPULADO, DESCRICAO, DATA, OBS, QTDE, TEXTO) VALUES "
+                    "(:P0, 72, 1, :P1, CURRENT_DATE, :P2, 999, :P3)",
+                    {9951 + i, formTexto(50, QStringLiteral("MANIPULADO %1").arg(i)), formTexto(300), formTexto(1500)});
     }
 
     // Columns of a table (name, kind, characters) that are no part of a unique key.
@@ -758,7 +821,7 @@ protected:
                 {QStringLiteral("PEDIDO"), 951},    {QStringLiteral("VISITA"), visita}, {QStringLiteral("DEVOLUCAO"), 951},
                 {QStringLiteral("PRODNPADRAO"), 9951}, {QStringLiteral("AVALIACAO"), 9951},
                 {QStringLiteral("CONSULTAANES"), 9951}, {QStringLiteral("OPME"), 9951},
-                {QStringLiteral("OPMEP"), 9951}, {QStringLiteral("COVID"), 9951}};
+                {QStringLiteral("OPMEP"), 9951}, {QStringLiteral("COVID"), 9951}, {QStringLiteral("RELATORIO"), 9951}};
     }
 
     report::Document formulario(const QString& nome)
@@ -779,6 +842,23 @@ protected:
     tav::test::ScriptedMessages mensagens;
 };
 
+// Forms whose fixture does not yet fill every band over rows: the check
+// finds such a band (and nothing else) on each, and fails the day one
+// prints it, so that it is taken off here with the rows it now has.
+const std::map<std::string, const char*> kFormulariosSemTodasAsLinhas = {
+    {"Ficha_Curativo", "PELE_ITEM, os itens de cada região"},
+    {"Ficha_Interna2", "INTER4, as mudanças de leito"},
+    {"Ficha_Prescricao", "NOTAMEDDIETA, NOTAMED3 a NOTAMED13 e CPS6 da prescrição que ela imprime (a do fixture é outra)"},
+    {"Ficha_PrescricaoItens", "PACOTE2, os kits dos itens"},
+    {"ListaCirurgiaSalas", "MARCACIROPME, o OPME das cirurgias marcadas"},
+    {"ListaPacNut", "OcupLeito2021 do dia, a ocupação dos leitos"},
+    {"ListaPacienteDia", "pacientedia do período"},
+    {"RelMedObs", "os profissionais com observação"},
+    {"Rel_CCIH", "CCIH do período e as saídas de antimicrobianos"},
+    {"TFicha_TISSODONTO", "uma linha de CPS2 com o procedimento principal"},
+    {"TFicha_TISS_HonoIndividual", "CPS2 de honorário com TISS118"},
+};
+
 class FormulariosCompletos : public FormulariosCompletosBase, public ::testing::WithParamInterface<std::string> {};
 
 TEST_P(FormulariosCompletos, SemSobreposicaoCorteOuTextoForaDaFolha)
@@ -792,6 +872,14 @@ TEST_P(FormulariosCompletos, SemSobreposicaoCorteOuTextoForaDaFolha)
         EXPECT_TRUE(report::exportPdf(doc, QDir(pasta).filePath(nome + QStringLiteral(".pdf")), &erro)) << s(erro);
     }
     const QStringList falhas = formFalhas(doc) + formCodigosIlegiveis(doc);
+    if (const auto falta = kFormulariosSemTodasAsLinhas.find(GetParam()); falta != kFormulariosSemTodasAsLinhas.end()) {
+        const QStringList vazias = falhas.filter(QStringLiteral("não imprimiu nenhuma linha"));
+        EXPECT_FALSE(vazias.isEmpty()) << s(nome) << " já imprime as linhas que faltavam (" << falta->second << "): tire-o da lista";
+        QStringList outras = falhas;
+        for (const QString& v : vazias) outras.removeAll(v);
+        EXPECT_TRUE(outras.isEmpty()) << outras.size() << " falhas em " << s(nome) << ":\n" << s(outras.mid(0, 40).join(QLatin1Char('\n')));
+        return;
+    }
     EXPECT_TRUE(falhas.isEmpty()) << falhas.size() << " falhas em " << s(nome) << ":\n" << s(falhas.mid(0, 40).join(QLatin1Char('\n')));
 }
 
@@ -1026,6 +1114,65 @@ TEST_F(FormulariosVerificacao, ConsumoPorPacienteEmPaginasComCadaValorInteiro)
     EXPECT_TRUE(textos.contains(QStringLiteral("Total: 54.938.478.413,40"))) << s(textos.filter(QStringLiteral("Total")).join(QLatin1Char('|')));
     const QStringList falhas = formFalhas(doc);
     EXPECT_TRUE(falhas.isEmpty()) << s(falhas.mid(0, 40).join(QLatin1Char('\n')));
+}
+
+}  // namespace
+
+namespace {
+
+// The appointment draft sheets lay each appointment out in 188 report units
+// (188 / 96 inch = 49.7 mm) one after the other, not a sheet each: an A4
+// page's 277 mm inside its margins hold five (5 × 49.7 = 248.7; six would
+// need 298.4), every one with its frame for handwriting under its lines.
+TEST_F(FormulariosVerificacao, RascunhosDaMarcacaoCincoPorPagina)
+{
+    const report::Document doc = formulario(QStringLiteral("RelMarcacaoRascunho"));
+    ASSERT_GT(doc.pageCount(), 2);
+    const report::TextCapture t = report::captureText(doc);
+    int folhas = 0;
+    for (int p = 1; p <= doc.pageCount(); ++p) {
+        const int n = t.texts(p).count(QStringLiteral("Profissional:"));
+        folhas += n;
+        if (p < doc.pageCount()) EXPECT_EQ(n, 5) << "página " << p;
+    }
+    EXPECT_EQ(doc.pageCount(), (folhas + 4) / 5);
+    const std::vector<report::CapturedItem> nomes = t.find(QStringLiteral("Nome"));
+    ASSERT_GE(nomes.size(), 2u);
+    EXPECT_NEAR(nomes[1].y - nomes[0].y, 188 * 25.4 / 96, 0.01);
+    EXPECT_TRUE(formFalhas(doc).isEmpty()) << s(formFalhas(doc).join(QLatin1Char('\n')));
+}
+
+}  // namespace
+
+namespace {
+
+// The account's total is the attendance's stored one, kept from its part's
+// lines: a procedure and a material of 9.999.999,99 give 19.999.999,98, on
+// the attendance account and in the receipt's amount.
+TEST_F(FormulariosVerificacao, ContaEReciboMostramOTotalGuardadoDoAtendimento)
+{
+    EXPECT_NEAR(valor("SELECT LIQUIDO FROM CPS1 WHERE CODIGOCPS = 72").toDouble(), 19999999.98, 0.001);
+    const QStringList conta = report::captureText(formulario(QStringLiteral("Ficha_CPSRX"))).texts();
+    const int total = conta.indexOf(QStringLiteral("Total:"));
+    ASSERT_GE(total, 0);
+    EXPECT_EQ(s(conta.value(total + 1)), "19.999.999,98");
+    const QString recibo = report::captureText(formulario(QStringLiteral("RelRecibo"))).texts().join(QLatin1Char(' '));
+    EXPECT_TRUE(recibo.contains(QStringLiteral("19.999.999,98"))) << s(recibo.left(600));
+}
+
+}  // namespace
+
+namespace {
+
+// The check finds a form that prints none of its rows: the audit's stored
+// account with its items taken away tells its detail band.
+TEST_F(FormulariosVerificacao, AcusaUmFormularioQueNaoImprimeNenhumaLinha)
+{
+    ASSERT_TRUE(formFalhas(formulario(QStringLiteral("ContaArmazenada"))).isEmpty());
+    executa("DELETE FROM CPSAUDITORIAITEM");
+    const QStringList falhas = formFalhas(formulario(QStringLiteral("ContaArmazenada")));
+    ASSERT_EQ(falhas.size(), 1) << s(falhas.join(QLatin1Char('\n')));
+    EXPECT_EQ(s(falhas[0]), "detalhe (FROM cpsauditoriaitem) não imprimiu nenhuma linha");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <QtGui/QFontMetricsF>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "platform/db/DataSource.h"
@@ -467,6 +468,73 @@ TEST_F(ReportLayout, SubDetailRunsOverTheItemsOfEachRow)
                            "Item 3.1", "Item 3.2", "de 3"}));
 }
 
+// A band over rows that printed none is told, by where its rows come
+// from: the detail over no patient, and a sub-detail whose every master row
+// had no item; a sub-detail that printed for one master row is not.
+TEST_F(ReportLayout, BandsOverRowsThatPrintedNoneAreTold)
+{
+    db::Query& master = select(QStringLiteral("WHERE CODIGO <= 3"));
+    db::DataSource source(&master);
+    db::Query items(s_db, s_db->defaultTransaction());
+    items.setSql(QStringLiteral("SELECT * FROM ITEM WHERE CODIGO = :CODIGO ORDER BY ID"));
+    items.setMasterSource(&source);
+    items.open();
+    const auto report = [&](db::Query& rows) {
+        auto r = std::make_unique<Report>();
+        r->setDataSet(&rows);
+        r->addBand(BandType::Detail, 5).addDbText(0, 0, 50, 5, QStringLiteral("NOME"));
+        r->addSubDetail(5, &items).addDbText(10, 0, 50, 5, QStringLiteral("DESCR"));
+        return r;
+    };
+    EXPECT_TRUE(report(master)->layout().emptyBands.isEmpty());
+
+    EXPECT_EQ(report(select(QStringLiteral("WHERE CODIGO = 1")))->layout().emptyBands, QStringList{QStringLiteral("subdetalhe (FROM ITEM)")});
+
+    db::Query& none = select(QStringLiteral("WHERE CODIGO < 0"));
+    Document doc = report(none)->layout();
+    EXPECT_EQ(doc.emptyBands, QStringList{QStringLiteral("detalhe (FROM PAC)")});
+    // Rows every one of which the form skipped printed none either.
+    db::Query& skipped = select(QStringLiteral("WHERE CODIGO <= 3"));
+    auto r = report(skipped);
+    r->band(BandType::Detail)->beforePrint = [](Band&) { return false; };
+    EXPECT_EQ(r->layout().emptyBands, QStringList{QStringLiteral("detalhe (FROM PAC)")});
+    // A job of several reports tells each one's.
+    Document job;
+    job.append(std::move(doc));
+    job.append(report(select(QStringLiteral("WHERE CODIGO = 1")))->layout());
+    EXPECT_EQ(job.emptyBands, (QStringList{QStringLiteral("detalhe (FROM PAC)"), QStringLiteral("subdetalhe (FROM ITEM)")}));
+}
+
+// A signature band with no room left under its text takes the text's last
+// two lines with it to the next page, never standing there alone; without
+// the flag it goes alone.
+TEST(ReportKeepWithPrevious, ASignatureTakesTheLastLinesOfItsTextAlong)
+{
+    const auto termo = [](bool junto, int linhas) {
+        auto r = std::make_unique<Report>();
+        r->setPage(Paper::A4, Orientation::Portrait, {10, 10, 10, 10});
+        Band& texto = r->addBand(BandType::Title, linhas * 4.5);
+        for (int i = 0; i < linhas; ++i) texto.addLabel(0, i * 4.5, 100, 4, QStringLiteral("Linha %1").arg(i));
+        Band& s = r->addBand(BandType::Summary, 30);
+        s.addShape(40, 20, 100, 0.3, ShapeType::HorizontalLine);
+        s.addLabel(40, 21, 100, 5, QStringLiteral("Assinatura"));
+        s.keepWithPrevious = junto;
+        return captureText(r->layout());
+    };
+    // 60 lines take 270 of the page's 277 mm: the 30 of the signature do not fit.
+    const TextCapture junto = termo(true, 60);
+    ASSERT_EQ(junto.pageCount, 2);
+    EXPECT_EQ(junto.texts(2), (QStringList{QStringLiteral("Linha 58"), QStringLiteral("Linha 59"), QStringLiteral("[forma]"),
+                                          QStringLiteral("Assinatura")}));
+    EXPECT_EQ(junto.texts(1).size(), 58);
+    EXPECT_NEAR(junto.first(QStringLiteral("Linha 58"))->y, 10, 0.01);
+    EXPECT_NEAR(junto.first(QStringLiteral("Assinatura"))->y, 10 + 9 + 21, 0.01);
+
+    const TextCapture sozinha = termo(false, 60);
+    ASSERT_EQ(sozinha.pageCount, 2);
+    EXPECT_EQ(sozinha.texts(2), (QStringList{QStringLiteral("[forma]"), QStringLiteral("Assinatura")}));
+}
+
 struct PaperCase {
     const char* name;
     Paper paper;
@@ -599,6 +667,91 @@ TEST(ReportCapture, TextsCutAtTheirBoxesAndTextsPrintedOverOthersAreFound)
     EXPECT_EQ(sobre[0].first, QStringLiteral("Um texto longo que passa por baixo"));
     EXPECT_EQ(sobre[0].second, QStringLiteral("Outro"));
     EXPECT_EQ(sobre[0].page, 1);
+}
+
+// Texts on one line closer than half a space read as one word: a value
+// whose box ends where the next caption begins is told, a space between
+// them or a line between them is not, nor a bracket against a letter, and
+// one over the other is an overprint only. The texts are drawn as given.
+TEST(ReportCapture, TextsOnOneLineCloserThanHalfASpaceAreFound)
+{
+    const Font f(QStringLiteral("Arial"), 8);
+    Document d;
+    Page pagina;
+    pagina.size = QSizeF(210, 297);
+    pagina.number = 1;
+    const auto texto = [&](double x, double y, const QString& t, Align a = Align::Left, double w = 0) {
+        Element e;
+        e.text = t;
+        e.font = f;
+        e.align = a;
+        e.rect = QRectF(x, y, w > 0 ? w : metrics::textWidth(t, f), 4);
+        pagina.elements.push_back(e);
+    };
+    const double valor = metrics::textWidth(QStringLiteral("550,45"), f);
+    const double espaco = metrics::textWidth(QStringLiteral(" "), f);
+    texto(10, 10, QStringLiteral("550,45"));
+    texto(10 + valor, 10, QStringLiteral("Med."));
+    texto(10, 20, QStringLiteral("550,46"));
+    texto(10 + valor + espaco, 20, QStringLiteral("Mat."));
+    // The right-aligned amounts of two columns side by side, the second filling its box.
+    texto(30, 30, QStringLiteral("0,00"), Align::Right, 10);
+    texto(40, 30, QStringLiteral("6.999.999,99"), Align::Right);
+    // One line under the other.
+    texto(10, 40, QStringLiteral("111,11"));
+    texto(10 + valor, 45, QStringLiteral("Abaixo"));
+    // A box drawn in parts, "(", "X" and ") SIM" side by side, is meant to touch.
+    const double abre = metrics::textWidth(QStringLiteral("("), f), xis = metrics::textWidth(QStringLiteral("X"), f);
+    texto(10, 50, QStringLiteral("("));
+    texto(10 + abre, 50, QStringLiteral("X"));
+    texto(10 + abre + xis, 50, QStringLiteral(") SIM"));
+    // One over the other.
+    texto(10, 60, QStringLiteral("Um texto longo que passa por baixo"));
+    texto(20, 60, QStringLiteral("Outro"));
+    d.pages.push_back(pagina);
+    const std::vector<CloseTexts> perto = closeTexts(d);
+    ASSERT_EQ(perto.size(), 2u);
+    EXPECT_EQ(perto[0].first, QStringLiteral("550,45"));
+    EXPECT_EQ(perto[0].second, QStringLiteral("Med."));
+    EXPECT_NEAR(perto[0].gap, 0, 0.01);
+    EXPECT_EQ(perto[1].first, QStringLiteral("0,00"));
+    EXPECT_EQ(perto[1].second, QStringLiteral("6.999.999,99"));
+    EXPECT_EQ(overprints(d).size(), 1u);
+}
+
+// A text shrunk to its box keeps half a space off the side it is not
+// aligned to, so that boxes side by side never print their texts as one: a
+// caption in a box just its width before its value, right-aligned amounts
+// of two columns each filling its box, a name filling its box before the
+// next field. Only a text that cannot keep it at the smallest size takes
+// the whole box. (A right-aligned value against a caption that follows it
+// is its form's to part: the check tells it.)
+TEST(ReportFit, TextsShrunkToTheirBoxesKeepHalfASpaceOffItsSide)
+{
+    Report r;
+    r.setPage(Paper::A4, Orientation::Portrait, {10, 10, 10, 10});
+    Band& b = r.addBand(BandType::Title, 60);
+    const Font f(QStringLiteral("Arial"), 8);
+    const double rotulo = metrics::textWidth(QStringLiteral("Honorários:"), f);
+    b.addLabel(0, 0, rotulo, 4, QStringLiteral("Honorários:"), f);
+    b.addLabel(rotulo, 0, 20, 4, QStringLiteral("550,45"), f);
+    const double grande = metrics::textWidth(QStringLiteral("6.999.999,99"), f);
+    b.addLabel(30, 10, 10, 4, QStringLiteral("0,00"), f).setAlign(Align::Right);
+    b.addLabel(40, 10, grande - 1, 4, QStringLiteral("6.999.999,99"), f).setAlign(Align::Right);
+    const QString nome = QStringLiteral("MARIA APARECIDA DE ALBUQUERQUE CAVALCANTI");
+    b.addLabel(0, 20, 60, 4, nome, f);
+    b.addLabel(60, 20, 30, 4, QStringLiteral("Prontuário: 52"), f);
+    // 2 mm for "ABCDEFGHIJKL" even at 6 pt: the whole box, then cut.
+    b.addLabel(0, 30, 2, 4, QStringLiteral("ABCDEFGHIJKL"), f);
+    const Document d = r.layout();
+    EXPECT_TRUE(closeTexts(d).empty()) << closeTexts(d).size();
+    for (const Element& e : d.pages[0].elements) {
+        if (e.text != QStringLiteral("Honorários:") && e.text != QStringLiteral("6.999.999,99") && e.text != nome) continue;
+        EXPECT_LT(e.font.size, 8) << e.text.toStdString();
+        EXPECT_LE(metrics::textWidth(e.text, e.font), e.rect.width() - metrics::textWidth(QStringLiteral(" "), e.font) / 2 + 0.01)
+            << e.text.toStdString();
+    }
+    EXPECT_EQ(cutTexts(d).size(), 1u);
 }
 
 }  // namespace
