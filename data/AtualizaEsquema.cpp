@@ -353,6 +353,7 @@ QStringList ComandosDoEsquema(db::Database& banco, const QString& esquema)
     static const QRegularExpression papelDoBloco(QStringLiteral("\\bROLE\\s+(\\w+)"), kOpcoes);
     static const QRegularExpression insere(QStringLiteral("^INSERT\\s+INTO\\s+(\\w+)"), kOpcoes);
     static const QRegularExpression preenche(QStringLiteral("^UPDATE\\s+(\\w+)\\s"), kOpcoes);
+    static const QRegularExpression liga(QStringLiteral("^ALTER\\s+TRIGGER\\s+(\\w+)\\s+(INACTIVE|ACTIVE)\\s*$"), kOpcoes);
 
     const QStringList script = db::Script::split(esquema);
     // A routine the scripts write again later ends as its last text.
@@ -372,7 +373,17 @@ QStringList ComandosDoEsquema(db::Database& banco, const QString& esquema)
         conjunto.insert(n);
         return true;
     };
+    // A trigger the scripts switch off around a filling (so that the filling
+    // stamps no row as changed) is switched off only when that filling runs.
+    QStringList desligar, desligados;
     for (const QString& comando : script) {
+        if (const QRegularExpressionMatch m = liga.match(comando); m.hasMatch()) {
+            const QString g = m.captured(1).toUpper();
+            if (m.captured(2).toUpper() == QLatin1String("INACTIVE")) desligar << comando;
+            else if (desligados.removeAll(g) > 0) comandos << comando;
+            else desligar.removeIf([&](const QString& c) { return liga.match(c).captured(1).toUpper() == g; });
+            continue;
+        }
         if (const QRegularExpressionMatch m = tabela.match(comando); m.hasMatch()) {
             const QString t = m.captured(1).toUpper();
             const bool nova = falta(tem.tabelas, t);
@@ -445,7 +456,12 @@ QStringList ComandosDoEsquema(db::Database& banco, const QString& esquema)
             if (tabelasNovas.contains(m.captured(1).toUpper())) comandos << comando;
         } else if (const QRegularExpressionMatch m = preenche.match(comando); m.hasMatch()) {
             // The filling of a column, when this upgrade brought one to its table.
-            if (comColunaNova.contains(m.captured(1).toUpper())) comandos << comando;
+            if (comColunaNova.contains(m.captured(1).toUpper())) {
+                for (const QString& d : desligar) desligados << liga.match(d).captured(1).toUpper();
+                comandos << desligar;
+                desligar.clear();
+                comandos << comando;
+            }
         }
     }
     // A table brought now is read by the reports' role as every other one

@@ -691,6 +691,10 @@ TEST(AtualizaBanco, TheVisitTimesOfAFirstReleaseDatabaseBecomeInstantsOnTheirSlo
     EXPECT_EQ(instantes(51), "2026-12-10 23:31:00.0000 2026-12-10 23:50:00.0000 2026-12-10 23:36:00.0000");
     EXPECT_EQ(instantes(52), "- - -");
     EXPECT_EQ(instantes(53), "2026-12-11 07:10:00.0000 - -");
+    // The filling changed no appointment: the change stamp the upgrade also
+    // brings (it tells the day's calls of a professional) marks none of them
+    // as changed today.
+    EXPECT_TRUE(atualizaValor(*banco, "SELECT DATASINC FROM MARCACAO WHERE NUMERO = 51").isNull());
 
     // An instant written gives its time of day; a time written alone (by a
     // program that knows only the time) its instant on the slot's day; an

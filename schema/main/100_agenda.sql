@@ -123,10 +123,13 @@ BEGIN
 END^
 SET TERM ; ^
 -- A database made before the instants: each time of day on its slot's day
--- (the day of a time stored after midnight is not known any more).
+-- (the day of a time stored after midnight is not known any more). The
+-- filling changes no appointment: the change stamp stays as it was.
+ALTER TRIGGER MARCACAO_SINC INACTIVE;
 UPDATE MARCACAO SET ENTROUEM = DATA + HORA1, CHEGOUEM = DATA + HORA3, FATURADOEM = DATA + HORAFATURA
   WHERE ENTROUEM IS NULL AND CHEGOUEM IS NULL AND FATURADOEM IS NULL
     AND (HORA1 IS NOT NULL OR HORA3 IS NOT NULL OR HORAFATURA IS NOT NULL);
+ALTER TRIGGER MARCACAO_SINC ACTIVE;
 
 -- Surgery bookings.
 CREATE GENERATOR GEN_MARCACIRURGIA;
