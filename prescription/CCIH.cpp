@@ -316,8 +316,13 @@ bool TCCIH::eventFilter(QObject* o, QEvent* e)
 
 bool TCCIH::direito(const char* coluna) const
 {
-    // By the program of the window that opened the sheet, as its rows.
-    return DireitoNaJanela(this, coluna);
+    // By the program of the window that opened the sheet, as its rows;
+    // without one, the administrator, or the rights row the logged user
+    // stands on.
+    if (!ProgramaDaJanela(this).isEmpty()) return DireitoNaJanela(this, coluna);
+    if (UsuarioMestre(Sessao().UsuarioEmUso)) return true;
+    db::DataSet* acesso = DadosUsuarios()->Acesso;
+    return acesso && acesso->active() && !acesso->isEmpty() && regra::tx(acesso, coluna).trimmed() == QLatin1String("S");
 }
 
 void TCCIH::mostraPaciente()
