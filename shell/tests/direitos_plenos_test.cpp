@@ -951,9 +951,6 @@ const std::vector<FaltaConhecida>& faltasConhecidas()
         // The standard record: an answer typed before its question comes
         // back on each click elsewhere.
         {"TProntuarioPadrao", "armadilha, \"Escolha a pergunta da resposta.\""},
-        // The physicians' register: a specialty that does not exist, typed
-        // and the window closed, is refused on each try of the close.
-        {"TCad_Medicos", "armadilha, \"Especialidade não Cadatrada\""},
         // The surgical bulletin and the admission request save a new record
         // on their close and, refused (no attendance, no CID), stay open:
         // only "Cancelar" lets them go.
