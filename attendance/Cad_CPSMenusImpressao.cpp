@@ -590,11 +590,7 @@ void N1FichadeAtendimento2Click(TCad_CPS* j)
     // The first print stamps the attendance with the user who printed it,
     // once printed; the condition keeps the first stamp when two stations
     // print at once.
-    db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
-    q.setSql(QStringLiteral("UPDATE CPS1 SET IMPRESSO = :USUARIO WHERE CODIGOCPS = :CPS AND IMPRESSO = 'N'"));
-    q.setParam(QStringLiteral("USUARIO"), QString::number(regrascadastro::usuarioLogado(*Dados())));
-    q.setParam(QStringLiteral("CPS"), cps);
-    q.execSQL();
+    MarcaGuiaImpressa(*SGBD()->Fatura, *SGBD()->TransFatura, cps, regrascadastro::usuarioLogado(*Dados()), false);
     SGBD()->TransFatura->commitRetaining();
 }
 
@@ -1253,11 +1249,7 @@ void GuiadeHonorrioIndividual1Click(TCad_CPS* j)
         return;
     }
     if (!menusImpMostraDoc(j, g->Documento(), menusImpDireto(j))) return;
-    db::Query u(SGBD()->Fatura, SGBD()->TransFatura);
-    u.setSql(QStringLiteral("UPDATE CPS1 SET IMPRESSO = :U WHERE CODIGOCPS = :C AND IMPRESSO = 'N'"));
-    u.setParam(QStringLiteral("U"), QString::number(regrascadastro::usuarioLogado(*Dados())));
-    u.setParam(QStringLiteral("C"), cps);
-    u.execSQL();
+    MarcaGuiaImpressa(*SGBD()->Fatura, *SGBD()->TransFatura, cps, regrascadastro::usuarioLogado(*Dados()), false);
     SGBD()->TransFatura->commitRetaining();
 }
 

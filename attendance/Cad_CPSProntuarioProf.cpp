@@ -10,6 +10,7 @@
 #include "attendance/Cad_CPS.h"
 #include "attendance/Cad_CPSProntuario.h"
 #include "attendance/Cad_CPSProntuarioDocs.h"
+#include "attendance/NumeraTiss.h"
 #include "clinical_documents/ReceitaComum.h"
 #include "clinical_documents/xFicha_CPSMed2.h"
 #include "clinical_documents/xFicha_CPSMed_TUPAa.h"
@@ -91,11 +92,8 @@ bool prontProfSaida(TCad_CPS* janela, const report::Document& doc, bool direto)
 // The first print stamps the attendance; the condition keeps the first stamp of two stations.
 void prontProfCarimba(db::DataSet* c)
 {
-    db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
-    q.setSql(QStringLiteral("UPDATE CPS1 SET IMPRESSO = :USUARIO WHERE CODIGOCPS = :CPS AND IMPRESSO = 'N'"));
-    q.setParam(QStringLiteral("USUARIO"), QString::number(regrascadastro::usuarioLogado(*Dados())));
-    q.setParam(QStringLiteral("CPS"), regra::inteiro(c, "CODIGOCPS"));
-    q.execSQL();
+    MarcaGuiaImpressa(*SGBD()->Fatura, *SGBD()->TransFatura, regra::inteiro(c, "CODIGOCPS"), regrascadastro::usuarioLogado(*Dados()),
+                      false);
     SGBD()->TransFatura->commitRetaining();
 }
 
