@@ -14,6 +14,7 @@
 #include <functional>
 #include <optional>
 
+#include "clinical_documents/ReceitaComum.h"
 #include "data/ArquivosValores.h"
 #include "data/CamposRegra.h"
 #include "data/DadosUsuarios.h"
@@ -22,6 +23,7 @@
 #include "data/Sessao.h"
 #include "data/U_SGBD.h"
 #include "data/UtilJanelas.h"
+#include "nursing/FiltroLancEvolucao.h"
 #include "nursing/Ficha_EvolucaoRetrato.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"
@@ -30,7 +32,6 @@
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/report/Document.h"
-#include "platform/report/Preview.h"
 #include "platform/ui/DBControls.h"
 #include "platform/ui/DBRichEdit.h"
 #include "platform/ui/ErrorHandler.h"
@@ -246,7 +247,7 @@ void TEvolucoesPrescricao::liga()
         if (ExisteFigura(QLatin1String(f.figura))) f.botao->setIcon(FiguraBotao(QLatin1String(f.figura)));
 
     mostraEscolha = [](TEscolhaTipoEvolucao& d) { return d.exec() == QDialog::Accepted; };
-    mostraImpressao = [this](const report::Document& doc) { report::preview(doc, m_janela); };
+    mostraImpressao = [](const report::Document& doc, bool direto) { receita::mostra(doc, direto); };
 }
 
 // xEvolucoesStateChange
@@ -446,7 +447,17 @@ void TEvolucoesPrescricao::BitBtn84Click()
 {
     const int cps = m_cps > 0 ? m_cps : atendimento();
     if (cps <= 0) return;
+    // The period and author are chosen in the selection the inpatient record uses; kept, so the last choice is offered again.
+    if (!m_filtro) {
+        m_filtro = new TFiltroLancEvolucao(m_janela);
+        m_filtro->setWindowTitle(QStringLiteral("Todos"));
+    }
+    m_filtro->pcodigocps = QString::number(cps);
+    m_filtro->carregaUsuarios(Sessao().UsuarioEmUso.toInt());
+    if (m_filtro->exec() != QDialog::Accepted) return;
     if (!m_ficha) m_ficha = new TFicha_EvolucaoRetrato(this);
-    if (!m_ficha->AbreAtendimento(cps)) return ui::information(QStringLiteral("Nenhuma evolução para imprimir"));
-    mostraImpressao(m_ficha->Documento());
+    if (!m_ficha->AbrePeriodo(cps, QString(), m_filtro->de(), m_filtro->ate(), m_filtro->usuario()))
+        return ui::information(QStringLiteral("Nenhuma evolução para imprimir"));
+    m_ficha->I = 10;
+    mostraImpressao(m_ficha->Documento(), m_filtro->imprimir());
 }

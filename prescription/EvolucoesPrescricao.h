@@ -16,6 +16,7 @@ class QWidget;
 class TCad_PrescricaoMed;
 class TEscolhaTipoEvolucao;
 class TFicha_EvolucaoRetrato;
+class TFiltroLancEvolucao;
 namespace Ui {
 class EvolucoesPrescricao;
 }
@@ -78,8 +79,9 @@ public:
     // Shows the kind dialog of a new evolution (tests replace it): true
     // when a row was appended.
     std::function<bool(TEscolhaTipoEvolucao&)> mostraEscolha;
-    // Shows the printed evolutions (a preview by default; tests replace it).
-    std::function<void(const report::Document&)> mostraImpressao;
+    // Shows the printed evolutions: a preview, or straight to the printer
+    // when `direto` (tests replace it).
+    std::function<void(const report::Document&, bool direto)> mostraImpressao;
 
 private:
     void liga();
@@ -93,5 +95,6 @@ private:
     std::unique_ptr<Ui::EvolucoesPrescricao> m_ui;
     TEscolhaTipoEvolucao* m_escolha = nullptr;
     TFicha_EvolucaoRetrato* m_ficha = nullptr;
+    TFiltroLancEvolucao* m_filtro = nullptr;
     int m_cps = 0;
 };

@@ -18,6 +18,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDateTime>
 #include <QtCore/QEvent>
+#include <QtCore/QTimer>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
@@ -31,6 +32,7 @@
 #include "data/Sessao.h"
 #include "data/U_SGBD.h"
 #include "data/tests/AtendimentoFixture.h"
+#include "nursing/FiltroLancEvolucao.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
@@ -210,7 +212,7 @@ protected:
             d.NovaEvolucao(QStringLiteral("1"));
             return true;
         };
-        ev->mostraImpressao = [this](const report::Document& doc) { impresso = report::captureText(doc); };
+        ev->mostraImpressao = [this](const report::Document& doc, bool) { impresso = report::captureText(doc); };
     }
     void TearDown() override
     {
@@ -286,12 +288,42 @@ TEST_F(EvolucoesPrescricaoJanela, WrittenSavedCopiedAndPrinted)
               "1/2/7");
     EXPECT_EQ(evolucoes()->recordCount(), 3);
 
-    // The evolutions of the attendance printed, oldest first.
+    // "Evoluçoes" asks the period and author in "Seleção de Lançamentos" (titled "Todos") and prints
+    // what was chosen: the last 7 days leave out one of ten days ago; one author leaves out the others'.
+    escrita(7, QDateTime::currentDateTime().addDays(-10), "1", "Antiga demais");
+    const auto responde = [this](int autor, bool imprimir) {
+        QTimer::singleShot(0, [this, autor, imprimir] {
+            auto* f = qobject_cast<TFiltroLancEvolucao*>(QApplication::activeModalWidget());
+            ASSERT_NE(f, nullptr);
+            EXPECT_EQ(s(f->windowTitle()), "Todos");
+            EXPECT_EQ(s(f->pcodigocps), "2");
+            f->w_Intervalo->setCurrentIndex(2);
+            f->cbusuario->setChecked(autor > 0);
+            if (autor > 0) f->dblkUsuario->setCurrentIndex(f->dblkUsuario->findData(autor));
+            (imprimir ? f->BitBtn2 : f->BitBtn1)->click();
+        });
+    };
+    bool direto = true;
+    ev->mostraImpressao = [this, &direto](const report::Document& doc, bool d) {
+        impresso = report::captureText(doc);
+        direto = d;
+    };
+    responde(0, false);
     clica("BitBtn84");
     ASSERT_GT(impresso.pageCount, 0);
-    const QString texto = impresso.texts().join(QLatin1Char('\n'));
+    QString texto = impresso.texts().join(QLatin1Char('\n'));
+    EXPECT_FALSE(direto);
     EXPECT_TRUE(texto.contains(QStringLiteral("Evolui bem, sem febre"))) << s(texto);
     EXPECT_TRUE(texto.contains(QStringLiteral("Curativo trocado"))) << s(texto);
+    EXPECT_FALSE(texto.contains(QStringLiteral("Antiga demais"))) << s(texto);
+
+    impresso = {};
+    responde(8, true);
+    clica("BitBtn84");
+    texto = impresso.texts().join(QLatin1Char('\n'));
+    EXPECT_TRUE(direto);
+    EXPECT_TRUE(texto.contains(QStringLiteral("Curativo trocado"))) << s(texto);
+    EXPECT_FALSE(texto.contains(QStringLiteral("Evolui bem, sem febre"))) << s(texto);
     mensagens->verifyDone();
 }
 
