@@ -390,7 +390,6 @@ TCad_Usuario::TCad_Usuario(QWidget* parent) : QWidget(parent), m_ui(new Ui::TCad
     m_ui->NomeParametros->setReadOnly(true);
     m_ui->w_CODIGO->setReadOnly(true);
     m_ui->w_CEP->setEditMask(QStringLiteral("99.999-999;0;_"));
-    m_ui->w_CELULAR->setEditMaskFor(core::MascaraTelefone);
 
     Parametros = m_ui->Parametros;
     Parametros->setModoUsuario([this] { return usuarioMostrado(); }, [this] { return direito("ALTERAR"); });

@@ -391,6 +391,15 @@ QString MascaraTelefone(const QString& digitos)
     return n == 10 ? QStringLiteral("!\\(99\\) 9999-9999;0;_") : QStringLiteral("!\\(99\\) 99999-9999;0;_");
 }
 
+bool ColunaDeTelefone(const QString& coluna)
+{
+    const QString c = coluna.trimmed().toUpper();
+    // The texts about a phone (its description, how it is shown) are no number.
+    if (c.startsWith(QLatin1String("DESCRICAO")) || c.startsWith(QLatin1String("EXIBICAO"))) return false;
+    const QString ultima = c.section(QLatin1Char('_'), -1);
+    return ultima.startsWith(QLatin1String("TELEFONE")) || ultima.startsWith(QLatin1String("CELULAR")) || ultima.startsWith(QLatin1String("FAX"));
+}
+
 QString TelefoneFormatado(const QString& numero)
 {
     QString digitos;

@@ -62,6 +62,10 @@ QString MascaraTelefone(const QString& digitos);
 // "3132221234" -> "(31) 3222-1234", "31999998888" -> "(31) 99999-8888".
 // Empty stays empty; a number of another length keeps its digits as stored.
 QString TelefoneFormatado(const QString& numero);
+// A column that holds a phone number, by its name: its last part begins with
+// TELEFONE, CELULAR or FAX (TELEFONE2, FAXGERENCIA, AIH_PAC_TELEFONE); the
+// texts about a phone (DESCRICAO_..., EXIBICAO_...) are not.
+bool ColunaDeTelefone(const QString& coluna);
 // Plain text of a rich or plain text. Lines are joined by CR (a line with a
 // double quote is quoted CSV-style; one empty line gives ""); with `umaLinha`
 // they are joined by blanks, without double quotes, double blanks halved.

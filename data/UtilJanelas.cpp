@@ -342,6 +342,13 @@ void ExibeMensagem(const QString& texto, int tipo)
     ui::showMessage(tipoCaixa, texto, ui::Buttons::Ok);
 }
 
+void LigaCaixa(ui::DBEdit* caixa, db::DataSource* fonte, const QString& coluna)
+{
+    caixa->setDataSource(fonte);
+    caixa->setDataField(coluna);
+    if (core::ColunaDeTelefone(coluna)) caixa->setEditMaskFor(core::MascaraTelefone);
+}
+
 void TraduzDialogos()
 {
     ui::DialogTexts& t = ui::dialogTexts();

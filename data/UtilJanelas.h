@@ -19,9 +19,19 @@ class QStyleOptionViewItem;
 namespace report {
 class Report;
 }
+namespace db {
+class DataSource;
+}
 namespace ui {
+class DBEdit;
 class DBGrid;
 }
+
+// ---- controls
+
+// Binds the box to the column of the source; a phone column's box shows its
+// number as a landline or a mobile, as every phone box and print does.
+void LigaCaixa(ui::DBEdit* caixa, db::DataSource* fonte, const QString& coluna);
 
 // ---- print forms
 

@@ -110,8 +110,7 @@ void ligaControles(QWidget* raiz, db::DataSource* fonte)
     for (ui::DBEdit* e : raiz->findChildren<ui::DBEdit*>()) {
         const QString c = registroColuna(e);
         if (c.isEmpty()) continue;
-        e->setDataSource(fonte);
-        e->setDataField(c);
+        LigaCaixa(e, fonte, c);
     }
     for (ui::DBRichEdit* e : raiz->findChildren<ui::DBRichEdit*>()) {
         const QString c = registroColuna(e);

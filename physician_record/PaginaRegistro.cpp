@@ -9,6 +9,7 @@
 #include "data/CamposRegra.h"
 #include "data/Sessao.h"
 #include "data/U_SGBD.h"
+#include "data/UtilJanelas.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
@@ -100,8 +101,7 @@ void LigaControlesRegistro(QWidget* raiz, db::DataSource* fonte)
     for (ui::DBEdit* e : raiz->findChildren<ui::DBEdit*>()) {
         const QString c = paginaRegistroColuna(e);
         if (c.isEmpty()) continue;
-        e->setDataSource(fonte);
-        e->setDataField(c);
+        LigaCaixa(e, fonte, c);
     }
     for (ui::DBRichEdit* e : raiz->findChildren<ui::DBRichEdit*>()) {
         const QString c = paginaRegistroColuna(e);

@@ -169,7 +169,6 @@ db::DataSet* conjuntoOPMEP(db::Database* banco, db::Transaction* trans, QObject*
     ds->generatorField = {QStringLiteral("INDICE"), QStringLiteral("GEN_OPMEP"), 1, db::DataSet::GeneratorField::Apply::OnPost};
     opmeData(ds, "DATACIRURGIA");
     ds->addField(QStringLiteral("CODAMB"))->editMask = QStringLiteral("99.99.999-9;0;_");
-    for (const char* c : {"TELEFONE", "TELEFONEFORNEC"}) ds->addField(QLatin1String(c))->editMask = QStringLiteral("(999)9999-9999;0;_");
     for (int i = 0; i <= 9; ++i)
         ds->addField(QStringLiteral("UNITARIO") + (i == 0 ? QString() : QString::number(i)))->displayFormat = QStringLiteral("#,##0.00");
     ds->onNewRecord = [](db::DataSet& d) {

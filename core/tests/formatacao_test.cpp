@@ -472,3 +472,14 @@ TEST(Formatacao, MascaraTelefoneLandlinesAndMobiles)
         EXPECT_EQ(s(TelefoneFormatado(q(c.numero))), c.mostrado);
     }
 }
+
+// The columns whose boxes take the phone mask, by name: numbers of every
+// table, not the texts about a phone nor other words holding "FONE" or "FAX".
+TEST(ColunaDeTelefone, NumbersOfEveryTableNotTextsAboutThem)
+{
+    for (const char* c : {"TELEFONE", "TELEFONE1", "telefone2", "TELEFONEPJ", "TELEFONEFORNEC", "CELULAR", "FAX", "FAXGERENCIA",
+                          "AIH_PAC_TELEFONE", "UND_TELEFONE", "PC_CELULAR", "PC_TELEFONE"})
+        EXPECT_TRUE(ColunaDeTelefone(q(c))) << c;
+    for (const char* c : {"NOMEFONETICO", "ID_CONTATOS_FONE", "DESCRICAO_TELEFONE", "EXIBICAO_TELEFONE", "ENVIAFAX", "A_NOME", ""})
+        EXPECT_FALSE(ColunaDeTelefone(q(c))) << c;
+}

@@ -24,10 +24,13 @@
 #include <string>
 #include <vector>
 
+#include "core/Formatacao.h"
 #include "data/DadosAtendimento.h"
 #include "data/Sessao.h"
 #include "data/tests/DataFixture.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/Field.h"
+#include "platform/db/Query.h"
 #include "platform/ui/DBControls.h"
 #include "platform/ui/WindowRegistry.h"
 #include "shell/Janelas.h"
@@ -105,6 +108,39 @@ protected:
                 executa(QStringLiteral("UPDATE %1 SET %2 = LEFT(TRIM(COALESCE(%2, '')) || ' ' || :P0, %3)").arg(QLatin1String(t), coluna).arg(tamanho),
                         {larguraTexto(tamanho)});
         }
+        // The phones at their full ten and eleven digits: a landline, and a mobile in the mobile columns.
+        for (const char* t : {"PACIENTE", "MEDICOS", "CONVENIO", "USUARIOS", "EMPRESAS"}) {
+            db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
+            q.setSql(QStringLiteral("SELECT TRIM(RF.RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS RF JOIN RDB$FIELDS F ON "
+                                    "F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE WHERE RF.RDB$RELATION_NAME = :T AND F.RDB$FIELD_TYPE IN (14, 37) "
+                                    "AND F.RDB$CHARACTER_LENGTH >= 11 AND F.RDB$COMPUTED_BLR IS NULL"));
+            q.setParam(QStringLiteral("T"), QLatin1String(t));
+            q.open();
+            QStringList fones;
+            for (; !q.eof(); q.next())
+                if (core::ColunaDeTelefone(q.field(0)->asString())) fones << q.field(0)->asString();
+            q.close();
+            for (const QString& c : fones)
+                executa(QStringLiteral("UPDATE %1 SET %2 = :P0").arg(QLatin1String(t), c),
+                        {c.contains(QLatin1String("CELULAR")) ? QStringLiteral("31999998888") : QStringLiteral("3132221234")});
+        }
+    }
+
+    // A phone box that shows its number otherwise than every phone box and
+    // print does ("3132221234" for "(31) 3222-1234").
+    static QStringList telefonesSemMascara(const QWidget* janela)
+    {
+        QStringList out;
+        for (const ui::DBEdit* e : janela->findChildren<ui::DBEdit*>()) {
+            if (!e->isVisibleTo(janela) || e->hasFocus() || !core::ColunaDeTelefone(e->dataField())) continue;
+            const db::Field* f = e->field();
+            if (!f || f->isNull()) continue;
+            const QString esperado = core::TelefoneFormatado(f->asString());
+            if (esperado == f->asString().trimmed()) continue;   // not ten or eleven digits
+            if (e->text() != esperado)
+                out << QStringLiteral("%1: o telefone aparece \"%2\", não \"%3\"").arg(e->objectName(), e->text(), esperado);
+        }
+        return out;
     }
 
     static const menu::Item* itemDe(const QString& classe)
@@ -153,7 +189,7 @@ protected:
         });
         fecha.start(100);
         cadaPagina(janela, [&] {
-            for (const QString& c : tav::test::cortados(janela))
+            for (const QString& c : tav::test::cortados(janela) + telefonesSemMascara(janela))
                 if (!out.contains(c)) out << c;
         }, vistas);
         if (const QString fora = tav::test::foraDaTela(janela); !fora.isEmpty()) out << fora;
@@ -242,6 +278,25 @@ TEST_F(LargurasVerificacao, AcusaUmaCaixaEUmRotuloEstreitados)
     braden->setFixedWidth(braden->fontMetrics().horizontalAdvance(braden->text()) / 2);
     QApplication::processEvents();
     EXPECT_EQ(tav::test::cortados(janela).filter(QStringLiteral("BradenPlantado:")).size(), 1);
+}
+
+// The check sees a phone box showing its bare digits: the users' window's
+// "Telefone" with its mask taken off is named, with it none is.
+TEST_F(LargurasVerificacao, AcusaUmTelefoneSemAMascara)
+{
+    const menu::Item* item = itemDe(QStringLiteral("TCad_Usuario"));
+    ASSERT_NE(item, nullptr);
+    QWidget* janela = principal->ExecutaItemMenu(QLatin1String(item->nome));
+    ASSERT_NE(janela, nullptr);
+    QApplication::processEvents();
+    auto* fone = janela->findChild<ui::DBEdit*>(QStringLiteral("w_TELEFONE1"));
+    ASSERT_NE(fone, nullptr);
+    EXPECT_EQ(s(fone->text()), "(31) 3222-1234");
+    EXPECT_EQ(s(janela->findChild<ui::DBEdit*>(QStringLiteral("w_CELULAR"))->text()), "(31) 99999-8888");
+    EXPECT_TRUE(telefonesSemMascara(janela).isEmpty()) << s(telefonesSemMascara(janela).join(QLatin1Char('\n')));
+    fone->setEditMaskFor(nullptr);
+    QApplication::processEvents();
+    EXPECT_EQ(s(telefonesSemMascara(janela).join(QLatin1Char('\n'))), "w_TELEFONE1: o telefone aparece \"3132221234\", não \"(31) 3222-1234\"");
 }
 
 // The attendance's requester: its council number ("Nº") shows its eight
