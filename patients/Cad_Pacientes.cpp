@@ -493,6 +493,14 @@ db::DataSet* TCad_Pacientes::paciente() const { return DadosPacientes()->Pacient
 db::Field* TCad_Pacientes::campo(const char* nome) const { return paciente()->fieldByName(QLatin1String(nome)); }
 bool TCad_Pacientes::editando() const { return paciente()->state() == db::State::Edit; }
 bool TCad_Pacientes::inserindo() const { return paciente()->state() == db::State::Insert; }
+
+bool TCad_Pacientes::pacienteGravado(const QString& acao) const
+{
+    if (!ui::requireSaved(paciente(), QStringLiteral("o paciente"), acao)) return false;
+    if (paciente()->active() && !paciente()->isEmpty()) return true;
+    ui::information(QStringLiteral("Escolha um paciente antes de %1.").arg(acao));
+    return false;
+}
 QString TCad_Pacientes::tipoEmpresa() const { return regra::txAberto(DadosEmpresa()->Empresas, "TIPOEMPRESA").trimmed(); }
 bool TCad_Pacientes::militar() const { return tipoEmpresa() == QLatin1String("4"); }
 
@@ -789,24 +797,27 @@ void TCad_Pacientes::liga()
     m_ui->DBGridGermes->setColumns({{QStringLiteral("DATA"), QStringLiteral("Data"), 90},
                                     {QStringLiteral("GERME"), QStringLiteral("Cod. Germe"), 90},
                                     {QStringLiteral("BACTERIA"), QStringLiteral("Descrição do Germe"), 400}});
-    const auto incluiEm = [this](db::DataSet* lista) {
-        ui::runGuarded([this, lista] {
-            if (!paciente()->active() || paciente()->isEmpty() || inserindo()) return;
+    const auto incluiEm = [this](db::DataSet* lista, const QString& acao) {
+        ui::runGuarded([this, lista, acao] {
+            if (!pacienteGravado(acao)) return;
             if (!lista->active()) abrePagina(PageControl1->currentIndex());
             if (lista->active()) lista->append();
         });
     };
-    const auto gravaEm = [](db::DataSet* lista) {
-        ui::runGuarded([lista] {
+    const auto gravaEm = [this](db::DataSet* lista, const QString& acao) {
+        ui::runGuarded([this, lista, acao] {
+            if (!pacienteGravado(acao)) return;
             if (lista->state() == db::State::Edit || lista->state() == db::State::Insert) lista->post();
         });
     };
-    connect(m_ui->IncluirConta, &QPushButton::clicked, this, [incluiEm, this] { incluiEm(ContaCorrente); });
-    connect(m_ui->GravarConta, &QPushButton::clicked, this, [gravaEm, this] { gravaEm(ContaCorrente); });
-    connect(m_ui->IncluirGerme, &QPushButton::clicked, this, [incluiEm, this] { incluiEm(Germes); });
-    connect(m_ui->GravarGerme, &QPushButton::clicked, this, [gravaEm, this] { gravaEm(Germes); });
-    connect(m_ui->ExcluirGerme, &QPushButton::clicked, this, [this] {
-        ui::runGuarded([this] {
+    const QString conta = QStringLiteral("lançar na sua conta-corrente"), germes = QStringLiteral("lançar os seus germes");
+    connect(m_ui->IncluirConta, &QPushButton::clicked, this, [incluiEm, this, conta] { incluiEm(ContaCorrente, conta); });
+    connect(m_ui->GravarConta, &QPushButton::clicked, this, [gravaEm, this, conta] { gravaEm(ContaCorrente, conta); });
+    connect(m_ui->IncluirGerme, &QPushButton::clicked, this, [incluiEm, this, germes] { incluiEm(Germes, germes); });
+    connect(m_ui->GravarGerme, &QPushButton::clicked, this, [gravaEm, this, germes] { gravaEm(Germes, germes); });
+    connect(m_ui->ExcluirGerme, &QPushButton::clicked, this, [this, germes] {
+        ui::runGuarded([this, germes] {
+            if (!pacienteGravado(germes)) return;
             if (Germes->active() && !Germes->isEmpty() &&
                 ui::showMessage(ui::MsgKind::Confirmation, QStringLiteral("Excluir Registro?"), ui::Buttons::YesNo) == ui::Answer::Yes)
                 Germes->remove();
@@ -1661,7 +1672,7 @@ void TCad_Pacientes::SpeedButton8Click()
 
 void TCad_Pacientes::BitBtn11Click()
 {
-    if (!paciente()->active() || paciente()->isEmpty() || inserindo()) return;
+    if (!pacienteGravado(QStringLiteral("imprimir o seu relatório"))) return;
     // One list for the run: the form is kept open once created.
     if (!m_listaFin) m_listaFin = std::make_unique<TListaPacServicosFin>();
     TListaPacServicosFin* lista = m_listaFin.get();

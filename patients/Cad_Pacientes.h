@@ -245,6 +245,9 @@ private:
     db::Field* campo(const char* nome) const;
     bool editando() const;
     bool inserindo() const;
+    // The patient's own lists and prints work on the stored patient: false,
+    // the user told why, while he is new or none is shown.
+    bool pacienteGravado(const QString& acao) const;
     bool militar() const;
     QString tipoEmpresa() const;
     void posicionaConvenio();

@@ -515,16 +515,23 @@ void TCad_Pacientes::ligaSatelites()
     });
     m_ui->DBMemo2->installEventFilter(this);
 
-    // Include, save, cancel and delete of each list.
-    const auto inclui = [this](db::DataSet* lista) {
-        ui::runGuarded([this, lista] {
-            if (!paciente()->active() || paciente()->isEmpty() || inserindo()) return;
+    // Include, save, cancel and delete of each list, each a list of the
+    // stored patient.
+    const auto acao = [this](const db::DataSet* lista) {
+        return lista == Autorizacao ? QStringLiteral("lançar as suas autorizações")
+               : lista == Alergias  ? QStringLiteral("lançar as suas alergias")
+                                    : QStringLiteral("lançar os seus programas do governo");
+    };
+    const auto inclui = [this, acao](db::DataSet* lista) {
+        ui::runGuarded([this, lista, acao] {
+            if (!pacienteGravado(acao(lista))) return;
             if (!lista->active()) abrePagina(PageControl1->currentIndex());
             if (lista->active()) lista->append();
         });
     };
-    const auto grava = [this](db::DataSet* lista) {
-        ui::runGuarded([this, lista] {
+    const auto grava = [this, acao](db::DataSet* lista) {
+        ui::runGuarded([this, lista, acao] {
+            if (!pacienteGravado(acao(lista))) return;
             if (lista == Autorizacao && (lista->state() == db::State::Edit || lista->state() == db::State::Insert) &&
                 lista->fieldByName(QStringLiteral("OBSERVACAO"))->asString() != m_ui->DBMemo2->toPlainText())
                 regra::poe(lista, "OBSERVACAO", m_ui->DBMemo2->toPlainText());
@@ -532,8 +539,9 @@ void TCad_Pacientes::ligaSatelites()
             if (lista->state() == db::State::Edit || lista->state() == db::State::Insert) lista->post();
         });
     };
-    const auto exclui = [](db::DataSet* lista) {
-        ui::runGuarded([lista] {
+    const auto exclui = [this, acao](db::DataSet* lista) {
+        ui::runGuarded([this, lista, acao] {
+            if (!pacienteGravado(acao(lista))) return;
             if (lista->active() && !lista->isEmpty() &&
                 ui::showMessage(ui::MsgKind::Confirmation, QStringLiteral("Excluir Registro?"), ui::Buttons::YesNo) == ui::Answer::Yes)
                 lista->remove();
@@ -799,6 +807,8 @@ void TCad_Pacientes::FichaNavega(int tipo)
 
 void TCad_Pacientes::AlergiaSubstanciaClick()
 {
+    if (!pacienteGravado(QStringLiteral("lançar as suas alergias"))) return;
+    if (!Alergias->active()) abrePagina(PageControl1->currentIndex());
     if (!Alergias->active()) return;
     TConsulta_Substancia* c = Consulta_Substancia();
     if (c->ShowSUBSTANCIAS() != 1) return;
@@ -811,6 +821,8 @@ void TCad_Pacientes::AlergiaSubstanciaClick()
 
 void TCad_Pacientes::AutorizacaoConsultaClick(const QString& coluna)
 {
+    if (!pacienteGravado(QStringLiteral("lançar as suas autorizações"))) return;
+    if (!Autorizacao->active()) abrePagina(PageControl1->currentIndex());
     if (!Autorizacao->active()) return;
     const auto editaLinha = [this] {
         if (Autorizacao->state() == db::State::Browse) {

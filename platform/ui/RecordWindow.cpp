@@ -9,6 +9,7 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Error.h"
+#include "platform/db/Query.h"
 #include "platform/ui/DBControls.h"
 #include "platform/ui/DBRichEdit.h"
 #include "platform/ui/ErrorHandler.h"
@@ -279,6 +280,14 @@ void RecordWindow::audit()
 {
     if (m_audit)
         m_audit();
+}
+
+bool requireSaved(const db::Query* record, const QString& what, const QString& action)
+{
+    if (!record || !record->active() || record->state() != db::State::Insert)
+        return true;
+    ui::information(QStringLiteral("Grave %1 antes de %2.").arg(what, action));
+    return false;
 }
 
 }  // namespace ui

@@ -14,6 +14,7 @@ class QWidget;
 
 namespace db {
 class DataSet;
+class Query;
 enum class State;
 }
 
@@ -114,5 +115,12 @@ private:
     std::function<bool(Action)> m_rightCheck;
     QString m_status;
 };
+
+// An action on a record's stored row (a list of its own, a print, a dialog
+// that reads it back) asked for while the row is new and not yet saved:
+// tells the user "Grave <what> antes de <action>." and answers false; true
+// for a stored row. `what` names the record with its article ("o
+// paciente"), `action` what the button does ("incluir alergias").
+bool requireSaved(const db::Query* record, const QString& what, const QString& action);
 
 }  // namespace ui

@@ -915,10 +915,6 @@ const std::vector<FaltaConhecida>& faltasConhecidas()
         // Buttons that do nothing on a new record, and say nothing.
         {"TCad_APAC", "BotaoCodigo \"Busca pelo Codigo   F6\" num registro novo: não fez nada"},
         {"TCad_Admissao", "BotaoImporta \"Importa Impresso\" num registro novo: não fez nada"},
-        {"TCad_Pacientes", "BitBtn11 \"Relatório\" num registro novo: não fez nada"},
-        {"TCad_Pacientes", "GravarAlergia \"Gravar\" num registro novo: não fez nada"},
-        {"TCad_Pacientes", "ExcluirAlergia \"Excluir\" num registro novo: não fez nada"},
-        {"TCad_Pacientes", "ConsultaSubstancia \"Substância...\" num registro novo: não fez nada"},
         {"TCad_NotaExame", "CopiarDaMemoria \"Copiar da Memoria\" num registro novo: não fez nada"},
         {"TCad_NotaExame", "SpeedButton23 \"Expandir\" num registro novo: não fez nada"},
         {"TCurativos", "CopiarDaMemoria \"Copiar da Memoria\" num registro novo: não fez nada"},

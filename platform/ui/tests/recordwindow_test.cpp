@@ -388,3 +388,24 @@ TEST_F(RecordWindowTest, ConfirmWritesTheMemoBeingTyped)
     EXPECT_EQ(ds->state(), db::State::Browse);
     EXPECT_EQ(ds->fieldByName(QStringLiteral("NOME"))->asString().toStdString(), "FARMACIA");
 }
+
+// An action on the stored row asked for while the row is new: the user is
+// told to save it first, once; on a stored row, and on one being changed,
+// the action goes on without a word.
+TEST_F(RecordWindowTest, AnActionOnTheStoredRowAsksANewOneToBeSavedFirst)
+{
+    ds->open();
+    ScriptedMessages msgs;
+    buttons[RecordWindow::Include]->click();
+    msgs.expect(MsgKind::Information, QStringLiteral("Grave o setor antes de imprimir a sua lista."));
+    EXPECT_FALSE(requireSaved(ds, QStringLiteral("o setor"), QStringLiteral("imprimir a sua lista")));
+    msgs.verifyDone();
+
+    type(QStringLiteral("Farmácia"));
+    buttons[RecordWindow::Confirm]->click();
+    EXPECT_TRUE(requireSaved(ds, QStringLiteral("o setor"), QStringLiteral("imprimir a sua lista")));
+    type(QStringLiteral("Farmácia Central"));
+    EXPECT_EQ(ds->state(), db::State::Edit);
+    EXPECT_TRUE(requireSaved(ds, QStringLiteral("o setor"), QStringLiteral("imprimir a sua lista")));
+    EXPECT_EQ(msgs.seen().size(), 1u);
+}
