@@ -469,8 +469,15 @@ void TCad_CPS::PreencheMaquinetaBradesco()
 void TCad_CPS::SpeedButton59Click()
 {
     posicionaConvenio();
+    if (!convenioDoAtendimento()) {
+        ui::information(QStringLiteral("Informe o convênio do atendimento antes de verificar a elegibilidade do paciente."));
+        return;
+    }
     const QString endereco = convenioCampo("HTMLAUT");
-    if (endereco.isEmpty()) return;
+    if (endereco.isEmpty()) {
+        ui::information(QStringLiteral("O convênio do atendimento não tem endereço de elegibilidade cadastrado."));
+        return;
+    }
     // The insurer's page opens in the desktop's browser, and only a web address does.
     const QUrl url(endereco, QUrl::StrictMode);
     const QString esquema = url.scheme().toLower();

@@ -35,6 +35,7 @@
 #include "platform/db/Query.h"
 #include "platform/ui/ErrorHandler.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/RecordWindow.h"
 #include "ui_Cad_CPS.h"
 #include "ui_FiltroCPS.h"
 #include "ui_Auditoria.h"
@@ -123,7 +124,12 @@ void TCad_CPS::CriarContaRNClick() { CriarContaRN(); }
 void TCad_CPS::BotaoClasseRiscoClick()
 {
     db::DataSet* c = cps1();
-    if (!c->active() || c->isEmpty() || inserindo()) return;
+    // The grading is kept on the stored attendance's notes.
+    if (!ui::requireSaved(c, QStringLiteral("o atendimento"), QStringLiteral("abrir a sua classificação de risco"))) return;
+    if (!c->active() || c->isEmpty()) {
+        ui::information(QStringLiteral("Não há atendimento para abrir a classificação de risco."));
+        return;
+    }
     TDados* d = Dados();
     d->FixaPaciente(cps("CODIGOPAC"));
     DadosAtendimento()->CPSOBS->close();

@@ -921,8 +921,6 @@ const std::vector<FaltaConhecida>& faltasConhecidas()
         {"TCurativos", "Excluir \"Excluir\" num registro novo: não fez nada"},
         {"TMudarDados", "BotaoImprimirMensagem \"Imprimir Mensagem\" num registro novo: não fez nada"},
         {"TBoletimCirurgico", "BitBtn1 \"Importar Monitorizações\" num registro novo: não fez nada"},
-        {"TCad_CPS", "BotaoClasseRisco \"Classe Risco\" num registro novo: não fez nada"},
-        {"TCad_CPS", "SpeedButton59 \"...\" num registro novo: não fez nada"},
         {"TCad_SolDev", "SpeedButton23 \"Genéricos\" num registro novo: não fez nada"},
         {"TCurativos", "SpeedButton1 \"Copiar\" num registro novo: não fez nada"},
         // The prescription: its grids lose the key typed into an empty one,
