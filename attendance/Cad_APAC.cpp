@@ -1,5 +1,6 @@
 #include "attendance/Cad_APAC.h"
 #include <QtCore/QDateTime>
+#include <QtCore/QList>
 #include <QtCore/QStringList>
 #include <QtCore/QVariant>
 #include <utility>
@@ -338,6 +339,14 @@ TCad_APAC::TCad_APAC(QWidget* dono) : QWidget(dono, Qt::Window)
     auto* folhas = new QHBoxLayout;
     ligaConsultas(botoes, folhas);
     folhas->addStretch(1);
+    // Moving to another APAC, by the arrows or by its number, is for one at
+    // rest: an APAC being written is saved or cancelled first.
+    const QList<QWidget*> movimento{primeiro, anterior, proximo, ultimo, findChild<QPushButton*>(QStringLiteral("BotaoCodigo"))};
+    const auto moveis = [this, movimento] {
+        for (QWidget* w : movimento) w->setEnabled(APAC->active() && APAC->state() == db::State::Browse);
+    };
+    connect(fonte, &db::DataSource::stateChanged, this, moveis);
+    moveis();
 
     auto* lay = new QVBoxLayout(this);
     lay->addWidget(PageControl1, 1);

@@ -913,7 +913,6 @@ const std::vector<FaltaConhecida>& faltasConhecidas()
 {
     static const std::vector<FaltaConhecida> lista = {
         // Buttons that do nothing on a new record, and say nothing.
-        {"TCad_APAC", "BotaoCodigo \"Busca pelo Codigo   F6\" num registro novo: não fez nada"},
         {"TCad_Admissao", "BotaoImporta \"Importa Impresso\" num registro novo: não fez nada"},
         {"TCad_NotaExame", "CopiarDaMemoria \"Copiar da Memoria\" num registro novo: não fez nada"},
         {"TCad_NotaExame", "SpeedButton23 \"Expandir\" num registro novo: não fez nada"},
