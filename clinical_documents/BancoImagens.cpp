@@ -134,6 +134,9 @@ TBancoImagens::TBancoImagens(QWidget* parent) : QFrame(parent), m_ui(std::make_u
     iniciaTroca();
     iniciaImpressao();
     iniciaCaptura();
+    // Until a host opens its list the frame has no document: the buttons
+    // of a document are not offered.
+    mostraAtual();
 }
 
 TBancoImagens::~TBancoImagens()
@@ -317,5 +320,6 @@ void TBancoImagens::mostraAtual()
     Excluir->setEnabled(temLinha && PodeExcluir());
     Impressora->setEnabled(temLinha);
     SpeedButton1->setEnabled(temLinha);
+    xImagensStateChange();
     mostraDocumento();
 }

@@ -170,20 +170,32 @@ void TBancoImagens::ArquivoClick()
 void TBancoImagens::BitBtn1Click()
 {
     ExigeDireito(this, "INCLUIR");
-    // Only a picture on the clipboard is stored; text and the rest are ignored.
+    if (m_tipo.isEmpty()) {
+        ui::showMessage(ui::MsgKind::Warning, QStringLiteral("Nenhum registro selecionado para as imagens."));
+        return;
+    }
+    // Only a picture on the clipboard is stored; text and the rest are not.
     const QMimeData* dados = QGuiApplication::clipboard()->mimeData();
-    if (!dados || !dados->hasImage()) return;
-    const QImage imagem = qvariant_cast<QImage>(dados->imageData());
-    if (imagem.isNull()) return;
+    const QImage imagem = dados && dados->hasImage() ? qvariant_cast<QImage>(dados->imageData()) : QImage();
+    if (imagem.isNull()) {
+        ui::showMessage(ui::MsgKind::Information, QStringLiteral("Não há imagem na memória para copiar."));
+        return;
+    }
     GravaImagem(imagem);
 }
 
 void TBancoImagens::SpeedButton1Click()
 {
     if (!Imag->active() || Imag->isEmpty()) return;
-    if (!bancoArquivosEhFigura(Imag->fieldByName(QStringLiteral("EXTENSAO"))->asString())) return;
+    if (!bancoArquivosEhFigura(Imag->fieldByName(QStringLiteral("EXTENSAO"))->asString())) {
+        ui::showMessage(ui::MsgKind::Information, QStringLiteral("O documento escolhido não é uma imagem para copiar."));
+        return;
+    }
     QImage imagem;
-    if (!imagem.loadFromData(Imag->fieldByName(QStringLiteral("IMAGEM"))->value().toByteArray())) return;
+    if (!imagem.loadFromData(Imag->fieldByName(QStringLiteral("IMAGEM"))->value().toByteArray())) {
+        ui::showMessage(ui::MsgKind::Warning, QStringLiteral("A imagem não pode ser lida."));
+        return;
+    }
     QGuiApplication::clipboard()->setImage(imagem);
 }
 

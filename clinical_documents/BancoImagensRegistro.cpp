@@ -146,7 +146,9 @@ void TBancoImagens::xImagensStateChange()
     const bool editando = bancoRegistroEditando(Imag);
     Confirmar->setEnabled(editando);
     NaoConfirmar->setEnabled(editando);
-    for (QToolButton* b : {SpeedButton3, SpeedButton4, SpeedButton5, SpeedButton23}) b->setEnabled(!editando);
+    for (QToolButton* b : {SpeedButton3, SpeedButton4, SpeedButton5}) b->setEnabled(!editando);
+    // Expanding changes only how a document is shown.
+    SpeedButton23->setEnabled(!editando && Imag->active() && !Imag->isEmpty());
     SpeedButton22->setEnabled(st == db::State::Browse && !Imag->isEmpty());
     Estado->setText(st == db::State::Insert ? QStringLiteral("Incluindo...")
                     : st == db::State::Edit ? QStringLiteral("Editando...")

@@ -159,9 +159,11 @@ TEST_F(BancoArquivosTest, DeletingIsTheAdministratorsAloneWhateverTheButtonShows
     EXPECT_TRUE(gravadas().isEmpty());
 }
 
-TEST_F(BancoArquivosTest, ClipboardPicturesAreStoredAndTextIsIgnored)
+TEST_F(BancoArquivosTest, ClipboardPicturesAreStoredAndTextIsNotOne)
 {
+    // Text on the clipboard stores nothing, and the user is told why.
     QGuiApplication::clipboard()->setText(QStringLiteral("texto"));
+    mensagens->expect(ui::MsgKind::Information, QStringLiteral("Não há imagem na memória para copiar."));
     QTest::mouseClick(banco->BitBtn1, Qt::LeftButton);
     EXPECT_TRUE(gravadas().isEmpty());
 

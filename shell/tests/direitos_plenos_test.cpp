@@ -914,14 +914,9 @@ const std::vector<FaltaConhecida>& faltasConhecidas()
     static const std::vector<FaltaConhecida> lista = {
         // Buttons that do nothing on a new record, and say nothing.
         {"TCad_Admissao", "BotaoImporta \"Importa Impresso\" num registro novo: não fez nada"},
-        {"TCad_NotaExame", "CopiarDaMemoria \"Copiar da Memoria\" num registro novo: não fez nada"},
-        {"TCad_NotaExame", "SpeedButton23 \"Expandir\" num registro novo: não fez nada"},
-        {"TCurativos", "CopiarDaMemoria \"Copiar da Memoria\" num registro novo: não fez nada"},
-        {"TCurativos", "Excluir \"Excluir\" num registro novo: não fez nada"},
         {"TMudarDados", "BotaoImprimirMensagem \"Imprimir Mensagem\" num registro novo: não fez nada"},
         {"TBoletimCirurgico", "BitBtn1 \"Importar Monitorizações\" num registro novo: não fez nada"},
         {"TCad_SolDev", "SpeedButton23 \"Genéricos\" num registro novo: não fez nada"},
-        {"TCurativos", "SpeedButton1 \"Copiar\" num registro novo: não fez nada"},
         // The prescription: its grids lose the key typed into an empty one,
         // and a line typed in its first grid is gone at the close.
         {"TCad_PrescricaoMed", "digitado não aparece na linha"},
