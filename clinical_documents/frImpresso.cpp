@@ -567,7 +567,10 @@ void TfrImpresso::abreImportacao(bool medicos)
 void TfrImpresso::BotaoImportaClick()
 {
     ExigeDireito(this, "INCLUIR");
-    if (!ImportImp->active() || ComboImportImp->currentIndex() < 0) return;
+    if (!ImportImp->active() || ComboImportImp->currentIndex() < 0) {
+        ui::information(QStringLiteral("Escolha o profissional e o impresso a importar."));
+        return;
+    }
     if (!ImportImp->locate(QStringLiteral("CODIGO"), {ComboImportImp->currentData()})) return;
     const QString titulo = impressoCampo(ImportImp, "TITULO");
     if (ui::showMessage(ui::MsgKind::Information, QStringLiteral("Deseja importar o impresso ") + titulo + QLatin1Char('?'),

@@ -913,7 +913,6 @@ const std::vector<FaltaConhecida>& faltasConhecidas()
 {
     static const std::vector<FaltaConhecida> lista = {
         // Buttons that do nothing on a new record, and say nothing.
-        {"TCad_Admissao", "BotaoImporta \"Importa Impresso\" num registro novo: não fez nada"},
         {"TMudarDados", "BotaoImprimirMensagem \"Imprimir Mensagem\" num registro novo: não fez nada"},
         {"TBoletimCirurgico", "BitBtn1 \"Importar Monitorizações\" num registro novo: não fez nada"},
         {"TCad_SolDev", "SpeedButton23 \"Genéricos\" num registro novo: não fez nada"},
