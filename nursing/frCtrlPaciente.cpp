@@ -435,7 +435,10 @@ void TfrCtrlPaciente::desenha(db::Query* consulta, QChartView* vista, const QStr
 
 void TfrCtrlPaciente::BitBtn1Click()
 {
-    if (!CPSCONTROLEPAC->active()) return;
+    if (!CPSCONTROLEPAC->active()) {
+        ui::information(QStringLiteral("Escolha o atendimento antes de importar as monitorizações."));
+        return;
+    }
     // Importing includes values: the host's include right.
     ExigeDireito(this, "INCLUIR");
     CPSCONTROLEPAC->checkBrowseMode();
