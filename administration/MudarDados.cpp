@@ -865,7 +865,10 @@ int TMudarDados::indiceSelecionado() const
 void TMudarDados::ImprimirMensagem()
 {
     const int indice = indiceSelecionado();
-    if (indice <= 0) return;
+    if (indice <= 0) {
+        ui::information(QStringLiteral("Escolha na lista a mensagem a imprimir."));
+        return;
+    }
     const report::Document doc = imprimeemail::TImprimeEmail(indice);
     if (doc.pages.empty()) return;
     fichasmedico::mostra(doc, CheckImpressora->isChecked());
