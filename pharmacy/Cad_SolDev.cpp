@@ -1088,7 +1088,10 @@ void TCad_SolDev::SpeedButton1Click()
 
 void TCad_SolDev::SpeedButton23Click()
 {
-    if (!registro::temLinha(SOLDEV2)) return;
+    if (!registro::temLinha(SOLDEV2) || SOLDEV2->fieldByName(QStringLiteral("CODIGO"))->asInteger() <= 0) {
+        ui::information(QStringLiteral("Escolha na lista o item de que quer ver os genéricos."));
+        return;
+    }
     if (!m_generico) m_generico = new TGenerico(this);
     m_generico->setProduto(SOLDEV2->fieldByName(QStringLiteral("CODIGO"))->asInteger());
     m_generico->exec();

@@ -913,7 +913,6 @@ const std::vector<FaltaConhecida>& faltasConhecidas()
 {
     static const std::vector<FaltaConhecida> lista = {
         // Buttons that do nothing on a new record, and say nothing.
-        {"TCad_SolDev", "SpeedButton23 \"Genéricos\" num registro novo: não fez nada"},
         // The prescription: its grids lose the key typed into an empty one,
         // and a line typed in its first grid is gone at the close.
         {"TCad_PrescricaoMed", "digitado não aparece na linha"},
