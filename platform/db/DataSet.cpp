@@ -793,10 +793,10 @@ void DataSet::cancel()
 {
     if (state() != State::Edit && state() != State::Insert) return;
     if (beforeCancel) beforeCancel(*this);
-    if (state() == State::Insert) {
+    const bool inserida = state() == State::Insert;
+    if (inserida) {
         m_rows.erase(m_rows.begin() + m_current);
         if (m_current >= static_cast<int>(m_rows.size())) m_current = static_cast<int>(m_rows.size()) - 1;
-        for (DataSource* ds : sources()) ds->emitLayoutChanged();
     }
     m_editing = false;
     m_modified = false;
@@ -805,7 +805,12 @@ void DataSet::cancel()
     m_oldRaw.clear();
     m_shownRaw.clear();
     m_eof = m_rows.empty();
+    // At rest before the views hear that the new row is gone: what they do
+    // about it (an editor closed, the focus moved, a line saved on leaving
+    // it) finds no row being written, not one half dropped.
     setState(State::Browse);
+    if (inserida)
+        for (DataSource* ds : sources()) ds->emitLayoutChanged();
     notifyRecordChanged();
     if (afterCancel) afterCancel(*this);
 }

@@ -238,11 +238,23 @@ inline QStringList diferencasDosBancos(const RetratoDoBanco& antes, const Retrat
 // Closes whatever modal window or pop-up menu an action opens, and tells it.
 class FechaModais : public QObject {
 public:
-    FechaModais()
+    FechaModais() : m_ativa(QApplication::activeWindow())
     {
         m_timer.setInterval(5);
         QObject::connect(&m_timer, &QTimer::timeout, this, [this] { fecha(); });
         m_timer.start();
+    }
+    // A window closed leaves the activation to the one under it, as the
+    // window manager does: never to a hidden window, nor to none.
+    ~FechaModais()
+    {
+        m_timer.stop();
+        QApplication::processEvents();
+        QWidget* agora = QApplication::activeWindow();
+        if (m_ativa && m_ativa->isVisible() && (!agora || !agora->isVisible())) {
+            m_ativa->activateWindow();
+            QApplication::setActiveWindow(m_ativa);
+        }
     }
     QStringList abertos;
 
@@ -259,6 +271,7 @@ private:
             else m->close();
         }
     }
+    QPointer<QWidget> m_ativa;
     QTimer m_timer;
 };
 

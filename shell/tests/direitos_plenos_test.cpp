@@ -912,11 +912,6 @@ struct FaltaConhecida {
 const std::vector<FaltaConhecida>& faltasConhecidas()
 {
     static const std::vector<FaltaConhecida> lista = {
-        // Buttons that do nothing on a new record, and say nothing.
-        // The prescription: its grids lose the key typed into an empty one,
-        // and a line typed in its first grid is gone at the close.
-        {"TCad_PrescricaoMed", "digitado não aparece na linha"},
-        {"TCad_PrescricaoMed", "grade DBGrid1 (vazia) saindo por fechar: a linha digitada sumiu"},
         // The company: an activity typed and the page turned is dropped; a
         // parameter refused on the page turn leaves the focus nowhere; its
         // closing reads a dataset with no database three times.

@@ -22,6 +22,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
 #include "platform/db/Field.h"
+#include "platform/db/Query.h"
 #include "platform/db/Script.h"
 #include "platform/db/Statement.h"
 #include "platform/db/UpdateText.h"
@@ -749,6 +750,43 @@ TEST_F(DbTest, RequiredFieldAndFailedPostKeepTheEdit)
     }
     EXPECT_EQ(ds.state(), State::Insert);
     EXPECT_EQ(ds.fieldByName("NOME")->asString(), "Dup");
+}
+
+// A new row cancelled: the views hear the row is gone only once the dataset
+// is at rest, so what they do about it (a grid whose editor closes moves the
+// focus, and the window saves the line left) finds nothing to save, on an
+// empty list and on one with rows.
+TEST_F(DbTest, ACancelledNewRowIsGoneAndNothingIsBeingWrittenWhenTheViewsHearOfIt)
+{
+    for (const int linhas : {0, 2}) {
+        fill(linhas);
+        DataSet ds(d.get(), d->defaultTransaction());
+        ds.setSql("SELECT ID, CODIGO, DESCR FROM ITEM ORDER BY ID");
+        ds.setInsertSql("INSERT INTO ITEM (ID, CODIGO, DESCR) VALUES (:ID, :CODIGO, :DESCR)");
+        ds.open();
+        DataSource fonte(&ds);
+        QStringList vistos;
+        bool cancelando = false;
+        QObject::connect(&fonte, &DataSource::layoutChanged, [&] {
+            if (!cancelando) return;
+            vistos << QStringLiteral("%1/%2").arg(static_cast<int>(ds.state())).arg(ds.recordCount());
+            if (ds.state() == State::Insert) ds.post();
+        });
+        ds.append();
+        ds.fieldByName("ID")->setValue(99);
+        ds.fieldByName("CODIGO")->setValue(1);
+        cancelando = true;
+        ds.cancel();
+        EXPECT_EQ(vistos, QStringList{QStringLiteral("%1/%2").arg(static_cast<int>(State::Browse)).arg(linhas)}) << linhas;
+        EXPECT_EQ(ds.recordCount(), linhas);
+        db::Query q(d.get(), d->defaultTransaction());
+        q.setSql("SELECT COUNT(*) FROM ITEM WHERE ID = 99");
+        q.open();
+        EXPECT_EQ(q.field(0)->asInteger(), 0);
+        q.close();
+        d->executeImmediate(QStringLiteral("DELETE FROM ITEM"));
+        d->defaultTransaction()->commit();
+    }
 }
 
 // The texts of numbers, dates and instants as grids and prints show them.
