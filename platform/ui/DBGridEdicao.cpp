@@ -137,13 +137,14 @@ void dbGridMostraNoEditor(DBGrid* grid, QWidget* editor, const QModelIndex& inde
     const QString texto = index.row() == q->recNo() ? f->text() : q->displayTextAt(index.row(), f->index());
     if (auto* combo = qobject_cast<QComboBox*>(editor)) {
         const bool codigo = grid->fieldEditor(f->fieldName()).storeCode;
-        for (int i = 0; i < combo->count(); ++i) {
+        // A cell whose value is none of the items shows none chosen, not the
+        // first: leaving it writes nothing the user did not pick.
+        int escolhido = -1;
+        for (int i = 0; i < combo->count() && escolhido < 0; ++i) {
             const QString item = combo->itemText(i);
-            if ((codigo && dbGridEdicaoCodigo(item) == texto.trimmed()) || item == texto) {
-                combo->setCurrentIndex(i);
-                break;
-            }
+            if ((codigo && dbGridEdicaoCodigo(item) == texto.trimmed()) || item == texto) escolhido = i;
         }
+        combo->setCurrentIndex(escolhido);
         // A typed list shows the cell's own text, selected so that the key
         // that opened the editor replaces it as in a plain cell.
         if (combo->isEditable()) {
@@ -163,6 +164,8 @@ void dbGridGravaDoEditor(DBGrid* grid, QWidget* editor, const QModelIndex& index
     if (!f)
         return;
     if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+        if (!combo->isEditable() && combo->currentIndex() < 0)
+            return;
         const QString item = combo->currentText();
         grid->writeCell(index, grid->fieldEditor(f->fieldName()).storeCode ? dbGridEdicaoCodigo(item) : item);
     } else if (auto* line = qobject_cast<QLineEdit*>(editor)) {

@@ -506,10 +506,13 @@ private:
         if (db::Field* f = coluna >= 0 ? grade->dataModel()->columnField(coluna) : nullptr; f && mostrado.isEmpty()) mostrado = f->asString();
         if (!disse && !lista && !mostrado.contains(valor))
             falhas << QStringLiteral("%1 %2: o %3 digitado não aparece na linha (mostra \"%4\")").arg(m_classe, nome, valor, mostrado);
+        // A key that starts no item of a list chose nothing: the line shows
+        // nothing typed, and there is none to lose.
+        const bool nadaEscolhido = lista && mostrado.trimmed().isEmpty();
         mensagens().clear();
         bool ha = false;
         passo(nome, [&] { sai(ha); });
-        if (!ha) {
+        if (!ha || nadaEscolhido) {
             // No such road here: the line is dropped as the user would drop it.
             if (conjunto && conjunto->state() != db::State::Browse) passo(QStringLiteral("Esc"), [&] {
                     if (grade) QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : grade.data(), Qt::Key_Escape);
@@ -944,10 +947,6 @@ const std::vector<FaltaConhecida>& faltasConhecidas()
         // The admission request: with a wrong date of surgery in its box,
         // "Cancelar" asks and leaves the request being edited.
         {"TSolicitaInter", "Cancelar com a data errada em w_DATACIRURGIA: não cancelou"},
-        // The prescription times: a line typed into the empty grid, the
-        // focus left on the navigator, is gone before the close reaches the
-        // grid.
-        {"THorariosPrescricao", "grade DBGrid1 (vazia) saindo por fechar: a linha digitada sumiu", true},
         // The nursing record asks for a patient from a timer, again and
         // again while nothing is chosen.
         {"TCad_Enfermagem", "armadilha, \"Primeiro Selecione um Paciente\"", true},

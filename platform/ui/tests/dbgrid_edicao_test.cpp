@@ -266,6 +266,33 @@ TEST_F(GradeEditavel, TypedTextInASuggestingListIsKept)
     EXPECT_FALSE(combo->isEditable());
 }
 
+// A list cell without a value opens with nothing chosen, and leaving it
+// writes nothing; a key that starts no item chooses none. A value that is
+// an item opens chosen.
+TEST_F(GradeEditavel, AListCellWithoutAValueOpensWithNoneChosenAndLeavingItWritesNothing)
+{
+    tecla(grade.get(), Qt::Key_Insert);
+    ds->fieldByName(QStringLiteral("COBRAR"))->clear();
+    grade->setCurrentIndex(grade->dataModel()->index(ds->recNo(), 3));
+    digita(grade.get(), QStringLiteral("7"));
+    auto* combo = qobject_cast<QComboBox*>(editorAberto(grade.get()));
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(combo->currentIndex(), -1);
+    EXPECT_EQ(combo->currentText(), QString());
+    tecla(combo, Qt::Key_Return);
+    EXPECT_TRUE(ds->fieldByName(QStringLiteral("COBRAR"))->isNull());
+
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (ds->state() == db::State::Browse) tecla(grade.get(), Qt::Key_Insert);
+    ds->fieldByName(QStringLiteral("COBRAR"))->setValue(QStringLiteral("N"));
+    grade->setCurrentIndex(grade->dataModel()->index(ds->recNo(), 3));
+    tecla(grade.get(), Qt::Key_F2);
+    combo = qobject_cast<QComboBox*>(editorAberto(grade.get()));
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(combo->currentText(), QStringLiteral("N - Não"));
+    ds->cancel();
+}
+
 TEST_F(GradeEditavel, LookupsByF1LetterAndEllipsisOnlyOnLookupColumns)
 {
     QList<QPair<int, QString>> pedidos;
