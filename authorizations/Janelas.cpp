@@ -1,8 +1,11 @@
 #include "authorizations/Janelas.h"
 
 #include "authorizations/ControleAutoriza.h"
+#include "authorizations/EmpresaSolicitante.h"
 #include "authorizations/SolicitaInter.h"
 #include "platform/ui/WindowRegistry.h"
+
+#include <QtCore/QString>
 #include "surgery/MarcacCirurgica.h"
 
 namespace authorizations {
@@ -19,6 +22,10 @@ void registerWindows(ui::WindowRegistry& registro)
     marcacir::abreSolicitacaoInternamento() = [](QWidget* dono, const marcacir::PedidoInternamento& pedido) {
         return SolicitaInter(dono).criaDaMarcacao(pedido);
     };
+    // Dialogs other windows open, each made under the program of the window
+    // that opens it (whose rights rule it there), registered so that the
+    // walks over the registry reach them too.
+    registro.add<TEmpresaSolicitante>(QStringLiteral("Controle de Autorizações/Solicitações Médicas"));
 }
 
 }  // namespace authorizations

@@ -1,5 +1,6 @@
 #include "billing_reports/Janelas.h"
 
+#include <QtCore/QObject>
 #include <QtCore/QPointer>
 #include <QtCore/QString>
 #include <QtCore/QVariant>
@@ -9,6 +10,7 @@
 #include <QtWidgets/QPushButton>
 
 #include "billing_reports/ControleRecibos.h"
+#include "billing_reports/IncFormaPagamento.h"
 #include "billing_reports/xFiltroLancInt.h"
 #include "billing_reports/xFiltroProducao.h"
 #include "billing_reports/xFormConta.h"
@@ -22,7 +24,16 @@ namespace billing_reports {
 
 namespace {
 QPointer<TFiltroLanc> janelasFiltroLanc;
+
+TControleRecibos* recibosDoAtendimento()
+{
+    auto* w = new TControleRecibos(nullptr);
+    w->setProperty("programa", QStringLiteral("Atendimentos Convênios"));
+    db::DataSet* cps1 = DadosAtendimento() ? DadosAtendimento()->CPS1 : nullptr;
+    w->Abre(cps1 && cps1->active() && !cps1->isEmpty() ? cps1->fieldByName(QStringLiteral("CODIGOCPS"))->asFloat() : 0);
+    return w;
 }
+}  // namespace
 
 void registerWindows(ui::WindowRegistry& registro)
 {
@@ -32,11 +43,14 @@ void registerWindows(ui::WindowRegistry& registro)
     // Opened by the attendance window's "Recibo/NF" on its current
     // attendance, under the attendance's rights (a child window finds them
     // on its owner).
-    registro.add(QStringLiteral("TControleRecibos"), [] {
-        auto* w = new TControleRecibos(nullptr);
-        w->setProperty("programa", QStringLiteral("Atendimentos Convênios"));
-        db::DataSet* cps1 = DadosAtendimento() ? DadosAtendimento()->CPS1 : nullptr;
-        w->Abre(cps1 && cps1->active() && !cps1->isEmpty() ? cps1->fieldByName(QStringLiteral("CODIGOCPS"))->asFloat() : 0);
+    registro.add(QStringLiteral("TControleRecibos"), [] { return recibosDoAtendimento(); });
+    // A new instalment of the register's receipt, on the register opened on
+    // the shared attendance: held by the dialog, gone with it.
+    registro.add(QStringLiteral("TIncFormaPagto"), QStringLiteral("Atendimentos Convênios"), [] {
+        TControleRecibos* caixa = recibosDoAtendimento();
+        auto* w = new TIncFormaPagto(caixa);
+        w->setParent(nullptr, w->windowFlags());
+        caixa->setParent(w, caixa->windowFlags());
         return w;
     });
 }

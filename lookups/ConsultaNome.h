@@ -42,7 +42,6 @@ public:
         QList<QPair<QString, QString>> colunas;   // field, title
     };
 
-    TConsultaNome(const Definicao& def, QWidget* parent = nullptr);
     ~TConsultaNome() override;
 
     // Searches now with the typed text (the timer runs it after a pause).
@@ -71,6 +70,8 @@ public Q_SLOTS:
     void done(int r) override;
 
 protected:
+    // Made only as one of its pickers (substances, germs), each with its definition.
+    TConsultaNome(const Definicao& def, QWidget* parent = nullptr);
     void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
     // What each lookup does when it becomes active (after the search edit

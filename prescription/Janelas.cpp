@@ -1,5 +1,15 @@
 #include "prescription/Janelas.h"
 
+#include "data/U_SGBD.h"
+#include "platform/db/DataSet.h"
+#include "prescription/CCIH.h"
+#include "prescription/EscolhaTipoEvolucao.h"
+#include "prescription/IncPrescricao.h"
+#include "prescription/IncluirPacoteCPS6.h"
+#include "prescription/InsMedPrescricao.h"
+#include "prescription/Justificativa.h"
+#include "prescription/ListaDiluentes.h"
+#include "prescription/PrescricaoModelo.h"
 #include <QtCore/QString>
 #include <QtWidgets/QWidget>
 
@@ -45,6 +55,40 @@ void registerWindows(ui::WindowRegistry& registro)
     // Utilizados" (also the notice shown after login).
     registro.add<TFiltroData>();
     registro.add<TAvisoCCIH>();
+    // Dialogs other windows open, each made under the program of the window
+    // that opens it (whose rights rule it there), registered so that the
+    // walks over the registry reach them too.
+    const QString prescricao = QStringLiteral("Prescrição");
+    registro.add<TCCIH>(prescricao);
+    registro.add<TIncPrescricao>(prescricao);
+    registro.add<TEscolhaTipoEvolucao>(prescricao);
+    registro.add<TIncluirPacoteCPS6>(prescricao);
+    registro.add<TJustificativa>(prescricao);
+    registro.add<TPrescricaoModelo>(prescricao);
+    // The medication's details and its diluents, on the items of the newest
+    // prescription (their dataset goes with the dialog).
+    const auto itensDaPrescricao = [] {
+        auto* itens = new db::DataSet(SGBD()->Fatura, SGBD()->TransFatura);
+        itens->setObjectName(QStringLiteral("NotaMed2"));
+        itens->setSql(QStringLiteral("SELECT * FROM NOTAMED2 WHERE A_NOTAMED = (SELECT MAX(A_NOTAMED) FROM NOTAMED) ORDER BY ORDEM, SEQUENCIA"));
+        itens->setModifySql(QStringLiteral("UPDATE NOTAMED2 SET POSOLOGIA = :POSOLOGIA, VIA = :VIA, SENECESSARIO = :SENECESSARIO, "
+                                           "COMPACIENTE = :COMPACIENTE, NAOPADRAO = :NAOPADRAO WHERE SEQUENCIA = :OLD_SEQUENCIA"));
+        itens->keyFields = QStringLiteral("SEQUENCIA");
+        itens->open();
+        return itens;
+    };
+    registro.add(QStringLiteral("TInsMedPrescricao"), prescricao, [itensDaPrescricao] {
+        db::DataSet* itens = itensDaPrescricao();
+        auto* w = new TInsMedPrescricao(itens);
+        itens->setParent(w);
+        return w;
+    });
+    registro.add(QStringLiteral("TListaDiluentes"), prescricao, [itensDaPrescricao] {
+        db::DataSet* itens = itensDaPrescricao();
+        auto* w = new TListaDiluentes(itens);
+        itens->setParent(w);
+        return w;
+    });
 }
 
 }  // namespace prescription

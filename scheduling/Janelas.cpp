@@ -1,9 +1,15 @@
 #include "scheduling/Janelas.h"
 
 #include "platform/ui/WindowRegistry.h"
+
+#include <QtCore/QString>
 #include "scheduling/AgendaCirurgica.h"
+#include "scheduling/AuditMarcacao.h"
+#include "scheduling/AuditoriaMarcacao.h"
 #include "scheduling/FiltroMarcacao.h"
+#include "scheduling/MostraProntuario.h"
 #include "scheduling/RegMarcacao.h"
+#include "scheduling/RegMarcacaoProcedimentos.h"
 
 namespace scheduling {
 
@@ -18,6 +24,14 @@ void registerWindows(ui::WindowRegistry& registro)
     // The surgical agenda frame, which the surgery booking window places on
     // a page of its own by this name.
     registro.add<TAgendaCirurgica>();
+    // Dialogs other windows open, each made under the program of the window
+    // that opens it (whose rights rule it there), registered so that the
+    // walks over the registry reach them too.
+    const QString marcacao = QStringLiteral("Marcação de Consultas");
+    registro.add(QStringLiteral("TAuditoriaMarcacao"), marcacao, [] { return new TAuditoriaMarcacao(nullptr); });
+    registro.add(QStringLiteral("TAuditMarcacao"), marcacao, [] { return new TAuditMarcacao(nullptr); });
+    registro.add<TMostraProntuario>(marcacao);
+    registro.add<TRegMarcacaoProcedimentos>(marcacao);
 }
 
 }  // namespace scheduling

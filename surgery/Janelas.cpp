@@ -1,12 +1,17 @@
 #include "surgery/Janelas.h"
 
 #include "platform/ui/WindowRegistry.h"
+
+#include <QtCore/QString>
 #include "surgery/BoletimCirurgico.h"
 #include "surgery/Cad_TipoAnestesia.h"
 #include "surgery/ConsultaAnestesista.h"
 #include "surgery/EstatisticaCirurgia.h"
 #include "surgery/FiltroMarcacaoCir.h"
+#include "surgery/IncNotaMed.h"
+#include "surgery/Informe.h"
 #include "surgery/MarcacCirurgica.h"
+#include "surgery/NotaModelo.h"
 #include "surgery/ProntuarioCirurgia.h"
 
 namespace surgery {
@@ -28,6 +33,13 @@ void registerWindows(ui::WindowRegistry& registro)
     registro.add<TCad_TipoAnestesia>();
     // The attendance record's surgery documents.
     registraProntuarioCirurgia();
+    // Dialogs other windows open, each made under the program of the window
+    // that opens it (whose rights rule it there), registered so that the
+    // walks over the registry reach them too.
+    const QString boletim = QStringLiteral("Boletim de Cirurgia e Anestesia");
+    registro.add<TInforme>(boletim);
+    registro.add<TIncNotaMed>(boletim);
+    registro.add<TNotaModelo>(boletim);
 }
 
 }  // namespace surgery

@@ -1,11 +1,14 @@
 #include "sus/Janelas.h"
 
 #include "platform/ui/WindowRegistry.h"
+
+#include <QtCore/QString>
 #include "sus/Compatibilidade.h"
 #include "sus/CoronaVirus.h"
 #include "sus/FrLancaAIH.h"
 #include "sus/InsProcedimentoSUS.h"
 #include "sus/xAihpROC.h"
+#include "sus/xCidproc.h"
 
 namespace sus {
 
@@ -22,6 +25,10 @@ void registerWindows(ui::WindowRegistry& registro)
     registro.add<TAihpROC>();
     // The notifications of suspected COVID-19 cases, from the main menu.
     registro.add<TCoronaVirus>();
+    // Dialogs other windows open, each made under the program of the window
+    // that opens it (whose rights rule it there), registered so that the
+    // walks over the registry reach them too.
+    registro.add<TCIDPROC>(QStringLiteral("Atendimentos Convênios"));
 }
 
 }  // namespace sus

@@ -27,6 +27,16 @@ public:
         return add(QString::fromLatin1(T::staticMetaObject.className()), [] { return new T; });
     }
 
+    // A dialog another window opens, made as it is there: under the program
+    // of the window that opens it (its "programa"), whose rights rule its
+    // actions and rows.
+    bool add(const QString& className, const QString& programa, Factory factory);
+    template <class T>
+    bool add(const QString& programa)
+    {
+        return add(QString::fromLatin1(T::staticMetaObject.className()), programa, [] { return new T; });
+    }
+
     bool contains(const QString& className) const { return m_factories.contains(className); }
     // The factory of the class; empty when it is not registered.
     Factory factory(const QString& className) const { return m_factories.value(className); }

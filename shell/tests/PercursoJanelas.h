@@ -81,6 +81,8 @@ inline const std::vector<EscritaPermitida>& escritasPermitidas()
         // kept in the user's row for his next login.
         {"USUARIOS", {QStringLiteral("BARRAPROG")}, false},
         {"PROGRAMASX", {}, true},
+        // The CID lookup's favourites of the professional who uses it.
+        {"CIDPROF", {}, true},
     };
     return lista;
 }
@@ -377,12 +379,14 @@ protected:
     }
 
     // Rows of each kind the windows work on, beside the demo's patients: an
-    // outpatient account of patient 51 with a procedure line of 60,00 and a
-    // 60,00 cash receipt, its total stored as 50,00 (from before a price
-    // change: computing it again changes it); an admission of his with a
-    // line of 60,00 as stored and no receipts; an exam order of the account
-    // not yet sent; his booking; and a stock order with one line, written by
-    // the user who looks and not printed, in the stock database.
+    // outpatient account of patient 51 with a procedure line of 60,00, a
+    // 60,00 cash receipt and an APAC, its total stored as 50,00 (from before
+    // a price change: computing it again changes it); an admission of his
+    // with a line of 60,00 as stored, no receipts and an AIH (its number,
+    // its public-system sheet and a complementary request); an exam order of
+    // the account not yet sent; his booking and his return; and a stock
+    // order with one line, written by the user who looks and not printed, in
+    // the stock database.
     static constexpr int kAtendimento = 901;
     static constexpr int kInternacao = 902;
     static constexpr int kNotaExame = 9301;
@@ -407,6 +411,22 @@ protected:
         executa("INSERT INTO MARCACAO (NUMERO, A_MEDICOS, DATA, HORA, STATUS, CODIGOPAC, PACIENTE) "
                 "VALUES (9401, 51, :P0, '10:00', 1, 51, 'ANA CAROLINA PEREIRA')",
                 {QDateTime(dia, QTime(0, 0))});
+        // His return a week on (status 6, "Retorno").
+        executa("INSERT INTO MARCACAO (NUMERO, A_MEDICOS, DATA, HORA, STATUS, CODIGOPAC, PACIENTE) "
+                "VALUES (9402, 51, :P0, '10:30', 6, 51, 'ANA CAROLINA PEREIRA')",
+                {QDateTime(dia.addDays(7), QTime(0, 0))});
+        // The admission's AIH: its number on the account and a
+        // complementary request; the outpatient account's APAC.
+        executa("UPDATE CPS1 SET AIH0 = '2926100001', AIH1 = '1', SOLICITADO1 = '0303010010', CID1 = 'J18' WHERE CODIGOCPS = :P0",
+                {kInternacao});
+        executa("INSERT INTO CPSSUSAIH (AIH_NUM_AIH, CODIGOCPS, INDICE, USER1, DATA1) VALUES ('2926100001', :P0, 9602, 1, :P1)",
+                {kInternacao, QDateTime(dia, QTime(8, 30))});
+        executa("INSERT INTO AIH_EDITAVEL (INDICE, CODIGOCPS, MEDICO, CID, PROCEDIMENTO, SOLICITADO, DATASOL, USER1, DATAUSER1) "
+                "VALUES (9601, :P0, 51, 'J18', '0303010010', :P1, :P1, 1, :P2)",
+                {kInternacao, dia, QDateTime(dia, QTime(8, 30))});
+        executa("INSERT INTO APAC (INDICE, CODIGOCPS, DATA, VALIDADE, PROFISSIONAL, PROCED1, QTDE1, CID, USER1, DATA1) "
+                "VALUES (9701, :P0, :P1, :P2, 51, '0304010014', 1, 'C50', 1, :P3)",
+                {kAtendimento, dia, dia.addMonths(3), QDateTime(dia, QTime(9, 15))});
         db::Query pedido(sgbd->Almoxa, sgbd->TransAlmoxa);
         pedido.setSql(QStringLiteral("INSERT INTO PV1 (NUMERO, CCUSTO, DATA, CODIGO, A_CODIGO1, IMPRESSO, NOTASAIDA, ESTOQUE, TIPOSOLPROD) "
                                      "VALUES (9501, 2, CURRENT_DATE, 5, 5, 'N', 0, 1, 1)"));
@@ -419,6 +439,16 @@ protected:
         sgbd->Almoxa->executeImmediate(QStringLiteral("SET GENERATOR GEN_PV1 TO 9501"));
         executa("SET GENERATOR GEN_CPS1 TO 902");
         executa("SET GENERATOR GEN_EXAMES1 TO 9301");
+        executa("SET GENERATOR GEN_AIH_EDITAVEL TO 9601");
+        executa("SET GENERATOR GEN_APAC TO 9701");
+    }
+    // The account a window works on: the admission for the AIH's windows,
+    // the outpatient account for the others.
+    static int atendimentoDe(const QString& classe)
+    {
+        static const QStringList aih = {QStringLiteral("TFrLancaAIH"), QStringLiteral("TAihpROC"), QStringLiteral("TCIDPROC"),
+                                        QStringLiteral("TCPSMotivoAIH")};
+        return aih.contains(classe) ? kInternacao : kAtendimento;
     }
     // The shared attendance, which the windows that work on "the current
     // attendance" read, on one account, its patient fixed.
@@ -439,7 +469,7 @@ protected:
     void posiciona(const QString& classe, QWidget* janela)
     {
         if (!janela) return;
-        if (classe == QLatin1String("TCad_CPS")) poeNoAtendimento();
+        if (classe == QLatin1String("TCad_CPS")) poeNoAtendimento(atendimentoDe(classe));
         if (classe == QLatin1String("TCad_PV"))
             if (auto* ultimo = janela->findChild<QAbstractButton*>(QStringLiteral("Ultimo"))) {
                 FechaModais fecha;

@@ -995,7 +995,7 @@ TEST_P(CadaJanelaComDireitos, NenhumCaminhoDoUsuarioPrendeOuPerdeOQueEleFez)
 {
     const QString classe = QString::fromStdString(GetParam());
     ASSERT_TRUE(registro.contains(classe));
-    poeNoAtendimento();
+    poeNoAtendimento(atendimentoDe(classe));
     const QStringList falhas = semAsConhecidas(classe, percorre(classe));
     EXPECT_TRUE(falhas.isEmpty()) << falhas.size() << " falhas:\n" << s(falhas.join(QLatin1Char('\n')));
 }

@@ -1,8 +1,6 @@
 // Every window class of the program is named by a registration of the
 // window registry, so that the walks over the registry (rights, layout)
-// reach it; the windows still opened only by other windows are listed here
-// until they are registered, and the list holds no name that is registered
-// or gone.
+// reach it, the dialogs other windows open included.
 #include <gtest/gtest.h>
 
 #include <QtCore/QDir>
@@ -22,38 +20,11 @@ using tav::test::s;
 
 namespace {
 
-// Windows a window of the program opens, not yet registered.
-const QStringList& registroAguardando()
-{
-    static const QStringList lista = {
-        "TAVALIABRONCO", "TAVALIAFLEBITE", "TAVALIAINFECCAO", "TAltaaPedido", "TAlteraSenha", "TAtualizarDados", "TAuditMarcacao",
-        "TAuditoria", "TAuditoriaMarcacao", "TAviso", "TAvisoProntuario", "TBARTHEL", "TBRADEN", "TBrowseAssinatura", "TCCIH",
-        "TCEP", "TCIDPROC", "TCPSMotivoAIH", "TCad_Apache", "TCad_SolInterna", "TClasseRisco", "TConclusaoAtendimento",
-        "TConsulta", "TConsultaAPac", "TConsultaAlmoxa", "TConsultaCID", "TConsultaConvenio", "TConsultaFor", "TConsultaFrases2",
-        "TConsultaKits", "TConsultaListaPac", "TConsultaMatMed", "TConsultaMatMed2", "TConsultaMatMedCC", "TConsultaMedicos",
-        "TConsultaNome", "TConsultaPPac", "TConsultaProc", "TConsultaProtocolos", "TConsultaVantelo", "TDiagnosticoIA", "TDinni",
-        "TDrenarExames", "TEmpresaSolicitante", "TEscRevisao", "TEscalaDor", "TEscolhaPrioridade", "TEscolhaTipoEvolucao",
-        "TEtnia", "TFDeletados_CPSINT", "TFUGULIN", "TFichaGasto", "TFiltroAgenciaTransf", "TFiltroAtendimento", "TFiltroCPS",
-        "TFiltroDataInter", "TFiltroDeptoForm", "TFiltroDinamico", "TFiltroLancEvolucao", "TFiltroSinaisVitaes", "TFiltroTelaLog",
-        "TForm3", "TFormBarraCodigoAmb", "TFormEncaminhamento", "TFormFinger", "TFormQuestao", "TFormVariaveisRec",
-        "TFormWebService", "TFotografar", "TGLASGOW", "TGLASGOW1", "TGenerico", "TGeraPedido1", "THUMPYDUMPY", "TImagensLaudo",
-        "TImpEtiquetaNut", "TImprimeAtendProf", "TImprimirOculos", "TIncFormaPagto", "TIncNotaMed", "TIncPrescricao",
-        "TIncluirPacote", "TIncluirPacote2", "TIncluirPacoteCPS6", "TInfoANS", "TInfoInternaMulher", "TInforme", "TInsGaso",
-        "TInsInter2", "TInsInter3", "TInsMedPrescricao", "TIntervaloParcela", "TItemPrescEnferm", "TJanelaEscala", "TJanelaNews",
-        "TJanelaOPME", "TJanelaTEV", "TJustificativa", "TListaCIDPac", "TListaDiluentes", "TListaExamesCPS", "TMADOX", "TMORSE",
-        "TMostraBula", "TMostraPedido", "TMostraPrescricao", "TMostraProntuario", "TMudaTipodeConta", "TNIX", "TNotaModelo",
-        "TOpmSUS", "TPRESCR_HEMOD", "TPacDados", "TPesquisa", "TPesquisaCEP", "TPrescricaoModelo", "TProdNPadrao",
-        "TQuelvardCampo", "TRAMSAY", "TRASS", "TRecuperarSenha", "TRegMarcacaoProcedimentos", "TResultadoValidacao",
-        "TSelecaoProc1", "TSelecionaLoteValidade", "TSenha", "TSenhaPapel", "TTermoOdonto", "TTodasMinhasEvolucoes",
-        "TTransfTrat", "TTransfTratProc", "Talteracaodetratamento",
-    };
-    return lista;
-}
-
-// What the program shows before anyone logs in: no user's rights rule it.
+// What the program shows before anyone logs in (the splash, the login and
+// the password recovery it links to): no user's rights rule it.
 const QStringList& registroAntesDoLogin()
 {
-    static const QStringList lista = {QStringLiteral("TSplashForm")};
+    static const QStringList lista = {QStringLiteral("TSplashForm"), QStringLiteral("TSenha"), QStringLiteral("TRecuperarSenha")};
     return lista;
 }
 
@@ -64,12 +35,36 @@ QString registroLe(const QString& caminho)
     return QString::fromUtf8(f.readAll());
 }
 
+// Whether the class declared from `inicio` of the header has constructors
+// and none of them public: a base of windows (the scales', the OPME
+// requests'), shown only as one of them.
+bool registroSoBase(const QString& texto, qsizetype inicio, const QString& classe)
+{
+    const qsizetype fim = texto.indexOf(QStringLiteral("\n};"), inicio);
+    const QString corpo = texto.mid(inicio, fim < 0 ? -1 : fim - inicio);
+    static const QRegularExpression acesso(QStringLiteral("^\\s*(public|protected|private)\\s*:"), QRegularExpression::MultilineOption);
+    const QRegularExpression construtor(QStringLiteral("^\\s*(?:explicit\\s+)?%1\\s*\\(").arg(classe), QRegularExpression::MultilineOption);
+    bool algum = false;
+    for (auto c = construtor.globalMatch(corpo); c.hasNext();) {
+        const qsizetype onde = c.next().capturedStart();
+        QString secao = QStringLiteral("private");
+        for (auto a = acesso.globalMatch(corpo); a.hasNext();) {
+            const auto m = a.next();
+            if (m.capturedStart() > onde) break;
+            secao = m.captured(1);
+        }
+        if (secao == QLatin1String("public")) return false;
+        algum = true;
+    }
+    return algum;
+}
+
 // The window classes of the sources under `raiz`: the dialogs, main windows
 // and the program's window bases declared in a header, and the widgets whose
-// constructor makes them a window of their own (Qt::Window). The child
-// windows of the main window are plain widgets, opened by the menus by
-// their registered class. The platform, the print forms and the tests are
-// not looked at.
+// constructor makes them a window of their own (Qt::Window); a class made
+// only as a base of others is not one. The child windows of the main window
+// are plain widgets, opened by the menus by their registered class. The
+// platform, the print forms and the tests are not looked at.
 QStringList registroClassesDeJanela(const QString& raiz)
 {
     static const QRegularExpression declarada(QStringLiteral(
@@ -88,6 +83,7 @@ QStringList registroClassesDeJanela(const QString& raiz)
         for (auto m = declarada.globalMatch(texto); m.hasNext();) {
             const auto c = m.next();
             const QString classe = c.captured(1);
+            if (registroSoBase(texto, c.capturedEnd(), classe)) continue;
             if (c.captured(2) == QLatin1String("QWidget")) {
                 const QString cpp = registroLe(h.left(h.size() - 2) + QStringLiteral(".cpp"));
                 const QRegularExpression janela(QStringLiteral("\\b%1::%1\\([^)]*\\)\\s*:\\s*QWidget\\([^)]*Qt::Window").arg(classe));
@@ -100,17 +96,12 @@ QStringList registroClassesDeJanela(const QString& raiz)
     return r;
 }
 
-// One line for each window class no registration names and the list does
-// not await, and for each name of the list registered already or gone.
-QStringList registroFaltas(const QStringList& classes, const QSet<QString>& registradas, const QStringList& aguardando)
+// One line for each window class no registration names.
+QStringList registroFaltas(const QStringList& classes, const QSet<QString>& registradas)
 {
     QStringList r;
     for (const QString& c : classes)
-        if (!registradas.contains(c) && !aguardando.contains(c)) r << c + QStringLiteral(": janela sem registro");
-    for (const QString& c : aguardando) {
-        if (registradas.contains(c)) r << c + QStringLiteral(": registrada, sai da lista");
-        else if (!classes.contains(c)) r << c + QStringLiteral(": não existe mais, sai da lista");
-    }
+        if (!registradas.contains(c)) r << c + QStringLiteral(": janela sem registro");
     return r;
 }
 
@@ -131,12 +122,13 @@ TEST(RegistroDeJanelas, CadaJanelaDoProgramaTemRegistro)
     ASSERT_TRUE(classes.contains(QStringLiteral("TControleRecibos")));
     QSet<QString> registradas = registroRegistradas();
     for (const QString& c : registroAntesDoLogin()) registradas.insert(c);
-    const QStringList faltas = registroFaltas(classes, registradas, registroAguardando());
+    const QStringList faltas = registroFaltas(classes, registradas);
     EXPECT_TRUE(faltas.isEmpty()) << s(faltas.join(QLatin1Char('\n')));
 }
 
 // The check catches a dialog and a widget made a window of their own that
-// no registration names, and a name of the list that was registered since.
+// no registration names; a base whose constructors are all protected is no
+// window of its own, one with a public constructor is.
 TEST(RegistroDeJanelas, UmaJanelaSemRegistroEApanhada)
 {
     QTemporaryDir pasta;
@@ -153,10 +145,14 @@ TEST(RegistroDeJanelas, UmaJanelaSemRegistroEApanhada)
     escreve(QStringLiteral("billing_reports/Quadro.h"), "class TQuadro : public QWidget {\n};\n");
     escreve(QStringLiteral("billing_reports/Quadro.cpp"), "TQuadro::TQuadro(QWidget* dono) : QWidget(dono) {}\n");
     escreve(QStringLiteral("billing_reports/Registrada.h"), "class TRegistrada : public QDialog {\n};\n");
+    escreve(QStringLiteral("billing_reports/Bases.h"),
+            "class TBaseEscala : public QDialog {\n    Q_OBJECT\npublic:\n    ~TBaseEscala() override;\nprotected:\n"
+            "    TBaseEscala(int config, QWidget* parent);\n};\n"
+            "class TBaseAberta : public QDialog {\n    Q_OBJECT\npublic:\n    explicit TBaseAberta(int config, QWidget* parent = nullptr);\n"
+            "protected:\n    void monta();\n};\n");
     escreve(QStringLiteral("platform/ui/Base.h"), "class TBase : public QDialog {\n};\n");
     const QStringList classes = registroClassesDeJanela(pasta.path());
-    EXPECT_EQ(s(classes.join(QLatin1Char(' '))), "TPlantada TRegistrada TSolta");
-    const QStringList faltas = registroFaltas(classes, {QStringLiteral("TRegistrada"), QStringLiteral("TAntiga")}, {QStringLiteral("TAntiga")});
-    EXPECT_EQ(s(faltas.join(QLatin1Char('|'))),
-              "TPlantada: janela sem registro|TSolta: janela sem registro|TAntiga: registrada, sai da lista");
+    EXPECT_EQ(s(classes.join(QLatin1Char(' '))), "TBaseAberta TPlantada TRegistrada TSolta");
+    const QStringList faltas = registroFaltas(classes, {QStringLiteral("TRegistrada"), QStringLiteral("TBaseAberta")});
+    EXPECT_EQ(s(faltas.join(QLatin1Char('|'))), "TPlantada: janela sem registro|TSolta: janela sem registro");
 }

@@ -106,13 +106,17 @@ bool leituraMudaDados(const QString& nome, const QString& texto)
 // the clipboard: the editor of a control's properties, the finger that
 // finds a patient, the list of an account's deleted items, the copy of
 // selected text, the appointment list's "Mostrar Agendas Travadas", the
-// production report's page-break box ("w_PulaPagina" reads as "apag").
+// production report's page-break box ("w_PulaPagina" reads as "apag"), the
+// finger that confirms a signer ("Digital" of the signature confirmation),
+// the CID lookup's "meus Favoritos" (the professional's own list, kept as
+// his preference: CIDPROF below).
 bool leituraSoOlha(const QString& nome)
 {
     static const QStringList nomes = {QStringLiteral("ExibirPropriedades"), QStringLiteral("ActIdentificaDigital"),
                                       QStringLiteral("SpeedButton63"), QStringLiteral("CopiaatendimentoMdico1"),
                                       QStringLiteral("BotaoCopiarImagem"), QStringLiteral("BoxVazias"),
-                                      QStringLiteral("w_PulaPagina")};
+                                      QStringLiteral("w_PulaPagina"), QStringLiteral("sbDigital"),
+                                      QStringLiteral("BotaoFavorito")};
     return nomes.contains(nome);
 }
 
@@ -122,9 +126,14 @@ bool leituraSoOlha(const QString& nome)
 bool leituraDoProprio(const QString& nome) { return nome == QLatin1String("BotaoDigital"); }
 
 // Windows where every user acts only on what is his own (his internal mail,
-// his own user row): no program's rights rule them, and their own tests show
-// that they reach nothing of anyone else's.
-bool leituraJanelaDoProprio(const QString& classe) { return classe == QLatin1String("TMudarDados"); }
+// his own user row, his password and personal data the main window asks him
+// to bring up to date): no program's rights rule them, and their own tests
+// show that they reach nothing of anyone else's.
+bool leituraJanelaDoProprio(const QString& classe)
+{
+    static const QStringList classes = {QStringLiteral("TMudarDados"), QStringLiteral("TAlteraSenha"), QStringLiteral("TAtualizarDados")};
+    return classes.contains(classe);
+}
 
 // Types into every control of the window that takes typing, through its
 // keys: line edits and memos take a text and lose the focus, combos move to
@@ -626,7 +635,7 @@ TEST_P(CadaJanelaSomenteLeitura, NenhumaAcaoDeQuemSoVeMudaOBanco)
     ASSERT_EQ(s(Sessao().UsuarioEmUso.trimmed()), "5");
     ASSERT_TRUE(registro.contains(classe));
     if (leituraJanelaDoProprio(classe)) GTEST_SKIP() << "acts only on the user's own rows";
-    poeNoAtendimento();
+    poeNoAtendimento(atendimentoDe(classe));
     QStringList falhas;
     const menu::Item* item = itemDe(classe);
     if (item && item->abertura == menu::Abertura::Filha) {
