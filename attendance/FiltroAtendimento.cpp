@@ -17,6 +17,7 @@
 #include "platform/db/Query.h"
 #include "platform/report/Preview.h"
 #include "platform/report/Render.h"
+#include "platform/ui/ComboWidth.h"
 #include "platform/ui/ErrorHandler.h"
 #include "platform/ui/Messages.h"
 #include "ui_FiltroAtendimento.h"
@@ -43,6 +44,8 @@ TFiltroAtendimento::TFiltroAtendimento(QWidget* parent) : QDialog(parent), ui(st
         QString erro;
         if (!report::print(doc, report::PrintOptions(), &erro) && !erro.isEmpty()) ui::error(erro);
     };
+    // Professionals' and insurers' names at their full length.
+    for (QComboBox* c : {ui->w_Medico1, ui->w_Medico2, ui->w_Convenio1, ui->w_Convenio2}) ui::fitWidestItem(c);
     ui->BitBtn3->setShortcut(QKeySequence(Qt::Key_Escape));
     connect(ui->BitBtn1, &QPushButton::clicked, this, ui::guarded([this] { BitBtn1Click(); }));
     connect(ui->BitBtn2, &QPushButton::clicked, this, ui::guarded([this] { BitBtn2Click(); }));

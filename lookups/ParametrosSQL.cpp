@@ -24,6 +24,7 @@
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/os/Log.h"
+#include "platform/ui/ComboWidth.h"
 
 namespace {
 
@@ -229,6 +230,8 @@ QComboBox* TFiltroDinamico::lista(const QString& nome, const QString& sql)
 {
     auto* c = new QComboBox(this);
     if (!nome.isEmpty()) c->setObjectName(nome);
+    // Names at their full length, shown whole.
+    ui::fitWidestItem(c);
     try {
         db::Query q(m_banco, m_tr);
         q.setSql(sql);

@@ -36,6 +36,7 @@
 #include "lookups/Consulta.h"
 #include "lookups/TabFiltro.h"
 #include "nursing/DadosEscalas.h"
+#include "nursing/JanelaEscala.h"
 #include "patients/ConsultaAPac.h"
 #include "pharmacy/TabFiltroAlmoxa.h"
 #include "platform/db/DataSet.h"
@@ -294,6 +295,17 @@ inline QList<db::DataSet*> conjuntosEditando(QWidget* janela)
 inline bool alcancavel(QWidget* w, QWidget* janela) { return w && w->isEnabled() && w->isVisibleTo(janela); }
 
 
+// What the window that opens a dialog sets on it before showing it: a
+// scale is made on the attendance it assesses, or on the patient where the
+// opener has no attendance (`atendimento` 0).
+inline void comoQuemAbre(QWidget* janela, int atendimento, int paciente)
+{
+    if (auto* escala = qobject_cast<TJanelaEscala*>(janela)) {
+        escala->CodigoCPS = atendimento;
+        escala->CodigoPAC = paciente;
+    }
+}
+
 // Buttons that only close the window: pressed last, with the window itself.
 inline bool soFecha(const QString& nome, const QString& texto)
 {
@@ -450,6 +462,7 @@ protected:
                                         QStringLiteral("TCPSMotivoAIH")};
         return aih.contains(classe) ? kInternacao : kAtendimento;
     }
+    static void comoQuemAbre(const QString& classe, QWidget* janela) { tav::test::comoQuemAbre(janela, atendimentoDe(classe), 51); }
     // The shared attendance, which the windows that work on "the current
     // attendance" read, on one account, its patient fixed.
     void poeNoAtendimento(int cps = kAtendimento)

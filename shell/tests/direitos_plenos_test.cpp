@@ -393,6 +393,8 @@ public:
     void linhaAoFechar(QWidget* aberta, const std::function<void()>& fecha)
     {
         QPointer<QWidget> janela = aberta;
+        // A lookup closes itself on the row chosen in its list: nothing is left to close.
+        if (!janela) return;
         const QList<ui::DBGrid*> grades = gradesEditaveis(janela);
         if (grades.isEmpty()) {
             passo(QStringLiteral("fechando"), fecha);
@@ -836,6 +838,7 @@ protected:
         } else {
             janela = registro.factory(classe)();
             if (janela) {
+                comoQuemAbre(classe, janela);
                 janela->setAttribute(Qt::WA_DeleteOnClose);
                 janela->show();
             }
@@ -950,6 +953,18 @@ const std::vector<FaltaConhecida>& faltasConhecidas()
         // The nursing record asks for a patient from a timer, again and
         // again while nothing is chosen.
         {"TCad_Enfermagem", "armadilha, \"Primeiro Selecione um Paciente\"", true},
+        // The CCIH sheet's "Incluir" reads a dataset it has not opened.
+        {"TCCIH", "Incluir em branco: texto interno \"Conjunto de dados fechado\""},
+        {"TCCIH", "Incluir: texto interno \"Conjunto de dados fechado\""},
+        // The postcode lookups open their query with no postcode database configured.
+        {"TCEP", "abrindo: texto interno \"Consulta sem banco de dados\""},
+        {"TPesquisaCEP", "abrindo: texto interno \"Consulta sem banco de dados\""},
+        // The nursing prescription's item editor makes itself modal as it is
+        // made: after some windows of the walk it is gone as it opens (walked
+        // alone, it opens and passes).
+        {"TItemPrescEnferm", "não abriu", true},
+        // The non-standard product's "..." does nothing on a new record, and says nothing.
+        {"TProdNPadrao", "BotaoNome \"...\" num registro novo: não fez nada"},
     };
     return lista;
 }

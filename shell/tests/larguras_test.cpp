@@ -35,6 +35,7 @@
 #include "platform/ui/WindowRegistry.h"
 #include "shell/Janelas.h"
 #include "shell/MenuPrincipal.h"
+#include "shell/tests/PercursoJanelas.h"
 #include "shell/tests/PrincipalLogado.h"
 #include "shell/xPrincipal.h"
 #include "sus/Janelas.h"
@@ -227,6 +228,7 @@ protected:
         } else {
             std::unique_ptr<QWidget> janela(registro.factory(classe)());
             if (!janela) return {QStringLiteral("não abriu")};
+            tav::test::comoQuemAbre(janela.get(), 0, 51);
             janela->show();
             QApplication::processEvents();
             anota(janela.get(), "aberta");

@@ -36,6 +36,7 @@
 #include "platform/ui/WindowRegistry.h"
 #include "shell/Janelas.h"
 #include "shell/MenuPrincipal.h"
+#include "shell/tests/PercursoJanelas.h"
 #include "shell/tests/PrincipalLogado.h"
 #include "shell/xPrincipal.h"
 #include "tests/support/ScriptedMessages.h"
@@ -233,6 +234,7 @@ protected:
             std::unique_ptr<QWidget> janela(registro.factory(classe)());
             if (!janela) return {QStringLiteral("não abriu")};
             const QPointer<QWidget> guardada = janela.get();
+            tav::test::comoQuemAbre(janela.get(), 0, 51);
             janela->show();
             QApplication::processEvents();
             if (!guardada) {
