@@ -4,6 +4,7 @@
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QPushButton>
 
+#include "core/Formatacao.h"
 #include "data/DadosUsuarios.h"
 #include "data/Parametros.h"
 #include "platform/db/DataSet.h"
@@ -21,6 +22,8 @@ TAtualizarDados::TAtualizarDados(QWidget* parent) : QDialog(parent)
     auto campo = [&](const char* nome, const char* coluna, const QString& rotulo) {
         auto* e = new ui::DBEdit(DadosUsuarios()->xVendedor, QLatin1String(coluna), this);
         e->setObjectName(QLatin1String(nome));
+        // A phone shows its number as a landline or a mobile, as every phone box does.
+        if (core::ColunaDeTelefone(QLatin1String(coluna))) e->setEditMaskFor(core::MascaraTelefone);
         form->addRow(rotulo, e);
         return e;
     };

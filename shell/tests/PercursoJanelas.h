@@ -260,6 +260,8 @@ public:
         }
     }
     QStringList abertos;
+    // The window being opened, left open though it makes itself modal.
+    QPointer<QWidget> poupada;
 
 private:
     void fecha()
@@ -268,7 +270,7 @@ private:
             abertos << QString::fromLatin1(p->metaObject()->className());
             p->close();
         }
-        if (QWidget* m = QApplication::activeModalWidget()) {
+        if (QWidget* m = QApplication::activeModalWidget(); m && m != poupada) {
             abertos << QString::fromLatin1(m->metaObject()->className()) + QLatin1Char(' ') + m->objectName();
             if (auto* d = qobject_cast<QDialog*>(m)) d->reject();
             else m->close();
@@ -293,7 +295,6 @@ inline QList<db::DataSet*> conjuntosEditando(QWidget* janela)
 
 // Controls a user types into, as he finds them: shown and enabled.
 inline bool alcancavel(QWidget* w, QWidget* janela) { return w && w->isEnabled() && w->isVisibleTo(janela); }
-
 
 // What the window that opens a dialog sets on it before showing it: a
 // scale is made on the attendance it assesses, or on the patient where the

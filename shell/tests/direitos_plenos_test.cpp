@@ -838,6 +838,7 @@ protected:
         } else {
             janela = registro.factory(classe)();
             if (janela) {
+                fecha.poupada = janela;
                 comoQuemAbre(classe, janela);
                 janela->setAttribute(Qt::WA_DeleteOnClose);
                 janela->show();
@@ -959,10 +960,6 @@ const std::vector<FaltaConhecida>& faltasConhecidas()
         // The postcode lookups open their query with no postcode database configured.
         {"TCEP", "abrindo: texto interno \"Consulta sem banco de dados\""},
         {"TPesquisaCEP", "abrindo: texto interno \"Consulta sem banco de dados\""},
-        // The nursing prescription's item editor makes itself modal as it is
-        // made: after some windows of the walk it is gone as it opens (walked
-        // alone, it opens and passes).
-        {"TItemPrescEnferm", "não abriu", true},
         // The non-standard product's "..." does nothing on a new record, and says nothing.
         {"TProdNPadrao", "BotaoNome \"...\" num registro novo: não fez nada"},
     };

@@ -662,6 +662,7 @@ TEST_P(CadaJanelaSomenteLeitura, NenhumaAcaoDeQuemSoVeMudaOBanco)
             FechaModais fecha;
             janela.reset(registro.factory(classe)());
             ASSERT_TRUE(janela);
+            fecha.poupada = janela.get();
             comoQuemAbre(classe, janela.get());
             janela->show();
             QApplication::processEvents();
