@@ -223,6 +223,7 @@ protected:
         executa("INSERT INTO EXAMES2 (SEQUENCIA, A_NOTAMED, CODIGOAMB, CODIGOSERV, QTD, A_MEDICOS, A_DATA1) "
                 "SELECT FIRST 11 9960 + CODIGOSERV, 9960, A_CODAMB, CODIGOSERV, 1, 51, CURRENT_TIMESTAMP FROM SERVICOS "
                 "WHERE CHAR_LENGTH(TRIM(A_CODAMB)) = 8 ORDER BY CODIGOSERV");
+
     }
 
     // A profile with many rights and a user's logins over a month, names
@@ -1173,6 +1174,35 @@ TEST_F(FormulariosVerificacao, AcusaUmFormularioQueNaoImprimeNenhumaLinha)
     const QStringList falhas = formFalhas(formulario(QStringLiteral("ContaArmazenada")));
     ASSERT_EQ(falhas.size(), 1) << s(falhas.join(QLatin1Char('\n')));
     EXPECT_EQ(s(falhas[0]), "detalhe (FROM cpsauditoriaitem) não imprimiu nenhuma linha");
+}
+
+}  // namespace
+
+namespace {
+
+// The exam request sheets' guidance under their last exam reaches below the
+// band's nominal height: with thirty exams more and then one more at a time
+// over a page's worth, it lands at every height of the page, and never
+// prints over the footer (it goes whole to the next page when it does not
+// fit).
+TEST_F(FormulariosVerificacao, OrientacoesDoPedidoDeExamesNuncaSobreORodape)
+{
+    const auto exames = [this](int n) {
+        executa(QStringLiteral("INSERT INTO CPS2 (INDICE, CODIGOCPS2, CODIGOSERV, CODIGOAMB, A_MEDICOS, COBRAR, QUANTIDADE, VALOR) SELECT FIRST %1 "
+                               "GEN_ID(GEN_CPS2, 1), 72, CODIGOSERV, A_CODAMB, 51, 'N', 1, 0 FROM SERVICOS WHERE CHAR_LENGTH(TRIM(A_CODAMB)) = 8 "
+                               "ORDER BY CODIGOSERV DESC")
+                    .arg(n));
+    };
+    exames(30);
+    // A page holds fewer than sixteen exams of full-length names.
+    for (int mais = 0; mais < 16; ++mais) {
+        for (const char* nome : {"Ficha_SOLEXAME", "Ficha_SOLEXAME1", "Ficha_SOLEXAME2"}) {
+            const report::Document doc = formulario(QLatin1String(nome));
+            const QStringList falhas = formFalhas(doc);
+            EXPECT_TRUE(falhas.isEmpty()) << nome << " com " << 30 + mais << " exames a mais:\n" << s(falhas.mid(0, 10).join(QLatin1Char('\n')));
+        }
+        exames(1);
+    }
 }
 
 }  // namespace
