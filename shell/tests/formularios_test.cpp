@@ -411,6 +411,12 @@ protected:
         executa("INSERT INTO CPS2 (INDICE, CODIGOCPS2, CODIGOSERV, CODIGOAMB, A_MEDICOS, COBRAR, QUANTIDADE, VALOR, DATA, HORA) "
                 "SELECT FIRST 12 GEN_ID(GEN_CPS2, 1), 72, CODIGOSERV, A_CODAMB, 51, 'S', 999, 9999999.99, CURRENT_DATE, CURRENT_TIME "
                 "FROM SERVICOS WHERE A_TIPO IN ('T', 'N', 'D', 'G', 'A') ORDER BY CODIGOSERV");
+        // Three of them again: the professional's fees, the insurer's and the
+        // report's totals pass a hundred million (11 × 9.999.999,99 =
+        // 109.999.999,89).
+        executa("INSERT INTO CPS2 (INDICE, CODIGOCPS2, CODIGOSERV, CODIGOAMB, A_MEDICOS, COBRAR, QUANTIDADE, VALOR, DATA, HORA) "
+                "SELECT FIRST 3 GEN_ID(GEN_CPS2, 1), 72, CODIGOSERV, A_CODAMB, 51, 'S', 999, 9999999.99, CURRENT_DATE, CURRENT_TIME "
+                "FROM SERVICOS WHERE A_TIPO IN ('T', 'N', 'D', 'G', 'A') ORDER BY CODIGOSERV");
         executa("INSERT INTO CPS3 (CODIGOCPS, CODIGOMM, DATA, HORA, QUANTIDADE, UNITARIO, TOTAL, COBRAR) SELECT FIRST 20 72, CODIGOMM, "
                 "CURRENT_DATE, CURRENT_TIME, 999, 12345.67, 9999999.99, 'S' FROM MATMED ORDER BY CODIGOMM");
         // The inpatient's account part: a procedure and a material of
