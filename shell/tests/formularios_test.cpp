@@ -194,6 +194,7 @@ protected:
         administracao();
         notificacaoCovid();
         auditoriaSenhaManipulados();
+        linhasDosFormularios();
         // The inpatient's account as the program keeps it: its part's lines
         // summed into the part, the attendance's totals from its parts.
         Dados()->FixaCPS(QStringLiteral("72"));
@@ -542,6 +543,41 @@ protected:
                     {9951 + i, formTexto(50, QStringLiteral("MANIPULADO %1").arg(i)), formTexto(300), formTexto(1500)});
     }
 
+    // The rows the forms that printed none of their lists read, each over
+    // pages: the professionals' notes, the account's bed changes, the
+    // wound-care regions' items, the kits of the prescription's medicines,
+    // the OPME of the day's surgeries and the fees beside the account.
+    void linhasDosFormularios()
+    {
+        executa("UPDATE MEDICOS SET OBSERVACAO2 = :P0", {formTexto(tamanho("MEDICOS", "OBSERVACAO2", 2000))});
+        // Forty days from bed to bed of the demo's wards.
+        const int leitos[][2] = {{10, 101}, {20, 201}, {20, 203}, {10, 103}};
+        for (int i = 0; i < 40; ++i)
+            executa("INSERT INTO INTER4 (INTER4NO, CODIGOINT, DATA, HORA, DATAFIM, HORAFIM, A_ALA, LEITO, CODIGO, A_MEDICOS, JUSTIFICATIVA) "
+                    "VALUES (:P0, 51, :P1, '08:00', :P2, '08:00', :P3, :P4, 1, 51, :P5)",
+                    {9951 + i, QDate::currentDate().addDays(i - 40), QDate::currentDate().addDays(i - 39), leitos[i % 4][0], leitos[i % 4][1],
+                     formTexto(tamanho("INTER4", "JUSTIFICATIVA", 40))});
+        for (const int parte : {98, 5})
+            for (int i = 0; i < 8; ++i)
+                executa("INSERT INTO PELE_ITEM (INDICE, PELE, PARTE, TEXTO) VALUES (:P0, 9971, :P1, :P2)",
+                        {9951 + parte * 10 + i, parte, formTexto(600, QStringLiteral("ITEM %1").arg(i))});
+        executa("UPDATE NOTAMED2 SET A_KITS = 9951 WHERE SENECESSARIO <> 'S' OR SENECESSARIO IS NULL");
+        for (int i = 0; i < 20; ++i)
+            executa("INSERT INTO PACOTE2 (INDICE, PACOTE, CODIGO, QUANTIDADE, COBRAR, DISPENSAR, NOME) SELECT :P0, 9951, CODIGOMM, 999, 'S', 'S', :P1 "
+                    "FROM MATMED ORDER BY CODIGOMM ROWS :P2 TO :P2",
+                    {9951 + i, formTexto(50), i + 1});
+        for (int i = 0; i < 40; ++i)
+            for (int k = 0; k < 2; ++k)
+                executa("INSERT INTO MARCACIROPME (INDICE, MARCACAO, CODIGOMM, QTDE, DATA1, USER1, DESCRICAO, VALOR) SELECT FIRST 1 :P0, :P1, "
+                        "CODIGOMM, 999.5, CURRENT_TIMESTAMP, 1, :P2, 9999999.99 FROM MATMED ORDER BY CODIGOMM",
+                        {99510 + i * 2 + k, 9600 + i, formTexto(50, QStringLiteral("OPME %1").arg(k))});
+        // Fees of the professional 51 recorded beside the account (the
+        // individual fee guide's items), with their technique.
+        executa("INSERT INTO CPS2 (INDICE, CODIGOCPS2, CODIGOSERV, CODIGOAMB, A_MEDICOS, COBRAR, QUANTIDADE, VALOR, DATA, HORA, TECNICA) "
+                "SELECT FIRST 12 GEN_ID(GEN_CPS2, 1), 72, CODIGOSERV, A_CODAMB, 51, 'H', 999, 9999999.99, CURRENT_DATE, CURRENT_TIME, '2' "
+                "FROM SERVICOS WHERE CHAR_LENGTH(TRIM(A_CODAMB)) = 8 ORDER BY CODIGOSERV");
+    }
+
     // Columns of a table (name, kind, characters) that are no part of a unique key.
     struct Coluna {
         QString nome;
@@ -853,17 +889,12 @@ protected:
 // finds such a band (and nothing else) on each, and fails the day one
 // prints it, so that it is taken off here with the rows it now has.
 const std::map<std::string, const char*> kFormulariosSemTodasAsLinhas = {
-    {"Ficha_Curativo", "PELE_ITEM, os itens de cada região"},
-    {"Ficha_Interna2", "INTER4, as mudanças de leito"},
     {"Ficha_Prescricao", "NOTAMEDDIETA, NOTAMED3 a NOTAMED13 e CPS6 da prescrição que ela imprime (a do fixture é outra)"},
-    {"Ficha_PrescricaoItens", "PACOTE2, os kits dos itens"},
-    {"ListaCirurgiaSalas", "MARCACIROPME, o OPME das cirurgias marcadas"},
     {"ListaPacNut", "OcupLeito2021 do dia, a ocupação dos leitos"},
     {"ListaPacienteDia", "pacientedia do período"},
-    {"RelMedObs", "os profissionais com observação"},
     {"Rel_CCIH", "CCIH do período e as saídas de antimicrobianos"},
-    {"TFicha_TISSODONTO", "uma linha de CPS2 com o procedimento principal"},
-    {"TFicha_TISS_HonoIndividual", "CPS2 de honorário com TISS118"},
+    // With the attendance's principal code set, seven forms cut its long service name.
+    {"TFicha_TISSODONTO", "uma linha de CPS2 com o procedimento principal (CPS1.PRINCIPAL do atendimento)"},
 };
 
 class FormulariosCompletos : public FormulariosCompletosBase, public ::testing::WithParamInterface<std::string> {};
