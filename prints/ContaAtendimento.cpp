@@ -411,7 +411,8 @@ report::Document TFicha_CPS5::Prepara()
     serv.autoStretch = true;
     serv.addExpression(x[0], 0, w[0], 4, [cps2] { return contaData(cps2, "HORA", "hh:mm"); }).font = f;
     serv.addExpression(x[1], 0, w[1], 4, [cps2] { return contaTx(cps2, "GRUPOSUS") + contaTx(cps2, "CODIGOAMB"); }).font = f;
-    serv.addDbText(x[2], 0, w[2], 4, QStringLiteral("NOMEPROCEDIMENTO")).font = f;
+    // A millimetre short of the professional's column, so that the two names never touch.
+    serv.addDbText(x[2], 0, w[2] - 1, 4, QStringLiteral("NOMEPROCEDIMENTO")).font = f;
     serv.addDbText(x[3], 0, w[3], 4, QStringLiteral("A_NOME")).font = f;
     serv.addLabel(x[4], 0, w[4] + w[5], 4, QStringLiteral("_____________  _____________"), f);
     contaRodape(*r, cps1, cab, L, QStringLiteral("Ficha_CPS5"), true);

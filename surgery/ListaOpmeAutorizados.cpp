@@ -95,7 +95,8 @@ report::Document TListaOpmeAutorizados::Documento()
                db::Field* f = q->findField(QStringLiteral("VALOR"));
                return f && !f->isNull() ? QLocale().toString(f->asFloat(), 'f', 2) : QString();
            }).setFont(v).setAlign(Align::Right);
-        det.addDbText(104, 0, 12, 4, QStringLiteral("QTDE")).setFont(v).setAlign(Align::Right);
+        // A millimetre short of the insurer's column: a long quantity never reads into its name.
+        det.addDbText(104, 0, 11, 4, QStringLiteral("QTDE")).setFont(v).setAlign(Align::Right);
         det.addDbMemo(116, 0, 36, 4, QStringLiteral("A_NOME")).setFont(v);
         det.addExpression(152, 0, 40, 4, FornecedorNome).setFont(v);
         det.addExpression(192, 0, 16, 4, [q] { return data(q, "DATA", "dd/MM/yyyy"); }).setFont(v);

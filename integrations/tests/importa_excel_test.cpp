@@ -328,3 +328,40 @@ TEST_F(ImportaExcel, TheDemoSpreadsheetImportsEveryProcedure)
                                      "WHERE TABELA = 22 AND A_CODAMB = '40301080'")).toString()),
               "HEMOGRAMA COM CONTAGEM DE PLAQUETAS OU FRACOES|1.250000000000000|1A|1.000000000000000");
 }
+
+// A sheet the reader refuses (here a cell of a text longer than a cell
+// takes, 40.000 characters; a sheet of more cells than the reader keeps is
+// told the same way) is refused where it is chosen: the user is told why,
+// and the sheet read before stays in the grid.
+TEST_F(ImportaExcel, ASheetTheReaderRefusesIsToldAndTheGridKeepsTheLastSheet)
+{
+    criaDados();
+    TFrImportExcel quadro;
+    quadro.w_Path->setText(QStringLiteral(TAV_SOURCE_DIR "/schema/demo/"));
+    quadro.Arquivo = QStringLiteral("tabela_precos_demo.xlsx");
+    quadro.x_Linhas->setText(QStringLiteral("5000"));
+    ASSERT_TRUE(quadro.w_TabelasDblClick());
+    const int linhas = quadro.TabExcel->rowCount();
+    const QString titulo = quadro.TabExcel->item(1, 1)->text();
+
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(QStringLiteral("longa.xlsx"));
+    lxw_workbook* livro = workbook_new(QFile::encodeName(arquivo).constData());
+    ASSERT_NE(livro, nullptr);
+    lxw_worksheet* folha = workbook_add_worksheet(livro, nullptr);
+    worksheet_write_string(folha, 0, 0, "Código", nullptr);
+    const std::string longo(40000, 'X');
+    worksheet_write_formula_str(folha, 1, 1, "=A1", nullptr, longo.c_str());
+    ASSERT_EQ(workbook_close(livro), LXW_NO_ERROR);
+
+    quadro.escolheArquivo = [&] { return arquivo; };
+    quadro.SpeedButton3Click();
+    quadro.x_Linhas->setText(QStringLiteral("5000"));
+    tav::test::ScriptedMessages respostas;
+    respostas.expect(ui::MsgKind::Error,
+                     QStringLiteral("A planilha longa.xlsx não pode ser lida: a célula B2 passa de 32.767 caracteres, o máximo de uma célula."));
+    EXPECT_FALSE(quadro.w_TabelasDblClick());
+    respostas.verifyDone();
+    EXPECT_EQ(quadro.TabExcel->rowCount(), linhas);
+    EXPECT_EQ(s(quadro.TabExcel->item(1, 1)->text()), s(titulo));
+}

@@ -194,6 +194,7 @@ protected:
         administracao();
         notificacaoCovid();
         auditoriaSenhaManipulados();
+        linhasDosFormularios();
         // The inpatient's account as the program keeps it: its part's lines
         // summed into the part, the attendance's totals from its parts.
         Dados()->FixaCPS(QStringLiteral("72"));
@@ -223,6 +224,7 @@ protected:
         executa("INSERT INTO EXAMES2 (SEQUENCIA, A_NOTAMED, CODIGOAMB, CODIGOSERV, QTD, A_MEDICOS, A_DATA1) "
                 "SELECT FIRST 11 9960 + CODIGOSERV, 9960, A_CODAMB, CODIGOSERV, 1, 51, CURRENT_TIMESTAMP FROM SERVICOS "
                 "WHERE CHAR_LENGTH(TRIM(A_CODAMB)) = 8 ORDER BY CODIGOSERV");
+
     }
 
     // A profile with many rights and a user's logins over a month, names
@@ -410,6 +412,12 @@ protected:
         executa("INSERT INTO CPS2 (INDICE, CODIGOCPS2, CODIGOSERV, CODIGOAMB, A_MEDICOS, COBRAR, QUANTIDADE, VALOR, DATA, HORA) "
                 "SELECT FIRST 12 GEN_ID(GEN_CPS2, 1), 72, CODIGOSERV, A_CODAMB, 51, 'S', 999, 9999999.99, CURRENT_DATE, CURRENT_TIME "
                 "FROM SERVICOS WHERE A_TIPO IN ('T', 'N', 'D', 'G', 'A') ORDER BY CODIGOSERV");
+        // Three of them again: the professional's fees, the insurer's and the
+        // report's totals pass a hundred million (11 × 9.999.999,99 =
+        // 109.999.999,89).
+        executa("INSERT INTO CPS2 (INDICE, CODIGOCPS2, CODIGOSERV, CODIGOAMB, A_MEDICOS, COBRAR, QUANTIDADE, VALOR, DATA, HORA) "
+                "SELECT FIRST 3 GEN_ID(GEN_CPS2, 1), 72, CODIGOSERV, A_CODAMB, 51, 'S', 999, 9999999.99, CURRENT_DATE, CURRENT_TIME "
+                "FROM SERVICOS WHERE A_TIPO IN ('T', 'N', 'D', 'G', 'A') ORDER BY CODIGOSERV");
         executa("INSERT INTO CPS3 (CODIGOCPS, CODIGOMM, DATA, HORA, QUANTIDADE, UNITARIO, TOTAL, COBRAR) SELECT FIRST 20 72, CODIGOMM, "
                 "CURRENT_DATE, CURRENT_TIME, 999, 12345.67, 9999999.99, 'S' FROM MATMED ORDER BY CODIGOMM");
         // The inpatient's account part: a procedure and a material of
@@ -533,6 +541,41 @@ protected:
             executa("INSERT INTO CPSMANIPULADO (INDICE, CODIGOCPS, MANIPULADO, DESCRICAO, DATA, OBS, QTDE, TEXTO) VALUES "
                     "(:P0, 72, 1, :P1, CURRENT_DATE, :P2, 999, :P3)",
                     {9951 + i, formTexto(50, QStringLiteral("MANIPULADO %1").arg(i)), formTexto(300), formTexto(1500)});
+    }
+
+    // The rows the forms that printed none of their lists read, each over
+    // pages: the professionals' notes, the account's bed changes, the
+    // wound-care regions' items, the kits of the prescription's medicines,
+    // the OPME of the day's surgeries and the fees beside the account.
+    void linhasDosFormularios()
+    {
+        executa("UPDATE MEDICOS SET OBSERVACAO2 = :P0", {formTexto(tamanho("MEDICOS", "OBSERVACAO2", 2000))});
+        // Forty days from bed to bed of the demo's wards.
+        const int leitos[][2] = {{10, 101}, {20, 201}, {20, 203}, {10, 103}};
+        for (int i = 0; i < 40; ++i)
+            executa("INSERT INTO INTER4 (INTER4NO, CODIGOINT, DATA, HORA, DATAFIM, HORAFIM, A_ALA, LEITO, CODIGO, A_MEDICOS, JUSTIFICATIVA) "
+                    "VALUES (:P0, 51, :P1, '08:00', :P2, '08:00', :P3, :P4, 1, 51, :P5)",
+                    {9951 + i, QDate::currentDate().addDays(i - 40), QDate::currentDate().addDays(i - 39), leitos[i % 4][0], leitos[i % 4][1],
+                     formTexto(tamanho("INTER4", "JUSTIFICATIVA", 40))});
+        for (const int parte : {98, 5})
+            for (int i = 0; i < 8; ++i)
+                executa("INSERT INTO PELE_ITEM (INDICE, PELE, PARTE, TEXTO) VALUES (:P0, 9971, :P1, :P2)",
+                        {9951 + parte * 10 + i, parte, formTexto(600, QStringLiteral("ITEM %1").arg(i))});
+        executa("UPDATE NOTAMED2 SET A_KITS = 9951 WHERE SENECESSARIO <> 'S' OR SENECESSARIO IS NULL");
+        for (int i = 0; i < 20; ++i)
+            executa("INSERT INTO PACOTE2 (INDICE, PACOTE, CODIGO, QUANTIDADE, COBRAR, DISPENSAR, NOME) SELECT :P0, 9951, CODIGOMM, 999, 'S', 'S', :P1 "
+                    "FROM MATMED ORDER BY CODIGOMM ROWS :P2 TO :P2",
+                    {9951 + i, formTexto(50), i + 1});
+        for (int i = 0; i < 40; ++i)
+            for (int k = 0; k < 2; ++k)
+                executa("INSERT INTO MARCACIROPME (INDICE, MARCACAO, CODIGOMM, QTDE, DATA1, USER1, DESCRICAO, VALOR) SELECT FIRST 1 :P0, :P1, "
+                        "CODIGOMM, 999.5, CURRENT_TIMESTAMP, 1, :P2, 9999999.99 FROM MATMED ORDER BY CODIGOMM",
+                        {99510 + i * 2 + k, 9600 + i, formTexto(50, QStringLiteral("OPME %1").arg(k))});
+        // Fees of the professional 51 recorded beside the account (the
+        // individual fee guide's items), with their technique.
+        executa("INSERT INTO CPS2 (INDICE, CODIGOCPS2, CODIGOSERV, CODIGOAMB, A_MEDICOS, COBRAR, QUANTIDADE, VALOR, DATA, HORA, TECNICA) "
+                "SELECT FIRST 12 GEN_ID(GEN_CPS2, 1), 72, CODIGOSERV, A_CODAMB, 51, 'H', 999, 9999999.99, CURRENT_DATE, CURRENT_TIME, '2' "
+                "FROM SERVICOS WHERE CHAR_LENGTH(TRIM(A_CODAMB)) = 8 ORDER BY CODIGOSERV");
     }
 
     // Columns of a table (name, kind, characters) that are no part of a unique key.
@@ -846,17 +889,12 @@ protected:
 // finds such a band (and nothing else) on each, and fails the day one
 // prints it, so that it is taken off here with the rows it now has.
 const std::map<std::string, const char*> kFormulariosSemTodasAsLinhas = {
-    {"Ficha_Curativo", "PELE_ITEM, os itens de cada região"},
-    {"Ficha_Interna2", "INTER4, as mudanças de leito"},
     {"Ficha_Prescricao", "NOTAMEDDIETA, NOTAMED3 a NOTAMED13 e CPS6 da prescrição que ela imprime (a do fixture é outra)"},
-    {"Ficha_PrescricaoItens", "PACOTE2, os kits dos itens"},
-    {"ListaCirurgiaSalas", "MARCACIROPME, o OPME das cirurgias marcadas"},
     {"ListaPacNut", "OcupLeito2021 do dia, a ocupação dos leitos"},
     {"ListaPacienteDia", "pacientedia do período"},
-    {"RelMedObs", "os profissionais com observação"},
     {"Rel_CCIH", "CCIH do período e as saídas de antimicrobianos"},
-    {"TFicha_TISSODONTO", "uma linha de CPS2 com o procedimento principal"},
-    {"TFicha_TISS_HonoIndividual", "CPS2 de honorário com TISS118"},
+    // With the attendance's principal code set, seven forms cut its long service name.
+    {"TFicha_TISSODONTO", "uma linha de CPS2 com o procedimento principal (CPS1.PRINCIPAL do atendimento)"},
 };
 
 class FormulariosCompletos : public FormulariosCompletosBase, public ::testing::WithParamInterface<std::string> {};
@@ -1173,6 +1211,35 @@ TEST_F(FormulariosVerificacao, AcusaUmFormularioQueNaoImprimeNenhumaLinha)
     const QStringList falhas = formFalhas(formulario(QStringLiteral("ContaArmazenada")));
     ASSERT_EQ(falhas.size(), 1) << s(falhas.join(QLatin1Char('\n')));
     EXPECT_EQ(s(falhas[0]), "detalhe (FROM cpsauditoriaitem) não imprimiu nenhuma linha");
+}
+
+}  // namespace
+
+namespace {
+
+// The exam request sheets' guidance under their last exam reaches below the
+// band's nominal height: with thirty exams more and then one more at a time
+// over a page's worth, it lands at every height of the page, and never
+// prints over the footer (it goes whole to the next page when it does not
+// fit).
+TEST_F(FormulariosVerificacao, OrientacoesDoPedidoDeExamesNuncaSobreORodape)
+{
+    const auto exames = [this](int n) {
+        executa(QStringLiteral("INSERT INTO CPS2 (INDICE, CODIGOCPS2, CODIGOSERV, CODIGOAMB, A_MEDICOS, COBRAR, QUANTIDADE, VALOR) SELECT FIRST %1 "
+                               "GEN_ID(GEN_CPS2, 1), 72, CODIGOSERV, A_CODAMB, 51, 'N', 1, 0 FROM SERVICOS WHERE CHAR_LENGTH(TRIM(A_CODAMB)) = 8 "
+                               "ORDER BY CODIGOSERV DESC")
+                    .arg(n));
+    };
+    exames(30);
+    // A page holds fewer than sixteen exams of full-length names.
+    for (int mais = 0; mais < 16; ++mais) {
+        for (const char* nome : {"Ficha_SOLEXAME", "Ficha_SOLEXAME1", "Ficha_SOLEXAME2"}) {
+            const report::Document doc = formulario(QLatin1String(nome));
+            const QStringList falhas = formFalhas(doc);
+            EXPECT_TRUE(falhas.isEmpty()) << nome << " com " << 30 + mais << " exames a mais:\n" << s(falhas.mid(0, 10).join(QLatin1Char('\n')));
+        }
+        exames(1);
+    }
 }
 
 }  // namespace

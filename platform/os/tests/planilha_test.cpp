@@ -1,6 +1,7 @@
 // The .xlsx reader on workbooks written part by part into a valid zip: the
-// rows past a sheet's end, workbooks that inflate beyond reason and parts
-// that carry a document type are refused with their reason.
+// rows past a sheet's end, workbooks that inflate beyond reason, sheets of
+// more cells or longer texts than the reader keeps and parts that carry a
+// document type are refused with their reason.
 #include <gtest/gtest.h>
 
 #include <QtCore/QByteArray>
@@ -8,6 +9,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QString>
 #include <QtCore/QTemporaryDir>
+#include <functional>
 #include <utility>
 #include <vector>
 #include <minizip/zip.h>
@@ -21,11 +23,13 @@ using tav::test::s;
 using Partes = std::vector<std::pair<QString, QByteArray>>;
 
 // A part written as a head, a middle repeated `vezes` times and a tail, so
-// that a part of hundreds of megabytes never sits in memory.
+// that a part of hundreds of megabytes never sits in memory. With `gera`,
+// the middle's i-th time is what it makes of i.
 struct ParteRepetida {
     QString nome;
     QByteArray inicio, meio, fim;
     qint64 vezes = 0;
+    std::function<void(qint64, QByteArray&)> gera = {};
 };
 
 // A zip of the parts, each deflated, with its checksum.
@@ -46,6 +50,20 @@ void planilhaZip(const QString& caminho, const Partes& partes, const std::vector
         zip_fileinfo info{};
         ASSERT_EQ(zipOpenNewFileInZip64(z, r.nome.toUtf8().constData(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 6, 1), ZIP_OK);
         ASSERT_TRUE(escreve(r.inicio));
+        if (r.gera) {
+            QByteArray bloco;
+            for (qint64 i = 0; i < r.vezes; ++i) {
+                r.gera(i, bloco);
+                if (bloco.size() >= 1024 * 1024) {
+                    ASSERT_TRUE(escreve(bloco));
+                    bloco.clear();
+                }
+            }
+            ASSERT_TRUE(escreve(bloco));
+            ASSERT_TRUE(escreve(r.fim));
+            ASSERT_EQ(zipCloseFileInZip(z), ZIP_OK);
+            continue;
+        }
         // A megabyte at a time.
         QByteArray bloco;
         const qint64 porBloco = std::max<qint64>(1, 1024 * 1024 / r.meio.size());
@@ -193,6 +211,143 @@ TEST_F(PlanilhaLimites, UmaParteComDoctypeEhRecusadaComOMotivo)
     livro[0].second.insert(livro[0].second.indexOf("<workbook"), doctype);
     EXPECT_FALSE(p.abre(grava(livro), &erro));
     EXPECT_EQ(s(erro), motivo);
+}
+
+// A whole sheet of one-digit numbers, 1,048,576 rows of 16 cells: 251 MB
+// of XML that packs into about 3 MB (91 to 1, as ordinary sheets pack), under
+// the inflating limits. Read whole it took 2.27 GB and a minute; it is
+// refused once the cells kept pass their limit, having read an eighth of it.
+TEST_F(PlanilhaLimites, UmaFolhaDeMaisCelulasDoQueOLimiteEhRecusada)
+{
+    const QByteArray cabecaFolha = "<?xml version=\"1.0\"?><worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>";
+    // Each row one of eight rows of random digits, drawn at random: about
+    // 100 to 1 packed, as the sheet that was seen.
+    quint32 sorteio = 12345;
+    const auto sorteia = [&sorteio] {
+        sorteio = sorteio * 1103515245u + 12345u;
+        return sorteio >> 16;
+    };
+    std::vector<QByteArray> linhas(8);
+    for (QByteArray& l : linhas) {
+        l = "<row>";
+        for (int c = 0; c < 16; ++c) l += "<c><v>" + QByteArray(1, char('1' + sorteia() % 9)) + "</v></c>";
+        l += "</row>";
+    }
+    const auto linha = [&](qint64, QByteArray& bloco) { bloco += linhas[sorteia() % 8]; };
+    const QString caminho = grava({{QStringLiteral("xl/workbook.xml"), kPlanilhaLivro}, {QStringLiteral("xl/_rels/workbook.xml.rels"), kPlanilhaRels}},
+                                  {{QStringLiteral("xl/worksheets/sheet1.xml"), cabecaFolha, {}, "</sheetData></worksheet>", 1048576, linha}});
+    EXPECT_LT(QFile(caminho).size(), 4 * 1024 * 1024);
+    os::PlanilhaXlsx p;
+    QString erro;
+    EXPECT_FALSE(p.abre(caminho, &erro));
+    EXPECT_EQ(s(erro), "A planilha tabela.xlsx não pode ser lida: a folha passa de 2.000.000 células preenchidas, mais do que uma tabela "
+                       "de importação tem.");
+    EXPECT_EQ(p.ultimaLinha(), 0);
+    EXPECT_TRUE(p.celula(1, 1).isEmpty());
+}
+
+// Each of the reader's limits on what it keeps, lowered on a small sheet:
+// refused one past it with the reason, read at it. The texts of a cell and
+// the XML's pieces are measured as they are read (a text, a CDATA section
+// or a comment of hundreds of megabytes is held whole by the XML reader).
+TEST_F(PlanilhaLimites, OQueOLeitorGuardaTemLimites)
+{
+    const auto inline_ = [](const QByteArray& ref, const QByteArray& t) {
+        return "<c r=\"" + ref + "\" t=\"inlineStr\"><is><t>" + t + "</t></is></c>";
+    };
+    const QByteArray tres = "<row r=\"1\">" + inline_("A1", "um") + inline_("B1", "dois") + "<c r=\"C1\"><v>3</v></c></row>";
+    const QByteArray comprido(32767, 'x');
+    // A row of `n` texts of `tamanho` characters.
+    const auto celulasDe = [&inline_](int n, int tamanho) {
+        QByteArray r = "<row r=\"1\">";
+        for (int i = 0; i < n; ++i) r += inline_("A1", QByteArray(tamanho, char('a' + i % 26))).replace("r=\"A1\" ", "");
+        return r + "</row>";
+    };
+    const auto sst = [](const QByteArray& si) {
+        return Partes{{QStringLiteral("xl/sharedStrings.xml"), "<sst>" + si + "</sst>"}};
+    };
+    const struct {
+        const char* nome;
+        QByteArray linhas;
+        Partes mais;
+        std::function<void(os::PlanilhaXlsx::Limites&)> limite;
+        const char* motivo;  // nullptr: read
+    } casos[] = {
+        {"três células no limite de três", tres, {}, [](auto& l) { l.celulas = 3; }, nullptr},
+        {"três células no limite de duas", tres, {}, [](auto& l) { l.celulas = 2; },
+         "a folha passa de 2 células preenchidas, mais do que uma tabela de importação tem."},
+        {"textos compartilhados além do limite de células", "<row><c t=\"s\"><v>0</v></c></row>",
+         sst("<si><t>a</t></si><si><t>b</t></si><si><t>c</t></si>"), [](auto& l) { l.celulas = 2; },
+         "a folha passa de 2 células preenchidas, mais do que uma tabela de importação tem."},
+        {"célula de 32.767 caracteres", "<row r=\"7\">" + inline_("B7", comprido) + "</row>", {}, {}, nullptr},
+        {"célula de 32.768 caracteres", "<row r=\"7\">" + inline_("B7", comprido + "x") + "</row>", {}, {},
+         "a célula B7 passa de 32.767 caracteres, o máximo de uma célula."},
+        {"número de 32.768 algarismos", "<row r=\"7\"><c r=\"AB7\"><v>" + QByteArray(32768, '9') + "</v></c></row>", {}, {},
+         "a célula AB7 passa de 32.767 caracteres, o máximo de uma célula."},
+        {"texto rico de dois trechos que juntos passam",
+         "<row><c r=\"A1\" t=\"inlineStr\"><is><r><t>" + QByteArray(20000, 'a') + "</t></r><r><t>" + QByteArray(20000, 'b') +
+             "</t></r></is></c></row>",
+         {}, {}, "a célula A1 passa de 32.767 caracteres, o máximo de uma célula."},
+        {"texto compartilhado de 32.768 caracteres", "<row><c t=\"s\"><v>0</v></c></row>", sst("<si><t>" + comprido + "y</t></si>"), {},
+         "um texto da planilha passa de 32.767 caracteres, o máximo de uma célula."},
+        // 34 and 35 texts of 30.000 characters against a megabyte (1.048.576 bytes).
+        {"textos guardados dentro do limite", celulasDe(34, 30000), {}, [](auto& l) { l.textos = 1024 * 1024; }, nullptr},
+        {"textos guardados além do limite", celulasDe(35, 30000), {}, [](auto& l) { l.textos = 1024 * 1024; },
+         "os textos da planilha passam de 1 MB, mais do que uma tabela de importação tem."},
+        {"texto solto de 2 MB", "<row><c><v>1</v></c></row>" + QByteArray(2 * 1024 * 1024, ' '), {}, {},
+         "um elemento ou texto da planilha passa de 1 MB, mais do que uma célula tem; o arquivo parece feito para esgotar a memória."},
+        {"CDATA de 2 MB com marcas dentro", "<row><c><v><![CDATA[" + QByteArray(1024 * 1024, '<') + QByteArray(1024 * 1024, '>') + "]]></v></c></row>",
+         {}, {}, "um elemento ou texto da planilha passa de 1 MB, mais do que uma célula tem; o arquivo parece feito para esgotar a memória."},
+        {"comentário de 2 MB", "<row><!--" + QByteArray(2 * 1024 * 1024, '>') + "--></row>", {}, {},
+         "um elemento ou texto da planilha passa de 1 MB, mais do que uma célula tem; o arquivo parece feito para esgotar a memória."},
+        {"atributo de 2 MB", "<row r=\"1\" x=\"" + QByteArray(2 * 1024 * 1024, '>') + "\"></row>", {}, {},
+         "um elemento ou texto da planilha passa de 1 MB, mais do que uma célula tem; o arquivo parece feito para esgotar a memória."},
+        {"comentários entre os pedaços do valor",
+         "<row><c r=\"A1\"><v>" + [] {
+             QByteArray v;
+             for (int i = 0; i < 40000; ++i) v += "1<!---->";
+             return v;
+         }() + "</v></c></row>",
+         {}, {}, "a célula A1 passa de 32.767 caracteres, o máximo de uma célula."},
+    };
+    for (const auto& c : casos) {
+        Partes partes = planilhaPartes(planilhaFolha(c.linhas));
+        partes.insert(partes.end(), c.mais.begin(), c.mais.end());
+        os::PlanilhaXlsx p;
+        if (c.limite) c.limite(p.limites);
+        QString erro;
+        const bool lida = p.abre(grava(partes), &erro);
+        if (!c.motivo) {
+            EXPECT_TRUE(lida) << c.nome << ": " << s(erro);
+            continue;
+        }
+        EXPECT_FALSE(lida) << c.nome;
+        EXPECT_EQ(s(erro), std::string("A planilha tabela.xlsx não pode ser lida: ") + c.motivo) << c.nome;
+        EXPECT_EQ(p.ultimaLinha(), 0) << c.nome;
+    }
+}
+
+// Cells kept in little room still read as the sheet shows them: out of
+// order, written twice (the last one holds), a shared text in many cells.
+TEST_F(PlanilhaLimites, CelulasForaDeOrdemRepetidasECompartilhadas)
+{
+    Partes partes = planilhaPartes(planilhaFolha(
+        "<row r=\"3\"><c r=\"B3\" t=\"s\"><v>1</v></c><c r=\"A3\"><v>30</v></c></row>"
+        "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"C1\" t=\"s\"><v>0</v></c></row>"
+        "<row r=\"3\"><c r=\"A3\"><v>31</v></c></row>"));
+    partes.push_back({QStringLiteral("xl/sharedStrings.xml"), "<sst><si><t>São Paulo</t></si><si><r><t>Ação </t></r><r><t>única</t></r></si></sst>"});
+    os::PlanilhaXlsx p;
+    QString erro;
+    ASSERT_TRUE(p.abre(grava(partes), &erro)) << s(erro);
+    EXPECT_EQ(s(p.celula(1, 1)), "São Paulo");
+    EXPECT_EQ(s(p.celula(1, 3)), "São Paulo");
+    EXPECT_TRUE(p.celula(1, 2).isEmpty());
+    EXPECT_EQ(s(p.celula(3, 1)), "31");
+    EXPECT_EQ(s(p.celula(3, 2)), "Ação única");
+    EXPECT_TRUE(p.celula(2, 1).isEmpty());
+    EXPECT_TRUE(p.celula(0, 0).isEmpty());
+    EXPECT_EQ(p.ultimaLinha(), 3);
+    EXPECT_EQ(p.ultimaColuna(), 3);
 }
 
 }  // namespace
