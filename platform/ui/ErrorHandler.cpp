@@ -73,6 +73,9 @@ bool Application::notify(QObject* receiver, QEvent* event)
                     return true;
                 }
         }
+        // A print reads what is stored: the lines its window leaves are
+        // settled before the click, key or shortcut that starts it.
+        if (!settleLinesBeforePrint(receiver, event)) return true;
         // A click into a mask with nothing typed puts the caret at its first
         // position, in every masked box: typing fills it from the start,
         // wherever the click fell.
