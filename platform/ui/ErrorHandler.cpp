@@ -354,7 +354,8 @@ QString labelOfControl(const QWidget* controle)
 
 void focusControl(QWidget* controle)
 {
-    if (!controle) return;
+    // One the window hides for now is not brought forward.
+    if (!controle || controle->isHidden()) return;
     // Its pages come forward, from the outside in.
     QList<QWidget*> cadeia;
     for (QWidget* w = controle; w; w = w->parentWidget()) cadeia.prepend(w);

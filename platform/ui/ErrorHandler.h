@@ -62,7 +62,8 @@ QString labelOfColumn(const QString& fieldName);
 // a final ':'; empty when none. A check box's own text and a group's own
 // title come before the labels around them: those name the whole row.
 QString labelOfControl(const QWidget* control);
-// Shows the control (its tab pages, its child window) and puts the focus in it.
+// Shows the control (its tab pages, its child window) and puts the focus in it;
+// nothing for a control the window hides.
 void focusControl(QWidget* control);
 
 // Runs fn; an exception it throws goes to handleException. True when fn
