@@ -339,6 +339,8 @@ void TSolicitaInter::carregaListas()
 
 void TSolicitaInter::ligaCombo(QComboBox* combo, const QString& campo)
 {
+    // A message naming the field calls it by this list's label.
+    ui::markFieldControl(combo, dsSolicitacao, campo);
     const auto mostra = [this, combo, campo] {
         const QSignalBlocker b(combo);
         db::Field* f = Solicitacao->active() && !Solicitacao->isEmpty() ? Solicitacao->findField(campo) : nullptr;
