@@ -919,12 +919,6 @@ struct FaltaConhecida {
 const std::vector<FaltaConhecida>& faltasConhecidas()
 {
     static const std::vector<FaltaConhecida> lista = {
-        // The company: an activity typed and the page turned is dropped; a
-        // parameter refused on the page turn leaves the focus nowhere; its
-        // closing reads a dataset with no database three times.
-        {"TEmpresa", "grade GradeAtividades (vazia) saindo por aba: a linha digitada sumiu"},
-        {"TEmpresa", "Consulta sem banco de dados"},
-        {"TEmpresa", "saindo por aba: depois de \"Parametro já cadastrado: 7\" o foco foi para nada", true},
         // The access control: a line of its grids is saved without the
         // operator (its master's key) and is then dropped by every road.
         {"TControleAcesso", "digitado não aparece na linha"},
