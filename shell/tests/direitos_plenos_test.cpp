@@ -919,10 +919,6 @@ struct FaltaConhecida {
 const std::vector<FaltaConhecida>& faltasConhecidas()
 {
     static const std::vector<FaltaConhecida> lista = {
-        // The access control: a line of its grids is saved without the
-        // operator (its master's key) and is then dropped by every road.
-        {"TControleAcesso", "digitado não aparece na linha"},
-        {"TControleAcesso", "a linha digitada sumiu sem gravar nem perguntar"},
         // The admission request names the CID field raw (it has no box).
         {"TSolicitaInter", "texto interno \"CID\""},
         // The emergency record refuses its own close with the change right
