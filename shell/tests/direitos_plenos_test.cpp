@@ -930,7 +930,6 @@ const std::vector<FaltaConhecida>& faltasConhecidas()
         // The surgical bulletin and the admission request save a new record
         // on their close and, refused (no attendance, no CID), stay open:
         // only "Cancelar" lets them go.
-        {"TBoletimCirurgico", "o fechamento da janela não a fechou", true},
         {"TSolicitaInter", "o fechamento da janela não a fechou", true},
         // The standard record leaves the focus nowhere after refusing a
         // line left for another record.
