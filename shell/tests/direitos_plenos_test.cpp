@@ -923,9 +923,6 @@ struct FaltaConhecida {
 const std::vector<FaltaConhecida>& faltasConhecidas()
 {
     static const std::vector<FaltaConhecida> lista = {
-        // The emergency record refuses its own close with the change right
-        // the user has, three times.
-        {"TFICHAUPA", "Você não tem permissão para Alterar!"},
         // The standard record: an answer typed before its question comes
         // back on each click elsewhere.
         {"TProntuarioPadrao", "armadilha, \"Escolha a pergunta da resposta.\""},
