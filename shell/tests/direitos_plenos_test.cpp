@@ -923,12 +923,6 @@ struct FaltaConhecida {
 const std::vector<FaltaConhecida>& faltasConhecidas()
 {
     static const std::vector<FaltaConhecida> lista = {
-        // The standard record: an answer typed before its question comes
-        // back on each click elsewhere.
-        {"TProntuarioPadrao", "armadilha, \"Escolha a pergunta da resposta.\""},
-        // The standard record leaves the focus nowhere after refusing a
-        // line left for another record.
-        {"TProntuarioPadrao", "saindo por outro registro: depois de", true},
         // The CID register: a protocol line refused on a page turn leaves
         // the focus nowhere.
         {"TCad_Cid10", "grade DBGrid5 (vazia) saindo por aba: depois de", true},
