@@ -923,9 +923,6 @@ struct FaltaConhecida {
 const std::vector<FaltaConhecida>& faltasConhecidas()
 {
     static const std::vector<FaltaConhecida> lista = {
-        // The CID register: a protocol line refused on a page turn leaves
-        // the focus nowhere.
-        {"TCad_Cid10", "grade DBGrid5 (vazia) saindo por aba: depois de", true},
         // The nursing record asks for a patient from a timer, again and
         // again while nothing is chosen.
         {"TCad_Enfermagem", "armadilha, \"Primeiro Selecione um Paciente\"", true},
