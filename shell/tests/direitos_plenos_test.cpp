@@ -923,9 +923,6 @@ struct FaltaConhecida {
 const std::vector<FaltaConhecida>& faltasConhecidas()
 {
     static const std::vector<FaltaConhecida> lista = {
-        // The nursing record asks for a patient from a timer, again and
-        // again while nothing is chosen.
-        {"TCad_Enfermagem", "armadilha, \"Primeiro Selecione um Paciente\"", true},
         // The CCIH sheet's "Incluir" reads a dataset it has not opened.
         {"TCCIH", "Incluir em branco: texto interno \"Conjunto de dados fechado\""},
         {"TCCIH", "Incluir: texto interno \"Conjunto de dados fechado\""},
