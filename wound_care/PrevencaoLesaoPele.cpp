@@ -441,11 +441,18 @@ void TPrevencaoLesaoPele::montaTela()
     gt->addWidget(buscaMapa);
     gt->addWidget(w_paciente, 2);
     gt->addWidget(w_codigopac);
-    gt->addWidget(rot("Profissional", medico));
-    gt->addWidget(medico);
-    gt->addWidget(buscaMedico);
-    gt->addWidget(w_med, 1);
     raiz->addWidget(topo);
+    // The professional on a line of his own: with the patient's name beside
+    // it, both at full length, the line would not fit the screen.
+    auto* linhaMedico = new QWidget;
+    linhaMedico->setObjectName(QStringLiteral("PainelProfissional"));
+    auto* gm = new QHBoxLayout(linhaMedico);
+    gm->setContentsMargins(0, 0, 0, 0);
+    gm->addWidget(rot("Profissional", medico));
+    gm->addWidget(medico);
+    gm->addWidget(buscaMedico);
+    gm->addWidget(w_med, 1);
+    raiz->addWidget(linhaMedico);
     auto* titulo = new QLabel(QString::fromUtf8("Medidas de Prevenção/Prescrição de Enfermagem"));
     titulo->setAlignment(Qt::AlignCenter);
     titulo->setStyleSheet(QStringLiteral("font-weight: bold; background: #dde6f0; padding: 2px;"));

@@ -154,8 +154,9 @@ protected:
 
     // The newest attendance, which the windows of attendances open on: an
     // emergency of a patient, insurer, professional, specialty and origin
-    // named at the length of their columns, with a landline and a mobile;
-    // and a public-system admission of the same patient before it.
+    // named at the length of their columns, with a landline and a mobile,
+    // and its prevention record; and a public-system admission of the same
+    // patient before it.
     void atendimentoLongo()
     {
         executa("INSERT INTO CONVENIO (CONVENIO, A_NOME, TABHON, TABTAXA, FROMCONVENIO, EMPRESA) VALUES (920, :P0, 1, 2, 10, 1)",
@@ -175,6 +176,10 @@ protected:
                 "FATURA, EMPRESA, ESPECIALIDADE, ORIGEMPAC) "
                 "SELECT 999921, 920, 920, 2, MIN(A_MEDICOS), '2026-12-27', '2026-12-27 21:44:00', '2026-12-27', 1, 1, 0, 1, '92', 92 "
                 "FROM MEDICOS");
+        // The prevention record of the emergency, which its window opens on.
+        executa("INSERT INTO PELE_INFO (INDICE, A_MEDICOS, CODIGOCPS, DATA, A_PACIENTE) "
+                "SELECT 920, MIN(A_MEDICOS), 999921, '2026-12-27 21:44:51', :P0 FROM MEDICOS",
+                {larguraTexto(50)});
     }
 
     static const menu::Item* itemDe(const QString& classe)
@@ -281,13 +286,10 @@ class LargurasDasJanelas : public LargurasBase, public ::testing::WithParamInter
 const QMultiHash<QString, QString>& cortesPendentes()
 {
     static const QMultiHash<QString, QString> pendentes{
-        // The attendance header at full length: the insurer, product and
-        // origin lists, the patient's name (three lines where one is), the
-        // professional and the specialty.
+        // The attendance at full length: the insurer's name (9 px short),
+        // the professional's beside his code and the specialty's (60
+        // characters) beside both, on one line of the header.
         {QStringLiteral("TCad_CPS"), QStringLiteral("w_Convenio2")},
-        {QStringLiteral("TCad_CPS"), QStringLiteral("w_ProdutoPSF")},
-        {QStringLiteral("TCad_CPS"), QStringLiteral("p")},
-        {QStringLiteral("TCad_CPS"), QStringLiteral("DBText1")},
         {QStringLiteral("TCad_CPS"), QStringLiteral("w_MedResp")},
         {QStringLiteral("TCad_CPS"), QStringLiteral("w_Especialidade")},
         // Record buttons placed at a fixed width for their text alone, which
