@@ -286,12 +286,6 @@ class LargurasDasJanelas : public LargurasBase, public ::testing::WithParamInter
 const QMultiHash<QString, QString>& cortesPendentes()
 {
     static const QMultiHash<QString, QString> pendentes{
-        // The attendance at full length: the insurer's name (9 px short),
-        // the professional's beside his code and the specialty's (60
-        // characters) beside both, on one line of the header.
-        {QStringLiteral("TCad_CPS"), QStringLiteral("w_Convenio2")},
-        {QStringLiteral("TCad_CPS"), QStringLiteral("w_MedResp")},
-        {QStringLiteral("TCad_CPS"), QStringLiteral("w_Especialidade")},
         // Record buttons placed at a fixed width for their text alone, which
         // the glyph beside it does not leave room for.
         {QStringLiteral("TAihpROC"), QStringLiteral("BotaoPrimeiro")},
