@@ -397,7 +397,12 @@ void TPrevencaoLesaoPele::montaTela()
 
     auto* topo = new QWidget;
     topo->setObjectName(QStringLiteral("PainelTopo"));
-    auto* gt = new QHBoxLayout(topo);
+    auto* linhasTopo = new QVBoxLayout(topo);
+    linhasTopo->setContentsMargins(0, 0, 0, 0);
+    linhasTopo->setSpacing(3);
+    auto* linhaPaciente = new QWidget;
+    linhaPaciente->setObjectName(QStringLiteral("PainelPaciente"));
+    auto* gt = new QHBoxLayout(linhaPaciente);
     gt->setContentsMargins(0, 0, 0, 0);
     auto* codigo = new ui::DBEdit;
     codigo->setObjectName(QStringLiteral("EditCodigo"));
@@ -441,7 +446,7 @@ void TPrevencaoLesaoPele::montaTela()
     gt->addWidget(buscaMapa);
     gt->addWidget(w_paciente, 2);
     gt->addWidget(w_codigopac);
-    raiz->addWidget(topo);
+    linhasTopo->addWidget(linhaPaciente);
     // The professional on a line of his own: with the patient's name beside
     // it, both at full length, the line would not fit the screen.
     auto* linhaMedico = new QWidget;
@@ -452,7 +457,8 @@ void TPrevencaoLesaoPele::montaTela()
     gm->addWidget(medico);
     gm->addWidget(buscaMedico);
     gm->addWidget(w_med, 1);
-    raiz->addWidget(linhaMedico);
+    linhasTopo->addWidget(linhaMedico);
+    raiz->addWidget(topo);
     auto* titulo = new QLabel(QString::fromUtf8("Medidas de Prevenção/Prescrição de Enfermagem"));
     titulo->setAlignment(Qt::AlignCenter);
     titulo->setStyleSheet(QStringLiteral("font-weight: bold; background: #dde6f0; padding: 2px;"));
