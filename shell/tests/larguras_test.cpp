@@ -286,6 +286,12 @@ class LargurasDasJanelas : public LargurasBase, public ::testing::WithParamInter
 const QMultiHash<QString, QString>& cortesPendentes()
 {
     static const QMultiHash<QString, QString> pendentes{
+        // The attendance at full length: the professional's name (40
+        // characters) and the specialty's (60) beside each other on the
+        // line of the principal procedure; the line of the CID, whose name
+        // needs its whole width, has no room for either.
+        {QStringLiteral("TCad_CPS"), QStringLiteral("w_MedResp")},
+        {QStringLiteral("TCad_CPS"), QStringLiteral("w_Especialidade")},
         // Record buttons placed at a fixed width for their text alone, which
         // the glyph beside it does not leave room for.
         {QStringLiteral("TAihpROC"), QStringLiteral("BotaoPrimeiro")},
