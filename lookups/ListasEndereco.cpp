@@ -8,8 +8,16 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
+#include "platform/ui/Messages.h"
 
 namespace listasendereco {
+
+bool temBancoCEP(const db::Query* consulta)
+{
+    if (consulta && consulta->database()) return true;
+    ui::information(QStringLiteral("O banco de dados de CEP não está configurado nesta estação: a consulta de CEP não está disponível."));
+    return false;
+}
 
 QString daEmpresa(const char* campo)
 {

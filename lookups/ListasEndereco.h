@@ -10,6 +10,9 @@ class Query;
 
 namespace listasendereco {
 
+// Whether a postal-code base is configured for the searches; without one
+// the user is told so (once per call) and false is answered.
+bool temBancoCEP(const db::Query* consulta);
 // A column of the company's row ("UF", "CIDADE"), trimmed; empty without it.
 QString daEmpresa(const char* campo);
 // The states of `uf` (its column UFE_SG) into `combo`, without signalling,

@@ -53,6 +53,8 @@ TMADOX::TMADOX(QWidget* parent) : TJanelaEscala(escalamaddox::config(), parent)
     itens()->addStretch(1);
     form->DBGrid1->setOddRowColor(ui::colorFromNumber(15918271));
     monta();
+    // Its one untitled group of grades stands under the entry page's heading.
+    ProtocolosMedicos->addField(QStringLiteral("OPCAO01"))->displayLabel = config().cabecalho;
 }
 
 QString TMADOX::Descricao(const QString& resultado)

@@ -360,6 +360,9 @@ TDinni::TDinni(QWidget* parent) : TJanelaEscala(escalasdependencia::configDinni(
     lr->addWidget(LabelClassificacao, 1);
     itens()->addWidget(painel);
     monta();
+    // Each item's field is called as its group is titled.
+    for (int k = 0; k < itensDinni.size(); ++k)
+        ProtocolosMedicos->addField(QStringLiteral("OPCAO%1").arg(k + 1, 2, 10, QLatin1Char('0')))->displayLabel = QString::fromUtf8(itensDinni[k].titulo);
     form->DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     // The state label carries the assessment's own words.
     estado->setStatusLabel(nullptr);

@@ -187,6 +187,9 @@ THUMPYDUMPY::THUMPYDUMPY(QWidget* parent) : TJanelaEscala(escalasqueda::configHu
     form->LabelResultado->hide();
     form->TituloLista->setText(QStringLiteral("Avaliações Realizadas - Escala de Risco de Queda Humpy-Dumpy"));
     monta();
+    // Each criterion's field is called as its group is titled.
+    for (int k = 0; k < escalasqueda::criteriosHumpty().size(); ++k)
+        ProtocolosMedicos->addField(QStringLiteral("OPCAO%1").arg(k + 1, 2, 10, QLatin1Char('0')))->displayLabel = QString::fromUtf8(escalasqueda::criteriosHumpty()[k].titulo);
     LimparRadios();
 }
 

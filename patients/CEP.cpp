@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "data/U_SGBD.h"
+#include "lookups/ListasEndereco.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Database.h"
@@ -136,6 +137,13 @@ void TCEP::preencheUFs()
 void TCEP::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
+    // Without a postal-code base there is nothing to look up nor register.
+    if (!CEP->database()) {
+        BotaoCodigo->setEnabled(false);
+        atualizaEstado();
+        listasendereco::temBancoCEP(CEP);
+        return;
+    }
     ui::runGuarded([this] {
         if (!CEP->active()) CEP->open();
         atualizaEstado();

@@ -8,6 +8,7 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <exception>
+#include <initializer_list>
 
 #include "core/Formatacao.h"
 #include "data/Arquivos.h"
@@ -108,6 +109,11 @@ void TPesquisaCEP::showEvent(QShowEvent* e)
     QDialog::showEvent(e);
     w_Tempo = 0;
     w_Stado = false;
+    // Without a postal-code base there is nothing to search: only the way out is left.
+    if (!listasendereco::temBancoCEP(qPesquisa)) {
+        for (QWidget* w : std::initializer_list<QWidget*>{SpeedButton1, BitBtn1, w_Endereco, w_Bairro, ComboBox1, ComboBox2}) w->setEnabled(false);
+        return;
+    }
     Tempo->start();
     // The states, with the company's state chosen, and its towns.
     ui::runGuarded([this] { listasendereco::preencheUFs(ComboBox1, UF); });

@@ -227,6 +227,8 @@ void TProdNPadrao::Navega(int tipo)
 
 void TProdNPadrao::BotaoNomeClick()
 {
+    // The search leaves the request on screen: a new one is saved first.
+    if (!ui::requireSaved(ProdNPadrao, QStringLiteral("a solicitação"), QStringLiteral("buscar outra pelo código"))) return;
     if (ProdNPadrao->active() && ProdNPadrao->state() != db::State::Browse) return;
     const std::optional<QString> texto = ui::inputBox(QStringLiteral("Código"), QStringLiteral("Digite o Código"));
     if (!texto || texto->trimmed().isEmpty()) return;

@@ -123,6 +123,8 @@ TCCIH::TCCIH(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<Ui::TCCIH
         }
     }
     liga();
+    // Until a sheet is opened for an attendance nothing can be added to it.
+    botoes();
 }
 
 TCCIH::~TCCIH() = default;
@@ -410,6 +412,9 @@ void TCCIH::liga()
     for (const char* c : kCcihCulturas) marcas << c;
     for (const char* c : marcas) {
         auto* caixa = findChild<QCheckBox*>(QStringLiteral("cb_") + QLatin1String(c));
+        // Bound as a data-aware control is, so a message names the field by the box's text.
+        caixa->setProperty("dataField", QLatin1String(c));
+        caixa->setProperty("dataSource", QVariant::fromValue<QObject*>(fonte));
         connect(caixa, &QCheckBox::toggled, this, [this, c](bool v) {
             if (m_mostrando) return;
             escreve(c, v ? QStringLiteral("S") : QStringLiteral("N"));
@@ -572,8 +577,9 @@ void TCCIH::botoes()
     m_ui->Incluir->setEnabled(navegando && direito("INCLUIR"));
     m_ui->Alterar->setEnabled(navegando && !ccih->isEmpty() && direito("ALTERAR"));
     m_ui->Excluir->setEnabled(navegando && !ccih->isEmpty() && direito("EXCLUIR"));
-    m_ui->Confirmar->setEnabled(!navegando);
-    m_ui->Cancelar->setEnabled(!navegando);
+    const bool editando = ccih->active() && !navegando;
+    m_ui->Confirmar->setEnabled(editando);
+    m_ui->Cancelar->setEnabled(editando);
     m_ui->Imprimir->setEnabled(navegando);
     m_ui->w_Estado->setText(ccih->state() == db::State::Insert ? QStringLiteral("Incluindo...")
                             : ccih->state() == db::State::Edit ? QStringLiteral("Editando...")

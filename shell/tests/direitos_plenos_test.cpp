@@ -923,14 +923,6 @@ struct FaltaConhecida {
 const std::vector<FaltaConhecida>& faltasConhecidas()
 {
     static const std::vector<FaltaConhecida> lista = {
-        // The CCIH sheet's "Incluir" reads a dataset it has not opened.
-        {"TCCIH", "Incluir em branco: texto interno \"Conjunto de dados fechado\""},
-        {"TCCIH", "Incluir: texto interno \"Conjunto de dados fechado\""},
-        // The postcode lookups open their query with no postcode database configured.
-        {"TCEP", "abrindo: texto interno \"Consulta sem banco de dados\""},
-        {"TPesquisaCEP", "abrindo: texto interno \"Consulta sem banco de dados\""},
-        // The non-standard product's "..." does nothing on a new record, and says nothing.
-        {"TProdNPadrao", "BotaoNome \"...\" num registro novo: não fez nada"},
     };
     return lista;
 }
