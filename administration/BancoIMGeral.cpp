@@ -441,8 +441,17 @@ void TBancoIMGeral::mostraAtual()
     Visao->setCurrentWidget(Tipo);
 }
 
+bool TBancoIMGeral::bancoPronto(bool avisa) const
+{
+    const db::Database* banco = Imag->database();
+    if (banco && !banco->databaseName().trimmed().isEmpty()) return true;
+    if (avisa) ui::showMessage(ui::MsgKind::Warning, QStringLiteral("Banco de imagens não configurado."));
+    return false;
+}
+
 void TBancoIMGeral::carregaTipos()
 {
+    if (!bancoPronto(false)) return;
     const QString atual = w_Tipo->currentText();
     db::Query q(SGBD()->Imagens, SGBD()->TransImagens);
     q.setSql(QStringLiteral("SELECT ARQUIVO FROM IMAGENS WHERE ARQUIVODIGITAL = 'S' GROUP BY ARQUIVO ORDER BY ARQUIVO"));
@@ -456,6 +465,7 @@ void TBancoIMGeral::carregaTipos()
 
 void TBancoIMGeral::carregaSubTipos()
 {
+    if (!bancoPronto(false)) return;
     const QString atual = w_SubTipo->currentText();
     db::Query q(SGBD()->Imagens, SGBD()->TransImagens);
     q.setSql(QStringLiteral("SELECT TIPO FROM IMAGENS WHERE ARQUIVODIGITAL = 'S' AND ARQUIVO = :ARQUIVO GROUP BY TIPO ORDER BY TIPO"));
@@ -471,12 +481,14 @@ void TBancoIMGeral::carregaSubTipos()
 void TBancoIMGeral::FrameEnter()
 {
     PrimeiraVez = true;
+    if (!bancoPronto(true)) return;
     if (!Imag->active()) Buscar();
     carregaTipos();
 }
 
 void TBancoIMGeral::Buscar()
 {
+    if (!bancoPronto(false)) return;
     QString tipo = w_Tipo->currentText().trimmed();
     QString subTipo = w_SubTipo->currentText().trimmed();
     Imag->close();
@@ -504,6 +516,7 @@ void TBancoIMGeral::Buscar()
 void TBancoIMGeral::IncluirClick()
 {
     ExigeDireito(this, "INCLUIR");
+    if (!bancoPronto(true)) return;
     if (!Imag->active()) Buscar();
     Imag->append();
     w_NOME->setFocus();

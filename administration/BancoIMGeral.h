@@ -47,6 +47,7 @@ public:
 
     // What entering the frame does: the list opened on the boxes' search,
     // the types listed, and the next entry into "Tipo" searching first.
+    // An installation without an image bank is told so, and nothing is read.
     void FrameEnter();
     // Set on each entry into the frame; the first entry into the box "Tipo"
     // afterwards runs the search before listing the types.
@@ -175,6 +176,8 @@ private:
     void mostraAtual();
     void carregaTipos();
     void carregaSubTipos();
+    // The installation has an image bank; without, `avisa` tells the user.
+    bool bancoPronto(bool avisa) const;
     void criaAcoes();
     void reabreEm(const QVariant& numero);
     bool linhaAtual() const;

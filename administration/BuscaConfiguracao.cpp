@@ -340,7 +340,9 @@ void TBuscaConfiguracao::mostraTodos()
 
 void TBuscaConfiguracao::fecha()
 {
-    if (Config->state() == db::State::Edit || Config->state() == db::State::Insert) Config->post();
+    // A line being written stays for its grid, which saves it as the page
+    // turns and, refused, brings the user back to it.
+    if (Config->state() == db::State::Edit || Config->state() == db::State::Insert) return;
     Config->close();
 }
 

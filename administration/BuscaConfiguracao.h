@@ -58,7 +58,8 @@ public:
     bool IncParametro(const QString& descricao, const QString& parametro, const QString& valor, const QString& grupo);
     // The grid back on every parameter of the system name.
     void mostraTodos();
-    // Closes the grid (the page was left).
+    // Closes the grid (the page was left); a line being written is left
+    // to the grid, which saves it or, refused, brings the user back to it.
     void fecha();
 
     // The system name shown (as the host gave it).

@@ -440,8 +440,7 @@ TCad_Usuario::TCad_Usuario(QWidget* parent) : QWidget(parent), m_ui(new Ui::TCad
         m_ui->LBS->setText(ForcaSenha(texto));
     });
     // The department's list is its field's box (a required field left empty is named by it).
-    m_ui->ComboDepto->setProperty("dataField", QStringLiteral("DEPTO"));
-    m_ui->ComboDepto->setProperty("dataSource", QVariant::fromValue<QObject*>(xUsuarios));
+    ui::markFieldControl(m_ui->ComboDepto, xUsuarios, QStringLiteral("DEPTO"));
     connect(m_ui->ComboDepto, &QComboBox::activated, this, [this](int i) {
         ui::runGuarded([this, i] {
             if (usuarioEditando(Usuarios) && i >= 0) regra::poe(Usuarios, "DEPTO", m_ui->ComboDepto->itemData(i));

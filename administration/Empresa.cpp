@@ -511,7 +511,9 @@ void TEmpresa::mudouSubPagina(int pagina)
 {
     if (m_ui->PageControl2->widget(pagina) == m_ui->TabContabil) {
         if (!Atividades->active()) Atividades->open();
-    } else {
+    } else if (!empresaEditando(Atividades)) {
+        // A line being written is its grid's to save (or to bring the user
+        // back to, refused) once the page has turned: closing would drop it.
         Atividades->close();
     }
 }

@@ -409,14 +409,11 @@ TCad_CPS::TCad_CPS(QWidget* parent) : QWidget(parent), Gravacao(this), m_ui(std:
     cadCpsArrumaParaTelaBaixa(*m_ui);
     {
         // Patients' codes go to seven digits and more: the header's box shows
-        // eight whole (the row squeezed it to three); the name beside it gives
-        // up that room, so the window keeps to the screen's width.
+        // eight whole (the row squeezed it to three).
         QLineEdit* codigo = m_ui->w_Paciente;
         const int largura = codigo->fontMetrics().horizontalAdvance(QStringLiteral("99999999")) + 16;
-        const int ganho = std::max(0, largura - codigo->minimumSizeHint().width());
         codigo->setMinimumWidth(largura);
         codigo->setMaximumWidth(std::max(codigo->maximumWidth(), largura));
-        m_ui->DBText1->setMinimumWidth(std::max(100, m_ui->DBText1->minimumWidth() - ganho));
     }
     cadCpsInstancia = this;
     DataSource = new db::DataSource(DadosAtendimento()->CPS1, this);

@@ -102,8 +102,7 @@ void ligaComboCodigo(TCad_CPS* janela, QComboBox* combo, const QString& campo, b
 {
     db::DataSource* fonte = janela->DataSource;
     // A required field left empty is named by this combo's label and the cursor goes here.
-    combo->setProperty("dataField", campo);
-    combo->setProperty("dataSource", QVariant::fromValue<QObject*>(fonte));
+    ui::markFieldControl(combo, fonte, campo);
     const auto mostra = [fonte, combo, campo, comoTexto] {
         db::Query* ds = fonte->dataSet();
         db::Field* f = ds && ds->active() ? ds->findField(campo) : nullptr;

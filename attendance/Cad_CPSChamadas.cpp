@@ -40,7 +40,7 @@ void TCad_CPS::ligaChamadas()
     SpeedButton19->setObjectName(QStringLiteral("SpeedButton19"));
     SpeedButton19->setToolTip(QStringLiteral("Envio de mensagem de Internamento"));
     SpeedButton19->setAutoDefault(false);
-    if (auto* base = qobject_cast<QGridLayout*>(m_ui->PanelBottom->layout())) base->addWidget(SpeedButton19, 0, 11);
+    if (auto* base = qobject_cast<QGridLayout*>(m_ui->PanelBottom->layout())) base->addWidget(SpeedButton19, 1, 11);
     m_ui->BitBtn30->setToolTip(QStringLiteral("Enviar mensagem Whatapp para Clientes sobre o Cobrança"));
     connect(m_ui->Button5, &QPushButton::clicked, this, ui::guarded([this] { Button5Click(); }));
     connect(SpeedButton19, &QPushButton::clicked, this, ui::guarded([this] { SpeedButton19Click(); }));

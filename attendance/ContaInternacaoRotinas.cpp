@@ -469,28 +469,9 @@ void TotaisInternamento()
     db::DataSet* parte = DadosInternacao()->Inter2;
     if (!cab->active() || cab->isEmpty() || !parte->active()) return;
     if (parte->state() != db::State::Browse) parte->post();
-    double procedimentos = 0;
-    double matmed = 0;
-    {
-        ContaIntSemTela semTela({parte});
-        const int onde = parte->recNo();
-        parte->first();
-        while (!parte->eof()) {
-            procedimentos += regra::num(parte, "A_VALOR");
-            matmed += regra::num(parte, "A_VALOR1");
-            parte->next();
-        }
-        if (onde >= 0) parte->setRecNo(onde);
-    }
-    // Bound values: the total keeps its decimals whatever the workstation's separator.
-    db::Query q;
-    NaPrincipal(q);
-    q.setSql(QStringLiteral("UPDATE CPS1 SET VALORTOTAL = :HON, TOTALMATMED = :MM WHERE CODIGOCPS = :CPS"));
-    q.setParam(QStringLiteral("HON"), core::Arredonda(procedimentos));
-    q.setParam(QStringLiteral("MM"), core::Arredonda(matmed));
-    q.setParam(QStringLiteral("CPS"), regra::inteiro(cab, "CODIGOCPS"));
-    q.execSQL();
-    SGBD()->TransFatura->commitRetaining();
+    // The account's one totals routine, the one every line's save runs: the
+    // header's totals are the sums of its parts as stored.
+    if (Dados()->GravaTotaisConta(regra::campo(cab, "CODIGOCPS")->value())) SGBD()->TransFatura->commitRetaining();
     cab->refresh();
 }
 

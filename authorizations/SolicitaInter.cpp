@@ -2,6 +2,7 @@
 
 #include <QtCore/QDateTime>
 #include <QtCore/QEvent>
+#include <QtGui/QCloseEvent>
 #include <QtGui/QKeyEvent>
 #include <QtCore/QPointer>
 #include <QtCore/QSignalBlocker>
@@ -339,6 +340,8 @@ void TSolicitaInter::carregaListas()
 
 void TSolicitaInter::ligaCombo(QComboBox* combo, const QString& campo)
 {
+    // A message naming the field calls it by this list's label.
+    ui::markFieldControl(combo, dsSolicitacao, campo);
     const auto mostra = [this, combo, campo] {
         const QSignalBlocker b(combo);
         db::Field* f = Solicitacao->active() && !Solicitacao->isEmpty() ? Solicitacao->findField(campo) : nullptr;
@@ -610,6 +613,17 @@ void TSolicitaInter::reject()
     fecha();
 }
 
+void TSolicitaInter::closeEvent(QCloseEvent* e)
+{
+    if (!ui::leaveRecordOnClose(Solicitacao, [this] { ConfirmarClick(); })) {
+        e->ignore();
+        return;
+    }
+    // Nothing is being written any more: the dialog's close goes through
+    // reject, which closes.
+    QDialog::closeEvent(e);
+}
+
 void TSolicitaInter::fecha()
 {
     // Closing is always allowed: an edit in progress is dropped.
@@ -659,7 +673,7 @@ void TSolicitaInter::Abre()
         Solicitacao->setParam(QStringLiteral("CODIGOCPS"), solicitaValor(DadosAtendimento()->CPS1, "CODIGOCPS").toInt());
     }
     Solicitacao->open();
-    for (auto [campo, rotulo] : {std::pair{"CONVENIO", "Convênio"}, std::pair{"MEDRESP", "Médico"}, std::pair{"A_CID", "CID"},
+    for (auto [campo, rotulo] : {std::pair{"CONVENIO", "Convênio"}, std::pair{"MEDRESP", "Médico"}, std::pair{"A_CID", "CID-10"},
                                  std::pair{"HISTORICO", "Histórico"}})
         if (db::Field* f = Solicitacao->findField(QLatin1String(campo))) {
             f->required = true;

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 
+class QCloseEvent;
 class QComboBox;
 class TBancoImagens;
 
@@ -126,6 +127,9 @@ public:
 protected:
     void showEvent(QShowEvent* e) override;
     void reject() override;
+    // The close drops a request begun with nothing typed and asks about one
+    // typed; Esc (reject) stays "Cancelar-ESC".
+    void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:

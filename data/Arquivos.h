@@ -80,9 +80,10 @@ public:
     // items, or from its account parts for an inpatient account billed in
     // parts, in the running transaction (no commit), under the header row's
     // lock; an invoiced account keeps its totals; true when they were
-    // written. Every save and delete of an outpatient line runs it before its
-    // commit (the line's before-save claims the header row first, with
-    // TravaTotaisConta), so the stored totals follow the lines.
+    // written. Every save and delete of a line of the account (outpatient
+    // procedures and mat/med, an inpatient part's procedures and mat/med)
+    // runs it before its commit (the line's before-save claims the header row
+    // first, with TravaTotaisConta), so the stored totals follow the lines.
     // CalculaTotalCPS runs it on the current attendance, commits and reads
     // the totals again.
     void TravaTotaisConta(const QVariant& codigocps);

@@ -1569,8 +1569,12 @@ void TDados::ligaManipuladores()
     // lines, in the line's own transaction: the header row is claimed before
     // the line is written (a station adding to the same account waits for
     // the other's line to be stored, and its sums count it) and the totals
-    // are written before the line's commit.
-    for (auto [linhas, coluna] : {std::pair{a.CPS2, "CODIGOCPS2"}, std::pair{a.CPS3, "CODIGOCPS"}}) {
+    // are written before the line's commit. An inpatient account's lines
+    // (procedures and mat/med of its parts) bring the parts' sums up to date
+    // by the database's triggers, and the header's totals are those sums.
+    TDadosInternacao& internacao = *DadosInternacao();
+    for (auto [linhas, coluna] : {std::pair{a.CPS2, "CODIGOCPS2"}, std::pair{a.CPS3, "CODIGOCPS"}, std::pair{internacao.Inter3, "CODIGOINT"},
+                                  std::pair{internacao.Inter32, "CODIGOINT"}}) {
         const QString campo = QLatin1String(coluna);
         auto apagada = std::make_shared<QVariant>();
         db::chain(linhas->beforePost, [this, campo](db::DataSet& ds) { TravaTotaisConta(ds.fieldByName(campo)->value()); });

@@ -35,7 +35,9 @@ QString mensagem(const db::Error& e, db::Database* db, db::Transaction* tr);
 
 // The financial database's launch of a poster (LANCACPRFIN under an origin,
 // index CPR_LANCAMENTO_ORIGEM) that another station is storing right now:
-// the closing that met it launched nothing and finds that one when done again.
-extern const char* const LancamentoEmCurso;
+// the closing that met it launched nothing and finds that one when done
+// again. `quem` names who launched it (empty: not known); the key's
+// registered message reads it from the receivable that holds the key.
+QString lancamentoEmCurso(const QString& quem);
 
 }  // namespace chaves

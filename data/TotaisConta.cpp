@@ -70,6 +70,9 @@ bool TDados::CalculaTotalCPS()
         if (gravou) {
             cab->close();
             cab->open();
+        } else if (cab->state() == db::State::Browse) {
+            // The lines' saves stored them: the header shows what is stored.
+            cab->refresh();
         }
         return gravou;
     }

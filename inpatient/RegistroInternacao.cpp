@@ -128,6 +128,10 @@ void ligaControles(QWidget* raiz, db::DataSource* fonte)
     QList<QGroupBox*> grupos;
     for (QGroupBox* g : raiz->findChildren<QGroupBox*>())
         if (!registroColuna(g).isEmpty()) grupos << g;
+    // A message naming the column calls it by the box's, the list's or the group's label.
+    for (QCheckBox* c : marcas) ui::markFieldControl(c, fonte, registroColuna(c));
+    for (QComboBox* c : listas) ui::markFieldControl(c, fonte, registroColuna(c));
+    for (QGroupBox* g : grupos) ui::markFieldControl(g, fonte, registroColuna(g));
     const auto sim = [](QCheckBox* c) {
         const QString v = c->property("sim").toString();
         return v.isEmpty() ? QStringLiteral("S") : v;

@@ -560,6 +560,7 @@ void TCad_Enfermagem::ligaControles()
     m_ui->w_Paciente->installEventFilter(this);
     m_ui->ImageFoto->installEventFilter(this);
     connect(m_ui->w_Paciente, &QLineEdit::textEdited, this, ui::guarded([this] { w_PacienteChange(); }));
+    connect(m_ui->w_Paciente, &QLineEdit::textChanged, this, [this] { m_avisouSemPaciente = false; });
     connect(m_ui->w_Paciente, &QLineEdit::editingFinished, this, ui::guarded([this] { w_PacienteExit(); }));
     connect(m_ui->SB2, &QToolButton::clicked, this, ui::guarded([this] { SB2Click(); }));
     connect(m_ui->SpeedButton1, &QToolButton::clicked, this, ui::guarded([this] { SpeedButton1Click(); }));
@@ -1171,7 +1172,10 @@ void TCad_Enfermagem::PageControl1Change()
             Medicos->DestacaAbaMedica();
             return;
         }
-        ui::showMessage(ui::MsgKind::Information, QStringLiteral("Primeiro Selecione um Paciente"));
+        if (!m_avisouSemPaciente) {
+            m_avisouSemPaciente = true;
+            ui::showMessage(ui::MsgKind::Information, QStringLiteral("Primeiro Selecione um Paciente"));
+        }
         m_ui->w_Paciente->setFocus();
         return;
     }

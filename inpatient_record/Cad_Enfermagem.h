@@ -245,6 +245,9 @@ private:
 
     std::unique_ptr<Ui::TCad_Enfermagem> m_ui;
     int m_convenios = 0;
+    // "Primeiro Selecione um Paciente" was told for the patient box as it
+    // stands: other page turns with it still empty only send the focus there.
+    bool m_avisouSemPaciente = false;
     QString m_pacienteFoto;
     QString m_codigoPac;   // the patient of the attendance in the header; empty without one
 };

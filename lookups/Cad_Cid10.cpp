@@ -522,7 +522,11 @@ void TCad_Cid10::AbreProtocolos()
     Amarra->close();
     cid10Banco(Amarra);
     Amarra->open();
-    if (Protocolo->state() == db::State::Browse || Protocolo->state() == db::State::Inactive) {
+    // A drug line being written stays for its grid, which saves it as the
+    // page turns or, refused, brings the user back to it: reopening the
+    // protocol here would refuse it again with the focus on a hidden page.
+    const bool drogaEscrita = Drogas->state() == db::State::Edit || Drogas->state() == db::State::Insert;
+    if ((Protocolo->state() == db::State::Browse || Protocolo->state() == db::State::Inactive) && !drogaEscrita) {
         Protocolo->close();
         cid10Banco(Protocolo);
         cid10Banco(Drogas);

@@ -668,8 +668,7 @@ void TCad_Pacientes::ligaCombo(QComboBox* combo, const QString& nomeCampo, bool 
 {
     combo->setProperty("campoPaciente", nomeCampo);
     // A required field left empty is named by this combo's label and the cursor goes here.
-    combo->setProperty("dataField", nomeCampo);
-    combo->setProperty("dataSource", QVariant::fromValue<QObject*>(DataSource));
+    ui::markFieldControl(combo, DataSource, nomeCampo);
     const auto mostra = [this, combo, nomeCampo, textoLivre] {
         db::Field* f = paciente()->active() ? paciente()->findField(nomeCampo) : nullptr;
         const QSignalBlocker b(combo);

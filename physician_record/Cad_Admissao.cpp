@@ -91,6 +91,7 @@ void admLigaGrupos(QWidget* raiz, db::DataSource* fonte)
     for (QGroupBox* g : raiz->findChildren<QGroupBox*>()) {
         const QString coluna = g->property("campo").toString();
         if (coluna.isEmpty()) continue;
+        ui::markFieldControl(g, fonte, coluna);
         const QList<QRadioButton*> botoes = g->findChildren<QRadioButton*>();
         for (QRadioButton* b : botoes) b->setAutoExclusive(false);
         const auto mostra = [ds, g, coluna, botoes] {

@@ -93,8 +93,12 @@ TFICHAUPA::TFICHAUPA(QWidget* parent) : QWidget(parent), m_ui(std::make_unique<U
     // Each class beside a circle of its colour.
     const QColor cores[] = {Qt::red, QColor(255, 140, 0), Qt::yellow, Qt::green, Qt::blue, Qt::white};
     for (int i = 0; i < m_ui->w_GRAVIDADE->count() && i < 6; ++i) m_ui->w_GRAVIDADE->setItemIcon(i, fichaUpaCirculo(cores[i]));
-    LigaControlesRegistro(this, DadosAtendimento()->xCPS1);
-    connect(DadosAtendimento()->xCPS1, &db::DataSource::stateChanged, this, [this] { estadoMudou(); });
+    // A source of the window's own on the shared attendance: its writes
+    // answer to this window's program, not to whichever window has the
+    // focus when the sheet is shown or activated.
+    auto* fonte = new db::DataSource(fichaUpaCps(), this);
+    LigaControlesRegistro(this, fonte);
+    connect(fonte, &db::DataSource::stateChanged, this, [this] { estadoMudou(); });
     connect(m_ui->BotaoConfirmar, &QPushButton::clicked, this, ui::guarded([this] { BotaoConfirmarClick(); }));
     connect(m_ui->BotaoCancelar, &QPushButton::clicked, this, ui::guarded([this] { BotaoCancelarClick(); }));
     connect(m_ui->BotaoImprimir, &QPushButton::clicked, this, ui::guarded([this] { BotaoImprimirClick(); }));
@@ -136,6 +140,9 @@ void TFICHAUPA::FormActivate()
 {
     db::DataSet* c = fichaUpaCps();
     if (!c->active() || c->isEmpty()) return;
+    // A user who may not change the attendance reads the sheet: the
+    // activation's touch is not his to make, nor to be refused on each one.
+    if (c->state() == db::State::Browse && !c->allows(db::Change::Edit, this)) return;
     if (c->state() == db::State::Browse) c->edit();
     if (regra::tx(c, "SD").isEmpty()) regra::poe(c, "SD", QStringLiteral(" "));
     c->post();

@@ -117,6 +117,9 @@ void LigaControlesRegistro(QWidget* raiz, db::DataSource* fonte)
     QList<QComboBox*> escolhas;
     for (QComboBox* c : raiz->findChildren<QComboBox*>())
         if (!paginaRegistroColuna(c).isEmpty()) escolhas << c;
+    // A message naming the column calls it by the box's or the list's label.
+    for (QCheckBox* c : marcas) ui::markFieldControl(c, fonte, paginaRegistroColuna(c));
+    for (QComboBox* c : escolhas) ui::markFieldControl(c, fonte, paginaRegistroColuna(c));
     const auto mostra = [ds, fonte, marcas, escolhas, editando] {
         const bool aberto = ds->active() && !ds->isEmpty();
         const bool livre = editando() || (aberto && fonte->autoEdit);

@@ -310,6 +310,17 @@ void TProntuarioPadrao::criaDados()
     Respostas->generatorField = {QStringLiteral("ID_PRONT_RESP"), QStringLiteral("GEN_PRONTUARIO_RESPOSTA_ID"), 1,
                                  db::DataSet::GeneratorField::Apply::OnServer};
     Respostas->setMasterSource(fontePerguntas);
+    // An answer hangs on a stored question: none is begun without one, so
+    // the refusal is told once, where the user types, and no road out of a
+    // line that can never be saved tells it again.
+    Respostas->beforeInsert = [this](db::DataSet&) {
+        const bool semPergunta = !Perguntas->active() || Perguntas->isEmpty() || Perguntas->state() == db::State::Insert ||
+                                 Perguntas->fieldByName(QStringLiteral("ID_PRONT_PERG"))->isNull();
+        if (semPergunta) {
+            ui::warning(QStringLiteral("Escolha a pergunta da resposta."));
+            db::abort();
+        }
+    };
     Respostas->onNewRecord = [this](db::DataSet& ds) {
         if (!Perguntas->isEmpty())
             ds.fieldByName(QStringLiteral("ID_PRONT_PERG"))->setValue(Perguntas->fieldByName(QStringLiteral("ID_PRONT_PERG"))->value());

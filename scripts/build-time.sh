@@ -13,8 +13,10 @@
 # The reading (pass or fail) goes by CPU time (user + system of the build
 # and the tests, divided by the cores; for one edit, not divided): on a
 # machine others are using, wall time grows with their load while CPU time
-# hardly does. The projection must stay within TAV_ORCAMENTO_MIN minutes
-# (default 90, the time CI gives a run).
+# hardly does. It passes when the tests take no more CPU than the build,
+# build and tests together take at most TAV_LIMITE_MIN minutes (default 15)
+# of CPU on the cores, and the projection stays within TAV_ORCAMENTO_MIN
+# minutes (default 90, the time CI gives a run).
 set -euo pipefail
 RAIZ="$(cd "$(dirname "$0")/.." && pwd)"
 EDICAO=""
@@ -28,6 +30,7 @@ NCORES=$(( $(tr -cd ',' <<<"$CORES" | wc -c) + 1 ))
 BUILD="${TAV_BUILD_DIR:-$RAIZ/build-time}"
 ALVO_LINHAS=500000
 ORCAMENTO_MIN="${TAV_ORCAMENTO_MIN:-90}"
+LIMITE_MIN="${TAV_LIMITE_MIN:-15}"
 META_EDICAO=15
 
 "$RAIZ/scripts/install-deps.sh"
@@ -84,7 +87,7 @@ read -r bw bu bs <"$BUILD/build.times"
 read -r tw tu ts <"$BUILD/tests.times"
 awk -v bw="$bw" -v bu="$bu" -v bs="$bs" -v tw="$tw" -v tu="$tu" -v ts="$ts" \
     -v l="$LINHAS" -v lcpp="$LINHAS_CPP" -v lui="$LINHAS_UI" -v lsql="$LINHAS_SQL" \
-    -v alvo="$ALVO_LINHAS" -v c="$CORES" -v n="$NCORES" -v orcamento="$ORCAMENTO_MIN" \
+    -v alvo="$ALVO_LINHAS" -v c="$CORES" -v n="$NCORES" -v orcamento="$ORCAMENTO_MIN" -v limite="$LIMITE_MIN" \
     -v load0="$LOAD0" -v load="$(cut -d' ' -f1-3 /proc/loadavg)" 'BEGIN {
   bc = (bu + bs) / n; tc = (tu + ts) / n; total = bw + tw; cpu = bc + tc
   printf "cores %s, compiler cache off, load average at start %s, at end %s\n", c, load0, load
@@ -96,6 +99,9 @@ awk -v bw="$bw" -v bu="$bu" -v bs="$bs" -v tw="$tw" -v tu="$tu" -v ts="$ts" \
   printf "per 1,000 lines        %5.2f s  %5.2f s\n", total * 1000 / l, cpu * 1000 / l
   pw = total * alvo / l / 60; pc = cpu * alvo / l / 60
   printf "projection at %d lines: %.1f min by wall time, %.1f min by CPU time\n", alvo, pw, pc
-  printf "goal within %d min (CPU time): %s\n", orcamento, pc <= orcamento ? "PASS" : "FAIL"
-  exit pc <= orcamento ? 0 : 1
+  testes = tc <= bc; juntos = cpu <= limite * 60; projecao = pc <= orcamento
+  printf "tests within the build (CPU time): %s\n", testes ? "PASS" : "FAIL"
+  printf "build + tests within %d min (CPU time on %d cores): %s\n", limite, n, juntos ? "PASS" : "FAIL"
+  printf "projection within %d min (CPU time): %s\n", orcamento, projecao ? "PASS" : "FAIL"
+  exit testes && juntos && projecao ? 0 : 1
 }'

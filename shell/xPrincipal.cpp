@@ -165,6 +165,7 @@ TPrincipal::TPrincipal(QWidget* parent) : ui::MainFrame(parent), m_ui(std::make_
         auto* janela = ui::dialogoProprio<TAtualizarDados>(&p);
         janela->exec();
     };
+    AtualizaBancoDaSessao = [](TPrincipal&) { core::AtualizaBancoDaSessao(); };
     // Record windows ask for the right of the program they were opened under.
     LigaDireitosDasJanelas();
     criaComponentes();
@@ -1243,7 +1244,10 @@ void TPrincipal::TimerInatividadeTimer(const QDateTime& agora)
 }
 
 // The schema of this version is complete as created; nothing to upgrade yet.
-void TPrincipal::AtualizaBanco() { core::AtualizaBancoDaSessao(); }
+void TPrincipal::AtualizaBanco()
+{
+    if (AtualizaBancoDaSessao) AtualizaBancoDaSessao(*this);
+}
 
 void TPrincipal::MensagemAoUsuario()
 {

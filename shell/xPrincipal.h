@@ -213,6 +213,10 @@ public:
     // save moves the expiry on). Tests may replace them.
     std::function<void(TPrincipal&)> MostraAlteraSenha;
     std::function<void(TPrincipal&)> MostraAtualizarDados;
+    // The schema's upgrade that ends the session set-up
+    // (core::AtualizaBancoDaSessao). Tests whose databases it leaves as
+    // they are may replace it.
+    std::function<void(TPrincipal&)> AtualizaBancoDaSessao;
 
     // From now on SIGTERM, SIGINT and SIGHUP end the program through its
     // normal end (TerminaAplicacao). Called after the first connection: the

@@ -920,8 +920,9 @@ bool TBoletimCirurgico::event(QEvent* e)
 
 void TBoletimCirurgico::closeEvent(QCloseEvent* e)
 {
-    // Pending changes are saved on closing.
-    if (editando() && !ui::runGuarded([this] { ConfirmarClick(); })) {
+    // A new bulletin with nothing typed goes with the window; changes typed
+    // are asked about, saved through "Confirmar" with its checks.
+    if (!ui::leaveRecordOnClose(NotaSala1, [this] { ConfirmarClick(); })) {
         e->ignore();
         return;
     }

@@ -276,6 +276,8 @@ void TMarcacCirurgica::ligaControles()
     for (const auto& c : caixas) {
         QCheckBox* caixa = c.caixa;
         const char* campo = c.campo;
+        // A message naming the field calls it by the box's text, and so for the lists below.
+        ui::markFieldControl(caixa, DataSource, QLatin1String(campo));
         connect(caixa, &QCheckBox::clicked, this, [this, caixa, campo](bool marcado) {
             ui::guarded([&] {
                 const QSignalBlocker b(caixa);
@@ -306,7 +308,9 @@ void TMarcacCirurgica::ligaControles()
         ui::guarded([&] { escreve("ESTADOCIR", i <= 0 ? QVariant() : QVariant(QString::number(i))); })();
         mostraRegistro();
     });
+    ui::markFieldControl(m_ui->w_ESTADOCIR, DataSource, QStringLiteral("ESTADOCIR"));
     const auto comboChave = [this](QComboBox* combo, const char* campo) {
+        ui::markFieldControl(combo, DataSource, QLatin1String(campo));
         connect(combo, &QComboBox::activated, this, [this, combo, campo](int i) {
             ui::guarded([&] {
                 const QVariant v = combo->itemData(i);

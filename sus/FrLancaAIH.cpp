@@ -306,6 +306,7 @@ void TFrLancaAIH::ligaControles()
         auto* ck = findChild<QCheckBox*>(QStringLiteral("ck_") + QLatin1String(l.campo));
         if (!ck) continue;
         const QString campo = QLatin1String(l.campo), codigo = QLatin1String(l.codigo);
+        ui::markFieldControl(ck, m_fonte, campo);
         connect(ck, &QCheckBox::clicked, this, [this, campo, codigo](bool marcado) {
             ui::runGuarded([&] {
                 if (editando()) CPSSUSAIH->fieldByName(campo)->setValue(marcado ? codigo : QStringLiteral("000"));
@@ -502,6 +503,8 @@ void TFrLancaAIH::ligaCombo(QComboBox* cb, const QString& nome)
     if (campo.endsWith(QLatin1Char('2'))) campo.chop(1);
     if (!t) t = aih::Tabela(QLatin1String(campo.toLatin1()));
     if (!t) return;
+    // A message naming the field calls it by this list's label.
+    ui::markFieldControl(cb, m_fonte, campo);
     cb->clear();
     cb->addItems(t->escolhas());
     connect(cb, qOverload<int>(&QComboBox::activated), this, [this, cb, campo, t](int i) {

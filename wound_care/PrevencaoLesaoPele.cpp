@@ -397,7 +397,12 @@ void TPrevencaoLesaoPele::montaTela()
 
     auto* topo = new QWidget;
     topo->setObjectName(QStringLiteral("PainelTopo"));
-    auto* gt = new QHBoxLayout(topo);
+    auto* linhasTopo = new QVBoxLayout(topo);
+    linhasTopo->setContentsMargins(0, 0, 0, 0);
+    linhasTopo->setSpacing(3);
+    auto* linhaPaciente = new QWidget;
+    linhaPaciente->setObjectName(QStringLiteral("PainelPaciente"));
+    auto* gt = new QHBoxLayout(linhaPaciente);
     gt->setContentsMargins(0, 0, 0, 0);
     auto* codigo = new ui::DBEdit;
     codigo->setObjectName(QStringLiteral("EditCodigo"));
@@ -441,10 +446,18 @@ void TPrevencaoLesaoPele::montaTela()
     gt->addWidget(buscaMapa);
     gt->addWidget(w_paciente, 2);
     gt->addWidget(w_codigopac);
-    gt->addWidget(rot("Profissional", medico));
-    gt->addWidget(medico);
-    gt->addWidget(buscaMedico);
-    gt->addWidget(w_med, 1);
+    linhasTopo->addWidget(linhaPaciente);
+    // The professional on a line of his own: with the patient's name beside
+    // it, both at full length, the line would not fit the screen.
+    auto* linhaMedico = new QWidget;
+    linhaMedico->setObjectName(QStringLiteral("PainelProfissional"));
+    auto* gm = new QHBoxLayout(linhaMedico);
+    gm->setContentsMargins(0, 0, 0, 0);
+    gm->addWidget(rot("Profissional", medico));
+    gm->addWidget(medico);
+    gm->addWidget(buscaMedico);
+    gm->addWidget(w_med, 1);
+    linhasTopo->addWidget(linhaMedico);
     raiz->addWidget(topo);
     auto* titulo = new QLabel(QString::fromUtf8("Medidas de Prevenção/Prescrição de Enfermagem"));
     titulo->setAlignment(Qt::AlignCenter);

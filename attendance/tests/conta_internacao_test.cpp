@@ -47,6 +47,7 @@
 #include "lookups/ConsultaFor.h"
 #include "data/Arquivos.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/Database.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
@@ -422,6 +423,69 @@ TEST_F(ContaInternacaoJanela, RecalculationToldOnlyAfterItIsStored)
     EXPECT_EQ(visto.find("Calculo Realizado com Exito"), std::string::npos) << visto;
     EXPECT_NE(visto.find("carimbo recusado"), std::string::npos) << visto;
     EXPECT_DOUBLE_EQ(num("SELECT VALOR FROM INTER3 WHERE CODIGOAMB = '31000010'"), 5.00);
+}
+
+// The stored totals of a saved admission follow each line typed into or
+// deleted from its part's grids, with nothing else pressed, and
+// "Recalcular" leaves the same. Worked by hand on insurer 10: 31000010 is
+// 10 x 0,50 = 5,00 a line, the dipyrone 10,00 a unit; totals left stale at
+// 100,00 by another program before the lines.
+TEST_F(ContaInternacaoJanela, TheStoredTotalsFollowEveryLineOfTheParts)
+{
+    executa("INSERT INTO INTER2 (INTER2NO, CODIGOINT, TRATAMENTO, CONVENIO, A_DATA, A_HORA, CODIGO, A_VALOR, A_VALOR1) VALUES (900, 1, 10, 10, :P0, '08:00', 1, 0, 0)",
+            {dia});
+    executa("UPDATE CPS1 SET VALORTOTAL = 100, TOTALMATMED = 0 WHERE CODIGOCPS = 1");
+    const auto gravado = [this](const char* coluna) {
+        return num(QStringLiteral("SELECT %1 FROM CPS1 WHERE CODIGOCPS = 1").arg(QLatin1String(coluna)));
+    };
+    pagina(true);
+    digitaLinha("DBGridInter3", "CODIGOAMB", QStringLiteral("31000010"));
+    ASSERT_EQ(DadosInternacao()->Inter3->state(), db::State::Browse) << s(geral->transcript());
+    EXPECT_DOUBLE_EQ(gravado("VALORTOTAL"), 5.00);
+    digitaLinha("DBGridInter3", "CODIGOAMB", QStringLiteral("31000010"));
+    EXPECT_EQ(linhas("31000010"), 2);
+    EXPECT_DOUBLE_EQ(gravado("VALORTOTAL"), 10.00);
+    EXPECT_DOUBLE_EQ(gravado("TOTALMATMED"), 0.00);
+
+    pagina(false);
+    digitaLinha("DBGrid32", "CODIGOMM", QStringLiteral("901"));
+    ASSERT_EQ(DadosInternacao()->Inter32->state(), db::State::Browse) << s(geral->transcript());
+    EXPECT_DOUBLE_EQ(gravado("TOTALMATMED"), 10.00);
+    digitaLinha("DBGrid32", "CODIGOMM", QStringLiteral("901"));
+    ASSERT_EQ(valor("SELECT COUNT(*) FROM INTER32 WHERE CODIGOINT = 1 AND CODIGOMM = 901").toInt(), 2) << s(geral->transcript());
+    EXPECT_DOUBLE_EQ(gravado("TOTALMATMED"), 20.00);
+    EXPECT_DOUBLE_EQ(gravado("VALORTOTAL"), 10.00);
+
+    // One procedure line deleted by Ctrl+Del in its grid.
+    pagina(true);
+    {
+        auto* grade = c<ui::DBGrid>("DBGridInter3");
+        grade->setFocus();
+        QTest::keyClick(grade, Qt::Key_Delete, Qt::ControlModifier);
+        QApplication::processEvents();
+    }
+    ASSERT_EQ(linhas("31000010"), 1) << s(geral->transcript());
+    EXPECT_DOUBLE_EQ(gravado("VALORTOTAL"), 5.00);
+    EXPECT_DOUBLE_EQ(gravado("TOTALMATMED"), 20.00);
+
+    // "Recalcular" prices the lines again at the same table: the same
+    // totals, whatever another program left in the header meanwhile.
+    executa("UPDATE CPS1 SET VALORTOTAL = 100, TOTALMATMED = 0 WHERE CODIGOCPS = 1");
+    {
+        ScriptedMessages msgs;
+        msgs.expect(ui::MsgKind::Warning, QStringLiteral("Tem certeza que deseja recalcular o CPS?"), ui::Answer::Yes)
+            .expect(ui::MsgKind::Warning, QStringLiteral("Gostaria de recalcular os Mat/Med"), ui::Answer::No)
+            .expect(ui::MsgKind::Information, QStringLiteral("Calculo Realizado com Exito"));
+        ui::runGuarded([this] { janela->SpeedButton30Click(); });
+        msgs.verifyDone();
+    }
+    EXPECT_DOUBLE_EQ(gravado("VALORTOTAL"), 5.00);
+    EXPECT_DOUBLE_EQ(gravado("TOTALMATMED"), 20.00);
+    // The admission's own totals item: the same sums.
+    executa("UPDATE CPS1 SET VALORTOTAL = 100, TOTALMATMED = 0 WHERE CODIGOCPS = 1");
+    conta->RecalcularInternamento1Click();
+    EXPECT_DOUBLE_EQ(gravado("VALORTOTAL"), 5.00);
+    EXPECT_DOUBLE_EQ(gravado("TOTALMATMED"), 20.00);
 }
 
 TEST_F(ContaInternacaoJanela, RecalculationTakesTheNewFeeTable)

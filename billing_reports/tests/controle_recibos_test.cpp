@@ -20,6 +20,7 @@
 #include "billing_reports/IncFormaPagamento.h"
 #include "billing_reports/RelReciboC.h"
 #include "core/Formatacao.h"
+#include "data/ChavesUnicas.h"
 #include "data/DadosAtendimento.h"
 #include "data/DadosConta.h"
 #include "data/DadosEmpresa.h"
@@ -819,6 +820,30 @@ protected:
     // What another attachment finds committed in the financial database.
     QVariant noFinanceiro(const QString& sql) const { return valorGravadoEm(*sgbd->Financeiro, sql); }
 };
+
+// A closing that meets the receivable another station is launching reads
+// the refusal as the program words a database error (on the main database):
+// the receivable is found in the financial one and its clerk named by the
+// users' register.
+TEST_F(ReceberTest, OLancamentoDeOutraEstacaoNomeiaQuemLancou)
+{
+    executa("UPDATE USUARIOS SET NOME = 'CAIXA DA TARDE' WHERE CODIGO = 1");
+    const auto lanca = [this] {
+        db::Query q(sgbd->Financeiro, sgbd->TransFinanceiro);
+        q.setSql(QStringLiteral("INSERT INTO CPR (TIPO, VENCIMENTO, VALOR, DOCUMENTO, HISTORICO, USUARIO, ORIGEM) "
+                                "VALUES ('R', '2030-01-10', 100, 'CPS1', 'RECEBIDO', 1, 'RECIBO')"));
+        q.execSQL();
+    };
+    lanca();
+    sgbd->TransFinanceiro->commitRetaining();
+    try {
+        lanca();
+        FAIL() << "a second receivable of the same origin was stored";
+    } catch (const db::Error& e) {
+        EXPECT_EQ(s(chaves::mensagem(e, sgbd->Fatura, sgbd->TransFatura)), s(chaves::lancamentoEmCurso(QStringLiteral("CAIXA DA TARDE"))));
+    }
+    sgbd->TransFinanceiro->rollbackRetaining();
+}
 
 TEST_F(ReceberTest, FechamentoLancaOReceberComUmaParcelaPorRecibo)
 {

@@ -30,18 +30,20 @@ void corridaUmLancamento(const tav::test::RaceDatabase& banco)
     constexpr int estacoes = 2;
     std::vector<int> codigos(estacoes);
     const auto documento = [](int rodada) { return QStringLiteral("CPS%1").arg(60000 + rodada); };
-    int vistas = 0;
+    int vistas = 0, perdedores = 0;
     tav::test::race(
         banco, estacoes, 200, nullptr,
         [&](tav::test::RaceTurn& t) {
             db::Query q(&t.db, &t.tr);
             q.setSql(QStringLiteral("EXECUTE PROCEDURE LANCACPRFIN(1, 1, 1, 'R', :VENCIMENTO, 150.00, 0, 0, 0, 0, 0, 0, 0, "
-                                    ":DOCUMENTO, :HISTORICO, 1, 'RECIBO', NULL, 0, :REFERENCIA, NULL)"));
+                                    ":DOCUMENTO, :HISTORICO, :USUARIO, 'RECIBO', NULL, 0, :REFERENCIA, NULL)"));
             q.setParam(QStringLiteral("VENCIMENTO"), QDate(2030, 1, 10));
             q.setParam(QStringLiteral("DOCUMENTO"), documento(t.round));
             // The payer named in the history may differ between closings.
             q.setParam(QStringLiteral("HISTORICO"), QStringLiteral("RECEBIDO DE ESTACAO %1").arg(t.station));
             q.setParam(QStringLiteral("REFERENCIA"), 60000 + t.round);
+            // Each station's clerk: user 11 at the first, 12 at the second.
+            q.setParam(QStringLiteral("USUARIO"), 11 + t.station);
             try {
                 q.open();
             } catch (const db::Error& e) {
@@ -63,13 +65,26 @@ void corridaUmLancamento(const tav::test::RaceDatabase& banco)
             const int lancado = q.field(1)->asInteger();
             EXPECT_GE(tav::test::raceWinners(o), 1);
             // A station that closed finds the one header; one that met the
-            // other's launch still being stored is told so.
+            // other's launch still being stored is told so, naming the
+            // clerk who launched it (the other station's).
+            q.close();
+            q.setSql(QStringLiteral("SELECT USUARIO FROM CPR WHERE CODIGO = :CODIGO"));
+            q.setParam(QStringLiteral("CODIGO"), lancado);
+            q.open();
+            const int lancou = q.field(0)->asInteger();
             for (size_t e = 0; e < o.size(); ++e) {
-                if (o[e].ok) EXPECT_EQ(codigos[e], lancado);
-                else EXPECT_EQ(s(o[e].text), s(QString::fromUtf8(chaves::LancamentoEmCurso))) << o[e].status;
+                if (o[e].ok) {
+                    EXPECT_EQ(codigos[e], lancado);
+                } else {
+                    ++perdedores;
+                    EXPECT_NE(lancou, 11 + static_cast<int>(e));
+                    EXPECT_EQ(s(o[e].text), s(chaves::lancamentoEmCurso(QStringLiteral("usuário %1").arg(lancou)))) << o[e].status;
+                }
             }
         });
     EXPECT_EQ(vistas, 200);
+    // Nearly every round has a loser (199 of 200 seen): the rule was met.
+    EXPECT_GT(perdedores, 0);
 }
 
 TEST(CorridaRecibos, UmLancamentoPorFechamentoDosRecibos) { corridaUmLancamento({tav::test::freshDatabaseFile(QStringLiteral("financial")), QString()}); }

@@ -320,6 +320,15 @@ TEST_F(TotaisConta, InpatientAccountTotalsAreItsParts)
     EXPECT_DOUBLE_EQ(core::Arredonda(materiais), 75.00);   // (2 + 5) x 10.00 + 5.00; the other 5.00 is not charged
     EXPECT_GT(procedimentos, 0);
 
+    // Each line's save stored the totals: the routine finds nothing left to
+    // write, and the header shows them.
+    EXPECT_DOUBLE_EQ(gravado("VALORTOTAL"), core::Arredonda(procedimentos));
+    EXPECT_DOUBLE_EQ(gravado("TOTALMATMED"), core::Arredonda(materiais));
+    EXPECT_FALSE(dados->CalculaTotalCPS());
+    EXPECT_DOUBLE_EQ(DadosAtendimento()->CPS1->fieldByName("TOTALMATMED")->asFloat(), core::Arredonda(materiais));
+    // Totals another program left stale are written again.
+    executa("UPDATE CPS1 SET VALORTOTAL = 0, TOTALMATMED = 0");
+    abreAtendimento();
     EXPECT_TRUE(dados->CalculaTotalCPS());
     EXPECT_DOUBLE_EQ(gravado("VALORTOTAL"), core::Arredonda(procedimentos));
     EXPECT_DOUBLE_EQ(gravado("TOTALMATMED"), core::Arredonda(materiais));

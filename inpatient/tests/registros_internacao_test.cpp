@@ -14,6 +14,7 @@
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
 #include <memory>
@@ -37,6 +38,10 @@
 #include "platform/report/Capture.h"
 #include "platform/report/Document.h"
 #include "platform/ui/DBControls.h"
+#include "platform/ui/MainFrame.h"
+#include "platform/ui/Messages.h"
+#include "tests/support/Conduz.h"
+#include "tests/support/QuandoModal.h"
 #include "tests/support/StdString.h"
 
 using tav::test::s;
@@ -164,6 +169,57 @@ TEST_F(RegistrosInternacao, StayExtensionRefusesUnknownAttendanceAndInactiveProf
     EXPECT_EQ(s(regra::tx(p, "A_NOME")), "DR. INATIVO");
     w->controle<QPushButton>("Imprimir")->click();
     EXPECT_TRUE(ultimaImpressao().contains(QStringLiteral("DR. INATIVO")));
+}
+
+// In the program's main frame, with its own message box: "Incluir", the
+// professional typed, "Confirmar" with no attendance. Once the box is
+// dismissed the cursor is in the attendance's box (not back in the
+// professional's, where it was before the box), and what is typed next goes
+// there; the same after a second try.
+TEST_F(RegistrosInternacao, ARefusedSaveLeavesTheCursorInTheBoxItNames)
+{
+    namespace t = tav::test;
+    // A user with every right.
+    Sessao().UsuarioEmUso = QStringLiteral("1");
+    ui::MainFrame principal;
+    ASSERT_TRUE(t::mostraAtiva(&principal));
+    auto* w = principal.openChild<TCad_Prorrogacao>();
+    t::processa();
+    auto* atendimento = w->controle<QWidget>("w_Paciente");
+    auto* medico = w->controle<QWidget>("w_Medico");
+    // The window opens on the last request.
+    w->UltimoClick();
+    t::clica(w->controle<QPushButton>("Incluir"));
+    ASSERT_EQ(w->Registro->state(), db::State::Insert) << s(mensagens->transcript());
+    t::clica(medico);
+    t::digita(medico, QStringLiteral("1"));
+    ui::setResponder(nullptr);
+    for (int vez = 0; vez < 2; ++vez) {
+        SCOPED_TRACE(vez);
+        bool visto = false;
+        QString texto;
+        t::quandoModal<QMessageBox>(visto, [&texto](QMessageBox* box) {
+            texto = box->text();
+            QTest::mouseClick(box->buttons().front(), Qt::LeftButton);
+        });
+        // Once by the button, once by its key from the professional's box.
+        if (vez == 0) t::clica(w->controle<QPushButton>("Confirmar"));
+        else t::tecla(Qt::Key_G, Qt::ControlModifier);
+        t::processa();
+        EXPECT_TRUE(visto);
+        EXPECT_EQ(s(texto), "Campo 'Atendimento' deve ter um valor");
+        EXPECT_EQ(w->Registro->state(), db::State::Insert);
+        EXPECT_EQ(t::focado(), atendimento) << s(t::caminhoDoFoco());
+        if (vez == 0) t::clica(medico);
+    }
+    ui::setResponder(mensagens.get());
+    t::digita(atendimento, QStringLiteral("1"));
+    auto* diarias = w->controle<QWidget>("w_DIARIAS");
+    t::clica(diarias);
+    t::digita(diarias, QStringLiteral("5"));
+    t::clica(w->controle<QPushButton>("Confirmar"));
+    EXPECT_EQ(w->Registro->state(), db::State::Browse) << s(mensagens->transcript());
+    EXPECT_EQ(total("SELECT COUNT(*) FROM PRORROGACAO WHERE CODIGOCPS = 1 AND A_MEDICOS = 1 AND DIARIAS = 5"), 1);
 }
 
 TEST_F(RegistrosInternacao, StayExtensionImportsTheNewestPhysicianEvolutionOnly)

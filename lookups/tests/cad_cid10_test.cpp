@@ -11,7 +11,9 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPlainTextEdit>
+#include <QtTest/QTest>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QTabBar>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QTreeWidget>
 #include <memory>
@@ -27,6 +29,7 @@
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DBControls.h"
+#include "tests/support/Conduz.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/StdString.h"
 
@@ -336,6 +339,45 @@ TEST_F(Cad_Cid10Test, ProtocolEditorFollowsRightsSavesTheProtocolAndItsDrugs)
     EXPECT_EQ(s(valorGravado(QStringLiteral("SELECT CODCIDPROT1 || ':' || TIPODROGA FROM CIDPROT2 "
                                             "WHERE DROGA = 'IRINOTECANO'")).toString()),
               s(QString::number(numero) + QStringLiteral(":Q")));
+    Sessao().UsuarioEmUso = antes;
+}
+
+TEST_F(Cad_Cid10Test, ADrugLineRefusedOnAPageTurnIsToldOnceAndTheUserIsBroughtBackToIt)
+{
+    executa(QStringLiteral("INSERT INTO CIDPROT1 (INDICE, TITULO) VALUES (7, 'SETE')"));
+    const QString antes = Sessao().UsuarioEmUso;
+    Sessao().UsuarioEmUso = QStringLiteral("1");
+    ASSERT_TRUE(tav::test::mostraAtiva(janela.get()));
+    janela->PageControl1->setCurrentIndex(2);
+    janela->PageControl3->setCurrentIndex(1);
+    tav::test::processa();
+    auto* grade = janela->findChild<ui::DBGrid*>(QStringLiteral("DBGrid5"));
+    ASSERT_NE(grade, nullptr);
+    ASSERT_EQ(grade->dataModel()->rowCount(), 0);
+    // The page control that holds the drugs' grid, and another page of it.
+    QTabWidget* abas = nullptr;
+    for (QWidget* p = grade->parentWidget(); p && !abas; p = p->parentWidget()) abas = qobject_cast<QTabWidget*>(p);
+    ASSERT_NE(abas, nullptr);
+    const int pagina = abas->currentIndex();
+    const int outra = pagina == 0 ? 1 : 0;
+    // A drug typed into the empty grid, without its kind, dose and cycle.
+    tav::test::clica(grade->viewport());
+    tav::test::digita(grade, QStringLiteral("IRINOTECANO"));
+    ASSERT_EQ(janela->Drogas->state(), db::State::Insert);
+    ScriptedMessages msgs;
+    msgs.allowAny();
+    QTabBar* barra = abas->tabBar();
+    QTest::mouseClick(barra, Qt::LeftButton, {}, barra->tabRect(outra).center());
+    tav::test::processa();
+    int vezes = 0;
+    for (const auto& m : msgs.seen()) vezes += m.text == QLatin1String("Preencha Droga, Tipo, Dose Protocolo e Ciclo.") ? 1 : 0;
+    EXPECT_EQ(vezes, 1) << s(msgs.transcript());
+    EXPECT_EQ(abas->currentIndex(), pagina);
+    QWidget* foco = tav::test::focado();
+    EXPECT_TRUE(foco && (foco == grade || grade->isAncestorOf(foco))) << s(tav::test::caminhoDoFoco());
+    EXPECT_EQ(janela->Drogas->state(), db::State::Insert);
+    EXPECT_EQ(s(janela->Drogas->fieldByName(QStringLiteral("DROGA"))->asString()), "IRINOTECANO");
+    janela->Drogas->cancel();
     Sessao().UsuarioEmUso = antes;
 }
 

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QStringList>
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QLabel>
 #include <memory>
 
 #include "data/Sessao.h"
@@ -17,6 +19,8 @@
 #include "platform/db/Database.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
+#include "platform/ui/DBControls.h"
+#include "tests/support/Conduz.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/StdString.h"
 
@@ -176,6 +180,47 @@ TEST_F(ConsultaEnfTest, ThePrintListsTheAnsweredQuestionsOfEveryConsultationOnce
     ASSERT_EQ(mostradas, 2);
     EXPECT_FALSE(folha.contains(QStringLiteral("Observações:")));
     EXPECT_TRUE(folha.contains(QStringLiteral("Bom")));
+    receita::setMostrador({});
+}
+
+// An answer typed into the grid's cell and "Imprimir" clicked while the
+// cell is still being typed, for two answers in turn: each answer is stored
+// first and the sheet shows it.
+TEST_F(ConsultaEnfTest, APrintTakesTheAnswerStillBeingTyped)
+{
+    namespace t = tav::test;
+    Sessao().UsuarioEmUso = QStringLiteral("1");
+    report::TextCapture folha;
+    int mostradas = 0;
+    receita::setMostrador([&](const report::Document& d, bool) {
+        folha = report::captureText(d);
+        ++mostradas;
+    });
+    auto f = frame();
+    ASSERT_TRUE(t::mostraAtiva(f.get()));
+    f->abreAtendimento(1, 1);
+    t::processa();
+    auto* grade = f->findChild<ui::DBGrid*>(QStringLiteral("GradePerguntas"));
+    ASSERT_NE(grade, nullptr);
+    ASSERT_GE(grade->model()->rowCount(), 2);
+    const QVariant consulta = f->ConsultaEnf->fieldByName("INDICE")->value();
+    const struct {
+        int linha;
+        const char* resposta;
+    } casos[] = {{0, "Dor abdominal"}, {1, "Regular"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.linha);
+        const int coluna = grade->dataModel()->columnOfField(QStringLiteral("RESPOSTA"));
+        t::clicaCelula(grade, c.linha, coluna, true);
+        const QString pergunta = f->ConsultaEnf2->fieldByName("PERGUNTA")->asString().trimmed();
+        t::digita(grade, QString::fromUtf8(c.resposta));
+        const int antes = mostradas;
+        t::clica(f->findChild<QAbstractButton*>(QStringLiteral("Imprimir3")));
+        ASSERT_EQ(mostradas, antes + 1);
+        EXPECT_TRUE(folha.contains(QString::fromUtf8(c.resposta))) << s(folha.toString());
+        EXPECT_EQ(s(valor("SELECT RESPOSTA FROM CONSULTAENF2 WHERE IND_CONSENF = :P0 AND PERGUNTA = :P1", {consulta, pergunta}).toString()),
+                  c.resposta);
+    }
     receita::setMostrador({});
 }
 

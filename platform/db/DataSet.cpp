@@ -142,8 +142,9 @@ void DataSet::checkBrowseMode()
 
 void DataSet::settlePending()
 {
-    if (state() != State::Edit && state() != State::Insert) return;
-    // A cell still being edited, a box not left: written as leaving them would.
+    if (!active()) return;
+    // A cell still being edited, a box not left: written as leaving them
+    // would (a row at rest whose cell is being typed starts its edit here).
     for (DataSource* s : sources()) s->askPendingWrites();
     if (state() != State::Edit && state() != State::Insert) return;
     // Saved as any other road out saves it: through the window's own save

@@ -6,6 +6,7 @@
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 #include <QtCore/QItemSelectionModel>
+#include <QtCore/QString>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QStyle>
 #include <QtWidgets/QStyleOptionButton>
@@ -111,6 +112,17 @@ void CheckDBGrid::keyPressEvent(QKeyEvent* event)
 {
     db::Query* q = dataModel()->query();
     const bool naUltima = q && q->active() && currentIndex().row() == dataModel()->rowCount() - 1;
+    if (!allowAppend) {
+        const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+        const QString texto = event->text();
+        const bool insere = event->key() == Qt::Key_Insert && mods == Qt::NoModifier;
+        const bool digitaNaVazia = dataModel()->rowCount() == 0 && !texto.isEmpty() && texto.at(0).isPrint() &&
+                                   !(mods & (Qt::ControlModifier | Qt::AltModifier));
+        if (insere || digitaNaVazia) {
+            event->accept();
+            return;
+        }
+    }
     DBGrid::keyPressEvent(event);
     if (event->key() == Qt::Key_Space && isCheckColumn(currentIndex().column())) toggle();
     if (!allowAppend && naUltima && event->key() == Qt::Key_Down) {

@@ -27,7 +27,9 @@ public:
     void setCheckColumn(int column, const CheckColumn& settings);
     CheckColumn checkColumn(int column) const { return m_checks.value(column); }
     bool isCheckColumn(int column) const { return m_checks.value(column).check; }
-    // False: the down arrow on the last row appends no new row.
+    // False: the grid begins no new row (its rows come from elsewhere):
+    // neither the down arrow on the last row, Ins, nor a key typed into the
+    // empty grid appends one.
     bool allowAppend = true;
 
     // Drawn ticked: the cell's text is exactly the ticked value (letter case counts).

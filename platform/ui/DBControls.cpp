@@ -27,6 +27,7 @@
 #include <QtCore/QMargins>
 #include <QtCore/QTime>
 #include <QtCore/QVariant>
+#include <QtGui/QFont>
 #include <QtGui/QFontMetrics>
 #include <QtWidgets/QStyledItemDelegate>
 
@@ -1113,6 +1114,9 @@ void DBGrid::setColumns(const QList<GridColumn>& columns) { m_model->setColumns(
 void DBGrid::applyColumns()
 {
     const auto& cols = m_model->effectiveColumns();
+    QFont negrito = horizontalHeader()->font();
+    if (horizontalHeader()->highlightSections()) negrito.setBold(true);
+    const QFontMetrics fonteTitulo(negrito);
     for (int i = 0; i < cols.size(); ++i) {
         setColumnHidden(i, !cols[i].visible);
         int w = cols[i].width;
@@ -1123,10 +1127,10 @@ void DBGrid::applyColumns()
         // value (with the cell's margins), whatever width the window gave.
         if (f)
             w = std::max(w, widestWidth(*f));
-        // Nor is its title cut, at the width given or at the header's own.
+        // Nor is its title cut, at the width given or at the header's own,
+        // drawn bold as it is while a selected row highlights its section.
         const QString titulo = m_model->headerData(i, Qt::Horizontal).toString();
-        w = std::max(w > 0 ? w : horizontalHeader()->defaultSectionSize(),
-                     horizontalHeader()->fontMetrics().horizontalAdvance(titulo) + 2 * kMargemTitulo);
+        w = std::max(w > 0 ? w : horizontalHeader()->defaultSectionSize(), fonteTitulo.horizontalAdvance(titulo) + 2 * kMargemTitulo);
         if (w > 0)
             setColumnWidth(i, w);
     }

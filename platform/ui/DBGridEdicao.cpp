@@ -283,8 +283,13 @@ void DBGrid::postLeftLine()
         runGuarded([ds] { ds->cancel(); });
         m_model->reload();
     } else if ((!nova || m_lineTyped) && !m_refusedUnchanged) {
-        if (!runGuarded([ds] { ds->checkBrowseMode(); }))
+        if (!runGuarded([ds] { ds->checkBrowseMode(); })) {
             m_refusedUnchanged = true;
+            // Left by a page turned (the focus went to the new page): the
+            // user is brought back to the refused line on its page.
+            if (!isVisible() && window()->isVisible())
+                focusControl(this);
+        }
     }
     followDataSet();
 }

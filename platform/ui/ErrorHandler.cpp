@@ -5,6 +5,7 @@
 #include <QtCore/QPointer>
 #include <QtCore/QRect>
 #include <QtCore/QStringList>
+#include <QtCore/QVariant>
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QAbstractSpinBox>
 #include <QtWidgets/QCheckBox>
@@ -31,6 +32,7 @@
 #include "platform/db/Query.h"
 #include "platform/os/Log.h"
 #include "platform/ui/DBControls.h"
+#include "platform/ui/DBRichEdit.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/SettleLines.h"
 
@@ -73,6 +75,9 @@ bool Application::notify(QObject* receiver, QEvent* event)
                     return true;
                 }
         }
+        // A print reads what is stored: the lines its window leaves are
+        // settled before the click, key or shortcut that starts it.
+        if (!settleLinesBeforePrint(receiver, event)) return true;
         // A click into a mask with nothing typed puts the caret at its first
         // position, in every masked box: typing fills it from the start,
         // wherever the click fell.
@@ -113,13 +118,15 @@ bool errorHandlerLigado(const QWidget* w, const db::Query* ds, const QString& ca
 {
     if (auto* e = qobject_cast<const DBEdit*>(w))
         return e->dataSource() && e->dataSource()->dataSet() == ds && e->dataField().compare(campo, Qt::CaseInsensitive) == 0;
+    if (auto* e = qobject_cast<const DBRichEdit*>(w))
+        return e->dataSource() && e->dataSource()->dataSet() == ds && e->dataField().compare(campo, Qt::CaseInsensitive) == 0;
     const QVariant nome = w->property("dataField");
     if (!nome.isValid() || nome.toString().compare(campo, Qt::CaseInsensitive) != 0) return false;
     auto* fonte = qobject_cast<db::DataSource*>(w->property("dataSource").value<QObject*>());
     return fonte && fonte->dataSet() == ds;
 }
 
-QWidget* errorHandlerProcura(QWidget* raiz, const db::Query* ds, const QString& campo)
+QWidget* errorHandlerProcura(QWidget* raiz, const db::Query* ds, const QString& campo, bool tambemEscondido)
 {
     if (!raiz) return nullptr;
     QWidget* oculto = nullptr;
@@ -127,7 +134,8 @@ QWidget* errorHandlerProcura(QWidget* raiz, const db::Query* ds, const QString& 
         if (!errorHandlerLigado(w, ds, campo)) continue;
         if (w->isVisible()) return w;
         // On a page not shown: still the control, its page is brought forward.
-        if (!oculto && !w->isHidden()) oculto = w;
+        // One the window hides for now still names the field.
+        if (!oculto && (tambemEscondido || !w->isHidden())) oculto = w;
     }
     return oculto;
 }
@@ -150,7 +158,8 @@ QString errorHandlerTexto(const QLabel* l)
 }
 
 // The label before the item in the layout that holds it: a grid cell to
-// the left, a form's label, the previous item of a row. Null when none.
+// the left (else, with nothing left of it, the cell above), a form's
+// label, the previous item of a row. Null when none.
 QLabel* errorHandlerRotuloNoLayout(QLayout* layout, QLayoutItem* alvo)
 {
     if (!layout) return nullptr;
@@ -171,8 +180,18 @@ QLabel* errorHandlerRotuloNoLayout(QLayout* layout, QLayoutItem* alvo)
         for (int c = coluna - 1; c >= 0; --c)
             if (QLayoutItem* r = grade->itemAtPosition(linha, c)) {
                 if (auto* l = qobject_cast<QLabel*>(r->widget())) return l;
-                break;
+                return nullptr;
             }
+        // Nothing to its left: a title over it, in the cell just above (not
+        // the label of a box beside that title).
+        if (linha > 0)
+            if (QLayoutItem* r = grade->itemAtPosition(linha - 1, coluna))
+                if (auto* l = qobject_cast<QLabel*>(r->widget()); l && !l->text().trimmed().isEmpty()) {
+                    int lr = 0, lc = 0, lrs = 0, lcs = 0;
+                    grade->getItemPosition(grade->indexOf(r), &lr, &lc, &lrs, &lcs);
+                    QLayoutItem* ao = grade->itemAtPosition(lr, lc + lcs);
+                    if (!ao || !ao->widget() || qobject_cast<QLabel*>(ao->widget())) return l;
+                }
         return nullptr;
     }
     for (int j = i - 1; j >= 0; --j) {
@@ -237,9 +256,18 @@ QList<QWidget*> errorHandlerJanelas()
 QWidget* controlOfField(const db::Query* ds, const QString& campo)
 {
     if (!ds || campo.isEmpty()) return nullptr;
-    for (QWidget* j : errorHandlerJanelas())
-        if (QWidget* c = errorHandlerProcura(j, ds, campo)) return c;
+    const QList<QWidget*> janelas = errorHandlerJanelas();
+    for (const bool escondido : {false, true})
+        for (QWidget* j : janelas)
+            if (QWidget* c = errorHandlerProcura(j, ds, campo, escondido)) return c;
     return nullptr;
+}
+
+void markFieldControl(QWidget* controle, db::DataSource* fonte, const QString& campo)
+{
+    if (!controle) return;
+    controle->setProperty("dataField", campo);
+    controle->setProperty("dataSource", QVariant::fromValue<QObject*>(fonte));
 }
 
 QString labelOfColumn(const QString& coluna)
@@ -282,6 +310,19 @@ QString labelOfControl(const QWidget* controle)
     if (QWidget* janela = controle->window())
         for (QLabel* l : janela->findChildren<QLabel*>())
             if (l->buddy() == controle && !errorHandlerTexto(l).isEmpty()) return errorHandlerTexto(l);
+    // A check box says what it is itself, and so does a titled group of
+    // options: a label beside them names the row they stand in.
+    if (auto* b = qobject_cast<const QCheckBox*>(controle)) {
+        QString t = b->text();
+        t.remove(QLatin1Char('&'));
+        if (!t.trimmed().isEmpty()) return t.trimmed();
+    }
+    if (auto* g = qobject_cast<const QGroupBox*>(controle)) {
+        QString t = g->title();
+        t.remove(QLatin1Char('&'));
+        while (t.trimmed().endsWith(QLatin1Char(':'))) t = t.trimmed().chopped(1);
+        if (!t.trimmed().isEmpty()) return t.trimmed();
+    }
     QWidget* pai = controle->parentWidget();
     if (!pai) return {};
     // The layouts that hold the control, from the innermost out, each with
@@ -304,12 +345,6 @@ QString labelOfControl(const QWidget* controle)
             const QString t = errorHandlerTexto(l);
             if (!t.isEmpty()) return t;
         }
-    // A check box says what it is itself.
-    if (auto* b = qobject_cast<const QCheckBox*>(controle)) {
-        QString t = b->text();
-        t.remove(QLatin1Char('&'));
-        if (!t.trimmed().isEmpty()) return t.trimmed();
-    }
     // A box alone in a titled group without labels of its own: the group's title.
     if (auto* grupo = qobject_cast<const QGroupBox*>(pai); grupo && !grupo->title().trimmed().isEmpty() &&
                                                           grupo->findChildren<QLabel*>().isEmpty()) {
@@ -322,7 +357,8 @@ QString labelOfControl(const QWidget* controle)
 
 void focusControl(QWidget* controle)
 {
-    if (!controle) return;
+    // One the window hides for now is not brought forward.
+    if (!controle || controle->isHidden()) return;
     // Its pages come forward, from the outside in.
     QList<QWidget*> cadeia;
     for (QWidget* w = controle; w; w = w->parentWidget()) cadeia.prepend(w);

@@ -4,7 +4,9 @@
 #include <functional>
 
 class QWidget;
+class QString;
 namespace db {
+class DataSource;
 class Query;
 }
 
@@ -38,8 +40,14 @@ void defaultExceptionHandler(std::exception_ptr e);
 
 // The visible control bound to the field of the dataset (a DBEdit, or a
 // widget carrying the properties "dataField" and "dataSource"), preferring
-// the window that has the focus; null when none.
+// the window that has the focus and a control shown or on a page not shown
+// over one the window hides; null when none.
 QWidget* controlOfField(const db::Query* dataSet, const QString& fieldName);
+// Marks a control the window binds by its own code (a check box, a list, a
+// group of options) as the one that shows the field of the source: a
+// message that names the field calls it by the control's label, and the
+// cursor goes there.
+void markFieldControl(QWidget* control, db::DataSource* source, const QString& fieldName);
 // The grid that shows the field of the dataset as a visible column, and
 // that column; null when none.
 DBGrid* gridOfField(const db::Query* dataSet, const QString& fieldName, int* column);
@@ -51,9 +59,11 @@ QString labelOfColumn(const QString& fieldName);
 // before it in its layouts, a check box's own text, the title of a group
 // that holds it without labels, else on a form laid out by positions the
 // nearest label left of it on its line or just above it), without '&' and
-// a final ':'; empty when none.
+// a final ':'; empty when none. A check box's own text and a group's own
+// title come before the labels around them: those name the whole row.
 QString labelOfControl(const QWidget* control);
-// Shows the control (its tab pages, its child window) and puts the focus in it.
+// Shows the control (its tab pages, its child window) and puts the focus in it;
+// nothing for a control the window hides.
 void focusControl(QWidget* control);
 
 // Runs fn; an exception it throws goes to handleException. True when fn

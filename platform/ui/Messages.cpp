@@ -1,6 +1,7 @@
 #include "platform/ui/Messages.h"
 
 #include <QtCore/QLibraryInfo>
+#include <QtCore/QList>
 #include <QtCore/QPointer>
 #include <QtCore/QTranslator>
 #include <QtWidgets/QApplication>
@@ -40,21 +41,35 @@ QString kindTitle(MsgKind kind)
 // The field the user was in before a box, given back when the box is gone:
 // the window that showed the message is the one the keyboard returns to,
 // whatever window the toolkit or the window manager activates next.
+// A field gone meanwhile (a grid's cell editor closed while the box was
+// up) gives the focus to the nearest of its holders still shown that takes
+// it (the grid), so that the keyboard is never left nowhere.
 class FocoDevolvido {
 public:
-    FocoDevolvido() : m_foco(QApplication::focusWidget()) {}
+    FocoDevolvido()
+    {
+        for (QWidget* w = QApplication::focusWidget(); w; w = w->isWindow() ? nullptr : w->parentWidget()) m_cadeia << w;
+    }
     ~FocoDevolvido()
     {
-        if (!m_foco || !m_foco->isVisible() || !m_foco->isEnabled()) return;
-        QWidget* janela = m_foco->window();
-        if (QApplication::activeWindow() != janela) janela->activateWindow();
-        m_foco->setFocus(Qt::OtherFocusReason);
+        for (const QPointer<QWidget>& w : m_cadeia) {
+            if (!w || !w->isVisible() || !w->isEnabled()) continue;
+            const bool campo = w == m_cadeia.first();
+            if (!campo && w->focusPolicy() == Qt::NoFocus) continue;
+            // The field is gone, but the window has the focus in another of
+            // its fields (the refusal put it there): it stays.
+            if (!campo && QApplication::focusWidget() && QApplication::focusWidget()->window() == w->window()) return;
+            QWidget* janela = w->window();
+            if (QApplication::activeWindow() != janela) janela->activateWindow();
+            w->setFocus(Qt::OtherFocusReason);
+            return;
+        }
     }
     FocoDevolvido(const FocoDevolvido&) = delete;
     FocoDevolvido& operator=(const FocoDevolvido&) = delete;
 
 private:
-    QPointer<QWidget> m_foco;
+    QList<QPointer<QWidget>> m_cadeia;
 };
 
 class DialogResponder final : public Responder {

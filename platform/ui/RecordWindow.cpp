@@ -290,4 +290,26 @@ bool requireSaved(const db::Query* record, const QString& what, const QString& a
     return false;
 }
 
+bool leaveRecordOnClose(db::DataSet* ds, const std::function<void()>& save)
+{
+    const auto escrevendo = [ds] { return ds && ds->active() && (ds->state() == db::State::Edit || ds->state() == db::State::Insert); };
+    if (!escrevendo()) return true;
+    if (!runGuarded([ds] {
+            for (db::DataSource* fonte : ds->dataSources()) fonte->askPendingWrites();
+        }))
+        return false;
+    if (!escrevendo()) return true;
+    if (ds->blankInsert() || (ds->state() == db::State::Edit && !ds->modified())) {
+        runGuarded([ds] { ds->cancel(); });
+        return !escrevendo();
+    }
+    const Answer resposta = showMessage(MsgKind::Confirmation,
+                                        QStringLiteral("O registro em edição ainda não foi gravado.\rDeseja gravá-lo antes de fechar?"),
+                                        Buttons::YesNoCancel);
+    if (resposta == Answer::Cancel) return false;
+    if (resposta == Answer::No) runGuarded([ds] { ds->cancel(); });
+    else if (save) runGuarded(save);
+    return !escrevendo();
+}
+
 }  // namespace ui

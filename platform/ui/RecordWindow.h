@@ -123,4 +123,13 @@ private:
 // paciente"), `action` what the button does ("incluir alergias").
 bool requireSaved(const db::Query* record, const QString& what, const QString& action);
 
+// A window closing with `ds` being written: what its boxes still hold is
+// written first; then a new row with nothing written into it, or an edit
+// that changed nothing, is dropped without a word, and a row the user
+// changed is asked about ("Sim" saves it through `save`, the window's own
+// save with its checks; "Não" drops it; "Cancelar" keeps the window open).
+// False when the window must stay open: "Cancelar", or the save refused
+// (its message said why).
+bool leaveRecordOnClose(db::DataSet* ds, const std::function<void()>& save);
+
 }  // namespace ui

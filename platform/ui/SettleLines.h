@@ -1,5 +1,7 @@
 #pragma once
-// The lines a window leaves when it closes.
+// The lines a window leaves when it closes or prints.
+class QEvent;
+class QObject;
 class QWidget;
 
 namespace ui {
@@ -12,5 +14,17 @@ namespace ui {
 // refusal's message, when a save was refused: the window stays open with
 // the row as it was. ui::Application runs it on every window's close.
 bool settleWindowLines(QWidget* window);
+
+// Whether the control starts a print: a button (not a check box) or an
+// action whose text, tip or name says so ("Imprimir", "Impressão",
+// "Printer"), or a key Ctrl+I of the window.
+bool isPrintControl(const QObject* control);
+// A print reads what is stored: before the event that starts one (a click
+// or key on a print button, its shortcut, a print item of a menu) is
+// delivered, the lines of the window it prints from are settled as on the
+// window's close. False when a save was refused (after its message): the
+// event is not delivered and the print does not start. ui::Application runs
+// it on every event.
+bool settleLinesBeforePrint(QObject* receiver, QEvent* event);
 
 }  // namespace ui

@@ -2,17 +2,61 @@
 // The main window of a test that opens the program's windows: every window
 // of the registry reachable, a user logged in, the window at the size of
 // the smallest screen, its menu profile applied.
+#include <QtCore/QFile>
+#include <QtCore/QHash>
 #include <QtCore/QString>
 #include <QtWidgets/QApplication>
 #include <memory>
 
+#include "data/AtualizaBanco.h"
 #include "data/DadosUsuarios.h"
+#include "data/U_SGBD.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/Database.h"
 #include "platform/ui/WindowRegistry.h"
 #include "shell/xPrincipal.h"
+#include "tests/support/TestDatabase.h"
 #include "tests/support/WindowChecks.h"
 
 namespace tav::test {
+
+// Whether the schema's upgrade at login leaves a copy of the build's
+// template of `schema` ("main", "stock", "financial") as it was: nothing
+// applied, nothing to tell. Found once a program, on a copy of its own.
+inline bool atualizacaoNadaMuda(const QString& schema)
+{
+    static QHash<QString, bool> respostas;
+    if (const auto it = respostas.constFind(schema); it != respostas.constEnd()) return *it;
+    bool nada = false;
+    const QString p = freshDatabaseFile(schema);
+    {
+        db::Database banco;
+        banco.setDatabaseName(p);
+        banco.setUserName(QStringLiteral("SYSDBA"));
+        const core::ResultadoAtualizacao r =
+            schema == QLatin1String("main")    ? core::AtualizaBanco(banco, false)
+            : schema == QLatin1String("stock") ? core::AtualizaOutroBanco(banco, core::ComandosAtualizacaoEstoque(banco))
+                                               : core::AtualizaOutroBanco(banco, core::ComandosAtualizacaoFinanceiro(banco));
+        nada = r.executada && r.aplicados == 0 && r.falhas.isEmpty() && r.repetidas.isEmpty();
+        banco.disconnect();
+    }
+    QFile::remove(p);
+    respostas.insert(schema, nada);
+    return nada;
+}
+
+// Whether every database of the connection module is a copy of a template
+// the login's upgrade leaves as it was. A case changes no schema before its
+// login.
+inline bool bancosEmDia()
+{
+    TSGBD* s = SGBD();
+    if (!s || !s->Fatura) return false;
+    if (!atualizacaoNadaMuda(QStringLiteral("main"))) return false;
+    if (s->Almoxa && !s->Almoxa->databaseName().isEmpty() && !atualizacaoNadaMuda(QStringLiteral("stock"))) return false;
+    if (s->Financeiro && !s->Financeiro->databaseName().isEmpty() && !atualizacaoNadaMuda(QStringLiteral("financial"))) return false;
+    return true;
+}
 
 // Made and shown; the caller has created the data modules, and installs the
 // message responder it wants before calling.
@@ -23,6 +67,9 @@ inline std::unique_ptr<TPrincipal> principalLogado(const ui::WindowRegistry& reg
     principal->setWindowRegistry(&registro);
     principal->MostraAlteraSenha = [](TPrincipal&) {};
     principal->MostraAtualizarDados = [](TPrincipal&) {};
+    // The upgrade would only find, at a cost of half a second a login, that
+    // the schema is the scripts' own.
+    if (bancosEmDia()) principal->AtualizaBancoDaSessao = [](TPrincipal&) {};
     principal->ExecutaLogin = [usuario](TPrincipal&) {
         db::DataSet& v = *DadosUsuarios()->Vendedor;
         v.close();

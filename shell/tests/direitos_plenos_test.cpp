@@ -727,14 +727,18 @@ private:
             QTest::keyClick(primeira, Qt::Key_Tab);
         });
         const int recusas = static_cast<int>(mensagens().seen().size());
-        const QList<QAbstractButton*> cancelar = botoes(janela, ehCancelar);
+        // "Cancelar" of the window the box stands in: the window's own, or
+        // that of a window of its own a button opened (its record alone is
+        // the one cancelled).
+        QPointer<QWidget> dona = primeira && primeira->window() != janela->window() ? primeira->window() : janela.data();
+        const QList<QAbstractButton*> cancelar = botoes(dona, ehCancelar);
         if (!cancelar.isEmpty()) {
-            const QList<db::DataSet*> editando = conjuntosEditando(janela);
+            const QList<db::DataSet*> editando = conjuntosEditando(dona);
             passo(QStringLiteral("Cancelar com a data errada"), [&] { cancelar.first()->click(); });
-            if (janela) {
+            if (janela && dona) {
                 QStringList ficaram;
-                for (db::DataSet* ds : conjuntosEditando(janela))
-                    if (editando.contains(ds) && ds->parent() && (ds->parent() == janela || janela->isAncestorOf(qobject_cast<QWidget*>(ds->parent()))))
+                for (db::DataSet* ds : conjuntosEditando(dona))
+                    if (editando.contains(ds) && ds->parent() && (ds->parent() == dona || dona->isAncestorOf(qobject_cast<QWidget*>(ds->parent()))))
                         ficaram << ds->objectName();
                 if (!ficaram.isEmpty())
                     falhas << QStringLiteral("%1 Cancelar com a data errada em %2: não cancelou (%3 em edição)")
@@ -919,41 +923,6 @@ struct FaltaConhecida {
 const std::vector<FaltaConhecida>& faltasConhecidas()
 {
     static const std::vector<FaltaConhecida> lista = {
-        // The company: an activity typed and the page turned is dropped; a
-        // parameter refused on the page turn leaves the focus nowhere; its
-        // closing reads a dataset with no database three times.
-        {"TEmpresa", "grade GradeAtividades (vazia) saindo por aba: a linha digitada sumiu"},
-        {"TEmpresa", "Consulta sem banco de dados"},
-        {"TEmpresa", "saindo por aba: depois de \"Parametro já cadastrado: 7\" o foco foi para nada", true},
-        // The access control: a line of its grids is saved without the
-        // operator (its master's key) and is then dropped by every road.
-        {"TControleAcesso", "digitado não aparece na linha"},
-        {"TControleAcesso", "a linha digitada sumiu sem gravar nem perguntar"},
-        // The admission request names the CID field raw (it has no box).
-        {"TSolicitaInter", "texto interno \"CID\""},
-        // The emergency record refuses its own close with the change right
-        // the user has, three times.
-        {"TFICHAUPA", "Você não tem permissão para Alterar!"},
-        // The standard record: an answer typed before its question comes
-        // back on each click elsewhere.
-        {"TProntuarioPadrao", "armadilha, \"Escolha a pergunta da resposta.\""},
-        // The surgical bulletin and the admission request save a new record
-        // on their close and, refused (no attendance, no CID), stay open:
-        // only "Cancelar" lets them go.
-        {"TBoletimCirurgico", "o fechamento da janela não a fechou", true},
-        {"TSolicitaInter", "o fechamento da janela não a fechou", true},
-        // The standard record leaves the focus nowhere after refusing a
-        // line left for another record.
-        {"TProntuarioPadrao", "saindo por outro registro: depois de", true},
-        // The CID register: a protocol line refused on a page turn leaves
-        // the focus nowhere.
-        {"TCad_Cid10", "grade DBGrid5 (vazia) saindo por aba: depois de", true},
-        // The admission request: with a wrong date of surgery in its box,
-        // "Cancelar" asks and leaves the request being edited.
-        {"TSolicitaInter", "Cancelar com a data errada em w_DATACIRURGIA: não cancelou"},
-        // The nursing record asks for a patient from a timer, again and
-        // again while nothing is chosen.
-        {"TCad_Enfermagem", "armadilha, \"Primeiro Selecione um Paciente\"", true},
         // The CCIH sheet's "Incluir" reads a dataset it has not opened.
         {"TCCIH", "Incluir em branco: texto interno \"Conjunto de dados fechado\""},
         {"TCCIH", "Incluir: texto interno \"Conjunto de dados fechado\""},

@@ -9,6 +9,8 @@
 #include <QtCore/QDate>
 #include <QtCore/QDateTime>
 #include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QList>
 #include <QtCore/QLocale>
 #include <QtCore/QProcess>
@@ -184,8 +186,40 @@ class FormulariosCompletosBase : public DadosFixture {
 protected:
     void SetUp() override
     {
-        DadosFixture::SetUp();
+        ProgramaFixture::SetUp();
         mensagens.allowAny();
+        // The rows are put in once, by the first case of the program; every
+        // case opens the program on copies of the databases they left.
+        static const Bancos modelo = fazBancos();
+        if (modelo.fatura.isEmpty()) FAIL() << "os bancos dos formulários não foram montados";
+        escreve("config.ini", QStringLiteral("[sgbd]\nusuario=SYSDBA\nfatura=%1\nalmoxa=%2\npatrim=%3\nimagens=%4\n")
+                                  .arg(tav::test::freshCopyOf(modelo.fatura), tav::test::freshCopyOf(modelo.almoxa),
+                                       tav::test::freshCopyOf(modelo.patrim), tav::test::freshCopyOf(modelo.imagens)));
+        cria();
+        pele = modelo.pele;
+        visita = modelo.visita;
+        // The shared datasets open on the lengthened rows.
+        criaDados();
+        // The logged user.
+        DadosUsuarios()->Vendedor->close();
+        DadosUsuarios()->Vendedor->setSqlLine(1, QStringLiteral("WHERE CODIGO = 1"));
+        DadosUsuarios()->Vendedor->open();
+        // The inpatient's account as the program keeps it: its part's lines
+        // summed into the part, the attendance's totals from its parts.
+        Dados()->FixaCPS(QStringLiteral("72"));
+        Dados()->CalculaTotalCPS();
+        RegistraFormularios(registro);
+    }
+
+    // The databases the forms are laid out on, as the rows below leave them.
+    struct Bancos {
+        QString fatura, almoxa, patrim, imagens;
+        int pele = 0;
+        int visita = 0;
+    };
+    Bancos fazBancos()
+    {
+        abrePrograma(outrosBancos());
         // The demo installation as ./run.sh lays it out: the template holds
         // schema/main and schema/demo; the admissions and records come here.
         db::Script script(*SGBD()->Fatura);
@@ -200,13 +234,7 @@ protected:
         internacao();
         cirurgias();
         triagem();
-        // The shared datasets open on the lengthened rows.
-        criaDados();
-        // The logged user.
         executa("UPDATE USUARIOS SET A_NOME = 'MARIA APARECIDA DOS SANTOS' WHERE CODIGO = 1");
-        DadosUsuarios()->Vendedor->close();
-        DadosUsuarios()->Vendedor->setSqlLine(1, QStringLiteral("WHERE CODIGO = 1"));
-        DadosUsuarios()->Vendedor->open();
         pedidoDeProdutos();
         acessos();
         especialidades();
@@ -216,11 +244,19 @@ protected:
         auditoriaSenhaManipulados();
         linhasDosFormularios();
         telefones();
-        // The inpatient's account as the program keeps it: its part's lines
-        // summed into the part, the attendance's totals from its parts.
-        Dados()->FixaCPS(QStringLiteral("72"));
-        Dados()->CalculaTotalCPS();
-        RegistraFormularios(registro);
+        if (HasFatalFailure()) return {};
+        const auto nome = [](const QString& arquivo) {
+            const QString modelo = tav::test::tempDir() + QStringLiteral("/formularios-") + QFileInfo(arquivo).fileName();
+            return QFile::rename(arquivo, modelo) ? modelo : QString();
+        };
+        const QString fatura = SGBD()->Fatura->databaseName(), almoxa = SGBD()->Almoxa->databaseName(),
+                      patrim = SGBD()->Patrim->databaseName(), imagens = SGBD()->Imagens->databaseName();
+        // Every attachment let go before the files are taken as they are.
+        sgbd.reset();
+        setSGBD(nullptr);
+        Bancos b{nome(fatura), nome(almoxa), nome(patrim), nome(imagens), pele, visita};
+        if (b.fatura.isEmpty() || b.almoxa.isEmpty() || b.patrim.isEmpty() || b.imagens.isEmpty()) return {};
+        return b;
     }
 
     // The authorisation request 951 with its texts at full length (the

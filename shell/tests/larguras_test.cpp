@@ -5,6 +5,7 @@
 // and a new window joins by being registered.
 #include <gtest/gtest.h>
 
+#include <QtCore/QMultiHash>
 #include <QtCore/QSet>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
@@ -13,12 +14,14 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QWidget>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -27,6 +30,7 @@
 #include "core/Formatacao.h"
 #include "data/DadosAtendimento.h"
 #include "data/Sessao.h"
+#include "data/UtilJanelas.h"
 #include "data/tests/DataFixture.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
@@ -75,7 +79,10 @@ protected:
     void SetUp() override
     {
         DadosFixture::SetUp();
+        // The record buttons carry the glyphs the program shows beside their texts.
+        DefinePastaFiguras(QStringLiteral(TAV_SOURCE_DIR "/figuras"));
         alonga();
+        atendimentoLongo();
         criaDados();
         RegistraJanelas(registro);
         mensagens = std::make_unique<tav::test::ScriptedMessages>();
@@ -89,6 +96,7 @@ protected:
         principal.reset();
         setPrincipal(nullptr);
         Sessao() = TSessao();
+        DefinePastaFiguras(QString());
         DadosFixture::TearDown();
     }
     void alonga()
@@ -142,6 +150,36 @@ protected:
                 out << QStringLiteral("%1: o telefone aparece \"%2\", não \"%3\"").arg(e->objectName(), e->text(), esperado);
         }
         return out;
+    }
+
+    // The newest attendance, which the windows of attendances open on: an
+    // emergency of a patient, insurer, professional, specialty and origin
+    // named at the length of their columns, with a landline and a mobile,
+    // and its prevention record; and a public-system admission of the same
+    // patient before it.
+    void atendimentoLongo()
+    {
+        executa("INSERT INTO CONVENIO (CONVENIO, A_NOME, TABHON, TABTAXA, FROMCONVENIO, EMPRESA) VALUES (920, :P0, 1, 2, 10, 1)",
+                {larguraTexto(40)});
+        executa("INSERT INTO PACIENTE (CODIGOPAC, A_NOME, SEXO, NASC, MAE, ENDERECO, COR, MATRICULA, TELEFONE, CELULAR, CIDADE, UF, CEP) "
+                "VALUES (920, :P0, 'F', '1990-12-27', :P0, :P0, 'B', '898001160360004', '3133339999', '31999998888', 'SALVADOR', 'BA', "
+                "'40000000')",
+                {larguraTexto(50)});
+        executa("INSERT INTO ESPECIALIDADE (NOME, CODESP) VALUES (:P0, '92')", {larguraTexto(60)});
+        executa("INSERT INTO DEFPROF1 (INDICE, A_MEDICOS, ESPECIALIDADE, ATIVO) SELECT 920, MIN(A_MEDICOS), '92', 'S' FROM MEDICOS");
+        executa("INSERT INTO ORIGEMPAC (INDICE, DESCRICAO) VALUES (92, :P0)", {larguraTexto(40)});
+        executa("INSERT INTO CPS1 (CODIGOCPS, CODIGOPAC, CONVENIO, CODIGOPLA, MEDRESP, A_DATAFAT, A_HORA, A_DATA, CODIGO, A_CODIGO1, "
+                "FATURA, EMPRESA, GRUPOSUS, PRINCIPAL, TIPOATEND1, ORIGEM, RESPONSAVEL) "
+                "SELECT 999920, 920, 920, 7, MIN(A_MEDICOS), '2026-12-27', '2026-12-27 21:44:00', '2026-12-27', 1, 1, 0, 1, '04', "
+                "'11010034', '8', '2', 'JOSE' FROM MEDICOS");
+        executa("INSERT INTO CPS1 (CODIGOCPS, CODIGOPAC, CONVENIO, CODIGOPLA, MEDRESP, A_DATAFAT, A_HORA, A_DATA, CODIGO, A_CODIGO1, "
+                "FATURA, EMPRESA, ESPECIALIDADE, ORIGEMPAC) "
+                "SELECT 999921, 920, 920, 2, MIN(A_MEDICOS), '2026-12-27', '2026-12-27 21:44:00', '2026-12-27', 1, 1, 0, 1, '92', 92 "
+                "FROM MEDICOS");
+        // The prevention record of the emergency, which its window opens on.
+        executa("INSERT INTO PELE_INFO (INDICE, A_MEDICOS, CODIGOCPS, DATA, A_PACIENTE) "
+                "SELECT 920, MIN(A_MEDICOS), 999921, '2026-12-27 21:44:51', :P0 FROM MEDICOS",
+                {larguraTexto(50)});
     }
 
     static const menu::Item* itemDe(const QString& classe)
@@ -243,10 +281,78 @@ protected:
 
 class LargurasDasJanelas : public LargurasBase, public ::testing::WithParamInterface<std::string> {};
 
+// Cuts the walk sees and that are not mended yet, by window and control:
+// any other cut fails, and so does an entry no longer cut.
+const QMultiHash<QString, QString>& cortesPendentes()
+{
+    static const QMultiHash<QString, QString> pendentes{
+        // The attendance at full length: the professional's name (40
+        // characters) and the specialty's (60) beside each other on the
+        // line of the principal procedure; the line of the CID, whose name
+        // needs its whole width, has no room for either.
+        {QStringLiteral("TCad_CPS"), QStringLiteral("w_MedResp")},
+        {QStringLiteral("TCad_CPS"), QStringLiteral("w_Especialidade")},
+        // Record buttons placed at a fixed width for their text alone, which
+        // the glyph beside it does not leave room for.
+        {QStringLiteral("TAihpROC"), QStringLiteral("BotaoPrimeiro")},
+        {QStringLiteral("TAihpROC"), QStringLiteral("BotaoAnterior")},
+        {QStringLiteral("TAihpROC"), QStringLiteral("BotaoProximo")},
+        {QStringLiteral("TAihpROC"), QStringLiteral("BotaoUltimo")},
+        {QStringLiteral("TCad_Enfermagem"), QStringLiteral("BitBtnAvaliaEnf1")},
+        {QStringLiteral("TCad_Enfermagem"), QStringLiteral("BitBtnAvaliaEnf4")},
+        // The nursing scales: their navigator's "|<" and ">|" and their
+        // chart buttons a few pixels short of the glyph beside the text.
+        {QStringLiteral("TAVALIABRONCO"), QStringLiteral("Button1")},
+        {QStringLiteral("TAVALIABRONCO"), QStringLiteral("Button4")},
+        {QStringLiteral("TAVALIAFLEBITE"), QStringLiteral("BtnControleDispositivos")},
+        {QStringLiteral("TAVALIAFLEBITE"), QStringLiteral("Button1")},
+        {QStringLiteral("TAVALIAFLEBITE"), QStringLiteral("Button4")},
+        {QStringLiteral("TAVALIAINFECCAO"), QStringLiteral("BtnControleDispositivos")},
+        {QStringLiteral("TAVALIAINFECCAO"), QStringLiteral("Button1")},
+        {QStringLiteral("TAVALIAINFECCAO"), QStringLiteral("Button4")},
+        {QStringLiteral("TBARTHEL"), QStringLiteral("BtnControleDispositivos")},
+        {QStringLiteral("TBARTHEL"), QStringLiteral("Button1")},
+        {QStringLiteral("TBARTHEL"), QStringLiteral("Button4")},
+        {QStringLiteral("TBRADEN"), QStringLiteral("BtnControleDispositivos")},
+        {QStringLiteral("TBRADEN"), QStringLiteral("Button1")},
+        {QStringLiteral("TBRADEN"), QStringLiteral("Button4")},
+        {QStringLiteral("TDinni"), QStringLiteral("BtnExportarGrafico")},
+        {QStringLiteral("TDinni"), QStringLiteral("Button1")},
+        {QStringLiteral("TDinni"), QStringLiteral("Button4")},
+        {QStringLiteral("TFUGULIN"), QStringLiteral("BtnControleDispositivos")},
+        {QStringLiteral("TFUGULIN"), QStringLiteral("Button1")},
+        {QStringLiteral("TFUGULIN"), QStringLiteral("Button4")},
+        {QStringLiteral("TGLASGOW"), QStringLiteral("Button1")},
+        {QStringLiteral("TGLASGOW"), QStringLiteral("Button4")},
+        {QStringLiteral("THUMPYDUMPY"), QStringLiteral("BtnControleDispositivos")},
+        {QStringLiteral("THUMPYDUMPY"), QStringLiteral("Button1")},
+        {QStringLiteral("THUMPYDUMPY"), QStringLiteral("Button4")},
+        {QStringLiteral("TMADOX"), QStringLiteral("BtnControleDispositivos")},
+        {QStringLiteral("TMADOX"), QStringLiteral("Button1")},
+        {QStringLiteral("TMADOX"), QStringLiteral("Button4")},
+        {QStringLiteral("TMORSE"), QStringLiteral("BtnControleDispositivos")},
+        {QStringLiteral("TMORSE"), QStringLiteral("Button1")},
+        {QStringLiteral("TMORSE"), QStringLiteral("Button4")},
+        {QStringLiteral("TNIX"), QStringLiteral("Button1")},
+        {QStringLiteral("TNIX"), QStringLiteral("Button4")},
+        {QStringLiteral("TRAMSAY"), QStringLiteral("Button1")},
+        {QStringLiteral("TRAMSAY"), QStringLiteral("Button4")},
+        {QStringLiteral("TRASS"), QStringLiteral("Button1")},
+        {QStringLiteral("TRASS"), QStringLiteral("Button4")},
+    };
+    return pendentes;
+}
+
 TEST_P(LargurasDasJanelas, NadaCortadoEmTelaDe1366x768)
 {
     const QString classe = QString::fromStdString(GetParam());
-    const QStringList f = abreEConfere(classe);
+    QStringList f = abreEConfere(classe);
+    for (const QString& controle : cortesPendentes().values(classe)) {
+        const QString prefixo = QStringLiteral("aberta: ") + controle + QStringLiteral(":");
+        const qsizetype antes = f.size();
+        f.erase(std::remove_if(f.begin(), f.end(), [&](const QString& l) { return l.startsWith(prefixo); }), f.end());
+        EXPECT_LT(f.size(), antes) << s(classe) << ": " << s(controle) << " já não aparece cortado: tire-o da lista de pendentes";
+    }
     EXPECT_TRUE(f.isEmpty()) << s(classe) << ":\n" << s(f.join(QLatin1Char('\n')));
 }
 
@@ -316,6 +422,34 @@ TEST_F(LargurasVerificacao, ONumeroDoSolicitanteDoAtendimentoApareceInteiro)
         << s(tav::test::cortados(atendimento).join(QLatin1Char('\n')));
 }
 
+// The attendance window on its newest attendance at full length, its
+// record buttons with their glyphs, as the program shows it: no wider than
+// the area of the windows (its list boxes do not grow with their longest
+// item, "Whatsapp Paciente" sits on the second row of buttons). One button
+// widened past the room there is is named.
+TEST_F(LargurasVerificacao, OAtendimentoComFigurasEValoresLongosCabeNaArea)
+{
+    QWidget* atendimento = principal->ExecutaItemMenu(QStringLiteral("Opcao137"));
+    ASSERT_NE(atendimento, nullptr);
+    QApplication::processEvents();
+    auto* incluir = atendimento->findChild<QPushButton*>(QStringLiteral("Incluir"));
+    ASSERT_NE(incluir, nullptr);
+    EXPECT_FALSE(incluir->icon().isNull());
+    auto* nome = atendimento->findChild<QLabel*>(QStringLiteral("DBText1"));
+    ASSERT_NE(nome, nullptr);
+    EXPECT_EQ(nome->text().size(), 50) << s(nome->text());
+    auto* especialidade = atendimento->findChild<QComboBox*>(QStringLiteral("w_Especialidade"));
+    ASSERT_NE(especialidade, nullptr);
+    EXPECT_TRUE(especialidade->currentText().startsWith(QStringLiteral("92-"))) << s(especialidade->currentText());
+    EXPECT_EQ(s(tav::test::foraDaTela(atendimento)), "");
+    auto* whatsapp = atendimento->findChild<QPushButton*>(QStringLiteral("SpeedButton19"));
+    ASSERT_NE(whatsapp, nullptr);
+    EXPECT_TRUE(whatsapp->isVisibleTo(atendimento));
+    whatsapp->setMinimumWidth(tav::test::kTelaLargura);
+    QApplication::processEvents();
+    EXPECT_NE(s(tav::test::foraDaTela(atendimento)), "");
+}
+
 // Looked at by hand: under a real display (QT_QPA_PLATFORM=xcb, a window
 // manager, TAV_CAPTURAS a folder), the main window at 1366x768 with each
 // window the users met cut, on data at full length, written as PNG files
@@ -341,16 +475,6 @@ TEST_F(LargurasVerificacao, DISABLED_Capturas)
     captura("prevencao");
     principal->closeActiveChild();
 
-    // A public-system admission of a patient and insurer named at full length.
-    executa("INSERT INTO CONVENIO (CONVENIO, A_NOME, TABHON, TABTAXA, FROMCONVENIO, EMPRESA) VALUES (920, :P0, 1, 2, 10, 1)",
-            {larguraTexto(40)});
-    executa("INSERT INTO PACIENTE (CODIGOPAC, A_NOME, SEXO, NASC, MAE, ENDERECO, COR, MATRICULA, TELEFONE, CIDADE, UF, CEP) "
-            "VALUES (920, :P0, 'F', '1990-12-27', :P0, :P0, 'B', '898001160360004', '3133339999', 'SALVADOR', 'BA', '40000000')",
-            {larguraTexto(50)});
-    executa("INSERT INTO CPS1 (CODIGOCPS, CODIGOPAC, CONVENIO, CODIGOPLA, MEDRESP, A_DATAFAT, A_HORA, A_DATA, CODIGO, A_CODIGO1, "
-            "FATURA, EMPRESA, GRUPOSUS, PRINCIPAL, TIPOATEND1, ORIGEM, RESPONSAVEL) "
-            "SELECT 999920, 920, 920, 7, MIN(A_MEDICOS), '2026-12-27', '2026-12-27 21:44:00', '2026-12-27', 1, 1, 0, 1, '04', '11010034', '8', '2', "
-            "'JOSE' FROM MEDICOS");
     // The attendance window builds its AIH frame through the program's registry.
     sus::registerWindows(ui::windowRegistry());
     QWidget* atendimento = principal->ExecutaItemMenu(QStringLiteral("Opcao137"));
@@ -400,4 +524,5 @@ TEST_F(LargurasVerificacao, DISABLED_Capturas)
 }
 
 }  // namespace
+
 

@@ -583,6 +583,42 @@ TEST_F(BoletimCirurgicoTest, WithoutModelsIncludeAppendsAtOnceAndWithModelsItOff
     EXPECT_EQ(nota().state(), db::State::Insert);
 }
 
+TEST_F(BoletimCirurgicoTest, ClosingDropsABlankNewBulletinAndAsksAboutOneTyped)
+{
+    const struct {
+        const char* sala;   // chosen in the new bulletin, or nothing typed
+        ui::Answer resposta;
+        bool fecha;
+    } casos[] = {
+        {nullptr, ui::Answer::Ok, true},
+        {"SALA 1", ui::Answer::No, true},
+        {"SALA 1", ui::Answer::Cancel, false},
+        // "Sim": saved through "Confirmar", refused without an attendance.
+        {"SALA 1", ui::Answer::Yes, false},
+    };
+    const int antes = total("SELECT COUNT(*) FROM NOTASALA1");
+    for (const auto& c : casos) {
+        SCOPED_TRACE(static_cast<int>(c.resposta));
+        ScriptedMessages msgs;
+        abre();
+        clica("Incluir");
+        ASSERT_EQ(nota().state(), db::State::Insert);
+        if (c.sala) {
+            escolheCombo("w_SALA", QLatin1String(c.sala));
+            msgs.expect(ui::MsgKind::Confirmation, "O registro em edição ainda não foi gravado", c.resposta);
+            if (c.resposta == ui::Answer::Yes) msgs.expect(ui::MsgKind::Warning, "Campo 'Atendimento' deve ter um valor");
+        }
+        janela->close();
+        tav::test::processa();
+        msgs.verifyDone();
+        EXPECT_EQ(janela->isVisible(), !c.fecha);
+        EXPECT_EQ(nota().state(), c.fecha ? db::State::Browse : db::State::Insert);
+        EXPECT_EQ(total("SELECT COUNT(*) FROM NOTASALA1"), antes);
+        if (nota().state() != db::State::Browse) nota().cancel();
+        janela.reset();
+    }
+}
+
 TEST_F(BoletimCirurgicoTest, ABulletinFromAModelCopiesItsRowsToTheAttendanceOnce)
 {
     // The model: attendance 2, room, team, texts and two chart values.

@@ -8,7 +8,9 @@
 #include <QtCore/QLockFile>
 #include <QtCore/QMutex>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QStringList>
 #include <firebird/Interface.h>
+#include <gtest/gtest.h>
 #include <ibase.h>
 #include <stdexcept>
 
@@ -32,6 +34,54 @@ QTemporaryDir& dir()
 }  // namespace
 
 QString tempDir() { return dir().path(); }
+
+namespace {
+
+// The copies made while a case runs, taken away when it ends: a program of
+// hundreds of cases would otherwise keep every copy, a gigabyte, until it
+// exits. A copy a case leaves attached is still unlinked safely: the engine
+// keeps its open file until it lets go.
+QMutex copiasGuarda;
+QStringList copiasDoCaso;
+bool casoCorrendo = false;
+
+void copiaDoCaso(const QString& p)
+{
+    const QMutexLocker trava(&copiasGuarda);
+    if (casoCorrendo) copiasDoCaso << p;
+}
+
+class ApagaCopiasDoCaso : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override
+    {
+        const QMutexLocker trava(&copiasGuarda);
+        casoCorrendo = true;
+        copiasDoCaso.clear();
+    }
+    // Called once the case's fixture is gone.
+    void OnTestEnd(const ::testing::TestInfo&) override
+    {
+        const QMutexLocker trava(&copiasGuarda);
+        casoCorrendo = false;
+        for (const QString& p : copiasDoCaso) QFile::remove(p);
+        copiasDoCaso.clear();
+    }
+};
+
+// A copy of `modelo` under a new name in the program's folder.
+QString copia(const QString& modelo, const char* prefixo, const char* erro)
+{
+    const QString p = tempDir() + QStringLiteral("/%1%2.fdb").arg(QLatin1String(prefixo)).arg(counter.fetchAndAddRelaxed(1));
+    QFile::remove(p);
+    if (!QFile::copy(modelo, p)) throw std::runtime_error(erro);
+    QFile::setPermissions(p, QFile::ReadOwner | QFile::WriteOwner);
+    copiaDoCaso(p);
+    return p;
+}
+
+}  // namespace
+
+void removeCaseCopiesAtCaseEnd() { ::testing::UnitTest::GetInstance()->listeners().Append(new ApagaCopiasDoCaso); }
 
 namespace {
 
@@ -131,13 +181,10 @@ QString templateDatabase(const QString& schema)
 
 QString freshDatabaseFile(const QString& schema)
 {
-    const QString tpl = templateDatabase(schema);
-    const QString p = tempDir() + QStringLiteral("/db%1.fdb").arg(counter.fetchAndAddRelaxed(1));
-    QFile::remove(p);
-    if (!QFile::copy(tpl, p)) throw std::runtime_error("cannot copy the template database");
-    QFile::setPermissions(p, QFile::ReadOwner | QFile::WriteOwner);
-    return p;
+    return copia(templateDatabase(schema), "db", "cannot copy the template database");
 }
+
+QString freshCopyOf(const QString& file) { return copia(file, "copia", "cannot copy the fixture's database"); }
 
 std::unique_ptr<db::Database> freshDatabase()
 {
@@ -180,11 +227,7 @@ QString scratchTemplate(const QString& script)
 
 std::unique_ptr<db::Database> scratchDatabase(const QString& script)
 {
-    const QString modelo = scratchTemplate(script);
-    const QString p = tempDir() + QStringLiteral("/scratch%1.fdb").arg(counter.fetchAndAddRelaxed(1));
-    QFile::remove(p);
-    if (!QFile::copy(modelo, p)) throw std::runtime_error("cannot copy the scratch database");
-    QFile::setPermissions(p, QFile::ReadOwner | QFile::WriteOwner);
+    const QString p = copia(scratchTemplate(script), "scratch", "cannot copy the scratch database");
     auto d = std::make_unique<db::Database>();
     d->setDatabaseName(p);
     d->setUserName(QStringLiteral("SYSDBA"));

@@ -16,6 +16,13 @@ QString tempDir();
 QString templateDatabase(const QString& schema = QStringLiteral("main"));
 // A fresh copy of that template for one test.
 QString freshDatabaseFile(const QString& schema = QStringLiteral("main"));
+// A fresh copy, for one test, of a database file that a fixture made once
+// for every case of the program (its rows put in by the first case).
+QString freshCopyOf(const QString& file);
+// Removes, as each test case ends, the database copies made while it ran
+// (those made outside a case, by a suite's set-up say, stay until the
+// program ends); the test programs' main calls it.
+void removeCaseCopiesAtCaseEnd();
 // An unconnected database on a fresh copy (user SYSDBA).
 std::unique_ptr<db::Database> freshDatabase();
 // A connected database with nothing but what the script creates: a copy of

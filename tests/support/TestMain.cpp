@@ -11,6 +11,7 @@
 #include <QtWidgets/QDialog>
 
 #include "platform/ui/ErrorHandler.h"
+#include "tests/support/TestDatabase.h"
 #include "tests/support/WindowChecks.h"
 
 namespace {
@@ -41,5 +42,6 @@ int main(int argc, char** argv)
     TestMainCabeNaTela cabe;
     app.installEventFilter(&cabe);
     ::testing::InitGoogleTest(&argc, argv);
+    tav::test::removeCaseCopiesAtCaseEnd();
     return RUN_ALL_TESTS();
 }

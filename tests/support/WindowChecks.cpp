@@ -7,6 +7,7 @@
 #include <QtCore/QRect>
 #include <QtCore/QSize>
 #include <QtCore/QTime>
+#include <QtGui/QFont>
 #include <QtGui/QFontMetrics>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QAbstractScrollArea>
@@ -192,7 +193,11 @@ QStringList cortados(const QWidget* janela)
             else if (!maior.isEmpty() && fm.horizontalAdvance(e->displayText()) > sala)
                 corta(e, QStringLiteral("\"%1\"").arg(e->displayText()), fm.horizontalAdvance(e->displayText()), sala);
         } else if (auto* g = qobject_cast<const ui::DBGrid*>(w)) {
-            const QFontMetrics fh = g->horizontalHeader()->fontMetrics();
+            // A header that highlights the sections of the selection draws
+            // their titles bold: each title is measured as it is drawn then.
+            QFont fonteTitulo = g->horizontalHeader()->font();
+            if (g->horizontalHeader()->highlightSections()) fonteTitulo.setBold(true);
+            const QFontMetrics fh(fonteTitulo);
             for (int c = 0; c < g->dataModel()->columnCount(); ++c) {
                 if (g->isColumnHidden(c)) continue;
                 const QString titulo = g->dataModel()->headerData(c, Qt::Horizontal).toString();

@@ -36,6 +36,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
 #include "platform/db/Field.h"
+#include "platform/ui/MainFrame.h"
 #include "platform/ui/Messages.h"
 #include "tests/support/Conduz.h"
 #include "tests/support/StdString.h"
@@ -234,6 +235,38 @@ TEST_F(CurativosTest, IncludeAndChangeARegionAsTheNurseDoes)
               "Ferida limpa, bordas regulares; sem secreção");
     EXPECT_EQ(total(QStringLiteral("SELECT COUNT(*) FROM PELEGRUPO WHERE PELE = %1").arg(r)), 1);
     mensagens->verifyDone();
+}
+
+// "Incluir", the professional typed, "Confirmar" with no attendance: once the
+// message is dismissed the cursor is in the attendance's box, and what is
+// typed next goes there.
+TEST_F(CurativosTest, ARefusedSaveLeavesTheCursorInTheAttendancesBox)
+{
+    using namespace tav::test;
+    executa("INSERT INTO ACESSOSM (ACESSO, OPERADOR, PROGRAMA, INCLUIR, ALTERAR, EXCLUIR, IMPRIMIR) VALUES (9901, 7, :P0, 'S', 'S', 'S', 'S')",
+            {QString::fromUtf8("Tratamento da Lesão de Pele (Curativo)")});
+    CarregaAcessos(7);
+    ui::MainFrame principal;
+    ASSERT_TRUE(mostraAtiva(&principal));
+    auto* janela = principal.openChild<TCurativos>();
+    processa();
+    clica(janela->controle<QPushButton>("Incluir"));
+    ASSERT_EQ(janela->Registro->state(), db::State::Insert) << s(mensagens->transcript());
+    auto* atendimento = janela->controle<QWidget>("w_CodigoCPS");
+    auto* medico = janela->controle<QWidget>("w_Medico");
+    clica(medico);
+    digita(medico, QStringLiteral("1"));
+    for (int vez = 0; vez < 2; ++vez) {
+        SCOPED_TRACE(vez);
+        mensagens->expect(ui::MsgKind::Warning, QStringLiteral("Campo 'Atendimento' deve ter um valor"));
+        if (vez == 0) clica(janela->controle<QPushButton>("Confirmar"));
+        else tecla(Qt::Key_G, Qt::ControlModifier);
+        processa();
+        mensagens->verifyDone();
+        EXPECT_EQ(janela->Registro->state(), db::State::Insert);
+        EXPECT_EQ(focado(), atendimento) << s(caminhoDoFoco());
+        clica(medico);
+    }
 }
 
 TEST_F(CurativosTest, ARegionClickedWhileTheRecordIsNewSavesTheRecordFirst)

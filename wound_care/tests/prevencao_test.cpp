@@ -195,6 +195,29 @@ TEST_F(PrevencaoTest, TheDateAndTheBradenCaptionsShowWholeAt1366)
     w->CancelarClick();
 }
 
+// The header at 1366 px with the patient's and the professional's names at
+// the length of their columns: both names whole, the window no wider than
+// the screen, and the professional's box, on its own line, still bound to
+// the record (it shows his code).
+TEST_F(PrevencaoTest, TheHeaderShowsBothNamesWholeAndTheProfessionalsCode)
+{
+    executa("UPDATE PACIENTE SET A_NOME = :P0 WHERE CODIGOPAC = (SELECT CODIGOPAC FROM CPS1 WHERE CODIGOCPS = 1)",
+            {QStringLiteral("MARIA APARECIDA DE ALBUQUERQUE CAVALCANTI WANDERLE")});
+    executa("UPDATE MEDICOS SET A_NOME = :P0 WHERE A_MEDICOS = 1", {QStringLiteral("LUIZA ALVES MOURA DE ALBUQUERQUE CAVALCA")});
+    novoRegistro();
+    w->resize(1366, 700);
+    w->show();
+    QApplication::processEvents();
+    auto* medico = w->findChild<QLineEdit*>(QStringLiteral("w_Medico"));
+    ASSERT_NE(medico, nullptr);
+    EXPECT_EQ(s(medico->text()), "1");
+    for (QLabel* nome : {w->w_paciente, w->w_med}) {
+        ASSERT_EQ(nome->text().size(), 50 - 10 * (nome == w->w_med)) << s(nome->text());
+        EXPECT_LE(nome->fontMetrics().horizontalAdvance(nome->text()), nome->width()) << s(nome->text());
+    }
+    EXPECT_LE(w->minimumSizeHint().width(), 1366);
+}
+
 TEST_F(PrevencaoTest, RegionsMarkedByClickPointsGetTheirOwnRowsAndKeys)
 {
     const int r = novoRegistro();

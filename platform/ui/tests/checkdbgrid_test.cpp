@@ -117,6 +117,37 @@ TEST_F(CheckGrid, SemAcrescimoASetaNaUltimaLinhaNaoCriaLinha)
     EXPECT_EQ(grade->dataModel()->rowCount(), 4);
 }
 
+TEST_F(CheckGrid, SemAcrescimoNemInsNemUmaTeclaNaGradeVaziaComecamLinha)
+{
+    ds->setInsertSql(QStringLiteral("INSERT INTO CARTA (INDICE, LIDA) VALUES (:INDICE, :LIDA)"));
+    grade->setEditable(true);
+    const auto digita = [this](int k, const QString& texto) {
+        QKeyEvent e(QEvent::KeyPress, k, Qt::NoModifier, texto);
+        QApplication::sendEvent(grade.get(), &e);
+    };
+    const struct {
+        bool acrescimo;
+        bool vazia;
+    } casos[] = {{false, false}, {false, true}, {true, false}, {true, true}};
+    for (const auto& c : casos) {
+        grade->allowAppend = c.acrescimo;
+        ds->close();
+        ds->setSql(c.vazia ? QStringLiteral("SELECT INDICE, LIDA FROM CARTA WHERE 1 = 0") : QStringLiteral("SELECT INDICE, LIDA FROM CARTA ORDER BY INDICE"));
+        ds->open();
+        const int linhas = grade->dataModel()->rowCount();
+        grade->setFocus();
+        if (c.vazia) {
+            digita(Qt::Key_7, QStringLiteral("7"));
+        } else {
+            grade->setCurrentIndex(grade->dataModel()->index(linhas - 1, 0));
+            digita(Qt::Key_Insert, QString());
+        }
+        EXPECT_EQ(ds->state(), c.acrescimo ? db::State::Insert : db::State::Browse) << c.acrescimo << c.vazia;
+        EXPECT_EQ(grade->dataModel()->rowCount(), c.acrescimo ? linhas + 1 : linhas) << c.acrescimo << c.vazia;
+        if (ds->state() != db::State::Browse) ds->cancel();
+    }
+}
+
 TEST_F(CheckGrid, VariasLinhasEscolhidasComCtrlEShift)
 {
     const auto clicaCom = [this](int linha, Qt::KeyboardModifiers mod) {

@@ -6,10 +6,13 @@
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QFormLayout>
+#include <QtWidgets/QGridLayout>
+#include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QRadioButton>
 #include <QtWidgets/QTextEdit>
 #include <QtWidgets/QVBoxLayout>
 #include <QtGui/QWheelEvent>
@@ -22,6 +25,7 @@
 #include "platform/db/DataSource.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
+#include "platform/ui/DBRichEdit.h"
 #include "platform/ui/ErrorHandler.h"
 #include "platform/ui/Messages.h"
 #include "tests/support/ScriptedMessages.h"
@@ -260,6 +264,48 @@ TEST_F(ErrorHandling, AStaleRowNamesTheFieldsOfAFormLaidOutByPositions)
     EXPECT_FALSE(runGuarded([&] {
         throw db::StaleRowError(&dados, {QStringLiteral("FONE"), QString::fromUtf8("Observação"), QStringLiteral("ATIVO"), QStringLiteral("JUSTIF")},
                                 {QStringLiteral("FONE"), QStringLiteral("OBS"), QStringLiteral("ATIVO"), QStringLiteral("JUSTIF")});
+    }));
+    msgs.verifyDone();
+}
+
+// The controls a window binds by its own code, marked for the field: a
+// check box after the label of its row is named by its own text, a group
+// of options by its title, a check box the window hides for now still by
+// its text; a memo bound as a rich text is found too, named by the title
+// over it in its grid.
+TEST_F(ErrorHandling, AStaleRowNamesTheFieldsOfControlsTheWindowBindsItself)
+{
+    db::Query dados;
+    db::DataSource fonte(&dados);
+    QWidget janela;
+    auto* grade = new QGridLayout(&janela);
+    grade->addWidget(new QLabel(QStringLiteral("Ritmo:")), 0, 0);
+    auto* linha = new QHBoxLayout;
+    auto* sinusal = new QCheckBox(QStringLiteral("Sinusal"));
+    linha->addWidget(sinusal);
+    grade->addLayout(linha, 0, 1);
+    grade->addWidget(new QLabel(QString::fromUtf8("Resultados de Exames")), 1, 0, 1, 2);
+    auto* resultados = new DBRichEdit(&fonte, QStringLiteral("RESULTADOS"));
+    grade->addWidget(resultados, 2, 0, 1, 2);
+    grade->addWidget(new QLabel(QString::fromUtf8("Padrão Respiratório")), 3, 0);
+    auto* via = new QGroupBox(QString::fromUtf8(" Via Aérea "));
+    (new QVBoxLayout(via))->addWidget(new QRadioButton(QStringLiteral("Entubado")));
+    grade->addWidget(via, 3, 1);
+    auto* uti = new QCheckBox(QStringLiteral("Reserva de UTI"));
+    grade->addWidget(new QLabel(QStringLiteral("Reservas")), 4, 0);
+    grade->addWidget(uti, 4, 1);
+    markFieldControl(sinusal, &fonte, QStringLiteral("R_SINUSIAL"));
+    markFieldControl(via, &fonte, QStringLiteral("VIAAEREA"));
+    markFieldControl(uti, &fonte, QStringLiteral("RESERVAUTI"));
+    janela.show();
+    uti->hide();
+    EXPECT_EQ(controlOfField(&dados, QStringLiteral("RESULTADOS")), resultados);
+    ScriptedMessages msgs;
+    msgs.expect(MsgKind::Warning,
+                QString::fromUtf8("depois de aberto nesta janela (Sinusal, Resultados de Exames, Via Aérea, Reserva de UTI)."));
+    EXPECT_FALSE(runGuarded([&] {
+        throw db::StaleRowError(&dados, {QStringLiteral("R_SINUSIAL"), QStringLiteral("RESULTADOS"), QStringLiteral("VIAAEREA"), QStringLiteral("RESERVAUTI")},
+                                {QStringLiteral("R_SINUSIAL"), QStringLiteral("RESULTADOS"), QStringLiteral("VIAAEREA"), QStringLiteral("RESERVAUTI")});
     }));
     msgs.verifyDone();
 }
