@@ -1,5 +1,6 @@
 #include "attendance/frAuditoriaImpressao.h"
 
+#include "core/Formatacao.h"
 #include "attendance/frAuditoria.h"
 
 #include <QtCore/QDateTime>
@@ -29,7 +30,7 @@ QString auditoriaImpTexto(db::Query* q, const char* campo, const char* formato =
 {
     const db::Field* f = q->findField(QLatin1String(campo));
     if (!f || f->isNull()) return {};
-    return formato ? f->asDateTime().toString(QLatin1String(formato)) : f->asString().trimmed();
+    return formato ? f->asDateTime().toString(QLatin1String(formato)) : core::TextoImpresso(f->fieldName(), f->asString().trimmed());
 }
 
 double auditoriaImpNumero(db::Query* q, const char* campo)

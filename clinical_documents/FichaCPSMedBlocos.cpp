@@ -7,6 +7,7 @@
 #include <QtCore/QVariant>
 #include <functional>
 
+#include "core/Formatacao.h"
 #include "clinical_documents/ReceitaComum.h"
 #include "core/Datas.h"
 #include "data/DadosConta.h"
@@ -29,7 +30,7 @@ QString fichaCpsMedCampo(db::Query* ds, const char* nome, const char* formato)
     if (!ds || !ds->active() || ds->isEmpty()) return {};
     db::Field* f = ds->findField(QLatin1String(nome));
     if (!f || f->isNull()) return {};
-    return formato ? f->asDateTime().toString(QLatin1String(formato)) : f->asString().trimmed();
+    return formato ? f->asDateTime().toString(QLatin1String(formato)) : core::TextoImpresso(f->fieldName(), f->asString().trimmed());
 }
 
 // Rows of a statement as maps of upper-case column names (at most `maximo`).

@@ -6,6 +6,7 @@
 #include <QtGui/QImage>
 #include <utility>
 
+#include "core/Formatacao.h"
 #include "data/Arquivos.h"
 #include "data/DadosEmpresa.h"
 #include "data/DadosUsuarios.h"
@@ -27,7 +28,7 @@ QString hemoCampo(db::Query* q, const char* nome, const char* formato = nullptr)
     if (!q || !q->active() || q->isEmpty()) return {};
     db::Field* f = q->findField(QLatin1String(nome));
     if (!f || f->isNull()) return {};
-    return formato ? f->asDateTime().toString(QLatin1String(formato)) : f->asString().trimmed();
+    return formato ? f->asDateTime().toString(QLatin1String(formato)) : core::TextoImpresso(f->fieldName(), f->asString().trimmed());
 }
 
 // The attendance's patient, as the sheets' patient lines read it.

@@ -5,6 +5,7 @@
 #include <QtCore/QVariant>
 #include <QtGui/QTextDocument>
 
+#include "core/Formatacao.h"
 #include "data/Arquivos.h"
 #include "data/DadosAtendimento.h"
 #include "data/DadosConvenios.h"
@@ -29,7 +30,7 @@ QString ficha4Campo(db::Query* ds, const char* nome, const char* formato = nullp
     if (!ds || !ds->active() || ds->isEmpty()) return {};
     db::Field* f = ds->findField(QLatin1String(nome));
     if (!f || f->isNull()) return {};
-    return formato ? f->asDateTime().toString(QLatin1String(formato)) : f->asString().trimmed();
+    return formato ? f->asDateTime().toString(QLatin1String(formato)) : core::TextoImpresso(f->fieldName(), f->asString().trimmed());
 }
 
 // The stored rich text as the report's rich-text item takes it.

@@ -42,7 +42,7 @@ QString laiCampo(db::Query* ds, const char* nome, const char* formato = nullptr)
     if (!ds || !ds->active() || ds->isEmpty()) return {};
     db::Field* f = ds->findField(QLatin1String(nome));
     if (!f || f->isNull()) return {};
-    return formato ? f->asDateTime().toString(QLatin1String(formato)) : f->asString().trimmed();
+    return formato ? f->asDateTime().toString(QLatin1String(formato)) : core::TextoImpresso(f->fieldName(), f->asString().trimmed());
 }
 QString laiCps(const char* nome, const char* formato = nullptr) { return laiCampo(DadosAtendimento()->CPS1, nome, formato); }
 QString laiPac(const char* nome, const char* formato = nullptr) { return laiCampo(DadosPacientes()->Paciente, nome, formato); }

@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/Formatacao.h"
 #include "data/DadosAtendimento.h"
 #include "data/DadosEmpresa.h"
 #include "data/DadosPacientes.h"
@@ -35,7 +36,7 @@ QString lmdCampo(db::Query* ds, const char* nome, const char* formato = nullptr)
     if (!ds || !ds->active() || ds->isEmpty()) return {};
     db::Field* f = ds->findField(QLatin1String(nome));
     if (!f || f->isNull()) return {};
-    return formato ? f->asDateTime().toString(QLatin1String(formato)) : f->asString().trimmed();
+    return formato ? f->asDateTime().toString(QLatin1String(formato)) : core::TextoImpresso(f->fieldName(), f->asString().trimmed());
 }
 QString lmdCps(const char* nome, const char* formato = nullptr) { return lmdCampo(DadosAtendimento()->CPS1, nome, formato); }
 QString lmdPac(const char* nome, const char* formato = nullptr) { return lmdCampo(DadosPacientes()->Paciente, nome, formato); }

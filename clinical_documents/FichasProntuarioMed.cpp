@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/Formatacao.h"
 #include "core/Datas.h"
 #include "data/Arquivos.h"
 #include "clinical_documents/FichaCPSMedBlocos.h"
@@ -45,7 +46,7 @@ QString fpmCampo(db::Query* ds, const char* nome, const char* formato = nullptr)
     if (!ds || !ds->active() || ds->isEmpty()) return {};
     db::Field* f = ds->findField(QLatin1String(nome));
     if (!f || f->isNull()) return {};
-    return formato ? f->asDateTime().toString(QLatin1String(formato)) : f->asString().trimmed();
+    return formato ? f->asDateTime().toString(QLatin1String(formato)) : core::TextoImpresso(f->fieldName(), f->asString().trimmed());
 }
 
 QString fpmAtendimento(const char* nome, const char* formato = nullptr) { return fpmCampo(DadosAtendimento()->CPS1, nome, formato); }

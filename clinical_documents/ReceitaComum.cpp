@@ -11,6 +11,7 @@
 #include <QtWidgets/QRadioButton>
 #include <functional>
 
+#include "core/Formatacao.h"
 #include "data/ArquivosValores.h"
 #include "data/DadosConvenios.h"
 #include "data/DadosEmpresa.h"
@@ -43,7 +44,7 @@ Mostrador& receitaMostrador()
 
 }  // namespace
 
-QString campo(db::Query* ds, const char* nome) { return db::columnText(ds, nome); }
+QString campo(db::Query* ds, const char* nome) { return core::TextoImpresso(QLatin1String(nome), db::columnText(ds, nome)); }
 
 QDateTime campoData(db::Query* ds, const char* nome) { return db::columnDateTime(ds, nome); }
 

@@ -7,6 +7,7 @@
 #include <iterator>
 #include <vector>
 
+#include "core/Formatacao.h"
 #include "core/Datas.h"
 #include "data/Arquivos.h"
 #include "data/ArquivosValores.h"
@@ -33,7 +34,7 @@ QString interQZCampo(db::Query* ds, const char* nome, const char* formato = null
     if (!ds || !ds->active() || ds->isEmpty()) return {};
     db::Field* f = ds->findField(QLatin1String(nome));
     if (!f || f->isNull()) return {};
-    return formato ? f->asDateTime().toString(QLatin1String(formato)) : f->asString().trimmed();
+    return formato ? f->asDateTime().toString(QLatin1String(formato)) : core::TextoImpresso(f->fieldName(), f->asString().trimmed());
 }
 
 bool interQZSim(const char* parametro) { return LeParametro(QLatin1String(parametro)).trimmed() == QLatin1String("S"); }

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/Formatacao.h"
 #include "core/Datas.h"
 #include "data/Arquivos.h"
 #include "data/CamposRegra.h"
@@ -45,7 +46,7 @@ QString solexameCampo(db::Query* q, const char* nome, const char* formato = null
     if (!q || !q->active() || q->isEmpty()) return {};
     db::Field* f = q->findField(QLatin1String(nome));
     if (!f || f->isNull()) return {};
-    return formato ? f->asDateTime().toString(QLatin1String(formato)) : f->asString();
+    return formato ? f->asDateTime().toString(QLatin1String(formato)) : core::TextoImpresso(f->fieldName(), f->asString());
 }
 
 QString solexameCps(const char* nome, const char* formato = nullptr) { return solexameCampo(DadosAtendimento()->CPS1, nome, formato).trimmed(); }

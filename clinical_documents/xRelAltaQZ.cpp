@@ -5,6 +5,7 @@
 #include <QtCore/QStringList>
 #include <QtCore/QVariant>
 
+#include "core/Formatacao.h"
 #include "clinical_documents/RelAltaComum.h"
 #include "core/Datas.h"
 #include "data/Arquivos.h"
@@ -27,7 +28,7 @@ QString altaQZCampo(db::Query* ds, const char* nome, const char* formato = nullp
     if (!ds || !ds->active() || ds->isEmpty()) return {};
     db::Field* f = ds->findField(QLatin1String(nome));
     if (!f || f->isNull()) return {};
-    return formato ? f->asDateTime().toString(QLatin1String(formato)) : f->asString().trimmed();
+    return formato ? f->asDateTime().toString(QLatin1String(formato)) : core::TextoImpresso(f->fieldName(), f->asString().trimmed());
 }
 
 }  // namespace

@@ -400,6 +400,11 @@ bool ColunaDeTelefone(const QString& coluna)
     return ultima.startsWith(QLatin1String("TELEFONE")) || ultima.startsWith(QLatin1String("CELULAR")) || ultima.startsWith(QLatin1String("FAX"));
 }
 
+QString TextoImpresso(const QString& coluna, const QString& texto)
+{
+    return ColunaDeTelefone(coluna) ? TelefoneFormatado(texto) : texto;
+}
+
 QString TelefoneFormatado(const QString& numero)
 {
     QString digitos;

@@ -66,6 +66,9 @@ QString TelefoneFormatado(const QString& numero);
 // TELEFONE, CELULAR or FAX (TELEFONE2, FAXGERENCIA, AIH_PAC_TELEFONE); the
 // texts about a phone (DESCRICAO_..., EXIBICAO_...) are not.
 bool ColunaDeTelefone(const QString& coluna);
+// The text of a column as the prints show it: a phone column's number
+// through TelefoneFormatado, anything else as it is.
+QString TextoImpresso(const QString& coluna, const QString& texto);
 // Plain text of a rich or plain text. Lines are joined by CR (a line with a
 // double quote is quoted CSV-style; one empty line gives ""); with `umaLinha`
 // they are joined by blanks, without double quotes, double blanks halved.

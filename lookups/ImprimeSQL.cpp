@@ -55,12 +55,20 @@ Empresa leEmpresa(db::Database& banco, db::Transaction& tr, const QString& codig
         const db::Field* f = q.findField(QString::fromLatin1(nome));
         return f ? f->asString().trimmed() : QString();
     };
+    e.codigo = tx("CODIGO").toInt();
     e.razaoSocial = tx("RAZAOSOCIAL");
+    e.apelido = tx("APELIDO");
     e.endereco = tx("ENDERECO");
+    e.bairro = tx("BAIRRO");
     e.cidade = tx("CIDADE");
+    e.uf = tx("UF");
     e.cnpj = tx("CNPJ");
-    e.telefone = tx("TELEFONE");
+    // Stored as digits; every form prints it as the box shows it.
+    e.telefone = core::TelefoneFormatado(tx("TELEFONE"));
     e.email = tx("EMAIL");
+    e.tipo = tx("TIPOEMPRESA");
+    e.corRelatorio = tx("CORRELATORIO");
+    e.corRelatorio1 = tx("CORRELATORIO1");
     if (const db::Field* f = q.findField(QStringLiteral("LOGO")); f && !f->isNull()) e.logo.loadFromData(f->asBytes());
     return e;
 }

@@ -26,9 +26,12 @@ class Item;
 
 namespace relsql {
 
-// The company that heads the system's printed lists.
+// The company that heads the system's printed forms and lists; its phone
+// as the phone mask shows it.
 struct Empresa {
-    QString razaoSocial, endereco, cidade, cnpj, telefone, email;
+    int codigo = 0;
+    QString razaoSocial, apelido, endereco, bairro, cidade, uf, cnpj, telefone, email, tipo;
+    QString corRelatorio, corRelatorio1;
     QImage logo;
 };
 // The company of that code (the workstation's user.ini main/empresa), or

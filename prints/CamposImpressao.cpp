@@ -3,6 +3,7 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QLatin1String>
 
+#include "core/Formatacao.h"
 #include "data/DadosEmpresa.h"
 #include "data/U_SGBD.h"
 #include "platform/db/ColumnText.h"
@@ -12,7 +13,11 @@
 
 namespace impressao {
 
-QString texto(db::Query* q, const char* nome) { return db::columnText(q, nome); }
+QString texto(db::Query* q, const char* nome)
+{
+    // A phone is stored as digits and printed as the phone box shows it.
+    return core::TextoImpresso(QLatin1String(nome), db::columnText(q, nome));
+}
 
 QString data(db::Query* q, const char* nome) { return db::columnDateTime(q, nome).toString(QStringLiteral("dd/MM/yyyy")); }
 

@@ -10,7 +10,8 @@ class Query;
 
 namespace impressao {
 
-// The column trimmed; empty when the dataset is closed or empty, the column missing or null.
+// The column trimmed, a phone column through the phone mask; empty when the
+// dataset is closed or empty, the column missing or null.
 QString texto(db::Query* q, const char* nome);
 // A date column as "dd/MM/yyyy"; empty as above.
 QString data(db::Query* q, const char* nome);

@@ -8,6 +8,7 @@
 #include <QtGui/QPainter>
 #include <memory>
 
+#include "core/Formatacao.h"
 #include "data/Dados.h"
 #include "data/ArquivosValores.h"
 #include "data/DadosUsuarios.h"
@@ -44,7 +45,7 @@ QString lista2Texto(db::Query* q, const char* campo, const char* formato = nullp
 {
     const db::Field* f = q->findField(QLatin1String(campo));
     if (!f || f->isNull()) return {};
-    return formato ? f->asDateTime().toString(QLatin1String(formato)) : f->asString().trimmed();
+    return formato ? f->asDateTime().toString(QLatin1String(formato)) : core::TextoImpresso(f->fieldName(), f->asString().trimmed());
 }
 
 }  // namespace

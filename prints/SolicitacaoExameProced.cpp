@@ -4,6 +4,7 @@
 #include <QtCore/QMap>
 #include <QtCore/QStringList>
 
+#include "core/Formatacao.h"
 #include "data/DadosAtendimento.h"
 #include "data/DadosPacientes.h"
 #include "data/U_SGBD.h"
@@ -104,16 +105,10 @@ QString Endereco(const QString& endereco, const QString& numero, const QString& 
     return t + QStringLiteral(", ") + cidade.trimmed() + QLatin1Char('/') + uf + QStringLiteral(" - ") + cep.trimmed();
 }
 
-namespace {
-QString solSusFone(const QString& n) { return QLatin1Char('(') + n.mid(0, 2) + QStringLiteral(") ") + n.mid(2, 5) + QLatin1Char('-') + n.mid(7, 4); }
-}  // namespace
-
 QString Telefone(const QString& telefone, const QString& celular)
 {
-    QString t;
-    if (!telefone.isEmpty()) t = solSusFone(telefone);
-    if (!celular.isEmpty()) t = solSusFone(celular);
-    return t;
+    // The mobile when there is one, else the landline, as every phone prints.
+    return core::TelefoneFormatado(celular.trimmed().isEmpty() ? telefone : celular);
 }
 
 QString ListaPedidos(const QList<Pedido>& pedidos)

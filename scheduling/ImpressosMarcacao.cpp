@@ -132,27 +132,19 @@ ImpLocal impLocal(const Marcacao& m, const Empresa& e, bool daEmpresa, bool tele
         l.nome = m.undNome;
         l.endereco = m.undLogradouro + QStringLiteral(", ") + m.undNumeroCompl;
         l.bairro = m.undBairro;
-        l.telefone = telefoneMascarado ? telefoneBloco(m.undTelefone) : m.undTelefone;
+        l.telefone = m.undTelefone;
     } else if (daEmpresa) {
         l.nome = e.apelido;
         l.endereco = e.endereco;
         l.bairro = e.bairro;
-        l.telefone = telefoneBloco(e.telefone);
+        l.telefone = e.telefone;
     } else {
         l.nome = m.convNome;
         l.endereco = m.convEndereco;
         l.bairro = telefoneMascarado ? e.bairro : m.convBairro;
-        l.telefone = telefoneMascarado ? telefoneBloco(e.telefone) : m.convTelefone1;
+        l.telefone = telefoneMascarado ? e.telefone : m.convTelefone1;
     }
     return l;
-}
-
-QString impDigitos(const QString& s)
-{
-    QString d;
-    for (const QChar c : s)
-        if (c.isDigit()) d += c;
-    return d;
 }
 
 }  // namespace
@@ -194,8 +186,8 @@ Marcacao le(int numero)
     m.codigoPac = impInteiro(q, "CODIGOPAC");
     m.paciente = impCampo(q, "PACIENTE");
     m.observacao = impCampo(q, "OBSERVACAO");
-    m.telefone = impCampo(q, "M_TELEFONE");
-    m.telefoneAux = impCampo(q, "TELEFONEAUX");
+    m.telefone = core::TelefoneFormatado(impCampo(q, "M_TELEFONE"));
+    m.telefoneAux = core::TelefoneFormatado(impCampo(q, "TELEFONEAUX"));
     m.confirmado = impCampo(q, "CONFIRMADO");
     m.convenio = impInteiro(q, "CONVENIO");
     m.codigoAmb = impCampo(q, "CODIGOAMB");
@@ -214,8 +206,8 @@ Marcacao le(int numero)
     m.identidade = impCampo(q, "IDENTIDADE");
     m.cartao = impCampo(q, "CARTAO");
     m.segurado = impCampo(q, "SEGURADO");
-    m.pacTelefone = impCampo(q, "P_TELEFONE");
-    m.celular = impCampo(q, "CELULAR");
+    m.pacTelefone = core::TelefoneFormatado(impCampo(q, "P_TELEFONE"));
+    m.celular = core::TelefoneFormatado(impCampo(q, "CELULAR"));
     m.endereco = impCampo(q, "ENDERECO");
     m.numeroCasa = impCampo(q, "P_NUMERO");
     m.bairro = impCampo(q, "BAIRRO");
@@ -234,12 +226,12 @@ Marcacao le(int numero)
     m.undBairro = impCampo(q, "UND_BAIRRO");
     m.undLogradouro = impCampo(q, "UND_LOGRADOURO");
     m.undNumeroCompl = impCampo(q, "UND_NUMERO_COMPL");
-    m.undTelefone = impCampo(q, "UND_TELEFONE");
+    m.undTelefone = core::TelefoneFormatado(impCampo(q, "UND_TELEFONE"));
     m.undSolicitante = impCampo(q, "UND_SOLICITANTE");
     m.convNome = impCampo(q, "CONV_NOME");
     m.convEndereco = impCampo(q, "CONV_ENDERECO");
     m.convBairro = impCampo(q, "CONV_BAIRRO");
-    m.convTelefone1 = impCampo(q, "TELEFONE1");
+    m.convTelefone1 = core::TelefoneFormatado(impCampo(q, "TELEFONE1"));
     m.fromConvenio = impCampo(q, "FROMCONVENIO");
     m.convEmpresa = impInteiro(q, "CONV_EMPRESA");
 
@@ -255,29 +247,7 @@ Marcacao le(int numero)
 
 Empresa leEmpresa(int codigo)
 {
-    Empresa e;
-    db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
-    q.setSql(QStringList{QStringLiteral("SELECT FIRST 1 CODIGO, RAZAOSOCIAL, APELIDO, ENDERECO, BAIRRO, CIDADE, UF, TELEFONE, EMAIL, CNPJ, "
-                                        "TIPOEMPRESA, CORRELATORIO, CORRELATORIO1, LOGO FROM EMPRESAS"),
-                         codigo ? QStringLiteral("WHERE CODIGO = :CODIGO") : QString(), QStringLiteral("ORDER BY CODIGO")});
-    if (codigo) q.setParam(QStringLiteral("CODIGO"), codigo);
-    q.open();
-    if (q.isEmpty()) return codigo ? leEmpresa(0) : e;
-    e.codigo = impInteiro(q, "CODIGO");
-    e.razaoSocial = impCampo(q, "RAZAOSOCIAL");
-    e.apelido = impCampo(q, "APELIDO");
-    e.endereco = impCampo(q, "ENDERECO");
-    e.bairro = impCampo(q, "BAIRRO");
-    e.cidade = impCampo(q, "CIDADE");
-    e.uf = impCampo(q, "UF");
-    e.telefone = impCampo(q, "TELEFONE");
-    e.email = impCampo(q, "EMAIL");
-    e.cnpj = impCampo(q, "CNPJ");
-    e.tipo = impCampo(q, "TIPOEMPRESA");
-    e.corRelatorio = impCampo(q, "CORRELATORIO");
-    e.corRelatorio1 = impCampo(q, "CORRELATORIO1");
-    if (db::Field* f = q.findField(QStringLiteral("LOGO")); f && !f->isNull()) e.logo = QImage::fromData(f->value().toByteArray());
-    return e;
+    return relsql::leEmpresa(*SGBD()->Fatura, *SGBD()->TransFatura, codigo ? QString::number(codigo) : QString());
 }
 
 QString descricaoColetaServico(int codigoserv)
@@ -303,18 +273,6 @@ QString textoProcedimento(const QString& grupo, const QString& codigo, const QSt
 {
     return grupo.isEmpty() ? core::CompletaEspacos(codigo + QLatin1Char('-') + nome, 50)
                            : core::CompletaEspacos(grupo + codigo + QLatin1Char('-') + nome, 47);
-}
-
-QString telefoneMascara(const QString& numero)
-{
-    const QString d = impDigitos(numero);
-    if (d.isEmpty()) return {};
-    return QLatin1Char('(') + d.left(2) + QStringLiteral(") ") + d.mid(2, 5) + (d.size() > 7 ? QLatin1Char('-') + d.mid(7, 4) : QString());
-}
-
-QString telefoneBloco(const QString& numero)
-{
-    return core::TelefoneFormatado(numero);
 }
 
 QString janelaChegada(const QTime& hora)
@@ -380,7 +338,7 @@ QStringList impLinhasComuns(const Marcacao& m, const QDateTime& agora, const QSt
       << QStringLiteral("Unidade de Atendimento: ") + m.undNome << QStringLiteral("Endereço:") + m.undLogradouro + QLatin1Char(',');
     if (!m.undNumeroCompl.isEmpty()) l << m.undNumeroCompl + QLatin1Char(',');
     l << m.undBairro + QLatin1Char(',') << m.undCidade + QLatin1Char('-') + m.undUf
-      << QStringLiteral("Telefone:") + telefoneMascara(m.undTelefone) << impSep(44) << QStringLiteral("Agendado por.:") + m.usuario
+      << QStringLiteral("Telefone:") + m.undTelefone << impSep(44) << QStringLiteral("Agendado por.:") + m.usuario
       << QStringLiteral("Data da Marcação.:") + impDataTexto(agora.date()) + QStringLiteral(" Hora:") +
              agora.time().toString(QStringLiteral("hh:mm:ss"));
     return l;
@@ -495,7 +453,7 @@ report::Document TPacMarcacao::Documento(int numero, const QDateTime& agora)
     y += 4;
     b.addLabel(0, y, 11, 4, QStringLiteral("Bairro:"), f8b);
     b.addLabel(11, y, L - 38, 4, e.bairro, f8);
-    b.addLabel(L - 27, y, 27, 4, telefoneBloco(e.telefone), f8);
+    b.addLabel(L - 27, y, 27, 4, e.telefone, f8);
     y += 4;
     if (!w_texto1.isEmpty()) {
         b.addMemo(0, y, L, 8, w_texto1).setFont(f8);

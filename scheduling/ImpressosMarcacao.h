@@ -14,6 +14,8 @@
 #include <QtCore/QTime>
 #include <QtGui/QImage>
 
+#include "lookups/ImprimeSQL.h"
+
 namespace report {
 struct Document;
 }
@@ -56,16 +58,12 @@ struct Marcacao {
     int convEmpresa = 0;
     QList<ProcExtra> extras;
 };
-// The appointment of that number; numero 0 when there is none.
+// The appointment of that number, its phones as the phone mask shows them;
+// numero 0 when there is none.
 Marcacao le(int numero);
 
 // The company that heads the forms: the first one, or the one of that code.
-struct Empresa {
-    int codigo = 0;
-    QString razaoSocial, apelido, endereco, bairro, cidade, uf, telefone, email, cnpj, tipo;
-    QString corRelatorio, corRelatorio1;
-    QImage logo;
-};
+using Empresa = relsql::Empresa;
 Empresa leEmpresa(int codigo = 0);
 
 // ---- texts
@@ -75,10 +73,6 @@ Empresa leEmpresa(int codigo = 0);
 QString descricaoColetaServico(int codigoserv);
 // Group + code + "-" + name, cut or filled to 47 with a group, else to 50.
 QString textoProcedimento(const QString& grupo, const QString& codigo, const QString& nome);
-// "(71) 99876-5432" of the digits of a stored number (empty stays empty).
-QString telefoneMascara(const QString& numero);
-// "(" + 1-2 + ") " + 3-7 + "-" + 8-11: the telephones of the voucher's place block.
-QString telefoneBloco(const QString& numero);
 // The arrival window of the personalised voucher: "das 07:00 as 09:00" before
 // noon, else "das 13:00 as 14:30".
 QString janelaChegada(const QTime& hora);

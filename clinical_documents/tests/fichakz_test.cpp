@@ -89,7 +89,7 @@ TEST_F(FichaCPSKz, ObstetricSheetPrintsTheGestationAndTheDecisionsOfTheChildbirt
           "[ ] Internar e solicitar regulação p/ outra unidade de saúde", "Assinatura/Carimbo", "Atendente: TESTE", "Brenvoldt", "Ficha_CPSKz"})
         EXPECT_TRUE(t.contains(QString::fromUtf8(esperado))) << esperado << "\n" << s(t);
     // The company's three pairs, each with its value.
-    EXPECT_TRUE(t.contains(QStringLiteral("E-mail..: contato@boahora.br Telefone: 7133334444 CNPJ: 11222333000144"))) << s(t);
+    EXPECT_TRUE(t.contains(QStringLiteral("E-mail..: contato@boahora.br Telefone: (71) 3333-4444 CNPJ: 11222333000144"))) << s(t);
     // The attendance code as a barcode in the header.
     const report::Document doc = ficha.Documento();
     int barras = 0;
@@ -141,7 +141,7 @@ TEST_F(FichaCPSKz, ParametersHideTheAddressSpellTheAgeAndShowTheOtherRecordNumbe
     EXPECT_TRUE(t.contains(QStringLiteral("Pront. Int:654"))) << s(t);
     // No e-mail: its caption is gone and the phone moves in.
     EXPECT_FALSE(t.contains(QStringLiteral("E-mail..:"))) << s(t);
-    EXPECT_TRUE(t.contains(QStringLiteral("Telefone: 7133334444 CNPJ: 11222333000144"))) << s(t);
+    EXPECT_TRUE(t.contains(QStringLiteral("Telefone: (71) 3333-4444 CNPJ: 11222333000144"))) << s(t);
 }
 
 TEST_F(FichaCPSKz, OncologySheetPrintsTheChosenOncologyRecord)

@@ -98,7 +98,7 @@ TEST_F(FichaUPA, FirstPairPrintsFrontAndBackInOneDuplexJob)
     ASSERT_EQ(p.size(), 2) << s(p.join("\n=====\n"));
     const QString& f = p[0];
     for (const char* t : {"Ficha de Atendimento", "Data: 10/03/2026 Hora: 08:00 Data de Saida: 10/03/2026 Hora de Saida: 09:30",
-                          "Nome: MARIA", "Especialidade: Clinica Medica", "Mãe: JOANA", "Celular: 71999990000",
+                          "Nome: MARIA", "Especialidade: Clinica Medica", "Mãe: JOANA", "Celular: (71) 99999-0000",
                           "Endereço: RUA A, , - /", "QUEIXAS DO PACIENTE", "Dor no peito", "CLASSIFICAÇÃO DE RISCO LARANJA",
                           "Inicio Atendimento: 10/03/26 08:20", "Triagem: dor toracica", "EXAME FÍSICO/EXAME COMPLEMENTAR",
                           "Ausculta limpa", "RX TORAX", "DR. TESTE", "CRM: 5555 / MG", "Diretor Médico", "Ficha_CPSMed_UPA", "Brenvoldt"})

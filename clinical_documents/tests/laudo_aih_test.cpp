@@ -117,7 +117,7 @@ TEST_F(LaudoAIH, TheClassicRequestBoxByBox)
                           "LAUDO PARA SOLICITAÇÃO DE AUTORIZAÇÃO DE INTERNAÇÃO HOSPITALAR", "Data da Emissão:", "Hora da Emissão:", "08:00",
                           "HOSPITAL CENTRAL", "1111111", "HOSPITAL EXECUTANTE", "7777001",
                           // the patient; the attendance's registration first
-                          "MARIA", "MARIINHA", "700000000000123", "04/05/1990", "Feminino", "PARDO", "JOANA", "PEDRO", "7530001111", "CACHOEIRA",
+                          "MARIA", "MARIINHA", "700000000000123", "04/05/1990", "Feminino", "PARDO", "JOANA", "PEDRO", "(75) 3000-1111", "CACHOEIRA",
                           "Brasileiro", "RUA A", "12", "São Félix", "2929800", "44360000", "CASA 2",
                           "[  ] CPF        [X] RG        [  ] R. CIVIL        [  ]PIS/PASEP        [  ] IGNORADO", "123",
                           "DR. DIRETOR", "999", "11122233344", "[imagem]",
@@ -372,10 +372,10 @@ TEST_F(LaudoAIH, TheStateRequestBoxByBox)
     f.w_GestacaoAltoRisco = QStringLiteral("2-Gestação de Risco Habitual");
     report::TextCapture t = imprime(f);
     EXPECT_EQ(t.pageCount, 1);
-    for (const char* x : {"HOSPITAL CENTRAL", "CNPJ: 12345678000100", "AV SETE, 100, CENTRO - SALVADOR/BA  Tel - 7133334444",
+    for (const char* x : {"HOSPITAL CENTRAL", "CNPJ: 12345678000100", "AV SETE, 100, CENTRO - SALVADOR/BA  Tel - (71) 3333-4444",
                           "DATA: 10/03/2026 às 08:00", "Ministério da Saúde", "LAUDO PARA SOLICITAÇÃO DE AUTORIZAÇÃO", "INTERNAÇÃO HOSPITALAR",
-                          "HOSPITAL EXECUTANTE", "7777001", "MARIA", "898000000000001", "04/05/1990", "Feminino", "Sem Definição", "7530001111",
-                          "JOANA", "JOSE", "75988887777", "RUA A, 12", "123", "33344455566", "São Félix", "292980", "44360000", "CACHOEIRA",
+                          "HOSPITAL EXECUTANTE", "7777001", "MARIA", "898000000000001", "04/05/1990", "Feminino", "Sem Definição", "(75) 3000-1111",
+                          "JOANA", "JOSE", "(75) 98888-7777", "RUA A, 12", "123", "33344455566", "São Félix", "292980", "44360000", "CACHOEIRA",
                           "DR. DIRETOR", "Dor em fossa iliaca", "Defesa abdominal", "Leucocitose", "APENDICITE AGUDA", "K35", "R10",
                           "2-Gestação de Risco Habitual", "Carater da Int.", "02", "DR. TESTE", "700000000000009", "09/03/2026",
                           "EMPREGADO", "Ficha_InterSUSpe"})

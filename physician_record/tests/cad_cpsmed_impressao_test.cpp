@@ -584,7 +584,7 @@ TEST_F(ImpressaoMed, TheProgrammesChangeRequestAndFollowUpAnnexPrintFromTheMenu)
     ASSERT_EQ(impressos.size(), 1u);
     for (const char* t : {"SOLICITAÇÃO DE MUDANÇA DE PRESTADOR", "PROGRAMA DE ENDOCRINOPATIAS", "MARIA", "PS123", "Clinica Boa Saude",
                           "Salvador, 10 de Março de 2026", "Assinatura do Beneficiário", "Telefones para contato :", "1 - __________________",
-                          "2 - 71999990000"})
+                          "2 - (71) 99999-0000"})
         EXPECT_NE(texto(0).find(t), std::string::npos) << t << "\n" << texto(0);
     EXPECT_FALSE(diretos[0]);
     foto("solicitacao_mudanca_prestador");

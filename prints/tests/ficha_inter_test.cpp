@@ -86,7 +86,7 @@ TEST_F(FichaInter, PrintsTheAdmissionItsPeopleAndTheOpenersValues)
     const report::TextCapture cap = imprime(f);
     EXPECT_EQ(cap.pageCount, 1);
     for (const char* t : {"FICHA DE INTERNAMENTO", "HOSPITAL CENTRAL", "Data da Internação:", "10/03/2026", "08:00", "___/___/___",
-                          "MARIA", "11/03/1980", "45", "RUA A, 12, CENTRO - SALVADOR/BA", "JOSE", "7133330000", "JOANA", "PEDRO",
+                          "MARIA", "11/03/1980", "45", "RUA A, 12, CENTRO - SALVADOR/BA", "JOSE", "(71) 3333-0000", "JOANA", "PEDRO",
                           "PLANO SAUDE", "G-77", "ALA NORTE", "LEITO 12", "Enfermaria", "DR. TESTE - CLINICA MEDICA", "J18",
                           "PNEUMONIA", "Tipo Inter.:", "Pediátrico", "31009166", "TRATAMENTO DE PNEUMONIA", "DR. TESTE",
                           "CRM: 4321 / BA", "Paciente - Assinatura", "Atendente - Assinatura", "PLANO NÃO REGULAMENTADO",
@@ -157,7 +157,7 @@ TEST_F(FichaInter, HiddenPersonalDataByWorkstationSetting)
     TFicha_Inter f;
     const report::TextCapture cap = imprime(f);
     Arquivos::IniConfig->writeString(QStringLiteral("internacao"), QStringLiteral("ocultadados"), QStringLiteral("0"));
-    for (const char* t : {"Filiação:", "JOANA", "PEDRO", "7133330000", "RUA A, 12, CENTRO - SALVADOR/BA"})
+    for (const char* t : {"Filiação:", "JOANA", "PEDRO", "(71) 3333-0000", "RUA A, 12, CENTRO - SALVADOR/BA"})
         EXPECT_FALSE(cap.contains(QString::fromUtf8(t))) << t;
     // The company's address and phone stay in the header.
     EXPECT_EQ(cap.find(QStringLiteral("Endereço:")).size(), 1u);

@@ -72,7 +72,7 @@ TEST_F(FichaInterSUSPac, TheFirstSheetCarriesWardBedAndTheHandwritingAreas)
     TFicha_InterSUSPac f;
     const report::TextCapture t = report::captureText(f.Documento());
     EXPECT_EQ(t.pageCount, 1);
-    for (const char* x : {"Folha de Internamento", "HOSPITAL CENTRAL", "MARIA - 1", "PAC-MAT", "JOSE TITULAR", "71999990000", "O+",
+    for (const char* x : {"Folha de Internamento", "HOSPITAL CENTRAL", "MARIA - 1", "PAC-MAT", "JOSE TITULAR", "(71) 99999-0000", "O+",
                           "Tipo Sanguineo", "JOANA", "PEDRO", "05/03/2024", "ALA NORTE", "LEITO 07", "HDA", "Exame Físico Geral:",
                           "Abdômen:", "D I A G N Ó S T I C O", "C I R U R G I A    P R O P O S T A", "Médico", "Ass. Paciente",
                           "Ficha_interSUSPac"})

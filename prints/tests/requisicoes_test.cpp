@@ -247,7 +247,7 @@ TEST(SolicitacaoSUSRegras, AddressPhoneAndTheTypeList)
         const char* telefone;
         const char* celular;
         const char* texto;
-    } fones[] = {{"7133334444", "", "(71) 33334-444"},
+    } fones[] = {{"7133334444", "", "(71) 3333-4444"},
                  {"7133334444", "71988887777", "(71) 98888-7777"},
                  {"", "71988887777", "(71) 98888-7777"},
                  {"", "", ""}};
@@ -291,7 +291,7 @@ TEST_F(Requisicoes, TheSusRequestPrintsOnePagePerTypeWithItsSignatures)
     for (int pagina : {1, 2}) {
         const QStringList t = captura.texts(pagina);
         for (const char* e : {" SUS ", "SOLICITAÇÃO DE EXAME OU PROCEDIMENTO", "MARIA", "11/03/1980", "JOANA", "12345 LIVRO A",
-                              "RUA A, 10, CENTRO, SALVADOR/BA - 40000000", "(71) 33334-444", "Motivo da Solicitação", "Avaliação",
+                              "RUA A, 10, CENTRO, SALVADOR/BA - 40000000", "(71) 3333-4444", "Motivo da Solicitação", "Avaliação",
                               "Cartão do SUS nº", "898001160360004", "Exames ou Procedimentos Sociais", "Codigo"})
             EXPECT_TRUE(t.contains(QString::fromUtf8(e))) << pagina << ": " << e;
         EXPECT_EQ(t.count(QStringLiteral("Profissional Solicitante")), 1) << pagina;
@@ -305,7 +305,7 @@ TEST_F(Requisicoes, TheSusRequestPrintsOnePagePerTypeWithItsSignatures)
     Dados()->FixaPaciente(QStringLiteral("1"));
     texto(f.Documento());
     EXPECT_TRUE(captura.contains(QStringLiteral("(71) 98888-7777")));
-    EXPECT_FALSE(captura.contains(QStringLiteral("(71) 33334-444")));
+    EXPECT_FALSE(captura.contains(QStringLiteral("(71) 3333-4444")));
 }
 
 TEST_F(Requisicoes, TheSusRequestWithoutRequestsPrintsTheHeaderOnly)

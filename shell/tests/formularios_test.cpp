@@ -25,10 +25,14 @@
 #include <QtGui/QImage>
 #include <algorithm>
 #include <map>
+#include <set>
+#include <utility>
 #include <string>
 #include <vector>
 
+#include "core/Formatacao.h"
 #include "data/Arquivos.h"
+#include "data/DadosEmpresa.h"
 #include "data/DadosUsuarios.h"
 #include "data/U_SGBD.h"
 #include "data/tests/DataFixture.h"
@@ -96,6 +100,22 @@ QStringList formFalhas(const report::Document& doc)
                        .arg(c.text)
                        .arg(c.needed, 0, 'f', 1)
                        .arg(c.width, 0, 'f', 1);
+    return out;
+}
+
+// The phones every phone column of the fixture holds, as stored: a
+// landline's ten digits and, in the mobile columns, a mobile's eleven.
+const QString kFormTelefoneFixo = QStringLiteral("3132221234");
+const QString kFormTelefoneCelular = QStringLiteral("31999998888");
+
+// A phone printed as stored, its digits in a run, where every print shows
+// it through the phone mask ("(31) 3222-1234", "(31) 99999-8888").
+QStringList formTelefonesSemMascara(const report::Document& doc)
+{
+    QStringList out;
+    for (const report::CapturedItem& i : report::captureText(doc).items)
+        for (const QString& d : {kFormTelefoneFixo, kFormTelefoneCelular})
+            if (i.text.contains(d)) out << QStringLiteral("página %1: telefone sem máscara em \"%2\"").arg(i.page).arg(i.text.left(120));
     return out;
 }
 
@@ -223,6 +243,7 @@ protected:
         notificacaoCovid();
         auditoriaSenhaManipulados();
         linhasDosFormularios();
+        telefones();
         if (HasFatalFailure()) return {};
         const auto nome = [](const QString& arquivo) {
             const QString modelo = tav::test::tempDir() + QStringLiteral("/formularios-") + QFileInfo(arquivo).fileName();
@@ -614,6 +635,47 @@ protected:
                 "FROM SERVICOS WHERE CHAR_LENGTH(TRIM(A_CODAMB)) = 8 ORDER BY CODIGOSERV");
     }
 
+    // Every phone column of every table of the main, stock and assets
+    // databases at a landline's ten digits, the mobile columns (CELULAR...)
+    // at a mobile's eleven: stored as the boxes store them, digits only.
+    void telefones()
+    {
+        for (const auto& [banco, tr] : {std::pair{SGBD()->Fatura, SGBD()->TransFatura}, std::pair{SGBD()->Almoxa, SGBD()->TransAlmoxa},
+                                        std::pair{SGBD()->Patrim, SGBD()->TransPatrim}}) {
+            std::vector<std::pair<QString, QString>> colunas;
+            std::vector<int> tamanhos;
+            {
+                db::Query q(banco, tr);
+                q.setSql(QStringLiteral(
+                    "SELECT TRIM(RF.RDB$RELATION_NAME), TRIM(RF.RDB$FIELD_NAME), COALESCE(F.RDB$CHARACTER_LENGTH, 0) FROM RDB$RELATION_FIELDS RF "
+                    "JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE JOIN RDB$RELATIONS R ON R.RDB$RELATION_NAME = RF.RDB$RELATION_NAME "
+                    "WHERE COALESCE(R.RDB$SYSTEM_FLAG, 0) = 0 AND R.RDB$VIEW_BLR IS NULL AND F.RDB$FIELD_TYPE IN (14, 37) "
+                    "AND F.RDB$COMPUTED_BLR IS NULL ORDER BY 1, 2"));
+                for (q.open(); !q.eof(); q.next())
+                    if (core::ColunaDeTelefone(q.field(1)->asString()) && q.field(2)->asInteger() >= kFormTelefoneFixo.size()) {
+                        colunas.emplace_back(q.field(0)->asString(), q.field(1)->asString());
+                        tamanhos.push_back(q.field(2)->asInteger());
+                    }
+            }
+            for (size_t i = 0; i < colunas.size(); ++i) {
+                const auto& [tabela, coluna] = colunas[i];
+                const bool celular = coluna.section(QLatin1Char('_'), -1).startsWith(QLatin1String("CELULAR")) &&
+                                     tamanhos[i] >= kFormTelefoneCelular.size();
+                db::Query u(banco, tr);
+                u.setSql(QStringLiteral("UPDATE %1 SET %2 = :P0").arg(tabela, coluna));
+                u.setParam(QStringLiteral("P0"), celular ? kFormTelefoneCelular : kFormTelefoneFixo);
+                u.execSQL();
+            }
+            // Retaining: the shared datasets already open stay open.
+            tr->commitRetaining();
+        }
+        // The header company's row, when already read, read again with them.
+        if (DadosEmpresa() && DadosEmpresa()->Empresas->active()) {
+            DadosEmpresa()->Empresas->close();
+            DadosEmpresa()->Empresas->open();
+        }
+    }
+
     // Columns of a table (name, kind, characters) that are no part of a unique key.
     struct Coluna {
         QString nome;
@@ -933,6 +995,22 @@ const std::map<std::string, const char*> kFormulariosSemTodasAsLinhas = {
     {"TFicha_TISSODONTO", "uma linha de CPS2 com o procedimento principal (CPS1.PRINCIPAL do atendimento)"},
 };
 
+// Forms that still print a phone as stored, read by a reader of their own
+// rather than through the print readers: the check finds such a phone on
+// each, and fails the day it prints through the mask, so that it is taken
+// off here.
+const std::set<std::string> kFormulariosComTelefoneSemMascara = {
+    "Crtl_Enfermagem", "DiagnosticoEnfermagem", "EtiquetaPac2", "Ficha_AdmissaPacAcol", "Ficha_Alta", "Ficha_AvaliacaoEnf", "Ficha_CPS1",
+    "Ficha_CPS5", "Ficha_CPSAg", "Ficha_CPSKz", "Ficha_CPSMD", "Ficha_CPSMD1", "Ficha_CPSMDG", "Ficha_CPSOnco", "Ficha_CPSRX", "Ficha_ContaGeral",
+    "Ficha_Covid", "Ficha_Curativo", "Ficha_EvolucaoRetrato", "Ficha_MedicoCompleta", "Ficha_MedicoVazia", "Ficha_Prevencao2", "Ficha_Revisao",
+    "Ficha_SinaisVitaes", "Ficha_admissao", "FiltroDeptoForm", "ListaConvenio3", "ListaPacServicos", "ListaUserDepto", "ListaUserNasc",
+    "ListaUserNascMedicos", "MostraCartao", "MostraCartaoPaciente", "NotaPromissoria", "Rascunho_AIH", "ReciboSecretariaSaude",
+    "RelAtendimentoGinecologia", "RelAvisoAlta", "RelBarcodeInter", "RelBarcodeInter4", "RelDefHon", "RelHistoriaEnfer", "RelMarcacaoCir",
+    "RelMarcacaoCir2", "RelMarcacaoFisio", "RelMedObs", "RelPrescNutri", "RelProdSimples", "RelReciboC", "RelatorioQZ",
+    "TFichaTissResumoInternacao_3_00_01", "TFicha_GTA", "TFicha_InternaTISS", "TFicha_InternaTISS4", "TFicha_InternaTiss_Verso3",
+    "TFicha_TISS_Despesas1", "TFicha_TISS_Despesas1_3_02_00", "TRelHonorarioGeral", "TRelHonorarioGeral1",
+};
+
 class FormulariosCompletos : public FormulariosCompletosBase, public ::testing::WithParamInterface<std::string> {};
 
 TEST_P(FormulariosCompletos, SemSobreposicaoCorteOuTextoForaDaFolha)
@@ -945,7 +1023,12 @@ TEST_P(FormulariosCompletos, SemSobreposicaoCorteOuTextoForaDaFolha)
         QString erro;
         EXPECT_TRUE(report::exportPdf(doc, QDir(pasta).filePath(nome + QStringLiteral(".pdf")), &erro)) << s(erro);
     }
-    const QStringList falhas = formFalhas(doc) + formCodigosIlegiveis(doc);
+    QStringList falhas = formFalhas(doc) + formCodigosIlegiveis(doc);
+    const QStringList telefones = formTelefonesSemMascara(doc);
+    if (kFormulariosComTelefoneSemMascara.count(GetParam()))
+        EXPECT_FALSE(telefones.isEmpty()) << s(nome) << " já mostra os telefones pela máscara: tire-o da lista";
+    else
+        falhas += telefones;
     if (const auto falta = kFormulariosSemTodasAsLinhas.find(GetParam()); falta != kFormulariosSemTodasAsLinhas.end()) {
         const QStringList vazias = falhas.filter(QStringLiteral("não imprimiu nenhuma linha"));
         EXPECT_FALSE(vazias.isEmpty()) << s(nome) << " já imprime as linhas que faltavam (" << falta->second << "): tire-o da lista";
@@ -1276,6 +1359,55 @@ TEST_F(FormulariosVerificacao, OrientacoesDoPedidoDeExamesNuncaSobreORodape)
         }
         exames(1);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The phone check finds a phone printed as stored: a form that passes, with
+// the company's stored phone and the patient's stored mobile planted on it,
+// tells each; the same numbers through the mask pass.
+TEST_F(FormulariosVerificacao, AcusaUmTelefoneImpressoSemMascara)
+{
+    const report::Document doc = formulario(QStringLiteral("RelatorioOPME"));
+    ASSERT_GT(doc.pageCount(), 0);
+    ASSERT_TRUE(formTelefonesSemMascara(doc).isEmpty()) << s(formTelefonesSemMascara(doc).join(QLatin1Char('\n')));
+    const QString fixo = valor("SELECT FIRST 1 TELEFONE FROM EMPRESAS ORDER BY CODIGO").toString().trimmed();
+    const QString celular = valor("SELECT CELULAR FROM PACIENTE WHERE CODIGOPAC = 52").toString().trimmed();
+    ASSERT_EQ(s(fixo), "3132221234");
+    ASSERT_EQ(s(celular), "31999998888");
+    const report::Element* modelo = nullptr;
+    for (const report::Element& e : doc.pages[0].elements)
+        if (e.kind == report::ElementKind::Text) {
+            modelo = &e;
+            break;
+        }
+    ASSERT_NE(modelo, nullptr);
+
+    report::Document cru = doc;
+    report::Page folha = doc.pages[0];
+    folha.elements.clear();
+    report::Element telefone = *modelo;
+    telefone.text = QStringLiteral("Telefone: ") + fixo;
+    telefone.rect = QRectF(10, 100, 80, 5);
+    folha.elements.push_back(telefone);
+    telefone.text = QStringLiteral("Celular: ") + celular;
+    telefone.rect = QRectF(10, 120, 80, 5);
+    folha.elements.push_back(telefone);
+    cru.pages.push_back(folha);
+    const QStringList f = formTelefonesSemMascara(cru);
+    ASSERT_EQ(f.size(), 2) << s(f.join(QLatin1Char('\n')));
+    EXPECT_TRUE(f[0].contains(QStringLiteral("\"Telefone: 3132221234\""))) << s(f[0]);
+    EXPECT_TRUE(f[1].contains(QStringLiteral("\"Celular: 31999998888\""))) << s(f[1]);
+
+    report::Document mascarado = doc;
+    folha.elements[0].text = QStringLiteral("Telefone: ") + core::TelefoneFormatado(fixo);
+    folha.elements[1].text = QStringLiteral("Celular: ") + core::TelefoneFormatado(celular);
+    EXPECT_EQ(s(folha.elements[0].text), "Telefone: (31) 3222-1234");
+    EXPECT_EQ(s(folha.elements[1].text), "Celular: (31) 99999-8888");
+    mascarado.pages.push_back(folha);
+    EXPECT_TRUE(formTelefonesSemMascara(mascarado).isEmpty()) << s(formTelefonesSemMascara(mascarado).join(QLatin1Char('\n')));
 }
 
 }  // namespace
