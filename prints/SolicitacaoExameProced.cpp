@@ -8,6 +8,7 @@
 #include "data/DadosAtendimento.h"
 #include "data/DadosPacientes.h"
 #include "data/U_SGBD.h"
+#include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
 #include "platform/report/Band.h"
 #include "platform/report/Item.h"

@@ -16,6 +16,7 @@
 #include "data/DadosEmpresa.h"
 #include "data/DadosPacientes.h"
 #include "data/tests/AtendimentoFixture.h"
+#include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
 #include "platform/report/Capture.h"
 #include "platform/report/Document.h"
