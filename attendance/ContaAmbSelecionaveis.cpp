@@ -130,7 +130,8 @@ void selecionaveis::Liga(TCad_CPS* janela)
     b->setToolTip(QStringLiteral("Inserir procedimentos de pacotes selecionáveis."));
     lay->insertWidget(std::max(0, lay->count() - 1), b);
     QObject::connect(b, &QPushButton::clicked, janela, [janela] { ui::runGuarded([janela] { SpeedButton11Click(janela); }); });
-    auto* abas = janela->findChild<QTabWidget*>(QStringLiteral("PageControl2"));
+    // The window's own pages: the audit frame inside it repeats the name.
+    auto* abas = janela->controle<QTabWidget>("PageControl2");
     QWidget* matMed = janela->findChild<QWidget*>(QStringLiteral("TabSheet2"));
     if (abas && matMed) {
         const auto segue = [b, abas, matMed] { b->setVisible(abas->currentWidget() != matMed); };

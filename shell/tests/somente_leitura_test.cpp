@@ -41,6 +41,7 @@
 #include "billing_reports/DadosFinanceiro.h"
 #include "clinical_documents/DadosCPSMED.h"
 #include "attendance/Cad_CPS.h"
+#include "attendance/xFormQuestao.h"
 #include "billing_reports/ControleRecibos.h"
 #include "data/Acessos.h"
 #include "data/DadosAtendimento.h"
@@ -772,6 +773,69 @@ TEST_F(JanelasSomenteLeitura, OAtendimentoComContaEReciboNaoMudaNadaParaQuemSoVe
         if (caixa) caixa->close();
     });
     EXPECT_EQ(valor("SELECT COUNT(*) FROM RECIBO WHERE CPS = :P0", {kInternacao}).toInt(), 0);
+    EXPECT_TRUE(falhas.isEmpty()) << s(falhas.join(QLatin1Char('\n')));
+}
+
+// "Conta Médica" on the attendance window opened by its menu item, clicked
+// where the user sees it, as the user who may only look: the account menu
+// comes up under the button. Then "&3 - Conta Médica RX" chosen on the
+// print menu (Ctrl+I), sent to a printer that fails, leaves the first-print
+// stamps and every other row as they were.
+TEST_F(JanelasSomenteLeitura, ContaMedicaDoRodapeAbreOMenuDaContaEORXNaoCarimba)
+{
+    QPointer<TCad_CPS> j = abreAtendimento(kAtendimento);
+    ASSERT_TRUE(j) << s(mensagens->transcript());
+    j->activateWindow();
+    QApplication::processEvents();
+    QList<QAbstractButton*> vistos;
+    for (QAbstractButton* b : j->findChildren<QAbstractButton*>())
+        if (b->text().remove(QLatin1Char('&')) == QStringLiteral("Conta Médica") && b->isVisible()) vistos << b;
+    ASSERT_EQ(vistos.size(), 1);
+    QAbstractButton* botao = vistos.first();
+    ASSERT_TRUE(botao->isEnabled());
+    // Nothing lies over the button where it is clicked.
+    const QPoint meio = botao->rect().center();
+    EXPECT_EQ(j->window()->childAt(botao->mapTo(j->window(), meio)), botao);
+
+    // The patient's pending opinion surveys come first: answered.
+    questionario::setExecutaDialogo([](TFormQuestao*) { return int(QDialog::Accepted); });
+    const auto semEnquetes = qScopeGuard([] { questionario::setExecutaDialogo({}); });
+    mensagens->clear();
+    QTest::mouseClick(botao, Qt::LeftButton, {}, meio);
+    QApplication::processEvents();
+    auto* menu = j->findChild<QMenu*>(QStringLiteral("PopConta2"));
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(menu->isVisible()) << s(mensagens->transcript());
+    QAction* padrao = j->findChild<QAction*>(QStringLiteral("N1ContaPadro1"));
+    ASSERT_TRUE(padrao && menu->actions().contains(padrao));
+    EXPECT_TRUE(padrao->isVisible() && padrao->isEnabled());
+    QTest::keyClick(menu, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_FALSE(menu->isVisible());
+
+    // Ctrl+I, the print menu of the window, and its "&3 - Conta Médica RX".
+    QTest::keyClick(botao, Qt::Key_I, Qt::ControlModifier);
+    QApplication::processEvents();
+    QMenu* geral = j->PopupMenu2;
+    ASSERT_TRUE(geral && geral->isVisible()) << s(mensagens->transcript());
+    QAction* rx = j->findChild<QAction*>(QStringLiteral("N3ContaMdicaRX1"));
+    ASSERT_TRUE(rx && geral->actions().contains(rx));
+    EXPECT_EQ(s(rx->text()), "&3 - Conta Médica RX");
+    ASSERT_TRUE(rx->isVisible() && rx->isEnabled());
+
+    auto* direto = qobject_cast<QCheckBox*>(ui::controlePorNome(j, QStringLiteral("CheckBox1"), QCheckBox::staticMetaObject));
+    ASSERT_TRUE(direto);
+    direto->setChecked(true);
+    const QVariant impresso = valor("SELECT IMPRESSO FROM CPS1 WHERE CODIGOCPS = :P0", {kAtendimento});
+    const QVariant quando = valor("SELECT DATAIMPRIMIU FROM CPS1 WHERE CODIGOCPS = :P0", {kAtendimento});
+    const QStringList falhas = confereUmPasso(j, QStringLiteral("TCad_CPS"), QStringLiteral("Conta Médica RX"), [&] {
+        QTest::mouseClick(geral, Qt::LeftButton, {}, geral->actionGeometry(rx).center());
+        QApplication::processEvents();
+    });
+    direto->setChecked(false);
+    EXPECT_TRUE(mensagens->transcript().contains(QStringLiteral("Não foi possível imprimir"))) << s(mensagens->transcript());
+    EXPECT_EQ(valor("SELECT IMPRESSO FROM CPS1 WHERE CODIGOCPS = :P0", {kAtendimento}), impresso);
+    EXPECT_EQ(valor("SELECT DATAIMPRIMIU FROM CPS1 WHERE CODIGOCPS = :P0", {kAtendimento}), quando);
     EXPECT_TRUE(falhas.isEmpty()) << s(falhas.join(QLatin1Char('\n')));
 }
 
