@@ -95,7 +95,7 @@ TEST_F(FormulariosInternacao, ObstetricSheetFilledOrBlank)
     TFIAO f;
     const QString cheia = pdf(f.Documento());
     for (const char* n : {"FOLHA DE INTERNAÇÃO E ALTA HOSPITALAR EM OBSTERÍCIA", "SP-889", "MARIA", "INDIGINA", "ESTADO CIVIL C", "46", "CARLOS",
-                          "71999990000", "HORA DO ATENDIMENTO MÉDICO:", "AUSCULTURA:", "ASSINATURA", "HOSPITAL CENTRAL"})
+                          "(71) 99999-0000", "HORA DO ATENDIMENTO MÉDICO:", "AUSCULTURA:", "ASSINATURA", "HOSPITAL CENTRAL"})
         EXPECT_TRUE(cheia.contains(QString::fromUtf8(n))) << n << "\n" << s(cheia);
     f.EmBranco = true;
     const QString branca = pdf(f.Documento());

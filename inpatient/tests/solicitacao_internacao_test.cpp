@@ -146,7 +146,7 @@ TEST_F(SolicitacaoInternacao, TermsFromTemplatesFallBackOnThePatientsOwnData)
     EXPECT_EQ(paciente.pages[0].orientation, report::Orientation::Portrait);
     const QString p = pdf(paciente);
     // The insurer's company heads it; nobody responsible: the patient's own data, the address with its number.
-    for (const char* n : {"CLINICA DO PLANO", "Termo de Consentimento", "CPS:", "RESPONSÁVEL", "MARIA", "123", "55566677788", "7133330000",
+    for (const char* n : {"CLINICA DO PLANO", "Termo de Consentimento", "CPS:", "RESPONSÁVEL", "MARIA", "123", "55566677788", "(71) 3333-0000",
                           "RUA A,12", "CENTRO", "SALVADOR", "PACIENTE", "Convênio:", "PLANO SAUDE", "Mat./CNS", "M-4455",
                           "Dt Nascimento:", "10/03/1980", "Idade:", "46", "Autorizo os procedimentos necessarios.", "Atendente: TESTE",
                           "Ficha_Termo"})
