@@ -4,9 +4,9 @@
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QPushButton>
 
-#include "core/Formatacao.h"
 #include "data/DadosUsuarios.h"
 #include "data/Parametros.h"
+#include "data/UtilJanelas.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Error.h"
 #include "platform/ui/DBControls.h"
@@ -20,10 +20,9 @@ TAtualizarDados::TAtualizarDados(QWidget* parent) : QDialog(parent)
 
     auto* form = new QFormLayout(this);
     auto campo = [&](const char* nome, const char* coluna, const QString& rotulo) {
-        auto* e = new ui::DBEdit(DadosUsuarios()->xVendedor, QLatin1String(coluna), this);
+        auto* e = new ui::DBEdit(this);
         e->setObjectName(QLatin1String(nome));
-        // A phone shows its number as a landline or a mobile, as every phone box does.
-        if (core::ColunaDeTelefone(QLatin1String(coluna))) e->setEditMaskFor(core::MascaraTelefone);
+        LigaCaixa(e, DadosUsuarios()->xVendedor, QLatin1String(coluna));
         form->addRow(rotulo, e);
         return e;
     };

@@ -165,7 +165,6 @@ TCad_Medicos::TCad_Medicos(QWidget* parent) : QWidget(parent), m_ui(new Ui::TCad
     } mascaras[] = {{m_ui->w_CNPJ, "99.999.999/9999-99;0;_"}, {m_ui->w_A_CPF, "999.999.999-99;0;_"}, {m_ui->w_CEP, "99.999-999;0;_"},
                     {m_ui->w_CEP1, "99.999-999;0;_"},         {m_ui->w_NUMEROPIS, "999.99999.99-9;0;_"}};
     for (const auto& m : mascaras) m.edit->setEditMask(QLatin1String(m.mascara));
-    for (ui::DBEdit* e : {m_ui->w_TELEFONE1, m_ui->w_TELEFONE3, m_ui->w_TELEFONEPJ}) e->setEditMaskFor(core::MascaraTelefone);
 
     montaGrades();
     // Every list hangs from the professional: changing it is changing him.

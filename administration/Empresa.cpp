@@ -26,7 +26,6 @@
 #include <stdexcept>
 #include <string>
 
-#include "core/Formatacao.h"
 #include "administration/BuscaConfiguracao.h"
 #include "administration/CatalogoParametros.h"
 #include "administration/BancoIMGeral.h"
@@ -177,7 +176,6 @@ TEmpresa::TEmpresa(QWidget* parent) : QWidget(parent), m_ui(new Ui::TEmpresa)
     m_ui->w_CNPJ->setReadOnly(true);
     m_ui->w_TOKEN->setReadOnly(true);
     m_ui->w_CEP->setEditMask(QStringLiteral("99.999-999;0;_"));
-    for (ui::DBEdit* e : {m_ui->w_TELEFONE, m_ui->w_FAX}) e->setEditMaskFor(core::MascaraTelefone);
     for (ui::DBEdit* e : {m_ui->w_OPTANTESIMPLESNACIONAL, m_ui->w_INCENTIVADORCULTURAL}) {
         e->setMaxLength(1);
         e->setValidator(new ui::UpperCaseValidator(e));
