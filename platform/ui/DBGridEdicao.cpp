@@ -263,6 +263,11 @@ void DBGrid::postLeftLine()
     QWidget* agora = QApplication::focusWidget();
     if (!agora || agora == this || isAncestorOf(agora) || agora->window() != window())
         return;
+    // A box another window shows (a save begun elsewhere refusing this very
+    // line, the focus not yet moved to it) is deciding the line: saving it
+    // again behind the box would tell the refusal twice.
+    if (QWidget* caixa = QApplication::activeModalWidget(); caixa && caixa != window())
+        return;
     auto* ds = dynamic_cast<db::DataSet*>(m_model->query());
     if (!ds || !ds->active() || (ds->state() != db::State::Edit && ds->state() != db::State::Insert))
         return;

@@ -1,9 +1,11 @@
+#include <QtCore/QTimer>
 #include <QtCore/QVariant>
 #include <QtGui/QKeyEvent>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabBar>
 #include <QtWidgets/QTabWidget>
@@ -19,6 +21,7 @@
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DBControls.h"
+#include "platform/ui/ErrorHandler.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestDatabase.h"
 
@@ -567,6 +570,40 @@ TEST_F(GradeEditavel, ALineLeftForAnotherBoxOfTheWindowIsSaved)
     QApplication::processEvents();
     EXPECT_EQ(ds->state(), db::State::Insert);
     EXPECT_EQ(linhas(), 2);
+}
+
+// The line left for another box of the window is refused by a save that
+// something else began meanwhile (a master line chosen saves its detail
+// first), its message still up: the grid does not save the line again
+// behind that box, so the refusal is told once.
+TEST_F(GradeEditavel, ALineRefusedWhileItsMessageIsUpIsNotSavedAgainBehindIt)
+{
+    ds->append();
+    ds->fieldByName(QStringLiteral("CODIGO"))->setValue(QStringLiteral("10000002"));
+    ds->post();
+    GradeNaJanela j(grade.get());
+    ASSERT_TRUE(j.ativa);
+    int recusas = 0;
+    ds->beforePost = [&recusas, &j](db::DataSet&) {
+        ++recusas;
+        // The program's box: modal, its own event loop running until the
+        // user dismisses it.
+        QMessageBox caixa(QMessageBox::Warning, QStringLiteral("Aviso"), QStringLiteral("Informe a quantidade."),
+                          QMessageBox::Ok, &j.janela);
+        QTimer::singleShot(30, &caixa, &QMessageBox::accept);
+        caixa.exec();
+        db::abort();
+    };
+    grade->setCurrentIndex(grade->dataModel()->index(0, 1));
+    ds->edit();
+    ds->fieldByName(QStringLiteral("QTD"))->setValue(5);
+    j.fora->setFocus();
+    ui::runGuarded([this] { ds->checkBrowseMode(); });
+    QApplication::processEvents();
+    EXPECT_EQ(recusas, 1);
+    EXPECT_EQ(ds->state(), db::State::Edit);
+    ds->beforePost = nullptr;
+    ds->cancel();
 }
 
 // A line typed in the grid, its cell's editor still open, is saved when its
