@@ -251,45 +251,12 @@ protected:
     std::unique_ptr<tav::test::ScriptedMessages> mensagens;
 };
 
-// KNOWN FIELDS WITHOUT A CAPTION, NOT GIVEN ONE YET: by window, the fields
-// (of any of its datasets) the check finds and that are still to be given
-// a caption in data/LegendasColunas.inc or a label in the window. The list
-// is to shrink, never to grow: a window or field not in it fails as any
-// other.
-const struct {
-    const char* janela;
-    const char* campos;   // separated by spaces
-} kSemLegendaAinda[] = {
-#include "shell/tests/LegendasPendentes.inc"
-};
-
-// "dataset: A, B" lines without the fields the list above still allows.
-QStringList legendasSemAsPendentes(const QString& classe, const QStringList& linhas)
-{
-    QSet<QString> pendentes;
-    for (const auto& p : kSemLegendaAinda)
-        if (classe == QLatin1String(p.janela))
-            for (const QString& c : QString::fromLatin1(p.campos).split(QLatin1Char(' '), Qt::SkipEmptyParts)) pendentes.insert(c);
-    QStringList out;
-    for (const QString& linha : linhas) {
-        const qsizetype dois = linha.lastIndexOf(QStringLiteral(": "));
-        if (dois < 0) {
-            out << linha;
-            continue;
-        }
-        QStringList campos = linha.mid(dois + 2).split(QStringLiteral(", "));
-        campos.removeIf([&](const QString& c) { return pendentes.contains(c.toUpper()); });
-        if (!campos.isEmpty()) out << linha.left(dois + 2) + campos.join(QStringLiteral(", "));
-    }
-    return out;
-}
-
 class LegendasDasJanelas : public LegendasBase, public ::testing::WithParamInterface<std::string> {};
 
 TEST_P(LegendasDasJanelas, TodoCampoTemLegenda)
 {
     const QString classe = QString::fromStdString(GetParam());
-    const QStringList f = legendasSemAsPendentes(classe, abreEConfere(classe));
+    const QStringList f = abreEConfere(classe);
     EXPECT_TRUE(f.isEmpty()) << s(classe) << ":\n" << s(f.join(QLatin1Char('\n')));
 }
 
