@@ -469,7 +469,11 @@ void TControleRecibos::atualizaEstado()
     // What the printed receipt names, and its instalments, are changes too.
     ui->cb_RemoverNome->setEnabled(altera);
     ui->BotaoFormaPagamento->setEnabled(inclui);
-    ui->BotaoImprimir->setEnabled(navegando);
+    // The prints print the listed receipts: an account without any (whoever
+    // may not include the first one sees it so) has nothing to print.
+    const bool temRecibo = navegando && !Recibo->isEmpty();
+    ui->BotaoImprimir->setEnabled(temRecibo);
+    ui->BotaoImprimirTodos->setEnabled(temRecibo);
     ui->BotaoGravar->setEnabled(editando);
     ui->BotaoCancelar->setEnabled(editando);
     ui->LabelEstado->setText(st == db::State::Insert ? QStringLiteral("Incluindo...")
@@ -776,6 +780,9 @@ bool TControleRecibos::mostra(const report::Document& doc, bool direto, bool lar
 
 void TControleRecibos::imprimeLinha(bool direto, bool todos)
 {
+    // The marks a print leaves on the account are changes of the account:
+    // whoever may only look prints the receipt and leaves the account as it is.
+    const bool marca = controleRecibosDireito(this, "ALTERAR");
     if (controleRecibosTexto(Recibo, "FORMAP") != controleRecibosPromissoria) {
         TRelReciboC rel;
         rel.CpfCnpj = todos ? ui->w_CpfCnpj->text() : ui->w_CpfCnpj->text().trimmed();
@@ -787,7 +794,7 @@ void TControleRecibos::imprimeLinha(bool direto, bool todos)
         rel.Referente = controleRecibosTexto(Recibo, "REFERENTE");
         rel.SegundaVia = ui->cb_SegundaVia->isChecked();
         // The attendance is locked once its receipt went to paper, not when it was only looked at.
-        if (mostra(rel.Prepara(), direto)) TRelReciboC::DepoisDeImprimir();
+        if (mostra(rel.Prepara(), direto) && marca) TRelReciboC::DepoisDeImprimir();
         return;
     }
     TNotaPromissoria nota;
@@ -799,7 +806,7 @@ void TControleRecibos::imprimeLinha(bool direto, bool todos)
     nota.Titular = ui->w_Titular->text();
     nota.w_CPS = controleRecibosCps("CODIGOCPS").toString();
     mostra(nota.Prepara(), direto, true);
-    if (todos) return;
+    if (todos || !marca) return;
     recibos::MarcaConta(QStringLiteral("UPDATE CPS1 SET A_SITUACAO = '2' WHERE CODIGOCPS = :CPS"));
 }
 

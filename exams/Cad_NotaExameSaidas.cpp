@@ -182,9 +182,14 @@ bool TCad_NotaExame::imprimeFicha(bool avaliacao, bool pdf)
             return false;
         }
     }
-    // The locks first: a sheet that may not be marked is not printed either.
+    // The rights and the locks first: a sheet that may not be marked is not
+    // printed either. Printing an order sends it, so it asks what "Enviar"
+    // asks; an order sent already prints for whoever may look at it.
     const notaexame::Situacao antes = notaexame::situacao(nota);
-    if (!antes.impresso) travasCabecalho(false);
+    if (!antes.impresso) {
+        ExigeDireito(this, "ALTERAR");
+        travasCabecalho(false);
+    }
 
     const QString medico = regra::tx(Exames1, "A_MEDICOS");
     const int copias = fichaexames::copias(xNumCopiaSolExames);

@@ -14,6 +14,7 @@
 #include <QtCore/QRegularExpression>
 #include <QtCore/QScopeGuard>
 #include <QtCore/QSet>
+#include <QtCore/QTime>
 #include <QtCore/QTimer>
 #include <QtGui/QAction>
 #include <QtGui/QShortcut>
@@ -65,6 +66,7 @@
 #include "platform/db/Error.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
+#include "platform/report/Document.h"
 #include "platform/ui/DBControls.h"
 #include "platform/ui/MainFrame.h"
 #include "platform/ui/NomesControles.h"
@@ -713,12 +715,17 @@ bool leituraRecusou(const ScriptedMessages& m) { return m.transcript().contains(
 // is refused with the rights message; the two prints of the print menu
 // that fail ("Não foi possível imprimir") stamp nothing; "Recibo/NF"
 // computes and stores no totals, and the receipts register it opens, on an
-// account with a cash receipt, offers no discount, no removal of the name
-// and no new instalment, and none of its buttons writes; on an account
-// without receipts it stores none. Every table of the main, stock and
+// account with a cash receipt and a promissory note, offers no discount,
+// no removal of the name and no new instalment, none of its buttons
+// writes, and its prints leave no mark on the account; on an account
+// without receipts it stores none and offers no print. Every table of the main, stock and
 // financial databases is compared before and after each press.
 TEST_F(JanelasSomenteLeitura, OAtendimentoComContaEReciboNaoMudaNadaParaQuemSoVe)
 {
+    // The account was paid in part with a promissory note.
+    executa("INSERT INTO RECIBO (CPS, CODIGOPAC, VALOR, FORMAP, EXCLUIDO, A_NOME, DATA) "
+            "VALUES (:P0, 51, 10, 'Z - Nota Promissória', 'N', 'ANA CAROLINA PEREIRA', :P1)",
+            {kAtendimento, QDateTime(QDate::currentDate(), QTime(9, 5))});
     QPointer<TCad_CPS> j = abreAtendimento(kAtendimento);
     ASSERT_TRUE(j) << s(mensagens->transcript());
     ASSERT_EQ(DadosAtendimento()->CPS1->fieldByName(QStringLiteral("CODIGOCPS"))->asInteger(), kAtendimento);
@@ -763,14 +770,41 @@ TEST_F(JanelasSomenteLeitura, OAtendimentoComContaEReciboNaoMudaNadaParaQuemSoVe
     falhas << confereUmPasso(caixa, QStringLiteral("TControleRecibos"), QStringLiteral("Desconto funcionário"),
                              [&] { leituraPressiona(caixa, "BotaoDescontoFuncionario"); });
     EXPECT_TRUE(leituraRecusou(*mensagens)) << s(mensagens->transcript());
+
+    // He may print the receipt and the promissory note, straight to a
+    // printer that takes them; the marks a print leaves on the account (the
+    // lock of the installations that lock it after a receipt, the
+    // situation after a note) are changes he may not make.
+    parametros->VetorConfig << QStringLiteral("TravarCPSaposImpRecibo");
+    parametros->VetorConfigVal << QStringLiteral("S");
+    QStringList impressos;
+    caixa->mostraImpressao = [&impressos](const report::Document& doc, bool) { impressos << doc.title; };
+    auto* diretoRecibo = caixa->findChild<QCheckBox*>(QStringLiteral("cb_Direto"));
+    ASSERT_TRUE(diretoRecibo);
+    diretoRecibo->setChecked(true);
+    for (const QString& forma : {QStringLiteral("1 - Dinheiro"), QStringLiteral("Z - Nota Promissória")}) {
+        ASSERT_TRUE(caixa->Recibo->locate(QStringLiteral("FORMAP"), {forma})) << s(forma);
+        falhas << confereUmPasso(caixa, QStringLiteral("TControleRecibos"), QStringLiteral("Imprimir ") + forma,
+                                 [&] { leituraPressiona(caixa, "BotaoImprimir"); });
+    }
+    diretoRecibo->setChecked(false);
+    EXPECT_EQ(impressos.size(), 2) << s(impressos.join(QLatin1Char('|')));
     falhas << confereUso(caixa, QStringLiteral("TControleRecibos"), [&caixa] {
         if (caixa) caixa->close();
     });
 
+    // Without receipts the register has nothing to print: its two prints,
+    // which would do nothing and say nothing, are not offered.
     poeNoAtendimento(kInternacao);
     falhas << confereUmPasso(j, QStringLiteral("TCad_CPS"), QStringLiteral("Recibo/NF sem recibos"), [&] {
         leituraPressiona(j, "w_Recibo");
-        if (caixa) caixa->close();
+        ASSERT_TRUE(caixa);
+        for (const char* nome : {"BotaoImprimir", "BotaoImprimirTodos"}) {
+            auto* b = caixa->findChild<QAbstractButton*>(QLatin1String(nome));
+            ASSERT_TRUE(b) << nome;
+            EXPECT_FALSE(b->isEnabled()) << nome;
+        }
+        caixa->close();
     });
     EXPECT_EQ(valor("SELECT COUNT(*) FROM RECIBO WHERE CPS = :P0", {kInternacao}).toInt(), 0);
     EXPECT_TRUE(falhas.isEmpty()) << s(falhas.join(QLatin1Char('\n')));
@@ -867,7 +901,10 @@ TEST_F(JanelasSomenteLeitura, ANutricaoDaInternacaoNaoGanhaLinhaDeQuemSoVe)
 
 // The exam order not yet sent, as the user who may only look: its Mat/Med
 // "+", a cost centre chosen, is refused and makes no stock order; "Enviar"
-// is refused and leaves it unsent.
+// is refused and leaves it unsent; so are its two prints, which send the
+// order they print (the request and the specialist evaluation, the order
+// holding an item so that they would go out), and nothing reaches the
+// printer.
 TEST_F(JanelasSomenteLeitura, OPedidoDeExameNaoEEnviadoNemGanhaSolicitacaoDeQuemSoVe)
 {
     poeNoAtendimento();
@@ -887,5 +924,20 @@ TEST_F(JanelasSomenteLeitura, OPedidoDeExameNaoEEnviadoNemGanhaSolicitacaoDeQuem
     falhas << confereUmPasso(j, QStringLiteral("TCad_NotaExame"), QStringLiteral("Enviar"), [&] { leituraPressiona(j, "BitBtn4"); });
     EXPECT_TRUE(leituraRecusou(*mensagens)) << s(mensagens->transcript());
     EXPECT_EQ(s(valor("SELECT IMPRESSO FROM EXAMES1 WHERE A_NOTAMED = :P0", {kNotaExame}).toString().trimmed()), "N");
+
+    executa("INSERT INTO EXAMES2 (SEQUENCIA, A_NOTAMED, CODIGOAMB, QTD, A_MEDICOS) VALUES (9302, :P0, '40304361', 1, 51)", {kNotaExame});
+    QStringList impressos;
+    j->mostraImpressao = [&impressos](const report::Document& doc, bool, int, QString*) {
+        impressos << doc.title;
+        return true;   // as a printer that took the sheet
+    };
+    for (const auto& [botao, passo] : {std::pair{"BitBtn1", "Imprimir"}, std::pair{"BitBtn2", "Avaliação de Especialista"}}) {
+        mensagens->clear();
+        const char* nome = botao;
+        falhas << confereUmPasso(j, QStringLiteral("TCad_NotaExame"), QString::fromUtf8(passo), [&] { leituraPressiona(j, nome); });
+        EXPECT_TRUE(leituraRecusou(*mensagens)) << passo << ": " << s(mensagens->transcript());
+        EXPECT_EQ(s(valor("SELECT IMPRESSO FROM EXAMES1 WHERE A_NOTAMED = :P0", {kNotaExame}).toString().trimmed()), "N") << passo;
+    }
+    EXPECT_TRUE(impressos.isEmpty()) << s(impressos.join(QLatin1Char('|')));
     EXPECT_TRUE(falhas.isEmpty()) << s(falhas.join(QLatin1Char('\n')));
 }
