@@ -49,7 +49,7 @@ const char* const liColunasLista =
     "OcupLeito2021.MATRICULA, CX.DAYHOSPITAL AS HOSPITALDIA, OcupLeito2021.CORONAVIRUS, OcupLeito2021.GRUPOSUS, "
     "convenio.a_nome convenio, medicos.a_nome medico, Alas.A_NOME, ConvPlano.descricao, CID.DESCR, "
     "PACIENTE.A_NOME AS PACIENTE, PACIENTE.NASC, PACIENTE.SEXO, CX.REFEICAO, "
-    "COALESCE(PACIENTE.APELIDO, PACIENTE.A_NOME) AS APELIDO_NOME, PACIENTE.NIPTITULAR, PACIENTE.POSTO, "
+    "COALESCE(PACIENTE.APELIDO, PACIENTE.A_NOME) AS APELIDO_NOME, PACIENTE.NIPTITULAR, POSTO.DESCR AS POSTO, "
     "PACIENTE.SITUACAO, PARENTESCO.NOME AS PARENTESCO";
 
 // Whole days since admission, counted from the current date as the lists
@@ -82,7 +82,8 @@ bool liPrepara(db::Query* q, const Filtro& f, const QString& from, bool agrupar)
         QStringLiteral("INNER JOIN Alas ON (Alas.A_ALA=OcupLeito2021.A_ALA) "
                        "INNER JOIN CPS1 CX ON (CX.CODIGOCPS=OcupLeito2021.CODIGOCPS) "
                        "INNER JOIN PACIENTE ON (PACIENTE.CODIGOPAC=OcupLeito2021.CODIGOPAC) "
-                       "LEFT JOIN PARENTESCO ON (PARENTESCO.CODIGO=PACIENTE.PARENTE)"),
+                       "LEFT JOIN PARENTESCO ON (PARENTESCO.CODIGO=PACIENTE.PARENTE) "
+                       "LEFT JOIN POSTO ON (POSTO.COD=PACIENTE.POSTO)"),
         QStringLiteral("INNER JOIN convenio ON (convenio.convenio=OcupLeito2021.codconvenio) "
                        "LEFT JOIN CID ON (CID.CID10=OcupLeito2021.A_CID)"),
         QStringLiteral("LEFT JOIN medicos ON (medicos.a_medicos=OcupLeito2021.codmedico) "

@@ -133,7 +133,7 @@ report::Document TListaPacInt::Documento(const Filtro& f, const OpcoesLista& o)
 
     struct Linha {
         QString leito, especialidade, fugulin, cps, paciente, convenio, medico, colunas[6], cid, idade, sexo, principal,
-            acomodacao, autorizacao, matricula, hospitalDia, extra;
+            acomodacao, autorizacao, matricula, hospitalDia, covid, extra;
         int total = 0, clinico = 0, cirurgico = 0, obstetrico = 0, pediatrico = 0;
     };
     auto st = std::make_shared<Linha>();
@@ -203,6 +203,12 @@ report::Document TListaPacInt::Documento(const Filtro& f, const OpcoesLista& o)
         st->autorizacao = QStringLiteral("Autoriz. ") + lrCampo(q, "AUTORIZA");
         st->matricula = QStringLiteral("Matricula: ") + lrCampo(q, "MATRICULA");
         st->hospitalDia = hospitalDia ? QStringLiteral("HOSPITAL DIA") : QString();
+        // Where the form drew the coronavirus or the lungs picture, the
+        // words the admissions list prints.
+        const QString corona = lrCampo(q, "CORONAVIRUS");
+        st->covid = corona == QLatin1String("C")   ? QStringLiteral("COVID")
+                    : corona == QLatin1String("S") ? QStringLiteral("SINTOMÁTICO")
+                                                   : QString();
         QStringList extra;
         if (o.transfLeitos) {
             per->close();
@@ -220,7 +226,7 @@ report::Document TListaPacInt::Documento(const Filtro& f, const OpcoesLista& o)
         }
         if (o.diagnostico) {
             extra << QStringLiteral("Diagnostico: ") + lrCampo(q, "DIAGNOSTICO");
-            // The beneficiary's rank and post (posts and situations are kept as codes).
+            // The beneficiary's kinship, holder, post (by its name) and situation (its code: no table names the situations).
             if (tipo4)
                 extra << QStringLiteral("Parentesco: %1    Nip Titular: %2    Posto: %3    Situação: %4")
                              .arg(lrCampo(q, "PARENTESCO"), lrCampo(q, "NIPTITULAR"), lrCampo(q, "POSTO"), lrCampo(q, "SITUACAO"));
@@ -267,6 +273,7 @@ report::Document TListaPacInt::Documento(const Filtro& f, const OpcoesLista& o)
     det.addExpression(212, 10, L - 212, 4.5, [st] { return st->autorizacao; }).font = normal;
     det.addExpression(0, 14.5, 80, 4.5, [st] { return st->matricula; }).font = normal;
     det.addExpression(86, 14.5, 40, 4.5, [st] { return st->hospitalDia; }).font = negrito;
+    det.addExpression(128, 14.5, 40, 4.5, [st] { return st->covid; }).font = negrito;
     det.addMemo(0, 19, L, 3, [st] { return st->extra; }).font = normal;
     // "Imprimir Linhas": three rules for notes by hand under each patient.
     if (o.linhas) {

@@ -16,6 +16,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QTemporaryDir>
 #include <memory>
+#include <vector>
 
 #include "data/DadosEmpresa.h"
 #include "data/U_SGBD.h"
@@ -507,8 +508,11 @@ TEST_F(ListasInternados, SomenteAsVencidasEscondeMasConta)
 TEST_F(ListasInternados, EmpresaDoTipo4ImprimeOVinculoDoBeneficiario)
 {
     executa("INSERT INTO PARENTESCO (CODIGO, NOME) VALUES (93, 'FILHO(A)')");
+    // The post prints by its name in the register of posts; BRUNO's post has none there.
+    executa("INSERT INTO POSTO (COD, DESCR) VALUES ('CB', 'CABO')");
     executa("UPDATE PACIENTE SET PARENTE = 93, NIPTITULAR = '12.3456.78', POSTO = 'CB', SITUACAO = 'AT' WHERE CODIGOPAC = 9601");
-    const QString linha = QStringLiteral("Parentesco: FILHO(A)    Nip Titular: 12.3456.78    Posto: CB    Situação: AT");
+    executa("UPDATE PACIENTE SET POSTO = 'SD' WHERE CODIGOPAC = 9602");
+    const QString linha = QStringLiteral("Parentesco: FILHO(A)    Nip Titular: 12.3456.78    Posto: CABO    Situação: AT");
     const struct {
         const char* tipo;
         bool diagnostico;
@@ -524,7 +528,31 @@ TEST_F(ListasInternados, EmpresaDoTipo4ImprimeOVinculoDoBeneficiario)
         EXPECT_EQ(t.toString().contains(linha), c.impresso) << c.tipo << " " << c.diagnostico << "\n" << t.toString().toStdString();
         // Only ANA's row carries the values; the others print the captions alone.
         EXPECT_EQ(t.toString().count(QStringLiteral("Nip Titular:")), c.impresso ? 4 : 0) << c.tipo;
+        EXPECT_EQ(t.toString().count(QStringLiteral("Posto:     Situação:")), c.impresso ? 3 : 0) << c.tipo;
     }
+}
+
+// The form's coronavirus picture (CORONAVIRUS "C") and lungs picture ("S",
+// respiratory symptoms) print as words, those of the admissions list, on
+// the patient's own row: ANA is a coronavirus case, CARLA has the
+// symptoms, BRUNO and D'AVILA neither.
+TEST_F(ListasInternados, ListaDaAlaMarcaOsCasosDeCoronavirus)
+{
+    const report::TextCapture t = report::captureText(listasint::TListaPacInt::Documento(filtroBase(), listasint::OpcoesLista{}));
+    const struct {
+        const char* marca;
+        const char* paciente;
+    } casos[] = {{"COVID", "ANA"}, {"SINTOMÁTICO", "CARLA"}};
+    for (const auto& c : casos) {
+        const std::vector<report::CapturedItem> marcas = t.find(QString::fromUtf8(c.marca));
+        ASSERT_EQ(marcas.size(), 1u) << c.marca << "\n" << t.toString().toStdString();
+        const report::CapturedItem* nome = t.first(QString::fromLatin1(c.paciente));
+        ASSERT_TRUE(nome) << c.paciente;
+        // Two lines under the name, on its page.
+        EXPECT_EQ(marcas.front().page, nome->page) << c.marca;
+        EXPECT_NEAR(marcas.front().y - nome->y, 9, 0.5) << c.marca;
+    }
+    EXPECT_EQ(t.toString().count(QStringLiteral("COVID")) + t.toString().count(QStringLiteral("SINTOM")), 2);
 }
 
 TEST_F(ListasInternados, FolhaDeEtiquetasCincoPorLinha)
