@@ -1146,13 +1146,16 @@ void TRegMarcacao::estadoMudou()
 void TRegMarcacao::mostraLinha()
 {
     atualizaBotoesBloqueio();
-    if (!Marcacao || !Marcacao->active() || Marcacao->isEmpty()) {
-        r_Obs->setCurrentIndex(-1);
+    const auto nenhumEstado = [this] {
         if (QAbstractButton* b = Estados->checkedButton()) {
             Estados->setExclusive(false);
             b->setChecked(false);
             Estados->setExclusive(true);
         }
+    };
+    if (!Marcacao || !Marcacao->active() || Marcacao->isEmpty()) {
+        r_Obs->setCurrentIndex(-1);
+        nenhumEstado();
         return;
     }
     if (!r_Obs->hasFocus()) r_Obs->setCurrentText(Marcacao->fieldByName(QStringLiteral("OBSERVACAO"))->asString());
@@ -1161,8 +1164,11 @@ void TRegMarcacao::mostraLinha()
         const QSignalBlocker b(m.botao);
         m.botao->setChecked(v == QLatin1String(m.ligado));
     }
-    const int st = Marcacao->fieldByName(QStringLiteral("STATUS"))->asInteger();
-    if (QAbstractButton* b = Estados->button(st)) b->setChecked(true);
+    // A row without a state (or with one the group does not hold) shows
+    // none, not "Não Compareceu" (state 0) or the previous row's.
+    db::Field* status = Marcacao->fieldByName(QStringLiteral("STATUS"));
+    if (QAbstractButton* b = status->isNull() ? nullptr : Estados->button(status->asInteger())) b->setChecked(true);
+    else nenhumEstado();
 }
 
 void TRegMarcacao::DBGrid1CellClick()

@@ -11,6 +11,7 @@
 #include <QtGui/QPixmap>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QButtonGroup>
 #include <QtWidgets/QCalendarWidget>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
@@ -436,6 +437,39 @@ TEST_F(RegMarcacaoTest, APatientIsBookedIntoAFreeSlotAndReadBack)
     // The day's count of booked slots follows.
     janela->w_DataClick();
     EXPECT_EQ(s(janela->w_Qtde->text()), "2");
+    msgs.verifyDone();
+}
+
+// The panel's " Estado " shows the state of the row the user clicks: none
+// for a slot without a state (an older slot's null) or with a state the
+// group does not hold, and not "Não Compareceu" (state 0) nor the previous
+// row's state.
+TEST_F(RegMarcacaoTest, TheStateShownIsTheClickedRowsOwn)
+{
+    using namespace tav::test;
+    ScriptedMessages msgs;
+    executa("UPDATE MARCACAO SET STATUS = NULL WHERE NUMERO = 9002");
+    executa("UPDATE MARCACAO SET STATUS = 0 WHERE NUMERO = 9003");
+    executa("UPDATE MARCACAO SET STATUS = 99 WHERE NUMERO = 9004");
+    ASSERT_TRUE(mostraAtiva(janela.get()));
+    escolhe(900, hoje);
+    db::DataSet* m = DadosAgenda()->Marcacao;
+    const auto linhaDe = [m](int numero) {
+        for (int i = 0, n = m->recordCount(); i < n; ++i)
+            if (m->valueAt(i, m->fieldByName("NUMERO")->index()).toInt() == numero) return i;
+        return -1;
+    };
+    const struct {
+        int numero;
+        int estado;   // the button checked, -1 none
+    } passos[] = {{9000, 1}, {9002, -1}, {9003, 0}, {9004, -1}, {9000, 1}, {9004, -1}, {9003, 0}, {9002, -1}};
+    for (const auto& p : passos) {
+        SCOPED_TRACE(p.numero);
+        ASSERT_GE(linhaDe(p.numero), 0);
+        clicaCelula(janela->DBGrid1, linhaDe(p.numero), 1);
+        ASSERT_EQ(campo("NUMERO")->asInteger(), p.numero);
+        EXPECT_EQ(janela->Estados->checkedId(), p.estado);
+    }
     msgs.verifyDone();
 }
 
