@@ -21,6 +21,7 @@
 #include "core/Formatacao.h"
 #include "data/Arquivos.h"
 #include "data/U_SGBD.h"
+#include "lookups/ColunaTelefone.h"
 #include "platform/db/Like.h"
 #include "platform/ui/UpperCaseValidator.h"
 #include "platform/db/DataSource.h"
@@ -109,7 +110,7 @@ TConsultaMedicos::TConsultaMedicos(QWidget* parent) : QDialog(parent), m_ui(std:
     DBGrid1->setColumns({{QStringLiteral("PRONTUARIO"), QStringLiteral("Foto"), 44},
                          {QStringLiteral("A_NOME"), QStringLiteral("Nome do Profissional"), 380},
                          {QStringLiteral("A_MEDICOS"), QStringLiteral("Codigo"), 60},
-                         {QStringLiteral("TELEFONE1"), QStringLiteral("Telefone"), 110},
+                         {QStringLiteral("TELEFONE1"), QStringLiteral("Telefone"), consulta::larguraColunaTelefone(DBGrid1->font(), 110)},
                          {QStringLiteral("A_NOMEGRUPO"), QStringLiteral("Grupo"), 120},
                          {QStringLiteral("AMB"), QStringLiteral("Eletivo"), 50},
                          {QStringLiteral("EME"), QStringLiteral("Emerg."), 50},

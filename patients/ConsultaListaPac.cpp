@@ -26,6 +26,7 @@
 #include "data/Arquivos.h"
 #include "data/CamposRegra.h"
 #include "data/U_SGBD.h"
+#include "lookups/ColunaTelefone.h"
 #include "patients/BuscaPaciente.h"
 #include "patients/Cad_Pacientes.h"
 #include "platform/ui/UpperCaseValidator.h"
@@ -99,7 +100,7 @@ TConsultaListaPac::TConsultaListaPac(QWidget* parent) : QDialog(parent), m_ui(st
     DBGrid1->setColumns({{QStringLiteral("PRONTUARIO"), QStringLiteral("Foto"), 44},
                          {QStringLiteral("A_NOME"), QStringLiteral("Nome do Paciente"), 411},
                          {QStringLiteral("CODIGOPAC"), QStringLiteral("Codigo"), 70},
-                         {QStringLiteral("TEL"), QStringLiteral("Telefone"), 101},
+                         {QStringLiteral("TEL"), QStringLiteral("Telefone"), consulta::larguraColunaTelefone(DBGrid1->font(), 101)},
                          {QStringLiteral("MATRICULA"), QStringLiteral("Matricula"), 143},
                          {QStringLiteral("NOMECONVENIO"), QStringLiteral("Convênio"), 158}});
     DBGrid1->verticalHeader()->setDefaultSectionSize(kListaPacAltura);

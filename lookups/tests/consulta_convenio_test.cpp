@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QtCore/QAbstractItemModel>
 #include <QtCore/QTimer>
+#include <QtGui/QFont>
+#include <QtGui/QFontMetrics>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
@@ -15,6 +18,7 @@
 #include "data/tests/DataFixture.h"
 #include "lookups/ConsultaConvenio.h"
 #include "lookups/ConsultaMedicos.h"
+#include "platform/ui/DBControls.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "tests/support/StdString.h"
@@ -100,6 +104,28 @@ TEST_F(ConsultaConvenioJanela, SoAtivoEscondeBloqueadosECanceladosEOkDevolveOCod
     EXPECT_EQ(c.result(), 1);
     EXPECT_EQ(c.CodigoConv(), 902);
     EXPECT_FALSE(c.Query1->active());
+}
+
+// The professionals' list's phone column, whose cells draw the phone as the
+// phone box shows it and a blank, two pixels off each side, shows a mobile
+// number whole, in the workstation's font (here one a point larger than the
+// tests' own).
+TEST_F(ConsultaConvenioJanela, ListaDeProfissionaisMostraOCelularInteiro)
+{
+    const QFont antes = QApplication::font();
+    QFont maior = antes;
+    maior.setPointSizeF(antes.pointSizeF() + 1);
+    QApplication::setFont(maior);
+    struct Volta {
+        QFont f;
+        ~Volta() { QApplication::setFont(f); }
+    } volta{antes};
+    TConsultaMedicos m;
+    QAbstractItemModel* modelo = m.DBGrid1->model();
+    int largura = -1;
+    for (int c = 0; c < modelo->columnCount(); ++c)
+        if (modelo->headerData(c, Qt::Horizontal).toString() == QStringLiteral("Telefone")) largura = m.DBGrid1->columnWidth(c);
+    EXPECT_GE(largura, QFontMetrics(m.DBGrid1->font()).horizontalAdvance(QStringLiteral("(31) 98888-7777 ")) + 4);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <QtCore/QDate>
 #include <QtCore/QTimer>
+#include <QtCore/QAbstractItemModel>
+#include <QtGui/QFontMetrics>
 #include <QtGui/QImage>
 #include <QtGui/QPixmap>
 #include <QtTest/QSignalSpy>
@@ -590,6 +592,28 @@ TEST_F(CadPacientes, TheListOpensWholeAgainAfterAPartialSearch)
         EXPECT_TRUE(visto);
         EXPECT_EQ(linhas, std::min(pacientes, 100));
     }
+}
+
+// The list's phone column shows a mobile number whole, as its cell draws it
+// (the number and a blank, two pixels off each side), not cut at its last digit.
+TEST_F(CadPacientes, ThePatientListShowsAMobileNumberWhole)
+{
+    ScriptedMessages msgs;
+    executa("UPDATE PACIENTE SET TELEFONE = '31988887777' WHERE CODIGOPAC = 900");
+    TConsultaListaPac lista;
+    bool visto = false;
+    int largura = -1, precisa = 0;
+    tav::test::quandoModal<TConsultaListaPac>(visto, [&](TConsultaListaPac* l) {
+        QAbstractItemModel* m = l->DBGrid1->model();
+        for (int c = 0; c < m->columnCount(); ++c)
+            if (m->headerData(c, Qt::Horizontal).toString() == QStringLiteral("Telefone")) largura = l->DBGrid1->columnWidth(c);
+        precisa = QFontMetrics(l->DBGrid1->font()).horizontalAdvance(QStringLiteral("(31) 98888-7777 ")) + 4;
+        l->reject();
+    });
+    lista.ShowPaciente();
+    ASSERT_TRUE(visto);
+    EXPECT_GE(largura, precisa);
+    msgs.verifyDone();
 }
 
 TEST_F(CadPacientes, ClicksOnBirthDateAndRegistrationNumberExplainThem)
