@@ -19,21 +19,23 @@ TAtualizarDados::TAtualizarDados(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Atualização de Dados"));
 
     auto* form = new QFormLayout(this);
-    auto campo = [&](const char* nome, const char* coluna, const QString& rotulo) {
+    // Each box shows its column's longest text whole (the postcode and the phones fit by their masks).
+    auto campo = [&](const char* nome, const char* coluna, const QString& rotulo, int caracteres = 0) {
         auto* e = new ui::DBEdit(this);
         e->setObjectName(QLatin1String(nome));
+        e->showWhole(caracteres);
         LigaCaixa(e, DadosUsuarios()->xVendedor, QLatin1String(coluna));
         form->addRow(rotulo, e);
         return e;
     };
-    DBEditEndereco = campo("DBEditEndereco", "ENDERECO", QStringLiteral("Endereço"));
-    DBEditBairro = campo("DBEditBairro", "BAIRRO", QStringLiteral("Bairro"));
-    DBEditCidade = campo("DBEditCidade", "CIDADE", QStringLiteral("Cidade"));
+    DBEditEndereco = campo("DBEditEndereco", "ENDERECO", QStringLiteral("Endereço"), 50);
+    DBEditBairro = campo("DBEditBairro", "BAIRRO", QStringLiteral("Bairro"), 20);
+    DBEditCidade = campo("DBEditCidade", "CIDADE", QStringLiteral("Cidade"), 20);
     DBEditCEP = campo("DBEditCEP", "CEP", QStringLiteral("CEP"));
     DBEditUF = campo("DBEditUF", "UF", QStringLiteral("UF"));
     DBEditTelefone = campo("DBEditTelefone", "TELEFONE1", QStringLiteral("Telefone"));
     DBEditCelular = campo("DBEditCelular", "CELULAR", QStringLiteral("Celular"));
-    DBEditEmail = campo("DBEditEmail", "EMAIL", QStringLiteral("E-mail"));
+    DBEditEmail = campo("DBEditEmail", "EMAIL", QStringLiteral("E-mail"), 70);
 
     auto* botoes = new QHBoxLayout;
     BitBtnGravar = new QPushButton(QStringLiteral("&Gravar"), this);

@@ -146,6 +146,8 @@ int cadMedUsuario() { return Sessao().UsuarioEmUso.toInt(); }
 TCad_Medicos::TCad_Medicos(QWidget* parent) : QWidget(parent), m_ui(new Ui::TCad_Medicos)
 {
     m_ui->setupUi(this);
+    // The professional's name whole at its 40 characters.
+    m_ui->w_A_NOME->showWhole(40);
     Medicos = DadosProfissionais()->Medicos;
     Medicos->setObjectName(QStringLiteral("MEDICOS"));
     xMedicos = new db::DataSource(Medicos, this);

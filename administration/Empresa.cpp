@@ -104,6 +104,8 @@ QString empresaTriagem(const char* chave)
 TEmpresa::TEmpresa(QWidget* parent) : QWidget(parent), m_ui(new Ui::TEmpresa)
 {
     m_ui->setupUi(this);
+    // The company's e-mail whole at its 70 characters.
+    m_ui->w_EMAIL->showWhole(70);
     setAttribute(Qt::WA_DeleteOnClose, false);
     TSGBD& s = *SGBD();
 

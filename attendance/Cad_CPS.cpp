@@ -104,6 +104,7 @@
 #include "platform/report/Report.h"
 #include "platform/text/Rtf.h"
 #include "platform/ui/Colors.h"
+#include "platform/ui/ComboWidth.h"
 #include "platform/ui/DBControls.h"
 #include "platform/ui/ErrorHandler.h"
 #include "platform/ui/KeptPlace.h"
@@ -1002,6 +1003,9 @@ void TCad_CPS::liga()
     cadcps::ligaComboCodigo(this, m_ui->w_Convenio2, QStringLiteral("CONVENIO"));
     cadcps::ligaComboCodigo(this, m_ui->w_MedResp, QStringLiteral("MEDRESP"));
     cadcps::ligaComboCodigo(this, m_ui->w_Especialidade, QStringLiteral("ESPECIALIDADE"));
+    // The professional's and the specialty's line gives each its longest name whole.
+    ui::fitWidestItem(m_ui->w_MedResp);
+    ui::fitWidestItem(m_ui->w_Especialidade);
     // The specialities of the attendance's professional, listed again each time they are read.
     db::chain(EspMed->afterOpen, [this](db::Query& q) {
         QComboBox* combo = m_ui->w_Especialidade;

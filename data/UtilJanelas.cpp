@@ -30,6 +30,7 @@
 #include "platform/os/IniFile.h"
 #include "platform/os/Log.h"
 #include "platform/report/Report.h"
+#include "platform/ui/ButtonGlyph.h"
 #include "platform/ui/DBControls.h"
 #include "platform/ui/MainFrame.h"
 #include "platform/ui/Messages.h"
@@ -240,7 +241,7 @@ void PoeFiguraOpcional(QAbstractButton* botao, const QString& arquivo)
 {
     if (!botao || !ExisteFigura(arquivo)) return;
     try {
-        botao->setIcon(FiguraBotao(arquivo));
+        ui::setGlyph(botao, FiguraBotao(arquivo));
     } catch (const std::exception& e) {
         os::logSwallowed(e.what());
     }
@@ -257,7 +258,7 @@ void CarregaFigurasBotoes(QAbstractButton* primeiro, QAbstractButton* anterior, 
     };
     for (const auto& [botao, arquivo] : botoes)
         if (botao)
-            botao->setIcon(FiguraBotao(QLatin1String(arquivo)));
+            ui::setGlyph(botao, FiguraBotao(QLatin1String(arquivo)));
 }
 
 // ---------------------------------------------------------------- messages

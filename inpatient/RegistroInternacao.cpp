@@ -33,6 +33,7 @@
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/report/Document.h"
+#include "platform/ui/ButtonGlyph.h"
 #include "platform/ui/DBControls.h"
 #include "platform/ui/DBRichEdit.h"
 #include "platform/ui/ErrorHandler.h"
@@ -235,7 +236,7 @@ void figurasBotoes(QAbstractButton* primeiro, QAbstractButton* anterior, QAbstra
         {excluir, QStringLiteral("excluir.bmp")},   {gravar, QStringLiteral("gravar.bmp")},    {cancelar, QStringLiteral("cancelar.bmp")},
         {imprimir, figuraImprimir}};
     for (const auto& [botao, arquivo] : botoes)
-        if (botao && !arquivo.isEmpty() && ExisteFigura(arquivo)) botao->setIcon(FiguraBotao(arquivo));
+        if (botao && !arquivo.isEmpty() && ExisteFigura(arquivo)) ui::setGlyph(botao, FiguraBotao(arquivo));
 }
 
 QVariant usuario() { return Sessao().UsuarioEmUso.isEmpty() ? QVariant() : QVariant(Sessao().UsuarioEmUso.toInt()); }

@@ -87,6 +87,7 @@
 #include "platform/db/Error.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
+#include "platform/ui/ButtonGlyph.h"
 #include "platform/ui/DBControls.h"
 #include "platform/ui/DBRichEdit.h"
 #include "platform/ui/DialogoProprio.h"
@@ -622,7 +623,8 @@ void TCad_Enfermagem::figurasDasPaginas()
     const auto poe = [this](const char* nome, const QIcon& figura) {
         if (figura.isNull()) return;
         for (QAbstractButton* b : findChildren<QAbstractButton*>())
-            if (b->objectName() == QLatin1String(nome) || b->objectName().endsWith(QLatin1Char('_') + QLatin1String(nome))) b->setIcon(figura);
+            if (b->objectName() == QLatin1String(nome) || b->objectName().endsWith(QLatin1Char('_') + QLatin1String(nome)))
+                ui::setGlyph(b, figura);
     };
     const auto arquivo = [](const char* nome) { return ExisteFigura(QLatin1String(nome)) ? FiguraBotao(QLatin1String(nome)) : QIcon(); };
     const QIcon incluir = m_ui->Incluir->icon(), alterar = m_ui->Alterar->icon(), excluir = m_ui->Excluir->icon();

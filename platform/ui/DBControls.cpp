@@ -312,19 +312,30 @@ void DBEdit::fitWidest(db::Field* f)
     const QString maior = widestText(*f, m_fitMask);
     if (maior.isEmpty())
         return;
+    widenFor(maior);
+}
+
+void DBEdit::widenFor(const QString& texto)
+{
     // As QLineEdit measures its own size: the text, its two-pixel margins,
     // the text margins and the style's frame, and a pixel for the cursor.
     QStyleOptionFrame opt;
     initStyleOption(&opt);
     const QMargins tm = textMargins();
     const QMargins cm = contentsMargins();
-    const QSize conteudo(fontMetrics().horizontalAdvance(maior) + 4 + 1 + tm.left() + tm.right() + cm.left() + cm.right(),
+    const QSize conteudo(fontMetrics().horizontalAdvance(texto) + 4 + 1 + tm.left() + tm.right() + cm.left() + cm.right(),
                          fontMetrics().height());
     const int largura = style()->sizeFromContents(QStyle::CT_LineEdit, &opt, conteudo, this).width();
     if (maximumWidth() < largura)
         setMaximumWidth(largura);
     if (minimumWidth() < largura)
         setMinimumWidth(largura);
+}
+
+void DBEdit::showWhole(int characters)
+{
+    // Capitals, as names and addresses are typed: the widest common letters.
+    if (characters > 0) widenFor(QString(characters, QLatin1Char('X')));
 }
 
 void DBEdit::refresh()

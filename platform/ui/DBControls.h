@@ -92,6 +92,11 @@ public:
     // A typed text not written to the field yet (Esc drops it first).
     bool hasPendingText() const { return m_modified; }
 
+    // A free text of up to that many characters shows whole: the box is
+    // made at least that wide (a value of a fixed form, a date or a code,
+    // widens its box by itself).
+    void showWhole(int characters);
+
     // Writes a pending edit now; false when the field refused it.
     bool commit();
     // Shows the field's value again, dropping what was typed.
@@ -112,6 +117,7 @@ private:
     void applyMask(db::Field* f);
     // Widens the box to the widest value of its field, when narrower.
     void fitWidest(db::Field* f);
+    void widenFor(const QString& texto);
     void userEdited();
     bool canEdit(db::Field* f) const;
 

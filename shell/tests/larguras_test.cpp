@@ -5,7 +5,7 @@
 // and a new window joins by being registered.
 #include <gtest/gtest.h>
 
-#include <QtCore/QMultiHash>
+#include <QtCore/QDate>
 #include <QtCore/QSet>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
@@ -13,6 +13,7 @@
 #include <QtCore/QTimer>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QCalendarWidget>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDialog>
@@ -21,7 +22,6 @@
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QWidget>
-#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -43,6 +43,7 @@
 #include "shell/tests/PrincipalLogado.h"
 #include "shell/xPrincipal.h"
 #include "sus/Janelas.h"
+#include "tests/support/Conduz.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/StdString.h"
 #include "tests/support/WindowChecks.h"
@@ -235,6 +236,41 @@ protected:
         return out;
     }
 
+    // A surgery booked for the patient of the full-length attendance on its
+    // day by the first professional, every text of it at the length of its
+    // column, its specialty and CID named at theirs; the booking window put
+    // on it as the user does, the professional's code typed and the day
+    // picked.
+    void cirurgiaLonga()
+    {
+        // The booking lists the active professionals who operate.
+        executa("UPDATE MEDICOS SET ATIVO = 'S', INTER = 'S' WHERE A_MEDICOS = (SELECT MIN(A_MEDICOS) FROM MEDICOS)");
+        executa("INSERT INTO MARCACIRURGIA (NUMERO, A_MEDICOS, DATA, HORA, HORA1, HORA2, CODIGOPAC, PACIENTE, CONVENIO, FEITO, SALA, "
+                "CODIGOAMB, CODIGOPROC, CODIGOAMB1, CODIGOPROC1, CODIGOAMB2, CODIGOPROC2, CODIGOAMB3, CODIGOPROC3, CODIGOAMB4, "
+                "CODIGOPROC4, CID, TELEFONE, OBSERVACAO, ANESTESIA, ESPECIALIDADE, OPE, CIRURGIA, TIPOACOM) "
+                "SELECT 92001, (SELECT MIN(A_MEDICOS) FROM MEDICOS), '2026-12-27', '21:44', '21:44', '23:44', 920, "
+                ":P0, 920, '0', '1', S.A_CODAMB, S.CODIGOSERV, S.A_CODAMB, S.CODIGOSERV, S.A_CODAMB, S.CODIGOSERV, S.A_CODAMB, "
+                "S.CODIGOSERV, S.A_CODAMB, S.CODIGOSERV, (SELECT MIN(CID10) FROM CID), '3132221234', :P1, :P2, '92', :P3, :P2, '2' "
+                "FROM RDB$DATABASE LEFT JOIN (SELECT FIRST 1 CODIGOSERV, A_CODAMB FROM SERVICOS ORDER BY CODIGOSERV) S ON 1 = 1",
+                {larguraTexto(50), larguraTexto(100), larguraTexto(30), larguraTexto(150)});
+    }
+    static void naCirurgiaLonga(QWidget* janela)
+    {
+        auto* codigo = janela->findChild<QLineEdit*>(QStringLiteral("w_Codigo"));
+        auto* dia = janela->findChild<QCalendarWidget*>(QStringLiteral("w_Data"));
+        if (!codigo || !dia) return;
+        db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
+        q.setSql(QStringLiteral("SELECT A_MEDICOS FROM MARCACIRURGIA WHERE NUMERO = 92001"));
+        q.open();
+        const QString medico = q.field(0)->asString();
+        q.close();
+        tav::test::clica(codigo);
+        tav::test::digita(codigo, medico);
+        tav::test::tecla(Qt::Key_Tab);
+        dia->setSelectedDate(QDate(2026, 12, 27));
+        QApplication::processEvents();
+    }
+
     // Opens the class as the user meets it (menu item, dialog of the menu or
     // as another window makes it) and gives what `confere` finds.
     QStringList abreEConfere(const QString& classe)
@@ -281,78 +317,10 @@ protected:
 
 class LargurasDasJanelas : public LargurasBase, public ::testing::WithParamInterface<std::string> {};
 
-// Cuts the walk sees and that are not mended yet, by window and control:
-// any other cut fails, and so does an entry no longer cut.
-const QMultiHash<QString, QString>& cortesPendentes()
-{
-    static const QMultiHash<QString, QString> pendentes{
-        // The attendance at full length: the professional's name (40
-        // characters) and the specialty's (60) beside each other on the
-        // line of the principal procedure; the line of the CID, whose name
-        // needs its whole width, has no room for either.
-        {QStringLiteral("TCad_CPS"), QStringLiteral("w_MedResp")},
-        {QStringLiteral("TCad_CPS"), QStringLiteral("w_Especialidade")},
-        // Record buttons placed at a fixed width for their text alone, which
-        // the glyph beside it does not leave room for.
-        {QStringLiteral("TAihpROC"), QStringLiteral("BotaoPrimeiro")},
-        {QStringLiteral("TAihpROC"), QStringLiteral("BotaoAnterior")},
-        {QStringLiteral("TAihpROC"), QStringLiteral("BotaoProximo")},
-        {QStringLiteral("TAihpROC"), QStringLiteral("BotaoUltimo")},
-        {QStringLiteral("TCad_Enfermagem"), QStringLiteral("BitBtnAvaliaEnf1")},
-        {QStringLiteral("TCad_Enfermagem"), QStringLiteral("BitBtnAvaliaEnf4")},
-        // The nursing scales: their navigator's "|<" and ">|" and their
-        // chart buttons a few pixels short of the glyph beside the text.
-        {QStringLiteral("TAVALIABRONCO"), QStringLiteral("Button1")},
-        {QStringLiteral("TAVALIABRONCO"), QStringLiteral("Button4")},
-        {QStringLiteral("TAVALIAFLEBITE"), QStringLiteral("BtnControleDispositivos")},
-        {QStringLiteral("TAVALIAFLEBITE"), QStringLiteral("Button1")},
-        {QStringLiteral("TAVALIAFLEBITE"), QStringLiteral("Button4")},
-        {QStringLiteral("TAVALIAINFECCAO"), QStringLiteral("BtnControleDispositivos")},
-        {QStringLiteral("TAVALIAINFECCAO"), QStringLiteral("Button1")},
-        {QStringLiteral("TAVALIAINFECCAO"), QStringLiteral("Button4")},
-        {QStringLiteral("TBARTHEL"), QStringLiteral("BtnControleDispositivos")},
-        {QStringLiteral("TBARTHEL"), QStringLiteral("Button1")},
-        {QStringLiteral("TBARTHEL"), QStringLiteral("Button4")},
-        {QStringLiteral("TBRADEN"), QStringLiteral("BtnControleDispositivos")},
-        {QStringLiteral("TBRADEN"), QStringLiteral("Button1")},
-        {QStringLiteral("TBRADEN"), QStringLiteral("Button4")},
-        {QStringLiteral("TDinni"), QStringLiteral("BtnExportarGrafico")},
-        {QStringLiteral("TDinni"), QStringLiteral("Button1")},
-        {QStringLiteral("TDinni"), QStringLiteral("Button4")},
-        {QStringLiteral("TFUGULIN"), QStringLiteral("BtnControleDispositivos")},
-        {QStringLiteral("TFUGULIN"), QStringLiteral("Button1")},
-        {QStringLiteral("TFUGULIN"), QStringLiteral("Button4")},
-        {QStringLiteral("TGLASGOW"), QStringLiteral("Button1")},
-        {QStringLiteral("TGLASGOW"), QStringLiteral("Button4")},
-        {QStringLiteral("THUMPYDUMPY"), QStringLiteral("BtnControleDispositivos")},
-        {QStringLiteral("THUMPYDUMPY"), QStringLiteral("Button1")},
-        {QStringLiteral("THUMPYDUMPY"), QStringLiteral("Button4")},
-        {QStringLiteral("TMADOX"), QStringLiteral("BtnControleDispositivos")},
-        {QStringLiteral("TMADOX"), QStringLiteral("Button1")},
-        {QStringLiteral("TMADOX"), QStringLiteral("Button4")},
-        {QStringLiteral("TMORSE"), QStringLiteral("BtnControleDispositivos")},
-        {QStringLiteral("TMORSE"), QStringLiteral("Button1")},
-        {QStringLiteral("TMORSE"), QStringLiteral("Button4")},
-        {QStringLiteral("TNIX"), QStringLiteral("Button1")},
-        {QStringLiteral("TNIX"), QStringLiteral("Button4")},
-        {QStringLiteral("TRAMSAY"), QStringLiteral("Button1")},
-        {QStringLiteral("TRAMSAY"), QStringLiteral("Button4")},
-        {QStringLiteral("TRASS"), QStringLiteral("Button1")},
-        {QStringLiteral("TRASS"), QStringLiteral("Button4")},
-    };
-    return pendentes;
-}
-
 TEST_P(LargurasDasJanelas, NadaCortadoEmTelaDe1366x768)
 {
     const QString classe = QString::fromStdString(GetParam());
-    QStringList f = abreEConfere(classe);
-    for (const QString& controle : cortesPendentes().values(classe)) {
-        const QString prefixo = QStringLiteral("aberta: ") + controle + QStringLiteral(":");
-        const qsizetype antes = f.size();
-        f.erase(std::remove_if(f.begin(), f.end(), [&](const QString& l) { return l.startsWith(prefixo); }), f.end());
-        EXPECT_LT(f.size(), antes) << s(classe) << ": " << s(controle) << " já não aparece cortado: tire-o da lista de pendentes";
-    }
+    const QStringList f = abreEConfere(classe);
     EXPECT_TRUE(f.isEmpty()) << s(classe) << ":\n" << s(f.join(QLatin1Char('\n')));
 }
 
@@ -386,6 +354,27 @@ TEST_F(LargurasVerificacao, AcusaUmaCaixaEUmRotuloEstreitados)
     braden->setFixedWidth(braden->fontMetrics().horizontalAdvance(braden->text()) / 2);
     QApplication::processEvents();
     EXPECT_EQ(tav::test::cortados(janela).filter(QStringLiteral("BradenPlantado:")).size(), 1);
+}
+
+// The check sees a box of free text narrower than its value: the
+// professionals' register's name at its 40 characters is whole, and named
+// once its box is narrowed.
+TEST_F(LargurasVerificacao, AcusaUmTextoLivreEstreitado)
+{
+    const menu::Item* item = itemDe(QStringLiteral("TCad_Medicos"));
+    ASSERT_NE(item, nullptr);
+    QWidget* janela = principal->ExecutaItemMenu(QLatin1String(item->nome));
+    ASSERT_NE(janela, nullptr);
+    QApplication::processEvents();
+    auto* nome = janela->findChild<ui::DBEdit*>(QStringLiteral("w_A_NOME"));
+    ASSERT_NE(nome, nullptr);
+    ASSERT_EQ(nome->text().size(), 40) << s(nome->text());
+    EXPECT_TRUE(tav::test::cortados(janela).filter(QStringLiteral("w_A_NOME:")).isEmpty()) << s(tav::test::cortados(janela).join('\n'));
+    nome->setFixedWidth(150);
+    QApplication::processEvents();
+    const QStringList cortes = tav::test::cortados(janela).filter(QStringLiteral("w_A_NOME:"));
+    ASSERT_EQ(cortes.size(), 1) << s(tav::test::cortados(janela).join('\n'));
+    EXPECT_TRUE(cortes[0].contains(nome->text())) << s(cortes[0]);
 }
 
 // The check sees a phone box showing its bare digits: the users' window's
@@ -504,8 +493,10 @@ TEST_F(LargurasVerificacao, DISABLED_Capturas)
         if (auto* cancelar = aih->findChild<QPushButton*>(QStringLiteral("BotaoCancelar"))) cancelar->click();
     }
     principal->closeActiveChild();
+    cirurgiaLonga();
     QWidget* cirurgia = principal->ExecutaItemMenu(QStringLiteral("Opcao15"));
     ASSERT_NE(cirurgia, nullptr);
+    naCirurgiaLonga(cirurgia);
     captura("cirurgia");
     if (auto* opme = cirurgia->findChild<QWidget*>(QStringLiteral("TabSheet4"))) {
         // Each tab set around the page shows the page that holds it.
@@ -524,5 +515,3 @@ TEST_F(LargurasVerificacao, DISABLED_Capturas)
 }
 
 }  // namespace
-
-

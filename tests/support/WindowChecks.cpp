@@ -188,10 +188,12 @@ QStringList cortados(const QWidget* janela)
         if (auto* e = qobject_cast<const ui::DBEdit*>(w)) {
             const QString maior = maiorTexto(e);
             const int sala = salaDaLinha(e) - (e->width() - largura(e));
+            // A value of a fixed form at its widest; any value, a free
+            // text among them, as it is shown.
             if (!maior.isEmpty() && fm.horizontalAdvance(maior) > sala)
                 corta(e, QStringLiteral("\"%1\"").arg(maior), fm.horizontalAdvance(maior), sala);
-            else if (!maior.isEmpty() && fm.horizontalAdvance(e->displayText()) > sala)
-                corta(e, QStringLiteral("\"%1\"").arg(e->displayText()), fm.horizontalAdvance(e->displayText()), sala);
+            else if (fm.horizontalAdvance(e->displayText()) > sala)
+                corta(e, QStringLiteral("\"%1\"").arg(e->displayText().left(60)), fm.horizontalAdvance(e->displayText()), sala);
         } else if (auto* g = qobject_cast<const ui::DBGrid*>(w)) {
             // A header that highlights the sections of the selection draws
             // their titles bold: each title is measured as it is drawn then.

@@ -25,7 +25,8 @@ QString foraDaTela(const QWidget* janela);
 
 // What the window shows cut at its present size, one line each ("control:
 // what is cut"): a box bound to a field of a fixed form (date, time, amount,
-// number, code, masked text) narrower than its widest value, a grid column
+// number, code, masked text) narrower than its widest value, a bound box of
+// any field (a free text among them) narrower than the value it shows, a grid column
 // of such a field narrower than its widest value or its title, a combo
 // narrower than the item it shows, a spin box narrower than its widest value, a caption (label,
 // button, check or radio box, group title, tab) narrower than its text, or
