@@ -44,6 +44,7 @@
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/os/IniFile.h"
+#include "platform/ui/ComboWidth.h"
 #include "platform/ui/DBControls.h"
 #include "platform/ui/DBRichEdit.h"
 #include "platform/ui/ErrorHandler.h"
@@ -343,6 +344,8 @@ void TMarcacCirurgica::ligaControles()
 
     // The professional and the day.
     connect(m_ui->w_Codigo, &QLineEdit::editingFinished, this, ui::guarded([this] { w_CodigoExit(); }));
+    // The surgeon chosen reads whole at the length of his name.
+    ui::fitWidestItem(m_ui->w_Medicos);
     connect(m_ui->w_Medicos, &QComboBox::activated, this, ui::guarded([this] { w_MedicosClick(); }));
     connect(m_ui->w_Data, &QCalendarWidget::selectionChanged, this, ui::guarded([this] { w_DataClick(); }));
     connect(m_ui->w_Data, &QCalendarWidget::currentPageChanged, this, ui::guarded([this] {

@@ -439,6 +439,26 @@ TEST_F(LargurasVerificacao, OAtendimentoComFigurasEValoresLongosCabeNaArea)
     EXPECT_NE(s(tav::test::foraDaTela(atendimento)), "");
 }
 
+// The surgery booking on a booking of full-length texts: the surgeon's
+// list, the insurer's, patient's, specialty's and CID's names and the
+// anaesthesia read whole, each box on a line of the form's width, and the
+// window still fits the area of the windows.
+TEST_F(LargurasVerificacao, AMarcacaoDeCirurgiaMostraOsNomesInteiros)
+{
+    cirurgiaLonga();
+    QWidget* cirurgia = principal->ExecutaItemMenu(QStringLiteral("Opcao15"));
+    ASSERT_NE(cirurgia, nullptr);
+    QApplication::processEvents();
+    naCirurgiaLonga(cirurgia);
+    auto* paciente = cirurgia->findChild<ui::DBEdit*>(QStringLiteral("w_PACIENTE"));
+    ASSERT_NE(paciente, nullptr);
+    ASSERT_EQ(paciente->text().size(), 50) << s(paciente->text());
+    const QStringList cortes = tav::test::cortados(cirurgia);
+    for (const char* nome : {"w_Medicos", "w_NomeConvenio", "w_PACIENTE", "w_NomeEspecialidade", "w_DESCR", "w_ANESTESIA"})
+        EXPECT_TRUE(cortes.filter(QLatin1String(nome) + QLatin1Char(':')).isEmpty()) << nome << ":\n" << s(cortes.join(QLatin1Char('\n')));
+    EXPECT_EQ(s(tav::test::foraDaTela(cirurgia)), "");
+}
+
 // Looked at by hand: under a real display (QT_QPA_PLATFORM=xcb, a window
 // manager, TAV_CAPTURAS a folder), the main window at 1366x768 with each
 // window the users met cut, on data at full length, written as PNG files
