@@ -15,7 +15,6 @@
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLayout>
-#include <QtWidgets/QLayoutItem>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabWidget>
 
@@ -53,15 +52,7 @@ QPushButton* lateraisBotaoTopo(QWidget* dono, QBoxLayout* barra, const char* nom
     auto* b = new QPushButton(texto, dono);
     b->setObjectName(QLatin1String(nome));
     b->setToolTip(dica);
-    // At the end of the buttons, before the stretch that keeps the
-    // attendance type at the bar's right end.
-    int onde = barra->count();
-    for (int i = 0; i < barra->count(); ++i)
-        if (barra->itemAt(i)->spacerItem()) {
-            onde = i;
-            break;
-        }
-    barra->insertWidget(onde, b);
+    barra->insertWidget(barra->count() - 1, b);
     return b;
 }
 
