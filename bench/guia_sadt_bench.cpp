@@ -1,7 +1,11 @@
 // The SP/SADT guide of an attendance of 2,000 executed lines written as PDF,
 // against the report engine's own figure: a plain report of one detail band
 // with the same twelve columns of the lines over the same 2,000 rows, with a
-// page header and footer of the guide's heights, to PDF.
+// page header and footer of the guide's heights, to PDF. Both run nine
+// times in a random order unless told otherwise, so that the ratio is of
+// medians taken alike.
+//
+// TAV_BENCH_ROWS sets the number of lines (default 2000).
 #include <benchmark/benchmark.h>
 
 #include <QtCore/QString>
@@ -112,5 +116,5 @@ int main(int argc, char** argv)
         const double g = reporter.median("BM_GuiaSADT_PDF"), m = reporter.median("BM_Motor_PDF");
         if (g > 0 && m > 0) std::fprintf(stderr, "SP/SADT guide/report engine ratio: %.2fx\n", g / m);
         g_guia = nullptr;
-    });
+    }, true);
 }
