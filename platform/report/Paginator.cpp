@@ -150,6 +150,7 @@ Document Paginator::run()
     }
 
     m_columnHeaders = false;
+    m_repeat = nullptr;
     printBand(m_r.band(BandType::Summary), ds);
     closePage(true);
     if (ds && m_detailRows == 0) m_doc.emptyBands << QStringLiteral("detalhe (%1)").arg(source(ds));
@@ -166,6 +167,7 @@ Document Paginator::run()
 
 void Paginator::printDetail(db::Query* ds)
 {
+    m_repeat = nullptr;
     ++m_r.m_detailNumber;
     Band* detail = m_r.band(BandType::Detail);
     if (detail && !printBand(detail, ds)) {
@@ -259,6 +261,7 @@ bool Paginator::printBand(Band* band, db::Query* ds)
         }
         place(std::move(rest));
     }
+    if (band->repeatOnNewPage && !m_fixed) m_repeat = band;
     printBand(band->child(), ds);
     return true;
 }
@@ -452,6 +455,24 @@ void Paginator::renderItem(const Item& item, const Band& band, db::Query* ds, Bl
                     return;
                 }
             }
+        }
+        // One word (an amount, a code) is never broken into lines, which
+        // would read as two numbers: below the floor, it takes the size
+        // that fits its box, down to a size still read on paper.
+        if (!std::any_of(e.text.cbegin(), e.text.cend(), [](QChar c) { return c.isSpace(); })) {
+            constexpr double menorLegivel = 4.5;
+            for (double size = floor - 0.1; size >= menorLegivel - eps; size -= 0.1) {
+                font.size = size;
+                if (metrics::textWidth(e.text, font) <= e.rect.width() + eps) {
+                    e.font = font;
+                    push(std::move(e));
+                    return;
+                }
+            }
+            m_doc.warnings << QStringLiteral("Texto cortado na página %1: %2").arg(m_r.m_pageNumber).arg(e.text);
+            e.font.size = menorLegivel;
+            push(std::move(e));
+            return;
         }
         const auto lines = [&](const Font& f, std::vector<metrics::Line>& out) {
             out = metrics::wrap(e.text, f, e.rect.width() - folga(f));
@@ -891,6 +912,7 @@ void Paginator::openPage()
         if (m_r.m_pageNumber > 1 || m_r.printPageHeaderOnFirstPage)
             printBand(m_r.band(BandType::PageHeader), m_r.m_dataSet);
         if (m_columnHeaders) printBand(m_r.band(BandType::ColumnHeader), m_r.m_dataSet);
+        if (m_repeat) printBand(m_repeat, m_r.m_dataSet);
     }
     m_bodyTop = m_pageTop = m_cursor;
     Page& nova = m_doc.pages.back();

@@ -96,6 +96,8 @@ private:
     // The bands already told among the document's deep bands.
     std::set<const Band*> m_deep;
     int m_report = 0;   // reports laid out before this one
+    // The titles printed again on each new page while their lines continue.
+    Band* m_repeat = nullptr;
     // The band just laid out's height with its growth, its items below aside.
     double m_heightOnly = 0;
 };

@@ -46,6 +46,7 @@
 #include "platform/report/Document.h"
 #include "platform/report/FormRegistry.h"
 #include "platform/report/Render.h"
+#include "platform/report/TextMetrics.h"
 #include "shell/Formularios.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/StdString.h"
@@ -184,6 +185,35 @@ QStringList formCodigosIlegiveis(const report::Document& doc)
                 out << QStringLiteral("página %1: código \"%2\" lido como \"%3\"").arg(p + 1).arg(e.text, lidos.join(QStringLiteral("\", \"")));
         }
     }
+    return out;
+}
+
+// Texts drawn on the lines of the box or frame they are in (nearer a side
+// than a quarter millimetre, the ink of the text as it is aligned in its box).
+QStringList formTextosNaLinha(const report::Document& doc)
+{
+    QStringList out;
+    for (const report::Page& p : doc.pages)
+        for (const report::Element& t : p.elements) {
+            if (t.kind != report::ElementKind::Text || t.text.trimmed().isEmpty()) continue;
+            const double w = report::metrics::textWidth(t.text, t.font), lh = report::metrics::lineHeight(t.font);
+            const double x = t.align == report::Align::Right    ? t.rect.right() - w
+                             : t.align == report::Align::Center ? t.rect.center().x() - w / 2
+                                                                 : t.rect.left();
+            const double y = t.valign == report::VAlign::Bottom   ? t.rect.bottom() - lh
+                             : t.valign == report::VAlign::Center ? t.rect.center().y() - lh / 2
+                                                                  : t.rect.top();
+            const QRectF tinta(x, y, w, lh);
+            for (const report::Element& c : p.elements) {
+                const bool caixa = (c.kind == report::ElementKind::Frame && c.frame.left && c.frame.top && c.frame.right && c.frame.bottom) ||
+                                   (c.kind == report::ElementKind::Shape && c.shape == report::ShapeType::Rectangle && c.rect.height() > 2);
+                if (!caixa || !c.rect.contains(tinta.center())) continue;
+                const double folga = std::min({tinta.left() - c.rect.left(), c.rect.right() - tinta.right(), tinta.top() - c.rect.top(),
+                                               c.rect.bottom() - tinta.bottom()});
+                if (folga < 0.25)
+                    out << QStringLiteral("página %1: \"%2\" na linha da caixa (%3 mm dela)").arg(p.number).arg(t.text.left(60)).arg(folga, 0, 'f', 1);
+            }
+        }
     return out;
 }
 
@@ -1398,6 +1428,59 @@ TEST_F(FormulariosVerificacao, ContaEReciboMostramOTotalGuardadoDoAtendimento)
     EXPECT_EQ(s(conta.value(total + 1)), "19.999.999,98");
     const QString recibo = report::captureText(formulario(QStringLiteral("RelRecibo"))).texts().join(QLatin1Char(' '));
     EXPECT_TRUE(recibo.contains(QStringLiteral("19.999.999,98"))) << s(recibo.left(600));
+}
+
+}  // namespace
+
+namespace {
+
+// The attendance accounts' lines run over pages under their column titles
+// on every page, not only under the patient's block on the first.
+TEST_F(FormulariosVerificacao, ContaDeAtendimentoComOsTitulosDasColunasEmCadaPagina)
+{
+    for (const char* nome : {"Ficha_CPSRX", "Ficha_CPS5"}) {
+        const report::Document doc = formulario(QLatin1String(nome));
+        ASSERT_GT(doc.pageCount(), 1) << nome;
+        const report::TextCapture t = report::captureText(doc);
+        for (int p = 1; p <= doc.pageCount(); ++p)
+            EXPECT_EQ(t.texts(p).count(QStringLiteral("Descrição do Procedimento/Serviço")), 1) << nome << ", página " << p;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A line given back on the account (a negative 9.999.999,99) prints in the
+// fee report's columns whole: the professional's 70% of it, as of the
+// positive lines beside it (6.999.999,99), is -6.999.999,99 on one line,
+// never broken after its comma in its 13 mm column.
+TEST_F(FormulariosVerificacao, HonorarioNegativoInteiroNumaLinha)
+{
+    executa("INSERT INTO CPS2 (INDICE, CODIGOCPS2, CODIGOSERV, CODIGOAMB, A_MEDICOS, COBRAR, QUANTIDADE, VALOR, DATA, HORA) "
+            "SELECT FIRST 1 GEN_ID(GEN_CPS2, 1), 72, CODIGOSERV, A_CODAMB, 51, 'S', 1, -9999999.99, CURRENT_DATE, CURRENT_TIME "
+            "FROM SERVICOS WHERE A_TIPO IN ('T', 'N', 'D', 'G', 'A') ORDER BY CODIGOSERV");
+    const report::Document doc = formulario(QStringLiteral("TRelHonorarioGeral"));
+    const QStringList textos = report::captureText(doc).texts();
+    EXPECT_GE(textos.count(QStringLiteral("-6.999.999,99")), 1) << s(textos.filter(QStringLiteral("99,99")).join(QLatin1Char('|')));
+    for (const QString& t : textos) EXPECT_FALSE(t.endsWith(QLatin1Char(',')) && t.startsWith(QLatin1Char('-'))) << s(t);
+    const QStringList falhas = formFalhas(doc);
+    EXPECT_TRUE(falhas.isEmpty()) << s(falhas.mid(0, 20).join(QLatin1Char('\n')));
+}
+
+}  // namespace
+
+namespace {
+
+// The attendance account's boxes for the professional, the attendant and
+// the CID and the exam request sheets' title, number and date keep their
+// texts off the lines of their boxes and frame.
+TEST_F(FormulariosVerificacao, TextosForaDasLinhasDasCaixas)
+{
+    for (const char* nome : {"Ficha_CPSRX", "Ficha_CPS5", "Ficha_SOLEXAME"}) {
+        const QStringList f = formTextosNaLinha(formulario(QLatin1String(nome)));
+        EXPECT_TRUE(f.isEmpty()) << nome << "\n" << s(f.mid(0, 12).join(QLatin1Char('\n')));
+    }
 }
 
 }  // namespace
