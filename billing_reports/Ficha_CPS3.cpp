@@ -443,11 +443,15 @@ report::Document TFicha_CPS3::Prepara()
     tb.addLabel(124, y + 3, 40, 3, QStringLiteral("Inicio ") + cps3Tx(cps1, "A_GUIA"), p);
     tb.addLabel(124, y + 6, 40, 3, QStringLiteral("Fim"), p);
     tb.addBarcode(165, y, L - 165, 9, BarcodeType::Code128, codigoTexto);
-    y = 65;
-    tb.addLabel(0, y - 0.5, 90, 3.5, QStringLiteral("Nome do Serviço Principal: ") + nomePrincipal, p);
-    tb.addLabel(90, y - 0.5, 40, 3.5, QStringLiteral("Codigo do Serviço: ") + codPrincipal, p);
-    tb.addLabel(130, y - 0.5, L - 130, 3.5, QStringLiteral("Especialidade: ") + especialidade, p);
-    Band& tb2 = tb.addChild(4);
+    // The principal service in a band of its own under the title's boxes: a
+    // long name takes the lines it needs and what follows moves down.
+    tb.height = 64.5;
+    Band& linhaPrincipal = tb.addChild(4.5);
+    linhaPrincipal.autoStretch = true;
+    linhaPrincipal.addLabel(0, 0, 90, 3.5, QStringLiteral("Nome do Serviço Principal: ") + nomePrincipal, p).setWordWrap();
+    linhaPrincipal.addLabel(90, 0, 40, 3.5, QStringLiteral("Codigo do Serviço: ") + codPrincipal, p);
+    linhaPrincipal.addLabel(130, 0, L - 130, 3.5, QStringLiteral("Especialidade: ") + especialidade, p).setWordWrap();
+    Band& tb2 = linhaPrincipal.addChild(4);
     tb2.addLabel(0, 0, 100, 3.5, QStringLiteral("Nome do Profissional Assistente: ") + cps3M(resp, "A_NOME"), p);
     tb2.addLabel(100, 0, 45, 3.5, conselhoResp + QStringLiteral(" ") + cps3M(resp, "A_CREMEB"), p);
     tb2.addLabel(145, 0, L - 145, 3.5, QStringLiteral("U.F. ") + cps3M(resp, "UFCREMEB"), p);

@@ -95,9 +95,12 @@ TFicha_CPSPelvora::TFicha_CPSPelvora(QObject* parent) : QObject(parent), m_relat
     const Font n(QStringLiteral("Arial"), 8, true);
     db::Query* cps = DadosAtendimento()->CPS1;
     db::Query* pac = DadosPacientes()->Paciente;
-    const auto par = [f, n](Band& b, double x, double y, double wr, double wv, const QString& rotulo, std::function<QString()> valor, bool negrito = false) {
+    const auto par = [f, n](Band& b, double x, double y, double wr, double wv, const QString& rotulo, std::function<QString()> valor,
+                            bool negrito = false) -> Item& {
         b.addLabel(x, y, wr, 4, rotulo, n);
-        b.addExpression(x + wr, y, wv, 4, std::move(valor)).font = negrito ? n : f;
+        Item& v = b.addExpression(x + wr, y, wv, 4, std::move(valor));
+        v.font = negrito ? n : f;
+        return v;
     };
 
     Band& cab = r.addBand(BandType::PageHeader, 36);
@@ -127,7 +130,9 @@ TFicha_CPSPelvora::TFicha_CPSPelvora(QObject* parent) : QObject(parent), m_relat
     par(atd, 46, 9, 10, 14, QStringLiteral("Hora"), [cps] { return fichaCpsMedCampo(cps, "HORASAIDA", "hh:mm"); });
     par(atd, 0, 13, 58, 70, QStringLiteral("Nome do Profissional Responsável"), [this] { return w_Medico; });
     par(atd, 130, 13, 10, 24, QStringLiteral("Cons."), [this] { return w_Conselho; });
-    par(atd, 0, 17, 44, 84, QStringLiteral("Nome do Serviço Principal"), [this] { return w_Servicos; });
+    // A long service name takes the lines it needs: the band grows under it.
+    atd.autoStretch = true;
+    par(atd, 0, 17, 44, 84, QStringLiteral("Nome do Serviço Principal"), [this] { return w_Servicos; }).setWordWrap();
     par(atd, 130, 17, 12, L - 142, QStringLiteral("C.R.M."), [this] { return w_Cremeb; });
 
     Band& colunas = r.addBand(BandType::ColumnHeader, 10);

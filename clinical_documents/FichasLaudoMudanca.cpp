@@ -461,7 +461,8 @@ report::Document TFicha_InterSUSGO::Documento()
     f.linha({{QStringLiteral("23 - Diagnóstico Inicial"), CID1}, {QStringLiteral("24 - CID 10 Principal"), lmdCps("A_CID"), 28},
              {QStringLiteral("25 - CID 10 Secundário"), QString(), 28}, {QStringLiteral("26 - CID 10 Causas Associadas"), QString(), 34}});
     f.titulo(QStringLiteral("PROCEDIMENTO SOLICITADO"));
-    f.linha({{QStringLiteral("27 - Descrição do Procedimento Solicitado"), Procedimento}, {QStringLiteral("28 - Código Procedimento"), w_CodAMB10, 40}});
+    // Room for two lines of a long procedure name.
+    f.linha({{QStringLiteral("27 - Descrição do Procedimento Solicitado"), Procedimento}, {QStringLiteral("28 - Código Procedimento"), w_CodAMB10, 40}}, 9);
     f.linha({{QStringLiteral("29 - Clinica"), QString(), 44}, {QStringLiteral("30 - Caráter da Internação"), QString(), 44},
              {QStringLiteral("31 - Documento"), QStringLiteral("[  ] CNS   [  ] CPF"), 30},
              {QStringLiteral("32 - Nº Documento (CNS/CPF) do Profissional Solicitante Assistente"), QString()}});

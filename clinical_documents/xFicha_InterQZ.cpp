@@ -255,6 +255,8 @@ TFicha_InterQZ::TFicha_InterQZ(QObject* parent) : QObject(parent), m_relatorio(s
 
     // Summary: main procedure, internment type and the three signature lines.
     Band& resumo = r.addBand(BandType::Summary, 42);
+    // A long procedure name takes the lines it needs; the signatures move down.
+    resumo.autoStretch = true;
     resumo.beforePrint = [this](Band&) {
         QRBand1BeforePrint();
         return true;
@@ -263,7 +265,7 @@ TFicha_InterQZ::TFicha_InterQZ(QObject* parent) : QObject(parent), m_relatorio(s
     m_assinatura = &assin;
     resumo.addLabel(0, 20, 42, 4, QStringLiteral("Cód.do Proced. Principal"), negrito);
     resumo.addExpression(42, 20, 25, 4, [this] { return w_CodPrincipal; }).font = normal;
-    resumo.addExpression(68, 20, 130, 4, [this] { return w_NomePrincipal; }).font = normal;
+    resumo.addExpression(68, 20, 130, 4, [this] { return w_NomePrincipal; }).setWordWrap().font = normal;
     resumo.addExpression(200, 20, 38, 4, [this] { return w_TipoInt.isEmpty() ? QString() : QStringLiteral("Tipo de Internamento:"); }).font = negrito;
     resumo.addExpression(238, 20, L - 238, 4, [this] { return w_TipoInt; }).font = normal;
     const double w3 = (L - 20) / 3;

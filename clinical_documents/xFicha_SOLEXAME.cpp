@@ -246,9 +246,10 @@ report::Document TFicha_SOLEXAME::Documento()
     cab.addLabel(33, 16.5, 60, 3.5, QStringLiteral("Telefone: ") + solexameEmp("TELEFONE"), f);
     // Up to the frame's edge: the heading's right column ends above it.
     cab.addLabel(93, 16.5, L - 94, 3.5, QStringLiteral("E-mail..: ") + solexameEmp("EMAIL"), f);
-    cab.addLabel(144, 1, L - 144, 6, QStringLiteral("Solicitação de Exames"), Font(QStringLiteral("Arial"), 11, true)).align = Align::Right;
-    cab.addLabel(144, 7, L - 144, 5, solexameCps("CODIGOCPS"), Font(QStringLiteral("Arial"), 12, true)).align = Align::Right;
-    cab.addLabel(144, 12, L - 144, 3.5, QStringLiteral("Data: ") + solexameCps("A_DATAFAT", "dd/MM/yyyy") + QStringLiteral("  Hora: ") +
+    // The right column ends a millimetre inside the frame, off its line.
+    cab.addLabel(144, 1, L - 145, 6, QStringLiteral("Solicitação de Exames"), Font(QStringLiteral("Arial"), 11, true)).align = Align::Right;
+    cab.addLabel(144, 7, L - 145, 5, solexameCps("CODIGOCPS"), Font(QStringLiteral("Arial"), 12, true)).align = Align::Right;
+    cab.addLabel(144, 12, L - 145, 3.5, QStringLiteral("Data: ") + solexameCps("A_DATAFAT", "dd/MM/yyyy") + QStringLiteral("  Hora: ") +
                                              solexameCps("A_HORA", "hh:mm"), f).align = Align::Right;
 
     // The requester: council label and name of the requesting professional.

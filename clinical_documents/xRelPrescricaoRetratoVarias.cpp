@@ -162,7 +162,10 @@ TRelPrescricaoRetratoVarias::TRelPrescricaoRetratoVarias(QObject* parent) : QObj
     };
     Band& grupo = r.addSubDetailHeader(itens, 5);
     grupo.addExpression(0, 0.5, L, 4.5, [this] { return campo(CPS, "TIPO"); }).font = prescricaoRetratoFonte(8, true);
+    // A long item takes the lines it needs; its row grows.
+    itens.autoStretch = true;
     Item& desc = itens.addDbText(0, 0, kPrescricaoRetratoDescricao, 5, QStringLiteral("DESCRICAO"), CPS);
+    desc.wordWrap = true;
     desc.font = prescricaoRetratoFonte(8);
     desc.frame = Frame::box(0.2);
     for (int i = 0; i < 12; ++i) {

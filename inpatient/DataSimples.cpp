@@ -170,7 +170,9 @@ Document TListaPacienteDia::Documento(const Opcoes& o)
     conv.addShape(0, 0.5, L, 0.2, ShapeType::HorizontalLine);
     conv.addDbText(5, 1, 120, 4.5, QStringLiteral("NOMECONVENIO"), q).font = negrito;
 
-    Band& det = r.addBand(BandType::Detail, 9);
+    // The summed list reads every row into its counts and lays none out:
+    // its row takes no room and shows nothing.
+    Band& det = r.addBand(BandType::Detail, o.resumo ? 0 : 9);
     det.beforePrint = [=, al = alaLeito.get(), med = medico.get()](Band&) {
         const QString tipo = dsCampo(q, "TIPO");
         const int sexo = dsCampo(q, "SEXO") == QLatin1String("F") ? 0 : 1;
@@ -187,8 +189,8 @@ Document TListaPacienteDia::Documento(const Opcoes& o)
             const QString leito = dsCampo(al, "A_TIPO");
             if (leito == QLatin1String("1") || leito == QLatin1String("2")) ++st->uti;
         }
-        const bool mostra = !o.resumo && (!o.pacienteDia || tipo == pacDia);
-        if (!mostra) return false;
+        if (o.resumo) return true;
+        if (o.pacienteDia && tipo != pacDia) return false;
         ++st->linhas;
         med->close();
         med->setParam(QStringLiteral("medico"), receita::campoInteiro(q, "MEDRESP"));
@@ -206,9 +208,9 @@ Document TListaPacienteDia::Documento(const Opcoes& o)
     // A long name, bed, professional, city or reason takes the lines it
     // needs in its column: the row grows, the second line moves down.
     det.autoStretch = true;
-    for (int i = 0; i < 11; ++i)
+    for (int i = 0; i < 11 && !o.resumo; ++i)
         det.addExpression(cols[i].x, 0.3, cols[i].w, 4, [st, i] { return st->linha.value(i); }).font = normal;
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < 5 && !o.resumo; ++i)
         det.addExpression(cols2[i].x, 4.5, cols2[i].w, 4, [st, i] { return st->linha.value(11 + i); }).font = normal;
 
     Band& sum = r.addBand(BandType::Summary, 20);

@@ -262,7 +262,9 @@ report::Document TFicha_BoletimInterna::Documento()
     inter.addLabel(2, 21, 40, 4, QStringLiteral("Cod.do Proced. Principal"), negrito);
     inter.addLabel(42, 21, 16, 4, c("GRUPOSUS"), normal);
     inter.addLabel(59, 21, 22, 4, w_CodPrincipal, normal);
-    inter.addLabel(82, 21, L - 84, 4, w_NomePrincipal, normal);
+    // A long procedure name takes up to three lines of its box (to the
+    // section's frame), at a smaller size; the internment type is left of it.
+    inter.addLabel(82, 21, L - 84, 7.6, w_NomePrincipal, normal).setWordWrap();
     if (!w_TipoInt.isEmpty()) campoI(2, 26, 36, 40, QStringLiteral("Tipo de Internamento:"), w_TipoInt);
     y = 32;
     inter.addShape(0, y + 4, L, 16, ShapeType::Rectangle);

@@ -22,6 +22,7 @@
 #include "platform/report/Document.h"
 #include "platform/report/Item.h"
 #include "platform/report/Report.h"
+#include "platform/report/TextMetrics.h"
 #include "platform/ui/Colors.h"
 
 namespace listasint {
@@ -515,15 +516,18 @@ report::Document TListaPacNut::Documento(const Filtro& f, const QString& legenda
         for (int i = 0; i < 6; ++i) st->refeicoes[i] = lrCampo(nq, kRefeicoes[i]);
         return true;
     };
+    // A long bed, name, diet, observation, diagnosis or meal takes the
+    // lines it needs: the row grows and what is below moves down.
+    det.autoStretch = true;
     det.addShape(0, 0, L, 0.2, ShapeType::HorizontalLine);
-    det.addExpression(0, 1, L, 4.5, [st] { return st->cabeca; }).font = Font(QStringLiteral("Arial"), 9, true, true);
-    det.addExpression(0, 6, 120, 4.5, [st] { return st->paciente; }).font = negrito;
+    det.addExpression(0, 1, L, 4.5, [st] { return st->cabeca; }).setWordWrap().font = Font(QStringLiteral("Arial"), 9, true, true);
+    det.addExpression(0, 6, 120, 4.5, [st] { return st->paciente; }).setWordWrap().font = negrito;
     det.addLabel(121, 6, 10, 4.5, QStringLiteral("Idade:"), negrito);
     det.addExpression(131, 6, 10, 4.5, [st] { return st->idade; }).font = normal;
     det.addLabel(142, 6, 10, 4.5, QStringLiteral("Dieta:"), negrito);
-    det.addExpression(152, 6, L - 152, 4.5, [st] { return st->dieta; }).font = negrito;
-    det.addExpression(0, 11, L, 4.5, [st] { return st->conv; }).font = normal;
-    det.addExpression(0, 16, L, 4.5, [st] { return st->diag; }).font = normal;
+    det.addExpression(152, 6, L - 152, 4.5, [st] { return st->dieta; }).setWordWrap().font = negrito;
+    det.addExpression(0, 11, L, 4.5, [st] { return st->conv; }).setWordWrap().font = normal;
+    det.addExpression(0, 16, L, 4.5, [st] { return st->diag; }).setWordWrap().font = normal;
     static const char* const kLegendas[] = {"Desjejum", "Colação", "Almoço", "Lanche", "Jantar", "Ceia"};
     const double w = L / 6;
     for (int i = 0; i < 6; ++i) {
@@ -597,6 +601,31 @@ QStringList etiquetasRefeicao(const Filtro& f, const QString& refeicao)
     return linhas;
 }
 
+namespace {
+
+// What of a text a label's box of `linhas` lines holds: its lines as they
+// wrap, the last one ending in "…" when more was left out (the sticker has
+// no more room; the nutrition map prints the text whole).
+QString etiquetaCabe(const QString& texto, const report::Font& fonte, double largura, int linhas)
+{
+    // The label's lines keep half a space off the box's side, as the report's do.
+    const double w = largura - report::metrics::textWidth(QStringLiteral(" "), fonte);
+    std::vector<report::metrics::Line> l = report::metrics::wrap(texto.simplified(), fonte, w);
+    if (static_cast<int>(l.size()) <= linhas) {
+        QStringList out;
+        for (const auto& x : l) out << x.text;
+        return out.join(QLatin1Char('\n'));
+    }
+    QStringList out;
+    for (int i = 0; i < linhas; ++i) out << l[static_cast<size_t>(i)].text;
+    QString& ultima = out.last();
+    while (!ultima.isEmpty() && report::metrics::textWidth(ultima + QStringLiteral("…"), fonte) > w) ultima.chop(1);
+    ultima = ultima.trimmed() + QStringLiteral("…");
+    return out.join(QLatin1Char('\n'));
+}
+
+}  // namespace
+
 report::Document TEtiqueta4::Documento(const QList<EtiquetaRefeicao>& etiquetas, const QString& TipoRefeicao)
 {
     using namespace report;
@@ -616,18 +645,24 @@ report::Document TEtiqueta4::Documento(const QList<EtiquetaRefeicao>& etiquetas,
         for (int i = inicio; i < std::min<int>(inicio + porFolha, etiquetas.size()); ++i) {
             const EtiquetaRefeicao& e = etiquetas.at(i);
             const double x = ((i - inicio) % 2) * 94.7, y = 9.8 + ((i - inicio) / 2) * 34.4;
-            b.addLabel(x + 12.4, y + 6.9, 37, 4, e.ala, negrito);
-            b.addLabel(x + 50.3, y + 6.9, 36, 4, e.leito, negrito);
-            b.addLabel(x + 12.4, y + 10.8, 73.8, 4, e.paciente, negrito);
-            b.addLabel(x + 12.4, y + 15.1, 7, 4, QStringLiteral("CPS:"), fonte);
-            b.addLabel(x + 19.3, y + 15.1, 30, 4, QString::number(e.cps), fonte);
-            b.addLabel(x + 50.0, y + 15.1, 8, 4, QStringLiteral("Nasc:"), fonte);
-            b.addLabel(x + 58.2, y + 15.1, 28, 4, e.nasc, fonte);
+            // A long ward or bed takes two lines of its box at a smaller size.
+            b.addLabel(x + 12.4, y + 3.4, 37, 5.4, e.ala, negrito).setWordWrap();
+            b.addLabel(x + 50.3, y + 3.4, 36, 5.4, e.leito, negrito).setWordWrap();
+            b.addLabel(x + 12.4, y + 9.0, 73.8, 4, e.paciente, negrito);
+            b.addLabel(x + 12.4, y + 13.0, 7, 3.6, QStringLiteral("CPS:"), fonte);
+            b.addLabel(x + 19.3, y + 13.0, 30, 3.6, QString::number(e.cps), fonte);
+            b.addLabel(x + 50.0, y + 13.0, 8, 3.6, QStringLiteral("Nasc:"), fonte);
+            b.addLabel(x + 58.2, y + 13.0, 28, 3.6, e.nasc, fonte);
             if (!e.mapa) continue;
-            b.addLabel(x + 12.7, y + 19.1, 37, 4, e.descricao, fonte);
-            b.addLabel(x + 50.3, y + 19.1, 36, 4, e.complemento, fonte);
-            b.addLabel(x + 13.0, y + 23.0, 11, 4, TipoRefeicao + QLatin1Char(':'), negrito);
-            b.addLabel(x + 24.3, y + 23.0, 61.4, 9.0, e.refeicao, fonte).setWordWrap();
+            // The diet and its complement in two lines, the meal in four,
+            // each as much as the sticker holds.
+            const Font miuda(QStringLiteral("Arial"), 6.5);
+            const double lh = metrics::lineHeight(miuda);
+            b.addMemo(x + 12.7, y + 16.8, 73.5, 2 * lh + 0.1,
+                      etiquetaCabe((e.descricao + QLatin1Char(' ') + e.complemento).trimmed(), miuda, 73.5, 2))
+                .font = miuda;
+            b.addLabel(x + 13.0, y + 17.0 + 2 * lh + 0.2, 11, 4, TipoRefeicao + QLatin1Char(':'), negrito);
+            b.addMemo(x + 24.3, y + 17.0 + 2 * lh + 0.2, 61.4, 4 * lh + 0.1, etiquetaCabe(e.refeicao, miuda, 61.4, 4)).font = miuda;
         }
         c.add(*r);
         folhas.push_back(std::move(r));

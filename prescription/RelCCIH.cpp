@@ -374,7 +374,9 @@ std::unique_ptr<report::Report> TListaCCIH::monta()
     colunas.addShape(0, 5.7, L, 0.3, ShapeType::HorizontalLine);
     Band& d = r->addBand(BandType::Detail, 5);
     const char* campos[] = {"CODSAIDA", "CODIGOMM", "A_NOME", "QUANTIDADE", "PRESCRICAO"};
-    for (int i = 0; i < 5; ++i) d.addDbText(x[i], 0, w[i], 5, QString::fromLatin1(campos[i])).font = normal;
+    // A long product name takes the lines it needs; the row grows.
+    d.autoStretch = true;
+    for (int i = 0; i < 5; ++i) d.addDbText(x[i], 0, w[i], 5, QString::fromLatin1(campos[i])).setWordWrap(i == 2).font = normal;
     internacao::rodape(*r, QStringLiteral("ListaCCIH"));
     r->setDataSet(m_ccih.get());
     return r;

@@ -155,7 +155,9 @@ void contaRodape(Report& r, db::Query* cps1, const ContaCabecalho& c, double lar
                               QStringLiteral("Assinatura Faturamento"), QStringLiteral("CID-10"), QStringLiteral("Grupo Profissional")};
     const QString conteudo[] = {c.nomeMedico, QString(), c.usuario, QString(), contaTx(cps1, "A_CID"), c.grupo};
     for (int i = 0; i < 6; ++i) {
-        b.addLabel(i * w, 0, w - 1, 8, conteudo[i], f).setFrame(Frame::box()).setVAlign(VAlign::Top);
+        // The box, and its text a little inside its lines.
+        b.addLabel(i * w, 0, w - 1, 8, QString(), f).setFrame(Frame::box());
+        b.addLabel(i * w + 0.8, 0.6, w - 2.6, 6.8, conteudo[i], f).setWordWrap().setVAlign(VAlign::Top);
         b.addLabel(i * w, 8, w - 1, 4, caixas[i], f).align = Align::Center;
     }
     b.addSystemData(0, 14, 40, 4, SystemData::Time, QStringLiteral("'Horário: 'hh:mm")).font = f;
@@ -286,7 +288,9 @@ report::Document TFicha_CPSRX::Prepara()
     det.addLabel(115, y + 4, 30, 4, QStringLiteral("CREMEB: ") + contaM(cab.medico, "A_CREMEB"), f);
     det.addLabel(145, y + 4, L - 145, 4, QStringLiteral("Especialidade ") + espMedico, f);
     det.height = y + 9;
+    // The column titles head the lines again on every page they run on.
     Band& colunas = det.addChild(5);
+    colunas.repeatOnNewPage = true;
     const double x[] = {0, 10, 35, 125, 145, 160};
     const double w[] = {10, 25, 90, 20, 15, L - 160};
     const QString titulos[] = {QStringLiteral("Item"),     QStringLiteral("Cod. AMB"), QStringLiteral("Descrição do Procedimento/Serviço"),
@@ -402,6 +406,7 @@ report::Document TFicha_CPS5::Prepara()
     det.addLabel(80, y, L - 80, 4, QStringLiteral("Convênio: ") + contaM(cab.convenio, "A_NOME"), f);
     det.height = y + 5;
     Band& colunas = det.addChild(5);
+    colunas.repeatOnNewPage = true;
     const double x[] = {0, 12, 32, 100, 140, 165};
     const double w[] = {12, 20, 68, 40, 25, L - 165};
     const QString titulos[] = {QStringLiteral("Hora"), QStringLiteral("Cod. AMB"), QStringLiteral("Descrição do Procedimento/Serviço"),

@@ -370,13 +370,15 @@ report::Document TFicha_Inter::Documento()
 
     // Summary: the admission type, the main procedure and the signatures.
     Band& resumo = r.addBand(BandType::Summary, 44);
+    // A long procedure name takes the lines it needs; the signatures move down.
+    resumo.autoStretch = true;
     if (!w_TipoInt.isEmpty()) {
         resumo.addLabel(0, 2, 38, 4, QStringLiteral("Tipo de Internamento:"), negrito);
         resumo.addLabel(38, 2, 40, 4, w_TipoInt, normal);
     }
     resumo.addLabel(0, 7, 42, 4, QStringLiteral("Cód.do Proced. Principal"), negrito);
     resumo.addLabel(42, 7, 22, 4, w_CodPrincipal, normal);
-    resumo.addLabel(65, 7, L - 65, 4, w_NomePrincipal, normal);
+    resumo.addLabel(65, 7, L - 65, 4, w_NomePrincipal, normal).setWordWrap();
     const double w3 = (L - 20) / 3;
     if (!Assinatura.isNull()) {
         ImageItem& img = resumo.addImage(5, 13, w3 - 10, 17, Assinatura);

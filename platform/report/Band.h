@@ -46,6 +46,10 @@ public:
     // it has no room left, the last two lines of the band before it go
     // with it to the next page.
     bool keepWithPrevious = false;
+    // Titles of a detail's lines (its child, say, over its sub-details):
+    // once printed, printed again at the top of every page the detail's
+    // lines continue on, until the next detail row or the summary.
+    bool repeatOnNewPage = false;
     // Called before the band prints; returning false skips it (and its children).
     std::function<bool(Band&)> beforePrint;
 

@@ -21,6 +21,7 @@ void Document::append(Document&& other)
     for (Page& p : other.pages) pages.push_back(std::move(p));
     for (const QString& w : other.warnings) warnings << w;
     for (const QString& b : other.emptyBands) emptyBands << b;
+    for (DeepBand& b : other.deepBands) deepBands.push_back(std::move(b));
     if (title.isEmpty()) title = other.title;
     numberPages();
 }

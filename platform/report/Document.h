@@ -65,9 +65,37 @@ struct Page {
     QSizeF size;           // mm, as the sheet lies
     Orientation orientation = Orientation::Portrait;
     int number = 0;        // within the job, from 1
+    // Where the page's body begins (under its headers) and ends (the
+    // footer's top), how far down the headers drew and how far the body's
+    // bands did, mm from the sheet's top: headers that reach past the body's
+    // top print under it, a body that reaches past its end over the footer.
+    // 0 when not laid out by bands.
+    double bodyTop = 0;
+    double bodyBottom = 0;
+    double headerReach = 0;
+    double bodyReach = 0;
     std::vector<Element> elements;
     std::vector<ClippedLines> clipped;
 };
+
+// A band with items below its nominal height, where it was first placed.
+struct DeepBand {
+    QString band;          // "rodapé de grupo de 5.0 mm, itens até 15.7 mm (\"Líquido:\")"
+    int report = 0;        // the reports laid out before it (reportsLaidOut, as it was)
+    int page = 0;          // of the report that laid it out, from 1
+    double room = 0;       // mm the page's body had left for it
+    double nominal = 0;    // its height with what its texts grew, mm
+    double extent = 0;     // down to its lowest item, mm
+};
+
+// Reports laid out so far by this program. The report (by that count) and
+// its page (from 1) whose body is made shorter, and by how many mm; none as
+// printed: the forms check lays a form out again with the page of a deep
+// band short enough that the band fits by its height and not by its extent.
+inline int reportsLaidOut = 0;
+inline int shortenedReport = -1;
+inline int shortenedPage = 0;
+inline double bodyShortening = 0;
 
 struct Document {
     QString title;
@@ -77,6 +105,9 @@ struct Document {
     // sub-detail over its own) and printed none, each as "detalhe (FROM
     // TABELA)": a form printed empty, told apart from one that printed.
     QStringList emptyBands;
+    // The bands with items placed below their nominal height, each once:
+    // the bands whose extent, not their height, decides where they fit.
+    std::vector<DeepBand> deepBands;
     bool duplex = false;   // the job is meant for both sides of the sheet (front and back)
     int copies = 1;        // copies the print dialog offers by default
 

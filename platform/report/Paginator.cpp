@@ -61,6 +61,24 @@ QString source(const db::Query* q)
 // tells texts closer than that).
 double folga(const Font& font) { return metrics::textWidth(QStringLiteral(" "), font) / 2; }
 
+// A band's kind as the list of deep bands names it.
+QString bandName(BandType t)
+{
+    switch (t) {
+    case BandType::Title: return QStringLiteral("título");
+    case BandType::PageHeader: return QStringLiteral("cabeçalho de página");
+    case BandType::ColumnHeader: return QStringLiteral("cabeçalho de colunas");
+    case BandType::Detail: return QStringLiteral("detalhe");
+    case BandType::SubDetail: return QStringLiteral("subdetalhe");
+    case BandType::GroupHeader: return QStringLiteral("cabeçalho de grupo");
+    case BandType::GroupFooter: return QStringLiteral("rodapé de grupo");
+    case BandType::Child: return QStringLiteral("banda filha");
+    case BandType::Summary: return QStringLiteral("resumo");
+    case BandType::PageFooter: return QStringLiteral("rodapé de página");
+    }
+    return {};
+}
+
 void translate(Element& e, double dx, double dy)
 {
     e.rect.translate(dx, dy);
@@ -73,6 +91,7 @@ Paginator::Paginator(Report& report) : m_r(report) {}
 
 Document Paginator::run()
 {
+    m_report = reportsLaidOut++;
     m_now = m_r.printDateTime.isValid() ? m_r.printDateTime : QDateTime::currentDateTime();
     m_doc.title = m_r.title;
     m_r.m_pageNumber = 0;
@@ -131,6 +150,7 @@ Document Paginator::run()
     }
 
     m_columnHeaders = false;
+    m_repeat = nullptr;
     printBand(m_r.band(BandType::Summary), ds);
     closePage(true);
     if (ds && m_detailRows == 0) m_doc.emptyBands << QStringLiteral("detalhe (%1)").arg(source(ds));
@@ -147,6 +167,7 @@ Document Paginator::run()
 
 void Paginator::printDetail(db::Query* ds)
 {
+    m_repeat = nullptr;
     ++m_r.m_detailNumber;
     Band* detail = m_r.band(BandType::Detail);
     if (detail && !printBand(detail, ds)) {
@@ -206,6 +227,7 @@ bool Paginator::printBand(Band* band, db::Query* ds)
         render(*band, ds, b);
         fits = m_fixed || b.height <= available() + eps;
         if (fits && !m_fixed) m_lastFirst = b.first;
+        if (fits && !m_fixed && !m_deep.count(band)) tellDeep(*band, b);
         if (fits) {
             const double x = m_r.page().margins.left;
             const size_t pageIndex = m_doc.pages.size() - 1;
@@ -213,6 +235,7 @@ bool Paginator::printBand(Band* band, db::Query* ds)
                 Element& e = b.elements[k];
                 translate(e, x, m_cursor);
                 if (e.pending) m_pending.emplace_back(pageIndex, k);
+                if (!m_fixed) page.bodyReach = std::max(page.bodyReach, e.rect.bottom());
             }
             for (ClippedLines& c : b.clipped) {
                 c.box.translate(x, m_cursor);
@@ -238,8 +261,38 @@ bool Paginator::printBand(Band* band, db::Query* ds)
         }
         place(std::move(rest));
     }
+    if (band->repeatOnNewPage && !m_fixed) m_repeat = band;
     printBand(band->child(), ds);
     return true;
+}
+
+void Paginator::tellDeep(const Band& band, const Block& b)
+{
+    // The band's item drawn lowest below the band's nominal height, if any.
+    const Piece* fundo = nullptr;
+    for (const Piece& p : m_pieces)
+        if ((p.last > p.first || p.lastClip > p.firstClip) && p.item->rect.bottom() > band.height + eps &&
+            (!fundo || p.item->rect.bottom() > fundo->item->rect.bottom()))
+            fundo = &p;
+    if (!fundo) return;
+    m_deep.insert(&band);
+    QString texto;
+    for (size_t k = fundo->first; k < fundo->last && texto.isEmpty(); ++k) texto = b.elements[k].text.left(60);
+    DeepBand d;
+    d.band = QStringLiteral("%1 de %2 mm, itens até %3 mm (\"%4\")")
+                 .arg(bandName(band.type()))
+                 .arg(band.height, 0, 'f', 1)
+                 .arg(fundo->item->rect.bottom(), 0, 'f', 1)
+                 .arg(texto);
+    d.report = m_report;
+    d.page = m_doc.pageCount();
+    d.room = available();
+    // What its height and growth give, and what its items reach (laid out
+    // from the band's top, not yet moved to the page).
+    d.nominal = m_heightOnly;
+    d.extent = m_heightOnly;
+    for (size_t k = b.first; k < b.elements.size(); ++k) d.extent = std::max(d.extent, b.elements[k].rect.bottom());
+    m_doc.deepBands.push_back(std::move(d));
 }
 
 QString Paginator::value(const Item& item, db::Query* ds) const
@@ -290,6 +343,7 @@ void Paginator::render(Band& band, db::Query* ds, Block& out)
 
     // Nothing grew (most bands): every item stays where it was placed.
     if (std::none_of(pieces.begin(), pieces.end(), [](const Piece& p) { return p.height > p.item->rect.height(); })) {
+        m_heightOnly = band.height;
         out.height = std::max(band.height, lowest(nullptr));
         return;
     }
@@ -316,6 +370,7 @@ void Paginator::render(Band& band, db::Query* ds, Block& out)
     }
 
     out.height = band.height + (band.autoStretch ? growth : 0);
+    m_heightOnly = out.height;
     if (band.autoStretch) out.height = std::max(out.height, lowest(&shift));
     else
         for (const Piece& p : pieces)
@@ -400,6 +455,24 @@ void Paginator::renderItem(const Item& item, const Band& band, db::Query* ds, Bl
                     return;
                 }
             }
+        }
+        // One word (an amount, a code) is never broken into lines, which
+        // would read as two numbers: below the floor, it takes the size
+        // that fits its box, down to a size still read on paper.
+        if (!std::any_of(e.text.cbegin(), e.text.cend(), [](QChar c) { return c.isSpace(); })) {
+            constexpr double menorLegivel = 4.5;
+            for (double size = floor - 0.1; size >= menorLegivel - eps; size -= 0.1) {
+                font.size = size;
+                if (metrics::textWidth(e.text, font) <= e.rect.width() + eps) {
+                    e.font = font;
+                    push(std::move(e));
+                    return;
+                }
+            }
+            m_doc.warnings << QStringLiteral("Texto cortado na página %1: %2").arg(m_r.m_pageNumber).arg(e.text);
+            e.font.size = menorLegivel;
+            push(std::move(e));
+            return;
         }
         const auto lines = [&](const Font& f, std::vector<metrics::Line>& out) {
             out = metrics::wrap(e.text, f, e.rect.width() - folga(f));
@@ -716,6 +789,7 @@ void Paginator::put(Block&& block)
     const size_t pageIndex = m_doc.pages.size() - 1;
     for (Element& e : block.elements) {
         translate(e, x, m_cursor);
+        if (!m_fixed) page.bodyReach = std::max(page.bodyReach, e.rect.bottom());
         if (e.pending) m_pending.emplace_back(pageIndex, page.elements.size());
         page.elements.push_back(std::move(e));
     }
@@ -838,13 +912,19 @@ void Paginator::openPage()
         if (m_r.m_pageNumber > 1 || m_r.printPageHeaderOnFirstPage)
             printBand(m_r.band(BandType::PageHeader), m_r.m_dataSet);
         if (m_columnHeaders) printBand(m_r.band(BandType::ColumnHeader), m_r.m_dataSet);
+        if (m_repeat) printBand(m_repeat, m_r.m_dataSet);
     }
     m_bodyTop = m_pageTop = m_cursor;
+    Page& nova = m_doc.pages.back();
+    nova.bodyTop = m_bodyTop;
+    for (const Element& e : nova.elements) nova.headerReach = std::max(nova.headerReach, e.rect.bottom());
     // Measured once the headers printed: a page header may give the footer
     // the height of its own page (a footer that lists as many lines as the
     // page has), and the body then takes the room it leaves.
     const Band* footer = m_r.band(BandType::PageFooter);
-    m_bodyBottom = ps.height() - ps.margins.bottom - (footer ? footer->height : 0);
+    m_bodyBottom = ps.height() - ps.margins.bottom - (footer ? footer->height : 0) -
+                   (m_report == shortenedReport && m_doc.pageCount() == shortenedPage ? bodyShortening : 0);
+    m_doc.pages.back().bodyBottom = m_bodyBottom;
 }
 
 void Paginator::closePage(bool last)

@@ -2,6 +2,7 @@
 // Internal to the report engine: lays a report out into pages.
 #include <QtCore/QDateTime>
 #include <QtCore/QString>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -39,6 +40,9 @@ private:
     void render(Band& band, db::Query* ds, Block& out);
     void renderItem(const Item& item, const Band& band, db::Query* ds, Block& out, double& height);
     QString value(const Item& item, db::Query* ds) const;
+    // Tells the band among the document's deep bands, the first time it is
+    // placed with an item below its nominal height (its pieces just laid out).
+    void tellDeep(const Band& band, const Block& b);
     void place(Block&& block);
     // Moves the block's elements onto the current page.
     void put(Block&& block);
@@ -89,6 +93,13 @@ private:
     double m_pageTop = 0;
     int m_detailRows = 0;
     std::vector<SubRows> m_subRows;
+    // The bands already told among the document's deep bands.
+    std::set<const Band*> m_deep;
+    int m_report = 0;   // reports laid out before this one
+    // The titles printed again on each new page while their lines continue.
+    Band* m_repeat = nullptr;
+    // The band just laid out's height with its growth, its items below aside.
+    double m_heightOnly = 0;
 };
 
 }  // namespace report

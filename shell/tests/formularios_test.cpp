@@ -24,6 +24,7 @@
 #include <QtGui/QColor>
 #include <QtGui/QImage>
 #include <algorithm>
+#include <cstdio>
 #include <map>
 #include <set>
 #include <utility>
@@ -45,6 +46,7 @@
 #include "platform/report/Document.h"
 #include "platform/report/FormRegistry.h"
 #include "platform/report/Render.h"
+#include "platform/report/TextMetrics.h"
 #include "shell/Formularios.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/StdString.h"
@@ -74,6 +76,20 @@ QStringList formFalhas(const report::Document& doc)
     QStringList out;
     // A form checked on rows it did not find shows nothing of them.
     for (const QString& b : doc.emptyBands) out << QStringLiteral("%1 não imprimiu nenhuma linha").arg(b);
+    // A band that reaches past the page's body prints over its footer,
+    // whether or not a text of the footer lies just there.
+    for (const report::Page& p : doc.pages) {
+        if (p.bodyTop > 0 && p.headerReach > p.bodyTop + 0.05)
+            out << QStringLiteral("página %1: o cabeçalho desce até %2 mm, sob o corpo que começa em %3 mm")
+                       .arg(p.number)
+                       .arg(p.headerReach, 0, 'f', 1)
+                       .arg(p.bodyTop, 0, 'f', 1);
+        if (p.bodyBottom > 0 && p.bodyReach > p.bodyBottom + 0.05)
+            out << QStringLiteral("página %1: o corpo desce até %2 mm, sobre o rodapé que começa em %3 mm")
+                       .arg(p.number)
+                       .arg(p.bodyReach, 0, 'f', 1)
+                       .arg(p.bodyBottom, 0, 'f', 1);
+    }
     for (const report::Overprint& o : report::overprints(doc))
         out << QStringLiteral("página %1: \"%2\" sobre \"%3\"").arg(o.page).arg(o.first, o.second);
     for (const report::CloseTexts& c : report::closeTexts(doc))
@@ -172,6 +188,35 @@ QStringList formCodigosIlegiveis(const report::Document& doc)
     return out;
 }
 
+// Texts drawn on the lines of the box or frame they are in (nearer a side
+// than a quarter millimetre, the ink of the text as it is aligned in its box).
+QStringList formTextosNaLinha(const report::Document& doc)
+{
+    QStringList out;
+    for (const report::Page& p : doc.pages)
+        for (const report::Element& t : p.elements) {
+            if (t.kind != report::ElementKind::Text || t.text.trimmed().isEmpty()) continue;
+            const double w = report::metrics::textWidth(t.text, t.font), lh = report::metrics::lineHeight(t.font);
+            const double x = t.align == report::Align::Right    ? t.rect.right() - w
+                             : t.align == report::Align::Center ? t.rect.center().x() - w / 2
+                                                                 : t.rect.left();
+            const double y = t.valign == report::VAlign::Bottom   ? t.rect.bottom() - lh
+                             : t.valign == report::VAlign::Center ? t.rect.center().y() - lh / 2
+                                                                  : t.rect.top();
+            const QRectF tinta(x, y, w, lh);
+            for (const report::Element& c : p.elements) {
+                const bool caixa = (c.kind == report::ElementKind::Frame && c.frame.left && c.frame.top && c.frame.right && c.frame.bottom) ||
+                                   (c.kind == report::ElementKind::Shape && c.shape == report::ShapeType::Rectangle && c.rect.height() > 2);
+                if (!caixa || !c.rect.contains(tinta.center())) continue;
+                const double folga = std::min({tinta.left() - c.rect.left(), c.rect.right() - tinta.right(), tinta.top() - c.rect.top(),
+                                               c.rect.bottom() - tinta.bottom()});
+                if (folga < 0.25)
+                    out << QStringLiteral("página %1: \"%2\" na linha da caixa (%3 mm dela)").arg(p.number).arg(t.text.left(60)).arg(folga, 0, 'f', 1);
+            }
+        }
+    return out;
+}
+
 std::vector<std::string> formNomes()
 {
     report::FormRegistry registro;
@@ -243,6 +288,7 @@ protected:
         notificacaoCovid();
         auditoriaSenhaManipulados();
         linhasDosFormularios();
+        listasQueFaltavam();
         telefones();
         if (HasFatalFailure()) return {};
         const auto nome = [](const QString& arquivo) {
@@ -635,6 +681,64 @@ protected:
                 "FROM SERVICOS WHERE CHAR_LENGTH(TRIM(A_CODAMB)) = 8 ORDER BY CODIGOSERV");
     }
 
+    // The rows five more forms read, each over pages: every section of the
+    // latest prescription of the attendance (the one its sheet prints), the
+    // nutrition of every inpatient, the infection committee's forms of the
+    // month of both kinds and the controlled products issued, and the
+    // attendance's principal procedure among its lines.
+    void listasQueFaltavam()
+    {
+        const int prescricao = valor("SELECT MAX(A_NOTAMED) FROM NOTAMED WHERE CODIGOCPS = 72").toInt();
+        const std::pair<const char*, const char*> secoes[] = {{"NOTAMEDDIETA", "CODIGO"}, {"NOTAMED4", "SEQUENCIA"}, {"NOTAMED5", "SEQUENCIA"},
+                                                              {"NOTAMED6", "SEQUENCIA"},   {"NOTAMED8", "SEQUENCIA"}, {"NOTAMED9", "SEQUENCIA"},
+                                                              {"NOTAMED10", "SEQUENCIA"},  {"NOTAMED12", "SEQUENCIA"}, {"NOTAMED13", "SEQUENCIA"}};
+        for (const auto& [tabela, chave] : secoes)
+            for (int i = 0; i < 4; ++i) {
+                const int k = 99810 + i;
+                executa(QStringLiteral("INSERT INTO %1 (%2, PRESCRICAO) VALUES (:P0, :P1)").arg(QLatin1String(tabela), QLatin1String(chave)),
+                        {k, prescricao});
+                enche(QLatin1String(tabela), QStringLiteral("%1 = %2").arg(QLatin1String(chave)).arg(k),
+                      {QLatin1String(chave), QStringLiteral("PRESCRICAO"), QStringLiteral("SUSPENSO")});
+            }
+        executa("INSERT INTO NOTAMED3 (SEQUENCIA, A_NOTAMED, CODIGOCPS, A_DATA1, CODIGOAMB, CODIGOSERV, OBS) SELECT FIRST 6 99810 + CODIGOSERV, :P0, "
+                "72, CURRENT_TIMESTAMP, A_CODAMB, CODIGOSERV, :P1 FROM SERVICOS WHERE CHAR_LENGTH(TRIM(A_CODAMB)) = 8 ORDER BY CODIGOSERV",
+                {prescricao, formTexto(tamanho("NOTAMED3", "OBS", 200))});
+        executa("INSERT INTO CPS6 (SEQUENCIA, CODIGOCPS6, PRESCRICAO, CODIGOSERV, CODIGOAMB, QTDE, PROCEDIMENTO) SELECT FIRST 6 99810 + CODIGOSERV, "
+                "72, :P0, CODIGOSERV, A_CODAMB, 99, A_NOME FROM SERVICOS WHERE CHAR_LENGTH(TRIM(A_CODAMB)) = 8 ORDER BY CODIGOSERV",
+                {prescricao});
+        // Each inpatient of today on a diet, every meal written at length.
+        executa("INSERT INTO DIETA (CODIGO, DESCRICAO, RESUMO) VALUES (9951, :P0, 'BRANDA')", {formTexto(tamanho("DIETA", "DESCRICAO", 50))});
+        executa("INSERT INTO CPSNUT (CODIGOCPS, DIETA, DESJEJUM, COLACAO, ALMOCO, LANCHE, JANTAR, CEIA, DIAGNOSTICO1) SELECT CODIGOCPS, 9951, :P0, "
+                ":P0, :P0, :P0, :P0, :P0, :P0 FROM OCUPLEITO2025(CURRENT_DATE, 'N', '23:59:59')",
+                {formTexto(300)});
+        enche(QStringLiteral("CPSNUT"), QStringLiteral("DIETA = 9951"));
+        // Forty forms of the committee over the month, half of each kind,
+        // copies of the fixture's one at full length.
+        QStringList colunas;
+        {
+            db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
+            q.setSql(QStringLiteral("SELECT TRIM(R.RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS R JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = "
+                                    "R.RDB$FIELD_SOURCE WHERE R.RDB$RELATION_NAME = 'CCIH' AND F.RDB$COMPUTED_BLR IS NULL "
+                                    "AND R.RDB$FIELD_NAME NOT IN ('INDICE', 'DATA', 'DATAINICIO', 'TIPO')"));
+            for (q.open(); !q.eof(); q.next()) colunas << q.field(0)->asString();
+        }
+        const QString lista = colunas.join(QStringLiteral(", "));
+        const QDateTime agora = QDateTime(QDate::currentDate(), QTime(8, 0));
+        for (int i = 0; i < 40; ++i)
+            executa(QStringLiteral("INSERT INTO CCIH (INDICE, DATA, DATAINICIO, TIPO, %1) SELECT :P0, :P1, :P1, :P2, %1 FROM CCIH WHERE INDICE = 9951")
+                        .arg(lista),
+                    {99510 + i, agora.addDays(-(i % 28)).addSecs(60 * i), i % 2 ? QStringLiteral("S") : QStringLiteral("N")});
+        {
+            db::Query q(SGBD()->Almoxa, SGBD()->TransAlmoxa);
+            q.setSql(QStringLiteral("UPDATE PRODUTOS SET CCIH = 'S' WHERE NUMERO > 100000"));
+            q.execSQL();
+            SGBD()->TransAlmoxa->commit();
+        }
+        // The principal procedure of the attendance is one of its lines.
+        executa("UPDATE CPS1 SET PRINCIPAL = (SELECT FIRST 1 CODIGOAMB FROM CPS2 WHERE CODIGOCPS2 = 72 AND CHAR_LENGTH(TRIM(CODIGOAMB)) = 8 "
+                "ORDER BY INDICE) WHERE CODIGOCPS = 72");
+    }
+
     // Every phone column of every table of the main, stock and assets
     // databases at a landline's ten digits, the mobile columns (CELULAR...)
     // at a mobile's eleven: stored as the boxes store them, digits only.
@@ -983,18 +1087,6 @@ protected:
     tav::test::ScriptedMessages mensagens;
 };
 
-// Forms whose fixture does not yet fill every band over rows: the check
-// finds such a band (and nothing else) on each, and fails the day one
-// prints it, so that it is taken off here with the rows it now has.
-const std::map<std::string, const char*> kFormulariosSemTodasAsLinhas = {
-    {"Ficha_Prescricao", "NOTAMEDDIETA, NOTAMED3 a NOTAMED13 e CPS6 da prescrição que ela imprime (a do fixture é outra)"},
-    {"ListaPacNut", "OcupLeito2021 do dia, a ocupação dos leitos"},
-    {"ListaPacienteDia", "pacientedia do período"},
-    {"Rel_CCIH", "CCIH do período e as saídas de antimicrobianos"},
-    // With the attendance's principal code set, seven forms cut its long service name.
-    {"TFicha_TISSODONTO", "uma linha de CPS2 com o procedimento principal (CPS1.PRINCIPAL do atendimento)"},
-};
-
 // Forms that still print a phone as stored, read by a reader of their own
 // rather than through the print readers: the check finds such a phone on
 // each, and fails the day it prints through the mask, so that it is taken
@@ -1016,6 +1108,7 @@ class FormulariosCompletos : public FormulariosCompletosBase, public ::testing::
 TEST_P(FormulariosCompletos, SemSobreposicaoCorteOuTextoForaDaFolha)
 {
     const QString nome = QString::fromStdString(GetParam());
+    const int antes = report::reportsLaidOut;
     const report::Document doc = formulario(nome);
     ASSERT_GT(doc.pageCount(), 0) << "o formulário não imprimiu nada com os dados completos";
     // TAV_FORMULARIOS_PDF names a folder that gets each form as a PDF, to look at.
@@ -1023,21 +1116,41 @@ TEST_P(FormulariosCompletos, SemSobreposicaoCorteOuTextoForaDaFolha)
         QString erro;
         EXPECT_TRUE(report::exportPdf(doc, QDir(pasta).filePath(nome + QStringLiteral(".pdf")), &erro)) << s(erro);
     }
+    // TAV_FORMULARIOS_BANDAS lists the bands whose items reach below their
+    // height: where a band fits is decided by its extent, so their forms'
+    // pages are filled to their end by the fixture.
+    if (qEnvironmentVariableIsSet("TAV_FORMULARIOS_BANDAS"))
+        for (const report::DeepBand& b : doc.deepBands) std::printf("banda funda: %s: %s\n", qPrintable(nome), qPrintable(b.band));
     QStringList falhas = formFalhas(doc) + formCodigosIlegiveis(doc);
     const QStringList telefones = formTelefonesSemMascara(doc);
     if (kFormulariosComTelefoneSemMascara.count(GetParam()))
         EXPECT_FALSE(telefones.isEmpty()) << s(nome) << " já mostra os telefones pela máscara: tire-o da lista";
     else
         falhas += telefones;
-    if (const auto falta = kFormulariosSemTodasAsLinhas.find(GetParam()); falta != kFormulariosSemTodasAsLinhas.end()) {
-        const QStringList vazias = falhas.filter(QStringLiteral("não imprimiu nenhuma linha"));
-        EXPECT_FALSE(vazias.isEmpty()) << s(nome) << " já imprime as linhas que faltavam (" << falta->second << "): tire-o da lista";
-        QStringList outras = falhas;
-        for (const QString& v : vazias) outras.removeAll(v);
-        EXPECT_TRUE(outras.isEmpty()) << outras.size() << " falhas em " << s(nome) << ":\n" << s(outras.mid(0, 40).join(QLatin1Char('\n')));
-        return;
-    }
     EXPECT_TRUE(falhas.isEmpty()) << falhas.size() << " falhas em " << s(nome) << ":\n" << s(falhas.mid(0, 40).join(QLatin1Char('\n')));
+
+    // Each band whose items reach below its height laid out again at a
+    // page's end: the page it was first placed on made short enough that
+    // the band fits by its height (and growth) just so, and not by its
+    // lowest item. It goes whole to the next page; nothing prints over the
+    // footer.
+    struct Volta {
+        ~Volta()
+        {
+            report::shortenedReport = -1;
+            report::shortenedPage = 0;
+            report::bodyShortening = 0;
+        }
+    } volta;
+    for (const report::DeepBand& d : doc.deepBands) {
+        // The same report of the form, laid out again in the same order.
+        report::shortenedReport = report::reportsLaidOut + (d.report - antes);
+        report::shortenedPage = d.page;
+        report::bodyShortening = d.room - d.nominal;
+        const QStringList noFim = formFalhas(formulario(nome));
+        EXPECT_TRUE(noFim.isEmpty()) << s(nome) << ", " << s(d.band) << " no fim da página " << d.page << ":\n"
+                                     << s(noFim.mid(0, 10).join(QLatin1Char('\n')));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Registrados, FormulariosCompletos, ::testing::ValuesIn(formNomes()),
@@ -1315,6 +1428,59 @@ TEST_F(FormulariosVerificacao, ContaEReciboMostramOTotalGuardadoDoAtendimento)
     EXPECT_EQ(s(conta.value(total + 1)), "19.999.999,98");
     const QString recibo = report::captureText(formulario(QStringLiteral("RelRecibo"))).texts().join(QLatin1Char(' '));
     EXPECT_TRUE(recibo.contains(QStringLiteral("19.999.999,98"))) << s(recibo.left(600));
+}
+
+}  // namespace
+
+namespace {
+
+// The attendance accounts' lines run over pages under their column titles
+// on every page, not only under the patient's block on the first.
+TEST_F(FormulariosVerificacao, ContaDeAtendimentoComOsTitulosDasColunasEmCadaPagina)
+{
+    for (const char* nome : {"Ficha_CPSRX", "Ficha_CPS5"}) {
+        const report::Document doc = formulario(QLatin1String(nome));
+        ASSERT_GT(doc.pageCount(), 1) << nome;
+        const report::TextCapture t = report::captureText(doc);
+        for (int p = 1; p <= doc.pageCount(); ++p)
+            EXPECT_EQ(t.texts(p).count(QStringLiteral("Descrição do Procedimento/Serviço")), 1) << nome << ", página " << p;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A line given back on the account (a negative 9.999.999,99) prints in the
+// fee report's columns whole: the professional's 70% of it, as of the
+// positive lines beside it (6.999.999,99), is -6.999.999,99 on one line,
+// never broken after its comma in its 13 mm column.
+TEST_F(FormulariosVerificacao, HonorarioNegativoInteiroNumaLinha)
+{
+    executa("INSERT INTO CPS2 (INDICE, CODIGOCPS2, CODIGOSERV, CODIGOAMB, A_MEDICOS, COBRAR, QUANTIDADE, VALOR, DATA, HORA) "
+            "SELECT FIRST 1 GEN_ID(GEN_CPS2, 1), 72, CODIGOSERV, A_CODAMB, 51, 'S', 1, -9999999.99, CURRENT_DATE, CURRENT_TIME "
+            "FROM SERVICOS WHERE A_TIPO IN ('T', 'N', 'D', 'G', 'A') ORDER BY CODIGOSERV");
+    const report::Document doc = formulario(QStringLiteral("TRelHonorarioGeral"));
+    const QStringList textos = report::captureText(doc).texts();
+    EXPECT_GE(textos.count(QStringLiteral("-6.999.999,99")), 1) << s(textos.filter(QStringLiteral("99,99")).join(QLatin1Char('|')));
+    for (const QString& t : textos) EXPECT_FALSE(t.endsWith(QLatin1Char(',')) && t.startsWith(QLatin1Char('-'))) << s(t);
+    const QStringList falhas = formFalhas(doc);
+    EXPECT_TRUE(falhas.isEmpty()) << s(falhas.mid(0, 20).join(QLatin1Char('\n')));
+}
+
+}  // namespace
+
+namespace {
+
+// The attendance account's boxes for the professional, the attendant and
+// the CID and the exam request sheets' title, number and date keep their
+// texts off the lines of their boxes and frame.
+TEST_F(FormulariosVerificacao, TextosForaDasLinhasDasCaixas)
+{
+    for (const char* nome : {"Ficha_CPSRX", "Ficha_CPS5", "Ficha_SOLEXAME"}) {
+        const QStringList f = formTextosNaLinha(formulario(QLatin1String(nome)));
+        EXPECT_TRUE(f.isEmpty()) << nome << "\n" << s(f.mid(0, 12).join(QLatin1Char('\n')));
+    }
 }
 
 }  // namespace

@@ -837,6 +837,30 @@ TEST(ReportFit, LongTextsShrinkThenWrapAndOnlyThenAreCutAndTold)
     EXPECT_TRUE(cutTexts(de).empty());
 }
 
+// An amount wider than its column even at the smallest size (a negative
+// 9.999.999,99 in 13 mm at 6.5 pt) is never broken after its comma into two
+// numbers, in a band that grows or not: it keeps one line, shrunk to the
+// box, and nothing is told cut.
+TEST(ReportLayoutFit, AnAmountIsNeverBrokenAcrossLines)
+{
+    const Font f(QStringLiteral("Arial"), 6.5);
+    const QString valor = QStringLiteral("-9.999.999,99");
+    for (const bool estica : {true, false}) {
+        Report r;
+        r.setPage(Paper::A4, Orientation::Portrait, {10, 10, 10, 10});
+        Band& b = r.addBand(BandType::Title, 5);
+        b.autoStretch = estica;
+        b.addLabel(0, 0, 13, 3.5, valor, f).setAlign(Align::Right);
+        const Document d = r.layout();
+        const TextCapture c = captureText(d);
+        ASSERT_EQ(c.items.size(), 1u) << estica << "\n" << c.toString().toStdString();
+        EXPECT_EQ(c.items[0].text, valor);
+        const Element& e = d.pages[0].elements[0];
+        EXPECT_LE(metrics::textWidth(e.text, e.font), 13.01);
+        EXPECT_TRUE(cutTexts(d).empty()) << estica;
+    }
+}
+
 // Text over a rich text, a picture or a code is an overprint too; pictures
 // side by side or over one another are not; nothing past the sheet's edge.
 // Memo lines a band that does not grow has no room for: the box takes them
