@@ -20,6 +20,15 @@ using CaptionSource = std::function<QString(const QString& relation, const QStri
 void setCaptionSource(CaptionSource source);
 const CaptionSource& captionSource();
 
+// How a text column shows, by its name (a phone number through its mask,
+// wherever it is shown: grids, labels, prints), where the dataset gives the
+// field no text rule of its own (onGetText): the routine for that column,
+// or none to show the text as stored. What is edited and stored stays as
+// it is. Installed once by the program; none by default.
+using DisplayRule = std::function<QString(const QString& text)>;
+using DisplayRuleSource = std::function<DisplayRule(const QString& column)>;
+void setDisplayRuleSource(DisplayRuleSource source);
+
 // A column of a dataset's current row. Values are QVariants; null is an
 // invalid/null QVariant.
 class Field {
@@ -101,6 +110,12 @@ private:
     // The packed record of the row read (see Query::viewedRow) when this
     // field is one of its columns and the row is as fetched, else null.
     const unsigned char* packedRecord() const;
+    // The text shown without the column's display rule.
+    QString storedDisplayText() const;
+    // The display rule of this field's name, found once per source installed.
+    const DisplayRule& displayRule() const;
+    mutable DisplayRule m_displayRule;
+    mutable quint64 m_displayRuleVersion = 0;
     Query* m_owner;
     int m_index;
     QString m_name;

@@ -25,7 +25,6 @@
 #include <QtGui/QImage>
 #include <algorithm>
 #include <map>
-#include <set>
 #include <utility>
 #include <string>
 #include <vector>
@@ -995,22 +994,6 @@ const std::map<std::string, const char*> kFormulariosSemTodasAsLinhas = {
     {"TFicha_TISSODONTO", "uma linha de CPS2 com o procedimento principal (CPS1.PRINCIPAL do atendimento)"},
 };
 
-// Forms that still print a phone as stored, read by a reader of their own
-// rather than through the print readers: the check finds such a phone on
-// each, and fails the day it prints through the mask, so that it is taken
-// off here.
-const std::set<std::string> kFormulariosComTelefoneSemMascara = {
-    "Crtl_Enfermagem", "DiagnosticoEnfermagem", "EtiquetaPac2", "Ficha_AdmissaPacAcol", "Ficha_Alta", "Ficha_AvaliacaoEnf", "Ficha_CPS1",
-    "Ficha_CPS5", "Ficha_CPSAg", "Ficha_CPSKz", "Ficha_CPSMD", "Ficha_CPSMD1", "Ficha_CPSMDG", "Ficha_CPSOnco", "Ficha_CPSRX", "Ficha_ContaGeral",
-    "Ficha_Covid", "Ficha_Curativo", "Ficha_EvolucaoRetrato", "Ficha_MedicoCompleta", "Ficha_MedicoVazia", "Ficha_Prevencao2", "Ficha_Revisao",
-    "Ficha_SinaisVitaes", "Ficha_admissao", "FiltroDeptoForm", "ListaConvenio3", "ListaPacServicos", "ListaUserDepto", "ListaUserNasc",
-    "ListaUserNascMedicos", "MostraCartao", "MostraCartaoPaciente", "NotaPromissoria", "Rascunho_AIH", "ReciboSecretariaSaude",
-    "RelAtendimentoGinecologia", "RelAvisoAlta", "RelBarcodeInter", "RelBarcodeInter4", "RelDefHon", "RelHistoriaEnfer", "RelMarcacaoCir",
-    "RelMarcacaoCir2", "RelMarcacaoFisio", "RelMedObs", "RelPrescNutri", "RelProdSimples", "RelReciboC", "RelatorioQZ",
-    "TFichaTissResumoInternacao_3_00_01", "TFicha_GTA", "TFicha_InternaTISS", "TFicha_InternaTISS4", "TFicha_InternaTiss_Verso3",
-    "TFicha_TISS_Despesas1", "TFicha_TISS_Despesas1_3_02_00", "TRelHonorarioGeral", "TRelHonorarioGeral1",
-};
-
 class FormulariosCompletos : public FormulariosCompletosBase, public ::testing::WithParamInterface<std::string> {};
 
 TEST_P(FormulariosCompletos, SemSobreposicaoCorteOuTextoForaDaFolha)
@@ -1023,12 +1006,7 @@ TEST_P(FormulariosCompletos, SemSobreposicaoCorteOuTextoForaDaFolha)
         QString erro;
         EXPECT_TRUE(report::exportPdf(doc, QDir(pasta).filePath(nome + QStringLiteral(".pdf")), &erro)) << s(erro);
     }
-    QStringList falhas = formFalhas(doc) + formCodigosIlegiveis(doc);
-    const QStringList telefones = formTelefonesSemMascara(doc);
-    if (kFormulariosComTelefoneSemMascara.count(GetParam()))
-        EXPECT_FALSE(telefones.isEmpty()) << s(nome) << " já mostra os telefones pela máscara: tire-o da lista";
-    else
-        falhas += telefones;
+    QStringList falhas = formFalhas(doc) + formCodigosIlegiveis(doc) + formTelefonesSemMascara(doc);
     if (const auto falta = kFormulariosSemTodasAsLinhas.find(GetParam()); falta != kFormulariosSemTodasAsLinhas.end()) {
         const QStringList vazias = falhas.filter(QStringLiteral("não imprimiu nenhuma linha"));
         EXPECT_FALSE(vazias.isEmpty()) << s(nome) << " já imprime as linhas que faltavam (" << falta->second << "): tire-o da lista";
