@@ -608,6 +608,12 @@ QString Field::displayText() const
     return storedDisplayText();
 }
 
+QString Field::displayRuleText(const QString& text) const
+{
+    const DisplayRule& rule = displayRule();
+    return rule ? rule(text) : text;
+}
+
 QString Field::storedDisplayText() const
 {
     // A text column shows its text whatever the display format (that is for

@@ -72,9 +72,13 @@ public:
     void setAsDateTime(const QDateTime& v) { setValue(QVariant(v)); }
     void clear() { setValue(QVariant()); }
 
-    // Text for display (onGetText, else the display format) and for editing.
+    // Text for display (onGetText, else the column's display rule or the
+    // display format) and for editing.
     QString displayText() const;
     QString text() const;
+    // What the column's display rule makes of a text (the text itself
+    // without one): a box or column is sized by it.
+    QString displayRuleText(const QString& text) const;
     // For a control that shows text() on every move: keeps in `raw` the
     // bytes of the current value when it is a column of a fetched row, and
     // is false (`raw` emptied) otherwise; sameRawValue tells whether the
