@@ -5,6 +5,7 @@
 #include <QtCore/QStringList>
 #include <memory>
 
+#include "core/Formatacao.h"
 #include "data/CamposRegra.h"
 #include "data/DadosEmpresa.h"
 #include "data/DadosUsuarios.h"
@@ -43,7 +44,7 @@ QString fmCampo(db::Query* q, const char* nome)
 {
     if (!q || !q->active() || q->eof()) return {};
     db::Field* f = q->findField(QLatin1String(nome));
-    return f ? f->asString().trimmed() : QString();
+    return f ? core::TextoImpresso(f->fieldName(), f->asString().trimmed()) : QString();
 }
 
 QString fmData(db::Query* q, const char* nome, const char* formato = "dd/MM/yyyy")
@@ -53,7 +54,10 @@ QString fmData(db::Query* q, const char* nome, const char* formato = "dd/MM/yyyy
     return f && !f->isNull() ? f->asDateTime().toString(QLatin1String(formato)) : QString();
 }
 
-QString fmEmpresa(const char* campo) { return regra::txAberto(DadosEmpresa()->Empresas, campo).trimmed(); }
+QString fmEmpresa(const char* campo)
+{
+    return core::TextoImpresso(QLatin1String(campo), regra::txAberto(DadosEmpresa()->Empresas, campo).trimmed());
+}
 
 QString fmUsuario()
 {

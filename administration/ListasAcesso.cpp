@@ -5,6 +5,7 @@
 #include <QtGui/QColor>
 #include <functional>
 
+#include "core/Formatacao.h"
 #include "data/DadosUsuarios.h"
 #include "data/U_SGBD.h"
 #include "lookups/ImprimeSQL.h"
@@ -59,7 +60,7 @@ QString listasCampo(db::Query* q, const char* nome, const char* formato = nullpt
     const db::Field* f = q->findField(QString::fromLatin1(nome));
     if (!f || f->isNull()) return {};
     if (formato) return f->asDateTime().toString(QString::fromLatin1(formato));
-    return f->asString();
+    return core::TextoImpresso(f->fieldName(), f->asString());
 }
 
 std::unique_ptr<db::Query> listasConsulta()

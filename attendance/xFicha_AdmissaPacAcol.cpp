@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "core/Datas.h"
+#include "core/Formatacao.h"
 #include "data/Dados.h"
 #include "data/DadosEmpresa.h"
 #include "data/DadosUsuarios.h"
@@ -32,7 +33,7 @@ std::function<void(const report::Document&)>& admissaoVisualizador()
     return v;
 }
 
-QString admissaoCampo(db::Query* q, const char* nome) { return db::columnText(q, nome, db::Trim::No); }
+QString admissaoCampo(db::Query* q, const char* nome) { return core::TextoImpresso(QLatin1String(nome), db::columnText(q, nome, db::Trim::No)); }
 
 QString admissaoData(db::Query* q, const char* nome, const char* formato)
 {

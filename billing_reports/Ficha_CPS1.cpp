@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "core/Datas.h"
+#include "core/Formatacao.h"
 #include "data/ArquivosValores.h"
 #include "data/DadosAtendimento.h"
 #include "data/DadosConta.h"
@@ -50,7 +51,7 @@ QVariantMap cps1Linha(const QString& sql, const QVariant& chave)
     return r;
 }
 
-QString cps1M(const QVariantMap& m, const char* c) { return m.value(QLatin1String(c)).toString().trimmed(); }
+QString cps1M(const QVariantMap& m, const char* c) { return core::TextoImpresso(QLatin1String(c), m.value(QLatin1String(c)).toString().trimmed()); }
 
 }  // namespace
 

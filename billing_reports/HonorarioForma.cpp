@@ -247,7 +247,7 @@ void FormaHonorario::inicioComum(std::initializer_list<const char*> parametros)
     // The company of the heading and its choices.
     db::DataSet* e = DadosEmpresa()->Empresas;
     if (!e->active()) e->open();
-    const auto emp = [e](const char* c) { return e->fieldByName(QLatin1String(c))->asString(); };
+    const auto emp = [e](const char* c) { return core::TextoImpresso(QLatin1String(c), e->fieldByName(QLatin1String(c))->asString()); };
     m_colunasValor = emp("TIPORELHON") == QLatin1String("S") && emp("HONOINT") == QLatin1String("S");
     texto(QStringLiteral("RazaoSocial")) = emp("RAZAOSOCIAL");
     texto(QStringLiteral("CNPJ")) = emp("CNPJ");

@@ -6,6 +6,7 @@
 #include <functional>
 #include <utility>
 
+#include "core/Formatacao.h"
 #include "data/Arquivos.h"
 #include "data/DadosAtendimento.h"
 #include "data/DadosEmpresa.h"
@@ -23,7 +24,7 @@ QString campo(db::Query* ds, const char* nome)
     if (!ds || !ds->active() || ds->recNo() < 0) return {};
     db::Field* f = ds->findField(QLatin1String(nome));
     if (!f || f->isNull()) return {};
-    return f->asString().trimmed();
+    return core::TextoImpresso(f->fieldName(), f->asString().trimmed());
 }
 
 QString data(db::Query* ds, const char* nome, const char* formato)

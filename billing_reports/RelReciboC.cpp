@@ -42,7 +42,7 @@ const char* const relReciboDias[] = {"um ",           "dois ",          "três "
                                      "vinte e seis ", "vinte e sete ",  "vinte e oito ", "vinte e nove ", "trinta ",
                                      "trinta e um "};
 
-QString relReciboCampo(db::Query* q, const char* nome) { return db::columnText(q, nome); }
+QString relReciboCampo(db::Query* q, const char* nome) { return core::TextoImpresso(QLatin1String(nome), db::columnText(q, nome)); }
 
 QString relReciboMoeda(double v) { return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(v, 'f', 2); }
 

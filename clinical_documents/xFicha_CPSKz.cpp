@@ -6,6 +6,7 @@
 
 #include "clinical_documents/FichaCPSMedBlocos.h"
 #include "core/Datas.h"
+#include "core/Formatacao.h"
 #include "data/DadosAtendimento.h"
 #include "data/DadosEmpresa.h"
 #include "data/DadosPacientes.h"
@@ -245,7 +246,7 @@ TFicha_CPSKz::~TFicha_CPSKz() = default;
 QString TFicha_CPSKz::valor(const char* coluna) const
 {
     const QVariant v = m_linha.value(QLatin1String(coluna));
-    return v.isNull() ? QString() : v.toString().trimmed();
+    return v.isNull() ? QString() : core::TextoImpresso(QLatin1String(coluna), v.toString().trimmed());
 }
 
 // A record text (rich or plain) as plain text.

@@ -10,6 +10,7 @@
 #include <QtGui/QTextDocument>
 
 #include "core/Datas.h"
+#include "core/Formatacao.h"
 #include "data/Arquivos.h"
 #include "data/ArquivosValores.h"
 #include "data/DadosConvenios.h"
@@ -33,7 +34,7 @@ QString evolQZCampo(db::Query* ds, const char* nome)
 {
     if (!ds || !ds->active() || ds->isEmpty()) return {};
     db::Field* f = ds->findField(QLatin1String(nome));
-    return !f || f->isNull() ? QString() : f->asString().trimmed();
+    return !f || f->isNull() ? QString() : core::TextoImpresso(f->fieldName(), f->asString().trimmed());
 }
 
 // A number as the sheet shows it: no trailing zeros.

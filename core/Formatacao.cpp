@@ -407,9 +407,12 @@ QString TextoImpresso(const QString& coluna, const QString& texto)
 
 QString TelefoneFormatado(const QString& numero)
 {
+    // Only a number, bare or already in the mask's marks: a text with a
+    // word in it ("3133337777 ramal 2") is no number to put in the mask.
     QString digitos;
     for (const QChar c : numero)
         if (c.isDigit()) digitos += c;
+        else if (!c.isSpace() && c != QLatin1Char('(') && c != QLatin1Char(')') && c != QLatin1Char('-')) return numero.trimmed();
     if (digitos.size() != 10 && digitos.size() != 11) return numero.trimmed();
     // The mask's own positions: one routine decides landline or mobile.
     const QString mascara = MascaraTelefone(digitos);

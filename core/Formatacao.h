@@ -60,7 +60,8 @@ QString AbreviaNome(const QString& nomeCompleto);
 QString MascaraTelefone(const QString& digitos);
 // The number as the phone mask above shows it, for texts and prints:
 // "3132221234" -> "(31) 3222-1234", "31999998888" -> "(31) 99999-8888".
-// Empty stays empty; a number of another length keeps its digits as stored.
+// Empty stays empty; a number of another length, or a text with more than
+// the number and the mask's marks, stays as stored.
 QString TelefoneFormatado(const QString& numero);
 // A column that holds a phone number, by its name: its last part begins with
 // TELEFONE, CELULAR or FAX (TELEFONE2, FAXGERENCIA, AIH_PAC_TELEFONE); the

@@ -11,6 +11,7 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "core/Formatacao.h"
 #include "data/ChavesUnicas.h"
 #include "data/Legendas.h"
 #include "data/Parametros.h"
@@ -18,6 +19,7 @@
 #include "platform/db/DataSource.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
+#include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/os/IniFile.h"
 #include "platform/os/Log.h"
@@ -171,6 +173,11 @@ TSGBD::TSGBD(const QString& pasta, QObject* parent) : QObject(parent), m_pasta(p
     EsqueceParametrosSessao();
     // Messages name a field by its column's caption where the window gives it none.
     legendas::instala();
+    // A phone column shows in the phone boxes' mask wherever it is shown
+    // (grids, lookups, labels, prints), landline or mobile.
+    db::setDisplayRuleSource([](const QString& coluna) {
+        return core::ColunaDeTelefone(coluna) ? db::DisplayRule(&core::TelefoneFormatado) : db::DisplayRule();
+    });
     m_inst = ConfigInstalacao::le(QDir(pasta).filePath(QStringLiteral("instalacao.ini")));
     db::Database** conexoes[9] = {nullptr, &Fatura, &Almoxa, &Patrim, &CEP, &Imagens, &Financeiro, &Contabil, &Pacsdb};
     db::Transaction** transacoes[9] = {nullptr, &TransFatura, &TransAlmoxa, &TransPatrim, &TransCEP, &TransImagens,

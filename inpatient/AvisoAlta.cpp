@@ -12,6 +12,7 @@
 
 #include "clinical_documents/ReceitaComum.h"
 #include "core/Datas.h"
+#include "core/Formatacao.h"
 #include "data/U_SGBD.h"
 #include "inpatient/RodapeInternacao.h"
 #include "platform/db/Database.h"
@@ -38,7 +39,10 @@ QVariantMap avisoAltaLinha(const QStringList& sql, const QVariantMap& params)
     return m;
 }
 
-QString avisoAltaTx(const QVariantMap& m, const char* nome) { return m.value(QLatin1String(nome)).toString().trimmed(); }
+QString avisoAltaTx(const QVariantMap& m, const char* nome)
+{
+    return core::TextoImpresso(QLatin1String(nome), m.value(QLatin1String(nome)).toString().trimmed());
+}
 
 QString avisoAltaDia(const QVariant& v)
 {

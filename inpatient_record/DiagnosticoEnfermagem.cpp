@@ -21,6 +21,7 @@
 #include "clinical_documents/AssinaturaNuvem.h"
 #include "clinical_documents/ReceitaComum.h"
 #include "core/Datas.h"
+#include "core/Formatacao.h"
 #include "data/Acessos.h"
 #include "data/DadosUsuarios.h"
 #include "data/CamposRegra.h"
@@ -401,7 +402,7 @@ void TDiagnosticoEnf::MontaFicha(report::Report& r, const QString& atendimento, 
     pac.setSql(QStringLiteral("SELECT P.*, C.A_DATAFAT FROM CPS1 C JOIN PACIENTE P ON (P.CODIGOPAC = C.CODIGOPAC) WHERE C.CODIGOCPS = :C"));
     pac.setParam(QStringLiteral("C"), cps);
     pac.open();
-    const auto p = [&pac](const char* c) { return regra::tx(&pac, c).trimmed(); };
+    const auto p = [&pac](const char* c) { return core::TextoImpresso(QLatin1String(c), regra::tx(&pac, c).trimmed()); };
 
     Band& tit = r.addBand(BandType::Title, relsql::kAlturaCabecalhoEmpresa + 8);
     relsql::cabecalhoEmpresa(tit, L, relsql::leEmpresa(*SGBD()->Fatura, *SGBD()->TransFatura, QString()), QStringLiteral("E-mail..:"));

@@ -9,6 +9,7 @@
 
 #include "clinical_documents/ReceitaComum.h"
 #include "core/Datas.h"
+#include "core/Formatacao.h"
 #include "data/DadosUsuarios.h"
 #include "data/Parametros.h"
 #include "data/U_SGBD.h"
@@ -56,7 +57,7 @@ QMap<QString, QString> favLinha(const QString& sql, const QVariantList& chaves)
         const QVariant v = f->value();
         if (v.typeId() == QMetaType::QDateTime || v.typeId() == QMetaType::QDate)
             r.insert(f->fieldName().toUpper(), f->asDateTime().toString(Qt::ISODate));
-        else r.insert(f->fieldName().toUpper(), f->asString().trimmed());
+        else r.insert(f->fieldName().toUpper(), core::TextoImpresso(f->fieldName(), f->asString().trimmed()));
     }
     return r;
 }

@@ -1,5 +1,6 @@
 #include "nursing/ImpressoEnf.h"
 
+#include "core/Formatacao.h"
 #include "data/DadosUsuarios.h"
 #include "platform/db/ColumnText.h"
 #include "platform/db/DataSet.h"
@@ -11,7 +12,7 @@
 
 namespace impressoenf {
 
-QString campo(db::Query* ds, const char* nome) { return db::columnText(ds, nome); }
+QString campo(db::Query* ds, const char* nome) { return core::TextoImpresso(QLatin1String(nome), db::columnText(ds, nome)); }
 
 void rodape(report::Report& r, const QString& formulario)
 {

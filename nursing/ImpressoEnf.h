@@ -11,7 +11,8 @@ class Report;
 
 namespace impressoenf {
 
-// A column of the current row, trimmed; empty without a row or a value.
+// A column of the current row, trimmed, a phone through the phone mask;
+// empty without a row or a value.
 QString campo(db::Query* ds, const char* nome);
 // The page foot: a rule, page number, date, time, the logged-in user and the form's name.
 void rodape(report::Report& r, const QString& formulario);

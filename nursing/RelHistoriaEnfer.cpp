@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/Datas.h"
+#include "core/Formatacao.h"
 #include "data/DadosUsuarios.h"
 #include "data/Parametros.h"
 #include "data/U_SGBD.h"
@@ -136,7 +137,7 @@ const std::vector<HisLinha>& hisVerso()
     return l;
 }
 
-QString hisCampo(db::Query& q, const char* nome) { return db::columnText(&q, nome); }
+QString hisCampo(db::Query& q, const char* nome) { return core::TextoImpresso(QLatin1String(nome), db::columnText(&q, nome)); }
 
 // The page header the four forms share: logo, company and the title.
 void hisCabecalho(report::Band& b, double L, const historiaenf::Cabecalho* c, const QString& titulo, bool comAtendimento)

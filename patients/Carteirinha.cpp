@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/Formatacao.h"
 #include "core/SenhaHash.h"
 #include "data/Acessos.h"
 #include "data/Arquivos.h"
@@ -35,7 +36,7 @@
 
 namespace {
 
-QString cartaoCampo(db::Query* q, const char* nome) { return db::columnText(q, nome, db::Trim::No); }
+QString cartaoCampo(db::Query* q, const char* nome) { return core::TextoImpresso(QLatin1String(nome), db::columnText(q, nome, db::Trim::No)); }
 
 QString cartaoData(db::Query* q, const char* nome)
 {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+#include "core/Formatacao.h"
 #include "data/Dados.h"
 #include "data/DadosEmpresa.h"
 #include "data/U_SGBD.h"
@@ -20,7 +21,7 @@
 
 namespace {
 
-QString listaServicosCampo(db::Query* q, const char* nome) { return db::columnText(q, nome, db::Trim::No); }
+QString listaServicosCampo(db::Query* q, const char* nome) { return core::TextoImpresso(QLatin1String(nome), db::columnText(q, nome, db::Trim::No)); }
 
 QString listaServicosData(db::Query* q, const char* nome, const char* formato)
 {

@@ -9,6 +9,7 @@
 
 #include "clinical_documents/ReceitaComum.h"
 #include "core/Datas.h"
+#include "core/Formatacao.h"
 #include "data/DadosEmpresa.h"
 #include "data/U_SGBD.h"
 #include "platform/db/DataSet.h"
@@ -29,7 +30,7 @@ using namespace report;
 QString ginecoTx(const QVariantMap& m, const char* c)
 {
     const QVariant v = m.value(QLatin1String(c));
-    return v.isNull() || !v.isValid() ? QString() : v.toString().trimmed();
+    return v.isNull() || !v.isValid() ? QString() : core::TextoImpresso(QLatin1String(c), v.toString().trimmed());
 }
 
 QString ginecoData(const QVariantMap& m, const char* c, const char* formato = "dd/MM/yyyy")

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "core/Datas.h"
+#include "core/Formatacao.h"
 #include "data/ArquivosValores.h"
 #include "data/DadosAtendimento.h"
 #include "data/DadosConta.h"
@@ -90,7 +91,7 @@ QVariantMap contaLinha(const QString& sql, const QVariant& chave)
     return r;
 }
 
-QString contaM(const QVariantMap& m, const char* c) { return m.value(QLatin1String(c)).toString().trimmed(); }
+QString contaM(const QVariantMap& m, const char* c) { return core::TextoImpresso(QLatin1String(c), m.value(QLatin1String(c)).toString().trimmed()); }
 
 QString contaMData(const QVariantMap& m, const char* c)
 {

@@ -29,14 +29,15 @@
 #include "platform/report/Page.h"
 #include "platform/report/Report.h"
 #include "platform/ui/Messages.h"
+#include "prints/CamposImpressao.h"
 
 namespace {
 
 using report::Font;
 
-QString layC(const char* nome) { return db::columnText(DadosAtendimento()->CPS1, nome); }
-QString layP(const char* nome) { return db::columnText(DadosPacientes()->Paciente, nome); }
-QString layE(const char* nome) { return db::columnText(DadosEmpresa()->Empresas, nome); }
+QString layC(const char* nome) { return impressao::texto(DadosAtendimento()->CPS1, nome); }
+QString layP(const char* nome) { return impressao::texto(DadosPacientes()->Paciente, nome); }
+QString layE(const char* nome) { return impressao::texto(DadosEmpresa()->Empresas, nome); }
 
 QDate layData(db::Query* q, const char* nome)
 {
@@ -108,7 +109,7 @@ LayNasc layNasc()
     if (!n.isValid()) return r;
     r.nasc = layTexto(n);
     r.idade = QString::number(core::CalculaIdade(n, QDate::currentDate()));
-    r.telefone = db::columnText(&q, "TELEFONE");
+    r.telefone = impressao::texto(&q, "TELEFONE");
     return r;
 }
 

@@ -27,12 +27,13 @@
 #include "platform/report/Band.h"
 #include "platform/report/Item.h"
 #include "platform/report/Report.h"
+#include "prints/CamposImpressao.h"
 
 namespace {
 
 using namespace report;
 
-QString revisaoCampo(db::Query* q, const char* nome) { return db::columnText(q, nome); }
+QString revisaoCampo(db::Query* q, const char* nome) { return impressao::texto(q, nome); }
 
 QDate revisaoData(db::Query* q, const char* nome)
 {

@@ -227,7 +227,7 @@ QString clinica(const QString& c)
 
 namespace {
 
-QString rasTx(db::Query& q, const char* c) { return q.isEmpty() || !q.findField(QLatin1String(c)) ? QString() : db::columnText(&q, c); }
+QString rasTx(db::Query& q, const char* c) { return q.isEmpty() || !q.findField(QLatin1String(c)) ? QString() : impressao::texto(&q, c); }
 
 QDate rasData(db::Query& q, const char* c)
 {

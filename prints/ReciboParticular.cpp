@@ -36,13 +36,14 @@
 #include "platform/report/Report.h"
 #include "platform/ui/ErrorHandler.h"
 #include "platform/ui/Messages.h"
+#include "prints/CamposImpressao.h"
 #include "ui_ImpReciboParticular.h"
 
 namespace {
 
 using namespace report;
 
-QString reciboCampo(db::Query* q, const char* nome) { return db::columnText(q, nome); }
+QString reciboCampo(db::Query* q, const char* nome) { return impressao::texto(q, nome); }
 
 double reciboValor(db::Query* q, const char* nome)
 {

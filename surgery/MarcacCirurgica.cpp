@@ -20,7 +20,6 @@
 #include <QtWidgets/QTableView>
 #include <QtWidgets/QToolButton>
 
-#include "core/Formatacao.h"
 #include "data/Acessos.h"
 #include "data/Arquivos.h"
 #include "data/ArquivosValores.h"
@@ -193,7 +192,6 @@ void TMarcacCirurgica::montaDados()
                                       QStringLiteral("LEFT JOIN ESPECIALIDADE E ON (E.CODESP = M.ESPECIAL)"),
                                       QStringLiteral("WHERE M.ATIVO = 'S' AND (M.AGENDA IS NULL OR M.AGENDA = 'S') AND (M.AMB = 'S' OR M.LAUDO = 'S')"),
                                       QStringLiteral("ORDER BY M.A_NOME ASC")});
-    Profissionais->addField(QStringLiteral("TELEFONE1"))->onGetText = [](const db::Field& f, bool) { return core::TelefoneFormatado(f.asString()); };
     for (const char* d : kMccDias) {
         Profissionais->addField(QLatin1String(d) + QStringLiteral("5"))->displayFormat = QStringLiteral("hh:mm");
         Profissionais->addField(QLatin1String(d) + QStringLiteral("5T"))->displayFormat = QStringLiteral("hh:mm");
@@ -256,13 +254,11 @@ void TMarcacCirurgica::ligaControles()
         {m_ui->w_DESCR, "DESCR", nullptr},              {m_ui->w_OPE, "OPE", nullptr},
         {m_ui->w_SOLICITAGUIA, "SOLICITAGUIA", nullptr}, {m_ui->w_CODIGOCPS, "CODIGOCPS", nullptr},
     };
+    // The phone box takes the phone mask from the binder, landline or mobile.
     for (const auto& e : edits) {
-        e.edit->setDataSource(DataSource);
-        e.edit->setDataField(QLatin1String(e.campo));
+        LigaCaixa(e.edit, DataSource, QLatin1String(e.campo));
         if (e.mascara) e.edit->setEditMask(QString::fromLatin1(e.mascara));
     }
-    // A landline or a mobile, by the number typed.
-    m_ui->w_TELEFONE->setEditMaskFor(core::MascaraTelefone);
     m_ui->w_ANOTACOES->setPlainField(true);
     m_ui->w_ANOTACOES->setDataSource(DataSource);
     m_ui->w_ANOTACOES->setDataField(QStringLiteral("ANOTACOES"));

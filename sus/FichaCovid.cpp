@@ -7,10 +7,12 @@
 #include <utility>
 #include <vector>
 
+#include "core/Formatacao.h"
 #include "data/ArquivosValores.h"
 #include "data/DadosUsuarios.h"
 #include "data/U_SGBD.h"
 #include "lookups/ImprimeSQL.h"
+#include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/os/IniFile.h"
@@ -149,7 +151,7 @@ report::Document TFicha_Covid::Documento(qint64 id)
     c.setParam(QStringLiteral("ID"), id);
     c.open();
     if (c.isEmpty()) return {};
-    const auto tx = [&c](const char* nome) { return c.fieldByName(QLatin1String(nome))->asString().trimmed(); };
+    const auto tx = [&c](const char* nome) { return core::TextoImpresso(QLatin1String(nome), c.fieldByName(QLatin1String(nome))->asString().trimmed()); };
     const auto dt = [&c](const char* nome) {
         const QDate d = c.fieldByName(QLatin1String(nome))->asDate();
         return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString();

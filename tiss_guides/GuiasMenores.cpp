@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/Datas.h"
+#include "core/Formatacao.h"
 #include "data/DadosConvenios.h"
 #include "data/DadosEmpresa.h"
 #include "data/DadosUsuarios.h"
@@ -57,7 +58,7 @@ QVariantMap menAtendimento(int cps)
                             {{QStringLiteral("C"), cps}});
 }
 
-QString menC(const QVariantMap& m, const char* nome) { return texto(m.value(QLatin1String(nome))); }
+QString menC(const QVariantMap& m, const char* nome) { return core::TextoImpresso(QLatin1String(nome), texto(m.value(QLatin1String(nome)))); }
 
 // The banner picture of the outpatient treatment guide and its sheet: the
 // company's own, kept in the image bank.

@@ -7,6 +7,7 @@
 #include <QtCore/QVariant>
 
 #include "core/Datas.h"
+#include "core/Formatacao.h"
 #include "data/Arquivos.h"
 #include "data/DadosEmpresa.h"
 #include "data/DadosUsuarios.h"
@@ -29,7 +30,7 @@ namespace {
 // Report units of the layout (1/96 inch) in millimetres.
 double ufc(double unidades) { return report::units(unidades); }
 
-QString textoFc(db::Query* q, const char* nome) { return db::columnText(q, nome, db::Trim::No); }
+QString textoFc(db::Query* q, const char* nome) { return core::TextoImpresso(QLatin1String(nome), db::columnText(q, nome, db::Trim::No)); }
 
 QString dataFc(db::Query* q, const char* nome, const char* formato)
 {

@@ -7,6 +7,7 @@
 #include <QtGui/QColor>
 
 #include "core/Datas.h"
+#include "core/Formatacao.h"
 #include "data/DadosEmpresa.h"
 #include "data/DadosUsuarios.h"
 #include "data/U_SGBD.h"
@@ -26,7 +27,7 @@ namespace {
 
 double ufp(double unidades) { return report::units(unidades); }
 
-QString textoFp(db::Query* q, const char* nome) { return db::columnText(q, nome, db::Trim::No); }
+QString textoFp(db::Query* q, const char* nome) { return core::TextoImpresso(QLatin1String(nome), db::columnText(q, nome, db::Trim::No)); }
 
 QDateTime dataFp(db::Query* q, const char* nome) { return db::columnDateTime(q, nome); }
 

@@ -465,6 +465,8 @@ TEST(Formatacao, MascaraTelefoneLandlinesAndMobiles)
         {"", celular, ""},
         {"32221234", celular, "32221234"},
         {"319999988881", celular, "319999988881"},
+        {"3133337777 ramal 2", celular, "3133337777 ramal 2"},
+        {"31 3333-7777 / 3333-8888", celular, "31 3333-7777 / 3333-8888"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.numero);

@@ -49,6 +49,7 @@
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/StdString.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/WindowChecks.h"
 
 using tav::test::ScriptedMessages;
 
@@ -666,6 +667,60 @@ TEST_F(CadPacientes, StoredPhonesShowInTheirOwnLength)
         dados->FixaPaciente("900");
         QApplication::processEvents();
         EXPECT_EQ(s(form->w_TELEFONE->displayText()), c.mostrado) << c.guardado;
+    }
+}
+
+// The patient list and the professionals' lookup show the phones they list
+// as every phone box does, landline and mobile (a landline kept with the
+// blank after its area code too): what the grid paints is read.
+TEST_F(CadPacientes, TheListsShowPhonesInThePhoneBoxesMask)
+{
+    ScriptedMessages msgs;
+    msgs.allowAny();
+    const struct {
+        const char *fixo, *celular, *fixoMostrado, *celularMostrado;
+    } casos[] = {{"3132221234", "31988887777", "(31) 3222-1234", "(31) 98888-7777"},
+                 {"31 33337777", "31988887777", "(31) 3333-7777", "(31) 98888-7777"}};
+    const auto mostra = [](const QStringList& pintados, const char* texto) {
+        for (const QString& t : pintados)
+            if (t.trimmed() == QLatin1String(texto)) return true;
+        return false;
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.fixo);
+        executa("UPDATE PACIENTE SET TELEFONE = :P0, CELULAR = :P1 WHERE CODIGOPAC = 900",
+                {QString::fromLatin1(c.fixo), QString::fromLatin1(c.celular)});
+        executa("UPDATE MEDICOS SET TELEFONE1 = :P0, TELEFONE3 = :P1 WHERE A_MEDICOS = 900",
+                {QString::fromLatin1(c.fixo), QString::fromLatin1(c.celular)});
+
+        TConsultaListaPac lista;
+        lista.Timer1->setInterval(1);
+        lista.prepara();
+        lista.show();
+        QApplication::processEvents();
+        lista.w_Busca->setFocus();
+        QSignalSpy buscaPac(&lista, &TConsultaListaPac::buscaFeita);
+        QTest::keyClicks(lista.w_Busca, "JOSE DA SILVA");
+        ASSERT_TRUE(buscaPac.wait(3000));
+        ASSERT_EQ(lista.CodigoPacNo(), 900);
+        QApplication::processEvents();
+        const QStringList pac = tav::test::textosPintados(lista.DBGrid1);
+        EXPECT_TRUE(mostra(pac, c.fixoMostrado)) << s(pac.join(QLatin1Char('|')));
+        EXPECT_TRUE(mostra(pac, c.celularMostrado)) << s(pac.join(QLatin1Char('|')));
+
+        TConsultaMedicos medicos;
+        medicos.Timer1->setInterval(1);
+        medicos.prepara();
+        medicos.show();
+        QApplication::processEvents();
+        medicos.w_Busca->setFocus();
+        QSignalSpy buscaMed(&medicos, &TConsultaMedicos::buscaFeita);
+        QTest::keyClicks(medicos.w_Busca, "TEREZA");
+        ASSERT_TRUE(buscaMed.wait(3000));
+        QApplication::processEvents();
+        const QStringList med = tav::test::textosPintados(medicos.DBGrid1);
+        EXPECT_TRUE(mostra(med, c.fixoMostrado)) << s(med.join(QLatin1Char('|')));
+        EXPECT_TRUE(mostra(med, c.celularMostrado)) << s(med.join(QLatin1Char('|')));
     }
 }
 

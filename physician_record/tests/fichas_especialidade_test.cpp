@@ -327,13 +327,13 @@ TEST_F(RelatorioSessoesTest, AlternatingModalitiesStartAPageEachAndLinesAreNumbe
     // RPG, HIDROTERAPIA, RPG: three pages; the next day is outside the period.
     ASSERT_EQ(p.size(), 3) << s(p.join(u'|'));
     for (const char* t : {"CLINICA DO PROGRAMA", "Relatório de Sessões da Fisioterapia", "Data: de 08/03/2024 até 08/03/2024", "Modalidade: RPG",
-                          "08/03/2024 Ord. Hora Código Paciente Saída Telefone Intensidade", "1 08:00 1 MARIA 08:40 7133330000 Leve",
+                          "08/03/2024 Ord. Hora Código Paciente Saída Telefone Intensidade", "1 08:00 1 MARIA 08:40 (71) 3333-0000 Leve",
                           "RelMarcacaoFisio", "Brenvoldt"})
         EXPECT_TRUE(p[0].contains(QString::fromUtf8(t))) << t << "\n" << s(p[0]);
     EXPECT_TRUE(p[1].contains(QStringLiteral("Modalidade: HIDROTERAPIA"))) << s(p[1]);
-    EXPECT_TRUE(p[1].contains(QStringLiteral("2 09:00 1 MARIA 09:40 7133330000 Moderada"))) << s(p[1]);
+    EXPECT_TRUE(p[1].contains(QStringLiteral("2 09:00 1 MARIA 09:40 (71) 3333-0000 Moderada"))) << s(p[1]);
     EXPECT_TRUE(p[2].contains(QStringLiteral("Modalidade: RPG"))) << s(p[2]);
-    EXPECT_TRUE(p[2].contains(QStringLiteral("3 10:00 1 MARIA 10:40 7133330000 Forte"))) << s(p[2]);
+    EXPECT_TRUE(p[2].contains(QStringLiteral("3 10:00 1 MARIA 10:40 (71) 3333-0000 Forte"))) << s(p[2]);
     EXPECT_FALSE(p[0].contains(QStringLiteral("07:30")));
     // The modality bar in the first colour, the day's circle in the second.
     bool vermelho = false, verde = false;

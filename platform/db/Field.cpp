@@ -29,6 +29,36 @@ CaptionSource& fieldCaptionSource()
 void setCaptionSource(CaptionSource source) { fieldCaptionSource() = std::move(source); }
 const CaptionSource& captionSource() { return fieldCaptionSource(); }
 
+namespace {
+DisplayRuleSource& fieldDisplayRuleSource()
+{
+    static DisplayRuleSource source;
+    return source;
+}
+// Bumped by every installation: each field looks its rule up again.
+quint64& fieldDisplayRuleVersion()
+{
+    static quint64 version = 1;
+    return version;
+}
+}  // namespace
+
+void setDisplayRuleSource(DisplayRuleSource source)
+{
+    fieldDisplayRuleSource() = std::move(source);
+    ++fieldDisplayRuleVersion();
+}
+
+const DisplayRule& Field::displayRule() const
+{
+    if (m_displayRuleVersion != fieldDisplayRuleVersion()) {
+        const DisplayRuleSource& source = fieldDisplayRuleSource();
+        m_displayRule = source && m_type == FieldType::String ? source(m_name) : DisplayRule();
+        m_displayRuleVersion = fieldDisplayRuleVersion();
+    }
+    return m_displayRule;
+}
+
 QString Field::originRelation() const
 {
     const auto& o = m_owner->m_origins;
@@ -574,6 +604,18 @@ static QString formatNumber(double d, const QString& fmt)
 QString Field::displayText() const
 {
     if (onGetText) return onGetText(*this, true);
+    if (const DisplayRule& rule = displayRule()) return rule(storedDisplayText());
+    return storedDisplayText();
+}
+
+QString Field::displayRuleText(const QString& text) const
+{
+    const DisplayRule& rule = displayRule();
+    return rule ? rule(text) : text;
+}
+
+QString Field::storedDisplayText() const
+{
     // A text column shows its text whatever the display format (that is for
     // numbers and dates).
     if (const unsigned char* record = packedRecord()) {

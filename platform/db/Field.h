@@ -20,6 +20,15 @@ using CaptionSource = std::function<QString(const QString& relation, const QStri
 void setCaptionSource(CaptionSource source);
 const CaptionSource& captionSource();
 
+// How a text column shows, by its name (a phone number through its mask,
+// wherever it is shown: grids, labels, prints), where the dataset gives the
+// field no text rule of its own (onGetText): the routine for that column,
+// or none to show the text as stored. What is edited and stored stays as
+// it is. Installed once by the program; none by default.
+using DisplayRule = std::function<QString(const QString& text)>;
+using DisplayRuleSource = std::function<DisplayRule(const QString& column)>;
+void setDisplayRuleSource(DisplayRuleSource source);
+
 // A column of a dataset's current row. Values are QVariants; null is an
 // invalid/null QVariant.
 class Field {
@@ -63,9 +72,13 @@ public:
     void setAsDateTime(const QDateTime& v) { setValue(QVariant(v)); }
     void clear() { setValue(QVariant()); }
 
-    // Text for display (onGetText, else the display format) and for editing.
+    // Text for display (onGetText, else the column's display rule or the
+    // display format) and for editing.
     QString displayText() const;
     QString text() const;
+    // What the column's display rule makes of a text (the text itself
+    // without one): a box or column is sized by it.
+    QString displayRuleText(const QString& text) const;
     // For a control that shows text() on every move: keeps in `raw` the
     // bytes of the current value when it is a column of a fetched row, and
     // is false (`raw` emptied) otherwise; sameRawValue tells whether the
@@ -101,6 +114,12 @@ private:
     // The packed record of the row read (see Query::viewedRow) when this
     // field is one of its columns and the row is as fetched, else null.
     const unsigned char* packedRecord() const;
+    // The text shown without the column's display rule.
+    QString storedDisplayText() const;
+    // The display rule of this field's name, found once per source installed.
+    const DisplayRule& displayRule() const;
+    mutable DisplayRule m_displayRule;
+    mutable quint64 m_displayRuleVersion = 0;
     Query* m_owner;
     int m_index;
     QString m_name;

@@ -289,8 +289,13 @@ QString widestText(const db::Field& f, const QString& inputMask)
     case db::FieldType::Integer: return numero(999999);
     case db::FieldType::LargeInt: return numero(9999999999.0);
     case db::FieldType::String:
-        // A short text column holds a code at its full width.
-        if (f.size() > 0 && f.size() <= 15) return QString(f.size(), QLatin1Char('8'));
+        // A short text column holds a code at its full width, as its display
+        // rule shows it when it has one (a phone in its mask).
+        if (f.size() > 0 && f.size() <= 15) {
+            const QString codigo(f.size(), QLatin1Char('8'));
+            const QString mostrado = f.displayRuleText(codigo);
+            return mostrado.size() > codigo.size() ? mostrado : codigo;
+        }
         return {};
     default: return {};
     }

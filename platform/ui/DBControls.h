@@ -38,8 +38,9 @@ namespace ui {
 // `field()` returns when it runs).
 void disconnectAll(QList<QMetaObject::Connection>& connections);
 // The widest text a field of a fixed form shows: a date, a time, an amount,
-// a number, a code of a short text column, a text under an input mask (Qt's
-// notation, as QLineEdit::inputMask). Empty for free texts, whose boxes
+// a number, a code of a short text column (as the column's display rule
+// shows it), a text under an input mask (Qt's notation, as
+// QLineEdit::inputMask). Empty for free texts, whose boxes
 // scroll. A box or grid column of such a field opens at least this wide, so
 // that no digit of a date or code is out of sight.
 QString widestText(const db::Field& field, const QString& inputMask = QString());

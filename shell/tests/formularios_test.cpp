@@ -25,8 +25,6 @@
 #include <QtGui/QImage>
 #include <algorithm>
 #include <cstdio>
-#include <map>
-#include <set>
 #include <utility>
 #include <string>
 #include <vector>
@@ -1087,22 +1085,6 @@ protected:
     tav::test::ScriptedMessages mensagens;
 };
 
-// Forms that still print a phone as stored, read by a reader of their own
-// rather than through the print readers: the check finds such a phone on
-// each, and fails the day it prints through the mask, so that it is taken
-// off here.
-const std::set<std::string> kFormulariosComTelefoneSemMascara = {
-    "Crtl_Enfermagem", "DiagnosticoEnfermagem", "EtiquetaPac2", "Ficha_AdmissaPacAcol", "Ficha_Alta", "Ficha_AvaliacaoEnf", "Ficha_CPS1",
-    "Ficha_CPS5", "Ficha_CPSAg", "Ficha_CPSKz", "Ficha_CPSMD", "Ficha_CPSMD1", "Ficha_CPSMDG", "Ficha_CPSOnco", "Ficha_CPSRX", "Ficha_ContaGeral",
-    "Ficha_Covid", "Ficha_Curativo", "Ficha_EvolucaoRetrato", "Ficha_MedicoCompleta", "Ficha_MedicoVazia", "Ficha_Prevencao2", "Ficha_Revisao",
-    "Ficha_SinaisVitaes", "Ficha_admissao", "FiltroDeptoForm", "ListaConvenio3", "ListaPacServicos", "ListaUserDepto", "ListaUserNasc",
-    "ListaUserNascMedicos", "MostraCartao", "MostraCartaoPaciente", "NotaPromissoria", "Rascunho_AIH", "ReciboSecretariaSaude",
-    "RelAtendimentoGinecologia", "RelAvisoAlta", "RelBarcodeInter", "RelBarcodeInter4", "RelDefHon", "RelHistoriaEnfer", "RelMarcacaoCir",
-    "RelMarcacaoCir2", "RelMarcacaoFisio", "RelMedObs", "RelPrescNutri", "RelProdSimples", "RelReciboC", "RelatorioQZ",
-    "TFichaTissResumoInternacao_3_00_01", "TFicha_GTA", "TFicha_InternaTISS", "TFicha_InternaTISS4", "TFicha_InternaTiss_Verso3",
-    "TFicha_TISS_Despesas1", "TFicha_TISS_Despesas1_3_02_00", "TRelHonorarioGeral", "TRelHonorarioGeral1",
-};
-
 class FormulariosCompletos : public FormulariosCompletosBase, public ::testing::WithParamInterface<std::string> {};
 
 TEST_P(FormulariosCompletos, SemSobreposicaoCorteOuTextoForaDaFolha)
@@ -1121,12 +1103,7 @@ TEST_P(FormulariosCompletos, SemSobreposicaoCorteOuTextoForaDaFolha)
     // pages are filled to their end by the fixture.
     if (qEnvironmentVariableIsSet("TAV_FORMULARIOS_BANDAS"))
         for (const report::DeepBand& b : doc.deepBands) std::printf("banda funda: %s: %s\n", qPrintable(nome), qPrintable(b.band));
-    QStringList falhas = formFalhas(doc) + formCodigosIlegiveis(doc);
-    const QStringList telefones = formTelefonesSemMascara(doc);
-    if (kFormulariosComTelefoneSemMascara.count(GetParam()))
-        EXPECT_FALSE(telefones.isEmpty()) << s(nome) << " já mostra os telefones pela máscara: tire-o da lista";
-    else
-        falhas += telefones;
+    const QStringList falhas = formFalhas(doc) + formCodigosIlegiveis(doc) + formTelefonesSemMascara(doc);
     EXPECT_TRUE(falhas.isEmpty()) << falhas.size() << " falhas em " << s(nome) << ":\n" << s(falhas.mid(0, 40).join(QLatin1Char('\n')));
 
     // Each band whose items reach below its height laid out again at a

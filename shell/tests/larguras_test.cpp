@@ -20,6 +20,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QRadioButton>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QWidget>
 #include <functional>
@@ -30,9 +31,11 @@
 #include "core/Formatacao.h"
 #include "data/DadosAtendimento.h"
 #include "data/Sessao.h"
+#include "data/U_SGBD.h"
 #include "data/UtilJanelas.h"
 #include "data/tests/DataFixture.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DBControls.h"
@@ -137,10 +140,28 @@ protected:
     }
 
     // A phone box that shows its number otherwise than every phone box and
-    // print does ("3132221234" for "(31) 3222-1234").
+    // print does ("3132221234" for "(31) 3222-1234"), and a grid that paints
+    // a phone of the rows above in its bare digits.
     static QStringList telefonesSemMascara(const QWidget* janela)
     {
         QStringList out;
+        for (ui::DBGrid* g : janela->findChildren<ui::DBGrid*>()) {
+            if (!g->isVisibleTo(janela)) continue;
+            // Every column as the user scrolls to it.
+            QScrollBar* barra = g->horizontalScrollBar();
+            const int antes = barra->value();
+            QStringList pintados;
+            for (int v = barra->minimum();; v += std::max(1, g->viewport()->width())) {
+                barra->setValue(std::min(v, barra->maximum()));
+                pintados += tav::test::textosPintados(g);
+                if (v >= barra->maximum()) break;
+            }
+            barra->setValue(antes);
+            for (const QString& t : pintados)
+                if (t.contains(QLatin1String("3132221234")) || t.contains(QLatin1String("31999998888")))
+                    if (const QString f = QStringLiteral("%1: o telefone aparece \"%2\" na grade").arg(g->objectName(), t.trimmed()); !out.contains(f))
+                        out << f;
+        }
         for (const ui::DBEdit* e : janela->findChildren<ui::DBEdit*>()) {
             if (!e->isVisibleTo(janela) || e->hasFocus() || !core::ColunaDeTelefone(e->dataField())) continue;
             const db::Field* f = e->field();
@@ -394,6 +415,33 @@ TEST_F(LargurasVerificacao, AcusaUmTelefoneSemAMascara)
     fone->setEditMaskFor(nullptr);
     QApplication::processEvents();
     EXPECT_EQ(s(telefonesSemMascara(janela).join(QLatin1Char('\n'))), "w_TELEFONE1: o telefone aparece \"3132221234\", não \"(31) 3222-1234\"");
+}
+
+// And a grid painting a phone's bare digits: a grid of the professionals
+// shows their phones in the mask, in the columns scrolled to as well; a
+// rule of a window's own that gives the number as stored is named.
+TEST_F(LargurasVerificacao, AcusaUmaGradeComOTelefoneSemAMascara)
+{
+    QWidget janela;
+    janela.resize(300, 200);
+    db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
+    q.setSql(QStringLiteral("SELECT A_NOME, TELEFONE1 FROM MEDICOS ORDER BY A_MEDICOS ROWS 3"));
+    db::DataSource fonte;
+    fonte.setDataSet(&q);
+    q.open();
+    auto* grade = new ui::DBGrid(&janela);
+    grade->setObjectName(QStringLiteral("GradePlantada"));
+    grade->setDataSource(&fonte);
+    grade->setColumns({{QStringLiteral("A_NOME"), QStringLiteral("Nome"), 400}, {QStringLiteral("TELEFONE1"), QStringLiteral("Telefone"), 120}});
+    grade->setGeometry(0, 0, 300, 200);
+    janela.show();
+    QApplication::processEvents();
+    ASSERT_EQ(s(grade->model()->index(0, 1).data().toString()), "(31) 3222-1234");
+    EXPECT_TRUE(telefonesSemMascara(&janela).isEmpty()) << s(telefonesSemMascara(&janela).join(QLatin1Char('\n')));
+    q.fieldByName(QStringLiteral("TELEFONE1"))->onGetText = [](const db::Field& f, bool) { return f.asString(); };
+    grade->viewport()->update();
+    QApplication::processEvents();
+    EXPECT_EQ(s(telefonesSemMascara(&janela).join(QLatin1Char('\n'))), "GradePlantada: o telefone aparece \"3132221234\" na grade");
 }
 
 // The attendance's requester: its council number ("Nº") shows its eight

@@ -202,7 +202,7 @@ TEST_F(ListasCirurgiaTest, MapByProfessionalAccommodationSquaresAndShortForm)
     EXPECT_EQ(cores[1], QColor(Qt::white));
     EXPECT_EQ(cores[2], QColor(Qt::white));
     EXPECT_TRUE(c.contains(QStringLiteral("Telefone")));
-    EXPECT_TRUE(c.contains(QStringLiteral("71999990000")));
+    EXPECT_TRUE(c.contains(QStringLiteral("(71) 99999-0000")));
 
     parametro(QStringLiteral("MapaCirurgicoSimplificado"), QStringLiteral("S"));
     f.Query1->setParam(QStringLiteral("MEDICO"), 950);

@@ -29,6 +29,7 @@
 #include "tests/support/Conduz.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/StdString.h"
+#include "tests/support/WindowChecks.h"
 
 using tav::test::s;
 using tav::test::ScriptedMessages;
@@ -271,7 +272,7 @@ TEST_F(MarcacCirurgicaTest, TheProfessionalsListShowsThePhoneAsALandlineOrAMobil
     const struct {
         const char* digitos;
         const char* mostrado;
-    } casos[] = {{"3132005100", "(31) 3200-5100"}, {"31999998888", "(31) 99999-8888"}};
+    } casos[] = {{"3132005100", "(31) 3200-5100"}, {"3132221234", "(31) 3222-1234"}, {"31988887777", "(31) 98888-7777"}};
     abre();
     auto* grade = c<ui::DBGrid>("DBGrid2");
     ASSERT_NE(grade, nullptr);
@@ -289,6 +290,26 @@ TEST_F(MarcacCirurgicaTest, TheProfessionalsListShowsThePhoneAsALandlineOrAMobil
         }
         EXPECT_EQ(s(mostrado), caso.mostrado) << caso.digitos;
     }
+}
+
+// The day's bookings show each patient's phone whole in the one mask, a
+// landline and a mobile: what the grid paints is read.
+TEST_F(MarcacCirurgicaTest, TheDaysBookingsShowThePhoneAsALandlineOrAMobile)
+{
+    executa("INSERT INTO MARCACIRURGIA (NUMERO, A_MEDICOS, DATA, HORA, CODIGOPAC, PACIENTE, CONVENIO, FEITO, TELEFONE) "
+            "VALUES (5021, 950, '2031-03-10', '08:00', 9501, 'ANA CIRURGIA', 950, '0', '3132221234')");
+    executa("INSERT INTO MARCACIRURGIA (NUMERO, A_MEDICOS, DATA, HORA, CODIGOPAC, PACIENTE, CONVENIO, FEITO, TELEFONE) "
+            "VALUES (5022, 950, '2031-03-10', '10:00', 9504, 'CARLOS SESSENTA', 950, '0', '31988887777')");
+    abre();
+    escolhe(950, diaCirurgia);
+    ASSERT_EQ(marca().recordCount(), 2);
+    auto* grade = c<ui::DBGrid>("DBGrid1");
+    ASSERT_NE(grade, nullptr);
+    grade->scrollTo(grade->model()->index(0, grade->dataModel()->columnOfField(QStringLiteral("TELEFONE"))));
+    tav::test::processa();
+    const QStringList pintados = tav::test::textosPintados(grade);
+    EXPECT_TRUE(pintados.contains(QStringLiteral("(31) 3222-1234"))) << s(pintados.join(QLatin1Char('|')));
+    EXPECT_TRUE(pintados.contains(QStringLiteral("(31) 98888-7777"))) << s(pintados.join(QLatin1Char('|')));
 }
 
 TEST_F(MarcacCirurgicaTest, TheStatusGroupAsksForTheReasonAtTheSave)

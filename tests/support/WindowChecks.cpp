@@ -9,6 +9,9 @@
 #include <QtCore/QTime>
 #include <QtGui/QFont>
 #include <QtGui/QFontMetrics>
+#include <QtGui/QPaintDevice>
+#include <QtGui/QPaintEngine>
+#include <QtGui/QPainter>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QAbstractScrollArea>
 #include <QtWidgets/QCheckBox>
@@ -24,6 +27,7 @@
 #include <QtWidgets/QStyleOption>
 #include <QtWidgets/QTabBar>
 #include <algorithm>
+#include <climits>
 #include <QtWidgets/QLayout>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMdiArea>
@@ -147,7 +151,13 @@ QString maiorDoCampo(const db::Field& f, const QString& mascara)
         return fmt.contains(QLatin1Char(',')) ? QStringLiteral("9.999.999,99") : QStringLiteral("9999999,99");
     case db::FieldType::Integer: return fmt.contains(QLatin1Char(',')) ? QStringLiteral("999.999") : QStringLiteral("999999");
     case db::FieldType::LargeInt: return fmt.contains(QLatin1Char(',')) ? QStringLiteral("9.999.999.999") : QStringLiteral("9999999999");
-    case db::FieldType::String: return f.size() > 0 && f.size() <= 15 ? QString(f.size(), QLatin1Char('8')) : QString();
+    case db::FieldType::String: {
+        if (f.size() <= 0 || f.size() > 15) return {};
+        // As the column shows it (a phone in its mask) when that is wider.
+        const QString codigo(f.size(), QLatin1Char('8'));
+        const QString mostrado = f.displayRuleText(codigo);
+        return mostrado.size() > codigo.size() ? mostrado : codigo;
+    }
     default: return {};
     }
 }
@@ -282,6 +292,70 @@ QStringList cortados(const QWidget* janela)
         }
     }
     return out;
+}
+
+namespace {
+
+// A paint engine that keeps the texts drawn and draws nothing else.
+class MotorDeTextos : public QPaintEngine {
+public:
+    MotorDeTextos() : QPaintEngine(QPaintEngine::AllFeatures) {}
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState&) override {}
+    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+    void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override {}
+    void drawTiledPixmap(const QRectF&, const QPixmap&, const QPointF&) override {}
+    void drawPath(const QPainterPath&) override {}
+    void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+    void drawRects(const QRectF*, int) override {}
+    void drawLines(const QLineF*, int) override {}
+    void drawEllipse(const QRectF&) override {}
+    void drawPoints(const QPointF*, int) override {}
+    void drawTextItem(const QPointF&, const QTextItem& item) override { textos << item.text(); }
+    Type type() const override { return QPaintEngine::User; }
+    QStringList textos;
+};
+
+class FolhaDeTextos : public QPaintDevice {
+public:
+    explicit FolhaDeTextos(const QSize& tamanho) : m_tamanho(tamanho) {}
+    QPaintEngine* paintEngine() const override { return &m_motor; }
+    const QStringList& textos() const { return m_motor.textos; }
+
+protected:
+    int metric(PaintDeviceMetric m) const override
+    {
+        switch (m) {
+        case PdmWidth: return m_tamanho.width();
+        case PdmHeight: return m_tamanho.height();
+        case PdmWidthMM: return m_tamanho.width() * 254 / 960;
+        case PdmHeightMM: return m_tamanho.height() * 254 / 960;
+        case PdmNumColors: return INT_MAX;
+        case PdmDepth: return 32;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY: return 96;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return int(QPaintDevice::devicePixelRatioFScale());
+        default: return 0;
+        }
+    }
+
+private:
+    QSize m_tamanho;
+    mutable MotorDeTextos m_motor;
+};
+
+}  // namespace
+
+QStringList textosPintados(QWidget* controle)
+{
+    if (!controle) return {};
+    FolhaDeTextos folha(controle->size());
+    controle->render(&folha);
+    return folha.textos();
 }
 
 }  // namespace tav::test

@@ -39,8 +39,13 @@ QStringList cortados(const QWidget* janela);
 // the day 27/12/2026 at 21:44:58 in the field's display format (a timestamp
 // without a format shows its day only: its hour is midnight), the amount
 // 9999999,99, the number 999999 (a code of 10 digits when large), a short
-// text column (up to 15 characters) full of digits, the input mask full of
-// digits. Empty for a free text.
+// text column (up to 15 characters) full of digits (as the column's display
+// rule shows them, when wider), the input mask full of digits. Empty for a
+// free text.
 QString maiorTexto(const QWidget* controle);
+
+// The texts a control paints as it is shown (a grid's cells by its own
+// painting hooks included), in the order it paints them: what the user reads.
+QStringList textosPintados(QWidget* controle);
 
 }  // namespace tav::test

@@ -53,7 +53,7 @@ TEST_F(GuiasMenores, OutpatientGuideBoxes)
     g.atendimento = 1;
     g.xNomeMedico = QStringLiteral("N");
     report::TextCapture c = report::captureText(g.Documento());
-    EXPECT_EQ(s(abaixo(c, QStringLiteral("Telefone de Contato"))), "71999990000");
+    EXPECT_EQ(s(abaixo(c, QStringLiteral("Telefone de Contato"))), "(71) 99999-0000");
     EXPECT_EQ(s(abaixo(c, QStringLiteral("Endereço (Rua, Nº, Bairro)"))), "RUA A, 10-CENTROAP 2");
     EXPECT_EQ(s(abaixo(c, QStringLiteral("Idade"))), "45 Anos");
     EXPECT_FALSE(c.contains(QStringLiteral("Medico Solicitante: ")));

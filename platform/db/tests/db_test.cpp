@@ -2746,6 +2746,54 @@ TEST_F(DbTest, AConflictMetInAPostIsToldByTheRuleThatKnowsTheHolder)
     outra->defaultTransaction()->rollback();
 }
 
+// A text column shows through the display rule installed for its name, in
+// the current row and in any row a grid paints, while what is edited and
+// stored stays as it is; a field's own text rule comes first, a column of
+// another type takes none, and a rule installed again is found again.
+TEST_F(DbTest, TextColumnsShowThroughTheirDisplayRule)
+{
+    struct Fonte {
+        Fonte()
+        {
+            setDisplayRuleSource([](const QString& coluna) {
+                if (coluna == QLatin1String("NOME") || coluna == QLatin1String("APELIDO") || coluna == QLatin1String("CODIGO"))
+                    return DisplayRule([](const QString& t) { return QStringLiteral("<%1>").arg(t); });
+                return DisplayRule();
+            });
+        }
+        ~Fonte() { setDisplayRuleSource({}); }
+    } fonte;
+    d->executeImmediate("INSERT INTO PAC (CODIGO, NOME, SEXO) VALUES (2, 'Bia', 'F')");
+    d->defaultTransaction()->commit();
+    DataSet ds(d.get(), d->defaultTransaction());
+    ds.setSql("SELECT CODIGO, NOME, SEXO, NOME AS APELIDO FROM PAC ORDER BY CODIGO");
+    ds.setModifySql("UPDATE PAC SET NOME = :NOME WHERE CODIGO = :OLD_CODIGO");
+    ds.keyFields = "CODIGO";
+    ds.addField("APELIDO")->onGetText = [](const Field& f, bool) { return f.asString().toUpper(); };
+    ds.open();
+    Field* nome = ds.fieldByName("NOME");
+    EXPECT_EQ(s(nome->displayText()), "<Ana; 'Maria'>");
+    EXPECT_EQ(s(nome->text()), "Ana; 'Maria'");
+    EXPECT_EQ(s(nome->asString()), "Ana; 'Maria'");
+    EXPECT_EQ(s(ds.displayTextAt(1, nome->index())), "<Bia>");
+    EXPECT_EQ(s(ds.fieldByName("SEXO")->displayText()), "");
+    EXPECT_EQ(s(ds.displayTextAt(1, ds.fieldByName("SEXO")->index())), "F");
+    EXPECT_EQ(s(ds.fieldByName("CODIGO")->displayText()), "1");
+    EXPECT_EQ(s(ds.fieldByName("APELIDO")->displayText()), "ANA; 'MARIA'");
+    // Edited: the row being edited shows through the rule, the value stays.
+    ds.edit();
+    nome->setValue(QStringLiteral("Ana"));
+    EXPECT_EQ(s(nome->displayText()), "<Ana>");
+    EXPECT_EQ(s(ds.displayTextAt(0, nome->index())), "<Ana>");
+    ds.post();
+    EXPECT_EQ(s(ds.fieldByName("NOME")->asString()), "Ana");
+    // Installed again (another program's rule), and taken away.
+    setDisplayRuleSource([](const QString&) { return DisplayRule([](const QString& t) { return t + QStringLiteral("!"); }); });
+    EXPECT_EQ(s(nome->displayText()), "Ana!");
+    setDisplayRuleSource({});
+    EXPECT_EQ(s(nome->displayText()), "Ana");
+}
+
 // The messages that name a field call it by its display label, else by the
 // caption of the column it comes from (by its table, else by its name),
 // never by the raw column name when a caption is known; the check lists the
