@@ -1085,11 +1085,23 @@ void TSolicitaInter::ImportarHistoricoClick()
 void TSolicitaInter::PuxarExamesClick()
 {
     const int cps = solicitaValor(DadosAtendimento()->CPS1, "CODIGOCPS").toInt();
-    if (cps <= 0 || !Solicitacao->active() || Solicitacao->isEmpty()) return;
+    // Nothing to pull is told, not passed over in silence.
+    if (cps <= 0) {
+        ui::information(QStringLiteral("Não há atendimento escolhido de onde puxar os exames."));
+        return;
+    }
+    if (!Solicitacao->active() || Solicitacao->isEmpty()) {
+        ui::information(QStringLiteral("Inclua a solicitação antes de puxar os exames."));
+        return;
+    }
     auto pedidos = solicitaConsulta({QStringLiteral("SELECT CODIGOAMB FROM CPS6 WHERE CODIGOCPS6 = :CODIGOCPS ORDER BY SEQUENCIA")},
                                     {{QStringLiteral("CODIGOCPS"), cps}});
     QStringList codigos;
     for (; !pedidos->eof(); pedidos->next()) codigos << pedidos->fieldByName(QStringLiteral("CODIGOAMB"))->asString().trimmed();
+    if (codigos.isEmpty()) {
+        ui::information(QStringLiteral("O atendimento %1 não tem exames solicitados.").arg(cps));
+        return;
+    }
     // A refused code stops the loop; the items posted before it stay.
     for (const QString& codigo : codigos) {
         Solicitacao2->append();

@@ -51,11 +51,12 @@ void padraoCommit()
 }
 
 // A required text, and small integers within their limit: the row stays in
-// edit with a message naming the column.
+// edit with a message naming the column, and the cursor goes there.
 void padraoConfere(db::DataSet& ds, const QString& campo, const QString& titulo)
 {
     if (ds.fieldByName(campo)->asString().trimmed().isEmpty()) {
         ui::warning(QStringLiteral("Preencha o campo \"%1\".").arg(titulo));
+        ui::focusField(&ds, campo, titulo);
         db::abort();
     }
 }
@@ -67,6 +68,7 @@ void padraoLimite(db::DataSet& ds, const char* campo, const char* titulo, int ma
     const int v = f->asInteger();
     if (v >= 0 && v <= maximo) return;
     ui::warning(QStringLiteral("O campo \"%1\" aceita de 0 a %2.").arg(QString::fromUtf8(titulo)).arg(maximo));
+    ui::focusField(&ds, QLatin1String(campo), QString::fromUtf8(titulo));
     db::abort();
 }
 

@@ -317,6 +317,19 @@ TEST_F(SolicitaInterTest, PullingTheAttendancesExamsStopsAtTheFirstRefusedCode)
     EXPECT_EQ(janela->Solicitacao2->state(), db::State::Browse);
 }
 
+// "Puxar Exames" on a new request of an attendance with no exam requested
+// says so, and adds nothing.
+TEST_F(SolicitaInterTest, PullingExamsFromAnAttendanceWithoutAnySaysSo)
+{
+    janela->Abre();
+    auto* puxar = janela->findChild<QPushButton*>(QStringLiteral("PuxarExames"));
+    ASSERT_TRUE(puxar);
+    geral->expect(ui::MsgKind::Information, QStringLiteral("não tem exames solicitados."));
+    puxar->click();
+    geral->verifyDone();
+    EXPECT_EQ(janela->Solicitacao2->recordCount(), 0);
+}
+
 TEST_F(SolicitaInterTest, AMaterialMustBeBillableAndPricedUnlessTheCompanyTakesItWithoutPrice)
 {
     executa("INSERT INTO MATMED (CODIGOMM, A_NOME, A_CODAMB) VALUES (501, 'PROTESE DE JOELHO', '00000000')");

@@ -19,8 +19,10 @@
 #include <QtWidgets/QMainWindow>
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMdiSubWindow>
+#include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QStackedWidget>
 #include <QtWidgets/QTabWidget>
+#include <QtWidgets/QTextEdit>
 #include <algorithm>
 #include <cstdlib>
 #include <exception>
@@ -251,6 +253,86 @@ QList<QWidget*> errorHandlerJanelas()
     return janelas;
 }
 
+// A label as the user reads it, to compare one with another.
+QString errorHandlerLido(QString t)
+{
+    t.remove(QLatin1Char('&'));
+    t = t.simplified();
+    while (t.endsWith(QLatin1Char(':'))) t = t.chopped(1).trimmed();
+    return t.toCaseFolded();
+}
+
+// A box the user types or chooses in: not the edit inside a list or a
+// number box, which is part of it.
+bool errorHandlerCaixa(const QWidget* w)
+{
+    if (qobject_cast<const QComboBox*>(w) || qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QCheckBox*>(w) ||
+        qobject_cast<const QTextEdit*>(w) || qobject_cast<const QPlainTextEdit*>(w))
+        return true;
+    if (!qobject_cast<const QLineEdit*>(w)) return false;
+    const QWidget* p = w->parentWidget();
+    return !p || (!qobject_cast<const QComboBox*>(p) && !qobject_cast<const QAbstractSpinBox*>(p));
+}
+
+// The field a box shows, by its binding or its mark; empty when none.
+QString errorHandlerCampoDe(const QWidget* w)
+{
+    if (auto* e = qobject_cast<const DBEdit*>(w)) return e->dataField();
+    if (auto* e = qobject_cast<const DBRichEdit*>(w)) return e->dataField();
+    return w->property("dataField").toString();
+}
+
+// The box the window in front shows under the label a message names the
+// field by, when no box is bound to that field of the dataset (a list the
+// window fills by its own code, a box of the header bound to the same
+// column of another dataset): shown before one on a page not shown, one
+// showing no other field before one that does. Null when none.
+QWidget* errorHandlerPorRotulo(const QString& rotulo, const QString& campo)
+{
+    const QString procurado = errorHandlerLido(rotulo);
+    const QList<QWidget*> janelas = errorHandlerJanelas();
+    if (procurado.isEmpty() || janelas.isEmpty()) return nullptr;
+    QWidget* melhor = nullptr;
+    int nota = -1;
+    for (QWidget* w : janelas.first()->findChildren<QWidget*>()) {
+        if (!errorHandlerCaixa(w) || w->isHidden() || errorHandlerLido(labelOfControl(w)) != procurado) continue;
+        const QString outro = errorHandlerCampoDe(w);
+        const int n = (w->isVisible() ? 2 : 0) + (outro.isEmpty() || outro.compare(campo, Qt::CaseInsensitive) == 0 ? 1 : 0);
+        if (n > nota) {
+            nota = n;
+            melhor = w;
+        }
+    }
+    return melhor;
+}
+
+// Where a message about the field sends the user: the box bound to it, else
+// the cell of a grid column that shows it, else the box the window shows
+// under the label the message names it by.
+struct AlvoDoCampo {
+    QPointer<QWidget> controle;
+    QPointer<DBGrid> grade;
+    int coluna = -1;
+};
+
+AlvoDoCampo errorHandlerAlvo(const db::Query* ds, const QString& campo, const QString& rotulo)
+{
+    AlvoDoCampo a;
+    a.controle = controlOfField(ds, campo);
+    if (!a.controle) a.grade = gridOfField(ds, campo, &a.coluna);
+    if (!a.controle && !a.grade) a.controle = errorHandlerPorRotulo(rotulo, campo);
+    return a;
+}
+
+// The grid's cell of the dataset's current row: the focus goes there.
+QWidget* errorHandlerPoeNaCelula(const AlvoDoCampo& a, const db::Query* ds)
+{
+    if (!a.grade) return a.controle;
+    const int linha = ds ? ds->recNo() : -1;
+    if (linha >= 0 && linha < a.grade->dataModel()->rowCount()) a.grade->setCurrentIndex(a.grade->dataModel()->index(linha, a.coluna));
+    return a.grade;
+}
+
 }  // namespace
 
 QWidget* controlOfField(const db::Query* ds, const QString& campo)
@@ -379,6 +461,11 @@ void focusControl(QWidget* controle)
     if (controle->isVisible() && controle->isEnabled()) controle->setFocus(Qt::OtherFocusReason);
 }
 
+void focusField(const db::Query* ds, const QString& campo, const QString& rotulo)
+{
+    focusControl(errorHandlerPoeNaCelula(errorHandlerAlvo(ds, campo, rotulo), ds));
+}
+
 void handleException(std::exception_ptr e)
 {
     if (!e)
@@ -391,19 +478,13 @@ void handleException(std::exception_ptr e)
     } catch (const db::RequiredFieldError& r) {
         // The message names the field as the window shows it, by the label of
         // its box or the title of its grid column; the cursor goes there.
-        campo = controlOfField(r.dataSet(), r.fieldName());
-        int coluna = -1;
-        DBGrid* grade = campo ? nullptr : gridOfField(r.dataSet(), r.fieldName(), &coluna);
+        const AlvoDoCampo alvo = errorHandlerAlvo(r.dataSet(), r.fieldName(), r.label());
         if (!errorHandlerProprio(r.dataSet(), r.fieldName())) {
-            QString rotulo = campo ? labelOfControl(campo) : QString();
-            if (grade) rotulo = grade->dataModel()->headerData(coluna, Qt::Horizontal, Qt::DisplayRole).toString().trimmed();
+            QString rotulo = alvo.controle ? labelOfControl(alvo.controle) : QString();
+            if (alvo.grade) rotulo = alvo.grade->dataModel()->headerData(alvo.coluna, Qt::Horizontal, Qt::DisplayRole).toString().trimmed();
             if (!rotulo.isEmpty()) e = std::make_exception_ptr(r.relabelled(rotulo));
         }
-        if (grade) {
-            const int linha = r.dataSet() ? r.dataSet()->recNo() : -1;
-            if (linha >= 0 && linha < grade->dataModel()->rowCount()) grade->setCurrentIndex(grade->dataModel()->index(linha, coluna));
-            campo = grade;
-        }
+        campo = errorHandlerPoeNaCelula(alvo, r.dataSet());
     } catch (const db::StaleRowError& r) {
         // The fields another station changed, named as the window shows them.
         QStringList rotulos = r.labels();

@@ -36,7 +36,8 @@ void defaultExceptionHandler(std::exception_ptr e);
 // control bound to it (its buddy label, else the label before it in its
 // layout, or the title of the grid column that shows it) when the field has
 // no display label of its own, and the cursor goes to that control or cell
-// afterwards (its page and its window brought forward).
+// afterwards (its page and its window brought forward), or, with neither,
+// to the box the window shows under the name the message gives the field.
 
 // The visible control bound to the field of the dataset (a DBEdit, or a
 // widget carrying the properties "dataField" and "dataSource"), preferring
@@ -65,6 +66,13 @@ QString labelOfControl(const QWidget* control);
 // Shows the control (its tab pages, its child window) and puts the focus in it;
 // nothing for a control the window hides.
 void focusControl(QWidget* control);
+// Puts the focus where a message that names the field sends the user: the
+// control bound to the field of the dataset, else the cell of the current
+// row in a grid column that shows it, else the box the window in front
+// shows under `label` (the name the message gives the field). A refusal
+// the window tells by its own message calls it once the message is shown;
+// a db::RequiredFieldError goes there by itself.
+void focusField(const db::Query* dataSet, const QString& fieldName, const QString& label);
 
 // Runs fn; an exception it throws goes to handleException. True when fn
 // ran to its end.

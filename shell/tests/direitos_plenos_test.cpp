@@ -11,7 +11,8 @@
 // trap), a message with an internal text, a grid line dropped without a
 // word, a blank row stored, a mask that loses what was typed or holds the
 // user, a button that does nothing before the first save, the focus left in
-// another window after a message, and an exception.
+// another window after a message, the focus left away from the box a
+// message asks for, and an exception.
 #include <gtest/gtest.h>
 
 #include <QtCore/QDate>
@@ -29,10 +30,12 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QAbstractItemView>
+#include <QtWidgets/QAbstractSpinBox>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDialog>
+#include <QtWidgets/QFormLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMdiSubWindow>
@@ -40,6 +43,7 @@
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
+#include <QtWidgets/QStackedWidget>
 #include <QtWidgets/QTabBar>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QTextEdit>
@@ -57,6 +61,7 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Database.h"
+#include "platform/db/Error.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DBControls.h"
@@ -99,13 +104,99 @@ bool mostraOsPassos()
     return sim;
 }
 
+// The names of fields a message asks for: the one a required field's
+// refusal names, or those a window's own message quotes after "campo"
+// ("Preencha o campo \"X\".", "… o preenchimento do campo \"X\"").
+QStringList camposNomeados(const QString& texto)
+{
+    static const QRegularExpression exigido(QStringLiteral("Campo '([^']+)' deve possuir um valor"));
+    if (const QRegularExpressionMatch m = exigido.match(texto); m.hasMatch()) return {m.captured(1)};
+    static const QRegularExpression campos(QStringLiteral("\\bcampo(?:\\(s\\))?\\s+((?:[\"'][^\"']+[\"'](?:\\s*(?:,|e)\\s*)?)+)"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression citado(QStringLiteral("[\"']([^\"']+)[\"']"));
+    QStringList r;
+    for (auto m = campos.globalMatch(texto); m.hasNext();)
+        for (auto c = citado.globalMatch(m.next().captured(1)); c.hasNext();) r << c.next().captured(1).trimmed();
+    return r;
+}
+
+// A label as the user reads it: no mnemonic, no final colon, case or accents.
+QString rotuloLido(QString t)
+{
+    t = semAcento(t);
+    while (t.endsWith(QLatin1Char(':')) || t.endsWith(QLatin1Char('?'))) t.chop(1);
+    return t.trimmed();
+}
+
+// The control the focused widget is part of: a list's or a number's own
+// edit, a grid's cell editor, the inner box of a control bound to a field.
+QWidget* controleDoFoco(QWidget* f)
+{
+    QWidget* c = f;
+    for (int i = 0; c && i < 3; ++i) {
+        QWidget* p = c->parentWidget();
+        if (!p || c->isWindow()) break;
+        if (qobject_cast<QComboBox*>(p) || qobject_cast<QAbstractSpinBox*>(p) || qobject_cast<QAbstractItemView*>(p) || p->property("dataField").isValid())
+            c = p;
+        else if (qobject_cast<QAbstractItemView*>(p->parentWidget()))
+            c = p->parentWidget();
+        else
+            break;
+    }
+    return c;
+}
+
+// The names the focus stands under: the label of the focused box (and of
+// the control it is part of), or the title of a grid's current column.
+QStringList rotulosDoFoco(QWidget* f)
+{
+    QStringList r;
+    if (!f) return r;
+    for (QWidget* w : {f, controleDoFoco(f)}) {
+        if (auto* g = qobject_cast<ui::DBGrid*>(w); g && g->model() && g->currentIndex().isValid())
+            r << g->model()->headerData(g->currentIndex().column(), Qt::Horizontal, Qt::DisplayRole).toString();
+        r << ui::labelOfControl(w);
+    }
+    r.removeAll(QString());
+    return r;
+}
+
+// The labels the window shows on its boxes (on any of its pages) and the
+// titles of its grids' columns, as read.
+QSet<QString> rotulosDaJanela(QWidget* janela)
+{
+    QSet<QString> r;
+    if (!janela) return r;
+    for (QWidget* w : janela->findChildren<QWidget*>()) {
+        bool escondido = false;
+        for (QWidget* p = w; p && p != janela && !escondido; p = p->parentWidget())
+            escondido = p->isHidden() && !qobject_cast<QStackedWidget*>(p->parentWidget());
+        if (escondido || janelaDe(w) != janela) continue;
+        if (auto* g = qobject_cast<ui::DBGrid*>(w)) {
+            if (!g->model()) continue;
+            for (int c = 0; c < g->model()->columnCount(); ++c)
+                if (!g->isColumnHidden(c)) r.insert(rotuloLido(g->model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString()));
+            continue;
+        }
+        const bool caixa = ((qobject_cast<QLineEdit*>(w) || qobject_cast<QTextEdit*>(w) || qobject_cast<QPlainTextEdit*>(w)) &&
+                            controleDoFoco(w) == w) ||
+                           qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractSpinBox*>(w) || qobject_cast<QCheckBox*>(w) ||
+                           w->property("dataField").isValid();
+        if (caixa) r.insert(rotuloLido(ui::labelOfControl(w)));
+    }
+    r.remove(QString());
+    return r;
+}
+
 // Answers every message "Sim" (or OK) as a user would who goes on, and
 // shows each as a real box: it takes the focus while shown, and on its
 // dismissal the window manager gives the window under it back its
 // activation. Records, as one line each, a message that came back a third
 // time in one step of the user's (he changed nothing), a message with an
-// internal text, and the focus found outside the window that showed the
-// message once the box is gone.
+// internal text, the focus found outside the window that showed the
+// message once the box is gone, and, after a message that asks for a field
+// the window shows ("Campo 'X' deve possuir um valor", "Preencha o campo
+// \"X\"."), the focus anywhere but on the box or grid column called X.
 class VigiaMensagens : public ScriptedMessages {
 public:
     explicit VigiaMensagens(QSet<QString> colunas) : m_colunas(std::move(colunas)) { allowAny(ui::Answer::Yes); }
@@ -114,6 +205,7 @@ public:
     // again is no trap yet.
     void passo(const QString& descricao)
     {
+        confere();
         m_passo = descricao;
         m_ultima.clear();
         m_vezes = 0;
@@ -126,8 +218,34 @@ public:
     }
     QStringList falhas;
 
+    // Once whoever showed a message that names a field of its window is
+    // done with it (a refusal's handler puts the cursor in the field it
+    // names after the box), the focus is on the box or the grid column of
+    // that name, in that window.
+    void confere()
+    {
+        while (!m_nomeadas.isEmpty()) {
+            const Nomeada n = m_nomeadas.takeFirst();
+            // A window the program opened after the message has the user now.
+            if (!n.dona || !n.dona->isVisible() || (QApplication::activeModalWidget() && !n.dona->isAncestorOf(QApplication::activeModalWidget())))
+                continue;
+            QWidget* agora = QApplication::focusWidget();
+            const QStringList onde = rotulosDoFoco(agora);
+            if (mostraOsPassos()) qInfo().noquote() << "  foco depois de" << n.texto << ":" << nomeDe(agora) << onde << "pedido" << n.nomes;
+            const bool nele = agora && janelaDe(agora) == n.dona && std::any_of(onde.cbegin(), onde.cend(), [&n](const QString& r) {
+                                  return std::any_of(n.nomes.cbegin(), n.nomes.cend(), [&r](const QString& c) { return rotuloLido(r) == rotuloLido(c); });
+                              });
+            if (!nele)
+                falhas << QStringLiteral("%1: depois de \"%2\" o foco foi para %3 (\"%4\") em %5, não para \"%6\"")
+                              .arg(n.passo, n.texto, nomeDe(agora), onde.value(0), nomeDe(janelaDe(agora)), n.nomes.join(QStringLiteral("\", \"")));
+        }
+    }
+
     ui::Answer message(ui::MsgKind kind, const QString& text, ui::Buttons buttons, const QString& caption) override
     {
+        // A message after one that named a field: the user has not moved
+        // in between, the focus is where the first one left it.
+        if (m_profundidade == 0) confere();
         const ui::Answer resposta = ScriptedMessages::message(kind, text, buttons, caption);
         const QString curto = text.simplified().left(160);
         const QString interno = textoInterno(text, m_colunas);
@@ -186,10 +304,31 @@ public:
                 falhas << QStringLiteral("%1: depois de \"%2\" o foco foi para %3 (%4), fora da janela que a mostrou")
                               .arg(m_passo, curto, nomeDe(agora), nomeDe(janelaDe(agora)));
         }
+        // A field the window shows by the name the message asks for: looked
+        // at once this message is handled, before the user's next step.
+        if (m_profundidade == 0 && dona && dona->isVisible()) {
+            QStringList nomes;
+            const QSet<QString> mostrados = rotulosDaJanela(dona);
+            for (const QString& c : camposNomeados(text))
+                if (mostrados.contains(rotuloLido(c))) nomes << c;
+                else if (mostraOsPassos()) qInfo().noquote() << "  a janela não mostra" << c;
+            if (!nomes.isEmpty()) {
+                m_nomeadas << Nomeada{m_passo, curto, nomes, dona};
+                QTimer::singleShot(0, &m_contexto, [this] { confere(); });
+            }
+        }
         return resposta;
     }
 
 private:
+    struct Nomeada {
+        QString passo;
+        QString texto;
+        QStringList nomes;        // the fields it asks for, as the window shows them
+        QPointer<QWidget> dona;   // the window that showed it
+    };
+    QList<Nomeada> m_nomeadas;
+    QObject m_contexto;   // the deferred look at the focus dies with the watcher
     QSet<QString> m_colunas;
     QString m_passo;
     QString m_ultima;
@@ -296,13 +435,14 @@ QList<ui::DBGrid*> gradesEditaveis(QWidget* janela)
         if (g->isEditable() && g->isEnabled() && g->dataSource() && qobject_cast<db::DataSet*>(g->dataSource()->dataSet())) r << g;
     return r;
 }
-// Turns the pages over that hide `w`; false when it stays hidden.
+// Turns the pages over that hide `w`, by the tabs the user sees; false
+// when it stays hidden.
 bool mostra(QWidget* w, QWidget* janela)
 {
     for (QWidget* p = w; p && p != janela; p = p->parentWidget())
         if (auto* tab = qobject_cast<QTabWidget*>(p->parentWidget() ? p->parentWidget()->parentWidget() : nullptr)) {
             const int i = tab->indexOf(p);
-            if (i >= 0 && tab->currentIndex() != i && tab->isTabEnabled(i)) {
+            if (i >= 0 && tab->currentIndex() != i && tab->isTabEnabled(i) && tab->isTabVisible(i)) {
                 tab->setCurrentIndex(i);
                 QApplication::processEvents();
             }
@@ -357,6 +497,7 @@ public:
             falhas << QStringLiteral("%1 %2: exceção").arg(m_classe, nome);
         }
         QApplication::processEvents();
+        m_vigia.confere();
         if (mostraPassos) qInfo().noquote() << "  mensagens:" << m_vigia.transcript().simplified().left(300) << "abertos:" << fecha.abertos.join(QLatin1Char(','));
         return fecha.abertos;
     }
@@ -1171,6 +1312,64 @@ TEST_F(PercursoPlantado, OFocoTomadoPelaJanelaAoLadoEApanhado)
         });
         EXPECT_EQ(tem(falhas, QStringLiteral("Plantada Avisar: depois de \"Nada a imprimir.\" o foco foi para Busca")), todaAtivacao)
             << todaAtivacao << ": " << s(falhas.join(QLatin1Char('\n')));
+        fechaTudo();
+    }
+}
+
+// A save refused for the box "Atendimento" that leaves the cursor in
+// "Profissional" is caught on the walk's road (a button pressed on a new
+// record); the refusal the program's handler shows, the cursor put in
+// the box it names, passes.
+TEST_F(PercursoPlantado, ARecusaQueNomeiaUmaCaixaEPoeOFocoEmOutraEApanhada)
+{
+    for (const bool poeEmOutra : {false, true}) {
+        auto* janela = new QWidget;
+        janela->setObjectName(QStringLiteral("Plantada"));
+        auto* ds = new db::DataSet(sgbd->Fatura, sgbd->TransFatura, janela);
+        ds->setObjectName(QStringLiteral("Registro"));
+        ds->setSql(QStringLiteral("SELECT CODIGO, NOME FROM PLANTADA ORDER BY CODIGO"));
+        ds->generatorField = {QStringLiteral("CODIGO"), QStringLiteral("GEN_PLANTADA")};
+        ds->setInsertSql(QStringLiteral("INSERT INTO PLANTADA (CODIGO, NOME) VALUES (:CODIGO, :NOME)"));
+        ds->keyFields = QStringLiteral("CODIGO");
+        ds->open();
+        ds->fieldByName(QStringLiteral("NOME"))->required = true;
+        auto* fonte = new db::DataSource(ds, janela);
+        auto* form = new QFormLayout(janela);
+        auto* atendimento = new ui::DBEdit(fonte, QStringLiteral("NOME"), janela);
+        atendimento->setObjectName(QStringLiteral("w_Atendimento"));
+        form->addRow(QStringLiteral("Atendimento:"), atendimento);
+        auto* profissional = new QLineEdit(janela);
+        profissional->setObjectName(QStringLiteral("w_Profissional"));
+        form->addRow(QStringLiteral("Profissional:"), profissional);
+        auto* incluir = new QPushButton(QStringLiteral("Incluir"), janela);
+        incluir->setObjectName(QStringLiteral("Incluir"));
+        form->addRow(incluir);
+        QObject::connect(incluir, &QPushButton::clicked, janela, ui::guarded([ds] { ds->append(); }));
+        auto* gravar = new QPushButton(QStringLiteral("Gravar"), janela);
+        gravar->setObjectName(QStringLiteral("Gravar"));
+        form->addRow(gravar);
+        QObject::connect(gravar, &QPushButton::clicked, janela, ui::guarded([ds, profissional, poeEmOutra] {
+            if (!poeEmOutra) {
+                ds->post();
+                return;
+            }
+            if (ds->fieldByName(QStringLiteral("NOME"))->isNull()) {
+                ui::warning(QStringLiteral("Campo 'Atendimento' deve possuir um valor"));
+                profissional->setFocus();
+                throw db::Abort();
+            }
+        }));
+        auto* cancelar = new QPushButton(QStringLiteral("Cancelar"), janela);
+        cancelar->setObjectName(QStringLiteral("Cancelar"));
+        form->addRow(cancelar);
+        QObject::connect(cancelar, &QPushButton::clicked, janela, ui::guarded([ds] { ds->cancel(); }));
+        QPointer<QWidget> j = filha(janela);
+        const QStringList falhas = percorrePlantada(j, [this](Percurso& c, QWidget* w) { c.novoRegistro(w, fechaDe(w)); });
+        EXPECT_EQ(tem(falhas, QStringLiteral("não para \"Atendimento\"")), poeEmOutra) << poeEmOutra << ": " << s(falhas.join(QLatin1Char('\n')));
+        if (poeEmOutra)
+            EXPECT_TRUE(tem(falhas, QStringLiteral("Plantada Gravar \"Gravar\" num registro novo: depois de \"Campo 'Atendimento' deve possuir um valor\" "
+                                                   "o foco foi para w_Profissional (\"Profissional\")")))
+                << s(falhas.join(QLatin1Char('\n')));
         fechaTudo();
     }
 }

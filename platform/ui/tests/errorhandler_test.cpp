@@ -1,5 +1,6 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QEvent>
+#include <QtCore/QTimer>
 #include <QtGui/QAction>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
@@ -11,24 +12,32 @@
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
+#include <QtWidgets/QTabWidget>
 #include <QtWidgets/QTextEdit>
 #include <QtWidgets/QVBoxLayout>
 #include <QtGui/QWheelEvent>
 #include <QtCore/QStringList>
 #include <QtCore/QVariant>
 #include <gtest/gtest.h>
+#include <memory>
 #include <new>
 #include <optional>
 
+#include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"
+#include "platform/db/Database.h"
 #include "platform/db/Error.h"
+#include "platform/db/Field.h"
 #include "platform/db/Query.h"
+#include "platform/ui/DBControls.h"
 #include "platform/ui/DBRichEdit.h"
 #include "platform/ui/ErrorHandler.h"
 #include "platform/ui/Messages.h"
 #include "tests/support/ScriptedMessages.h"
+#include "tests/support/TestDatabase.h"
 
 using namespace ui;
 using tav::test::ScriptedMessages;
@@ -326,4 +335,114 @@ TEST(MascaraClicada, ACliqueNoMeioDaMascaraVaziaOCursorVaiParaOInicio)
     EXPECT_EQ(caixa.text(), QStringLiteral("30/12/2026"));
     QTest::mouseClick(&caixa, Qt::LeftButton, {}, caixa.rect().center());
     EXPECT_GT(caixa.cursorPosition(), 0);
+}
+
+namespace {
+
+// Each message shown as the program's own box (with what it does for the
+// focus), its default button pressed once it is up; the texts kept.
+class CaixasDoPrograma {
+public:
+    CaixasDoPrograma()
+    {
+        setResponder(nullptr);
+        m_vez.setInterval(2);
+        QObject::connect(&m_vez, &QTimer::timeout, [this] {
+            auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!caixa || !caixa->isVisible() || !caixa->defaultButton()) return;
+            textos << caixa->text();
+            caixa->defaultButton()->click();
+        });
+        m_vez.start();
+    }
+    QStringList textos;
+
+private:
+    QTimer m_vez;
+};
+
+}  // namespace
+
+// The exam order's road: a new order, the physician typed into
+// "Profissional", "Gravar" (a button that takes no focus, as the
+// program's are) with no attendance: the refusal names "Atendimento" and the
+// cursor goes to the box of that name, whether the window binds it to the
+// field refused, shows it on another page, fills it by its own code, or
+// binds it to the header's attendance while the row refused is another
+// dataset's — never left in "Profissional" where the user was.
+TEST_F(ErrorHandling, ARefusedSaveSendsTheCursorToTheBoxItNamesNotToWhereTheUserWas)
+{
+    const std::unique_ptr<db::Database> banco =
+        tav::test::scratchDatabase(QStringLiteral("CREATE TABLE PEDIDO (ID INTEGER NOT NULL PRIMARY KEY, CODIGOCPS INTEGER, A_MEDICOS INTEGER);\n"));
+    enum class Caixa { Ligada, OutraPagina, DaJanela, OutroConjunto };
+    const struct {
+        const char* nome;
+        Caixa caixa;
+    } casos[] = {{"ligada ao campo recusado", Caixa::Ligada},
+                 {"ligada, noutra página", Caixa::OutraPagina},
+                 {"lista que a janela enche", Caixa::DaJanela},
+                 {"ligada ao atendimento do cabeçalho", Caixa::OutroConjunto}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        db::DataSet pedido(banco.get(), banco->defaultTransaction());
+        pedido.setSql(QStringLiteral("SELECT ID, CODIGOCPS, A_MEDICOS FROM PEDIDO"));
+        pedido.setInsertSql(QStringLiteral("INSERT INTO PEDIDO (ID, CODIGOCPS, A_MEDICOS) VALUES (:ID, :CODIGOCPS, :A_MEDICOS)"));
+        pedido.keyFields = QStringLiteral("ID");
+        db::Field* cps = pedido.addField(QStringLiteral("CODIGOCPS"));
+        cps->required = true;
+        // A box the field is not bound to: the field says how it is called.
+        if (c.caixa == Caixa::DaJanela || c.caixa == Caixa::OutroConjunto) cps->displayLabel = QStringLiteral("Atendimento");
+        pedido.open();
+        db::DataSource fonte(&pedido);
+        db::Query cabecalho(banco.get(), banco->defaultTransaction());
+        cabecalho.setSql(QStringLiteral("SELECT CAST(NULL AS INTEGER) CODIGOCPS FROM RDB$DATABASE"));
+        cabecalho.open();
+        db::DataSource fonteCabecalho(&cabecalho);
+
+        QWidget janela;
+        auto* abas = new QTabWidget(&janela);
+        (new QVBoxLayout(&janela))->addWidget(abas);
+        auto* dados = new QWidget;
+        auto* outros = new QWidget;
+        abas->addTab(dados, QStringLiteral("Dados"));
+        abas->addTab(outros, QStringLiteral("Outros"));
+        auto* form = new QFormLayout(dados);
+        QWidget* atendimento = nullptr;
+        switch (c.caixa) {
+        case Caixa::Ligada:
+        case Caixa::OutraPagina: atendimento = new DBEdit(&fonte, QStringLiteral("CODIGOCPS")); break;
+        case Caixa::DaJanela: atendimento = new QComboBox; break;
+        case Caixa::OutroConjunto: atendimento = new DBEdit(&fonteCabecalho, QStringLiteral("CODIGOCPS")); break;
+        }
+        atendimento->setObjectName(QStringLiteral("w_Atendimento"));
+        if (c.caixa == Caixa::OutraPagina) (new QFormLayout(outros))->addRow(QStringLiteral("Atendimento:"), atendimento);
+        else form->addRow(QStringLiteral("Atendimento:"), atendimento);
+        auto* profissional = new DBEdit(&fonte, QStringLiteral("A_MEDICOS"));
+        profissional->setObjectName(QStringLiteral("w_Medico"));
+        form->addRow(QStringLiteral("Profissional:"), profissional);
+        auto* gravar = new QPushButton(QStringLiteral("Gravar"));
+        gravar->setFocusPolicy(Qt::NoFocus);
+        form->addRow(gravar);
+        QObject::connect(gravar, &QPushButton::clicked, &janela, guarded([&pedido] { pedido.post(); }));
+        janela.show();
+        QApplication::setActiveWindow(&janela);
+
+        pedido.append();
+        pedido.fieldByName(QStringLiteral("ID"))->setValue(1);
+        QTest::mouseClick(profissional, Qt::LeftButton, {}, profissional->rect().center());
+        QTest::keyClicks(profissional, QStringLiteral("51"));
+        ASSERT_EQ(QApplication::focusWidget(), profissional);
+        {
+            CaixasDoPrograma caixas;
+            QTest::mouseClick(gravar, Qt::LeftButton, {}, gravar->rect().center());
+            QTest::qWait(20);
+            EXPECT_EQ(caixas.textos, QStringList{QStringLiteral("Campo 'Atendimento' deve ter um valor")});
+        }
+        EXPECT_EQ(pedido.state(), db::State::Insert);
+        EXPECT_EQ(abas->currentIndex(), c.caixa == Caixa::OutraPagina ? 1 : 0);
+        EXPECT_EQ(QApplication::focusWidget(), atendimento)
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : std::string("nada"));
+        pedido.cancel();
+    }
+    banco->defaultTransaction()->rollback();
 }
