@@ -149,7 +149,7 @@ function(tav_tests_pch)
 endfunction()
 
 # A test program's unity sources hold TAV_TEST_UNITY_BATCH test sources
-# (default 16) instead of the libraries' 8: each unity source loads the
+# (default 16, as the libraries' in scripts/build.sh): each unity source loads the
 # tests' precompiled header (Qt and the test framework) and parses again the
 # windows' and data modules' headers its tests include, and an edit of a
 # window or a data module recompiles none of them. Two unity sources of

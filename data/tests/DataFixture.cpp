@@ -1,6 +1,9 @@
 #include "data/tests/DataFixture.h"
 
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QHash>
+#include <QtCore/QStringList>
 
 #include "data/Arquivos.h"
 #include "platform/db/Database.h"
@@ -59,6 +62,44 @@ void DadosFixture::abrePrograma(const QString& sgbdExtra)
     sgbd.reset();
     escreve("config.ini", "[sgbd]\nusuario=SYSDBA\nfatura=" + tav::test::freshDatabaseFile() + "\n" + sgbdExtra +
                               (sgbdExtra.isEmpty() || sgbdExtra.endsWith('\n') ? "" : "\n"));
+    cria();
+}
+
+void DadosFixture::abreProgramaComLinhas(const QString& modelo, const std::function<void()>& monta)
+{
+    // config.ini as the first case wrote it, and the database files it names.
+    struct Modelo {
+        QString config;
+        QStringList arquivos;
+    };
+    static QHash<QString, Modelo> modelos;
+    if (!modelos.contains(modelo)) {
+        abrePrograma(outrosBancos());
+        monta();
+        if (HasFatalFailure()) return;
+        Modelo m;
+        QFile f(pasta.filePath(QStringLiteral("config.ini")));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        m.config = QString::fromUtf8(f.readAll());
+        // Every attachment let go before the files are taken as they are.
+        sgbd.reset();
+        setSGBD(nullptr);
+        const QString pastaDosBancos = tav::test::tempDir() + QLatin1Char('/');
+        for (const QString& linha : m.config.split(QLatin1Char('\n'))) {
+            const QString arquivo = linha.section(QLatin1Char('='), 1).trimmed();
+            if (!arquivo.startsWith(pastaDosBancos) || !QFileInfo(arquivo).isFile()) continue;
+            const QString guardado = pastaDosBancos + QStringLiteral("modelo-%1-%2.fdb").arg(modelo).arg(m.arquivos.size());
+            QFile::remove(guardado);
+            ASSERT_TRUE(QFile::rename(arquivo, guardado)) << arquivo.toStdString();
+            m.config.replace(arquivo, guardado);
+            m.arquivos << guardado;
+        }
+        modelos.insert(modelo, m);
+    }
+    const Modelo& m = modelos[modelo];
+    QString config = m.config;
+    for (const QString& arquivo : m.arquivos) config.replace(arquivo, tav::test::freshCopyOf(arquivo));
+    escreve("config.ini", config);
     cria();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <QtCore/QTemporaryDir>
 #include <gtest/gtest.h>
+#include <functional>
 #include <memory>
 
 #include "data/U_SGBD.h"
@@ -41,6 +42,12 @@ protected:
     void abrePrograma(const QString& sgbdExtra = QString());
     // Further lines of [sgbd] the SetUp's config.ini gets (other databases).
     virtual QString outrosBancos() const { return QString(); }
+    // Opens the program as abrePrograma(outrosBancos()) does, on databases
+    // that hold the rows `monta` puts in: the first case of the program to
+    // ask for `modelo` runs it (on the connection module alone, before any
+    // shared data module) and keeps the files it left; that case and every
+    // later one open the program on fresh copies of them.
+    void abreProgramaComLinhas(const QString& modelo, const std::function<void()>& monta);
     // Creates the shared data module (runs its creation).
     TDados& criaDados();
     // Runs a statement on the main database (parameters :P0, :P1 ...) and commits it.

@@ -596,7 +596,8 @@ void atualizaComparaRotinas(db::Database& obtido, db::Database& novo, const QStr
 std::unique_ptr<db::Database> atualizaNovoDe(const QString& pasta)
 {
     const QString arquivo = tav::test::tempDir() + QStringLiteral("/novo_") + pasta + QStringLiteral(".fdb");
-    if (!QFile::exists(arquivo)) db::createFromScripts(arquivo, {QStringLiteral(TAV_SOURCE_DIR "/schema/") + pasta});
+    // The build's template of those scripts, copied: not made again.
+    if (!QFile::exists(arquivo)) QFile::copy(tav::test::bareTemplateDatabase(pasta), arquivo);
     auto banco = std::make_unique<db::Database>();
     banco->setDatabaseName(arquivo);
     banco->setUserName(QStringLiteral("SYSDBA"));

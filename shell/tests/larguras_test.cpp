@@ -82,11 +82,14 @@ class LargurasBase : public DadosFixture {
 protected:
     void SetUp() override
     {
-        DadosFixture::SetUp();
+        ProgramaFixture::SetUp();
+        abreProgramaComLinhas(QStringLiteral("larguras"), [this] {
+            alonga();
+            atendimentoLongo();
+        });
+        if (HasFatalFailure()) return;
         // The record buttons carry the glyphs the program shows beside their texts.
         DefinePastaFiguras(QStringLiteral(TAV_SOURCE_DIR "/figuras"));
-        alonga();
-        atendimentoLongo();
         criaDados();
         RegistraJanelas(registro);
         mensagens = std::make_unique<tav::test::ScriptedMessages>();

@@ -36,6 +36,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <tuple>
 #include <utility>
 
@@ -328,6 +329,10 @@ protected:
                 alvos.push_back({k, QStringLiteral("tecla %1").arg(k->key().toString()), true});
             }
 
+        // The databases as the last action left them, when it changed
+        // nothing and left nothing editing: the next action's picture before
+        // it (nothing runs between the two), not taken again.
+        std::optional<RetratosDosBancos> comoFicou;
         for (const Alvo& alvo : alvos) {
             if (!alvo.objeto) continue;
             // What was editing before the action is not the action's.
@@ -347,7 +352,8 @@ protected:
             if (auto* b = qobject_cast<QAbstractButton*>(alvo.objeto.data())) aoAlcance = b->isEnabled() && b->isVisibleTo(janela);
             else if (auto* a = qobject_cast<QAction*>(alvo.objeto.data())) aoAlcance = a->isEnabled() && !alvo.tecla;
             const QString nomeDoAlvo = alvo.objeto->objectName();
-            const RetratosDosBancos antes = retratosDosBancos(bancos);
+            const RetratosDosBancos antes = comoFicou ? std::move(*comoFicou) : retratosDosBancos(bancos);
+            comoFicou.reset();
             mensagens->clear();
             QStringList abertos;
             {
@@ -365,7 +371,8 @@ protected:
                 abertos = fecha.abertos;
             }
             QStringList motivos;
-            const QStringList mudou = diferencasDosBancos(antes, retratosDosBancos(bancos));
+            RetratosDosBancos depois = retratosDosBancos(bancos);
+            const QStringList mudou = diferencasDosBancos(antes, depois);
             if (!mudou.isEmpty()) motivos << QStringLiteral("mudou ") + mudou.join(QStringLiteral(", "));
             QStringList editando;
             for (db::DataSet* ds : editandoAgora())
@@ -393,6 +400,7 @@ protected:
             if (!motivos.isEmpty()) falhas << QStringLiteral("%1 %2: %3").arg(classe, alvo.descricao, motivos.join(QStringLiteral("; ")));
             // The program's own transactions forget what a failed action posted.
             desfazTransacoes(bancos);
+            if (mudou.isEmpty() && editando.isEmpty()) comoFicou = std::move(depois);
         }
         return falhas;
     }

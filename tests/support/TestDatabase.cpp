@@ -130,16 +130,15 @@ void testDatabaseWritesAsync(const QString& path)
 
 }  // namespace
 
-QString templateDatabase(const QString& schema)
+namespace {
+
+// The database the scripts of `pastas` make, kept under the name `schema`.
+QString modeloDosScripts(const QString& schema, const QStringList& pastas)
 {
     static QMutex guarda;
     static QHash<QString, QString> prontos;
     const QMutexLocker trava(&guarda);
     if (const auto it = prontos.constFind(schema); it != prontos.constEnd()) return *it;
-
-    const QString src = QStringLiteral(TAV_SOURCE_DIR) + QStringLiteral("/schema/");
-    QStringList pastas{src + schema};
-    if (schema == QLatin1String("main")) pastas << src + QStringLiteral("demo");
 
     // One template per set of scripts for every test program of the build
     // (ctest runs each suite as a process of its own): the first process
@@ -179,6 +178,23 @@ QString templateDatabase(const QString& schema)
     return p;
 }
 
+}  // namespace
+
+QString templateDatabase(const QString& schema)
+{
+    const QString src = QStringLiteral(TAV_SOURCE_DIR) + QStringLiteral("/schema/");
+    QStringList pastas{src + schema};
+    if (schema == QLatin1String("main")) pastas << src + QStringLiteral("demo");
+    return modeloDosScripts(schema, pastas);
+}
+
+QString bareTemplateDatabase(const QString& schema)
+{
+    if (schema != QLatin1String("main")) return templateDatabase(schema);
+    // Its own name: the older templates of "main" pruned are "main-*".
+    return modeloDosScripts(QStringLiteral("semdemo_main"), {QStringLiteral(TAV_SOURCE_DIR) + QStringLiteral("/schema/main")});
+}
+
 QString freshDatabaseFile(const QString& schema)
 {
     return copia(templateDatabase(schema), "db", "cannot copy the template database");
@@ -212,13 +228,18 @@ QString scratchTemplate(const QString& script)
         d.setDatabaseName(p);
         d.setUserName(QStringLiteral("SYSDBA"));
         d.create();
-        if (!script.isEmpty()) db::Script(d).run(script);
         d.disconnect();
+        // The script's statements, each committed, then do not wait for the disk.
+        testDatabaseWritesAsync(p);
+        if (!script.isEmpty()) {
+            d.connect();
+            db::Script(d).run(script);
+            d.disconnect();
+        }
     } catch (...) {
         QFile::remove(p);
         throw;
     }
-    testDatabaseWritesAsync(p);
     prontos.insert(script, p);
     return p;
 }

@@ -14,6 +14,9 @@ QString tempDir();
 // "contacts" ...), once for every test program of the build while the
 // scripts stay the same; "main" also gets schema/demo.
 QString templateDatabase(const QString& schema = QStringLiteral("main"));
+// The same made from the schema folder's scripts alone: "main" without
+// schema/demo.
+QString bareTemplateDatabase(const QString& schema);
 // A fresh copy of that template for one test.
 QString freshDatabaseFile(const QString& schema = QStringLiteral("main"));
 // A fresh copy, for one test, of a database file that a fixture made once
