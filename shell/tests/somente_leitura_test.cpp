@@ -422,17 +422,32 @@ protected:
         QStringList falhas;
         const QPointer<QWidget> janela = aberta;
         if (!janela) return falhas;
-        std::vector<std::pair<QPointer<QObject>, QString>> controles;
+        struct Controle {
+            QPointer<QObject> objeto;
+            QString descricao;
+            // Ctrl+I typed where the focus is: the window's own key (its
+            // key handler, an action's shortcut), where no shortcut has it.
+            bool tecla = false;
+        };
+        std::vector<Controle> controles;
+        bool temCtrlI = false;
         for (QObject* o : janela->findChildren<QObject*>()) {
             if (!ui::isPrintControl(o)) continue;
             QString descricao;
             if (auto* b = qobject_cast<QAbstractButton*>(o)) descricao = QStringLiteral("%1 \"%2\"").arg(b->objectName(), b->text());
             else if (auto* a = qobject_cast<QAction*>(o)) descricao = QStringLiteral("%1 \"%2\"").arg(a->objectName(), a->text());
             else if (auto* k = qobject_cast<QShortcut*>(o)) descricao = QStringLiteral("tecla %1").arg(k->key().toString());
-            controles.emplace_back(o, descricao);
+            if (auto* k = qobject_cast<QShortcut*>(o); k && k->key() == QKeySequence(Qt::CTRL | Qt::Key_I)) temCtrlI = true;
+            controles.push_back({o, descricao});
         }
-        const auto pressiona = [](QObject* controle) {
-            if (auto* b = qobject_cast<QAbstractButton*>(controle)) {
+        if (!temCtrlI) controles.push_back({janela.data(), QStringLiteral("Ctrl+I"), true});
+        const auto pressiona = [&janela](const Controle& c) {
+            QObject* controle = c.objeto;
+            if (c.tecla) {
+                QWidget* foco = QApplication::focusWidget();
+                if (!foco || (foco != janela && !janela->isAncestorOf(foco))) foco = janela;
+                QTest::keyClick(foco, Qt::Key_I, Qt::ControlModifier);
+            } else if (auto* b = qobject_cast<QAbstractButton*>(controle)) {
                 // A button that holds its menu shows it when pressed.
                 auto* comMenu = qobject_cast<QPushButton*>(b);
                 if (comMenu && comMenu->menu()) comMenu->showMenu();
@@ -443,8 +458,9 @@ protected:
                 Q_EMIT k->activated();
             }
         };
-        for (const auto& [ponteiro, descricao] : controles) {
-            const QPointer<QObject> controle = ponteiro;
+        for (const Controle& c : controles) {
+            const QPointer<QObject> controle = c.objeto;
+            const QString& descricao = c.descricao;
             if (!controle || !janela) continue;
             // The items of the menu the control pops up, each as the indexes
             // of its way down from the menu.
@@ -456,7 +472,7 @@ protected:
                 falhas << confereUmPasso(
                     janela, classe, nome,
                     [&] {
-                        if (controle) pressiona(controle);
+                        if (controle && janela) pressiona(c);
                     },
                     [&](FechaModais& fecha) {
                         fecha.escolheNoMenu = [&](QMenu* menu) {
