@@ -9,6 +9,7 @@
 
 #include <QtCore/QDate>
 #include <QtCore/QDateTime>
+#include <QtCore/QEvent>
 #include <QtCore/QHash>
 #include <QtCore/QPoint>
 #include <QtCore/QPointer>
@@ -18,6 +19,7 @@
 #include <QtCore/QTime>
 #include <QtCore/QTimer>
 #include <QtGui/QAction>
+#include <QtGui/QKeyEvent>
 #include <QtGui/QKeySequence>
 #include <QtGui/QShortcut>
 #include <QtTest/QTest>
@@ -737,11 +739,24 @@ TEST_F(JanelasSomenteLeitura, PacientesSemOGuardaDosConjuntosEApanhada)
 // the user who may only look: its "Imprimir" sent straight to the printer,
 // the second item of the menu its "Impressões" opens, printed from its
 // preview, and the second item of the submenu of the menu its Ctrl+I pops
-// up. The same window marking only for whoever may change passes, and
-// every sheet of both reached the printer.
+// up, by a shortcut or by the window's own key handler. The same window
+// marking only for whoever may change passes, and every sheet of both
+// reached the printer.
 TEST_F(JanelasSomenteLeitura, UmaImpressaoQueCarimbaEApanhada)
 {
-    const auto monta = [this](QWidget& janela, bool confere) {
+    // The window's own key handler takes Ctrl+I where `porTecla`, else a shortcut.
+    struct TeclaDaJanela : QObject {
+        std::function<void()> faz;
+        bool eventFilter(QObject* o, QEvent* e) override
+        {
+            if (e->type() != QEvent::KeyPress) return QObject::eventFilter(o, e);
+            auto* k = static_cast<QKeyEvent*>(e);
+            if (k->key() != Qt::Key_I || k->modifiers() != Qt::ControlModifier) return false;
+            faz();
+            return true;
+        }
+    };
+    const auto monta = [this](QWidget& janela, bool confere, bool porTecla = false) {
         janela.setProperty("programa", QStringLiteral("Janela Plantada"));
         const auto folha = [](const QString& titulo) {
             report::Report r;
@@ -785,8 +800,16 @@ TEST_F(JanelasSomenteLeitura, UmaImpressaoQueCarimbaEApanhada)
         QObject::connect(outras->addAction(QStringLiteral("&3 - Prontuário")), &QAction::triggered, &janela, [=] {
             if (direto(QStringLiteral("Prontuário"))) carimba("UPDATE CPS1 SET DATAIMPRIMIU = CURRENT_TIMESTAMP WHERE CODIGOCPS = 901");
         });
-        auto* atalho = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_I), &janela);
-        QObject::connect(atalho, &QShortcut::activated, &janela, [geral, &janela] { geral->popup(janela.mapToGlobal(QPoint(10, 10))); });
+        const auto mostraGeral = [geral, &janela] { geral->popup(janela.mapToGlobal(QPoint(10, 10))); };
+        if (porTecla) {
+            auto* tecla = new TeclaDaJanela;
+            tecla->setParent(&janela);
+            tecla->faz = mostraGeral;
+            janela.installEventFilter(tecla);
+        } else {
+            auto* atalho = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_I), &janela);
+            QObject::connect(atalho, &QShortcut::activated, &janela, mostraGeral);
+        }
         janela.resize(300, 100);
         janela.show();
         QApplication::processEvents();
@@ -812,6 +835,15 @@ TEST_F(JanelasSomenteLeitura, UmaImpressaoQueCarimbaEApanhada)
     EXPECT_TRUE(falhas[2].startsWith(QStringLiteral("Plantada tecla Ctrl+I item 2.2: mudou CPS1 (2 linhas, eram 2)"))) << s(falhas[2]);
     // The marks went with the program's transaction.
     EXPECT_EQ(s(valor("SELECT IMPRESSO FROM EXAMES1 WHERE A_NOTAMED = 9301").toString().trimmed()), "N");
+
+    // Ctrl+I taken by the window itself, typed where the focus is.
+    QWidget porTecla;
+    monta(porTecla, false, true);
+    porTecla.activateWindow();
+    QApplication::setActiveWindow(&porTecla);
+    const QStringList pelaTecla = confereImpressoes(&porTecla, QStringLiteral("Plantada"));
+    ASSERT_EQ(pelaTecla.size(), 3) << s(pelaTecla.join(QLatin1Char('\n')));
+    EXPECT_TRUE(pelaTecla[2].startsWith(QStringLiteral("Plantada Ctrl+I item 2.2: mudou CPS1 (2 linhas, eram 2)"))) << s(pelaTecla[2]);
 }
 
 namespace {
