@@ -28,6 +28,7 @@
 #include "billing_reports/Ficha_TissSolInternacao.h"
 #include "clinical_documents/FichaCPSMedUPA.h"
 #include "clinical_documents/xFicha_CPSMed_TUPAa.h"
+#include "data/Acessos.h"
 #include "data/Arquivos.h"
 #include "data/ArquivosValores.h"
 #include "data/CamposRegra.h"
@@ -1200,7 +1201,9 @@ void GuiadeOutrasDespesas1Click(TCad_CPS* j)
     const report::Document doc = g->Documento();
     if (g->recusado()) return;
     if (!menusImpMostraDoc(j, doc, menusImpDireto(j))) return;
-    if (layout == TFicha_TISS_Despesas::Layout::v3_00_01) {
+    // The stamps are changes of the account, which whoever may only look
+    // does not make.
+    if (layout == TFicha_TISS_Despesas::Layout::v3_00_01 && DireitoNaJanela(j, "ALTERAR")) {
         // The first print stamps the attendance and the first day it was
         // printed; what is there already stays.
         db::Query u(SGBD()->Fatura, SGBD()->TransFatura);

@@ -83,8 +83,11 @@ bool contaImpMostra(QWidget* janela, const report::Document& doc)
 
 // The mark of a first print (IMPRESSO "N" becomes the user's code), once
 // the account was printed.
-void contaImpCarimba()
+void contaImpCarimba(const QWidget* janela)
 {
+    // The stamps are changes of the account: whoever may only look prints
+    // it and leaves it as it was.
+    if (!DireitoNaJanela(janela, "ALTERAR")) return;
     db::DataSet* c = DadosAtendimento()->CPS1;
     CarimbaPrimeiraImpressao(*SGBD()->Fatura, *SGBD()->TransFatura, c->fieldByName(QStringLiteral("CODIGOCPS"))->asFloat(),
                              regrascadastro::usuarioLogado(*Dados()));
@@ -444,7 +447,7 @@ void ContaPadrao(TCad_CPS* j, int tag)
         mm->close();
         mm->setSqlLine(4, QStringLiteral("WHERE CPS3.CODIGOCPS = :CODIGOCPS AND ((CPS3.cobrar = 'S') OR (CPS3.cobrar is null))"));
         mm->open();
-        if (contaPadImprime(j, umProfissional, false)) contaImpCarimba();
+        if (contaPadImprime(j, umProfissional, false)) contaImpCarimba(j);
     }
     if (!j->prontuariototal) j->PerguntaAltaPaciente();
 }
@@ -501,14 +504,14 @@ void ContaDireta(TCad_CPS* j)
     mm->close();
     mm->setSqlLine(4, QStringLiteral("WHERE CPS3.CODIGOCPS = :CODIGOCPS"));
     mm->open();
-    if (contaPadImprime(j, umProfissional, true)) contaImpCarimba();
+    if (contaPadImprime(j, umProfissional, true)) contaImpCarimba(j);
 }
 
 void ContaMedicaRX(QWidget* janela)
 {
     contaImpPrepara();
     auto* ficha = ui::dialogoProprio<TFicha_CPSRX>(janela);
-    if (contaImpMostra(janela, ficha->Prepara())) contaImpCarimba();
+    if (contaImpMostra(janela, ficha->Prepara())) contaImpCarimba(janela);
 }
 
 void LaudoAutorizacao(QWidget* janela)
@@ -544,11 +547,11 @@ void LaudoAutorizacao(QWidget* janela)
     // installations print the sheet with signature places.
     if (LeParametro(QStringLiteral("FichaQuendavil")) != QLatin1String("S")) {
         auto* ficha = ui::dialogoProprio<TFicha_CPS5>(janela);
-        if (contaImpMostra(janela, ficha->Prepara())) contaImpCarimba();
+        if (contaImpMostra(janela, ficha->Prepara())) contaImpCarimba(janela);
         return;
     }
     auto* laudo = ui::dialogoProprio<TFicha_CPS1>(janela);
-    if (contaImpMostra(janela, laudo->Prepara())) contaImpCarimba();
+    if (contaImpMostra(janela, laudo->Prepara())) contaImpCarimba(janela);
 }
 
 void LancaFichaGasto(QWidget* janela)

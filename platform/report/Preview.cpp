@@ -157,27 +157,33 @@ QString suggestedPdfPath(const Document& doc, const QDateTime& when)
 
 void PreviewDialog::printDocument()
 {
-    QPrinter printer;
-    // Printing to a file offers the document's name.
-    printer.setDocName(QFileInfo(suggestedPdfPath(*m_doc, QDateTime::currentDateTime())).completeBaseName());
-    if (m_doc->duplex) printer.setDuplex(QPrinter::DuplexLongSide);
-    if (m_doc->copies > 1) printer.setCopyCount(m_doc->copies);
-    QPrintDialog dialog(&printer, this);
-    dialog.setMinMax(1, pageCount());
-    if (dialog.exec() != QDialog::Accepted) return;
     PrintOptions options;
-    options.printerName = printer.outputFormat() == QPrinter::PdfFormat ? QString() : printer.printerName();
-    if (printer.outputFormat() == QPrinter::PdfFormat) options.outputFile = printer.outputFileName();
-    options.copies = printer.copyCount();
-    options.collate = printer.collateCopies();
-    switch (printer.duplex()) {
-    case QPrinter::DuplexLongSide: options.duplex = PrintOptions::Duplex::LongSide; break;
-    case QPrinter::DuplexShortSide: options.duplex = PrintOptions::Duplex::ShortSide; break;
-    default: break;
-    }
-    if (printer.printRange() == QPrinter::PageRange) {
-        options.fromPage = printer.fromPage();
-        options.toPage = printer.toPage();
+    options.copies = std::max(1, m_doc->copies);
+    if (m_doc->duplex) options.duplex = PrintOptions::Duplex::LongSide;
+    // The printer that stands in for the system's takes the document as the
+    // preview holds it: there is no printer to choose.
+    if (!hasPrinterStandIn()) {
+        QPrinter printer;
+        // Printing to a file offers the document's name.
+        printer.setDocName(QFileInfo(suggestedPdfPath(*m_doc, QDateTime::currentDateTime())).completeBaseName());
+        if (m_doc->duplex) printer.setDuplex(QPrinter::DuplexLongSide);
+        if (m_doc->copies > 1) printer.setCopyCount(m_doc->copies);
+        QPrintDialog dialog(&printer, this);
+        dialog.setMinMax(1, pageCount());
+        if (dialog.exec() != QDialog::Accepted) return;
+        options.printerName = printer.outputFormat() == QPrinter::PdfFormat ? QString() : printer.printerName();
+        if (printer.outputFormat() == QPrinter::PdfFormat) options.outputFile = printer.outputFileName();
+        options.copies = printer.copyCount();
+        options.collate = printer.collateCopies();
+        switch (printer.duplex()) {
+        case QPrinter::DuplexLongSide: options.duplex = PrintOptions::Duplex::LongSide; break;
+        case QPrinter::DuplexShortSide: options.duplex = PrintOptions::Duplex::ShortSide; break;
+        default: options.duplex = PrintOptions::Duplex::None; break;
+        }
+        if (printer.printRange() == QPrinter::PageRange) {
+            options.fromPage = printer.fromPage();
+            options.toPage = printer.toPage();
+        }
     }
     QString error;
     if (!print(*m_doc, options, &error)) {

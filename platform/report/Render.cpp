@@ -17,6 +17,7 @@
 
 #include <cmath>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/report/Barcode.h"
@@ -522,6 +523,18 @@ bool exportPdf(const Document& doc, const QString& path, QString* error)
     return true;
 }
 
+namespace {
+PrinterStandIn& printerStandInSlot()
+{
+    static PrinterStandIn standIn;
+    return standIn;
+}
+}  // namespace
+
+PrinterStandIn setPrinterStandIn(PrinterStandIn standIn) { return std::exchange(printerStandInSlot(), std::move(standIn)); }
+
+bool hasPrinterStandIn() { return bool(printerStandInSlot()); }
+
 bool print(const Document& doc, const PrintOptions& options, QString* error)
 {
     auto fail = [&](const QString& why) {
@@ -529,6 +542,7 @@ bool print(const Document& doc, const PrintOptions& options, QString* error)
         return false;
     };
     if (doc.pages.empty()) return fail(QStringLiteral("O relatório não tem páginas"));
+    if (options.outputFile.isEmpty() && printerStandInSlot()) return printerStandInSlot()(doc, options, error);
     QPrinter printer(QPrinter::HighResolution);
     if (!options.outputFile.isEmpty()) {
         printer.setOutputFormat(QPrinter::PdfFormat);

@@ -1,6 +1,7 @@
 #pragma once
 #include <QtCore/QString>
 #include <QtGui/QImage>
+#include <functional>
 
 class QPainter;
 
@@ -31,5 +32,15 @@ QImage renderPageImage(const Document& doc, int page, double dpi);
 bool exportPdf(const Document& doc, const QString& path, QString* error = nullptr);
 // Sends the document to a printer (or to options.outputFile as PDF).
 bool print(const Document& doc, const PrintOptions& options, QString* error = nullptr);
+
+// What stands in for the printers while it is set (a test's printer): print()
+// hands it every job meant for a printer (a PDF file is still written), and a
+// preview's "Imprimir" hands it the document without asking which printer.
+// It answers as print() does: true when it took the job, else false with the
+// reason in `error`.
+using PrinterStandIn = std::function<bool(const Document& doc, const PrintOptions& options, QString* error)>;
+// Sets it (an empty one: the printers again); returns the one it replaces.
+PrinterStandIn setPrinterStandIn(PrinterStandIn standIn);
+bool hasPrinterStandIn();
 
 }  // namespace report

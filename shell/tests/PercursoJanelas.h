@@ -20,7 +20,9 @@
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDialog>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QWidget>
+#include <functional>
 #include <memory>
 #include <tuple>
 #include <vector>
@@ -43,6 +45,8 @@
 #include "platform/db/Database.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
+#include "platform/report/Preview.h"
+#include "platform/report/Render.h"
 #include "platform/ui/WindowRegistry.h"
 #include "shell/Janelas.h"
 #include "shell/MenuPrincipal.h"
@@ -239,6 +243,9 @@ inline QStringList diferencasDosBancos(const RetratoDoBanco& antes, const Retrat
 }
 
 // Closes whatever modal window or pop-up menu an action opens, and tells it.
+// With a printer standing in for the system's (tav::test::ImpressoraDeTeste),
+// a preview is printed from before it is closed, as by a user who prints
+// what he sees: what a window does once its sheet went out is done.
 class FechaModais : public QObject {
 public:
     FechaModais() : m_ativa(QApplication::activeWindow())
@@ -259,26 +266,65 @@ public:
             QApplication::setActiveWindow(m_ativa);
         }
     }
+    // What is up now is dealt with now: a pop-up menu shown without a loop
+    // of its own (QMenu::popup) is up when the action returns. Until none
+    // is up, a few turns (one for each level of submenu).
+    void agora()
+    {
+        for (int i = 0; i < 4 && QApplication::activePopupWidget(); ++i) {
+            fecha();
+            QApplication::processEvents();
+        }
+    }
     QStringList abertos;
     // The window being opened, left open though it makes itself modal.
     QPointer<QWidget> poupada;
+    // A pop-up menu goes here before it is closed, once each time it is up:
+    // true when it chose an item of the menu (by the menu's own keys), which
+    // then closes it. It is called apart from the closer's turn, so that
+    // what the item opens is closed in turn.
+    std::function<bool(QMenu*)> escolheNoMenu;
 
 private:
     void fecha()
     {
         if (QWidget* p = QApplication::activePopupWidget()) {
+            auto* menu = qobject_cast<QMenu*>(p);
+            if (menu && escolheNoMenu && !m_escolhidos.contains(menu)) {
+                m_escolhidos.insert(menu);
+                abertos << QString::fromLatin1(p->metaObject()->className());
+                const QPointer<QMenu> m = menu;
+                QTimer::singleShot(0, this, [this, m] {
+                    if (!m || !m->isVisible()) return;
+                    if (!escolheNoMenu(m) && m) m->close();
+                });
+                return;
+            }
             abertos << QString::fromLatin1(p->metaObject()->className());
             p->close();
         }
         if (QWidget* m = QApplication::activeModalWidget(); m && m != poupada) {
             abertos << QString::fromLatin1(m->metaObject()->className()) + QLatin1Char(' ') + m->objectName();
+            if (auto* previa = qobject_cast<report::PreviewDialog*>(m); previa && report::hasPrinterStandIn() && !previa->printed())
+                previa->printDocument();
             if (auto* d = qobject_cast<QDialog*>(m)) d->reject();
             else m->close();
         }
     }
     QPointer<QWidget> m_ativa;
     QTimer m_timer;
+    QSet<QMenu*> m_escolhidos;
 };
+
+// The items of a menu a user can choose: shown, enabled, not separators.
+inline QList<QAction*> itensDoMenu(QMenu* menu)
+{
+    QList<QAction*> r;
+    if (!menu) return r;
+    for (QAction* a : menu->actions())
+        if (!a->isSeparator() && a->isVisible() && a->isEnabled()) r << a;
+    return r;
+}
 
 // The datasets of the window and of the shared data modules that could
 // store a row and are being edited or included now.
@@ -397,7 +443,7 @@ protected:
     // a price change: computing it again changes it); an admission of his
     // with a line of 60,00 as stored, no receipts and an AIH (its number,
     // its public-system sheet and a complementary request); an exam order of
-    // the account not yet sent; his booking and his return; and a stock
+    // the account with one exam, not yet sent; his booking and his return; and a stock
     // order with one line, written by the user who looks and not printed, in
     // the stock database.
     static constexpr int kAtendimento = 901;
@@ -421,6 +467,7 @@ protected:
         executa("INSERT INTO EXAMES1 (A_NOTAMED, CODIGOCPS, A_MEDICOS, DATAHORA, CODIGO, A_CODIGO1, TIPOVISITA, IMPRESSO) "
                 "VALUES (:P0, :P1, 51, :P2, 1, 1, 'E', 'N')",
                 {kNotaExame, kAtendimento, QDateTime(dia, QTime(9, 30))});
+        executa("INSERT INTO EXAMES2 (SEQUENCIA, A_NOTAMED, CODIGOAMB, QTD, A_MEDICOS) VALUES (9302, :P0, '40304361', 1, 51)", {kNotaExame});
         executa("INSERT INTO MARCACAO (NUMERO, A_MEDICOS, DATA, HORA, STATUS, CODIGOPAC, PACIENTE) "
                 "VALUES (9401, 51, :P0, '10:00', 1, 51, 'ANA CAROLINA PEREIRA')",
                 {QDateTime(dia, QTime(0, 0))});

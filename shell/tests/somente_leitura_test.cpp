@@ -9,7 +9,9 @@
 
 #include <QtCore/QDate>
 #include <QtCore/QDateTime>
+#include <QtCore/QEvent>
 #include <QtCore/QHash>
+#include <QtCore/QPoint>
 #include <QtCore/QPointer>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QScopeGuard>
@@ -17,6 +19,8 @@
 #include <QtCore/QTime>
 #include <QtCore/QTimer>
 #include <QtGui/QAction>
+#include <QtGui/QKeyEvent>
+#include <QtGui/QKeySequence>
 #include <QtGui/QShortcut>
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
@@ -39,6 +43,7 @@
 #include <optional>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 #include "billing_reports/DadosFinanceiro.h"
 #include "clinical_documents/DadosCPSMED.h"
@@ -68,9 +73,13 @@
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/report/Document.h"
+#include "platform/report/Preview.h"
+#include "platform/report/Render.h"
+#include "platform/report/Report.h"
 #include "platform/ui/DBControls.h"
 #include "platform/ui/MainFrame.h"
 #include "platform/ui/NomesControles.h"
+#include "platform/ui/SettleLines.h"
 #include "platform/ui/ErrorHandler.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/WindowRegistry.h"
@@ -79,6 +88,7 @@
 #include "shell/Janelas.h"
 #include "shell/MenuPrincipal.h"
 #include "shell/xPrincipal.h"
+#include "tests/support/ImpressoraDeTeste.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/StdString.h"
 #include "tests/support/TestDatabase.h"
@@ -280,17 +290,21 @@ protected:
                 {kLeituraUsuario, QDate::currentDate().addYears(1)});
         mensagens = std::make_unique<ScriptedMessages>();
         mensagens->allowAny(ui::Answer::Yes);
+        impressora = std::make_unique<ImpressoraDeTeste>();
     }
     void TearDown() override
     {
+        impressora.reset();
         mensagens.reset();
         JanelasDoDemo::TearDown();
     }
+    // The printer, which takes every job.
+    std::unique_ptr<ImpressoraDeTeste> impressora;
 
     // Each include, change, delete, copy, grant and enrol action of the
     // window, pressed: one line for each that was not refused with the
     // rights message, or that changed a row, left a dataset editing or
-    // opened a window.
+    // opened a window. Then each of its prints (confereImpressoes).
     QStringList confereAcoes(QWidget* aberta, const QString& classe)
     {
         QStringList falhas;
@@ -402,6 +416,104 @@ protected:
             desfazTransacoes(bancos);
             if (mudou.isEmpty() && editando.isEmpty()) comoFicou = std::move(depois);
         }
+        falhas << confereImpressoes(janela, classe);
+        return falhas;
+    }
+
+    // Each print control of the window (ui::isPrintControl: a button or
+    // action that says "Imprimir", "Impressão" or "Printer", a Ctrl+I key),
+    // pressed as its handler sees it, whatever enabled it, and each item of
+    // a menu it pops up, chosen in the menu (an item of a submenu through
+    // it): the printer takes every job and each preview is printed from and
+    // closed. A print may be refused or say anything; one line for each that
+    // changed a row of any database or put a dataset into editing.
+    QStringList confereImpressoes(QWidget* aberta, const QString& classe)
+    {
+        QStringList falhas;
+        const QPointer<QWidget> janela = aberta;
+        if (!janela) return falhas;
+        struct Controle {
+            QPointer<QObject> objeto;
+            QString descricao;
+            // Ctrl+I typed where the focus is: the window's own key (its
+            // key handler, an action's shortcut), where no shortcut has it.
+            bool tecla = false;
+        };
+        std::vector<Controle> controles;
+        bool temCtrlI = false;
+        for (QObject* o : janela->findChildren<QObject*>()) {
+            if (!ui::isPrintControl(o)) continue;
+            QString descricao;
+            if (auto* b = qobject_cast<QAbstractButton*>(o)) descricao = QStringLiteral("%1 \"%2\"").arg(b->objectName(), b->text());
+            else if (auto* a = qobject_cast<QAction*>(o)) descricao = QStringLiteral("%1 \"%2\"").arg(a->objectName(), a->text());
+            else if (auto* k = qobject_cast<QShortcut*>(o)) descricao = QStringLiteral("tecla %1").arg(k->key().toString());
+            if (auto* k = qobject_cast<QShortcut*>(o); k && k->key() == QKeySequence(Qt::CTRL | Qt::Key_I)) temCtrlI = true;
+            controles.push_back({o, descricao});
+        }
+        if (!temCtrlI) controles.push_back({janela.data(), QStringLiteral("Ctrl+I"), true});
+        const auto pressiona = [&janela](const Controle& c) {
+            QObject* controle = c.objeto;
+            if (c.tecla) {
+                QWidget* foco = QApplication::focusWidget();
+                if (!foco || (foco != janela && !janela->isAncestorOf(foco))) foco = janela;
+                QTest::keyClick(foco, Qt::Key_I, Qt::ControlModifier);
+            } else if (auto* b = qobject_cast<QAbstractButton*>(controle)) {
+                // A button that holds its menu shows it when pressed.
+                auto* comMenu = qobject_cast<QPushButton*>(b);
+                if (comMenu && comMenu->menu()) comMenu->showMenu();
+                else Q_EMIT b->clicked(false);
+            } else if (auto* a = qobject_cast<QAction*>(controle)) {
+                Q_EMIT a->triggered(false);
+            } else if (auto* k = qobject_cast<QShortcut*>(controle)) {
+                Q_EMIT k->activated();
+            }
+        };
+        for (const Controle& c : controles) {
+            const QPointer<QObject> controle = c.objeto;
+            const QString& descricao = c.descricao;
+            if (!controle || !janela) continue;
+            // The items of the menu the control pops up, each as the indexes
+            // of its way down from the menu.
+            QList<QList<int>> itens;
+            const auto passo = [&](const QString& nome, const QList<int>& caminho, bool anota) {
+                // A menu an earlier press left up is not this control's.
+                for (int i = 0; i < 8 && QApplication::activePopupWidget(); ++i) QApplication::activePopupWidget()->close();
+                int nivel = 0;
+                falhas << confereUmPasso(
+                    janela, classe, nome,
+                    [&] {
+                        if (controle && janela) pressiona(c);
+                    },
+                    [&](FechaModais& fecha) {
+                        fecha.escolheNoMenu = [&](QMenu* menu) {
+                            const QList<QAction*> opcoes = itensDoMenu(menu);
+                            if (anota && nivel == 0) {
+                                for (int i = 0; i < opcoes.size(); ++i) {
+                                    QMenu* sub = opcoes[i]->menu();
+                                    if (!sub) {
+                                        itens << QList<int>{i};
+                                        continue;
+                                    }
+                                    Q_EMIT sub->aboutToShow();
+                                    for (int j = 0; j < itensDoMenu(sub).size(); ++j) itens << QList<int>{i, j};
+                                }
+                                return false;
+                            }
+                            if (nivel >= caminho.size() || caminho[nivel] >= opcoes.size()) return false;
+                            menu->setActiveAction(opcoes[caminho[nivel++]]);
+                            QTest::keyClick(menu, Qt::Key_Return);
+                            return true;
+                        };
+                    });
+                desfazTransacoes(bancos);
+            };
+            passo(descricao, {}, true);
+            for (const QList<int>& caminho : itens) {
+                QStringList indices;
+                for (int i : caminho) indices << QString::number(i + 1);
+                passo(QStringLiteral("%1 item %2").arg(descricao, indices.join(QLatin1Char('.'))), caminho, false);
+            }
+        }
         return falhas;
     }
 
@@ -414,7 +526,9 @@ protected:
     // of any database (but the preferences the user may keep) or put a
     // dataset of the window or of the shared modules into editing. Whatever
     // it opens modally is closed; questions are answered "Sim".
-    QStringList confereUmPasso(QWidget* aberta, const QString& classe, const QString& nome, const std::function<void()>& faz)
+    // `prepara` sets up the closer of the step.
+    QStringList confereUmPasso(QWidget* aberta, const QString& classe, const QString& nome, const std::function<void()>& faz,
+                               const std::function<void(FechaModais&)>& prepara = {})
     {
         QStringList falhas;
         const QPointer<QWidget> janela = aberta;
@@ -425,8 +539,11 @@ protected:
         mensagens->clear();
         {
             FechaModais fechaModais;
+            if (prepara) prepara(fechaModais);
             try {
                 faz();
+                QApplication::processEvents();
+                fechaModais.agora();
             } catch (const std::exception& e) {
                 falhas << QStringLiteral("%1 %2: exceção %3").arg(classe, nome, QString::fromUtf8(e.what()));
             } catch (...) {
@@ -529,17 +646,24 @@ protected:
     void SetUp() override
     {
         AcoesSomenteLeitura::SetUp();
-        // A right to look at every program of the menu and of the catalogue.
+        // A right to look at and print every program of the menu and of the
+        // catalogue: his prints run, and leave every row as it was.
         vistos = programasDoMenu();
         concedeVer();
         montaJanelas(kLeituraUsuario);
+        // The installation locks an account once its receipt is printed:
+        // a mark a print leaves.
+        CacheParametros* parametros = cacheParametros();
+        ASSERT_TRUE(parametros);
+        parametros->VetorConfig << QStringLiteral("TravarCPSaposImpRecibo");
+        parametros->VetorConfigVal << QStringLiteral("S");
     }
     void TearDown() override
     {
         desmontaJanelas();
         AcoesSomenteLeitura::TearDown();
     }
-    // The right to look at every program, and nothing else: put back when
+    // The right to look at and print every program, and nothing else: put back when
     // a window's action took it (the access control's own delete, say).
     void concedeVer()
     {
@@ -549,7 +673,7 @@ protected:
             return;
         executa("DELETE FROM ACESSOSM WHERE OPERADOR = :P0", {kLeituraUsuario});
         for (const QString& p : vistos)
-            executa("INSERT INTO ACESSOSM (OPERADOR, PROGRAMA, INCLUIR, ALTERAR, EXCLUIR, IMPRIMIR) VALUES (:P0, :P1, 'N', 'N', 'N', 'N')",
+            executa("INSERT INTO ACESSOSM (OPERADOR, PROGRAMA, INCLUIR, ALTERAR, EXCLUIR, IMPRIMIR) VALUES (:P0, :P1, 'N', 'N', 'N', 'S')",
                     {kLeituraUsuario, p});
         if (DadosUsuarios()->Acesso->active()) CarregaAcessos(kLeituraUsuario);
     }
@@ -617,6 +741,117 @@ TEST_F(JanelasSomenteLeitura, PacientesSemOGuardaDosConjuntosEApanhada)
     const QString texto = falhas.join(QLatin1Char('\n'));
     EXPECT_TRUE(texto.contains(QStringLiteral("TCad_Pacientes digitando: pôs em edição Paciente"))) << s(texto);
     EXPECT_TRUE(texto.contains(QStringLiteral("PACIENTE (4 linhas, eram 4)"))) << s(texto);
+}
+
+// The walk's prints catch a window whose prints mark what they printed for
+// the user who may only look: its "Imprimir" sent straight to the printer,
+// the second item of the menu its "Impressões" opens, printed from its
+// preview, and the second item of the submenu of the menu its Ctrl+I pops
+// up, by a shortcut or by the window's own key handler. The same window
+// marking only for whoever may change passes, and every sheet of both
+// reached the printer.
+TEST_F(JanelasSomenteLeitura, UmaImpressaoQueCarimbaEApanhada)
+{
+    // The window's own key handler takes Ctrl+I where `porTecla`, else a shortcut.
+    struct TeclaDaJanela : QObject {
+        std::function<void()> faz;
+        bool eventFilter(QObject* o, QEvent* e) override
+        {
+            if (e->type() != QEvent::KeyPress) return QObject::eventFilter(o, e);
+            auto* k = static_cast<QKeyEvent*>(e);
+            if (k->key() != Qt::Key_I || k->modifiers() != Qt::ControlModifier) return false;
+            faz();
+            return true;
+        }
+    };
+    const auto monta = [this](QWidget& janela, bool confere, bool porTecla = false) {
+        janela.setProperty("programa", QStringLiteral("Janela Plantada"));
+        const auto folha = [](const QString& titulo) {
+            report::Report r;
+            r.title = titulo;
+            r.setPage(report::Paper::A4);
+            r.addBand(report::BandType::Title, 20).addLabel(0, 0, 100, 6, titulo);
+            return r.layout();
+        };
+        const auto direto = [folha](const QString& titulo) {
+            QString erro;
+            return report::print(folha(titulo), report::PrintOptions{}, &erro);
+        };
+        const auto carimba = [this, &janela, confere](const char* sql) {
+            if (confere && !DireitoNaJanela(&janela, "ALTERAR")) return;
+            db::Query q(sgbd->Fatura, sgbd->TransFatura);
+            q.setSql(QLatin1String(sql));
+            q.execSQL();
+        };
+        auto* imprimir = new QPushButton(QStringLiteral("Imprimir"), &janela);
+        imprimir->setObjectName(QStringLiteral("BotaoImprimir"));
+        QObject::connect(imprimir, &QPushButton::clicked, &janela, [=] {
+            if (direto(QStringLiteral("Solicitação"))) carimba("UPDATE EXAMES1 SET IMPRESSO = 'S' WHERE A_NOTAMED = 9301");
+        });
+        auto* impressoes = new QPushButton(QStringLiteral("Impressões"), &janela);
+        impressoes->setObjectName(QStringLiteral("BotaoImpressoes"));
+        impressoes->move(0, 40);
+        QObject::connect(impressoes, &QPushButton::clicked, &janela, [=, &janela] {
+            QMenu menu(&janela);
+            QAction* ficha = menu.addAction(QStringLiteral("&1 - Ficha"));
+            QAction* conta = menu.addAction(QStringLiteral("&2 - Conta Médica"));
+            QAction* escolhido = menu.exec(impressoes->mapToGlobal(QPoint(0, impressoes->height())));
+            if (escolhido == ficha) direto(QStringLiteral("Ficha"));
+            if (escolhido == conta && report::preview(folha(QStringLiteral("Conta Médica")), &janela))
+                carimba("UPDATE CPS1 SET IMPRESSO = '5' WHERE CODIGOCPS = 901");
+        });
+        auto* geral = new QMenu(&janela);
+        QObject::connect(geral->addAction(QStringLiteral("&1 - Guia")), &QAction::triggered, &janela, [=] { direto(QStringLiteral("Guia")); });
+        QMenu* outras = geral->addMenu(QStringLiteral("Outras"));
+        QObject::connect(outras->addAction(QStringLiteral("&2 - Etiqueta")), &QAction::triggered, &janela,
+                         [=] { direto(QStringLiteral("Etiqueta")); });
+        QObject::connect(outras->addAction(QStringLiteral("&3 - Prontuário")), &QAction::triggered, &janela, [=] {
+            if (direto(QStringLiteral("Prontuário"))) carimba("UPDATE CPS1 SET DATAIMPRIMIU = CURRENT_TIMESTAMP WHERE CODIGOCPS = 901");
+        });
+        const auto mostraGeral = [geral, &janela] { geral->popup(janela.mapToGlobal(QPoint(10, 10))); };
+        if (porTecla) {
+            auto* tecla = new TeclaDaJanela;
+            tecla->setParent(&janela);
+            tecla->faz = mostraGeral;
+            janela.installEventFilter(tecla);
+        } else {
+            auto* atalho = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_I), &janela);
+            QObject::connect(atalho, &QShortcut::activated, &janela, mostraGeral);
+        }
+        janela.resize(300, 100);
+        janela.show();
+        QApplication::processEvents();
+    };
+    const QStringList folhas = {QStringLiteral("Solicitação"), QStringLiteral("Ficha"), QStringLiteral("Conta Médica"),
+                                QStringLiteral("Guia"), QStringLiteral("Etiqueta"), QStringLiteral("Prontuário")};
+    {
+        QWidget janela;
+        monta(janela, true);
+        const QStringList falhas = confereAcoes(&janela, QStringLiteral("Guardada"));
+        EXPECT_TRUE(falhas.isEmpty()) << s(falhas.join(QLatin1Char('\n')));
+        EXPECT_EQ(s(impressora->impressos.join(QLatin1Char('|'))), s(folhas.join(QLatin1Char('|'))));
+    }
+    impressora->impressos.clear();
+    QWidget janela;
+    monta(janela, false);
+    const QStringList falhas = confereAcoes(&janela, QStringLiteral("Plantada"));
+    EXPECT_EQ(s(impressora->impressos.join(QLatin1Char('|'))), s(folhas.join(QLatin1Char('|'))));
+    ASSERT_EQ(falhas.size(), 3) << s(falhas.join(QLatin1Char('\n')));
+    EXPECT_TRUE(falhas[0].startsWith(QStringLiteral("Plantada BotaoImprimir \"Imprimir\": mudou EXAMES1 (1 linhas, eram 1)"))) << s(falhas[0]);
+    EXPECT_TRUE(falhas[1].startsWith(QStringLiteral("Plantada BotaoImpressoes \"Impressões\" item 2: mudou CPS1 (2 linhas, eram 2)")))
+        << s(falhas[1]);
+    EXPECT_TRUE(falhas[2].startsWith(QStringLiteral("Plantada tecla Ctrl+I item 2.2: mudou CPS1 (2 linhas, eram 2)"))) << s(falhas[2]);
+    // The marks went with the program's transaction.
+    EXPECT_EQ(s(valor("SELECT IMPRESSO FROM EXAMES1 WHERE A_NOTAMED = 9301").toString().trimmed()), "N");
+
+    // Ctrl+I taken by the window itself, typed where the focus is.
+    QWidget porTecla;
+    monta(porTecla, false, true);
+    porTecla.activateWindow();
+    QApplication::setActiveWindow(&porTecla);
+    const QStringList pelaTecla = confereImpressoes(&porTecla, QStringLiteral("Plantada"));
+    ASSERT_EQ(pelaTecla.size(), 3) << s(pelaTecla.join(QLatin1Char('\n')));
+    EXPECT_TRUE(pelaTecla[2].startsWith(QStringLiteral("Plantada Ctrl+I item 2.2: mudou CPS1 (2 linhas, eram 2)"))) << s(pelaTecla[2]);
 }
 
 namespace {
@@ -742,15 +977,17 @@ TEST_F(JanelasSomenteLeitura, OAtendimentoComContaEReciboNaoMudaNadaParaQuemSoVe
     falhas << confereUmPasso(j, QStringLiteral("TCad_CPS"), QStringLiteral("Recalcular"), [&] { leituraPressiona(j, "SpeedButton30"); });
     EXPECT_TRUE(leituraRecusou(*mensagens)) << s(mensagens->transcript());
 
-    // Straight to the printer, which the test's platform does not have.
+    // Straight to a printer that fails.
     // The window's own box, not a same-named one of a frame inside it.
     auto* direto = qobject_cast<QCheckBox*>(ui::controlePorNome(j, QStringLiteral("CheckBox1"), QCheckBox::staticMetaObject));
     ASSERT_TRUE(direto);
     direto->setChecked(true);
+    impressora->aceita = false;
     for (const char* item : {"N3PronturioMdico1", "N3ContaMdicaRX1"}) {
         falhas << confereUmPasso(j, QStringLiteral("TCad_CPS"), QLatin1String(item), [&] { leituraPressiona(j->PopAtendimento, item); });
         EXPECT_TRUE(mensagens->transcript().contains(QStringLiteral("Não foi possível imprimir"))) << item << ": " << s(mensagens->transcript());
     }
+    impressora->aceita = true;
     direto->setChecked(false);
 
     // The register as the installations that control receipts open it.
@@ -781,10 +1018,8 @@ TEST_F(JanelasSomenteLeitura, OAtendimentoComContaEReciboNaoMudaNadaParaQuemSoVe
 
     // He may print the receipt and the promissory note, straight to a
     // printer that takes them; the marks a print leaves on the account (the
-    // lock of the installations that lock it after a receipt, the
-    // situation after a note) are changes he may not make.
-    parametros->VetorConfig << QStringLiteral("TravarCPSaposImpRecibo");
-    parametros->VetorConfigVal << QStringLiteral("S");
+    // lock of the installations that lock it after a receipt, as this one,
+    // the situation after a note) are changes he may not make.
     QStringList impressos;
     caixa->mostraImpressao = [&impressos](const report::Document& doc, bool) { impressos << doc.title; };
     auto* diretoRecibo = caixa->findChild<QCheckBox*>(QStringLiteral("cb_Direto"));
@@ -868,6 +1103,7 @@ TEST_F(JanelasSomenteLeitura, ContaMedicaDoRodapeAbreOMenuDaContaEORXNaoCarimba)
     auto* direto = qobject_cast<QCheckBox*>(ui::controlePorNome(j, QStringLiteral("CheckBox1"), QCheckBox::staticMetaObject));
     ASSERT_TRUE(direto);
     direto->setChecked(true);
+    impressora->aceita = false;
     const QVariant impresso = valor("SELECT IMPRESSO FROM CPS1 WHERE CODIGOCPS = :P0", {kAtendimento});
     const QVariant quando = valor("SELECT DATAIMPRIMIU FROM CPS1 WHERE CODIGOCPS = :P0", {kAtendimento});
     const QStringList falhas = confereUmPasso(j, QStringLiteral("TCad_CPS"), QStringLiteral("Conta Médica RX"), [&] {
@@ -933,7 +1169,6 @@ TEST_F(JanelasSomenteLeitura, OPedidoDeExameNaoEEnviadoNemGanhaSolicitacaoDeQuem
     EXPECT_TRUE(leituraRecusou(*mensagens)) << s(mensagens->transcript());
     EXPECT_EQ(s(valor("SELECT IMPRESSO FROM EXAMES1 WHERE A_NOTAMED = :P0", {kNotaExame}).toString().trimmed()), "N");
 
-    executa("INSERT INTO EXAMES2 (SEQUENCIA, A_NOTAMED, CODIGOAMB, QTD, A_MEDICOS) VALUES (9302, :P0, '40304361', 1, 51)", {kNotaExame});
     QStringList impressos;
     j->mostraImpressao = [&impressos](const report::Document& doc, bool, int, QString*) {
         impressos << doc.title;

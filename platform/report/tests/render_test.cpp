@@ -16,6 +16,8 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QScrollArea>
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "platform/report/Barcode.h"
 #include "platform/report/Capture.h"
@@ -23,6 +25,7 @@
 #include "platform/report/Preview.h"
 #include "platform/report/Render.h"
 #include "platform/report/Report.h"
+#include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestDatabase.h"
 
 using namespace report;
@@ -583,6 +586,81 @@ TEST(Preview, TellsWhetherThePrintWentOut)
     ASSERT_TRUE(visto);
     EXPECT_TRUE(QFile::exists(arquivo));
     EXPECT_TRUE(dlg.printed());
+}
+
+// A printer standing in for the system's takes every printer job, and the
+// preview's print button, asking no printer, hands it the document; a job
+// for a PDF file is still written to the file. Its refusal is a failed print.
+TEST(Printing, APrinterStandingInTakesThePrinterJobs)
+{
+    struct Trabalho {
+        QString titulo;
+        int paginas = 0;
+        int copias = 0;
+    };
+    std::vector<Trabalho> trabalhos;
+    bool aceita = true;
+    const auto volta = setPrinterStandIn([&](const Document& doc, const PrintOptions& o, QString* erro) {
+        trabalhos.push_back({doc.title, doc.pageCount(), o.copies});
+        if (!aceita && erro) *erro = QStringLiteral("Impressora desligada");
+        return aceita;
+    });
+    struct Devolve {
+        PrinterStandIn antes;
+        ~Devolve() { setPrinterStandIn(std::move(antes)); }
+    } devolve{volta};
+    ASSERT_TRUE(hasPrinterStandIn());
+
+    Document doc = sample(40);
+    doc.title = QStringLiteral("Ficha");
+    doc.copies = 2;
+    PrintOptions direto;
+    direto.printerName = QStringLiteral("Impressora Que Nao Existe");
+    QString erro;
+    EXPECT_TRUE(print(doc, direto, &erro)) << erro.toStdString();
+    ASSERT_EQ(trabalhos.size(), 1u);
+    EXPECT_EQ(trabalhos[0].titulo, QStringLiteral("Ficha"));
+    EXPECT_EQ(trabalhos[0].paginas, 2);
+
+    // A document without pages is refused before it reaches any printer.
+    EXPECT_FALSE(print(Document{}, PrintOptions{}, &erro));
+    EXPECT_EQ(erro, QStringLiteral("O relatório não tem páginas"));
+    EXPECT_EQ(trabalhos.size(), 1u);
+
+    PrintOptions arquivo;
+    arquivo.outputFile = tav::test::tempDir() + QStringLiteral("/substituta.pdf");
+    ASSERT_TRUE(print(doc, arquivo, &erro)) << erro.toStdString();
+    EXPECT_TRUE(readFile(arquivo.outputFile).startsWith("%PDF-"));
+    EXPECT_EQ(trabalhos.size(), 1u);
+
+    PreviewDialog dlg(doc);
+    dlg.show();
+    auto* imprimir = dlg.findChild<QPushButton*>(QStringLiteral("print"));
+    ASSERT_TRUE(imprimir);
+    // A printer dialog, were one opened, is turned down and told.
+    bool dialogo = false;
+    QTimer vigia;
+    QObject::connect(&vigia, &QTimer::timeout, [&dialogo] {
+        if (auto* d = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget())) {
+            dialogo = true;
+            d->reject();
+        }
+    });
+    vigia.start(5);
+    imprimir->click();
+    EXPECT_FALSE(dialogo);
+    EXPECT_TRUE(dlg.printed());
+    ASSERT_EQ(trabalhos.size(), 2u);
+    EXPECT_EQ(trabalhos[1].copias, 2);
+
+    aceita = false;
+    PreviewDialog recusada(doc);
+    recusada.show();
+    tav::test::ScriptedMessages mensagens;
+    mensagens.expect(ui::MsgKind::Error, QStringLiteral("Impressora desligada"));
+    recusada.findChild<QPushButton*>(QStringLiteral("print"))->click();
+    EXPECT_FALSE(recusada.printed());
+    EXPECT_EQ(trabalhos.size(), 3u);
 }
 
 TEST(Preview, PageWidthFollowsTheWindowUntilTheUserZooms)
