@@ -7,6 +7,7 @@
 #include <QtCore/QSignalBlocker>
 #include <QtCore/QStringList>
 #include <QtCore/QTime>
+#include <QtCore/QVariant>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QKeySequence>
 #include <QtGui/QShortcut>
@@ -49,6 +50,7 @@
 #include "platform/db/Query.h"
 #include "platform/os/IniFile.h"
 #include "platform/report/Document.h"
+#include "platform/ui/ChoiceButtons.h"
 #include "platform/ui/DBControls.h"
 #include "platform/ui/DBRichEdit.h"
 #include "platform/ui/ErrorHandler.h"
@@ -812,15 +814,7 @@ void TCad_SolManutencao::mostraCabecalho()
     ComboSetor->setCurrentIndex(temLinha && !regra::nulo(Agenda, "SETOR") ? ComboSetor->findData(regra::inteiro(Agenda, "SETOR")) : -1);
     ComboTipo->setCurrentText(temLinha ? regra::tx(Agenda, "TIPO").trimmed() : QString());
     const auto marca = [&](QButtonGroup* grupo, const char* coluna) {
-        const bool exclusivo = grupo->exclusive();
-        grupo->setExclusive(false);
-        for (QAbstractButton* r : grupo->buttons()) r->setChecked(false);
-        grupo->setExclusive(exclusivo);
-        if (temLinha && !regra::nulo(Agenda, coluna)) {
-            bool ok = false;
-            const int n = regra::tx(Agenda, coluna).trimmed().toInt(&ok);
-            if (QAbstractButton* r = ok ? grupo->button(n) : nullptr) r->setChecked(true);
-        }
+        ui::showChoiceById(grupo, temLinha ? Agenda->fieldByName(QLatin1String(coluna))->value() : QVariant());
         for (QAbstractButton* r : grupo->buttons()) r->setEnabled(editando);
     };
     marca(Prioridade, "PRIORIDADE");

@@ -4,6 +4,7 @@
 #include <QtCore/QEvent>
 #include <QtCore/QSignalBlocker>
 #include <QtCore/QFile>
+#include <QtCore/QList>
 #include <QtCore/QTime>
 #include <QtCore/QUrl>
 #include <QtCore/QVariant>
@@ -15,6 +16,7 @@
 #include <QtGui/QKeySequence>
 #include <QtGui/QPixmap>
 #include <QtGui/QShortcut>
+#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QColorDialog>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QFileDialog>
@@ -49,6 +51,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Database.h"
 #include "platform/net/Http.h"
+#include "platform/ui/ChoiceButtons.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/DBControls.h"
 #include "platform/ui/ErrorHandler.h"
@@ -358,11 +361,9 @@ void TEmpresa::mostraLinha()
     }
     m_ui->CodigoLogradouro->setText(logr);
     const QString tipo = aberto ? regra::tx(Empresa, "TIPOEMPRESA").trimmed() : QString();
-    for (QRadioButton* r : m_ui->w_TIPOEMPRESA->findChildren<QRadioButton*>()) {
-        r->setAutoExclusive(false);
-        r->setChecked(r->objectName() == QStringLiteral("TipoEmpresa") + tipo);
-        r->setAutoExclusive(true);
-    }
+    const QList<QRadioButton*> tipos = m_ui->w_TIPOEMPRESA->findChildren<QRadioButton*>();
+    ui::showChoiceOf(QList<QAbstractButton*>(tipos.begin(), tipos.end()), tipo.isEmpty() ? QString() : QStringLiteral("TipoEmpresa") + tipo,
+                     "objectName");
     mostraLogo();
     if (!empresaEditando(Empresa)) mostraCores();
 }

@@ -3,6 +3,7 @@
 #include <QtCore/QList>
 #include <QtCore/QStringList>
 #include <QtCore/QVariant>
+#include <QtWidgets/QAbstractButton>
 #include <utility>
 #include <vector>
 #include <QtWidgets/QBoxLayout>
@@ -28,6 +29,7 @@
 #include "platform/db/Error.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
+#include "platform/ui/ChoiceButtons.h"
 #include "platform/ui/DBControls.h"
 #include "platform/ui/DBRichEdit.h"
 #include "platform/ui/ErrorHandler.h"
@@ -109,6 +111,7 @@ QGroupBox* apacRadio(QWidget* pai, db::DataSource* fonte, const QString& campo, 
     for (int i = 0; i < quantas; ++i) {
         auto* b = new QRadioButton(QString::fromUtf8(opcoes[i].texto), caixa);
         b->setObjectName(caixa->objectName() + QLatin1Char('_') + QLatin1String(opcoes[i].valor));
+        b->setProperty("valor", QLatin1String(opcoes[i].valor));
         lay->addWidget(b);
         botoes.emplace_back(b, QLatin1String(opcoes[i].valor));
     }
@@ -117,16 +120,12 @@ QGroupBox* apacRadio(QWidget* pai, db::DataSource* fonte, const QString& campo, 
         db::Query* q = fonte->dataSet();
         return q && (q->state() == db::State::Edit || q->state() == db::State::Insert);
     };
-    const auto mostra = [fonte, campo, botoes, caixa, editando] {
+    QList<QAbstractButton*> lista;
+    for (const auto& [b, valor] : botoes) lista << b;
+    const auto mostra = [fonte, campo, lista, caixa, editando] {
         db::Query* q = fonte->dataSet();
         db::Field* f = q && q->active() && !q->isEmpty() ? q->findField(campo) : nullptr;
-        const QString v = f && !f->isNull() ? f->asString().trimmed() : QString();
-        for (const auto& [b, valor] : botoes) {
-            // Exclusive groups cannot show "none": drop exclusivity to clear.
-            b->setAutoExclusive(false);
-            b->setChecked(valor == v);
-            b->setAutoExclusive(true);
-        }
+        ui::showChoiceOf(lista, f && !f->isNull() ? f->asString().trimmed() : QString());
         caixa->setEnabled(editando());
     };
     for (const auto& [b, valor] : botoes)

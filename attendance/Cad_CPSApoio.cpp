@@ -26,6 +26,7 @@
 #include "platform/db/Event.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
+#include "platform/ui/ChoiceButtons.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/DBControls.h"
 #include "platform/ui/ErrorHandler.h"
@@ -152,17 +153,16 @@ void ligaGrupo(TCad_CPS* janela, QGroupBox* grupo, const QString& campo,
 {
     db::DataSource* fonte = janela->DataSource;
     std::vector<std::pair<QAbstractButton*, QString>> lista;
-    for (const auto& [b, v] : botoes) lista.emplace_back(b, QLatin1String(v));
-    const auto mostra = [fonte, lista, campo] {
+    QList<QAbstractButton*> opcoes;
+    for (const auto& [b, v] : botoes) {
+        lista.emplace_back(b, QLatin1String(v));
+        b->setProperty("valor", QLatin1String(v));
+        opcoes << b;
+    }
+    const auto mostra = [fonte, opcoes, campo] {
         db::Query* ds = fonte->dataSet();
         db::Field* f = ds && ds->active() ? ds->findField(campo) : nullptr;
-        const QString v = f ? f->asString().trimmed() : QString();
-        for (const auto& [b, valor] : lista) {
-            const QSignalBlocker bl(b);
-            b->setAutoExclusive(false);
-            b->setChecked(valor == v);
-            b->setAutoExclusive(true);
-        }
+        ui::showChoiceOf(opcoes, f ? f->asString().trimmed() : QString(), "valor", true);
     };
     QObject::connect(fonte, &db::DataSource::recordChanged, grupo, mostra);
     QObject::connect(fonte, &db::DataSource::fieldChanged, grupo, [mostra, campo](db::Field* f) {

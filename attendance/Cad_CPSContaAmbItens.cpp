@@ -16,6 +16,7 @@
 #include <QtCore/QVariant>
 #include <QtGui/QAction>
 #include <QtGui/QKeyEvent>
+#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QCheckBox>
@@ -52,6 +53,7 @@
 #include "platform/db/Error.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
+#include "platform/ui/ChoiceButtons.h"
 #include "platform/ui/DBControls.h"
 #include "platform/ui/EditMask.h"
 #include "platform/ui/ErrorHandler.h"
@@ -607,13 +609,10 @@ void TCad_CPS::ContaAmbParteDoCorpo()
         RadioGroup1->setProperty("partes", partes);
     }
     // The item of the line's part is marked without the click's handling; none when no item is it.
-    const QString atual = regra::txAberto(linhas, "PARTES").trimmed();
-    for (QRadioButton* r : RadioGroup1->findChildren<QRadioButton*>()) {
-        if (RadioGroup1->layout()->indexOf(r) < 0) continue;
-        r->setAutoExclusive(false);
-        r->setChecked(r->text() == atual);
-        r->setAutoExclusive(true);
-    }
+    QList<QAbstractButton*> itens;
+    for (QRadioButton* r : RadioGroup1->findChildren<QRadioButton*>())
+        if (RadioGroup1->layout()->indexOf(r) >= 0) itens << r;
+    ui::showChoiceOf(itens, regra::txAberto(linhas, "PARTES").trimmed(), "text");
     RadioGroup1->show();
 }
 

@@ -1,6 +1,8 @@
 #include "attendance/EscolhaPrioridade.h"
 
+#include <QtCore/QList>
 #include <QtCore/QVariant>
+#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QButtonGroup>
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QGroupBox>
@@ -13,6 +15,7 @@
 #include "data/DadosAtendimento.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
+#include "platform/ui/ChoiceButtons.h"
 #include "platform/ui/ErrorHandler.h"
 #include "ui_EscolhaPrioridade.h"
 
@@ -76,14 +79,8 @@ void TEscolhaPrioridade::FormShow()
     // Show the stored group without writing it back.
     m_lendo = true;
     const QString atual = regra::tx(c, "PRIORIDADE").trimmed();
-    if (QRadioButton* b = botaoDoValor(atual)) {
-        b->setChecked(true);
-    } else {
-        // An exclusive group cannot uncheck its last button directly.
-        for (QButtonGroup* g : findChildren<QButtonGroup*>()) g->setExclusive(false);
-        for (QRadioButton* r : DBRadioGroup1->findChildren<QRadioButton*>()) r->setChecked(false);
-        for (QButtonGroup* g : findChildren<QButtonGroup*>()) g->setExclusive(true);
-    }
+    const QList<QRadioButton*> botoes = DBRadioGroup1->findChildren<QRadioButton*>();
+    ui::showChoice(QList<QAbstractButton*>(botoes.begin(), botoes.end()), botaoDoValor(atual));
     m_lendo = false;
     PanelOutros->setVisible(atual == QLatin1String("8"));
 }

@@ -23,6 +23,7 @@
 #include "platform/db/DataSource.h"
 #include "platform/db/Database.h"
 #include "platform/db/Field.h"
+#include "platform/ui/ChoiceButtons.h"
 #include "platform/ui/DBControls.h"
 #include "platform/ui/ErrorHandler.h"
 #include "platform/ui/DialogoProprio.h"
@@ -222,10 +223,7 @@ void TInfoInternaMulher::mostraOpcoes()
     db::DataSet* cps1 = DadosAtendimento()->CPS1;
     m_lendo = true;
     for (auto [grupo, campo] : {std::pair{DBRadioGroup1, "TIPOINTERNAOBSTR"}, std::pair{DBRadioGroup2, "OBTOMULHER"}}) {
-        const QString atual = db::columnText(cps1, campo);
-        grupo->setExclusive(false);
-        for (QAbstractButton* b : grupo->buttons()) b->setChecked(b->property("valor").toString() == atual);
-        grupo->setExclusive(true);
+        ui::showChoiceOf(grupo, db::columnText(cps1, campo));
     }
     m_lendo = false;
 }

@@ -2,11 +2,13 @@
 
 #include <QtCore/QDate>
 #include <QtCore/QDateTime>
+#include <QtCore/QList>
 #include <QtCore/QObject>
 #include <QtCore/QTime>
 #include <QtCore/QVariant>
 #include <QtGui/QCloseEvent>
 #include <QtGui/QKeyEvent>
+#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QGroupBox>
@@ -41,6 +43,7 @@
 #include "platform/db/Error.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
+#include "platform/ui/ChoiceButtons.h"
 #include "platform/ui/DBControls.h"
 #include "platform/ui/ErrorHandler.h"
 #include "platform/ui/Messages.h"
@@ -278,12 +281,8 @@ void TInsInter2::mostraDados()
         ~Volta() { b = false; }
     } volta{m_mostrando};
     for (const Escolha& e : m_escolhas) {
-        const QString valor = regra::tx(p, e.campo).trimmed();
-        for (QRadioButton* r : e.grupo->findChildren<QRadioButton*>()) {
-            r->setAutoExclusive(false);
-            r->setChecked(r->property("valor").toString() == valor);
-            r->setAutoExclusive(true);
-        }
+        const QList<QRadioButton*> botoes = e.grupo->findChildren<QRadioButton*>();
+        ui::showChoiceOf(QList<QAbstractButton*>(botoes.begin(), botoes.end()), regra::tx(p, e.campo).trimmed());
     }
     for (const Marca& m : m_marcas) m.caixa->setChecked(regra::tx(p, m.campo).trimmed() == QLatin1String("S"));
     for (auto [combo, campo] : {std::pair{m_ui->DBLookupComboBox2, "TIPOALTATISS"}, std::pair{m_ui->DBLookupComboBox1, "TIPOACOMODACAO"}}) {

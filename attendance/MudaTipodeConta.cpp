@@ -13,6 +13,7 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
+#include "platform/ui/ChoiceButtons.h"
 #include "platform/ui/ErrorHandler.h"
 
 namespace {
@@ -60,9 +61,7 @@ void TMudaTipodeConta::abre(int inter2no)
     q.setParam(QStringLiteral("INTER2NO"), inter2no);
     q.open();
     const QString atual = q.isEmpty() ? QString() : q.fieldByName(QStringLiteral("FATURA"))->asString().trimmed();
-    m_grupo->setExclusive(false);
-    for (QAbstractButton* b : m_grupo->buttons()) b->setChecked(b->property("valor").toString() == atual);
-    m_grupo->setExclusive(true);
+    ui::showChoiceOf(m_grupo, atual);
 }
 
 QString TMudaTipodeConta::escolhido() const

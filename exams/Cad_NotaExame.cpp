@@ -2,6 +2,7 @@
 
 #include <QtCore/QDate>
 #include <QtCore/QDateTime>
+#include <QtCore/QList>
 #include <QtCore/QSignalBlocker>
 #include <QtCore/QStringList>
 #include <QtCore/QTime>
@@ -50,6 +51,7 @@
 #include "platform/db/Field.h"
 #include "platform/db/Like.h"
 #include "platform/db/Query.h"
+#include "platform/ui/ChoiceButtons.h"
 #include "platform/ui/DBControls.h"
 #include "platform/ui/DBRichEdit.h"
 #include "platform/ui/DialogoProprio.h"
@@ -494,7 +496,8 @@ void TCad_NotaExame::ligaControles()
             }));
     const std::pair<QRadioButton*, const char*> tipos[] = {
         {m_ui->TipoExames, "E"}, {m_ui->TipoInterconsulta, "I"}, {m_ui->TipoAcompanhamento, "A"}};
-    for (const auto& [botao, valor] : tipos)
+    for (const auto& [botao, valor] : tipos) {
+        botao->setProperty("valor", QLatin1String(valor));
         connect(botao, &QRadioButton::clicked, this, ui::guarded([this, v = QString::fromLatin1(valor)] {
                     if (!editandoCabecalho()) {
                         cabecalhoMudou();
@@ -505,6 +508,7 @@ void TCad_NotaExame::ligaControles()
                     Especialidade->open();
                     cabecalhoMudou();
                 }));
+    }
     connect(m_ui->w_Especialidade, &QComboBox::activated, this, [this](int i) {
         ui::runGuarded([this, i] {
             if (!editandoCabecalho()) {
@@ -682,14 +686,7 @@ void TCad_NotaExame::cabecalhoMudou()
         m_ui->DBCheckBox1->setChecked(linha && regra::tx(Exames1, "URGENTE") == QLatin1String("S"));
     }
     const QString tipo = linha ? regra::tx(Exames1, "TIPOVISITA") : QString();
-    for (QRadioButton* r : {m_ui->TipoExames, m_ui->TipoInterconsulta, m_ui->TipoAcompanhamento}) {
-        const QSignalBlocker b(r);
-        r->setAutoExclusive(false);
-        r->setChecked(false);
-    }
-    if (tipo == QLatin1String("E")) m_ui->TipoExames->setChecked(true);
-    else if (tipo == QLatin1String("I")) m_ui->TipoInterconsulta->setChecked(true);
-    else if (tipo == QLatin1String("A")) m_ui->TipoAcompanhamento->setChecked(true);
+    ui::showChoiceOf({m_ui->TipoExames, m_ui->TipoInterconsulta, m_ui->TipoAcompanhamento}, tipo);
     const bool especialidade = !tipo.isEmpty() && tipo != QLatin1String("E");
     m_ui->LabelEspecialidade->setVisible(especialidade);
     m_ui->w_Especialidade->setVisible(especialidade);

@@ -3,12 +3,14 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QEvent>
 #include <QtCore/QFile>
+#include <QtCore/QList>
 #include <QtCore/QStringList>
 #include <QtCore/QVariant>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QPixmap>
 #include <QtGui/QColor>
 #include <QtGui/QPalette>
+#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QHBoxLayout>
@@ -18,6 +20,7 @@
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QVBoxLayout>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <utility>
 
@@ -35,6 +38,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
 #include "platform/db/Field.h"
+#include "platform/ui/ChoiceButtons.h"
 #include "platform/ui/DBControls.h"
 #include "platform/ui/ErrorHandler.h"
 #include "platform/ui/Messages.h"
@@ -83,7 +87,11 @@ TCad_Alas2::TCad_Alas2(QWidget* parent)
     Estados[2] = m_ui->Estado3;
     Estados[3] = m_ui->Estado4;
     Estados[4] = m_ui->Estado5;
-    for (QRadioButton* r : Estados) r->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // A bed's state is stored as the option's number ("1" Normal ... "5").
+    for (int i = 0; i < 5; ++i) {
+        Estados[i]->setProperty("valor", QString::number(i + 1));
+        Estados[i]->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
     AlaAtiva->setAttribute(Qt::WA_TransparentForMouseEvents);
     AlaEmergencia->setAttribute(Qt::WA_TransparentForMouseEvents);
     Mapa = new TMapaLeitos(m_ui->TabDistribuicao);
@@ -348,7 +356,7 @@ void TCad_Alas2::mostraLeito()
 {
     db::DataSet* leitos = DadosInternacao()->Leitos;
     const QString estado = leitos->active() && !leitos->isEmpty() ? regra::tx(leitos, "ESTADO") : QString();
-    for (int i = 0; i < 5; ++i) Estados[i]->setChecked(estado == QString::number(i + 1));
+    ui::showChoiceOf(QList<QAbstractButton*>(std::begin(Estados), std::end(Estados)), estado);
     atualizaBotoes();
 }
 

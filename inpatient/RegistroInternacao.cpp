@@ -1,6 +1,7 @@
 #include "inpatient/RegistroInternacao.h"
 
 #include <QtCore/QByteArray>
+#include <QtCore/QList>
 #include <QtCore/QSignalBlocker>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QKeySequence>
@@ -34,6 +35,7 @@
 #include "platform/db/Query.h"
 #include "platform/report/Document.h"
 #include "platform/ui/ButtonGlyph.h"
+#include "platform/ui/ChoiceButtons.h"
 #include "platform/ui/DBControls.h"
 #include "platform/ui/DBRichEdit.h"
 #include "platform/ui/ErrorHandler.h"
@@ -160,12 +162,8 @@ void ligaControles(QWidget* raiz, db::DataSource* fonte)
             lista->setEnabled(livre);
         }
         for (QGroupBox* g : grupos) {
-            const QString v = valor(g);
-            for (QRadioButton* r : g->findChildren<QRadioButton*>()) {
-                const QSignalBlocker b(r);
-                r->setAutoExclusive(false);
-                r->setChecked(!v.isEmpty() && r->property("valor").toString() == v);
-            }
+            const QList<QRadioButton*> opcoes = g->findChildren<QRadioButton*>();
+            ui::showChoiceOf(QList<QAbstractButton*>(opcoes.begin(), opcoes.end()), valor(g), "valor", true);
             g->setEnabled(livre);
         }
     };

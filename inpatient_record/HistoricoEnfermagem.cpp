@@ -40,6 +40,7 @@
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/report/Preview.h"
+#include "platform/ui/ChoiceButtons.h"
 #include "platform/ui/DBControls.h"
 #include "platform/ui/ErrorHandler.h"
 #include "platform/ui/Messages.h"
@@ -609,11 +610,7 @@ void THistoricoEnf::mostraValores()
                 l->setCurrentIndex(ix);
             }
         } else if (auto* botoes = c->findChild<QButtonGroup*>(QStringLiteral("Opcoes"))) {
-            botoes->setExclusive(false);
-            for (QAbstractButton* b : botoes->buttons()) b->setChecked(false);
-            botoes->setExclusive(true);
-            const int k = he::OpcaoDoValor(v);
-            if (QAbstractButton* b = botoes->button(he::ValorOpcao(k))) b->setChecked(true);
+            ui::showChoice(botoes, botoes->button(he::ValorOpcao(he::OpcaoDoValor(v))));
         }
     }
     m_mostrando = false;

@@ -19,6 +19,7 @@
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/db/DataSource.h"
+#include "platform/ui/ChoiceButtons.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/DBControls.h"
 #include "platform/ui/ErrorHandler.h"
@@ -401,11 +402,7 @@ void TDinni::AtualizarResultado()
 
 void TDinni::LimparRadios()
 {
-    for (QButtonGroup* g : grupos) {
-        g->setExclusive(false);
-        for (QAbstractButton* b : g->buttons()) b->setChecked(false);
-        g->setExclusive(true);
-    }
+    for (QButtonGroup* g : grupos) ui::showChoice(g, nullptr);
     LabelTotal->setText(QStringLiteral("Pontuacao Total: 0 pontos"));
     LabelClassificacao->setText(QStringLiteral("Aguardando avaliacao..."));
     QPalette pal = LabelClassificacao->palette();
@@ -419,8 +416,7 @@ void TDinni::CarregarDadosEdicao()
     LimparRadios();
     const QStringList colunas = escalas::opcoes(11);
     for (int i = 0; i < grupos.size(); ++i) {
-        const int v = regra::inteiro(ProtocolosMedicos, colunas[i].toLatin1().constData());
-        if (QAbstractButton* b = grupos[i]->button(v)) b->setChecked(true);
+        ui::showChoiceById(grupos[i], ProtocolosMedicos->fieldByName(colunas[i])->value());
     }
     AtualizarResultado();
 }

@@ -13,6 +13,7 @@
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
+#include "platform/ui/ChoiceButtons.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/DBControls.h"
 #include "platform/ui/ErrorHandler.h"
@@ -216,11 +217,7 @@ void THUMPYDUMPY::CalcularPontuacao() { AtualizarResultado(); }
 
 void THUMPYDUMPY::LimparRadios()
 {
-    for (QButtonGroup* g : criterios) {
-        g->setExclusive(false);
-        for (QAbstractButton* b : g->buttons()) b->setChecked(false);
-        g->setExclusive(true);
-    }
+    for (QButtonGroup* g : criterios) ui::showChoice(g, nullptr);
     LabelTotal->setText(QStringLiteral("Total: 0 pontos"));
     LabelClassificacao->setText(QStringLiteral("Selecione todos os critérios"));
     LabelClassificacao->setPalette(QPalette());
@@ -232,8 +229,7 @@ void THUMPYDUMPY::CarregarDadosEdicao()
     LimparRadios();
     const QStringList colunas = escalas::opcoes(7);
     for (int i = 0; i < criterios.size(); ++i) {
-        const int v = regra::inteiro(ProtocolosMedicos, colunas[i].toLatin1().constData());
-        if (QAbstractButton* b = criterios[i]->button(v)) b->setChecked(true);
+        ui::showChoiceById(criterios[i], ProtocolosMedicos->fieldByName(colunas[i])->value());
     }
     AtualizarResultado();
 }

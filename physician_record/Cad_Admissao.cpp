@@ -2,6 +2,7 @@
 
 #include <QtCore/QDateTime>
 #include <QtCore/QDir>
+#include <QtCore/QList>
 #include <QtCore/QMetaObject>
 #include <QtCore/QStringList>
 #include <QtGui/QImage>
@@ -49,6 +50,7 @@
 #include "platform/report/Document.h"
 #include "platform/report/Preview.h"
 #include "platform/report/Render.h"
+#include "platform/ui/ChoiceButtons.h"
 #include "platform/ui/DBControls.h"
 #include "platform/ui/DBRichEdit.h"
 #include "platform/ui/ErrorHandler.h"
@@ -93,14 +95,11 @@ void admLigaGrupos(QWidget* raiz, db::DataSource* fonte)
         if (coluna.isEmpty()) continue;
         ui::markFieldControl(g, fonte, coluna);
         const QList<QRadioButton*> botoes = g->findChildren<QRadioButton*>();
-        for (QRadioButton* b : botoes) b->setAutoExclusive(false);
-        const auto mostra = [ds, g, coluna, botoes] {
+        const QList<QAbstractButton*> opcoes(botoes.begin(), botoes.end());
+        const auto mostra = [ds, g, coluna, opcoes] {
             const bool aberto = ds->active() && !ds->isEmpty();
             const QString v = aberto ? regra::txAberto(ds, coluna.toLatin1().constData()).trimmed() : QString();
-            for (QRadioButton* b : botoes) {
-                const QSignalBlocker bloqueio(b);
-                b->setChecked(!v.isEmpty() && b->property("valor").toString() == v);
-            }
+            ui::showChoiceOf(opcoes, v, "valor", true);
             g->setEnabled(admEditando(ds) || (aberto && ds->state() == db::State::Browse));
         };
         for (QRadioButton* b : botoes)

@@ -17,6 +17,7 @@
 #include "data/UtilJanelas.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
+#include "platform/ui/ChoiceButtons.h"
 #include "platform/ui/ErrorHandler.h"
 #include "platform/ui/Messages.h"
 #include "ui_ConclusaoAtendimento.h"
@@ -94,9 +95,7 @@ void TConclusaoAtendimento::mostraValores()
     const bool temLinha = c->active() && !c->isEmpty();
     for (int g = 0; g < 2; ++g) {
         const QString v = temLinha ? c->fieldByName(QLatin1String(conclusaoColunas[g]))->asString().trimmed() : QString();
-        m_grupos[g]->setExclusive(false);
-        for (QAbstractButton* b : m_grupos[g]->buttons()) b->setChecked(!v.isEmpty() && b->property("valor").toString() == v);
-        m_grupos[g]->setExclusive(true);
+        ui::showChoiceOf(m_grupos[g], v);
     }
 }
 

@@ -15,6 +15,7 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
+#include "platform/ui/ChoiceButtons.h"
 #include "platform/ui/ErrorHandler.h"
 #include "ui_InfoANS.h"
 
@@ -83,11 +84,7 @@ QString TInfoANS::Valor(int grupo) const
 
 void TInfoANS::Escolhe(int grupo, const QString& valor)
 {
-    QButtonGroup* g = m_grupos[grupo];
-    // Unchecking needs the group non-exclusive for a moment.
-    g->setExclusive(false);
-    for (QAbstractButton* b : g->buttons()) b->setChecked(!valor.isEmpty() && b->property("valor").toString() == valor);
-    g->setExclusive(true);
+    ui::showChoiceOf(m_grupos[grupo], valor);
 }
 
 void TInfoANS::mostraValores()

@@ -70,6 +70,7 @@
 #include "platform/db/Query.h"
 #include "platform/os/IniFile.h"
 #include "platform/os/Log.h"
+#include "platform/ui/ChoiceButtons.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/DBControls.h"
 #include "platform/ui/ErrorHandler.h"
@@ -1146,16 +1147,9 @@ void TRegMarcacao::estadoMudou()
 void TRegMarcacao::mostraLinha()
 {
     atualizaBotoesBloqueio();
-    const auto nenhumEstado = [this] {
-        if (QAbstractButton* b = Estados->checkedButton()) {
-            Estados->setExclusive(false);
-            b->setChecked(false);
-            Estados->setExclusive(true);
-        }
-    };
     if (!Marcacao || !Marcacao->active() || Marcacao->isEmpty()) {
         r_Obs->setCurrentIndex(-1);
-        nenhumEstado();
+        ui::showChoice(Estados, nullptr);
         return;
     }
     if (!r_Obs->hasFocus()) r_Obs->setCurrentText(Marcacao->fieldByName(QStringLiteral("OBSERVACAO"))->asString());
@@ -1166,9 +1160,7 @@ void TRegMarcacao::mostraLinha()
     }
     // A row without a state (or with one the group does not hold) shows
     // none, not "Não Compareceu" (state 0) or the previous row's.
-    db::Field* status = Marcacao->fieldByName(QStringLiteral("STATUS"));
-    if (QAbstractButton* b = status->isNull() ? nullptr : Estados->button(status->asInteger())) b->setChecked(true);
-    else nenhumEstado();
+    ui::showChoiceById(Estados, Marcacao->fieldByName(QStringLiteral("STATUS"))->value());
 }
 
 void TRegMarcacao::DBGrid1CellClick()

@@ -43,6 +43,7 @@
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/os/IniFile.h"
+#include "platform/ui/ChoiceButtons.h"
 #include "platform/ui/ComboWidth.h"
 #include "platform/ui/DBControls.h"
 #include "platform/ui/DBRichEdit.h"
@@ -812,18 +813,10 @@ void TMarcacCirurgica::mostraRegistro()
         const QSignalBlocker b(c.caixa);
         c.caixa->setChecked(tx(c.campo) == QLatin1String("S"));
     }
-    const auto marcaGrupo = [](QButtonGroup* g, int id) {
-        g->setExclusive(false);
-        for (QAbstractButton* b : g->buttons()) {
-            const QSignalBlocker bl(b);
-            b->setChecked(g->id(b) == id);
-        }
-        g->setExclusive(true);
-    };
-    marcaGrupo(m_acomodacao, tx("TIPOACOM").toInt());
-    marcaGrupo(m_tipoCirurgia, tx("TIPOCIRURGIA").toInt());
+    ui::showChoiceById(m_acomodacao, tx("TIPOACOM"), true);
+    ui::showChoiceById(m_tipoCirurgia, tx("TIPOCIRURGIA"), true);
     const QString feito = tx("FEITO");
-    marcaGrupo(m_status, feito.isEmpty() ? -1 : static_cast<int>(m_valoresStatus.indexOf(feito)));
+    ui::showChoice(m_status, feito.isEmpty() ? nullptr : m_status->button(static_cast<int>(m_valoresStatus.indexOf(feito))), true);
     // The reason is chosen for a suspension, a death or a cancellation.
     m_ui->w_MotivoCancelamento->setEnabled(feito == QLatin1String("1") || feito == QLatin1String("2") || feito == QLatin1String("5") ||
                                           feito == QLatin1String("7"));

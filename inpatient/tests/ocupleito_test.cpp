@@ -17,6 +17,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QRadioButton>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QTabWidget>
@@ -39,11 +40,13 @@
 #include <QtWidgets/QMenu>
 #include <vector>
 #include "platform/db/DataSet.h"
+#include "platform/db/Database.h"
 #include "platform/db/Error.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/os/IniFile.h"
 #include "platform/os/RawPrinter.h"
+#include "tests/support/Conduz.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/StdString.h"
 
@@ -271,6 +274,48 @@ TEST_F(OcupLeito, BedStatesAndThePictureMap)
     EXPECT_EQ(s(w.Mapa->botao(911)->toolTip()), "LEITO 911");
     EXPECT_EQ(s(w.Mapa->botao(913)->property("estado").toString()), "ocupado");
     EXPECT_EQ(w.findChildren<QToolButton*>(QStringLiteral("Leito913")).size(), 1);
+}
+
+// The bed's " Estado " shows the state of the bed the user clicks in the
+// list: none for a bed without a state (null) or with one the options do not
+// hold, never the state of the bed clicked before.
+TEST_F(OcupLeito, TheBedStateShownIsTheClickedBedsOwn)
+{
+    using namespace tav::test;
+    ScriptedMessages msgs;
+    executa("UPDATE LEITOS SET ESTADO = '3' WHERE LEITO = 911");
+    executa("UPDATE LEITOS SET ESTADO = NULL WHERE LEITO = 912");
+    executa("UPDATE LEITOS SET ESTADO = '9' WHERE LEITO = 913");
+    executa("UPDATE LEITOS SET ESTADO = '1' WHERE LEITO = 914");
+    TCad_Alas2 w;
+    ASSERT_TRUE(mostraAtiva(&w));
+    TDadosInternacao* a = DadosInternacao();
+    ASSERT_TRUE(a->Alas->locate(QStringLiteral("A_ALA"), {901}));
+    processa();
+    db::DataSet* leitos = a->Leitos;
+    const auto linhaDe = [leitos](int leito) {
+        for (int i = 0, n = leitos->recordCount(); i < n; ++i)
+            if (leitos->valueAt(i, leitos->fieldByName(QStringLiteral("LEITO"))->index()).toInt() == leito) return i;
+        return -1;
+    };
+    const auto marcado = [&w] {
+        int achado = -1;
+        for (int i = 0; i < 5; ++i)
+            if (w.Estados[i]->isChecked()) achado = achado == -1 ? i : -2;
+        return achado;
+    };
+    const struct {
+        int leito;
+        int estado;   // the option checked (0 "Normal"); -1 none
+    } passos[] = {{911, 2}, {912, -1}, {911, 2}, {913, -1}, {914, 0}, {912, -1}, {913, -1}, {911, 2}};
+    for (const auto& p : passos) {
+        SCOPED_TRACE(p.leito);
+        ASSERT_GE(linhaDe(p.leito), 0);
+        clicaCelula(w.DBGrid1, linhaDe(p.leito), 0);
+        ASSERT_EQ(leitos->fieldByName(QStringLiteral("LEITO"))->asInteger(), p.leito);
+        EXPECT_EQ(marcado(), p.estado);
+    }
+    msgs.verifyDone();
 }
 
 TEST(OcupLeitoRegras, SepsisScore)
