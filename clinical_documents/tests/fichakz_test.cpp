@@ -81,7 +81,7 @@ TEST_F(FichaCPSKz, ObstetricSheetPrintsTheGestationAndTheDecisionsOfTheChildbirt
     const QString t = pagina(ficha);
     for (const char* esperado :
          {"Ficha de Pronto Atendimento", "MATERNIDADE BOA HORA", "Nome: MARIA", "Cor: 3-PARDA", "Escolaridade: MEDIO COMPLETO",
-          "Endereço: RUA A, 12, CENTRO CASA - SALVADOR/BA", "Cel.: 71999990000", "Natural: FEIRA", "Idade: 40", "CNS: 700111",
+          "Endereço: RUA A, 12, CENTRO CASA - SALVADOR/BA", "Cel.: (71) 99999-0000", "Natural: FEIRA", "Idade: 40", "CNS: 700111",
           "Queixa Principal Contrações regulares", "Exame Físico Colo dilatado", "Conclusão Diagnostica Trabalho de parto",
           "TA: 120x80 Temperatura: 36.5 CID: O80", "Avaliação: [ ] Clinica [ X ] Obstetrica", "DUM: 05/06/2025 DPP: 12/03/2026 DPP p/ USG: 15/03/2026",
           "IG: 39 sem G: 2 PN: 1 PC: 0 A: 0", "Alto Risco: Sim", "[ X ] Admissão de parto normal", "[ ] Admissão clinica obstretrica",
@@ -131,7 +131,7 @@ TEST_F(FichaCPSKz, ParametersHideTheAddressSpellTheAgeAndShowTheOtherRecordNumbe
     TFicha_CPSKz ficha;
     const QString t = pagina(ficha);
     EXPECT_FALSE(t.contains(QStringLiteral("RUA A"))) << s(t);
-    EXPECT_FALSE(t.contains(QStringLiteral("71999990000"))) << s(t);
+    EXPECT_FALSE(t.contains(QStringLiteral("(71) 99999-0000"))) << s(t);
     EXPECT_FALSE(t.contains(QStringLiteral("FEIRA"))) << s(t);
     for (const char* rotulo : {"Endereço:", "Cel.:", "Natural:"}) EXPECT_TRUE(t.contains(QString::fromUtf8(rotulo))) << rotulo;
     // 40 years to the day: the full text of the age, not the bare number.
