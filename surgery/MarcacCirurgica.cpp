@@ -19,6 +19,7 @@
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QTableView>
 #include <QtWidgets/QToolButton>
+#include <utility>
 
 #include "data/Acessos.h"
 #include "data/Arquivos.h"
@@ -241,7 +242,7 @@ void TMarcacCirurgica::ligaControles()
         {m_ui->w_CONVENIO, "CONVENIO", nullptr},        {m_ui->w_NomeConvenio, "A_NOME", nullptr},
         {m_ui->w_CODIGOPAC, "CODIGOPAC", nullptr},      {m_ui->w_PACIENTE, "PACIENTE", nullptr},
         {m_ui->w_TELEFONE, "TELEFONE", nullptr},
-        {m_ui->w_OBSERVACAO, "OBSERVACAO", nullptr},    {m_ui->w_GrupoSUS, "GRUPOSUS", nullptr},
+        {m_ui->w_GrupoSUS, "GRUPOSUS", nullptr},
         {m_ui->w_GrupoSUS1, "GRUPOSUS1", nullptr},      {m_ui->w_GrupoSUS2, "GRUPOSUS2", nullptr},
         {m_ui->w_GrupoSUS3, "GRUPOSUS3", nullptr},      {m_ui->w_GrupoSUS4, "GRUPOSUS4", nullptr},
         {m_ui->w_CODIGOAMB, "CODIGOAMB", "99\\.99\\.999\\-9;0;_"},   {m_ui->w_CODIGOAMB1, "CODIGOAMB1", "99\\.99\\.999\\-9;0;_"},
@@ -252,13 +253,21 @@ void TMarcacCirurgica::ligaControles()
         {m_ui->w_SERV_5, "SERV_5", nullptr},            {m_ui->w_ANESTESIA, "ANESTESIA", nullptr},
         {m_ui->w_ESPECIALIDADE, "ESPECIALIDADE", nullptr}, {m_ui->w_NomeEspecialidade, "NOME", nullptr},
         {m_ui->w_SALA, "SALA", nullptr},                {m_ui->w_CID, "CID", "!>L009;0;_"},
-        {m_ui->w_DESCR, "DESCR", nullptr},              {m_ui->w_OPE, "OPE", nullptr},
+        {m_ui->w_DESCR, "DESCR", nullptr},
         {m_ui->w_SOLICITAGUIA, "SOLICITAGUIA", nullptr}, {m_ui->w_CODIGOCPS, "CODIGOCPS", nullptr},
     };
     // The phone box takes the phone mask from the binder, landline or mobile.
     for (const auto& e : edits) {
         LigaCaixa(e.edit, DataSource, QLatin1String(e.campo));
         if (e.mascara) e.edit->setEditMask(QString::fromLatin1(e.mascara));
+    }
+    // The observation and the OPME, longer than a line of the form, wrap
+    // on two lines and read whole; each takes no more than its column.
+    for (auto [memo, campo] : {std::pair{m_ui->w_OBSERVACAO, "OBSERVACAO"}, std::pair{m_ui->w_OPE, "OPE"}}) {
+        memo->setPlainField(true);
+        memo->setShownLines(2);
+        memo->setDataSource(DataSource);
+        memo->setDataField(QLatin1String(campo));
     }
     m_ui->w_ANOTACOES->setPlainField(true);
     m_ui->w_ANOTACOES->setDataSource(DataSource);

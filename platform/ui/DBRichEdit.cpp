@@ -1,7 +1,11 @@
 #include "platform/ui/DBRichEdit.h"
 
 #include <QtGui/QFocusEvent>
+#include <QtGui/QFontMetrics>
+#include <QtGui/QTextCursor>
 #include <QtGui/QTextDocument>
+
+#include <algorithm>
 
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"
@@ -16,6 +20,7 @@ namespace ui {
 DBRichEdit::DBRichEdit(QWidget* parent) : QTextEdit(parent)
 {
     setAcceptRichText(true);
+    connect(document(), &QTextDocument::contentsChange, this, [this](int from, int, int added) { m_changeEnd = from + added; });
     connect(document(), &QTextDocument::contentsChanged, this, [this] { documentChanged(); });
     updateReadOnly();
 }
@@ -47,6 +52,34 @@ void DBRichEdit::setPlainField(bool on)
     m_plain = on;
     setAcceptRichText(!on);
     refresh();
+}
+
+void DBRichEdit::setShownLines(int lines)
+{
+    setTabChangesFocus(true);
+    setLineWrapMode(QTextEdit::WidgetWidth);
+    const int moldura = 2 * frameWidth();
+    setFixedHeight(lines * fontMetrics().lineSpacing() + 2 * int(document()->documentMargin()) + moldura + 2);
+}
+
+int DBRichEdit::maxLength() const
+{
+    const db::Field* f = field();
+    return m_plain && f && f->dataType() == db::FieldType::String && f->size() > 0 ? f->size() : 0;
+}
+
+void DBRichEdit::dropPastLimit()
+{
+    const int limite = maxLength();
+    const int tem = document()->characterCount() - 1;
+    if (limite <= 0 || tem <= limite) return;
+    // The characters past the limit among those just put in go; the rest
+    // of the text stays as it was.
+    const int fim = std::clamp(m_changeEnd, tem - limite, tem);
+    QTextCursor c(document());
+    c.setPosition(fim - (tem - limite));
+    c.setPosition(fim, QTextCursor::KeepAnchor);
+    c.removeSelectedText();
 }
 
 void DBRichEdit::setReadOnly(bool on)
@@ -144,6 +177,9 @@ void DBRichEdit::documentChanged()
             return;
         }
     }
+    m_refreshing = true;
+    dropPastLimit();
+    m_refreshing = false;
     m_modified = true;
     ds->markTyped();
     updateReadOnly();

@@ -33,6 +33,14 @@ public:
     // The field keeps the plain text (a column read as plain text elsewhere).
     void setPlainField(bool on);
     bool plainField() const { return m_plain; }
+    // A box of `lines` lines of its font, Tab moving on to the next box: a
+    // short text column (an observation) read whole, wrapped, on a line
+    // narrower than its value.
+    void setShownLines(int lines);
+    // The characters the bound column holds: a plain text of a text column
+    // takes no more (what is typed or pasted past it is dropped where it
+    // went in); 0 when no limit applies.
+    int maxLength() const;
     // Read-only by the window's choice, on top of the dataset's own rules.
     // (Hides QTextEdit::setReadOnly on purpose.)
     void setReadOnly(bool on);
@@ -53,6 +61,7 @@ private:
     void refresh();
     void updateReadOnly();
     void documentChanged();
+    void dropPastLimit();
     bool canEdit(db::Field* f) const;
 
     QPointer<db::DataSource> m_source;
@@ -65,6 +74,8 @@ private:
     bool m_loaded = false;
     bool m_loadedPlain = false;
     QString m_loadedText;
+    // Where the last change of the document ended, for the limit.
+    int m_changeEnd = -1;
     QList<QMetaObject::Connection> m_connections;
 };
 

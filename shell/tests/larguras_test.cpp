@@ -39,6 +39,7 @@
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DBControls.h"
+#include "platform/ui/DBRichEdit.h"
 #include "platform/ui/WindowRegistry.h"
 #include "shell/Janelas.h"
 #include "shell/MenuPrincipal.h"
@@ -305,9 +306,13 @@ protected:
         };
         const menu::Item* item = itemDe(classe);
         if (item && item->abertura == menu::Abertura::Filha) {
+            // The surgery booking opens on a booking of full-length texts.
+            const bool cirurgia = classe == QLatin1String("TMarcacCirurgica");
+            if (cirurgia) cirurgiaLonga();
             QWidget* janela = principal->ExecutaItemMenu(QLatin1String(item->nome));
             if (!janela) return {QStringLiteral("não abriu")};
             QApplication::processEvents();
+            if (cirurgia) naCirurgiaLonga(janela);
             anota(janela, "aberta");
             principal->closeActiveChild();
         } else if (item) {
@@ -505,9 +510,38 @@ TEST_F(LargurasVerificacao, AMarcacaoDeCirurgiaMostraOsNomesInteiros)
     ASSERT_NE(paciente, nullptr);
     ASSERT_EQ(paciente->text().size(), 50) << s(paciente->text());
     const QStringList cortes = tav::test::cortados(cirurgia);
-    for (const char* nome : {"w_Medicos", "w_NomeConvenio", "w_PACIENTE", "w_NomeEspecialidade", "w_DESCR", "w_ANESTESIA"})
+    for (const char* nome : {"w_Medicos", "w_NomeConvenio", "w_PACIENTE", "w_NomeEspecialidade", "w_DESCR", "w_ANESTESIA", "w_OBSERVACAO",
+                             "w_OPE"})
         EXPECT_TRUE(cortes.filter(QLatin1String(nome) + QLatin1Char(':')).isEmpty()) << nome << ":\n" << s(cortes.join(QLatin1Char('\n')));
     EXPECT_EQ(s(tav::test::foraDaTela(cirurgia)), "");
+    // The observation (100 characters) and the OPME (150) read whole on
+    // their lines, and take no character past their columns: one typed at
+    // the end of the full observation is not kept.
+    auto* observacao = cirurgia->findChild<ui::DBRichEdit*>(QStringLiteral("w_OBSERVACAO"));
+    auto* opme = cirurgia->findChild<ui::DBRichEdit*>(QStringLiteral("w_OPE"));
+    ASSERT_NE(observacao, nullptr);
+    ASSERT_NE(opme, nullptr);
+    EXPECT_EQ(s(observacao->toPlainText()), s(larguraTexto(100)));
+    EXPECT_EQ(s(opme->toPlainText()), s(larguraTexto(150)));
+    tav::test::clica(observacao);
+    QTest::keyClick(observacao, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(observacao, QStringLiteral("ZZ"));
+    EXPECT_EQ(s(observacao->toPlainText()), s(larguraTexto(100)));
+    // Typed in the middle, the rest of the text stays as it was.
+    QTest::keyClick(observacao, Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClicks(observacao, QStringLiteral("Z"));
+    EXPECT_EQ(s(observacao->toPlainText()), s(larguraTexto(100)));
+    // Tab goes on to the next box, as from a line.
+    tav::test::clica(opme);
+    tav::test::tecla(Qt::Key_Tab);
+    EXPECT_FALSE(opme->hasFocus());
+    EXPECT_EQ(s(opme->toPlainText()), s(larguraTexto(150)));
+    // The check sees a wrapped box that hides a line: the observation kept
+    // to one line is named.
+    observacao->setFixedHeight(observacao->height() - observacao->fontMetrics().lineSpacing());
+    QApplication::processEvents();
+    EXPECT_EQ(tav::test::cortados(cirurgia).filter(QStringLiteral("w_OBSERVACAO:")).size(), 1)
+        << s(tav::test::cortados(cirurgia).join(QLatin1Char('\n')));
 }
 
 // Looked at by hand: under a real display (QT_QPA_PLATFORM=xcb, a window

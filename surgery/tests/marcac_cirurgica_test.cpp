@@ -477,7 +477,7 @@ TEST_F(MarcacCirurgicaTest, AViewOnlyUserChangesNothing)
         m.expect(ui::MsgKind::Warning, QStringLiteral("Você não tem permissão para Incluir!"));
         tav::test::clica(c<QPushButton>("w_Incluir"));
         m.expect(ui::MsgKind::Warning, QStringLiteral("Você não tem permissão para Incluir!"));
-        tav::test::clica(c<QLineEdit>("w_OBSERVACAO"));
+        tav::test::clica(c<QWidget>("w_OBSERVACAO"));
         tav::test::tecla(Qt::Key_N, Qt::ControlModifier);
         // Typing into a field of the booking: the field stays read-only.
         tav::test::clica(c<QLineEdit>("w_CODIGOPAC"));

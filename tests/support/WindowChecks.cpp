@@ -12,6 +12,7 @@
 #include <QtGui/QPaintDevice>
 #include <QtGui/QPaintEngine>
 #include <QtGui/QPainter>
+#include <QtGui/QTextDocument>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QAbstractScrollArea>
 #include <QtWidgets/QCheckBox>
@@ -36,6 +37,7 @@
 
 #include "platform/db/Field.h"
 #include "platform/ui/DBControls.h"
+#include "platform/ui/DBRichEdit.h"
 #include "platform/ui/LiveControls.h"
 
 namespace tav::test {
@@ -204,6 +206,18 @@ QStringList cortados(const QWidget* janela)
                 corta(e, QStringLiteral("\"%1\"").arg(maior), fm.horizontalAdvance(maior), sala);
             else if (fm.horizontalAdvance(e->displayText()) > sala)
                 corta(e, QStringLiteral("\"%1\"").arg(e->displayText().left(60)), fm.horizontalAdvance(e->displayText()), sala);
+        } else if (auto* m = qobject_cast<const ui::DBRichEdit*>(w)) {
+            // A box of a text column, wrapped on its lines: the whole value
+            // within the lines it shows, none scrolled away. A long note
+            // (a blob) scrolls as any text does.
+            const db::Field* f = m->field();
+            if (!f || f->dataType() != db::FieldType::String || f->size() <= 0 || m->document()->isEmpty()) continue;
+            const int precisa = int(m->document()->size().height());
+            const int tem = std::min(m->viewport()->height(), visivel(m->viewport(), janela).height());
+            const int larga = int(m->document()->idealWidth());
+            if (precisa > tem || larga > m->viewport()->width())
+                corta(m, QStringLiteral("\"%1\" em %2 linhas").arg(m->toPlainText().left(60)).arg(precisa / std::max(1, fm.lineSpacing())),
+                      precisa, tem);
         } else if (auto* g = qobject_cast<const ui::DBGrid*>(w)) {
             // A header that highlights the sections of the selection draws
             // their titles bold: each title is measured as it is drawn then.
