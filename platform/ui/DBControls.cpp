@@ -1053,6 +1053,17 @@ DBGrid::DBGrid(QWidget* parent) : QTableView(parent), m_model(new DataSetModel(t
     horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     setVerticalHeader(new GridHeader(Qt::Vertical, this));
     setModel(m_model);
+    // A column shown after it was hidden (by an option of the window, or
+    // for a kind of attendance) opens with its title and its widest value
+    // whole, as the columns shown from the start do.
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int coluna, int antes, int agora) {
+        if (antes != 0 || agora <= 0 || coluna >= m_model->columnCount()) return;
+        QFont negrito = horizontalHeader()->font();
+        if (horizontalHeader()->highlightSections()) negrito.setBold(true);
+        int minimo = QFontMetrics(negrito).horizontalAdvance(m_model->headerData(coluna, Qt::Horizontal).toString()) + 2 * kMargemTitulo;
+        if (db::Field* f = m_model->columnField(coluna)) minimo = std::max(minimo, widestWidth(*f));
+        if (agora < minimo) horizontalHeader()->resizeSection(coluna, minimo);
+    });
     setItemDelegate(new GridDelegate(this));
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
