@@ -296,6 +296,25 @@ protected:
         QApplication::processEvents();
     }
 
+    // The attendance window put on the public-system admission, with an
+    // AIH of its patient, mother and responsible named at the length of
+    // their columns, its AIH page in front.
+    void naInternacaoSus(QWidget* janela)
+    {
+        executa("INSERT INTO CPSSUSAIH (AIH_NUM_AIH, CODIGOCPS, AIH_PAC_NOME, AIH_PAC_NOME_MAE, AIH_NOME_RESP) "
+                "VALUES ('3126100000018', 999920, :P0, :P0, :P0)",
+                {larguraTexto(70)});
+        DadosAtendimento()->CPS1->close();
+        DadosAtendimento()->CPS1->setSqlLine(4, QStringLiteral("WHERE CODIGOCPS = 999920"));
+        DadosAtendimento()->CPS1->open();
+        QApplication::processEvents();
+        auto* paginas = janela->findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+        if (QWidget* conta = janela->findChild<QWidget*>(QStringLiteral("Tela1")); paginas && conta) paginas->setCurrentWidget(conta);
+        auto* contas = janela->findChild<QTabWidget*>(QStringLiteral("PageControl2"));
+        if (QWidget* aih = janela->findChild<QWidget*>(QStringLiteral("tsAIH")); contas && aih) contas->setCurrentWidget(aih);
+        QApplication::processEvents();
+    }
+
     // Opens the class as the user meets it (menu item, dialog of the menu or
     // as another window makes it) and gives what `confere` finds.
     QStringList abreEConfere(const QString& classe)
@@ -305,6 +324,8 @@ protected:
             for (const QString& f : falhas(janela)) out << QLatin1String(quando) + QStringLiteral(": ") + f;
         };
         const menu::Item* item = itemDe(classe);
+        // The attendance window builds its AIH frame through the program's registry.
+        if (classe == QLatin1String("TCad_CPS")) sus::registerWindows(ui::windowRegistry());
         if (item && item->abertura == menu::Abertura::Filha) {
             // The surgery booking opens on a booking of full-length texts.
             const bool cirurgia = classe == QLatin1String("TMarcacCirurgica");
@@ -314,6 +335,15 @@ protected:
             QApplication::processEvents();
             if (cirurgia) naCirurgiaLonga(janela);
             anota(janela, "aberta");
+            // The attendance on the public-system admission too, whose AIH
+            // page (and the pages inside it) shows an AIH of full-length names.
+            if (classe == QLatin1String("TCad_CPS")) {
+                naInternacaoSus(janela);
+                const auto* nome = janela->findChild<ui::DBEdit*>(QStringLiteral("w_AIH_PAC_NOME"));
+                if (!nome || !nome->isVisibleTo(janela) || nome->text() != larguraTexto(70))
+                    out << QStringLiteral("na internação SUS: a página AIH não mostra o nome do paciente da AIH");
+                anota(janela, "na internação SUS");
+            }
             principal->closeActiveChild();
         } else if (item) {
             bool visto = false;
