@@ -1,6 +1,8 @@
 #include "tests/support/TestDatabase.h"
 
 #include <QtCore/QAtomicInt>
+#include <QtCore/QByteArray>
+#include <QtCore/QByteArrayList>
 #include <QtCore/QCryptographicHash>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -34,6 +36,51 @@ QTemporaryDir& dir()
 }  // namespace
 
 QString tempDir() { return dir().path(); }
+
+QString firebirdRoot() { return QStringLiteral("/usr/lib/x86_64-linux-gnu/firebird/3.0"); }
+
+void useTestEngineSettings()
+{
+    if (qEnvironmentVariableIsSet("FIREBIRD")) return;
+    const QDir instalada(firebirdRoot());
+    if (!instalada.exists(QStringLiteral("plugins"))) return;   // another layout: the engine's defaults
+    const QString raiz = tempDir() + QStringLiteral("/firebird");
+    if (!QDir().mkpath(raiz)) return;
+    // The installed folder as it is, but for the settings below.
+    const QString nomeConf = QStringLiteral("firebird.conf");
+    for (const QString& nome : instalada.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System))
+        if (nome != nomeConf) QFile::link(instalada.filePath(nome), raiz + QLatin1Char('/') + nome);
+    // Each case opens fresh copies of databases of about 20 MB, so each
+    // first attachment to a database pays for the engine's set-up of it:
+    // - a page cache of 256 pages (2 MB) instead of 2,048: a case reads a few
+    //   hundred pages of a database, and even reading every table of it
+    //   costs no more with the smaller cache;
+    // - no garbage collector thread started and stopped for each database:
+    //   old versions are collected by the reads that meet them, which gives
+    //   the same results.
+    // Measured on first attachments to the main template's copy: 10 ms of
+    // CPU before, 6 ms after, with the locks below.
+    const QByteArrayList proprias{"DefaultDbCachePages", "GCPolicy"};
+    QByteArray conf;
+    QFile instalado(instalada.filePath(nomeConf));
+    if (instalado.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& linha : instalado.readAll().split('\n'))
+            if (!proprias.contains(linha.left(linha.indexOf('=')).trimmed())) conf += linha + '\n';
+    }
+    conf += "DefaultDbCachePages = 256\nGCPolicy = cooperative\n";
+    QFile f(raiz + QLatin1Char('/') + nomeConf);
+    if (!f.open(QIODevice::WriteOnly) || f.write(conf) != conf.size()) return;
+    f.close();
+    qputenv("FIREBIRD", QFile::encodeName(raiz));
+    // The lock table and the monitoring memory the engine makes, maps and
+    // removes for each database it opens are files of this folder: in
+    // memory they cost a third of what they cost on the disk. The program's
+    // children (a server, a tool) get the same folder.
+    if (!qEnvironmentVariableIsSet("FIREBIRD_LOCK") && QDir(QStringLiteral("/dev/shm")).exists()) {
+        static QTemporaryDir travas(QStringLiteral("/dev/shm/tav-travas-XXXXXX"));
+        if (travas.isValid()) qputenv("FIREBIRD_LOCK", QFile::encodeName(travas.path()));
+    }
+}
 
 namespace {
 

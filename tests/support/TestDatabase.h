@@ -10,6 +10,13 @@ namespace tav::test {
 
 // Folder for this test program's files, removed when it ends.
 QString tempDir();
+// The installed engine's own folder (messages, plugins, character sets).
+QString firebirdRoot();
+// Gives the embedded engine of this test program the settings of a test
+// process (see TestDatabase.cpp) through the folder FIREBIRD names; the test
+// programs' main calls it before any database is opened. A FIREBIRD the
+// caller set is kept.
+void useTestEngineSettings();
 // The database built from one schema folder ("main", "stock", "cep",
 // "contacts" ...), once for every test program of the build while the
 // scripts stay the same; "main" also gets schema/demo.

@@ -36,6 +36,7 @@ public:
 
 int main(int argc, char** argv)
 {
+    tav::test::useTestEngineSettings();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     ui::Application app(argc, argv);

@@ -11,12 +11,13 @@
 #include <QtNetwork/QTcpServer>
 #include <QtNetwork/QTcpSocket>
 
+#include "tests/support/TestDatabase.h"
+
 namespace tav::test {
 
 namespace {
 
 const char* const kServidor = "/usr/sbin/firebird";
-const char* const kRaizFirebird = "/usr/lib/x86_64-linux-gnu/firebird/3.0";
 
 bool servidorEscreve(const QString& caminho, const QString& texto)
 {
@@ -47,7 +48,7 @@ TestServer::~TestServer()
 
 bool TestServer::start()
 {
-    const QString fb = QString::fromLatin1(kRaizFirebird);
+    const QString fb = firebirdRoot();
     if (!QFile::exists(QString::fromLatin1(kServidor)) || !QFile::exists(fb + QStringLiteral("/firebird.msg")) ||
         QStandardPaths::findExecutable(QStringLiteral("isql-fb")).isEmpty()) {
         m_why = QStringLiteral("no Firebird server installed");
