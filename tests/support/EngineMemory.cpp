@@ -35,6 +35,10 @@
 #include <cstddef>
 #include <cstdint>
 
+// CopiasRebobinadas.cpp: a file mapped shared and writable is changed where
+// no write shows it.
+extern "C" void tav_copia_mapeada(int fd, int prot, int flags);
+
 namespace {
 
 // Mappings of at most 1 MiB, 128 MiB kept at most.
@@ -176,6 +180,7 @@ bool engMemElegivel(void* a, size_t n, int prot, int flags, int fd)
 
 void* engMemMapeia(void* a, size_t n, int prot, int flags, int fd, off_t off)
 {
+    if (fd != -1) tav_copia_mapeada(fd, prot, flags);
     if (!engMemElegivel(a, n, prot, flags, fd)) return engMemMmapDireto(a, n, prot, flags, fd, off);
     void* p = nullptr;
     {

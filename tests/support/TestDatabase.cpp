@@ -6,7 +6,9 @@
 #include <QtCore/QCryptographicHash>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QHash>
+#include <QtCore/QList>
 #include <QtCore/QLockFile>
 #include <QtCore/QMutex>
 #include <QtCore/QTemporaryDir>
@@ -88,14 +90,35 @@ namespace {
 // hundreds of cases would otherwise keep every copy, a gigabyte, until it
 // exits. A copy a case leaves attached is still unlinked safely: the engine
 // keeps its open file until it lets go.
-QMutex copiasGuarda;
-QStringList copiasDoCaso;
-bool casoCorrendo = false;
+//
+// Where the test program follows its copies' writes (CopiasRebobinadas.cpp),
+// a copy the case let go is instead brought back to its template's bytes
+// and kept, a few per template, for the next case that asks for a copy of
+// it: copying back the pages a case wrote costs a tenth of copying the file.
+extern "C" __attribute__((weak)) int tav_copia_segue(const char* copia, long long tamanho);
+extern "C" __attribute__((weak)) void tav_copia_esquece(const char* copia);
+extern "C" __attribute__((weak)) int tav_copia_rebobina(const char* copia, const char* modelo);
 
-void copiaDoCaso(const QString& p)
+struct CopiaDoCaso {
+    QString arquivo;
+    QString modelo;
+};
+
+QMutex copiasGuarda;
+QList<CopiaDoCaso> copiasDoCaso;
+bool casoCorrendo = false;
+// Copies equal to their template, by template.
+QHash<QString, QStringList> copiasProntas;
+constexpr int kCopiasProntasPorModelo = 3;
+
+// Takes `p`, a copy of `modelo` now equal to it, as a copy of the case
+// running (followed where the program can), if a case is running.
+void copiaDoCaso(const QString& p, const QString& modelo)
 {
     const QMutexLocker trava(&copiasGuarda);
-    if (casoCorrendo) copiasDoCaso << p;
+    if (!casoCorrendo) return;
+    const bool seguida = tav_copia_segue && tav_copia_segue(QFile::encodeName(p).constData(), QFileInfo(modelo).size()) == 1;
+    copiasDoCaso << CopiaDoCaso{p, seguida ? modelo : QString()};
 }
 
 class ApagaCopiasDoCaso : public ::testing::EmptyTestEventListener {
@@ -110,7 +133,19 @@ class ApagaCopiasDoCaso : public ::testing::EmptyTestEventListener {
     {
         const QMutexLocker trava(&copiasGuarda);
         casoCorrendo = false;
-        for (const QString& p : copiasDoCaso) QFile::remove(p);
+        for (const CopiaDoCaso& c : copiasDoCaso) {
+            const QByteArray arquivo = QFile::encodeName(c.arquivo);
+            if (!c.modelo.isEmpty()) {
+                QStringList& prontas = copiasProntas[c.modelo];
+                if (prontas.size() < kCopiasProntasPorModelo
+                    && tav_copia_rebobina(arquivo.constData(), QFile::encodeName(c.modelo).constData()) == 1) {
+                    prontas << c.arquivo;
+                    continue;
+                }
+                tav_copia_esquece(arquivo.constData());
+            }
+            QFile::remove(c.arquivo);
+        }
         copiasDoCaso.clear();
     }
 };
@@ -120,9 +155,21 @@ QString copia(const QString& modelo, const char* prefixo, const char* erro)
 {
     const QString p = tempDir() + QStringLiteral("/%1%2.fdb").arg(QLatin1String(prefixo)).arg(counter.fetchAndAddRelaxed(1));
     QFile::remove(p);
-    if (!QFile::copy(modelo, p)) throw std::runtime_error(erro);
-    QFile::setPermissions(p, QFile::ReadOwner | QFile::WriteOwner);
-    copiaDoCaso(p);
+    {
+        const QMutexLocker trava(&copiasGuarda);
+        QStringList& prontas = copiasProntas[modelo];
+        while (casoCorrendo && !prontas.isEmpty()) {
+            const QString pronta = prontas.takeLast();
+            if (QFile::rename(pronta, p)) break;
+            tav_copia_esquece(QFile::encodeName(pronta).constData());
+            QFile::remove(pronta);
+        }
+    }
+    if (!QFileInfo::exists(p)) {
+        if (!QFile::copy(modelo, p)) throw std::runtime_error(erro);
+        QFile::setPermissions(p, QFile::ReadOwner | QFile::WriteOwner);
+    }
+    copiaDoCaso(p, modelo);
     return p;
 }
 

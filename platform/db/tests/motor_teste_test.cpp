@@ -3,12 +3,17 @@
 // without waiting for the disk.
 #include <QtCore/QByteArray>
 #include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtCore/QVariant>
 #include <firebird/Interface.h>
 #include <gtest/gtest.h>
 #include <ibase.h>
+#include <sys/syscall.h>
+#include <sys/types.h>
+#include <unistd.h>
 #include <exception>
 #include <memory>
 #include <string>
@@ -104,4 +109,76 @@ TEST(MotorDosTestes, EveryCopyACaseGetsWritesWithoutWaitingForTheDisk)
     motorTesteFazEsperar(plantado);
     auto d = motorTesteAbre(plantado);
     EXPECT_NE(motorTesteEspera(*d), "");
+}
+
+// The copies a case gets are followed (tests/support/CopiasRebobinadas.cpp)
+// where the program has it.
+extern "C" __attribute__((weak)) int tav_copia_rebobina(const char* copia, const char* modelo);
+
+namespace {
+
+QByteArray motorTesteBytes(const QString& arquivo)
+{
+    QFile f(arquivo);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+}  // namespace
+
+TEST(MotorDosTestes, ACopyACaseChangedGoesBackToItsTemplatesBytesOnlyWhenEveryChangeWasSeen)
+{
+    if (!tav_copia_rebobina) GTEST_SKIP() << "the program does not follow its copies";
+    const QString modelo = tav::test::templateDatabase(QStringLiteral("cep"));
+    const QByteArray original = motorTesteBytes(modelo);
+    ASSERT_FALSE(original.isEmpty());
+    const QByteArray nomeModelo = QFile::encodeName(modelo);
+
+    // What a case does: rows and a table of its own, the file grown.
+    const QString arquivo = tav::test::freshDatabaseFile(QStringLiteral("cep"));
+    const QByteArray nome = QFile::encodeName(arquivo);
+    {
+        auto d = motorTesteAbre(arquivo);
+        d->executeImmediate(QStringLiteral("CREATE TABLE MOTOR_TESTE (N INTEGER, T VARCHAR(2000))"));
+        d->defaultTransaction()->commit();
+        for (int i = 0; i < 3000; ++i)
+            d->executeImmediate(QStringLiteral("INSERT INTO MOTOR_TESTE VALUES (%1, '%2')").arg(i).arg(QString(1500, QLatin1Char('x'))));
+        d->defaultTransaction()->commit();
+        EXPECT_GT(QFileInfo(arquivo).size(), original.size());
+        // Not while the engine has it open.
+        EXPECT_EQ(tav_copia_rebobina(nome.constData(), nomeModelo.constData()), 0);
+    }
+    // That attempt let go of it: the copy is thrown away as before.
+    EXPECT_NE(motorTesteBytes(arquivo), original);
+
+    const QString outro = tav::test::freshDatabaseFile(QStringLiteral("cep"));
+    const QByteArray nomeOutro = QFile::encodeName(outro);
+    {
+        auto d = motorTesteAbre(outro);
+        d->executeImmediate(QStringLiteral("CREATE TABLE MOTOR_TESTE (N INTEGER, T VARCHAR(2000))"));
+        d->defaultTransaction()->commit();
+        for (int i = 0; i < 3000; ++i)
+            d->executeImmediate(QStringLiteral("INSERT INTO MOTOR_TESTE VALUES (%1, '%2')").arg(i).arg(QString(1500, QLatin1Char('x'))));
+        d->defaultTransaction()->commit();
+    }
+    ASSERT_NE(motorTesteBytes(outro), original);
+    ASSERT_EQ(tav_copia_rebobina(nomeOutro.constData(), nomeModelo.constData()), 1);
+    EXPECT_TRUE(motorTesteBytes(outro) == original);
+    // Brought back, it opens as a copy of the template does.
+    {
+        auto d = motorTesteAbre(outro);
+        EXPECT_EQ(motorTesteLe(*d, QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'MOTOR_TESTE'")).toInt(), 0);
+    }
+    ASSERT_EQ(tav_copia_rebobina(nomeOutro.constData(), nomeModelo.constData()), 1);
+    EXPECT_TRUE(motorTesteBytes(outro) == original);
+
+    // A change no write of this program showed (another process's, say).
+    {
+        QFile f(outro);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        const int fd = f.handle();
+        const char lixo[16] = "outro processo";
+        ASSERT_EQ(syscall(SYS_pwrite64, fd, lixo, sizeof lixo, off_t(8192 * 3)), long(sizeof lixo));
+    }
+    EXPECT_EQ(tav_copia_rebobina(nomeOutro.constData(), nomeModelo.constData()), 0);
+    EXPECT_NE(motorTesteBytes(outro), original);
 }
