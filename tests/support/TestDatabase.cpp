@@ -54,14 +54,14 @@ void useTestEngineSettings()
         if (nome != nomeConf) QFile::link(instalada.filePath(nome), raiz + QLatin1Char('/') + nome);
     // Each case opens fresh copies of databases of about 20 MB, so each
     // first attachment to a database pays for the engine's set-up of it:
-    // - a page cache of 256 pages (2 MB) instead of 2,048: a case reads a few
-    //   hundred pages of a database, and even reading every table of it
-    //   costs no more with the smaller cache;
+    // - a page cache of 1,024 pages (8 MB) instead of 2,048: a case reads a
+    //   few hundred pages of a database; the walks, which read every table
+    //   of every database again and again, took more CPU with 256;
     // - no garbage collector thread started and stopped for each database:
     //   old versions are collected by the reads that meet them, which gives
     //   the same results.
     // Measured on first attachments to the main template's copy: 10 ms of
-    // CPU before, 6 ms after, with the locks below.
+    // CPU before, about 6.5 ms after, with the locks below.
     const QByteArrayList proprias{"DefaultDbCachePages", "GCPolicy"};
     QByteArray conf;
     QFile instalado(instalada.filePath(nomeConf));
@@ -69,7 +69,7 @@ void useTestEngineSettings()
         for (const QByteArray& linha : instalado.readAll().split('\n'))
             if (!proprias.contains(linha.left(linha.indexOf('=')).trimmed())) conf += linha + '\n';
     }
-    conf += "DefaultDbCachePages = 256\nGCPolicy = cooperative\n";
+    conf += "DefaultDbCachePages = 1024\nGCPolicy = cooperative\n";
     QFile f(raiz + QLatin1Char('/') + nomeConf);
     if (!f.open(QIODevice::WriteOnly) || f.write(conf) != conf.size()) return;
     f.close();

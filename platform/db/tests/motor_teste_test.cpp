@@ -77,7 +77,7 @@ void motorTesteFazEsperar(const QString& arquivo)
 TEST(MotorDosTestes, OpensEachDatabaseWithTheTestProgramsCacheAndLockFolder)
 {
     auto d = motorTesteAbre(tav::test::freshDatabaseFile());
-    EXPECT_EQ(motorTesteLe(*d, QStringLiteral("SELECT MON$PAGE_BUFFERS FROM MON$DATABASE")).toInt(), 256);
+    EXPECT_EQ(motorTesteLe(*d, QStringLiteral("SELECT MON$PAGE_BUFFERS FROM MON$DATABASE")).toInt(), 1024);
     // The lock table of the open database is in the program's folder in memory.
     const QString travas = qEnvironmentVariable("FIREBIRD_LOCK");
     ASSERT_TRUE(travas.startsWith(QStringLiteral("/dev/shm/"))) << travas.toStdString();
