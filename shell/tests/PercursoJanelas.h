@@ -25,6 +25,7 @@
 #include <functional>
 #include <memory>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "attendance/Cad_CPS.h"
@@ -99,24 +100,104 @@ inline const EscritaPermitida* escritaPermitida(const QString& tabela)
     return nullptr;
 }
 
-// Rows of each table of the main database: their count and the sum of the
-// transaction numbers that wrote them, which any insert, update or delete
-// moves. Read in the program's own transaction, so a change posted and not
-// yet committed counts. The tables a user may write in part are read whole:
-// a print of each row without the columns he may change.
+// The table where every table of a walk's databases notes each row it
+// writes, by a trigger of its own: the table's name and I, U or D, in the
+// writer's transaction, so that what is rolled back goes from it too; and a
+// B line per table with the rows it held when its trigger was made.
+inline const QString& tabelaDasEscritas()
+{
+    static const QString nome = QStringLiteral("TESTE_ESCRITAS");
+    return nome;
+}
+inline constexpr const char* kPrefixoDosGatilhos = "TESTE_ESCRITA_";
+
+inline QStringList tabelasDoBanco(db::Database* banco, db::Transaction* trans)
+{
+    db::Query q(banco, trans);
+    q.setSql(QStringLiteral("SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 "
+                            "AND RDB$VIEW_BLR IS NULL AND COALESCE(RDB$RELATION_TYPE, 0) = 0 AND RDB$RELATION_NAME <> :LOG ORDER BY 1"));
+    q.setParam(QStringLiteral("LOG"), tabelaDasEscritas());
+    q.open();
+    QStringList r;
+    for (; !q.eof(); q.next()) r << q.field(0)->asString();
+    q.close();
+    return r;
+}
+
+// The tables of the database whose writes the log notes.
+inline QSet<QString> tabelasVigiadas(db::Database* banco, db::Transaction* trans)
+{
+    db::Query q(banco, trans);
+    q.setSql(QStringLiteral("SELECT DISTINCT TRIM(RDB$RELATION_NAME) FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME STARTING WITH :P "
+                            "AND COALESCE(RDB$TRIGGER_INACTIVE, 0) = 0"));
+    q.setParam(QStringLiteral("P"), QLatin1String(kPrefixoDosGatilhos));
+    q.open();
+    QSet<QString> r;
+    for (; !q.eof(); q.next()) r.insert(q.field(0)->asString());
+    q.close();
+    return r;
+}
+
+// Gives every table of the database the trigger that notes its writes in
+// the log, and notes the rows each holds now. For the template a fixture
+// makes once per program, before its copies: a case's picture of the
+// database then reads the log alone, not every table.
+inline void vigiaEscritas(db::Database* banco, db::Transaction* trans)
+{
+    banco->ensureConnected();
+    const QStringList tabelas = tabelasDoBanco(banco, trans);
+    banco->executeImmediate(QStringLiteral("CREATE TABLE %1 (TESTE_TABELA VARCHAR(63) NOT NULL, TESTE_ACAO CHAR(1) NOT NULL, "
+                                           "TESTE_LINHAS BIGINT)")
+                                .arg(tabelaDasEscritas()),
+                            trans);
+    trans->commitRetaining();
+    for (int i = 0; i < tabelas.size(); ++i) {
+        QString literal = tabelas[i];
+        literal.replace(QLatin1Char('\''), QStringLiteral("''"));
+        QString nome = tabelas[i];
+        nome.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+        banco->executeImmediate(QStringLiteral("CREATE TRIGGER %1%2 FOR \"%3\" ACTIVE AFTER INSERT OR UPDATE OR DELETE POSITION 32767 AS "
+                                               "BEGIN INSERT INTO %4 (TESTE_TABELA, TESTE_ACAO) VALUES ('%5', "
+                                               "CASE WHEN INSERTING THEN 'I' WHEN UPDATING THEN 'U' ELSE 'D' END); END")
+                                    .arg(QLatin1String(kPrefixoDosGatilhos))
+                                    .arg(i)
+                                    .arg(nome, tabelaDasEscritas(), literal),
+                                trans);
+    }
+    trans->commitRetaining();
+    constexpr int kPorVez = 60;   // a statement reaches only so many tables
+    for (int i = 0; i < tabelas.size(); i += kPorVez) {
+        QStringList partes;
+        for (const QString& t : tabelas.mid(i, kPorVez))
+            partes << QStringLiteral("SELECT CAST('%1' AS VARCHAR(63)), CAST('B' AS CHAR(1)), COUNT(*) FROM \"%1\"").arg(t);
+        banco->executeImmediate(QStringLiteral("INSERT INTO %1 (TESTE_TABELA, TESTE_ACAO, TESTE_LINHAS) ").arg(tabelaDasEscritas()) +
+                                    partes.join(QStringLiteral(" UNION ALL ")),
+                                trans);
+    }
+    trans->commitRetaining();
+}
+
+// Rows of each table of a database: their count and a number any insert,
+// update or delete moves. Read in the program's own transaction, so a change
+// posted and not yet committed counts. For a table the log watches, from the
+// log: the rows it held when its trigger was made and the rows it gained and
+// lost since, with the number of rows written; for any other (one a case
+// made), the rows counted and the sum of the transaction numbers that wrote
+// them. The tables a user may write in part are read whole: a print of each
+// row without the columns he may change.
 struct RetratoDoBanco {
     QHash<QString, QPair<qint64, qint64>> tabelas;
     QHash<QString, QStringList> linhas;
 };
 
-inline RetratoDoBanco retratoDoBanco(db::Database* banco, db::Transaction* trans, const QStringList& tabelas)
+inline RetratoDoBanco retratoDoBanco(db::Database* banco, db::Transaction* trans, const QStringList& tabelas, const QSet<QString>& vigiadas = {})
 {
     RetratoDoBanco r;
     QStringList somadas;
     for (const QString& t : tabelas) {
         const EscritaPermitida* p = escritaPermitida(t);
         if (!p) {
-            somadas << t;
+            if (!vigiadas.contains(t)) somadas << t;
             continue;
         }
         db::Query q(banco, trans);
@@ -134,6 +215,19 @@ inline RetratoDoBanco retratoDoBanco(db::Database* banco, db::Transaction* trans
         linhas.sort();
         r.linhas.insert(t, linhas);
     }
+    if (!vigiadas.isEmpty()) {
+        db::Query q(banco, trans);
+        q.setSql(QStringLiteral("SELECT TESTE_TABELA, SUM(CASE TESTE_ACAO WHEN 'B' THEN TESTE_LINHAS WHEN 'I' THEN 1 WHEN 'D' THEN -1 ELSE 0 END), "
+                                "SUM(CASE TESTE_ACAO WHEN 'B' THEN 0 ELSE 1 END) FROM %1 GROUP BY TESTE_TABELA")
+                     .arg(tabelaDasEscritas()));
+        q.open();
+        for (; !q.eof(); q.next()) {
+            const QString t = q.field(0)->asString();
+            if (vigiadas.contains(t))
+                r.tabelas.insert(t, {q.field(1)->value().toLongLong(), q.field(2)->value().toLongLong()});
+        }
+        q.close();
+    }
     constexpr int kPorVez = 60;   // a statement reaches only so many tables
     for (int i = 0; i < somadas.size(); i += kPorVez) {
         QStringList partes;
@@ -149,18 +243,6 @@ inline RetratoDoBanco retratoDoBanco(db::Database* banco, db::Transaction* trans
     return r;
 }
 
-inline QStringList tabelasDoBanco(db::Database* banco, db::Transaction* trans)
-{
-    db::Query q(banco, trans);
-    q.setSql(QStringLiteral("SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 "
-                            "AND RDB$VIEW_BLR IS NULL AND COALESCE(RDB$RELATION_TYPE, 0) = 0 ORDER BY 1"));
-    q.open();
-    QStringList r;
-    for (; !q.eof(); q.next()) r << q.field(0)->asString();
-    q.close();
-    return r;
-}
-
 // A database the program opens (its key in config.ini's [sgbd]), read in
 // the program's own transaction on it, with its tables.
 struct BancoDoPrograma {
@@ -168,6 +250,8 @@ struct BancoDoPrograma {
     db::Database* banco = nullptr;
     db::Transaction* trans = nullptr;
     QStringList tabelas;
+    // Those of them the log watches (but the ones read whole).
+    QSet<QString> vigiadas;
 };
 
 // Every database the installation configures: the main one and whatever
@@ -184,7 +268,10 @@ inline QList<BancoDoPrograma> bancosDoPrograma(TSGBD* sgbd)
     for (const auto& [nome, banco, trans] : todos) {
         if (!banco || !trans || banco->databaseName().isEmpty()) continue;
         banco->ensureConnected();
-        r.push_back({QString::fromLatin1(nome), banco, trans, tabelasDoBanco(banco, trans)});
+        BancoDoPrograma b{QString::fromLatin1(nome), banco, trans, tabelasDoBanco(banco, trans), {}};
+        for (const QString& t : tabelasVigiadas(banco, trans))
+            if (b.tabelas.contains(t) && !escritaPermitida(t)) b.vigiadas.insert(t);
+        r.push_back(b);
     }
     return r;
 }
@@ -195,7 +282,7 @@ using RetratosDosBancos = QHash<QString, RetratoDoBanco>;
 inline RetratosDosBancos retratosDosBancos(const QList<BancoDoPrograma>& bancos)
 {
     RetratosDosBancos r;
-    for (const BancoDoPrograma& b : bancos) r.insert(b.nome, retratoDoBanco(b.banco, b.trans, b.tabelas));
+    for (const BancoDoPrograma& b : bancos) r.insert(b.nome, retratoDoBanco(b.banco, b.trans, b.tabelas, b.vigiadas));
     return r;
 }
 
@@ -366,6 +453,25 @@ inline bool soFecha(const QString& nome, const QString& texto)
 // program makes at its start, and the main window with a user logged in.
 class JanelasDoDemo : public DadosFixture {
 protected:
+    // Every case opens the program on fresh copies of databases made once
+    // per program and fixture (modelo()): the demo's with the rows
+    // poeLinhas() puts in, and the log of writes on every table.
+    void SetUp() override
+    {
+        ProgramaFixture::SetUp();
+        abreProgramaComLinhas(modelo(), [this] {
+            poeLinhas();
+            if (HasFatalFailure()) return;
+            for (const auto& [banco, trans] : {std::pair{sgbd->Fatura, sgbd->TransFatura}, std::pair{sgbd->Almoxa, sgbd->TransAlmoxa},
+                                               std::pair{sgbd->Financeiro, sgbd->TransFinanceiro}})
+                if (banco && trans && !banco->databaseName().isEmpty()) vigiaEscritas(banco, trans);
+        });
+    }
+    // The name of the fixture's databases, one for each set of rows.
+    virtual QString modelo() const = 0;
+    // The rows every case of the fixture finds, put in once per program on
+    // the connection module alone.
+    virtual void poeLinhas() {}
     QString outrosBancos() const override
     {
         return QStringLiteral("almoxa=") + tav::test::freshDatabaseFile(QStringLiteral("stock")) + QStringLiteral("\nfinanceiro=") +
@@ -388,8 +494,8 @@ protected:
         programas.remove(QString());
         return programas.values();
     }
-    // The shared modules, the rows, the registry and the main window with
-    // `usuario` logged in (his rights given already).
+    // The shared modules, the registry and the main window with `usuario`
+    // logged in (his rights and the rows given already).
     void montaJanelas(int usuario)
     {
         cpsmed = std::make_unique<TDadosCPSMED>();
@@ -405,7 +511,6 @@ protected:
         consulta = std::make_unique<TConsulta>();
         setConsulta(consulta.get());
 
-        criaLinhas();
         RegistraJanelas(registro);
         principal = tav::test::principalLogado(registro, usuario);
     }

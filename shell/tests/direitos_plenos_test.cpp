@@ -910,13 +910,8 @@ protected:
     void SetUp() override
     {
         JanelasDoDemo::SetUp();
+        if (HasFatalFailure()) return;
         criaDados();
-        executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, ATIVO, EXPIRA, BARRAPROG, SOLICITASENHA) "
-                "VALUES (:P0, 'PLENO', 'PLENO', 'S', :P1, 'S', 'N')",
-                {kTodosOsDireitos, QDate::currentDate().addYears(1)});
-        for (const QString& p : programasDoMenu())
-            executa("INSERT INTO ACESSOSM (OPERADOR, PROGRAMA, INCLUIR, ALTERAR, EXCLUIR, IMPRIMIR) VALUES (:P0, :P1, 'S', 'S', 'S', 'S')",
-                    {kTodosOsDireitos, p});
         auto v = std::make_unique<VigiaMensagens>(colunas());
         vigia = v.get();
         mensagens = std::move(v);
@@ -926,8 +921,19 @@ protected:
             else ui::defaultExceptionHandler(e);
         });
         montaJanelas(kTodosOsDireitos);
-        criaDevolucao();
         bancos = bancosDoPrograma(sgbd.get());
+    }
+    QString modelo() const override { return QStringLiteral("plenos"); }
+    void poeLinhas() override
+    {
+        executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, ATIVO, EXPIRA, BARRAPROG, SOLICITASENHA) "
+                "VALUES (:P0, 'PLENO', 'PLENO', 'S', :P1, 'S', 'N')",
+                {kTodosOsDireitos, QDate::currentDate().addYears(1)});
+        for (const QString& p : programasDoMenu())
+            executa("INSERT INTO ACESSOSM (OPERADOR, PROGRAMA, INCLUIR, ALTERAR, EXCLUIR, IMPRIMIR) VALUES (:P0, :P1, 'S', 'S', 'S', 'S')",
+                    {kTodosOsDireitos, p});
+        criaLinhas();
+        criaDevolucao();
     }
     void TearDown() override
     {
@@ -937,19 +943,26 @@ protected:
         mensagens.reset();
         JanelasDoDemo::TearDown();
     }
-    // The columns of the main and stock databases, as a message must not name them.
+    // The columns of the main and stock databases, as a message must not name
+    // them (not the walk's own log's). Every case's databases are copies of
+    // the same: read by the first.
     QSet<QString> colunas()
     {
-        QSet<QString> r;
-        for (auto [banco, trans] : {std::pair{sgbd->Fatura, sgbd->TransFatura}, std::pair{sgbd->Almoxa, sgbd->TransAlmoxa}}) {
-            if (!banco) continue;
-            banco->ensureConnected();
-            db::Query q(banco, trans);
-            q.setSql(QStringLiteral("SELECT DISTINCT TRIM(RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0"));
-            q.open();
-            for (; !q.eof(); q.next()) r.insert(q.field(0)->asString());
-            q.close();
-        }
+        static const QSet<QString> r = [this] {
+            QSet<QString> nomes;
+            for (auto [banco, trans] : {std::pair{sgbd->Fatura, sgbd->TransFatura}, std::pair{sgbd->Almoxa, sgbd->TransAlmoxa}}) {
+                if (!banco) continue;
+                banco->ensureConnected();
+                db::Query q(banco, trans);
+                q.setSql(QStringLiteral("SELECT DISTINCT TRIM(RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 "
+                                        "AND RDB$RELATION_NAME <> :LOG"));
+                q.setParam(QStringLiteral("LOG"), tabelaDasEscritas());
+                q.open();
+                for (; !q.eof(); q.next()) nomes.insert(q.field(0)->asString());
+                q.close();
+            }
+            return nomes;
+        }();
         return r;
     }
     // A return request of the admission with one item, in the stock database.
