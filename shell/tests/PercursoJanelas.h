@@ -23,6 +23,7 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QWidget>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <tuple>
 #include <utility>
@@ -102,11 +103,16 @@ inline const EscritaPermitida* escritaPermitida(const QString& tabela)
 
 // The table where every table of a walk's databases notes each row it
 // writes, by a trigger of its own: the table's name and I, U or D, in the
-// writer's transaction, so that what is rolled back goes from it too; and a
-// B line per table with the rows it held when its trigger was made.
+// writer's transaction, so that what is rolled back goes from it too. Beside
+// it, the rows each table held when its trigger was made.
 inline const QString& tabelaDasEscritas()
 {
     static const QString nome = QStringLiteral("TESTE_ESCRITAS");
+    return nome;
+}
+inline const QString& tabelaDasLinhas()
+{
+    static const QString nome = QStringLiteral("TESTE_LINHAS");
     return nome;
 }
 inline constexpr const char* kPrefixoDosGatilhos = "TESTE_ESCRITA_";
@@ -115,8 +121,10 @@ inline QStringList tabelasDoBanco(db::Database* banco, db::Transaction* trans)
 {
     db::Query q(banco, trans);
     q.setSql(QStringLiteral("SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 "
-                            "AND RDB$VIEW_BLR IS NULL AND COALESCE(RDB$RELATION_TYPE, 0) = 0 AND RDB$RELATION_NAME <> :LOG ORDER BY 1"));
+                            "AND RDB$VIEW_BLR IS NULL AND COALESCE(RDB$RELATION_TYPE, 0) = 0 AND RDB$RELATION_NAME NOT IN (:LOG, :LINHAS) "
+                            "ORDER BY 1"));
     q.setParam(QStringLiteral("LOG"), tabelaDasEscritas());
+    q.setParam(QStringLiteral("LINHAS"), tabelaDasLinhas());
     q.open();
     QStringList r;
     for (; !q.eof(); q.next()) r << q.field(0)->asString();
@@ -124,17 +132,32 @@ inline QStringList tabelasDoBanco(db::Database* banco, db::Transaction* trans)
     return r;
 }
 
-// The tables of the database whose writes the log notes.
-inline QSet<QString> tabelasVigiadas(db::Database* banco, db::Transaction* trans)
+// The tables of the database whose writes the log notes, with the rows each
+// held when its trigger was made.
+inline QHash<QString, qint64> tabelasVigiadas(db::Database* banco, db::Transaction* trans)
 {
-    db::Query q(banco, trans);
-    q.setSql(QStringLiteral("SELECT DISTINCT TRIM(RDB$RELATION_NAME) FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME STARTING WITH :P "
-                            "AND COALESCE(RDB$TRIGGER_INACTIVE, 0) = 0"));
-    q.setParam(QStringLiteral("P"), QLatin1String(kPrefixoDosGatilhos));
-    q.open();
-    QSet<QString> r;
-    for (; !q.eof(); q.next()) r.insert(q.field(0)->asString());
-    q.close();
+    QHash<QString, qint64> r;
+    db::Query existe(banco, trans);
+    existe.setSql(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = :LINHAS"));
+    existe.setParam(QStringLiteral("LINHAS"), tabelaDasLinhas());
+    existe.open();
+    const bool tem = existe.field(0)->asInteger() > 0;
+    existe.close();
+    if (!tem) return r;
+    QSet<QString> comGatilho;
+    db::Query gatilhos(banco, trans);
+    gatilhos.setSql(QStringLiteral("SELECT TRIM(RDB$RELATION_NAME) FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME STARTING WITH :P "
+                                   "AND COALESCE(RDB$TRIGGER_INACTIVE, 0) = 0"));
+    gatilhos.setParam(QStringLiteral("P"), QLatin1String(kPrefixoDosGatilhos));
+    gatilhos.open();
+    for (; !gatilhos.eof(); gatilhos.next()) comGatilho.insert(gatilhos.field(0)->asString());
+    gatilhos.close();
+    db::Query linhas(banco, trans);
+    linhas.setSql(QStringLiteral("SELECT TESTE_TABELA, TESTE_LINHAS FROM %1").arg(tabelaDasLinhas()));
+    linhas.open();
+    for (; !linhas.eof(); linhas.next())
+        if (const QString t = linhas.field(0)->asString(); comGatilho.contains(t)) r.insert(t, linhas.field(1)->value().toLongLong());
+    linhas.close();
     return r;
 }
 
@@ -146,9 +169,9 @@ inline void vigiaEscritas(db::Database* banco, db::Transaction* trans)
 {
     banco->ensureConnected();
     const QStringList tabelas = tabelasDoBanco(banco, trans);
-    banco->executeImmediate(QStringLiteral("CREATE TABLE %1 (TESTE_TABELA VARCHAR(63) NOT NULL, TESTE_ACAO CHAR(1) NOT NULL, "
-                                           "TESTE_LINHAS BIGINT)")
-                                .arg(tabelaDasEscritas()),
+    banco->executeImmediate(QStringLiteral("CREATE TABLE %1 (TESTE_TABELA VARCHAR(63) NOT NULL, TESTE_ACAO CHAR(1) NOT NULL)").arg(tabelaDasEscritas()),
+                            trans);
+    banco->executeImmediate(QStringLiteral("CREATE TABLE %1 (TESTE_TABELA VARCHAR(63) NOT NULL, TESTE_LINHAS BIGINT NOT NULL)").arg(tabelaDasLinhas()),
                             trans);
     trans->commitRetaining();
     for (int i = 0; i < tabelas.size(); ++i) {
@@ -168,9 +191,14 @@ inline void vigiaEscritas(db::Database* banco, db::Transaction* trans)
     constexpr int kPorVez = 60;   // a statement reaches only so many tables
     for (int i = 0; i < tabelas.size(); i += kPorVez) {
         QStringList partes;
-        for (const QString& t : tabelas.mid(i, kPorVez))
-            partes << QStringLiteral("SELECT CAST('%1' AS VARCHAR(63)), CAST('B' AS CHAR(1)), COUNT(*) FROM \"%1\"").arg(t);
-        banco->executeImmediate(QStringLiteral("INSERT INTO %1 (TESTE_TABELA, TESTE_ACAO, TESTE_LINHAS) ").arg(tabelaDasEscritas()) +
+        for (const QString& t : tabelas.mid(i, kPorVez)) {
+            QString literal = t;
+            literal.replace(QLatin1Char('\''), QStringLiteral("''"));
+            QString nome = t;
+            nome.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+            partes << QStringLiteral("SELECT CAST('%1' AS VARCHAR(63)), COUNT(*) FROM \"%2\"").arg(literal, nome);
+        }
+        banco->executeImmediate(QStringLiteral("INSERT INTO %1 (TESTE_TABELA, TESTE_LINHAS) ").arg(tabelaDasLinhas()) +
                                     partes.join(QStringLiteral(" UNION ALL ")),
                                 trans);
     }
@@ -179,25 +207,44 @@ inline void vigiaEscritas(db::Database* banco, db::Transaction* trans)
 
 // Rows of each table of a database: their count and a number any insert,
 // update or delete moves. Read in the program's own transaction, so a change
-// posted and not yet committed counts. For a table the log watches, from the
-// log: the rows it held when its trigger was made and the rows it gained and
-// lost since, with the number of rows written; for any other (one a case
-// made), the rows counted and the sum of the transaction numbers that wrote
-// them. The tables a user may write in part are read whole: a print of each
-// row without the columns he may change.
+// posted and not yet committed counts. A table the log watches is in
+// `tabelas` once it was written: the rows it held when its trigger was made
+// (`iniciais`) and the rows it gained and lost since, with the number of
+// rows written; never written, it stands as it was. Any other table (one a
+// case made) is counted with the sum of the transaction numbers that wrote
+// its rows. The tables a user may write in part are read whole: a print of
+// each row without the columns he may change.
 struct RetratoDoBanco {
     QHash<QString, QPair<qint64, qint64>> tabelas;
     QHash<QString, QStringList> linhas;
+    std::shared_ptr<const QHash<QString, qint64>> iniciais;
+    QPair<qint64, qint64> de(const QString& tabela) const
+    {
+        if (const auto it = tabelas.constFind(tabela); it != tabelas.constEnd()) return *it;
+        if (iniciais)
+            if (const auto it = iniciais->constFind(tabela); it != iniciais->constEnd()) return {*it, 0};
+        return {0, 0};
+    }
+    // The tables either picture has a line for.
+    QStringList nomes(const RetratoDoBanco& outro) const
+    {
+        QStringList r = tabelas.keys();
+        for (auto it = outro.tabelas.cbegin(); it != outro.tabelas.cend(); ++it)
+            if (!tabelas.contains(it.key())) r << it.key();
+        return r;
+    }
 };
 
-inline RetratoDoBanco retratoDoBanco(db::Database* banco, db::Transaction* trans, const QStringList& tabelas, const QSet<QString>& vigiadas = {})
+inline RetratoDoBanco retratoDoBanco(db::Database* banco, db::Transaction* trans, const QStringList& tabelas,
+                                     const std::shared_ptr<const QHash<QString, qint64>>& vigiadas = {})
 {
     RetratoDoBanco r;
+    r.iniciais = vigiadas;
     QStringList somadas;
     for (const QString& t : tabelas) {
         const EscritaPermitida* p = escritaPermitida(t);
         if (!p) {
-            if (!vigiadas.contains(t)) somadas << t;
+            if (!vigiadas || !vigiadas->contains(t)) somadas << t;
             continue;
         }
         db::Query q(banco, trans);
@@ -215,16 +262,16 @@ inline RetratoDoBanco retratoDoBanco(db::Database* banco, db::Transaction* trans
         linhas.sort();
         r.linhas.insert(t, linhas);
     }
-    if (!vigiadas.isEmpty()) {
+    if (vigiadas && !vigiadas->isEmpty()) {
         db::Query q(banco, trans);
-        q.setSql(QStringLiteral("SELECT TESTE_TABELA, SUM(CASE TESTE_ACAO WHEN 'B' THEN TESTE_LINHAS WHEN 'I' THEN 1 WHEN 'D' THEN -1 ELSE 0 END), "
-                                "SUM(CASE TESTE_ACAO WHEN 'B' THEN 0 ELSE 1 END) FROM %1 GROUP BY TESTE_TABELA")
+        q.setSql(QStringLiteral("SELECT TESTE_TABELA, SUM(CASE TESTE_ACAO WHEN 'I' THEN 1 WHEN 'D' THEN -1 ELSE 0 END), COUNT(*) FROM %1 "
+                                "GROUP BY TESTE_TABELA")
                      .arg(tabelaDasEscritas()));
         q.open();
         for (; !q.eof(); q.next()) {
             const QString t = q.field(0)->asString();
-            if (vigiadas.contains(t))
-                r.tabelas.insert(t, {q.field(1)->value().toLongLong(), q.field(2)->value().toLongLong()});
+            if (const auto it = vigiadas->constFind(t); it != vigiadas->constEnd())
+                r.tabelas.insert(t, {*it + q.field(1)->value().toLongLong(), q.field(2)->value().toLongLong()});
         }
         q.close();
     }
@@ -250,8 +297,9 @@ struct BancoDoPrograma {
     db::Database* banco = nullptr;
     db::Transaction* trans = nullptr;
     QStringList tabelas;
-    // Those of them the log watches (but the ones read whole).
-    QSet<QString> vigiadas;
+    // Those of them the log watches (but the ones read whole), with the rows
+    // each held when its trigger was made.
+    std::shared_ptr<const QHash<QString, qint64>> vigiadas;
 };
 
 // Every database the installation configures: the main one and whatever
@@ -269,8 +317,11 @@ inline QList<BancoDoPrograma> bancosDoPrograma(TSGBD* sgbd)
         if (!banco || !trans || banco->databaseName().isEmpty()) continue;
         banco->ensureConnected();
         BancoDoPrograma b{QString::fromLatin1(nome), banco, trans, tabelasDoBanco(banco, trans), {}};
-        for (const QString& t : tabelasVigiadas(banco, trans))
-            if (b.tabelas.contains(t) && !escritaPermitida(t)) b.vigiadas.insert(t);
+        QHash<QString, qint64> vigiadas = tabelasVigiadas(banco, trans);
+        const QSet<QString> existem(b.tabelas.cbegin(), b.tabelas.cend());
+        for (auto it = vigiadas.begin(); it != vigiadas.end();)
+            it = existem.contains(it.key()) && !escritaPermitida(it.key()) ? std::next(it) : vigiadas.erase(it);
+        b.vigiadas = std::make_shared<const QHash<QString, qint64>>(std::move(vigiadas));
         r.push_back(b);
     }
     return r;
@@ -311,9 +362,9 @@ inline void desfazTransacoes(const QList<BancoDoPrograma>& bancos)
 inline QStringList diferencasDosBancos(const RetratoDoBanco& antes, const RetratoDoBanco& depois, const QString& prefixo)
 {
     QStringList r;
-    for (auto it = depois.tabelas.cbegin(); it != depois.tabelas.cend(); ++it)
-        if (antes.tabelas.value(it.key()) != it.value())
-            r << QStringLiteral("%1%2 (%3 linhas, eram %4)").arg(prefixo, it.key()).arg(it.value().first).arg(antes.tabelas.value(it.key()).first);
+    for (const QString& t : depois.nomes(antes))
+        if (antes.de(t) != depois.de(t))
+            r << QStringLiteral("%1%2 (%3 linhas, eram %4)").arg(prefixo, t).arg(depois.de(t).first).arg(antes.de(t).first);
     for (auto it = depois.linhas.cbegin(); it != depois.linhas.cend(); ++it) {
         const QStringList& eram = antes.linhas.value(it.key());
         const EscritaPermitida* p = prefixo.isEmpty() ? escritaPermitida(it.key()) : nullptr;

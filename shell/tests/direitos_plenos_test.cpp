@@ -735,9 +735,9 @@ private:
         const RetratosDosBancos depois = retratosDosBancos(m_bancos);
         QStringList novas;
         for (auto b = depois.cbegin(); b != depois.cend(); ++b)
-            for (auto t = b->tabelas.cbegin(); t != b->tabelas.cend(); ++t)
-                if (t.value().first > antes.value(b.key()).tabelas.value(t.key()).first && !escritaPermitida(t.key()))
-                    novas << (b.key() == QLatin1String("fatura") ? t.key() : b.key() + QLatin1Char('.') + t.key());
+            for (const QString& t : b->nomes(antes.value(b.key())))
+                if (b->de(t).first > antes.value(b.key()).de(t).first && !escritaPermitida(t))
+                    novas << (b.key() == QLatin1String("fatura") ? t : b.key() + QLatin1Char('.') + t);
         if (!novas.isEmpty())
             falhas << QStringLiteral("%1 Incluir e saindo por %2 sem digitar nada: gravou linha em %3").arg(m_classe, via, novas.join(QStringLiteral(", ")));
     }
@@ -1242,6 +1242,46 @@ TEST_F(PercursoPlantado, ALinhaQueONavegadorDescartaEApanhada)
     const QStringList falhas = percorrePlantada(j, [](Percurso& p, QWidget* w) { p.linhasEEmBranco(w); });
     EXPECT_TRUE(tem(falhas, QStringLiteral("Plantada grade Grade (linha nova) saindo por navegador: a linha digitada sumiu sem gravar nem perguntar")))
         << s(falhas.join(QLatin1Char('\n')));
+    fechaTudo();
+}
+
+// "Incluir" that stores a row of the rights (a table with rows of the demo)
+// before anything is typed is caught whichever table it writes; one that
+// only writes rows that were there (the rights of the user rewritten) adds
+// none, and passes.
+TEST_F(PercursoPlantado, UmaLinhaGravadaPorIncluirSemNadaDigitadoEApanhada)
+{
+    const auto comIncluir = [this](const std::function<void(int)>& grava) {
+        Plantada p = plantada([](db::DataSet& ds) {
+            ds.checkBrowseMode();
+            ds.next();
+        });
+        auto* incluir = new QPushButton(QStringLiteral("Incluir"), p.janela);
+        incluir->setObjectName(QStringLiteral("BotaoIncluir"));
+        p.janela->layout()->addWidget(incluir);
+        auto vezes = std::make_shared<int>(0);
+        QObject::connect(incluir, &QPushButton::clicked, p.janela, [grava, vezes] { grava(++*vezes); });
+        return percorrePlantada(filha(p.janela), [](Percurso& percurso, QWidget* w) { percurso.linhasEEmBranco(w); });
+    };
+    const int direitos = valor("SELECT COUNT(*) FROM ACESSOSM WHERE OPERADOR = :P0", {kTodosOsDireitos}).toInt();
+    ASSERT_GT(direitos, 0);
+    const QStringList reescritos = comIncluir([this](int) {
+        db::Query q(sgbd->Fatura, sgbd->TransFatura);
+        q.setSql(QStringLiteral("UPDATE ACESSOSM SET IMPRIMIR = 'S' WHERE OPERADOR = :P"));
+        q.setParam(QStringLiteral("P"), kTodosOsDireitos);
+        q.execSQL();
+    });
+    EXPECT_FALSE(tem(reescritos, QStringLiteral("gravou linha"))) << s(reescritos.join(QLatin1Char('\n')));
+    fechaTudo();
+    const QStringList incluidos = comIncluir([this](int vez) {
+        db::Query q(sgbd->Fatura, sgbd->TransFatura);
+        q.setSql(QStringLiteral("INSERT INTO ACESSOSM (OPERADOR, PROGRAMA, INCLUIR, ALTERAR, EXCLUIR, IMPRIMIR) VALUES (:P, :G, 'N', 'N', 'N', 'N')"));
+        q.setParam(QStringLiteral("P"), kTodosOsDireitos);
+        q.setParam(QStringLiteral("G"), QStringLiteral("Plantado %1").arg(vez));
+        q.execSQL();
+    });
+    EXPECT_TRUE(tem(incluidos, QStringLiteral("Plantada Incluir e saindo por navegador sem digitar nada: gravou linha em ACESSOSM")))
+        << s(incluidos.join(QLatin1Char('\n')));
     fechaTudo();
 }
 

@@ -655,7 +655,7 @@ TEST_F(AcoesSomenteLeitura, UmaEscritaNosOutrosBancosEApanhada)
         const char* nome = banco;
         const auto b = std::find_if(bancos.cbegin(), bancos.cend(), [nome](const BancoDoPrograma& x) { return x.nome == QLatin1String(nome); });
         ASSERT_NE(b, bancos.cend()) << nome;
-        EXPECT_TRUE(b->vigiadas.contains(QLatin1String(tabela))) << nome << '.' << tabela;
+        EXPECT_TRUE(b->vigiadas && b->vigiadas->contains(QLatin1String(tabela))) << nome << '.' << tabela;
     }
     const auto conta = [](db::Database* banco, const char* tabela) {
         return DadosFixture::valorGravadoEm(*banco, QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(tabela))).toInt();
