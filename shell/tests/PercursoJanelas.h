@@ -430,14 +430,19 @@ private:
             auto* menu = qobject_cast<QMenu*>(p);
             if (menu && escolheNoMenu && !m_escolhidos.contains(menu)) {
                 m_escolhidos.insert(menu);
+                m_aEscolher.insert(menu);
                 abertos << QString::fromLatin1(p->metaObject()->className());
                 const QPointer<QMenu> m = menu;
-                QTimer::singleShot(0, this, [this, m] {
+                QTimer::singleShot(0, this, [this, m, menu] {
+                    m_aEscolher.remove(menu);
                     if (!m || !m->isVisible()) return;
                     if (!escolheNoMenu(m) && m) m->close();
                 });
                 return;
             }
+            // A slow turn may bring the closer's own timer before the
+            // choice: the menu waits for it.
+            if (menu && m_aEscolher.contains(menu)) return;
             abertos << QString::fromLatin1(p->metaObject()->className());
             p->close();
         }
@@ -452,6 +457,7 @@ private:
     QPointer<QWidget> m_ativa;
     QTimer m_timer;
     QSet<QMenu*> m_escolhidos;
+    QSet<QMenu*> m_aEscolher;   // handed to escolheNoMenu, not yet chosen in
 };
 
 // The items of a menu a user can choose: shown, enabled, not separators.
