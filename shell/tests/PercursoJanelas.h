@@ -174,30 +174,23 @@ inline void vigiaEscritas(db::Database* banco, db::Transaction* trans)
     banco->executeImmediate(QStringLiteral("CREATE TABLE %1 (TESTE_TABELA VARCHAR(63) NOT NULL, TESTE_LINHAS BIGINT NOT NULL)").arg(tabelaDasLinhas()),
                             trans);
     trans->commitRetaining();
-    for (int i = 0; i < tabelas.size(); ++i) {
-        QString literal = tabelas[i];
-        literal.replace(QLatin1Char('\''), QStringLiteral("''"));
-        QString nome = tabelas[i];
-        nome.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    // A table's name as a text and as a name in a statement.
+    const auto texto = [](QString t) { return t.replace(QLatin1Char('\''), QStringLiteral("''")); };
+    const auto nome = [](QString t) { return t.replace(QLatin1Char('"'), QStringLiteral("\"\"")); };
+    for (int i = 0; i < tabelas.size(); ++i)
         banco->executeImmediate(QStringLiteral("CREATE TRIGGER %1%2 FOR \"%3\" ACTIVE AFTER INSERT OR UPDATE OR DELETE POSITION 32767 AS "
                                                "BEGIN INSERT INTO %4 (TESTE_TABELA, TESTE_ACAO) VALUES ('%5', "
                                                "CASE WHEN INSERTING THEN 'I' WHEN UPDATING THEN 'U' ELSE 'D' END); END")
                                     .arg(QLatin1String(kPrefixoDosGatilhos))
                                     .arg(i)
-                                    .arg(nome, tabelaDasEscritas(), literal),
+                                    .arg(nome(tabelas[i]), tabelaDasEscritas(), texto(tabelas[i])),
                                 trans);
-    }
     trans->commitRetaining();
     constexpr int kPorVez = 60;   // a statement reaches only so many tables
     for (int i = 0; i < tabelas.size(); i += kPorVez) {
         QStringList partes;
-        for (const QString& t : tabelas.mid(i, kPorVez)) {
-            QString literal = t;
-            literal.replace(QLatin1Char('\''), QStringLiteral("''"));
-            QString nome = t;
-            nome.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-            partes << QStringLiteral("SELECT CAST('%1' AS VARCHAR(63)), COUNT(*) FROM \"%2\"").arg(literal, nome);
-        }
+        for (const QString& t : tabelas.mid(i, kPorVez))
+            partes << QStringLiteral("SELECT CAST('%1' AS VARCHAR(63)), COUNT(*) FROM \"%2\"").arg(texto(t), nome(t));
         banco->executeImmediate(QStringLiteral("INSERT INTO %1 (TESTE_TABELA, TESTE_LINHAS) ").arg(tabelaDasLinhas()) +
                                     partes.join(QStringLiteral(" UNION ALL ")),
                                 trans);
@@ -457,7 +450,7 @@ private:
     QPointer<QWidget> m_ativa;
     QTimer m_timer;
     QSet<QMenu*> m_escolhidos;
-    QSet<QMenu*> m_aEscolher;   // handed to escolheNoMenu, not yet chosen in
+    QSet<QMenu*> m_aEscolher;   // handed to escolheNoMenu, its choice still to come
 };
 
 // The items of a menu a user can choose: shown, enabled, not separators.

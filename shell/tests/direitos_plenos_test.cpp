@@ -955,8 +955,9 @@ protected:
                 banco->ensureConnected();
                 db::Query q(banco, trans);
                 q.setSql(QStringLiteral("SELECT DISTINCT TRIM(RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 "
-                                        "AND RDB$RELATION_NAME <> :LOG"));
+                                        "AND RDB$RELATION_NAME NOT IN (:LOG, :LINHAS)"));
                 q.setParam(QStringLiteral("LOG"), tabelaDasEscritas());
+                q.setParam(QStringLiteral("LINHAS"), tabelaDasLinhas());
                 q.open();
                 for (; !q.eof(); q.next()) nomes.insert(q.field(0)->asString());
                 q.close();
