@@ -23,8 +23,10 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QWidget>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "attendance/Cad_CPS.h"
@@ -99,24 +101,143 @@ inline const EscritaPermitida* escritaPermitida(const QString& tabela)
     return nullptr;
 }
 
-// Rows of each table of the main database: their count and the sum of the
-// transaction numbers that wrote them, which any insert, update or delete
-// moves. Read in the program's own transaction, so a change posted and not
-// yet committed counts. The tables a user may write in part are read whole:
-// a print of each row without the columns he may change.
+// The table where every table of a walk's databases notes each row it
+// writes, by a trigger of its own: the table's name and I, U or D, in the
+// writer's transaction, so that what is rolled back goes from it too. Beside
+// it, the rows each table held when its trigger was made.
+inline const QString& tabelaDasEscritas()
+{
+    static const QString nome = QStringLiteral("TESTE_ESCRITAS");
+    return nome;
+}
+inline const QString& tabelaDasLinhas()
+{
+    static const QString nome = QStringLiteral("TESTE_LINHAS");
+    return nome;
+}
+inline constexpr const char* kPrefixoDosGatilhos = "TESTE_ESCRITA_";
+
+inline QStringList tabelasDoBanco(db::Database* banco, db::Transaction* trans)
+{
+    db::Query q(banco, trans);
+    q.setSql(QStringLiteral("SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 "
+                            "AND RDB$VIEW_BLR IS NULL AND COALESCE(RDB$RELATION_TYPE, 0) = 0 AND RDB$RELATION_NAME NOT IN (:LOG, :LINHAS) "
+                            "ORDER BY 1"));
+    q.setParam(QStringLiteral("LOG"), tabelaDasEscritas());
+    q.setParam(QStringLiteral("LINHAS"), tabelaDasLinhas());
+    q.open();
+    QStringList r;
+    for (; !q.eof(); q.next()) r << q.field(0)->asString();
+    q.close();
+    return r;
+}
+
+// The tables of the database whose writes the log notes, with the rows each
+// held when its trigger was made.
+inline QHash<QString, qint64> tabelasVigiadas(db::Database* banco, db::Transaction* trans)
+{
+    QHash<QString, qint64> r;
+    db::Query existe(banco, trans);
+    existe.setSql(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = :LINHAS"));
+    existe.setParam(QStringLiteral("LINHAS"), tabelaDasLinhas());
+    existe.open();
+    const bool tem = existe.field(0)->asInteger() > 0;
+    existe.close();
+    if (!tem) return r;
+    QSet<QString> comGatilho;
+    db::Query gatilhos(banco, trans);
+    gatilhos.setSql(QStringLiteral("SELECT TRIM(RDB$RELATION_NAME) FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME STARTING WITH :P "
+                                   "AND COALESCE(RDB$TRIGGER_INACTIVE, 0) = 0"));
+    gatilhos.setParam(QStringLiteral("P"), QLatin1String(kPrefixoDosGatilhos));
+    gatilhos.open();
+    for (; !gatilhos.eof(); gatilhos.next()) comGatilho.insert(gatilhos.field(0)->asString());
+    gatilhos.close();
+    db::Query linhas(banco, trans);
+    linhas.setSql(QStringLiteral("SELECT TESTE_TABELA, TESTE_LINHAS FROM %1").arg(tabelaDasLinhas()));
+    linhas.open();
+    for (; !linhas.eof(); linhas.next())
+        if (const QString t = linhas.field(0)->asString(); comGatilho.contains(t)) r.insert(t, linhas.field(1)->value().toLongLong());
+    linhas.close();
+    return r;
+}
+
+// Gives every table of the database the trigger that notes its writes in
+// the log, and notes the rows each holds now. For the template a fixture
+// makes once per program, before its copies: a case's picture of the
+// database then reads the log alone, not every table.
+inline void vigiaEscritas(db::Database* banco, db::Transaction* trans)
+{
+    banco->ensureConnected();
+    const QStringList tabelas = tabelasDoBanco(banco, trans);
+    banco->executeImmediate(QStringLiteral("CREATE TABLE %1 (TESTE_TABELA VARCHAR(63) NOT NULL, TESTE_ACAO CHAR(1) NOT NULL)").arg(tabelaDasEscritas()),
+                            trans);
+    banco->executeImmediate(QStringLiteral("CREATE TABLE %1 (TESTE_TABELA VARCHAR(63) NOT NULL, TESTE_LINHAS BIGINT NOT NULL)").arg(tabelaDasLinhas()),
+                            trans);
+    trans->commitRetaining();
+    // A table's name as a text and as a name in a statement.
+    const auto texto = [](QString t) { return t.replace(QLatin1Char('\''), QStringLiteral("''")); };
+    const auto nome = [](QString t) { return t.replace(QLatin1Char('"'), QStringLiteral("\"\"")); };
+    for (int i = 0; i < tabelas.size(); ++i)
+        banco->executeImmediate(QStringLiteral("CREATE TRIGGER %1%2 FOR \"%3\" ACTIVE AFTER INSERT OR UPDATE OR DELETE POSITION 32767 AS "
+                                               "BEGIN INSERT INTO %4 (TESTE_TABELA, TESTE_ACAO) VALUES ('%5', "
+                                               "CASE WHEN INSERTING THEN 'I' WHEN UPDATING THEN 'U' ELSE 'D' END); END")
+                                    .arg(QLatin1String(kPrefixoDosGatilhos))
+                                    .arg(i)
+                                    .arg(nome(tabelas[i]), tabelaDasEscritas(), texto(tabelas[i])),
+                                trans);
+    trans->commitRetaining();
+    constexpr int kPorVez = 60;   // a statement reaches only so many tables
+    for (int i = 0; i < tabelas.size(); i += kPorVez) {
+        QStringList partes;
+        for (const QString& t : tabelas.mid(i, kPorVez))
+            partes << QStringLiteral("SELECT CAST('%1' AS VARCHAR(63)), COUNT(*) FROM \"%2\"").arg(texto(t), nome(t));
+        banco->executeImmediate(QStringLiteral("INSERT INTO %1 (TESTE_TABELA, TESTE_LINHAS) ").arg(tabelaDasLinhas()) +
+                                    partes.join(QStringLiteral(" UNION ALL ")),
+                                trans);
+    }
+    trans->commitRetaining();
+}
+
+// Rows of each table of a database: their count and a number any insert,
+// update or delete moves. Read in the program's own transaction, so a change
+// posted and not yet committed counts. A table the log watches is in
+// `tabelas` once it was written: the rows it held when its trigger was made
+// (`iniciais`) and the rows it gained and lost since, with the number of
+// rows written; never written, it stands as it was. Any other table (one a
+// case made) is counted with the sum of the transaction numbers that wrote
+// its rows. The tables a user may write in part are read whole: a print of
+// each row without the columns he may change.
 struct RetratoDoBanco {
     QHash<QString, QPair<qint64, qint64>> tabelas;
     QHash<QString, QStringList> linhas;
+    std::shared_ptr<const QHash<QString, qint64>> iniciais;
+    QPair<qint64, qint64> de(const QString& tabela) const
+    {
+        if (const auto it = tabelas.constFind(tabela); it != tabelas.constEnd()) return *it;
+        if (iniciais)
+            if (const auto it = iniciais->constFind(tabela); it != iniciais->constEnd()) return {*it, 0};
+        return {0, 0};
+    }
+    // The tables either picture has a line for.
+    QStringList nomes(const RetratoDoBanco& outro) const
+    {
+        QStringList r = tabelas.keys();
+        for (auto it = outro.tabelas.cbegin(); it != outro.tabelas.cend(); ++it)
+            if (!tabelas.contains(it.key())) r << it.key();
+        return r;
+    }
 };
 
-inline RetratoDoBanco retratoDoBanco(db::Database* banco, db::Transaction* trans, const QStringList& tabelas)
+inline RetratoDoBanco retratoDoBanco(db::Database* banco, db::Transaction* trans, const QStringList& tabelas,
+                                     const std::shared_ptr<const QHash<QString, qint64>>& vigiadas = {})
 {
     RetratoDoBanco r;
+    r.iniciais = vigiadas;
     QStringList somadas;
     for (const QString& t : tabelas) {
         const EscritaPermitida* p = escritaPermitida(t);
         if (!p) {
-            somadas << t;
+            if (!vigiadas || !vigiadas->contains(t)) somadas << t;
             continue;
         }
         db::Query q(banco, trans);
@@ -134,6 +255,19 @@ inline RetratoDoBanco retratoDoBanco(db::Database* banco, db::Transaction* trans
         linhas.sort();
         r.linhas.insert(t, linhas);
     }
+    if (vigiadas && !vigiadas->isEmpty()) {
+        db::Query q(banco, trans);
+        q.setSql(QStringLiteral("SELECT TESTE_TABELA, SUM(CASE TESTE_ACAO WHEN 'I' THEN 1 WHEN 'D' THEN -1 ELSE 0 END), COUNT(*) FROM %1 "
+                                "GROUP BY TESTE_TABELA")
+                     .arg(tabelaDasEscritas()));
+        q.open();
+        for (; !q.eof(); q.next()) {
+            const QString t = q.field(0)->asString();
+            if (const auto it = vigiadas->constFind(t); it != vigiadas->constEnd())
+                r.tabelas.insert(t, {*it + q.field(1)->value().toLongLong(), q.field(2)->value().toLongLong()});
+        }
+        q.close();
+    }
     constexpr int kPorVez = 60;   // a statement reaches only so many tables
     for (int i = 0; i < somadas.size(); i += kPorVez) {
         QStringList partes;
@@ -149,18 +283,6 @@ inline RetratoDoBanco retratoDoBanco(db::Database* banco, db::Transaction* trans
     return r;
 }
 
-inline QStringList tabelasDoBanco(db::Database* banco, db::Transaction* trans)
-{
-    db::Query q(banco, trans);
-    q.setSql(QStringLiteral("SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 "
-                            "AND RDB$VIEW_BLR IS NULL AND COALESCE(RDB$RELATION_TYPE, 0) = 0 ORDER BY 1"));
-    q.open();
-    QStringList r;
-    for (; !q.eof(); q.next()) r << q.field(0)->asString();
-    q.close();
-    return r;
-}
-
 // A database the program opens (its key in config.ini's [sgbd]), read in
 // the program's own transaction on it, with its tables.
 struct BancoDoPrograma {
@@ -168,6 +290,9 @@ struct BancoDoPrograma {
     db::Database* banco = nullptr;
     db::Transaction* trans = nullptr;
     QStringList tabelas;
+    // Those of them the log watches (but the ones read whole), with the rows
+    // each held when its trigger was made.
+    std::shared_ptr<const QHash<QString, qint64>> vigiadas;
 };
 
 // Every database the installation configures: the main one and whatever
@@ -184,7 +309,13 @@ inline QList<BancoDoPrograma> bancosDoPrograma(TSGBD* sgbd)
     for (const auto& [nome, banco, trans] : todos) {
         if (!banco || !trans || banco->databaseName().isEmpty()) continue;
         banco->ensureConnected();
-        r.push_back({QString::fromLatin1(nome), banco, trans, tabelasDoBanco(banco, trans)});
+        BancoDoPrograma b{QString::fromLatin1(nome), banco, trans, tabelasDoBanco(banco, trans), {}};
+        QHash<QString, qint64> vigiadas = tabelasVigiadas(banco, trans);
+        const QSet<QString> existem(b.tabelas.cbegin(), b.tabelas.cend());
+        for (auto it = vigiadas.begin(); it != vigiadas.end();)
+            it = existem.contains(it.key()) && !escritaPermitida(it.key()) ? std::next(it) : vigiadas.erase(it);
+        b.vigiadas = std::make_shared<const QHash<QString, qint64>>(std::move(vigiadas));
+        r.push_back(b);
     }
     return r;
 }
@@ -195,7 +326,7 @@ using RetratosDosBancos = QHash<QString, RetratoDoBanco>;
 inline RetratosDosBancos retratosDosBancos(const QList<BancoDoPrograma>& bancos)
 {
     RetratosDosBancos r;
-    for (const BancoDoPrograma& b : bancos) r.insert(b.nome, retratoDoBanco(b.banco, b.trans, b.tabelas));
+    for (const BancoDoPrograma& b : bancos) r.insert(b.nome, retratoDoBanco(b.banco, b.trans, b.tabelas, b.vigiadas));
     return r;
 }
 
@@ -224,9 +355,9 @@ inline void desfazTransacoes(const QList<BancoDoPrograma>& bancos)
 inline QStringList diferencasDosBancos(const RetratoDoBanco& antes, const RetratoDoBanco& depois, const QString& prefixo)
 {
     QStringList r;
-    for (auto it = depois.tabelas.cbegin(); it != depois.tabelas.cend(); ++it)
-        if (antes.tabelas.value(it.key()) != it.value())
-            r << QStringLiteral("%1%2 (%3 linhas, eram %4)").arg(prefixo, it.key()).arg(it.value().first).arg(antes.tabelas.value(it.key()).first);
+    for (const QString& t : depois.nomes(antes))
+        if (antes.de(t) != depois.de(t))
+            r << QStringLiteral("%1%2 (%3 linhas, eram %4)").arg(prefixo, t).arg(depois.de(t).first).arg(antes.de(t).first);
     for (auto it = depois.linhas.cbegin(); it != depois.linhas.cend(); ++it) {
         const QStringList& eram = antes.linhas.value(it.key());
         const EscritaPermitida* p = prefixo.isEmpty() ? escritaPermitida(it.key()) : nullptr;
@@ -292,14 +423,19 @@ private:
             auto* menu = qobject_cast<QMenu*>(p);
             if (menu && escolheNoMenu && !m_escolhidos.contains(menu)) {
                 m_escolhidos.insert(menu);
+                m_aEscolher.insert(menu);
                 abertos << QString::fromLatin1(p->metaObject()->className());
                 const QPointer<QMenu> m = menu;
-                QTimer::singleShot(0, this, [this, m] {
+                QTimer::singleShot(0, this, [this, m, menu] {
+                    m_aEscolher.remove(menu);
                     if (!m || !m->isVisible()) return;
                     if (!escolheNoMenu(m) && m) m->close();
                 });
                 return;
             }
+            // A slow turn may bring the closer's own timer before the
+            // choice: the menu waits for it.
+            if (menu && m_aEscolher.contains(menu)) return;
             abertos << QString::fromLatin1(p->metaObject()->className());
             p->close();
         }
@@ -314,6 +450,7 @@ private:
     QPointer<QWidget> m_ativa;
     QTimer m_timer;
     QSet<QMenu*> m_escolhidos;
+    QSet<QMenu*> m_aEscolher;   // handed to escolheNoMenu, its choice still to come
 };
 
 // The items of a menu a user can choose: shown, enabled, not separators.
@@ -366,6 +503,25 @@ inline bool soFecha(const QString& nome, const QString& texto)
 // program makes at its start, and the main window with a user logged in.
 class JanelasDoDemo : public DadosFixture {
 protected:
+    // Every case opens the program on fresh copies of databases made once
+    // per program and fixture (modelo()): the demo's with the rows
+    // poeLinhas() puts in, and the log of writes on every table.
+    void SetUp() override
+    {
+        ProgramaFixture::SetUp();
+        abreProgramaComLinhas(modelo(), [this] {
+            poeLinhas();
+            if (HasFatalFailure()) return;
+            for (const auto& [banco, trans] : {std::pair{sgbd->Fatura, sgbd->TransFatura}, std::pair{sgbd->Almoxa, sgbd->TransAlmoxa},
+                                               std::pair{sgbd->Financeiro, sgbd->TransFinanceiro}})
+                if (banco && trans && !banco->databaseName().isEmpty()) vigiaEscritas(banco, trans);
+        });
+    }
+    // The name of the fixture's databases, one for each set of rows.
+    virtual QString modelo() const = 0;
+    // The rows every case of the fixture finds, put in once per program on
+    // the connection module alone.
+    virtual void poeLinhas() {}
     QString outrosBancos() const override
     {
         return QStringLiteral("almoxa=") + tav::test::freshDatabaseFile(QStringLiteral("stock")) + QStringLiteral("\nfinanceiro=") +
@@ -388,8 +544,8 @@ protected:
         programas.remove(QString());
         return programas.values();
     }
-    // The shared modules, the rows, the registry and the main window with
-    // `usuario` logged in (his rights given already).
+    // The shared modules, the registry and the main window with `usuario`
+    // logged in (his rights and the rows given already).
     void montaJanelas(int usuario)
     {
         cpsmed = std::make_unique<TDadosCPSMED>();
@@ -405,7 +561,6 @@ protected:
         consulta = std::make_unique<TConsulta>();
         setConsulta(consulta.get());
 
-        criaLinhas();
         RegistraJanelas(registro);
         principal = tav::test::principalLogado(registro, usuario);
     }

@@ -735,9 +735,9 @@ private:
         const RetratosDosBancos depois = retratosDosBancos(m_bancos);
         QStringList novas;
         for (auto b = depois.cbegin(); b != depois.cend(); ++b)
-            for (auto t = b->tabelas.cbegin(); t != b->tabelas.cend(); ++t)
-                if (t.value().first > antes.value(b.key()).tabelas.value(t.key()).first && !escritaPermitida(t.key()))
-                    novas << (b.key() == QLatin1String("fatura") ? t.key() : b.key() + QLatin1Char('.') + t.key());
+            for (const QString& t : b->nomes(antes.value(b.key())))
+                if (b->de(t).first > antes.value(b.key()).de(t).first && !escritaPermitida(t))
+                    novas << (b.key() == QLatin1String("fatura") ? t : b.key() + QLatin1Char('.') + t);
         if (!novas.isEmpty())
             falhas << QStringLiteral("%1 Incluir e saindo por %2 sem digitar nada: gravou linha em %3").arg(m_classe, via, novas.join(QStringLiteral(", ")));
     }
@@ -910,13 +910,8 @@ protected:
     void SetUp() override
     {
         JanelasDoDemo::SetUp();
+        if (HasFatalFailure()) return;
         criaDados();
-        executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, ATIVO, EXPIRA, BARRAPROG, SOLICITASENHA) "
-                "VALUES (:P0, 'PLENO', 'PLENO', 'S', :P1, 'S', 'N')",
-                {kTodosOsDireitos, QDate::currentDate().addYears(1)});
-        for (const QString& p : programasDoMenu())
-            executa("INSERT INTO ACESSOSM (OPERADOR, PROGRAMA, INCLUIR, ALTERAR, EXCLUIR, IMPRIMIR) VALUES (:P0, :P1, 'S', 'S', 'S', 'S')",
-                    {kTodosOsDireitos, p});
         auto v = std::make_unique<VigiaMensagens>(colunas());
         vigia = v.get();
         mensagens = std::move(v);
@@ -926,8 +921,19 @@ protected:
             else ui::defaultExceptionHandler(e);
         });
         montaJanelas(kTodosOsDireitos);
-        criaDevolucao();
         bancos = bancosDoPrograma(sgbd.get());
+    }
+    QString modelo() const override { return QStringLiteral("plenos"); }
+    void poeLinhas() override
+    {
+        executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, ATIVO, EXPIRA, BARRAPROG, SOLICITASENHA) "
+                "VALUES (:P0, 'PLENO', 'PLENO', 'S', :P1, 'S', 'N')",
+                {kTodosOsDireitos, QDate::currentDate().addYears(1)});
+        for (const QString& p : programasDoMenu())
+            executa("INSERT INTO ACESSOSM (OPERADOR, PROGRAMA, INCLUIR, ALTERAR, EXCLUIR, IMPRIMIR) VALUES (:P0, :P1, 'S', 'S', 'S', 'S')",
+                    {kTodosOsDireitos, p});
+        criaLinhas();
+        criaDevolucao();
     }
     void TearDown() override
     {
@@ -937,19 +943,27 @@ protected:
         mensagens.reset();
         JanelasDoDemo::TearDown();
     }
-    // The columns of the main and stock databases, as a message must not name them.
+    // The columns of the main and stock databases, as a message must not name
+    // them (not the walk's own log's). Every case's databases are copies of
+    // the same: read by the first.
     QSet<QString> colunas()
     {
-        QSet<QString> r;
-        for (auto [banco, trans] : {std::pair{sgbd->Fatura, sgbd->TransFatura}, std::pair{sgbd->Almoxa, sgbd->TransAlmoxa}}) {
-            if (!banco) continue;
-            banco->ensureConnected();
-            db::Query q(banco, trans);
-            q.setSql(QStringLiteral("SELECT DISTINCT TRIM(RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0"));
-            q.open();
-            for (; !q.eof(); q.next()) r.insert(q.field(0)->asString());
-            q.close();
-        }
+        static const QSet<QString> r = [this] {
+            QSet<QString> nomes;
+            for (auto [banco, trans] : {std::pair{sgbd->Fatura, sgbd->TransFatura}, std::pair{sgbd->Almoxa, sgbd->TransAlmoxa}}) {
+                if (!banco) continue;
+                banco->ensureConnected();
+                db::Query q(banco, trans);
+                q.setSql(QStringLiteral("SELECT DISTINCT TRIM(RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 "
+                                        "AND RDB$RELATION_NAME NOT IN (:LOG, :LINHAS)"));
+                q.setParam(QStringLiteral("LOG"), tabelaDasEscritas());
+                q.setParam(QStringLiteral("LINHAS"), tabelaDasLinhas());
+                q.open();
+                for (; !q.eof(); q.next()) nomes.insert(q.field(0)->asString());
+                q.close();
+            }
+            return nomes;
+        }();
         return r;
     }
     // A return request of the admission with one item, in the stock database.
@@ -1229,6 +1243,46 @@ TEST_F(PercursoPlantado, ALinhaQueONavegadorDescartaEApanhada)
     const QStringList falhas = percorrePlantada(j, [](Percurso& p, QWidget* w) { p.linhasEEmBranco(w); });
     EXPECT_TRUE(tem(falhas, QStringLiteral("Plantada grade Grade (linha nova) saindo por navegador: a linha digitada sumiu sem gravar nem perguntar")))
         << s(falhas.join(QLatin1Char('\n')));
+    fechaTudo();
+}
+
+// "Incluir" that stores a row of the rights (a table with rows of the demo)
+// before anything is typed is caught whichever table it writes; one that
+// only writes rows that were there (the rights of the user rewritten) adds
+// none, and passes.
+TEST_F(PercursoPlantado, UmaLinhaGravadaPorIncluirSemNadaDigitadoEApanhada)
+{
+    const auto comIncluir = [this](const std::function<void(int)>& grava) {
+        Plantada p = plantada([](db::DataSet& ds) {
+            ds.checkBrowseMode();
+            ds.next();
+        });
+        auto* incluir = new QPushButton(QStringLiteral("Incluir"), p.janela);
+        incluir->setObjectName(QStringLiteral("BotaoIncluir"));
+        p.janela->layout()->addWidget(incluir);
+        auto vezes = std::make_shared<int>(0);
+        QObject::connect(incluir, &QPushButton::clicked, p.janela, [grava, vezes] { grava(++*vezes); });
+        return percorrePlantada(filha(p.janela), [](Percurso& percurso, QWidget* w) { percurso.linhasEEmBranco(w); });
+    };
+    const int direitos = valor("SELECT COUNT(*) FROM ACESSOSM WHERE OPERADOR = :P0", {kTodosOsDireitos}).toInt();
+    ASSERT_GT(direitos, 0);
+    const QStringList reescritos = comIncluir([this](int) {
+        db::Query q(sgbd->Fatura, sgbd->TransFatura);
+        q.setSql(QStringLiteral("UPDATE ACESSOSM SET IMPRIMIR = 'S' WHERE OPERADOR = :P"));
+        q.setParam(QStringLiteral("P"), kTodosOsDireitos);
+        q.execSQL();
+    });
+    EXPECT_FALSE(tem(reescritos, QStringLiteral("gravou linha"))) << s(reescritos.join(QLatin1Char('\n')));
+    fechaTudo();
+    const QStringList incluidos = comIncluir([this](int vez) {
+        db::Query q(sgbd->Fatura, sgbd->TransFatura);
+        q.setSql(QStringLiteral("INSERT INTO ACESSOSM (OPERADOR, PROGRAMA, INCLUIR, ALTERAR, EXCLUIR, IMPRIMIR) VALUES (:P, :G, 'N', 'N', 'N', 'N')"));
+        q.setParam(QStringLiteral("P"), kTodosOsDireitos);
+        q.setParam(QStringLiteral("G"), QStringLiteral("Plantado %1").arg(vez));
+        q.execSQL();
+    });
+    EXPECT_TRUE(tem(incluidos, QStringLiteral("Plantada Incluir e saindo por navegador sem digitar nada: gravou linha em ACESSOSM")))
+        << s(incluidos.join(QLatin1Char('\n')));
     fechaTudo();
 }
 

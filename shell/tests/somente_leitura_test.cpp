@@ -37,6 +37,7 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTextEdit>
 #include <QtWidgets/QWidget>
+#include <algorithm>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -284,13 +285,18 @@ protected:
     void SetUp() override
     {
         JanelasDoDemo::SetUp();
+        if (HasFatalFailure()) return;
         criaDados();
-        executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, ATIVO, EXPIRA, BARRAPROG, SOLICITASENHA) "
-                "VALUES (:P0, 'VISITA', 'VISITA', 'S', :P1, 'S', 'N')",
-                {kLeituraUsuario, QDate::currentDate().addYears(1)});
         mensagens = std::make_unique<ScriptedMessages>();
         mensagens->allowAny(ui::Answer::Yes);
         impressora = std::make_unique<ImpressoraDeTeste>();
+    }
+    QString modelo() const override { return QStringLiteral("leitura"); }
+    void poeLinhas() override
+    {
+        executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, ATIVO, EXPIRA, BARRAPROG, SOLICITASENHA) "
+                "VALUES (:P0, 'VISITA', 'VISITA', 'S', :P1, 'S', 'N')",
+                {kLeituraUsuario, QDate::currentDate().addYears(1)});
     }
     void TearDown() override
     {
@@ -638,6 +644,59 @@ TEST_F(AcoesSomenteLeitura, UmaAcaoSemConferirODireitoEApanhada)
     EXPECT_EQ(valor("SELECT COUNT(*) FROM USUARIOS WHERE CODIGO = :P0", {kLeituraUsuario}).toInt(), 1);
 }
 
+// A write to a table of the stock or of the financial database that no
+// window writes (the drug reference, the departments) is caught as surely as
+// one to the main database's, and named with its database; the program's
+// statement still counts only the rows it wrote itself.
+TEST_F(AcoesSomenteLeitura, UmaEscritaNosOutrosBancosEApanhada)
+{
+    bancos = bancosDoPrograma(sgbd.get());
+    for (const auto& [banco, tabela] : {std::pair{"almoxa", "DEF"}, std::pair{"financeiro", "DEPARTAMENTO"}}) {
+        const char* nome = banco;
+        const auto b = std::find_if(bancos.cbegin(), bancos.cend(), [nome](const BancoDoPrograma& x) { return x.nome == QLatin1String(nome); });
+        ASSERT_NE(b, bancos.cend()) << nome;
+        EXPECT_TRUE(b->vigiadas && b->vigiadas->contains(QLatin1String(tabela))) << nome << '.' << tabela;
+    }
+    const auto conta = [](db::Database* banco, const char* tabela) {
+        return DadosFixture::valorGravadoEm(*banco, QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(tabela))).toInt();
+    };
+    const int bulas = conta(sgbd->Almoxa, "DEF");
+    const int departamentos = conta(sgbd->Financeiro, "DEPARTAMENTO");
+
+    QWidget janela;
+    auto* incluir = new QPushButton(QStringLiteral("Incluir"), &janela);
+    incluir->setObjectName(QStringLiteral("Incluir"));
+    incluir->setEnabled(false);
+    QObject::connect(incluir, &QPushButton::clicked, &janela, [this] {
+        db::Query q(sgbd->Almoxa, sgbd->TransAlmoxa);
+        q.setSql(QStringLiteral("INSERT INTO DEF (INDICE, DESCRICAO, FABRICANTE) VALUES (9901, 'DIPIRONA PLANTADA', 'PLANTADO')"));
+        q.execSQL();
+    });
+    int contados = -1;
+    auto* alterar = new QPushButton(QStringLiteral("Alterar"), &janela);
+    alterar->setObjectName(QStringLiteral("Alterar"));
+    alterar->setEnabled(false);
+    QObject::connect(alterar, &QPushButton::clicked, &janela, [this, &contados] {
+        db::Query q(sgbd->Financeiro, sgbd->TransFinanceiro);
+        q.setSql(QStringLiteral("INSERT INTO DEPARTAMENTO (DEPTO, A_NOME) VALUES (9902, 'PLANTADO')"));
+        q.execSQL();
+        db::Query u(sgbd->Financeiro, sgbd->TransFinanceiro);
+        u.setSql(QStringLiteral("UPDATE DEPARTAMENTO SET A_NOME = 'PLANTADO DE NOVO' WHERE DEPTO = 9902"));
+        contados = u.execSQL();
+    });
+    const QStringList falhas = confereAcoes(&janela, QStringLiteral("Plantada"));
+    ASSERT_EQ(falhas.size(), 2) << s(falhas.join(QLatin1Char('\n')));
+    EXPECT_TRUE(falhas[0].startsWith(QStringLiteral("Plantada Incluir \"Incluir\": mudou almoxa.DEF (%1 linhas, eram %2)").arg(bulas + 1).arg(bulas)))
+        << s(falhas[0]);
+    EXPECT_TRUE(falhas[1].startsWith(
+        QStringLiteral("Plantada Alterar \"Alterar\": mudou financeiro.DEPARTAMENTO (%1 linhas, eram %2)").arg(departamentos + 1).arg(departamentos)))
+        << s(falhas[1]);
+    EXPECT_EQ(contados, 1);
+    // Both went with the program's transactions.
+    EXPECT_EQ(conta(sgbd->Almoxa, "DEF"), bulas);
+    EXPECT_EQ(conta(sgbd->Financeiro, "DEPARTAMENTO"), departamentos);
+}
+
 namespace {
 
 // Every registered window, opened as the user who may only look.
@@ -646,8 +705,7 @@ protected:
     void SetUp() override
     {
         AcoesSomenteLeitura::SetUp();
-        // A right to look at and print every program of the menu and of the
-        // catalogue: his prints run, and leave every row as it was.
+        if (HasFatalFailure()) return;
         vistos = programasDoMenu();
         concedeVer();
         montaJanelas(kLeituraUsuario);
@@ -663,6 +721,17 @@ protected:
         desmontaJanelas();
         AcoesSomenteLeitura::TearDown();
     }
+    QString modelo() const override { return QStringLiteral("leitura-janelas"); }
+    // A right to look at and print every program of the menu and of the
+    // catalogue: his prints run, and leave every row as it was. Beside them
+    // the rows of each kind the windows work on.
+    void poeLinhas() override
+    {
+        AcoesSomenteLeitura::poeLinhas();
+        vistos = programasDoMenu();
+        gravaVer();
+        criaLinhas();
+    }
     // The right to look at and print every program, and nothing else: put back when
     // a window's action took it (the access control's own delete, say).
     void concedeVer()
@@ -671,11 +740,15 @@ protected:
                   {kLeituraUsuario}).toInt() == vistos.size() &&
             valor("SELECT COUNT(*) FROM ACESSOSM WHERE OPERADOR = :P0", {kLeituraUsuario}).toInt() == vistos.size())
             return;
+        gravaVer();
+        if (DadosUsuarios()->Acesso->active()) CarregaAcessos(kLeituraUsuario);
+    }
+    void gravaVer()
+    {
         executa("DELETE FROM ACESSOSM WHERE OPERADOR = :P0", {kLeituraUsuario});
         for (const QString& p : vistos)
             executa("INSERT INTO ACESSOSM (OPERADOR, PROGRAMA, INCLUIR, ALTERAR, EXCLUIR, IMPRIMIR) VALUES (:P0, :P1, 'N', 'N', 'N', 'S')",
                     {kLeituraUsuario, p});
-        if (DadosUsuarios()->Acesso->active()) CarregaAcessos(kLeituraUsuario);
     }
     QStringList vistos;   // the programs the user may look at
 };
