@@ -18,6 +18,7 @@
 #include <vector>
 #include <ibase.h>
 
+#include "platform/db/Database.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/os/Workstation.h"
@@ -68,7 +69,7 @@ int rows(int padrao)
     return ok && n > 0 ? std::min(n, 1000000) : padrao;
 }
 
-BareFirebird::BareFirebird(const QString& path)
+BareFirebird::BareFirebird(const QString& path, bool comoPrograma)
     : master(fb_get_master_interface()), status(master->getStatus()), w(status)
 {
     IXpbBuilder* dpb = master->getUtilInterface()->getXpbBuilder(&w, IXpbBuilder::DPB, nullptr, 0);
@@ -81,10 +82,11 @@ BareFirebird::BareFirebird(const QString& path)
     dpb->dispose();
 
     IXpbBuilder* tpb = master->getUtilInterface()->getXpbBuilder(&w, IXpbBuilder::TPB, nullptr, 0);
-    tpb->insertTag(&w, isc_tpb_read);
+    tpb->insertTag(&w, comoPrograma ? isc_tpb_write : isc_tpb_read);
     tpb->insertTag(&w, isc_tpb_read_committed);
     tpb->insertTag(&w, isc_tpb_rec_version);
-    tpb->insertTag(&w, isc_tpb_nowait);
+    tpb->insertTag(&w, comoPrograma ? isc_tpb_wait : isc_tpb_nowait);
+    if (comoPrograma) tpb->insertInt(&w, isc_tpb_lock_timeout, db::Transaction::defaultLockTimeout());
     tra = att->startTransaction(&w, tpb->getBufferLength(&w), tpb->getBuffer(&w));
     tpb->dispose();
 }

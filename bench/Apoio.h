@@ -34,9 +34,12 @@ struct Comandos {
 // TAV_BENCH_ROWS, else `padrao`; at most 10^6 (what the generators make).
 int rows(int padrao);
 
-// An attachment to the file and one read-only read-committed transaction.
+// An attachment to the file and one read-committed transaction: read-only,
+// or with `comoPrograma` of the kind the program's own connections start (it
+// writes and waits on a locked row), for a bare side that reads the rows a
+// window reads through its connection's transaction.
 struct BareFirebird {
-    explicit BareFirebird(const QString& path);
+    explicit BareFirebird(const QString& path, bool comoPrograma = false);
     ~BareFirebird();
     BareFirebird(const BareFirebird&) = delete;
     BareFirebird& operator=(const BareFirebird&) = delete;

@@ -1,17 +1,24 @@
 // "Itens do Simpro" over 100,000 items of the guide: a search of the typed
 // name (from that name on, in name order) and of a "%" pattern, up to the
 // first screen of the list as the grid shows it, against the bare reads of
-// the same rows by the same statement on the Firebird OO API.
+// the same rows by the same statement on the Firebird OO API, the texts of
+// the screen's cells made as plainly as they can be.
 //
 // TAV_BENCH_ROWS sets the number of items (default 100000).
 #include <benchmark/benchmark.h>
 
+#include <QtCore/QByteArray>
 #include <QtCore/QString>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLineEdit>
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <memory>
+#include <vector>
+
+#include <firebird/Interface.h>
+#include <ibase.h>
 
 #include "bench/Apoio.h"
 #include "bench/Programa.h"
@@ -48,7 +55,8 @@ struct SimproBench : bench::Programa {
                      .arg(itens));
         q.execSQL();
         sgbd->TransFatura->commit();
-        bare = std::make_unique<bench::BareFirebird>(banco);
+        // Of the kind the window's connection reads in.
+        bare = std::make_unique<bench::BareFirebird>(banco, true);
         janela = std::make_unique<TSimpro>();
         janela->resize(1366, 700);
         janela->show();
@@ -62,10 +70,16 @@ struct SimproBench : bench::Programa {
 
 SimproBench* simproBench = nullptr;
 
+// Of `lidas` rows, those on the grid's first screen.
+int simproLinhasTela(ui::DBGrid& g, int lidas)
+{
+    return std::min(lidas, g.viewport()->height() / std::max(1, g.verticalHeader()->defaultSectionSize()) + 1);
+}
+
 int simproLeTela(ui::DBGrid& g)
 {
     QAbstractItemModel* m = g.model();
-    const int linhas = std::min(m->rowCount(), g.viewport()->height() / std::max(1, g.verticalHeader()->defaultSectionSize()) + 1);
+    const int linhas = simproLinhasTela(g, m->rowCount());
     for (int r = 0; r < linhas; ++r)
         for (int c = 0; c < m->columnCount(); ++c) {
             QString t = m->data(m->index(r, c)).toString();
@@ -90,8 +104,64 @@ void simproJanela(benchmark::State& state, int caso)
     state.counters["itens"] = simproBench->itens;
 }
 
-// The window's own statement with the text bound, read bare up to the rows
-// the window read for its first screen (the screen and the row under it).
+// Where a column the grid shows lies in the output message, and how its
+// text is made: the code padded with zeros as the grid shows it, texts from
+// their bytes, numbers and dates from their values.
+struct SimproColunaNua {
+    unsigned offset = 0, nullOffset = 0, tipo = 0, comprimento = 0;
+    int escala = 0;
+    bool codigo = false;
+};
+
+QString simproTextoNu(const SimproColunaNua& c, const unsigned char* b, Firebird::IUtil* util)
+{
+    short nulo;
+    std::memcpy(&nulo, b + c.nullOffset, sizeof nulo);
+    if (nulo) return QString();
+    const unsigned char* v = b + c.offset;
+    switch (c.tipo) {
+    case SQL_VARYING: {
+        unsigned short n;
+        std::memcpy(&n, v, sizeof n);
+        const char* t = reinterpret_cast<const char*>(v + sizeof n);
+        if (c.codigo && n < 10 && std::all_of(t, t + n, [](char ch) { return ch >= '0' && ch <= '9'; })) {
+            char zeros[10];
+            std::memset(zeros, '0', sizeof zeros);
+            std::memcpy(zeros + 10 - n, t, n);
+            return QString::fromLatin1(zeros, 10);
+        }
+        return QString::fromUtf8(t, n);
+    }
+    case SQL_TEXT: {
+        const char* t = reinterpret_cast<const char*>(v);
+        unsigned n = c.comprimento;
+        while (n > 0 && t[n - 1] == ' ') --n;
+        return QString::fromUtf8(t, n);
+    }
+    case SQL_SHORT: { short x; std::memcpy(&x, v, sizeof x); return QString::number(x); }
+    case SQL_LONG: { int x; std::memcpy(&x, v, sizeof x); return QString::number(x); }
+    case SQL_INT64: {
+        long long x;
+        std::memcpy(&x, v, sizeof x);
+        double d = static_cast<double>(x);
+        for (int i = 0; i < -c.escala; ++i) d /= 10;
+        return QString::number(d, 'f', 2);
+    }
+    case SQL_TYPE_DATE: {
+        ISC_DATE d;
+        std::memcpy(&d, v, sizeof d);
+        unsigned ano, mes, dia;
+        util->decodeDate(d, &ano, &mes, &dia);
+        return QString::asprintf("%02u/%02u/%04u", dia, mes, ano);
+    }
+    default: return QString();
+    }
+}
+
+// The window's own statement with the text bound, read bare on a
+// transaction of the window's kind up to the rows the window read for its
+// first screen (the screen and the row under it), the text of every column
+// the grid shows made for the rows on the screen.
 void simproNu(benchmark::State& state, int caso)
 {
     TSimpro& j = *simproBench->janela;
@@ -100,11 +170,38 @@ void simproNu(benchmark::State& state, int caso)
     j.Busca();
     QString sql = j.Simpro->sql().join(QLatin1Char('\n'));
     sql.replace(QLatin1String(":BUSCA"), QLatin1String("?"));
-    bench::ComandoNu c(*simproBench->bare, sql.toUtf8());
+    bench::BareFirebird& b = *simproBench->bare;
+    bench::ComandoNu c(b, sql.toUtf8());
     c.texto(0, texto);
     const int tela = std::max(1, j.Simpro->fetchedCount());
+    const int mostradas = simproLinhasTela(*j.DBGrid1, tela);
+    std::vector<SimproColunaNua> colunas;
+    for (const ui::GridColumn& g : j.DBGrid1->dataModel()->effectiveColumns()) {
+        const bool codigo = g.fieldName == QLatin1String("codigoSimpro");
+        const QByteArray nome = codigo ? QByteArrayLiteral("CD_SIMPRO") : g.fieldName.toUtf8();
+        for (unsigned i = 0; i < c.out->getCount(&b.w); ++i)
+            if (nome == c.out->getField(&b.w, i)) {
+                colunas.push_back({c.out->getOffset(&b.w, i), c.out->getNullOffset(&b.w, i), c.out->getType(&b.w, i) & ~1u,
+                                   c.out->getLength(&b.w, i), c.out->getScale(&b.w, i), codigo});
+                break;
+            }
+    }
+    if (colunas.size() != static_cast<size_t>(j.DBGrid1->dataModel()->columnCount())) state.SkipWithError("coluna da grade fora do comando");
+    Firebird::IUtil* util = b.master->getUtilInterface();
     int linhas = 0;
-    for (auto _ : state) linhas = c.le(tela);
+    for (auto _ : state) {
+        Firebird::IResultSet* rs = c.abre();
+        linhas = 0;
+        while (linhas < tela && rs->fetchNext(&b.w, c.saida.data()) == Firebird::IStatus::RESULT_OK) {
+            if (linhas < mostradas)
+                for (const SimproColunaNua& col : colunas) {
+                    QString t = simproTextoNu(col, c.saida.data(), util);
+                    benchmark::DoNotOptimize(t);
+                }
+            ++linhas;
+        }
+        rs->close(&b.w);
+    }
     state.counters["linhas"] = linhas;
 }
 

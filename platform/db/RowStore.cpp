@@ -295,12 +295,17 @@ bool RowStore::text(const unsigned char* record, int column, QString& out) const
     std::memcpy(&size, s + sizeof at, sizeof size);
     const unsigned char* bytes = record + at;
     MadeTexts& made = m_made[static_cast<size_t>(column)];
-    for (const MadeText& m : made.made)
-        if (m.bytes && m.size == size && std::memcmp(m.bytes, bytes, size) == 0) {
-            out = m.text;
-            return true;
-        }
+    const bool looks = made.misses < kMissesBeforeSkipping || made.misses % kLookAgain == 0;
+    if (looks)
+        for (const MadeText& m : made.made)
+            if (m.bytes && m.size == size && std::memcmp(m.bytes, bytes, size) == 0) {
+                made.misses = 0;
+                out = m.text;
+                return true;
+            }
     out = QString::fromUtf8(reinterpret_cast<const char*>(bytes), static_cast<qsizetype>(size));
+    ++made.misses;   // going round after 2^32 texts only looks a few times more
+    if (!looks) return true;
     MadeText& m = made.made[made.next];
     made.next = (made.next + 1) % kMadeTexts;
     m.bytes = bytes;

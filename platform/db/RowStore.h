@@ -127,9 +127,17 @@ private:
         QString text;
     };
     static constexpr size_t kMadeTexts = 4;
+    // A column whose texts have not repeated for this many texts in turn (a
+    // name, a code of its own per row) makes each text straight away: the
+    // look through the texts made and the keeping of each new one cost more
+    // than making it. Every kLookAgain-th text is still looked up and kept,
+    // so that the values of a run further down the list are shared again.
+    static constexpr quint32 kMissesBeforeSkipping = 8;
+    static constexpr quint32 kLookAgain = 16;
     struct MadeTexts {
         MadeText made[kMadeTexts];
         size_t next = 0;   // the one to give up for a new text
+        quint32 misses = 0;   // texts made in turn without one repeated
     };
     mutable std::vector<MadeTexts> m_made;   // per column
     size_t m_slots = 0;   // where the value slots start: the null flags rounded up to 8

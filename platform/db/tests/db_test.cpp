@@ -2,6 +2,7 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QFile>
 #include <QtCore/QLocale>
+#include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtCore/QVariant>
 #include <cstring>
@@ -267,7 +268,53 @@ TEST_F(DbTest, TextsRepeatedFromRowToRowReadAsEachRowStoresThem)
     confere(outros, static_cast<int>(std::size(outros)));
 }
 
-// A value the field cannot take is refused with one plain Portuguese sentence.
+// A column whose texts do not repeat (a name per row) makes them without
+// looking for them among those made; a run of one value further down is
+// shared again. Every row reads its own text all the same: the distinct
+// ones before and after the run, the run's, a text alike to the run's up to
+// its last letter in the middle of it, and the run's value once more after.
+TEST_F(DbTest, TextsOfAColumnThatStopsRepeatingAndRepeatsAgainReadAsStored)
+{
+    std::vector<QString> textos;
+    for (int i = 0; i < 40; ++i) textos.push_back(QStringLiteral("SONDA N %1").arg(1000 + i));
+    for (int i = 0; i < 45; ++i) textos.push_back(i == 20 ? QStringLiteral("CATETER X") : QStringLiteral("CATETER Y"));
+    for (int i = 0; i < 30; ++i) textos.push_back(QStringLiteral("ÇÃO %1").arg(i));
+    textos.push_back(QStringLiteral("CATETER Y"));
+    Query w(d.get(), d->defaultTransaction());
+    w.setSql("INSERT INTO ITEM (ID, CODIGO, DESCR) VALUES (:I, 1, :D)");
+    for (size_t i = 0; i < textos.size(); ++i) {
+        w.setParam("I", static_cast<int>(i) + 1);
+        w.setParam("D", textos[i]);
+        w.execSQL();
+    }
+    Query q(d.get(), d->defaultTransaction());
+    q.setSql("SELECT ID, DESCR FROM ITEM ORDER BY ID");
+    q.open();
+    const int n = static_cast<int>(textos.size());
+    ASSERT_EQ(q.recordCount(), n);
+    // Forward, backward, then from the middle out, each row read once in a
+    // turn (a row read twice in a row repeats its own text): each row's text
+    // is read after a run of other texts and after a run of its own.
+    std::vector<std::vector<int>> voltas(3);
+    for (int i = 0; i < n; ++i) {
+        voltas[0].push_back(i);
+        voltas[1].push_back(n - 1 - i);
+        voltas[2].push_back(i % 2 ? n / 2 + i / 2 : n / 2 - 1 - i / 2);
+    }
+    for (size_t v = 0; v < voltas.size(); ++v) {
+        std::vector<QString> lidos(textos.size());
+        for (const int k : voltas[v]) {
+            if (v == 1) {
+                lidos[static_cast<size_t>(k)] = q.displayTextAt(k, q.fieldByName("DESCR")->index());
+            } else {
+                q.setRecNo(k);
+                lidos[static_cast<size_t>(k)] = q.fieldByName("DESCR")->asString();
+            }
+        }
+        for (int k = 0; k < n; ++k) EXPECT_EQ(lidos[static_cast<size_t>(k)], textos[static_cast<size_t>(k)]) << "volta " << v << ", linha " << k;
+    }
+}
+
 TEST_F(DbTest, ABadValueIsRefusedInOneClearSentence)
 {
     DataSet ds(d.get(), d->defaultTransaction());
