@@ -19,7 +19,6 @@
 #include "data/Arquivos.h"
 #include "lookups/ConsultaCID.h"
 #include "data/DadosAtendimento.h"
-#include "data/DadosEmpresa.h"
 #include "data/U_SGBD.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
@@ -41,10 +40,9 @@ class AdmissaoDemoTest : public CadCpsJanelaFixture {
 protected:
     void SetUp() override
     {
-        AtendimentoFixture::SetUp();
-        carregaDemonstracao();
-        // The scripts' commit closed the company row the date rules read.
-        DadosEmpresa()->Empresas->open();
+        AtendimentoFixture::SetUpComLinhas(QStringLiteral("demonstracao"), [this] {
+            carregaDemonstracao();
+        });
         principal = std::make_unique<ui::MainFrame>();
         sessao(1);
         DadosAtendimento()->CPS1->close();

@@ -62,23 +62,24 @@ class AihJanela : public CadCpsJanelaFixture {
 protected:
     void SetUp() override
     {
-        AtendimentoFixture::SetUp();
-        executa("INSERT INTO CONVENIO (CONVENIO, A_NOME, TABHON, TABTAXA, FROMCONVENIO, EMPRESA) VALUES (20, 'SUS', 1, 2, 10, 1)");
-        executa("UPDATE OR INSERT INTO NACIONALIDADE (CODIGO, NOME) VALUES (10, 'BRASILEIRO') MATCHING (CODIGO)");
-        executa("UPDATE OR INSERT INTO CID (CID10, DESCR, RESTRSEXO) VALUES ('N40', 'HIPERPLASIA DA PROSTATA', '1') MATCHING (CID10)");
-        executa("UPDATE OR INSERT INTO CID (CID10, DESCR, RESTRSEXO) VALUES ('O80', 'PARTO UNICO ESPONTANEO', '3') MATCHING (CID10)");
-        executa("UPDATE OR INSERT INTO CID (CID10, DESCR, RESTRSEXO) VALUES ('A09', 'DIARREIA', '5') MATCHING (CID10)");
-        executa("INSERT INTO PACIENTE (CODIGOPAC, A_NOME, SEXO, NASC, MAE, ENDERECO, COR, MATRICULA, IDENTIDADE, CIDADE, UF, CEP) "
-                "VALUES (8, 'JOANA', 'F', :P0, 'MARIA DA SILVA', '  av. Brasil, 10', 'B', '52998224725', 'RG123', 'Salvador', 'BA', "
-                "'40000000')",
-                {QDate(dia.year() - 17, dia.month(), dia.day()).addDays(1)});
-        executa("INSERT INTO CPS1 (CODIGOCPS, CODIGOPAC, CONVENIO, CODIGOPLA, MEDRESP, A_DATAFAT, A_HORA, A_DATA, CODIGO, A_CODIGO1, "
-                "FATURA, EMPRESA, GRUPOSUS, PRINCIPAL, TIPOATEND1, ORIGEM, RESPONSAVEL) "
-                "VALUES (57, 8, 20, 7, 1, :P0, :P1, :P0, 1, 1, 0, 1, '04', '11010034', '8', '2', 'JOSE')",
-                {QDateTime(dia, QTime(0, 0)), QDateTime(dia, QTime(9, 0))});
-        executa("UPDATE MEDICOS SET A_CPF = '11144477735' WHERE A_MEDICOS = 1");
-        executa("UPDATE OR INSERT INTO CADUF (UFCOD, UFSIGLA, UFNOME) VALUES ('29', 'BA', 'BAHIA') MATCHING (UFCOD)");
-        executa("UPDATE OR INSERT INTO CADMUN (MUNCOD, UFCOD, MUNNOMEX) VALUES ('2927408', '29', 'SALVADOR') MATCHING (MUNCOD)");
+        AtendimentoFixture::SetUpComLinhas(QStringLiteral("aih"), [this] {
+            executa("INSERT INTO CONVENIO (CONVENIO, A_NOME, TABHON, TABTAXA, FROMCONVENIO, EMPRESA) VALUES (20, 'SUS', 1, 2, 10, 1)");
+            executa("UPDATE OR INSERT INTO NACIONALIDADE (CODIGO, NOME) VALUES (10, 'BRASILEIRO') MATCHING (CODIGO)");
+            executa("UPDATE OR INSERT INTO CID (CID10, DESCR, RESTRSEXO) VALUES ('N40', 'HIPERPLASIA DA PROSTATA', '1') MATCHING (CID10)");
+            executa("UPDATE OR INSERT INTO CID (CID10, DESCR, RESTRSEXO) VALUES ('O80', 'PARTO UNICO ESPONTANEO', '3') MATCHING (CID10)");
+            executa("UPDATE OR INSERT INTO CID (CID10, DESCR, RESTRSEXO) VALUES ('A09', 'DIARREIA', '5') MATCHING (CID10)");
+            executa("INSERT INTO PACIENTE (CODIGOPAC, A_NOME, SEXO, NASC, MAE, ENDERECO, COR, MATRICULA, IDENTIDADE, CIDADE, UF, CEP) "
+                    "VALUES (8, 'JOANA', 'F', :P0, 'MARIA DA SILVA', '  av. Brasil, 10', 'B', '52998224725', 'RG123', 'Salvador', 'BA', "
+                    "'40000000')",
+                    {QDate(dia.year() - 17, dia.month(), dia.day()).addDays(1)});
+            executa("INSERT INTO CPS1 (CODIGOCPS, CODIGOPAC, CONVENIO, CODIGOPLA, MEDRESP, A_DATAFAT, A_HORA, A_DATA, CODIGO, A_CODIGO1, "
+                    "FATURA, EMPRESA, GRUPOSUS, PRINCIPAL, TIPOATEND1, ORIGEM, RESPONSAVEL) "
+                    "VALUES (57, 8, 20, 7, 1, :P0, :P1, :P0, 1, 1, 0, 1, '04', '11010034', '8', '2', 'JOSE')",
+                    {QDateTime(dia, QTime(0, 0)), QDateTime(dia, QTime(9, 0))});
+            executa("UPDATE MEDICOS SET A_CPF = '11144477735' WHERE A_MEDICOS = 1");
+            executa("UPDATE OR INSERT INTO CADUF (UFCOD, UFSIGLA, UFNOME) VALUES ('29', 'BA', 'BAHIA') MATCHING (UFCOD)");
+            executa("UPDATE OR INSERT INTO CADMUN (MUNCOD, UFCOD, MUNNOMEX) VALUES ('2927408', '29', 'SALVADOR') MATCHING (MUNCOD)");
+        });
         sessao(1);
         geral = std::make_unique<ScriptedMessages>();
         sus::registerWindows(ui::windowRegistry());

@@ -48,14 +48,15 @@ class CadApac : public AtendimentoFixture {
 protected:
     void SetUp() override
     {
-        AtendimentoFixture::SetUp();
-        executa("UPDATE CPS1 SET GRUPOSUS = '03', PRINCIPAL = '04010012', A_CID = 'C50' WHERE CODIGOCPS = 1");
-        executa("INSERT INTO SERVICOS (CODIGOSERV, A_CODAMB, GRUPOSUS, TABELA, A_NOME) VALUES (99001, '04010012', '03', 1, 'RADIOTERAPIA DE MAMA')");
-        executa("INSERT INTO CID (CID10, DESCR) VALUES ('C50', 'NEOPLASIA MALIGNA DA MAMA')");
-        executa("UPDATE EMPRESAS SET UF = 'BA', CNES = '1234567'");
-        executa("UPDATE PACIENTE SET CIDADE = 'São Félix', UF = 'BA' WHERE CODIGOPAC = 1");
-        executa("INSERT INTO CADUF (UFCOD, UFSIGLA, UFNOME) VALUES ('29', 'BA', 'BAHIA')");
-        executa("INSERT INTO CADMUN (MUNCOD, UFCOD, MUNNOMEX) VALUES ('2929800', '29', 'SAO FELIX')");
+        AtendimentoFixture::SetUpComLinhas(QStringLiteral("apac"), [this] {
+            executa("UPDATE CPS1 SET GRUPOSUS = '03', PRINCIPAL = '04010012', A_CID = 'C50' WHERE CODIGOCPS = 1");
+            executa("INSERT INTO SERVICOS (CODIGOSERV, A_CODAMB, GRUPOSUS, TABELA, A_NOME) VALUES (99001, '04010012', '03', 1, 'RADIOTERAPIA DE MAMA')");
+            executa("INSERT INTO CID (CID10, DESCR) VALUES ('C50', 'NEOPLASIA MALIGNA DA MAMA')");
+            executa("UPDATE EMPRESAS SET UF = 'BA', CNES = '1234567'");
+            executa("UPDATE PACIENTE SET CIDADE = 'São Félix', UF = 'BA' WHERE CODIGOPAC = 1");
+            executa("INSERT INTO CADUF (UFCOD, UFSIGLA, UFNOME) VALUES ('29', 'BA', 'BAHIA')");
+            executa("INSERT INTO CADMUN (MUNCOD, UFCOD, MUNNOMEX) VALUES ('2929800', '29', 'SAO FELIX')");
+        });
         abreAtendimento(1);
         DadosEmpresa()->Empresas->close();
         DadosEmpresa()->Empresas->open();

@@ -56,11 +56,12 @@ class CadCPSTeclasTest : public CadCpsJanelaFixture {
 protected:
     void SetUp() override
     {
-        AtendimentoFixture::SetUp();
-        executa("DELETE FROM CPS1 WHERE CODIGOCPS BETWEEN 2 AND 899");
-        executa("INSERT INTO CONVENIO (CONVENIO, A_NOME, FROMCONVENIO, REVISAO) VALUES (900, 'SUS', 10, 0)");
-        executa("INSERT INTO PACIENTE (CODIGOPAC, A_NOME, SEXO, NASC, ENDERECO, NUMERO, BAIRRO, CIDADE, UF, IDENTIDADE, CONVENIO, MAE) "
-                "VALUES (900, 'JOAO TECLADO', 'M', '1980-05-01', 'RUA A', '10', 'CENTRO', 'SALVADOR', 'BA', 'MG900', 10, 'MARIA MAE')");
+        AtendimentoFixture::SetUpComLinhas(QStringLiteral("teclas"), [this] {
+            executa("DELETE FROM CPS1 WHERE CODIGOCPS BETWEEN 2 AND 899");
+            executa("INSERT INTO CONVENIO (CONVENIO, A_NOME, FROMCONVENIO, REVISAO) VALUES (900, 'SUS', 10, 0)");
+            executa("INSERT INTO PACIENTE (CODIGOPAC, A_NOME, SEXO, NASC, ENDERECO, NUMERO, BAIRRO, CIDADE, UF, IDENTIDADE, CONVENIO, MAE) "
+                    "VALUES (900, 'JOAO TECLADO', 'M', '1980-05-01', 'RUA A', '10', 'CENTRO', 'SALVADOR', 'BA', 'MG900', 10, 'MARIA MAE')");
+        });
         insereCPS(900, 900, 900, 3, QDate::currentDate());
         insereCPS(901, 900, 10, 1, QDate::currentDate());
         executa("INSERT INTO SERVICOS (A_CODAMB, TABELA, A_TIPO, CH, CO, ATIVO, A_NOME) VALUES ('31000010', 1, 'H', 10, 0, 'S', 'CONSULTA')");

@@ -86,8 +86,9 @@ class ClassificaDemoTest : public AtendimentoFixture {
 protected:
     void SetUp() override
     {
-        AtendimentoFixture::SetUp();
-        carregaDemonstracao();
+        AtendimentoFixture::SetUpComLinhas(QStringLiteral("demonstracao"), [this] {
+            carregaDemonstracao();
+        });
     }
 };
 

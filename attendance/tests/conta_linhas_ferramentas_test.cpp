@@ -50,13 +50,14 @@ class LinhasFerramentas : public CadCpsJanelaFixture {
 protected:
     void SetUp() override
     {
-        AtendimentoFixture::SetUp();
-        executa("INSERT INTO SERVICOS (CODIGOSERV, A_CODAMB, GRUPOSUS, TABELA, A_TIPO, CH, CO, A_FILME, ATIVO, A_NOME) VALUES "
-                "(7001, '31000010', '04', 1, 'H', 10, 2, 0, 'S', 'CIRURGIA COM UM NOME MUITO COMPRIDO QUE PASSA DOS QUARENTA')");
-        executa("INSERT INTO SERVICOS (CODIGOSERV, A_CODAMB, GRUPOSUS, TABELA, A_TIPO, CH, CO, A_FILME, ATIVO, A_NOME) VALUES "
-                "(7002, '40301010', '02', 1, 'E', 10, 0, 0, 'S', 'HEMOGRAMA')");
-        executa("UPDATE OR INSERT INTO TRATAMENTO (TRATAMENTO, NOME, ATIVO) VALUES (10, 'CLINICO', 'S') MATCHING (TRATAMENTO)");
-        executa("UPDATE OR INSERT INTO TRATAMENTO (TRATAMENTO, NOME, ATIVO) VALUES (20, 'CIRURGICO', 'S') MATCHING (TRATAMENTO)");
+        AtendimentoFixture::SetUpComLinhas(QStringLiteral("linhas_ferramentas"), [this] {
+            executa("INSERT INTO SERVICOS (CODIGOSERV, A_CODAMB, GRUPOSUS, TABELA, A_TIPO, CH, CO, A_FILME, ATIVO, A_NOME) VALUES "
+                    "(7001, '31000010', '04', 1, 'H', 10, 2, 0, 'S', 'CIRURGIA COM UM NOME MUITO COMPRIDO QUE PASSA DOS QUARENTA')");
+            executa("INSERT INTO SERVICOS (CODIGOSERV, A_CODAMB, GRUPOSUS, TABELA, A_TIPO, CH, CO, A_FILME, ATIVO, A_NOME) VALUES "
+                    "(7002, '40301010', '02', 1, 'E', 10, 0, 0, 'S', 'HEMOGRAMA')");
+            executa("UPDATE OR INSERT INTO TRATAMENTO (TRATAMENTO, NOME, ATIVO) VALUES (10, 'CLINICO', 'S') MATCHING (TRATAMENTO)");
+            executa("UPDATE OR INSERT INTO TRATAMENTO (TRATAMENTO, NOME, ATIVO) VALUES (20, 'CIRURGICO', 'S') MATCHING (TRATAMENTO)");
+        });
         preparaAtendimento();
         sessao(1);
         DadosAtendimento()->CPS1->close();

@@ -43,15 +43,16 @@ class ContaPadraoMenu : public CadCpsJanelaFixture {
 protected:
     void SetUp() override
     {
-        AtendimentoFixture::SetUp();
-        executa("DELETE FROM ENQUETE");
-        executa("INSERT INTO MEDICOS (A_MEDICOS, A_NOME, ATIVO) VALUES (2, 'DR. DOIS', 'S')");
-        executa("INSERT INTO SERVICOS (CODIGOSERV, A_CODAMB, A_NOME, TABELA, A_TIPO) VALUES (9001, '10101012', 'CONSULTA', 1, 'H')");
-        executa("INSERT INTO SERVICOS (CODIGOSERV, A_CODAMB, A_NOME, TABELA, A_TIPO) VALUES (9002, '40304361', 'HEMOGRAMA', 1, 'H')");
-        executa("UPDATE CPS1 SET ESPECIALIDADE = '01', IMPRESSO = 'N', A_SITUACAO = '0', PRINCIPAL = '10101012', A_CID = NULL "
-                "WHERE CODIGOCPS = 1");
-        linha(9001, "10101012", 1, "S", 100);
-        linha(9002, "40304361", 2, "S", 50);
+        AtendimentoFixture::SetUpComLinhas(QStringLiteral("conta_padrao"), [this] {
+            executa("DELETE FROM ENQUETE");
+            executa("INSERT INTO MEDICOS (A_MEDICOS, A_NOME, ATIVO) VALUES (2, 'DR. DOIS', 'S')");
+            executa("INSERT INTO SERVICOS (CODIGOSERV, A_CODAMB, A_NOME, TABELA, A_TIPO) VALUES (9001, '10101012', 'CONSULTA', 1, 'H')");
+            executa("INSERT INTO SERVICOS (CODIGOSERV, A_CODAMB, A_NOME, TABELA, A_TIPO) VALUES (9002, '40304361', 'HEMOGRAMA', 1, 'H')");
+            executa("UPDATE CPS1 SET ESPECIALIDADE = '01', IMPRESSO = 'N', A_SITUACAO = '0', PRINCIPAL = '10101012', A_CID = NULL "
+                    "WHERE CODIGOCPS = 1");
+            linha(9001, "10101012", 1, "S", 100);
+            linha(9002, "40304361", 2, "S", 50);
+        });
         sessao(1);
         geral = std::make_unique<tav::test::ScriptedMessages>();
         abre();

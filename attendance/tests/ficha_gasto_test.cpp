@@ -33,14 +33,15 @@ class FichaGastoTeste : public AtendimentoFixture {
 protected:
     void SetUp() override
     {
-        AtendimentoFixture::SetUp();
-        executa("INSERT INTO MATMED (CODIGOMM, A_NOME, A_CODAMB) VALUES (501, 'LUVA', '72140046')");
-        executa("INSERT INTO MATMED (CODIGOMM, A_NOME, A_CODAMB) VALUES (502, 'DIPIRONA', '72140011')");
-        executa("INSERT INTO MATMEDCONV (INDICE, CODIGOMM, CONVENIO, VALOR, DATA) VALUES (1, 501, 10, 5, '2020-01-01')");
-        executa("INSERT INTO PACOTE1 (PACOTE, NOME) VALUES (77, 'KIT EMERGENCIA')");
-        executa("INSERT INTO PACOTE1 (PACOTE, NOME) VALUES (78, 'KIT VAZIO')");
-        executa("INSERT INTO PACOTE2 (INDICE, PACOTE, CODIGO, QUANTIDADE) VALUES (1, 77, 501, 2)");
-        executa("INSERT INTO PACOTE2 (INDICE, PACOTE, CODIGO, QUANTIDADE) VALUES (2, 77, 502, 3)");
+        AtendimentoFixture::SetUpComLinhas(QStringLiteral("ficha_gasto"), [this] {
+            executa("INSERT INTO MATMED (CODIGOMM, A_NOME, A_CODAMB) VALUES (501, 'LUVA', '72140046')");
+            executa("INSERT INTO MATMED (CODIGOMM, A_NOME, A_CODAMB) VALUES (502, 'DIPIRONA', '72140011')");
+            executa("INSERT INTO MATMEDCONV (INDICE, CODIGOMM, CONVENIO, VALOR, DATA) VALUES (1, 501, 10, 5, '2020-01-01')");
+            executa("INSERT INTO PACOTE1 (PACOTE, NOME) VALUES (77, 'KIT EMERGENCIA')");
+            executa("INSERT INTO PACOTE1 (PACOTE, NOME) VALUES (78, 'KIT VAZIO')");
+            executa("INSERT INTO PACOTE2 (INDICE, PACOTE, CODIGO, QUANTIDADE) VALUES (1, 77, 501, 2)");
+            executa("INSERT INTO PACOTE2 (INDICE, PACOTE, CODIGO, QUANTIDADE) VALUES (2, 77, 502, 3)");
+        });
         abreAtendimento(1);
     }
     QString linhasConta()

@@ -34,15 +34,16 @@ class ListaOperacoes : public CadCpsJanelaFixture {
 protected:
     void SetUp() override
     {
-        AtendimentoFixture::SetUp();
-        executa("DELETE FROM CPS1 WHERE CODIGOCPS BETWEEN 2 AND 899");
-        executa("INSERT INTO SERVICOS (A_CODAMB, TABELA, A_TIPO, CH, CO, A_FILME, ATIVO, A_NOME) VALUES ('31000010', 1, 'H', 10, 2, 0, 'S', 'EXAME')");
-        insereCPS(2, 1, 10, 1, dia);
-        insereCPS(3, 1, 10, 1, dia);
-        executa("UPDATE CPS1 SET VALORTOTAL = 0, FATURA = 0 WHERE CODIGOCPS IN (1, 2, 3)");
-        for (int cps : {1, 2, 3})
-            executa("INSERT INTO CPS2 (CODIGOCPS2, CODIGOAMB, DATA, QUANTIDADE, VALOR, COBRAR, A_MEDICOS) VALUES (:P0, '31000099', :P1, 1, 10, 'S', 1)",
-                    {cps, QDateTime(dia, QTime(10, 0))});
+        AtendimentoFixture::SetUpComLinhas(QStringLiteral("lista_operacoes"), [this] {
+            executa("DELETE FROM CPS1 WHERE CODIGOCPS BETWEEN 2 AND 899");
+            executa("INSERT INTO SERVICOS (A_CODAMB, TABELA, A_TIPO, CH, CO, A_FILME, ATIVO, A_NOME) VALUES ('31000010', 1, 'H', 10, 2, 0, 'S', 'EXAME')");
+            insereCPS(2, 1, 10, 1, dia);
+            insereCPS(3, 1, 10, 1, dia);
+            executa("UPDATE CPS1 SET VALORTOTAL = 0, FATURA = 0 WHERE CODIGOCPS IN (1, 2, 3)");
+            for (int cps : {1, 2, 3})
+                executa("INSERT INTO CPS2 (CODIGOCPS2, CODIGOAMB, DATA, QUANTIDADE, VALOR, COBRAR, A_MEDICOS) VALUES (:P0, '31000099', :P1, 1, 10, 'S', 1)",
+                        {cps, QDateTime(dia, QTime(10, 0))});
+        });
         sessao(1);
         geral = std::make_unique<ScriptedMessages>();
         geral->allowAny(ui::Answer::Yes);

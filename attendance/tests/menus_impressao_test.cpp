@@ -136,13 +136,14 @@ class MenusImpressao : public CadCpsJanelaFixture {
 protected:
     void SetUp() override
     {
-        AtendimentoFixture::SetUp();
-        executa("UPDATE EMPRESAS SET RAZAOSOCIAL = 'HOSPITAL CENTRAL' WHERE CODIGO = 1");
-        executa("INSERT INTO EMPRESAS (CODIGO, RAZAOSOCIAL, CIDADE) VALUES (2, 'CLINICA DO PLANO', 'FEIRA')");
-        executa("UPDATE USUARIOS SET A_NOME = 'JOANA RECEPCAO', APELIDO = NULL WHERE CODIGO = 1");
-        executa("UPDATE PACIENTE SET NASC = '2025-01-10', MAE = 'ANA DA SILVA', MATRICULA = 'PAC-MAT', CARTAO = '898001' WHERE CODIGOPAC = 1");
-        executa("UPDATE CPS1 SET ESPECIALIDADE = '01', IMPRESSO = 'N', A_GUIA = '300777', AUTORIZA = 'AUT9' WHERE CODIGOCPS = 1");
-        executa("UPDATE MEDICOS SET TIPOCONSELHO = 'CRM', A_CREMEB = '4455', UFCREMEB = 'BA' WHERE A_MEDICOS = 1");
+        AtendimentoFixture::SetUpComLinhas(QStringLiteral("menus_impressao"), [this] {
+            executa("UPDATE EMPRESAS SET RAZAOSOCIAL = 'HOSPITAL CENTRAL' WHERE CODIGO = 1");
+            executa("INSERT INTO EMPRESAS (CODIGO, RAZAOSOCIAL, CIDADE) VALUES (2, 'CLINICA DO PLANO', 'FEIRA')");
+            executa("UPDATE USUARIOS SET A_NOME = 'JOANA RECEPCAO', APELIDO = NULL WHERE CODIGO = 1");
+            executa("UPDATE PACIENTE SET NASC = '2025-01-10', MAE = 'ANA DA SILVA', MATRICULA = 'PAC-MAT', CARTAO = '898001' WHERE CODIGOPAC = 1");
+            executa("UPDATE CPS1 SET ESPECIALIDADE = '01', IMPRESSO = 'N', A_GUIA = '300777', AUTORIZA = 'AUT9' WHERE CODIGOCPS = 1");
+            executa("UPDATE MEDICOS SET TIPOCONSELHO = 'CRM', A_CREMEB = '4455', UFCREMEB = 'BA' WHERE A_MEDICOS = 1");
+        });
         DadosEmpresa()->Empresas->close();
         DadosEmpresa()->Empresas->open();
         sessao(1);

@@ -38,14 +38,15 @@ class PapeisInternacao : public CadCpsJanelaFixture {
 protected:
     void SetUp() override
     {
-        AtendimentoFixture::SetUp();
-        executa("UPDATE EMPRESAS SET RAZAOSOCIAL = 'HOSPITAL CENTRAL' WHERE CODIGO = 1");
-        executa("INSERT INTO EMPRESAS (CODIGO, RAZAOSOCIAL, CIDADE) VALUES (2, 'CLINICA DO PLANO', 'FEIRA')");
-        executa("UPDATE CONVENIO SET EMPRESA = 2 WHERE CONVENIO = 10");
-        executa("INSERT INTO ALAS (A_ALA, A_NOME, ATIVO) VALUES (900, 'ALA NORTE', 'S')");
-        executa("INSERT INTO LEITOS (LEITO, A_GRUPO, A_NOME, A_ATIVO) VALUES (900, 900, 'LEITO 900', 'S')");
-        executa("UPDATE CPS1 SET CODIGOPLA = 3, ESPECIALIDADE = '10', A_CID = 'J18', PRINCIPAL = '31009166', A_ALA = 900, A_LEITO = 900, "
-                "DAYHOSPITAL = 'S' WHERE CODIGOCPS = 1");
+        AtendimentoFixture::SetUpComLinhas(QStringLiteral("papeis_internacao"), [this] {
+            executa("UPDATE EMPRESAS SET RAZAOSOCIAL = 'HOSPITAL CENTRAL' WHERE CODIGO = 1");
+            executa("INSERT INTO EMPRESAS (CODIGO, RAZAOSOCIAL, CIDADE) VALUES (2, 'CLINICA DO PLANO', 'FEIRA')");
+            executa("UPDATE CONVENIO SET EMPRESA = 2 WHERE CONVENIO = 10");
+            executa("INSERT INTO ALAS (A_ALA, A_NOME, ATIVO) VALUES (900, 'ALA NORTE', 'S')");
+            executa("INSERT INTO LEITOS (LEITO, A_GRUPO, A_NOME, A_ATIVO) VALUES (900, 900, 'LEITO 900', 'S')");
+            executa("UPDATE CPS1 SET CODIGOPLA = 3, ESPECIALIDADE = '10', A_CID = 'J18', PRINCIPAL = '31009166', A_ALA = 900, A_LEITO = 900, "
+                    "DAYHOSPITAL = 'S' WHERE CODIGOCPS = 1");
+        });
         DadosEmpresa()->Empresas->close();
         DadosEmpresa()->Empresas->open();
         sessao(1);

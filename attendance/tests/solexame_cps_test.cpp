@@ -25,6 +25,7 @@
 #include "data/DadosPacientes.h"
 #include "data/U_SGBD.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/Database.h"
 #include "platform/os/IniFile.h"
 #include "platform/report/Capture.h"
 #include "platform/report/Document.h"
@@ -62,15 +63,16 @@ protected:
     }
     void SetUp() override
     {
-        AtendimentoFixture::SetUp();
-        executa("INSERT INTO MEDICOS (A_MEDICOS, A_NOME, ATIVO) VALUES (2, 'DR. OUTRO', 'S')");
-        executa("INSERT INTO SERVICOS (CODIGOSERV, A_CODAMB, A_NOME, A_TIPO, ORDEMSADT) VALUES (9201, '28040481', 'HEMOGRAMA', 'E', 2)");
-        executa("INSERT INTO SERVICOS (CODIGOSERV, A_CODAMB, A_NOME, A_TIPO, ORDEMSADT) VALUES (9202, '28010010', 'GLICEMIA', 'E', 1)");
-        executa("INSERT INTO SERVICOS (CODIGOSERV, A_CODAMB, A_NOME, A_TIPO, ORDEMSADT) VALUES (9203, '40805018', 'RX TORAX', 'R', 1)");
-        int indice = 9201;
-        for (const auto& [servico, medico] : std::vector<std::pair<int, int>>{{9201, 1}, {9202, 2}, {9203, 1}})
-            executa("INSERT INTO CPS2 (INDICE, CODIGOCPS2, CODIGOSERV, A_MEDICOS, QUANTIDADE, VALOR, DATA, HORA) VALUES (:P0, 1, :P1, :P2, 1, 10, :P3, :P3)",
-                    {indice++, servico, medico, QDateTime(dia, QTime(9, 0))});
+        AtendimentoFixture::SetUpComLinhas(QStringLiteral("solexame_cps"), [this] {
+            executa("INSERT INTO MEDICOS (A_MEDICOS, A_NOME, ATIVO) VALUES (2, 'DR. OUTRO', 'S')");
+            executa("INSERT INTO SERVICOS (CODIGOSERV, A_CODAMB, A_NOME, A_TIPO, ORDEMSADT) VALUES (9201, '28040481', 'HEMOGRAMA', 'E', 2)");
+            executa("INSERT INTO SERVICOS (CODIGOSERV, A_CODAMB, A_NOME, A_TIPO, ORDEMSADT) VALUES (9202, '28010010', 'GLICEMIA', 'E', 1)");
+            executa("INSERT INTO SERVICOS (CODIGOSERV, A_CODAMB, A_NOME, A_TIPO, ORDEMSADT) VALUES (9203, '40805018', 'RX TORAX', 'R', 1)");
+            int indice = 9201;
+            for (const auto& [servico, medico] : std::vector<std::pair<int, int>>{{9201, 1}, {9202, 2}, {9203, 1}})
+                executa("INSERT INTO CPS2 (INDICE, CODIGOCPS2, CODIGOSERV, A_MEDICOS, QUANTIDADE, VALOR, DATA, HORA) VALUES (:P0, 1, :P1, :P2, 1, 10, :P3, :P3)",
+                        {indice++, servico, medico, QDateTime(dia, QTime(9, 0))});
+        });
         sessao(1);
         geral = std::make_unique<ScriptedMessages>();
         abre();

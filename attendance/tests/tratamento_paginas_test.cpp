@@ -52,15 +52,16 @@ class TratamentoPaginas : public CadCpsJanelaFixture {
 protected:
     void SetUp() override
     {
-        AtendimentoFixture::SetUp();
-        executa("UPDATE OR INSERT INTO TRATAMENTO (TRATAMENTO, NOME, A_CODAMB, GERARDIARIA, ATIVO) VALUES (10, 'CLINICO', '80000010', 'N', 'S') "
-                "MATCHING (TRATAMENTO)");
-        executa("INSERT INTO SERVICOS (A_CODAMB, TABELA, A_TIPO, CH, ATIVO, A_NOME) VALUES ('40301010', 1, 'H', 100, 'S', 'CIRURGIA')");
-        executa("UPDATE MEDICOS SET AMB = 'S', A_CREMEB = '4455', UFCREMEB = 'BA' WHERE A_MEDICOS = 1");
-        executa("UPDATE CPS1 SET CODIGOPLA = 3, TIPOATEND1 = '1' WHERE CODIGOCPS = 1");
-        executa("INSERT INTO INTER2 (INTER2NO, CODIGOINT, TRATAMENTO, CONVENIO, PARCELA, A_DATA, A_HORA, CODIGO, A_VALOR, A_VALOR1, TIPOGUIA, "
-                "FATURA) VALUES (900, 1, 10, 10, 1, :P0, '08:00', 1, 0, 0, '+', '2')",
-                {dia});
+        AtendimentoFixture::SetUpComLinhas(QStringLiteral("tratamento_paginas"), [this] {
+            executa("UPDATE OR INSERT INTO TRATAMENTO (TRATAMENTO, NOME, A_CODAMB, GERARDIARIA, ATIVO) VALUES (10, 'CLINICO', '80000010', 'N', 'S') "
+                    "MATCHING (TRATAMENTO)");
+            executa("INSERT INTO SERVICOS (A_CODAMB, TABELA, A_TIPO, CH, ATIVO, A_NOME) VALUES ('40301010', 1, 'H', 100, 'S', 'CIRURGIA')");
+            executa("UPDATE MEDICOS SET AMB = 'S', A_CREMEB = '4455', UFCREMEB = 'BA' WHERE A_MEDICOS = 1");
+            executa("UPDATE CPS1 SET CODIGOPLA = 3, TIPOATEND1 = '1' WHERE CODIGOCPS = 1");
+            executa("INSERT INTO INTER2 (INTER2NO, CODIGOINT, TRATAMENTO, CONVENIO, PARCELA, A_DATA, A_HORA, CODIGO, A_VALOR, A_VALOR1, TIPOGUIA, "
+                    "FATURA) VALUES (900, 1, 10, 10, 1, :P0, '08:00', 1, 0, 0, '+', '2')",
+                    {dia});
+        });
         sessao(1);
         geral = std::make_unique<ScriptedMessages>();
         geral->allowAny(ui::Answer::Yes);

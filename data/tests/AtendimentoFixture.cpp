@@ -17,12 +17,25 @@
 #include "platform/db/Field.h"
 #include "platform/db/Script.h"
 
-void AtendimentoFixture::SetUp()
+void AtendimentoFixture::SetUp() { SetUpComLinhas(QStringLiteral("atendimento"), {}); }
+
+void AtendimentoFixture::SetUpComLinhas(const QString& modelo, const std::function<void()>& linhas)
 {
-    DadosFixture::SetUp();
+    ProgramaFixture::SetUp();
+    // The rows are the same for every case: made once per program, copied per case.
+    abreProgramaComLinhas(modelo, [&] {
+        linhasDoAtendimento();
+        if (linhas) linhas();
+    });
+    if (HasFatalFailure()) return;
     criaDados();
     setCacheParametros(&cache);
     Arquivos::LimpaLinhasPendentes();
+    logaUsuario(1);
+}
+
+void AtendimentoFixture::linhasDoAtendimento()
+{
     executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, ATIVO) VALUES (5, 'ANA', 'ANA', 'S')");
     executa("INSERT INTO MEDICOS (A_MEDICOS, A_NOME, ATIVO, A_CPF) VALUES (1, 'DR. TESTE', 'S', '12345678901')");
     executa("INSERT INTO PACIENTE (CODIGOPAC, A_NOME, SEXO, ENDERECO, IDENTIDADE) VALUES (1, 'MARIA', 'F', 'RUA A', '123')");
@@ -39,7 +52,6 @@ void AtendimentoFixture::SetUp()
             "A_CODIGO1, FATURA, EMPRESA) VALUES (1, 1, 10, 1, 1, :P0, :P1, :P0, 1, 1, 0, 1)",
             {QDateTime(dia, QTime(0, 0)), QDateTime(dia, QTime(8, 0))});
     executa("SET GENERATOR GEN_CPS1 TO 1");
-    logaUsuario(1);
 }
 
 void AtendimentoFixture::TearDown()

@@ -4,6 +4,7 @@
 // the attendance window opens it; the tests type into CPS1 and CPS2.
 #include <QtCore/QDateTime>
 #include <QtCore/QString>
+#include <functional>
 
 #include "data/Parametros.h"
 #include "data/tests/DataFixture.h"
@@ -16,6 +17,10 @@ class AtendimentoFixture : public DadosFixture {
 protected:
     void SetUp() override;
     void TearDown() override;
+    // SetUp on the attendance's rows and those `linhas` puts in (statements
+    // alone, run before the shared data module exists), made once per
+    // program under the name `modelo` and copied for every case.
+    void SetUpComLinhas(const QString& modelo, const std::function<void()>& linhas);
 
     // A company parameter as the main window's cache gives it.
     void parametro(const QString& nome, const QString& valor);
@@ -36,4 +41,8 @@ protected:
     // The attendance's day (a Tuesday).
     const QDate dia = QDate(2026, 3, 10);
     CacheParametros cache;
+
+private:
+    // The user, professional, patient, fee tables, currencies, insurer and attendance 1.
+    void linhasDoAtendimento();
 };

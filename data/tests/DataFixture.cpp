@@ -73,7 +73,15 @@ void DadosFixture::abreProgramaComLinhas(const QString& modelo, const std::funct
         QStringList arquivos;
     };
     static QHash<QString, Modelo> modelos;
-    if (!modelos.contains(modelo)) {
+    // Fixtures of one program that share the rows but not the other
+    // databases (one adds the stock database, another the image bank) each
+    // get a template of their own.
+    QString chave = modelo;
+    {
+        const tav::test::TemplateNamesOnly soNomes;
+        chave += QLatin1Char('\n') + outrosBancos();
+    }
+    if (!modelos.contains(chave)) {
         abrePrograma(outrosBancos());
         monta();
         if (HasFatalFailure()) return;
@@ -88,15 +96,16 @@ void DadosFixture::abreProgramaComLinhas(const QString& modelo, const std::funct
         for (const QString& linha : m.config.split(QLatin1Char('\n'))) {
             const QString arquivo = linha.section(QLatin1Char('='), 1).trimmed();
             if (!arquivo.startsWith(pastaDosBancos) || !QFileInfo(arquivo).isFile()) continue;
-            const QString guardado = pastaDosBancos + QStringLiteral("modelo-%1-%2.fdb").arg(modelo).arg(m.arquivos.size());
+            const QString guardado =
+                pastaDosBancos + QStringLiteral("modelo-%1-%2-%3.fdb").arg(modelo).arg(modelos.size()).arg(m.arquivos.size());
             QFile::remove(guardado);
             ASSERT_TRUE(QFile::rename(arquivo, guardado)) << arquivo.toStdString();
             m.config.replace(arquivo, guardado);
             m.arquivos << guardado;
         }
-        modelos.insert(modelo, m);
+        modelos.insert(chave, m);
     }
-    const Modelo& m = modelos[modelo];
+    const Modelo& m = modelos[chave];
     QString config = m.config;
     for (const QString& arquivo : m.arquivos) config.replace(arquivo, tav::test::freshCopyOf(arquivo));
     escreve("config.ini", config);

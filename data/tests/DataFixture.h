@@ -46,7 +46,9 @@ protected:
     // that hold the rows `monta` puts in: the first case of the program to
     // ask for `modelo` runs it (on the connection module alone, before any
     // shared data module) and keeps the files it left; that case and every
-    // later one open the program on fresh copies of them.
+    // later one open the program on fresh copies of them. The rows are
+    // the same for every case that names `modelo` with the same other
+    // databases: what differs per case is put in by the case itself.
     void abreProgramaComLinhas(const QString& modelo, const std::function<void()>& monta);
     // Creates the shared data module (runs its creation).
     TDados& criaDados();

@@ -289,12 +289,25 @@ QString bareTemplateDatabase(const QString& schema)
     return modeloDosScripts(QStringLiteral("semdemo_main"), {QStringLiteral(TAV_SOURCE_DIR) + QStringLiteral("/schema/main")});
 }
 
+namespace {
+QAtomicInt soNomes;
+}
+
+TemplateNamesOnly::TemplateNamesOnly() { soNomes.ref(); }
+
+TemplateNamesOnly::~TemplateNamesOnly() { soNomes.deref(); }
+
 QString freshDatabaseFile(const QString& schema)
 {
+    if (soNomes.loadRelaxed()) return templateDatabase(schema);
     return copia(templateDatabase(schema), "db", "cannot copy the template database");
 }
 
-QString freshCopyOf(const QString& file) { return copia(file, "copia", "cannot copy the fixture's database"); }
+QString freshCopyOf(const QString& file)
+{
+    if (soNomes.loadRelaxed()) return file;
+    return copia(file, "copia", "cannot copy the fixture's database");
+}
 
 std::unique_ptr<db::Database> freshDatabase()
 {

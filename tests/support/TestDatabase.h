@@ -29,6 +29,16 @@ QString freshDatabaseFile(const QString& schema = QStringLiteral("main"));
 // A fresh copy, for one test, of a database file that a fixture made once
 // for every case of the program (its rows put in by the first case).
 QString freshCopyOf(const QString& file);
+// While one lives, freshDatabaseFile and freshCopyOf copy nothing and give
+// the file a copy would be made of: what a fixture's databases are made of,
+// read without making them.
+class TemplateNamesOnly {
+public:
+    TemplateNamesOnly();
+    ~TemplateNamesOnly();
+    TemplateNamesOnly(const TemplateNamesOnly&) = delete;
+    TemplateNamesOnly& operator=(const TemplateNamesOnly&) = delete;
+};
 // Removes, as each test case ends, the database copies made while it ran
 // (those made outside a case, by a suite's set-up say, stay until the
 // program ends); the test programs' main calls it.
