@@ -23,49 +23,50 @@ QString ContaFixture::outrosBancos() const
 
 void ContaFixture::SetUp()
 {
-    AtendimentoFixture::SetUp();
-    executa("UPDATE CPS1 SET CODIGOPLA = 3, A_TIPO = '1', MATRICULA = '0099887766', DATASAIDA = :P0, HORASAIDA = :P1",
-            {QDateTime(dia.addDays(3), QTime(0, 0)), QDateTime(dia.addDays(3), QTime(15, 0))});
-    executa("UPDATE CONVENIO SET VERSAO_SCHEMA = '4.01.00' WHERE CONVENIO = 10");
-    executa("INSERT INTO MEDICOS (A_MEDICOS, A_NOME, ATIVO, A_CPF) VALUES (2, 'DRA. D''ANGELO', 'S', '98765432100')");
-    // Both professionals charge as clinicians (the summary's item condensation needs it).
-    executa("INSERT INTO ESPECIALIDADE (NOME, CODESP, CBO) VALUES ('CLINICA MEDICA', '0001', '225125')");
-    executa("UPDATE MEDICOS SET ESPECIAL = '0001'");
-    executa("INSERT INTO TRATAMENTO (TRATAMENTO, NOME) VALUES (1, 'CLINICO')");
-    executa("INSERT INTO TRATAMENTO (TRATAMENTO, NOME) VALUES (2, 'UTI')");
-    executa("INSERT INTO INTER2 (INTER2NO, CODIGOINT, TRATAMENTO, CONVENIO, A_DATA, A_HORA, A_DATAFIM, A_HORAFIM, FATURANO, TIPOGUIA, A_VIA) "
-            "VALUES (1, 1, 1, 10, :P0, :P1, :P2, :P3, 0, '2', '1')",
-            {QDateTime(dia, QTime(0, 0)), QDateTime(dia, QTime(8, 0)), QDateTime(dia.addDays(2), QTime(0, 0)),
-             QDateTime(dia.addDays(2), QTime(10, 0))});
-    executa("INSERT INTO INTER2 (INTER2NO, CODIGOINT, TRATAMENTO, CONVENIO, A_DATA, A_HORA, FATURANO, TIPOGUIA) "
-            "VALUES (2, 1, 2, 10, :P0, :P1, 0, '+')",
-            {QDateTime(dia.addDays(2), QTime(0, 0)), QDateTime(dia.addDays(2), QTime(10, 0))});
-    const char* servicos[][4] = {{"901", "60000001", "D", "DIARIA DE ENFERMARIA"}, {"902", "10101012", "H", "VISITA HOSPITALAR"},
-                                 {"903", "40301010", "E", "HEMOGRAMA"},             {"904", "60000002", "T", "TAXA DE SALA"},
-                                 {"905", "41001010", "Q", "TOMOGRAFIA DE CRANIO"}};
-    for (const auto& s : servicos)
-        executa(QStringLiteral("INSERT INTO SERVICOS (CODIGOSERV, A_CODAMB, A_TIPO, A_NOME, ATIVO, TABELA, ORDEM) VALUES (%1, '%2', '%3', '%4', 'S', 1, 1)")
-                    .arg(QLatin1String(s[0]), QLatin1String(s[1]), QLatin1String(s[2]), QLatin1String(s[3])));
-    executa("INSERT INTO MATMED (CODIGOMM, A_NOME, A_CODAMB) VALUES (801, 'DIPIRONA 1G', '72140011')");
-    executa("INSERT INTO MATMED (CODIGOMM, A_NOME, A_CODAMB) VALUES (802, 'PROTESE DE QUADRIL', '72000008')");
+    AtendimentoFixture::SetUpComLinhas(QStringLiteral("conta"), [this] {
+        executa("UPDATE CPS1 SET CODIGOPLA = 3, A_TIPO = '1', MATRICULA = '0099887766', DATASAIDA = :P0, HORASAIDA = :P1",
+                {QDateTime(dia.addDays(3), QTime(0, 0)), QDateTime(dia.addDays(3), QTime(15, 0))});
+        executa("UPDATE CONVENIO SET VERSAO_SCHEMA = '4.01.00' WHERE CONVENIO = 10");
+        executa("INSERT INTO MEDICOS (A_MEDICOS, A_NOME, ATIVO, A_CPF) VALUES (2, 'DRA. D''ANGELO', 'S', '98765432100')");
+        // Both professionals charge as clinicians (the summary's item condensation needs it).
+        executa("INSERT INTO ESPECIALIDADE (NOME, CODESP, CBO) VALUES ('CLINICA MEDICA', '0001', '225125')");
+        executa("UPDATE MEDICOS SET ESPECIAL = '0001'");
+        executa("INSERT INTO TRATAMENTO (TRATAMENTO, NOME) VALUES (1, 'CLINICO')");
+        executa("INSERT INTO TRATAMENTO (TRATAMENTO, NOME) VALUES (2, 'UTI')");
+        executa("INSERT INTO INTER2 (INTER2NO, CODIGOINT, TRATAMENTO, CONVENIO, A_DATA, A_HORA, A_DATAFIM, A_HORAFIM, FATURANO, TIPOGUIA, A_VIA) "
+                "VALUES (1, 1, 1, 10, :P0, :P1, :P2, :P3, 0, '2', '1')",
+                {QDateTime(dia, QTime(0, 0)), QDateTime(dia, QTime(8, 0)), QDateTime(dia.addDays(2), QTime(0, 0)),
+                 QDateTime(dia.addDays(2), QTime(10, 0))});
+        executa("INSERT INTO INTER2 (INTER2NO, CODIGOINT, TRATAMENTO, CONVENIO, A_DATA, A_HORA, FATURANO, TIPOGUIA) "
+                "VALUES (2, 1, 2, 10, :P0, :P1, 0, '+')",
+                {QDateTime(dia.addDays(2), QTime(0, 0)), QDateTime(dia.addDays(2), QTime(10, 0))});
+        const char* servicos[][4] = {{"901", "60000001", "D", "DIARIA DE ENFERMARIA"}, {"902", "10101012", "H", "VISITA HOSPITALAR"},
+                                     {"903", "40301010", "E", "HEMOGRAMA"},             {"904", "60000002", "T", "TAXA DE SALA"},
+                                     {"905", "41001010", "Q", "TOMOGRAFIA DE CRANIO"}};
+        for (const auto& s : servicos)
+            executa(QStringLiteral("INSERT INTO SERVICOS (CODIGOSERV, A_CODAMB, A_TIPO, A_NOME, ATIVO, TABELA, ORDEM) VALUES (%1, '%2', '%3', '%4', 'S', 1, 1)")
+                        .arg(QLatin1String(s[0]), QLatin1String(s[1]), QLatin1String(s[2]), QLatin1String(s[3])));
+        executa("INSERT INTO MATMED (CODIGOMM, A_NOME, A_CODAMB) VALUES (801, 'DIPIRONA 1G', '72140011')");
+        executa("INSERT INTO MATMED (CODIGOMM, A_NOME, A_CODAMB) VALUES (802, 'PROTESE DE QUADRIL', '72000008')");
 
-    // Treatment 1: charged daily rates, a visit, an exam, a fee not charged
-    // and a blocked one; treatment 2: a rate, a tomography and a visit
-    // charged by the professional.
-    procedimento(1, 901, "60000001", 1, 150, QString(), dia, QTime(8, 0));
-    procedimento(1, 901, "60000001", 1, 150, "S", dia.addDays(1), QTime(8, 0));
-    procedimento(1, 902, "10101012", 1, 80, "S", dia, QTime(9, 0));
-    procedimento(1, 903, "40301010", 2, 12.5, "S", dia.addDays(1), QTime(7, 0));
-    procedimento(1, 902, "10101012", 2, 80, "N", dia.addDays(1), QTime(9, 0));
-    procedimento(1, 904, "60000002", 1, 33, "B", dia, QTime(9, 0));
-    procedimento(2, 904, "60000002", 1, 40, "S", dia.addDays(2), QTime(11, 0));
-    procedimento(2, 905, "41001010", 2, 300, "S", dia.addDays(2), QTime(12, 0));
-    procedimento(2, 902, "10101012", 2, 90, "H", dia.addDays(3), QTime(9, 0));
-    material(1, 801, 3, 2.5, "S", dia);
-    material(2, 802, 1, 4000, "S", dia.addDays(2));
-    material(2, 801, 2, 2.5, "N", dia.addDays(2));
-    executaEm(sgbd->Almoxa, "INSERT INTO CADASTRO (FORNECEDOR, NOME, CPF) VALUES (700, 'DR. TESTE', '12345678901')");
-    executaEm(sgbd->Almoxa, "INSERT INTO CADASTRO (FORNECEDOR, NOME, CPF) VALUES (701, 'DRA. D''ANGELO', '98765432100')");
+        // Treatment 1: charged daily rates, a visit, an exam, a fee not charged
+        // and a blocked one; treatment 2: a rate, a tomography and a visit
+        // charged by the professional.
+        procedimento(1, 901, "60000001", 1, 150, QString(), dia, QTime(8, 0));
+        procedimento(1, 901, "60000001", 1, 150, "S", dia.addDays(1), QTime(8, 0));
+        procedimento(1, 902, "10101012", 1, 80, "S", dia, QTime(9, 0));
+        procedimento(1, 903, "40301010", 2, 12.5, "S", dia.addDays(1), QTime(7, 0));
+        procedimento(1, 902, "10101012", 2, 80, "N", dia.addDays(1), QTime(9, 0));
+        procedimento(1, 904, "60000002", 1, 33, "B", dia, QTime(9, 0));
+        procedimento(2, 904, "60000002", 1, 40, "S", dia.addDays(2), QTime(11, 0));
+        procedimento(2, 905, "41001010", 2, 300, "S", dia.addDays(2), QTime(12, 0));
+        procedimento(2, 902, "10101012", 2, 90, "H", dia.addDays(3), QTime(9, 0));
+        material(1, 801, 3, 2.5, "S", dia);
+        material(2, 802, 1, 4000, "S", dia.addDays(2));
+        material(2, 801, 2, 2.5, "N", dia.addDays(2));
+        executaEm(sgbd->Almoxa, "INSERT INTO CADASTRO (FORNECEDOR, NOME, CPF) VALUES (700, 'DR. TESTE', '12345678901')");
+        executaEm(sgbd->Almoxa, "INSERT INTO CADASTRO (FORNECEDOR, NOME, CPF) VALUES (701, 'DRA. D''ANGELO', '98765432100')");
+    });
     abreAtendimento();
     DadosInternacao()->Inter2->close();
     DadosInternacao()->Inter2->open();

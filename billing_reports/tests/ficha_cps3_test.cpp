@@ -63,9 +63,10 @@ class ContaPadraoCps3 : public AtendimentoFixture {
 protected:
     void SetUp() override
     {
-        AtendimentoFixture::SetUp();
-        executa("INSERT INTO SERVICOS (CODIGOSERV, A_CODAMB, A_NOME, TABELA, A_TIPO, GRUPO) VALUES (9001, '10101012', 'TAXA SALA', 1, 'T', '1')");
-        executa("INSERT INTO SERVICOS (CODIGOSERV, A_CODAMB, A_NOME, TABELA, A_TIPO, GRUPO) VALUES (9002, '20202024', 'CONSULTA', 1, 'A', '2')");
+        AtendimentoFixture::SetUpComLinhas(QStringLiteral("ContaPadraoCps3"), [this] {
+            executa("INSERT INTO SERVICOS (CODIGOSERV, A_CODAMB, A_NOME, TABELA, A_TIPO, GRUPO) VALUES (9001, '10101012', 'TAXA SALA', 1, 'T', '1')");
+            executa("INSERT INTO SERVICOS (CODIGOSERV, A_CODAMB, A_NOME, TABELA, A_TIPO, GRUPO) VALUES (9002, '20202024', 'CONSULTA', 1, 'A', '2')");
+        });
         linha(9002, "20202024", 50, "NULL");
         linha(9001, "10101012", 30, "NULL");
         executa("INSERT INTO MATMED (CODIGOMM, A_NOME, A_CODAMB, A_LABO) VALUES (501, 'LUVA', '72140046', 'LAB X')");

@@ -393,21 +393,22 @@ class Producao : public AtendimentoFixture {
 protected:
     void SetUp() override
     {
-        AtendimentoFixture::SetUp();
-        executa("DELETE FROM TIPO WHERE TIPO > 2");
-        executa("INSERT INTO SERVICOS (CODIGOSERV, A_NOME, A_TIPO) VALUES (7001, 'CONSULTA EM CONSULTORIO', 'B')");
-        executa("INSERT INTO CONVENIO (CONVENIO, A_NOME, EMPRESA, H_IRRF, H_PIS, H_COFINS, H_CLS, H_ISS) "
-                "VALUES (50, 'UNIMAX', 1, 1.5, 0.65, 3, 1, 2)");
-        executa("INSERT INTO MEDICOS (A_MEDICOS, A_NOME, ATIVO, HONORARIO, ESPECIAL, A_CREMEB, UFCREMEB) "
-                "VALUES (15, 'CARLA MENDES', 'S', 'S', '01', '1515', 'BA')");
-        executa("INSERT INTO MEDICOS (A_MEDICOS, A_NOME, ATIVO, HONORARIO, ESPECIAL) VALUES (16, 'PEDRO ALVES', 'S', 'S', '01')");
-        executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, ATIVO, MEDICO) VALUES (15, 'CARLA', 'CARLA MENDES', 'S', 15)");
-        executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, ATIVO) VALUES (17, 'SEMPROF', 'SEM PROFISSIONAL', 'S')");
-        executa("INSERT INTO DEFPROF (A_MEDICOS, PERCENTUAL, FILME) VALUES (15, 70, 50)");
-        executa("INSERT INTO DEFPROF (A_MEDICOS, PERCENTUAL) VALUES (16, 60)");
-        executa("INSERT INTO PACIENTE (CODIGOPAC, A_NOME, SEXO) VALUES (20, 'JOANA PRADO', 'F')");
-        executa("INSERT INTO PACIENTE (CODIGOPAC, A_NOME, SEXO) VALUES (21, 'RUI COSTA', 'M')");
-        executa("INSERT INTO MOTIVOGLOSA (CODIGO, A_NOME) VALUES (93, 'COBRANCA EM DUPLICIDADE')");
+        AtendimentoFixture::SetUpComLinhas(QStringLiteral("Producao"), [this] {
+            executa("DELETE FROM TIPO WHERE TIPO > 2");
+            executa("INSERT INTO SERVICOS (CODIGOSERV, A_NOME, A_TIPO) VALUES (7001, 'CONSULTA EM CONSULTORIO', 'B')");
+            executa("INSERT INTO CONVENIO (CONVENIO, A_NOME, EMPRESA, H_IRRF, H_PIS, H_COFINS, H_CLS, H_ISS) "
+                    "VALUES (50, 'UNIMAX', 1, 1.5, 0.65, 3, 1, 2)");
+            executa("INSERT INTO MEDICOS (A_MEDICOS, A_NOME, ATIVO, HONORARIO, ESPECIAL, A_CREMEB, UFCREMEB) "
+                    "VALUES (15, 'CARLA MENDES', 'S', 'S', '01', '1515', 'BA')");
+            executa("INSERT INTO MEDICOS (A_MEDICOS, A_NOME, ATIVO, HONORARIO, ESPECIAL) VALUES (16, 'PEDRO ALVES', 'S', 'S', '01')");
+            executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, ATIVO, MEDICO) VALUES (15, 'CARLA', 'CARLA MENDES', 'S', 15)");
+            executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, ATIVO) VALUES (17, 'SEMPROF', 'SEM PROFISSIONAL', 'S')");
+            executa("INSERT INTO DEFPROF (A_MEDICOS, PERCENTUAL, FILME) VALUES (15, 70, 50)");
+            executa("INSERT INTO DEFPROF (A_MEDICOS, PERCENTUAL) VALUES (16, 60)");
+            executa("INSERT INTO PACIENTE (CODIGOPAC, A_NOME, SEXO) VALUES (20, 'JOANA PRADO', 'F')");
+            executa("INSERT INTO PACIENTE (CODIGOPAC, A_NOME, SEXO) VALUES (21, 'RUI COSTA', 'M')");
+            executa("INSERT INTO MOTIVOGLOSA (CODIGO, A_NOME) VALUES (93, 'COBRANCA EM DUPLICIDADE')");
+        });
         atendimento(100, 20, QDateTime(QDate(2024, 5, 10), QTime(9, 0)));
         atendimento(101, 21, QDateTime(QDate(2024, 5, 20), QTime(14, 30)));
         item(100, 15, "10101012", 1000, 0, 0);

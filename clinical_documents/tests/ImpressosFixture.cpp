@@ -27,11 +27,12 @@ QString ImpressosFixture::outrosBancos() const
 
 void ImpressosFixture::SetUp()
 {
-    AtendimentoFixture::SetUp();
-    executa("UPDATE MEDICOS SET A_CREMEB = '5555', UFCREMEB = 'MG', TIPOCONSELHO = 'CRM', TITULO = 'Clínico Geral' "
-            "WHERE A_MEDICOS = 1");
-    executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, APELIDO, ATIVO, MEDICO) VALUES (7, 'DR TESTE', 'DR. TESTE', 'TESTE', 'S', 1)");
-    executa("UPDATE PACIENTE SET NASC = '1980-03-10' WHERE CODIGOPAC = 1");
+    AtendimentoFixture::SetUpComLinhas(QStringLiteral("impressos"), [this] {
+        executa("UPDATE MEDICOS SET A_CREMEB = '5555', UFCREMEB = 'MG', TIPOCONSELHO = 'CRM', TITULO = 'Clínico Geral' "
+                "WHERE A_MEDICOS = 1");
+        executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, APELIDO, ATIVO, MEDICO) VALUES (7, 'DR TESTE', 'DR. TESTE', 'TESTE', 'S', 1)");
+        executa("UPDATE PACIENTE SET NASC = '1980-03-10' WHERE CODIGOPAC = 1");
+    });
     logaUsuario(7);
     dados->medicoatualsistema = QStringLiteral("1");
     abreAtendimento(1);

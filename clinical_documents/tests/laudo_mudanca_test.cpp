@@ -9,6 +9,7 @@
 #include "clinical_documents/FichasProntuarioMed.h"
 #include "data/DadosEmpresa.h"
 #include "data/tests/AtendimentoFixture.h"
+#include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
 #include "platform/report/Capture.h"
 #include "platform/report/Document.h"
@@ -50,22 +51,23 @@ class LaudoMudanca : public AtendimentoFixture {
 protected:
     void SetUp() override
     {
-        AtendimentoFixture::SetUp();
-        executa("UPDATE EMPRESAS SET RAZAOSOCIAL = 'HOSPITAL CENTRAL', CNES = '1111111', UF = 'BA', NOMEDIRETOR = 'DR. DIRETOR', "
-                "RCPDIRETOR = '999', CPFDIRETOR = '11122233344' WHERE CODIGO = 1");
-        executa("INSERT INTO SOLICITANTE (INDICE, CNPJ, NOME, CNES) VALUES (9771, '12345678000199', 'HOSPITAL EXECUTANTE', '7777001')");
-        executa("UPDATE MEDICOS SET A_CREMEB = '1000', SUS = '700000000000009' WHERE A_MEDICOS = 1");
-        executa("INSERT INTO MEDICOS (A_MEDICOS, A_NOME, ATIVO, A_CPF, A_CREMEB, SUS) VALUES (2, 'DRA. SOLICITANTE', 'S', '98777700100', "
-                "'2000', '700000000000017')");
-        executa("INSERT INTO MEDICOSOLICITANTE (INDICE, CREMEB, UF, NOME) VALUES (9771, 2000, 'GO', 'DRA. DE FORA')");
-        executa("INSERT INTO CID (CID10, DESCR) VALUES ('K35', 'APENDICITE AGUDA')");
-        executa("INSERT INTO SERVICOS (CODIGOSERV, A_CODAMB, GRUPOSUS, A_NOME, A_TIPO, TABELA) VALUES (9201, '07010012', '04', 'APENDICECTOMIA', 'C', 1)");
-        executa("INSERT INTO SERVICOS (CODIGOSERV, A_CODAMB, GRUPOSUS, A_NOME, A_TIPO, TABELA) VALUES (9202, '07010020', '04', "
-                "'DRENAGEM DE ABSCESSO', 'C', 1)");
-        executa("INSERT INTO CPS2 (INDICE, CODIGOCPS2, CODIGOSERV, CODIGOAMB, GRUPOSUS) VALUES (9901, 1, 9201, '07010012', '04')");
-        executa("UPDATE CPS1 SET CODIGOPLA = 3, A_CID = 'K35', CID1 = 'R10', SOLICITADO1 = '0407010012', MUDANCACODIGO = '0407010020', "
-                "MUDANCAPROCEDIMENTO = 'Abscesso encontrado no ato', AUTORIZA = '2926100000011', SOLDATA = '2026-03-09', "
-                "CNESEXECUTANTE = '7777001', GRUPOSUS = '04', PRINCIPAL = '07010012', UFCREMEBSOL = 'GO' WHERE CODIGOCPS = 1");
+        AtendimentoFixture::SetUpComLinhas(QStringLiteral("LaudoMudanca"), [this] {
+            executa("UPDATE EMPRESAS SET RAZAOSOCIAL = 'HOSPITAL CENTRAL', CNES = '1111111', UF = 'BA', NOMEDIRETOR = 'DR. DIRETOR', "
+                    "RCPDIRETOR = '999', CPFDIRETOR = '11122233344' WHERE CODIGO = 1");
+            executa("INSERT INTO SOLICITANTE (INDICE, CNPJ, NOME, CNES) VALUES (9771, '12345678000199', 'HOSPITAL EXECUTANTE', '7777001')");
+            executa("UPDATE MEDICOS SET A_CREMEB = '1000', SUS = '700000000000009' WHERE A_MEDICOS = 1");
+            executa("INSERT INTO MEDICOS (A_MEDICOS, A_NOME, ATIVO, A_CPF, A_CREMEB, SUS) VALUES (2, 'DRA. SOLICITANTE', 'S', '98777700100', "
+                    "'2000', '700000000000017')");
+            executa("INSERT INTO MEDICOSOLICITANTE (INDICE, CREMEB, UF, NOME) VALUES (9771, 2000, 'GO', 'DRA. DE FORA')");
+            executa("INSERT INTO CID (CID10, DESCR) VALUES ('K35', 'APENDICITE AGUDA')");
+            executa("INSERT INTO SERVICOS (CODIGOSERV, A_CODAMB, GRUPOSUS, A_NOME, A_TIPO, TABELA) VALUES (9201, '07010012', '04', 'APENDICECTOMIA', 'C', 1)");
+            executa("INSERT INTO SERVICOS (CODIGOSERV, A_CODAMB, GRUPOSUS, A_NOME, A_TIPO, TABELA) VALUES (9202, '07010020', '04', "
+                    "'DRENAGEM DE ABSCESSO', 'C', 1)");
+            executa("INSERT INTO CPS2 (INDICE, CODIGOCPS2, CODIGOSERV, CODIGOAMB, GRUPOSUS) VALUES (9901, 1, 9201, '07010012', '04')");
+            executa("UPDATE CPS1 SET CODIGOPLA = 3, A_CID = 'K35', CID1 = 'R10', SOLICITADO1 = '0407010012', MUDANCACODIGO = '0407010020', "
+                    "MUDANCAPROCEDIMENTO = 'Abscesso encontrado no ato', AUTORIZA = '2926100000011', SOLDATA = '2026-03-09', "
+                    "CNESEXECUTANTE = '7777001', GRUPOSUS = '04', PRINCIPAL = '07010012', UFCREMEBSOL = 'GO' WHERE CODIGOCPS = 1");
+        });
         empresa();
         abreAtendimento(1);
     }

@@ -88,18 +88,19 @@ class CobrancaVisita : public AtendimentoFixture {
 protected:
     void SetUp() override
     {
-        AtendimentoFixture::SetUp();
+        AtendimentoFixture::SetUpComLinhas(QStringLiteral("CobrancaVisita"), [this] {
+            executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, ATIVO, MEDICO) VALUES (7, 'BIA', 'BEATRIZ', 'S', 1)");
+            executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, ATIVO, MEDICO) VALUES (8, 'CAIO', 'CAIO', 'S', 2)");
+            executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, ATIVO) VALUES (9, 'DORA', 'DORA', 'S')");
+            executa("INSERT INTO MEDICOS (A_MEDICOS, A_NOME, ATIVO, A_CPF, ESPECIAL) VALUES (2, 'DR. DOIS', 'S', '12345678902', '12')");
+            int acesso = 9000;
+            for (int u : {7, 8, 9})
+                for (const char* programa : {"Evolucao de Enfermagem", "Evolucao Medica", "Evolucao de Fisioterapia"})
+                    executa("INSERT INTO ACESSOSM (ACESSO, OPERADOR, PROGRAMA, INCLUIR, ALTERAR, EXCLUIR, IMPRIMIR) VALUES (:P0, :P1, :P2, 'S', 'S', 'S', 'S')",
+                            {++acesso, u, QString::fromUtf8(programa)});
+        });
         EsqueceParametrosSessao();
         mensagens = std::make_unique<ScriptedMessages>();
-        executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, ATIVO, MEDICO) VALUES (7, 'BIA', 'BEATRIZ', 'S', 1)");
-        executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, ATIVO, MEDICO) VALUES (8, 'CAIO', 'CAIO', 'S', 2)");
-        executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, ATIVO) VALUES (9, 'DORA', 'DORA', 'S')");
-        executa("INSERT INTO MEDICOS (A_MEDICOS, A_NOME, ATIVO, A_CPF, ESPECIAL) VALUES (2, 'DR. DOIS', 'S', '12345678902', '12')");
-        int acesso = 9000;
-        for (int u : {7, 8, 9})
-            for (const char* programa : {"Evolucao de Enfermagem", "Evolucao Medica", "Evolucao de Fisioterapia"})
-                executa("INSERT INTO ACESSOSM (ACESSO, OPERADOR, PROGRAMA, INCLUIR, ALTERAR, EXCLUIR, IMPRIMIR) VALUES (:P0, :P1, :P2, 'S', 'S', 'S', 'S')",
-                        {++acesso, u, QString::fromUtf8(programa)});
         // Attendance 1 of kind 7 (began two days ago), insurer 10.
         executa("UPDATE CPS1 SET A_DATAFAT = :P0, A_HORA = :P1, CODIGOPLA = 7 WHERE CODIGOCPS = 1",
                 {QDateTime(hoje.addDays(-2), QTime(0, 0)), QDateTime(hoje.addDays(-2), QTime(8, 0))});

@@ -44,24 +44,25 @@ class DiagnosticoEnfermagemPagina : public AtendimentoFixture {
 protected:
     void SetUp() override
     {
-        AtendimentoFixture::SetUp();
+        AtendimentoFixture::SetUpComLinhas(QStringLiteral("DiagnosticoEnfermagemPagina"), [this] {
+            executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, ATIVO, MEDICO) VALUES (7, 'BIA', 'BEATRIZ', 'S', 1)");
+            executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, ATIVO, MEDICO) VALUES (8, 'CAIO', 'CAIO', 'S', 1)");
+            executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, ATIVO) VALUES (9, 'DORA', 'DORA', 'S')");
+            int acesso = 9300;
+            for (int u : {7, 8, 9})
+                executa("INSERT INTO ACESSOSM (ACESSO, OPERADOR, PROGRAMA, INCLUIR, ALTERAR, EXCLUIR, IMPRIMIR) VALUES (:P0, :P1, "
+                        "'Evolucao de Enfermagem', 'S', 'S', 'S', 'S')",
+                        {++acesso, u});
+            // Two diagnoses (top-level, type E) with a question each; 32 is a sub-group, no diagnosis.
+            executa("INSERT INTO PRONTUARIO_GRUPO (ID_PRONT_GRUPO, ID_PRONT_GRUPO_PAI, DESCRICAO, TIPO, ORDEM, ATIVO) VALUES (30, NULL, 'RISCO DE QUEDA', 'E', 1, 'S')");
+            executa("INSERT INTO PRONTUARIO_GRUPO (ID_PRONT_GRUPO, ID_PRONT_GRUPO_PAI, DESCRICAO, TIPO, ORDEM, ATIVO) VALUES (31, NULL, 'DOR AGUDA', 'E', 2, 'S')");
+            executa("INSERT INTO PRONTUARIO_GRUPO (ID_PRONT_GRUPO, ID_PRONT_GRUPO_PAI, DESCRICAO, TIPO, ORDEM, ATIVO) VALUES (32, 30, 'FATORES', 'E', 1, 'S')");
+            executa("INSERT INTO PRONTUARIO_PERGUNTA (ID_PRONT_PERG, PRONT_PERG_GRUPO, PRONT_PERG_DESCRICAO, PRONT_PERG_TIPO, PRONT_PERG_ATIVO, "
+                    "PRONT_PERG_ORDEM, TOPO, ESQUERDO, LARGURA, ALTURA) VALUES (301, 32, 'Quedas anteriores', 'S', 'S', 1, 0, 10, 200, 20)");
+            executa("INSERT INTO PRONTUARIO_PERGUNTA (ID_PRONT_PERG, PRONT_PERG_GRUPO, PRONT_PERG_DESCRICAO, PRONT_PERG_TIPO, PRONT_PERG_ATIVO, "
+                    "PRONT_PERG_ORDEM, TOPO, ESQUERDO, LARGURA, ALTURA) VALUES (311, 31, 'Intensidade', 'S', 'S', 1, 0, 10, 200, 20)");
+        });
         mensagens = std::make_unique<ScriptedMessages>();
-        executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, ATIVO, MEDICO) VALUES (7, 'BIA', 'BEATRIZ', 'S', 1)");
-        executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, ATIVO, MEDICO) VALUES (8, 'CAIO', 'CAIO', 'S', 1)");
-        executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, ATIVO) VALUES (9, 'DORA', 'DORA', 'S')");
-        int acesso = 9300;
-        for (int u : {7, 8, 9})
-            executa("INSERT INTO ACESSOSM (ACESSO, OPERADOR, PROGRAMA, INCLUIR, ALTERAR, EXCLUIR, IMPRIMIR) VALUES (:P0, :P1, "
-                    "'Evolucao de Enfermagem', 'S', 'S', 'S', 'S')",
-                    {++acesso, u});
-        // Two diagnoses (top-level, type E) with a question each; 32 is a sub-group, no diagnosis.
-        executa("INSERT INTO PRONTUARIO_GRUPO (ID_PRONT_GRUPO, ID_PRONT_GRUPO_PAI, DESCRICAO, TIPO, ORDEM, ATIVO) VALUES (30, NULL, 'RISCO DE QUEDA', 'E', 1, 'S')");
-        executa("INSERT INTO PRONTUARIO_GRUPO (ID_PRONT_GRUPO, ID_PRONT_GRUPO_PAI, DESCRICAO, TIPO, ORDEM, ATIVO) VALUES (31, NULL, 'DOR AGUDA', 'E', 2, 'S')");
-        executa("INSERT INTO PRONTUARIO_GRUPO (ID_PRONT_GRUPO, ID_PRONT_GRUPO_PAI, DESCRICAO, TIPO, ORDEM, ATIVO) VALUES (32, 30, 'FATORES', 'E', 1, 'S')");
-        executa("INSERT INTO PRONTUARIO_PERGUNTA (ID_PRONT_PERG, PRONT_PERG_GRUPO, PRONT_PERG_DESCRICAO, PRONT_PERG_TIPO, PRONT_PERG_ATIVO, "
-                "PRONT_PERG_ORDEM, TOPO, ESQUERDO, LARGURA, ALTURA) VALUES (301, 32, 'Quedas anteriores', 'S', 'S', 1, 0, 10, 200, 20)");
-        executa("INSERT INTO PRONTUARIO_PERGUNTA (ID_PRONT_PERG, PRONT_PERG_GRUPO, PRONT_PERG_DESCRICAO, PRONT_PERG_TIPO, PRONT_PERG_ATIVO, "
-                "PRONT_PERG_ORDEM, TOPO, ESQUERDO, LARGURA, ALTURA) VALUES (311, 31, 'Intensidade', 'S', 'S', 1, 0, 10, 200, 20)");
         loga(7);
         janela = std::make_unique<TCad_Enfermagem>();
         janela->w_Paciente()->setText(QStringLiteral("1"));

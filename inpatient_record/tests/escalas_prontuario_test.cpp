@@ -40,11 +40,12 @@ class EscalasNoProntuario : public AtendimentoFixture {
 protected:
     void SetUp() override
     {
-        AtendimentoFixture::SetUp();
+        AtendimentoFixture::SetUpComLinhas(QStringLiteral("EscalasNoProntuario"), [this] {
+            executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, ATIVO) VALUES (7, 'BIA', 'BEATRIZ', 'S')");
+            executa("INSERT INTO ACESSOSM (ACESSO, OPERADOR, PROGRAMA, INCLUIR, ALTERAR, EXCLUIR, IMPRIMIR) VALUES (9200, 7, "
+                    "'Evolucao de Enfermagem', 'S', 'S', 'S', 'S')");
+        });
         mensagens = std::make_unique<ScriptedMessages>();
-        executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, ATIVO) VALUES (7, 'BIA', 'BEATRIZ', 'S')");
-        executa("INSERT INTO ACESSOSM (ACESSO, OPERADOR, PROGRAMA, INCLUIR, ALTERAR, EXCLUIR, IMPRIMIR) VALUES (9200, 7, "
-                "'Evolucao de Enfermagem', 'S', 'S', 'S', 'S')");
         // The patient turned 70 ten days ago.
         executa("UPDATE PACIENTE SET NASC = :P0 WHERE CODIGOPAC = 1", {QDate::currentDate().addYears(-70).addDays(-10)});
         executa("UPDATE CPS1 SET A_DATAFAT = :P0, CODIGOPLA = 3 WHERE CODIGOCPS = 1", {QDateTime(QDate::currentDate().addYears(-2), QTime(0, 0))});

@@ -54,13 +54,14 @@ class FerramentasEvolucao : public AtendimentoFixture {
 protected:
     void SetUp() override
     {
-        AtendimentoFixture::SetUp();
+        AtendimentoFixture::SetUpComLinhas(QStringLiteral("FerramentasEvolucao"), [this] {
+            executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, ATIVO) VALUES (7, 'BIA', 'BEATRIZ', 'S')");
+            int acesso = 9100;
+            for (const char* programa : {"Evolucao de Enfermagem", "Evolucao Medica"})
+                executa("INSERT INTO ACESSOSM (ACESSO, OPERADOR, PROGRAMA, INCLUIR, ALTERAR, EXCLUIR, IMPRIMIR) VALUES (:P0, 7, :P1, 'S', 'S', 'S', 'S')",
+                        {++acesso, QString::fromUtf8(programa)});
+        });
         mensagens = std::make_unique<ScriptedMessages>();
-        executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, ATIVO) VALUES (7, 'BIA', 'BEATRIZ', 'S')");
-        int acesso = 9100;
-        for (const char* programa : {"Evolucao de Enfermagem", "Evolucao Medica"})
-            executa("INSERT INTO ACESSOSM (ACESSO, OPERADOR, PROGRAMA, INCLUIR, ALTERAR, EXCLUIR, IMPRIMIR) VALUES (:P0, 7, :P1, 'S', 'S', 'S', 'S')",
-                    {++acesso, QString::fromUtf8(programa)});
         executa("UPDATE CPS1 SET A_DATAFAT = :P0, A_HORA = :P1, CODIGOPLA = 3 WHERE CODIGOCPS = 1",
                 {QDateTime(QDate::currentDate().addDays(-1), QTime(0, 0)), QDateTime(QDate::currentDate().addDays(-1), QTime(8, 0))});
         Sessao().UsuarioEmUso = QStringLiteral("7");

@@ -77,15 +77,16 @@ class HistoricoEnfermagemPagina : public AtendimentoFixture {
 protected:
     void SetUp() override
     {
-        AtendimentoFixture::SetUp();
+        AtendimentoFixture::SetUpComLinhas(QStringLiteral("HistoricoEnfermagemPagina"), [this] {
+            executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, ATIVO) VALUES (7, 'BIA', 'BEATRIZ', 'S')");
+            executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, ATIVO) VALUES (8, 'CAIO', 'CAIO', 'S')");
+            int acesso = 9200;
+            for (int u : {7, 8})
+                executa("INSERT INTO ACESSOSM (ACESSO, OPERADOR, PROGRAMA, INCLUIR, ALTERAR, EXCLUIR, IMPRIMIR) VALUES (:P0, :P1, "
+                        "'Evolucao de Enfermagem', 'S', 'S', 'S', 'S')",
+                        {++acesso, u});
+        });
         mensagens = std::make_unique<ScriptedMessages>();
-        executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, ATIVO) VALUES (7, 'BIA', 'BEATRIZ', 'S')");
-        executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, ATIVO) VALUES (8, 'CAIO', 'CAIO', 'S')");
-        int acesso = 9200;
-        for (int u : {7, 8})
-            executa("INSERT INTO ACESSOSM (ACESSO, OPERADOR, PROGRAMA, INCLUIR, ALTERAR, EXCLUIR, IMPRIMIR) VALUES (:P0, :P1, "
-                    "'Evolucao de Enfermagem', 'S', 'S', 'S', 'S')",
-                    {++acesso, u});
         parametro(QStringLiteral("ExibeHistoricoEnf"), QStringLiteral("S"));
         executa("INSERT INTO PRONTUARIO_GRUPO (ID_PRONT_GRUPO, ID_PRONT_GRUPO_PAI, DESCRICAO, TIPO, ORDEM, ATIVO) "
                 "VALUES (52, NULL, 'HISTORICO DE ENFERMAGEM', 'H', 1, 'S')");

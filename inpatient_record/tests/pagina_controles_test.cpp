@@ -79,17 +79,18 @@ class PaginaControles : public AtendimentoFixture {
 protected:
     void SetUp() override
     {
-        AtendimentoFixture::SetUp();
+        AtendimentoFixture::SetUpComLinhas(QStringLiteral("PaginaControles"), [this] {
+            executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, ATIVO) VALUES (7, 'BIA', 'BEATRIZ', 'S')");
+            executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, ATIVO) VALUES (9, 'DORA', 'DORA', 'S')");
+            executa("INSERT INTO ACESSOSM (ACESSO, OPERADOR, PROGRAMA, INCLUIR, ALTERAR, EXCLUIR, IMPRIMIR) VALUES "
+                    "(9001, 7, 'Evolucao de Enfermagem', 'S', 'S', 'S', 'S')");
+            executa("INSERT INTO ACESSOSM (ACESSO, OPERADOR, PROGRAMA, INCLUIR, ALTERAR, EXCLUIR, IMPRIMIR) VALUES "
+                    "(9002, 9, 'Evolucao de Enfermagem', 'N', 'N', 'N', 'S')");
+            // The attendance began on the 9th at 10:00.
+            executa("UPDATE CPS1 SET A_DATAFAT = :P0, A_HORA = :P0, CODIGOPLA = 3 WHERE CODIGOCPS = 1", {QDateTime(QDate(2026, 3, 9), QTime(10, 0))});
+            executa("INSERT INTO SOLUCOES (INDICE, NOME) VALUES (31, 'SORO FISIOLOGICO 0,9% 500ML')");
+        });
         mensagens = std::make_unique<ScriptedMessages>();
-        executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, ATIVO) VALUES (7, 'BIA', 'BEATRIZ', 'S')");
-        executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, ATIVO) VALUES (9, 'DORA', 'DORA', 'S')");
-        executa("INSERT INTO ACESSOSM (ACESSO, OPERADOR, PROGRAMA, INCLUIR, ALTERAR, EXCLUIR, IMPRIMIR) VALUES "
-                "(9001, 7, 'Evolucao de Enfermagem', 'S', 'S', 'S', 'S')");
-        executa("INSERT INTO ACESSOSM (ACESSO, OPERADOR, PROGRAMA, INCLUIR, ALTERAR, EXCLUIR, IMPRIMIR) VALUES "
-                "(9002, 9, 'Evolucao de Enfermagem', 'N', 'N', 'N', 'S')");
-        // The attendance began on the 9th at 10:00.
-        executa("UPDATE CPS1 SET A_DATAFAT = :P0, A_HORA = :P0, CODIGOPLA = 3 WHERE CODIGOCPS = 1", {QDateTime(QDate(2026, 3, 9), QTime(10, 0))});
-        executa("INSERT INTO SOLUCOES (INDICE, NOME) VALUES (31, 'SORO FISIOLOGICO 0,9% 500ML')");
         loga(7);
     }
     void TearDown() override

@@ -89,12 +89,13 @@ class PaginaNutricao : public AtendimentoFixture {
 protected:
     void SetUp() override
     {
-        AtendimentoFixture::SetUp();
+        AtendimentoFixture::SetUpComLinhas(QStringLiteral("PaginaNutricao"), [this] {
+            executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, ATIVO) VALUES (7, 'BIA', 'BEATRIZ', 'S')");
+            executa("INSERT INTO ACESSOSM (ACESSO, OPERADOR, PROGRAMA, INCLUIR, ALTERAR, EXCLUIR, IMPRIMIR) VALUES "
+                    "(9001, 7, 'Evolucao de Nutricao', 'S', 'S', 'S', 'S')");
+            executa("UPDATE CPS1 SET A_DATAFAT = :P0, A_HORA = :P0 WHERE CODIGOCPS = 1", {QDateTime(QDate(2026, 3, 9), QTime(10, 0))});
+        });
         mensagens = std::make_unique<ScriptedMessages>();
-        executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, ATIVO) VALUES (7, 'BIA', 'BEATRIZ', 'S')");
-        executa("INSERT INTO ACESSOSM (ACESSO, OPERADOR, PROGRAMA, INCLUIR, ALTERAR, EXCLUIR, IMPRIMIR) VALUES "
-                "(9001, 7, 'Evolucao de Nutricao', 'S', 'S', 'S', 'S')");
-        executa("UPDATE CPS1 SET A_DATAFAT = :P0, A_HORA = :P0 WHERE CODIGOCPS = 1", {QDateTime(QDate(2026, 3, 9), QTime(10, 0))});
         // A woman of 70.
         executa("UPDATE PACIENTE SET SEXO = 'F', NASC = :P0 WHERE CODIGOPAC = (SELECT CODIGOPAC FROM CPS1 WHERE CODIGOCPS = 1)",
                 {QDateTime(QDate::currentDate().addYears(-70).addDays(-10), QTime(0, 0))});

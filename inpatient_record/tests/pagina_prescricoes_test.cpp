@@ -54,12 +54,13 @@ protected:
     QString outrosBancos() const override { return QStringLiteral("almoxa=") + tav::test::freshDatabaseFile(QStringLiteral("stock")) + QStringLiteral("\n"); }
     void SetUp() override
     {
-        AtendimentoFixture::SetUp();
+        AtendimentoFixture::SetUpComLinhas(QStringLiteral("PaginasRiscos"), [this] {
+            executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, ATIVO) VALUES (7, 'BIA', 'BEATRIZ', 'S')");
+            executa("UPDATE CPS1 SET A_DATAFAT = :P0, A_HORA = :P0, CODIGOPLA = 3 WHERE CODIGOCPS = 1", {QDateTime(QDate(2026, 3, 9), QTime(10, 0))});
+            executa("INSERT INTO EVENTOS (INDICE, NOME) VALUES (5, 'QUEDA DO LEITO')");
+            executa("INSERT INTO EVENTOS (INDICE, NOME) VALUES (6, 'REACAO ADVERSA')");
+        });
         mensagens = std::make_unique<ScriptedMessages>();
-        executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, ATIVO) VALUES (7, 'BIA', 'BEATRIZ', 'S')");
-        executa("UPDATE CPS1 SET A_DATAFAT = :P0, A_HORA = :P0, CODIGOPLA = 3 WHERE CODIGOCPS = 1", {QDateTime(QDate(2026, 3, 9), QTime(10, 0))});
-        executa("INSERT INTO EVENTOS (INDICE, NOME) VALUES (5, 'QUEDA DO LEITO')");
-        executa("INSERT INTO EVENTOS (INDICE, NOME) VALUES (6, 'REACAO ADVERSA')");
         // Prescription 500 (started at 06:00) with a high-alert kit, a kit of a substance and a control;
         // 600, an intercurrence, without its own start hour.
         const QString medico = QStringLiteral("(SELECT MIN(A_MEDICOS) FROM MEDICOS)");

@@ -61,15 +61,16 @@ class PaginasClinicas : public AtendimentoFixture {
 protected:
     void SetUp() override
     {
-        AtendimentoFixture::SetUp();
+        AtendimentoFixture::SetUpComLinhas(QStringLiteral("PaginasClinicas"), [this] {
+            executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, ATIVO, MATRICULA) VALUES (7, 'BIA', 'BEATRIZ', 'S', '1234')");
+            executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, ATIVO, MATRICULA) VALUES (8, 'CAIO', 'CAIO', 'S', '5678')");
+            int acesso = 9200;
+            for (int u : {7, 8})
+                for (const char* programa : {"Evolucao de Enfermagem", "Evolucao Medica"})
+                    executa("INSERT INTO ACESSOSM (ACESSO, OPERADOR, PROGRAMA, INCLUIR, ALTERAR, EXCLUIR, IMPRIMIR) VALUES (:P0, :P1, :P2, 'S', 'S', 'S', 'S')",
+                            {++acesso, u, QString::fromUtf8(programa)});
+        });
         mensagens = std::make_unique<ScriptedMessages>();
-        executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, ATIVO, MATRICULA) VALUES (7, 'BIA', 'BEATRIZ', 'S', '1234')");
-        executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, ATIVO, MATRICULA) VALUES (8, 'CAIO', 'CAIO', 'S', '5678')");
-        int acesso = 9200;
-        for (int u : {7, 8})
-            for (const char* programa : {"Evolucao de Enfermagem", "Evolucao Medica"})
-                executa("INSERT INTO ACESSOSM (ACESSO, OPERADOR, PROGRAMA, INCLUIR, ALTERAR, EXCLUIR, IMPRIMIR) VALUES (:P0, :P1, :P2, 'S', 'S', 'S', 'S')",
-                        {++acesso, u, QString::fromUtf8(programa)});
         executa("UPDATE CPS1 SET A_DATAFAT = :P0, CODIGOPLA = 3 WHERE CODIGOCPS = 1", {QDateTime(QDate::currentDate().addDays(-3), QTime(0, 0))});
         loga(7);
         janela = std::make_unique<TCad_Enfermagem>();

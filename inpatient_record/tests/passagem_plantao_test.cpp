@@ -41,17 +41,18 @@ class PassagemPlantao : public AtendimentoFixture {
 protected:
     void SetUp() override
     {
-        AtendimentoFixture::SetUp();
+        AtendimentoFixture::SetUpComLinhas(QStringLiteral("PassagemPlantao"), [this] {
+            executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, ATIVO) VALUES (7, 'BIA', 'BEATRIZ', 'S')");
+            executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, ATIVO) VALUES (8, 'CAIO', 'CAIO PRADO', 'S')");
+            int acesso = 9200;
+            for (int u : {7, 8})
+                executa("INSERT INTO ACESSOSM (ACESSO, OPERADOR, PROGRAMA, INCLUIR, ALTERAR, EXCLUIR, IMPRIMIR) "
+                        "VALUES (:P0, :P1, 'Evolucao de Enfermagem', 'S', 'S', 'S', 'S')",
+                        {++acesso, u});
+            executa("INSERT INTO ESPECIALIDADE (NOME, CODESP) VALUES ('CARDIOLOGIA INFANTIL', '77')");
+            executa("INSERT INTO MEDICOS (A_MEDICOS, A_NOME, ATIVO, A_CREMEB, ESPECIAL) VALUES (501, 'DRA. ANA LIMA', 'S', '12345-BA', '77')");
+        });
         mensagens = std::make_unique<ScriptedMessages>();
-        executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, ATIVO) VALUES (7, 'BIA', 'BEATRIZ', 'S')");
-        executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, ATIVO) VALUES (8, 'CAIO', 'CAIO PRADO', 'S')");
-        int acesso = 9200;
-        for (int u : {7, 8})
-            executa("INSERT INTO ACESSOSM (ACESSO, OPERADOR, PROGRAMA, INCLUIR, ALTERAR, EXCLUIR, IMPRIMIR) "
-                    "VALUES (:P0, :P1, 'Evolucao de Enfermagem', 'S', 'S', 'S', 'S')",
-                    {++acesso, u});
-        executa("INSERT INTO ESPECIALIDADE (NOME, CODESP) VALUES ('CARDIOLOGIA INFANTIL', '77')");
-        executa("INSERT INTO MEDICOS (A_MEDICOS, A_NOME, ATIVO, A_CREMEB, ESPECIAL) VALUES (501, 'DRA. ANA LIMA', 'S', '12345-BA', '77')");
         loga(7);
     }
     void TearDown() override

@@ -50,16 +50,17 @@ class ProntuarioExtras : public AtendimentoFixture {
 protected:
     void SetUp() override
     {
-        AtendimentoFixture::SetUp();
+        AtendimentoFixture::SetUpComLinhas(QStringLiteral("ProntuarioExtras"), [this] {
+            // A nurse who may write, one who may only look.
+            executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, ATIVO) VALUES (7, 'BIA', 'BEATRIZ', 'S')");
+            executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, ATIVO) VALUES (9, 'DORA', 'DORA', 'S')");
+            int acesso = 9000;
+            for (int u : {7, 9})
+                for (const char* programa : {"Evolucao de Enfermagem", "Evolucao de Fisioterapia"})
+                    executa("INSERT INTO ACESSOSM (ACESSO, OPERADOR, PROGRAMA, INCLUIR, ALTERAR, EXCLUIR, IMPRIMIR) VALUES (:P0, :P1, :P2, :P3, :P3, :P3, 'S')",
+                            {++acesso, u, QString::fromUtf8(programa), u == 9 ? QStringLiteral("N") : QStringLiteral("S")});
+        });
         mensagens = std::make_unique<ScriptedMessages>();
-        // A nurse who may write, one who may only look.
-        executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, ATIVO) VALUES (7, 'BIA', 'BEATRIZ', 'S')");
-        executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, ATIVO) VALUES (9, 'DORA', 'DORA', 'S')");
-        int acesso = 9000;
-        for (int u : {7, 9})
-            for (const char* programa : {"Evolucao de Enfermagem", "Evolucao de Fisioterapia"})
-                executa("INSERT INTO ACESSOSM (ACESSO, OPERADOR, PROGRAMA, INCLUIR, ALTERAR, EXCLUIR, IMPRIMIR) VALUES (:P0, :P1, :P2, :P3, :P3, :P3, 'S')",
-                        {++acesso, u, QString::fromUtf8(programa), u == 9 ? QStringLiteral("N") : QStringLiteral("S")});
         executa("UPDATE CPS1 SET A_DATAFAT = :P0, A_HORA = :P1, CODIGOPLA = 3 WHERE CODIGOCPS = 1",
                 {QDateTime(QDate::currentDate().addDays(-1), QTime(0, 0)), QDateTime(QDate::currentDate().addDays(-1), QTime(8, 0))});
         executa("INSERT INTO PACIENTE (CODIGOPAC, A_NOME, SEXO) VALUES (2, 'JOAO', 'M')");

@@ -72,16 +72,17 @@ protected:
     }
     void SetUp() override
     {
-        AtendimentoFixture::SetUp();
-        for (const char* u : {"7, 'MARIA', 'MARIA DAS DORES'", "8, 'JOAO', 'JOAO PAULO'", "9, 'VERA', 'VERA LUCIA'"})
-            executa(QStringLiteral("INSERT INTO USUARIOS (CODIGO, APELIDO, A_NOME, ATIVO) VALUES (%1, 'S')").arg(QLatin1String(u)));
-        int acesso = 9400;
-        for (const char* direitos : {"7, 'S', 'S', 'S'", "8, 'S', 'S', 'S'", "9, 'N', 'N', 'N'"})
-            executa(QStringLiteral("INSERT INTO ACESSOSM (ACESSO, PROGRAMA, OPERADOR, INCLUIR, ALTERAR, EXCLUIR, IMPRIMIR) "
-                                   "VALUES (%1, '%3', %2, 'S')")
-                        .arg(++acesso)
-                        .arg(QLatin1String(direitos), QLatin1String(kProgramaPedido)));
-        executa("INSERT INTO PACOTE1 (PACOTE, NOME, ATIVO) VALUES (45, 'KIT CURATIVO SIMPLES COM GAZE ESTERIL E ATADURA', 'S')");
+        AtendimentoFixture::SetUpComLinhas(QStringLiteral("CadPV"), [this] {
+            for (const char* u : {"7, 'MARIA', 'MARIA DAS DORES'", "8, 'JOAO', 'JOAO PAULO'", "9, 'VERA', 'VERA LUCIA'"})
+                executa(QStringLiteral("INSERT INTO USUARIOS (CODIGO, APELIDO, A_NOME, ATIVO) VALUES (%1, 'S')").arg(QLatin1String(u)));
+            int acesso = 9400;
+            for (const char* direitos : {"7, 'S', 'S', 'S'", "8, 'S', 'S', 'S'", "9, 'N', 'N', 'N'"})
+                executa(QStringLiteral("INSERT INTO ACESSOSM (ACESSO, PROGRAMA, OPERADOR, INCLUIR, ALTERAR, EXCLUIR, IMPRIMIR) "
+                                       "VALUES (%1, '%3', %2, 'S')")
+                            .arg(++acesso)
+                            .arg(QLatin1String(direitos), QLatin1String(kProgramaPedido)));
+            executa("INSERT INTO PACOTE1 (PACOTE, NOME, ATIVO) VALUES (45, 'KIT CURATIVO SIMPLES COM GAZE ESTERIL E ATADURA', 'S')");
+        });
         estoque("INSERT INTO CCUSTO (CCUSTO, A_NOME, ATIVO) VALUES (2, 'POSTO DE ENFERMAGEM 1', 'S')");
         estoque("INSERT INTO ESTOQUE (ESTOQUE, A_NOME, ATIVO) VALUES (1, 'FARMACIA', 'S')");
         estoque("INSERT INTO PRODUTOS (NUMERO, A_NOME, ATIVO) VALUES (1, 'DIPIRONA 500MG CP', 'S')");

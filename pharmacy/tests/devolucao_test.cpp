@@ -91,15 +91,16 @@ protected:
     }
     void SetUp() override
     {
-        AtendimentoFixture::SetUp();
-        for (const char* u : {"7, 'MARIA', 'MARIA DAS DORES'", "8, 'JOAO', 'JOAO PAULO'", "9, 'VERA', 'VERA LUCIA'"})
-            executa(QStringLiteral("INSERT INTO USUARIOS (CODIGO, APELIDO, A_NOME, ATIVO) VALUES (%1, 'S')").arg(QLatin1String(u)));
-        int acesso = 9500;
-        for (const char* direitos : {"7, 'S', 'S', 'S'", "8, 'S', 'S', 'S'", "9, 'N', 'N', 'N'"})
-            executa(QStringLiteral("INSERT INTO ACESSOSM (ACESSO, PROGRAMA, OPERADOR, INCLUIR, ALTERAR, EXCLUIR, IMPRIMIR) "
-                                   "VALUES (%1, '%3', %2, 'S')")
-                        .arg(++acesso)
-                        .arg(QLatin1String(direitos), QString::fromUtf8(kProgramaDevolucao)));
+        AtendimentoFixture::SetUpComLinhas(QStringLiteral("Devolucao"), [this] {
+            for (const char* u : {"7, 'MARIA', 'MARIA DAS DORES'", "8, 'JOAO', 'JOAO PAULO'", "9, 'VERA', 'VERA LUCIA'"})
+                executa(QStringLiteral("INSERT INTO USUARIOS (CODIGO, APELIDO, A_NOME, ATIVO) VALUES (%1, 'S')").arg(QLatin1String(u)));
+            int acesso = 9500;
+            for (const char* direitos : {"7, 'S', 'S', 'S'", "8, 'S', 'S', 'S'", "9, 'N', 'N', 'N'"})
+                executa(QStringLiteral("INSERT INTO ACESSOSM (ACESSO, PROGRAMA, OPERADOR, INCLUIR, ALTERAR, EXCLUIR, IMPRIMIR) "
+                                       "VALUES (%1, '%3', %2, 'S')")
+                            .arg(++acesso)
+                            .arg(QLatin1String(direitos), QString::fromUtf8(kProgramaDevolucao)));
+        });
         executa(QStringLiteral("INSERT INTO CPS1 (CODIGOCPS, CODIGOPAC, CONVENIO, CODIGOPLA, MEDRESP, A_DATAFAT, A_HORA, A_DATA, CODIGO, A_CODIGO1, "
                                "FATURA, EMPRESA, PRINCIPAL) VALUES (2, 1, 10, 3, 1, '%1', '%1 09:15', '%1', 1, 1, 0, 1, '31001017')")
                     .arg(devData(-10)));

@@ -74,15 +74,16 @@ protected:
     QString outrosBancos() const override { return QStringLiteral("almoxa=") + tav::test::freshDatabaseFile(QStringLiteral("stock")) + QStringLiteral("\n"); }
     void SetUp() override
     {
-        AtendimentoFixture::SetUp();
-        for (const char* u : {"7, 'MARIA', 'MARIA DAS DORES'", "8, 'JOAO', 'JOAO PAULO'", "9, 'VERA', 'VERA LUCIA'"})
-            executa(QStringLiteral("INSERT INTO USUARIOS (CODIGO, APELIDO, A_NOME, ATIVO) VALUES (%1, 'S')").arg(QLatin1String(u)));
-        int acesso = 9400;
-        for (const char* programa : {kProgramaFarmacia, kProgramaPrescricao})
-            for (const char* direitos : {"7, 'S', 'S', 'S'", "8, 'S', 'S', 'S'", "9, 'N', 'N', 'N'"})
-                executa(QStringLiteral("INSERT INTO ACESSOSM (ACESSO, PROGRAMA, OPERADOR, INCLUIR, ALTERAR, EXCLUIR, IMPRIMIR) VALUES (%1, '%3', %2, 'S')")
-                            .arg(++acesso)
-                            .arg(QLatin1String(direitos), QLatin1String(programa)));
+        AtendimentoFixture::SetUpComLinhas(QStringLiteral("FarmaciaPrescricao"), [this] {
+            for (const char* u : {"7, 'MARIA', 'MARIA DAS DORES'", "8, 'JOAO', 'JOAO PAULO'", "9, 'VERA', 'VERA LUCIA'"})
+                executa(QStringLiteral("INSERT INTO USUARIOS (CODIGO, APELIDO, A_NOME, ATIVO) VALUES (%1, 'S')").arg(QLatin1String(u)));
+            int acesso = 9400;
+            for (const char* programa : {kProgramaFarmacia, kProgramaPrescricao})
+                for (const char* direitos : {"7, 'S', 'S', 'S'", "8, 'S', 'S', 'S'", "9, 'N', 'N', 'N'"})
+                    executa(QStringLiteral("INSERT INTO ACESSOSM (ACESSO, PROGRAMA, OPERADOR, INCLUIR, ALTERAR, EXCLUIR, IMPRIMIR) VALUES (%1, '%3', %2, 'S')")
+                                .arg(++acesso)
+                                .arg(QLatin1String(direitos), QLatin1String(programa)));
+        });
         const char* atendimentos[] = {"2, 2, NULL", "3, 3, CURRENT_DATE", "4, 3, CURRENT_DATE - 1", "5, 3, NULL"};
         for (const char* a : atendimentos)
             executa(QStringLiteral("INSERT INTO CPS1 (CODIGOCPS, CODIGOPLA, DATASAIDA, CODIGOPAC, CONVENIO, MEDRESP, A_DATAFAT, A_DATA, CODIGO, "

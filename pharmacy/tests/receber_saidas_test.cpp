@@ -62,15 +62,16 @@ protected:
     }
     void SetUp() override
     {
-        AtendimentoFixture::SetUp();
-        for (const char* u : {"7, 'MARIA', 'MARIA DAS DORES'", "8, 'JOAO', 'JOAO PAULO'", "9, 'VERA', 'VERA LUCIA'"})
-            executa(QStringLiteral("INSERT INTO USUARIOS (CODIGO, APELIDO, A_NOME, ATIVO) VALUES (%1, 'S')").arg(QLatin1String(u)));
-        int acesso = 9600;
-        for (const char* direitos : {"7, 'S'", "8, 'S'", "9, 'N'"})
-            executa(QStringLiteral("INSERT INTO ACESSOSM (ACESSO, PROGRAMA, OPERADOR, ALTERAR, INCLUIR, EXCLUIR, IMPRIMIR) "
-                                   "VALUES (%1, 'Registrar Recebimentos', %2, 'N', 'N', 'N')")
-                        .arg(++acesso)
-                        .arg(QLatin1String(direitos)));
+        AtendimentoFixture::SetUpComLinhas(QStringLiteral("ReceberSaidas"), [this] {
+            for (const char* u : {"7, 'MARIA', 'MARIA DAS DORES'", "8, 'JOAO', 'JOAO PAULO'", "9, 'VERA', 'VERA LUCIA'"})
+                executa(QStringLiteral("INSERT INTO USUARIOS (CODIGO, APELIDO, A_NOME, ATIVO) VALUES (%1, 'S')").arg(QLatin1String(u)));
+            int acesso = 9600;
+            for (const char* direitos : {"7, 'S'", "8, 'S'", "9, 'N'"})
+                executa(QStringLiteral("INSERT INTO ACESSOSM (ACESSO, PROGRAMA, OPERADOR, ALTERAR, INCLUIR, EXCLUIR, IMPRIMIR) "
+                                       "VALUES (%1, 'Registrar Recebimentos', %2, 'N', 'N', 'N')")
+                            .arg(++acesso)
+                            .arg(QLatin1String(direitos)));
+        });
         estoque("INSERT INTO CCUSTO (CCUSTO, A_NOME, ATIVO) VALUES (2, 'POSTO DE ENFERMAGEM 1', 'S')");
         estoque("INSERT INTO CCUSTO (CCUSTO, A_NOME) VALUES (3, 'UTI ADULTO')");
         estoque("INSERT INTO CCUSTO (CCUSTO, A_NOME, ATIVO) VALUES (4, 'ALMOXARIFADO ANTIGO', 'N')");

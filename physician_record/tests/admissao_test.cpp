@@ -69,15 +69,16 @@ class Admissao : public AtendimentoFixture {
 protected:
     void SetUp() override
     {
-        AtendimentoFixture::SetUp();
-        executa("UPDATE MEDICOS SET A_CREMEB = '4321', UFCREMEB = 'BA' WHERE A_MEDICOS = 1");
-        executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, APELIDO, ATIVO, MEDICO) VALUES (7, 'DR TESTE', 'DR. TESTE', 'TESTE', 'S', 1)");
-        executa("UPDATE CONVENIO SET FROMCONVENIO = 10 WHERE CONVENIO = 10");
-        executa("INSERT INTO SERVICOS (CODIGOSERV, A_CODAMB, GRUPOSUS, A_NOME, A_TIPO) VALUES (9100, '01010072', '03', 'TRATAMENTO DE PNEUMONIA', 'B')");
-        executa("UPDATE PACIENTE SET NASC = '1980-05-20', CONVENIO = 10 WHERE CODIGOPAC = 1");
-        executa("INSERT INTO CPS1 (CODIGOCPS, CODIGOPAC, CONVENIO, CODIGOPLA, MEDRESP, A_DATAFAT, A_HORA, A_DATA, CODIGO, A_CODIGO1, FATURA, "
-                "EMPRESA, PRINCIPAL, GRUPOSUS, A_CID) VALUES (2, 1, 10, 3, 1, :P0, :P1, :P0, 1, 1, 0, 1, '99999999', '04', 'A00')",
-                {QDateTime(dia, QTime(0, 0)), QDateTime(dia, QTime(9, 0))});
+        AtendimentoFixture::SetUpComLinhas(QStringLiteral("Admissao"), [this] {
+            executa("UPDATE MEDICOS SET A_CREMEB = '4321', UFCREMEB = 'BA' WHERE A_MEDICOS = 1");
+            executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, APELIDO, ATIVO, MEDICO) VALUES (7, 'DR TESTE', 'DR. TESTE', 'TESTE', 'S', 1)");
+            executa("UPDATE CONVENIO SET FROMCONVENIO = 10 WHERE CONVENIO = 10");
+            executa("INSERT INTO SERVICOS (CODIGOSERV, A_CODAMB, GRUPOSUS, A_NOME, A_TIPO) VALUES (9100, '01010072', '03', 'TRATAMENTO DE PNEUMONIA', 'B')");
+            executa("UPDATE PACIENTE SET NASC = '1980-05-20', CONVENIO = 10 WHERE CODIGOPAC = 1");
+            executa("INSERT INTO CPS1 (CODIGOCPS, CODIGOPAC, CONVENIO, CODIGOPLA, MEDRESP, A_DATAFAT, A_HORA, A_DATA, CODIGO, A_CODIGO1, FATURA, "
+                    "EMPRESA, PRINCIPAL, GRUPOSUS, A_CID) VALUES (2, 1, 10, 3, 1, :P0, :P1, :P0, 1, 1, 0, 1, '99999999', '04', 'A00')",
+                    {QDateTime(dia, QTime(0, 0)), QDateTime(dia, QTime(9, 0))});
+        });
         Sessao().UsuarioEmUso = QStringLiteral("7");
         logaUsuario(7);
         ASSERT_TRUE(pasta.isValid());

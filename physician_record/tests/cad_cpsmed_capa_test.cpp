@@ -42,9 +42,10 @@ class CapaMed : public AtendimentoFixture {
 protected:
     void SetUp() override
     {
-        AtendimentoFixture::SetUp();
-        executa("INSERT INTO MEDICOS (A_MEDICOS, A_NOME, ATIVO, A_CREMEB, UFCREMEB) VALUES (2, 'DRA. PLANTAO', 'S', '777', 'BA')");
-        executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, APELIDO, ATIVO, MEDICO) VALUES (7, 'DRA', 'DRA. PLANTAO', 'DRA', 'S', 2)");
+        AtendimentoFixture::SetUpComLinhas(QStringLiteral("CapaMed"), [this] {
+            executa("INSERT INTO MEDICOS (A_MEDICOS, A_NOME, ATIVO, A_CREMEB, UFCREMEB) VALUES (2, 'DRA. PLANTAO', 'S', '777', 'BA')");
+            executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, APELIDO, ATIVO, MEDICO) VALUES (7, 'DRA', 'DRA. PLANTAO', 'DRA', 'S', 2)");
+        });
         Sessao().UsuarioEmUso = QStringLiteral("7");
         logaUsuario(7);
         dados->medicoatualsistema = QStringLiteral("2");

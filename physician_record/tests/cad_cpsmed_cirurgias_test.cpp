@@ -29,11 +29,12 @@ class CirurgiasMed : public AtendimentoFixture {
 protected:
     void SetUp() override
     {
-        AtendimentoFixture::SetUp();
-        executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, APELIDO, ATIVO, MEDICO) VALUES (7, 'DR TESTE', 'DR. TESTE', 'TESTE', 'S', 1)");
-        executa("INSERT INTO MARCACIRURGIA (NUMERO, A_MEDICOS, DATA, HORA, CONVENIO, PACIENTE, FEITO) "
-                "VALUES (1, 1, :P0, '07:30', 10, 'PACIENTE OPERADO', '0')",
-                {dia});
+        AtendimentoFixture::SetUpComLinhas(QStringLiteral("CirurgiasMed"), [this] {
+            executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, APELIDO, ATIVO, MEDICO) VALUES (7, 'DR TESTE', 'DR. TESTE', 'TESTE', 'S', 1)");
+            executa("INSERT INTO MARCACIRURGIA (NUMERO, A_MEDICOS, DATA, HORA, CONVENIO, PACIENTE, FEITO) "
+                    "VALUES (1, 1, :P0, '07:30', 10, 'PACIENTE OPERADO', '0')",
+                    {dia});
+        });
         Sessao().UsuarioEmUso = QStringLiteral("7");
         logaUsuario(7);
         dados->medicoatualsistema = QStringLiteral("1");

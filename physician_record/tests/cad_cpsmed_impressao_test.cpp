@@ -89,17 +89,18 @@ class ImpressaoMed : public AtendimentoFixture {
 protected:
     void SetUp() override
     {
-        AtendimentoFixture::SetUp();
-        executa("UPDATE MEDICOS SET TIPOCONSELHO = 'CRM', A_CREMEB = '4321', UFCREMEB = 'BA' WHERE A_MEDICOS = 1");
-        executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, APELIDO, ATIVO, MEDICO) VALUES (7, 'DR TESTE', 'DR. TESTE', 'TESTE', 'S', 1)");
-        executa("INSERT INTO SERVICOS (CODIGOSERV, A_CODAMB, A_NOME, A_TIPO) VALUES (9001, '10101012', 'CONSULTA EM CONSULTORIO', 'B')");
-        executa("INSERT INTO CPS2 (INDICE, CODIGOCPS2, CODIGOSERV, CODIGOAMB, A_MEDICOS, QUANTIDADE, VALOR, DATA, HORA) "
-                "VALUES (9001, 1, 9001, '10101012', 1, 1, 85.5, :P0, :P1)",
-                {QDateTime(dia, QTime(0, 0)), QDateTime(dia, QTime(8, 10))});
-        executa("INSERT INTO MATMED (CODIGOMM, A_CODAMB, A_NOME) VALUES (9001, '90000001', 'SORO FISIOLOGICO 500ML')");
-        executa("UPDATE CPS1 SET ATENDIMENTO = :P0, DIAGNOSTICO = :P1, A_CID = 'J11', VALORTOTAL = 85.5, TOTALMATMED = 12, "
-                "CID1 = 'R50', PRINCIPAL = '10101012' WHERE CODIGOCPS = 1",
-                {QStringLiteral("Febre há três dias"), QStringLiteral("Gripe")});
+        AtendimentoFixture::SetUpComLinhas(QStringLiteral("ImpressaoMed"), [this] {
+            executa("UPDATE MEDICOS SET TIPOCONSELHO = 'CRM', A_CREMEB = '4321', UFCREMEB = 'BA' WHERE A_MEDICOS = 1");
+            executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, APELIDO, ATIVO, MEDICO) VALUES (7, 'DR TESTE', 'DR. TESTE', 'TESTE', 'S', 1)");
+            executa("INSERT INTO SERVICOS (CODIGOSERV, A_CODAMB, A_NOME, A_TIPO) VALUES (9001, '10101012', 'CONSULTA EM CONSULTORIO', 'B')");
+            executa("INSERT INTO CPS2 (INDICE, CODIGOCPS2, CODIGOSERV, CODIGOAMB, A_MEDICOS, QUANTIDADE, VALOR, DATA, HORA) "
+                    "VALUES (9001, 1, 9001, '10101012', 1, 1, 85.5, :P0, :P1)",
+                    {QDateTime(dia, QTime(0, 0)), QDateTime(dia, QTime(8, 10))});
+            executa("INSERT INTO MATMED (CODIGOMM, A_CODAMB, A_NOME) VALUES (9001, '90000001', 'SORO FISIOLOGICO 500ML')");
+            executa("UPDATE CPS1 SET ATENDIMENTO = :P0, DIAGNOSTICO = :P1, A_CID = 'J11', VALORTOTAL = 85.5, TOTALMATMED = 12, "
+                    "CID1 = 'R50', PRINCIPAL = '10101012' WHERE CODIGOCPS = 1",
+                    {QStringLiteral("Febre há três dias"), QStringLiteral("Gripe")});
+        });
         Sessao().UsuarioEmUso = QStringLiteral("7");
         logaUsuario(7);
         dados->medicoatualsistema = QStringLiteral("1");

@@ -97,13 +97,14 @@ protected:
     }
     void SetUp() override
     {
-        AtendimentoFixture::SetUp();
-        executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, APELIDO, ATIVO, MEDICO) VALUES (7, 'DR TESTE', 'DR. TESTE', 'TESTE', 'S', 1)");
-        executa("UPDATE MEDICOS SET A_NOME = 'DR. TESTE', A_CREMEB = '5555', UFCREMEB = 'MG', TIPOCONSELHO = 'CRM' WHERE A_MEDICOS = 1");
-        executa("UPDATE PACIENTE SET NASC = '1980-03-10', SEXO = 'F' WHERE CODIGOPAC = 1");
-        executa("UPDATE CPS1 SET MATRICULA = 'PS123' WHERE CODIGOCPS = 1");
-        executa("UPDATE EMPRESAS SET RAZAOSOCIAL = 'CLINICA DO PROGRAMA', CIDADE = 'SALVADOR' WHERE CODIGO = 1");
-        executa("UPDATE OR INSERT INTO CID (CID10, DESCR) VALUES ('E669', 'OBESIDADE NAO ESPECIFICADA') MATCHING (CID10)");
+        AtendimentoFixture::SetUpComLinhas(QStringLiteral("FichasEspecialidadeTest"), [this] {
+            executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, APELIDO, ATIVO, MEDICO) VALUES (7, 'DR TESTE', 'DR. TESTE', 'TESTE', 'S', 1)");
+            executa("UPDATE MEDICOS SET A_NOME = 'DR. TESTE', A_CREMEB = '5555', UFCREMEB = 'MG', TIPOCONSELHO = 'CRM' WHERE A_MEDICOS = 1");
+            executa("UPDATE PACIENTE SET NASC = '1980-03-10', SEXO = 'F' WHERE CODIGOPAC = 1");
+            executa("UPDATE CPS1 SET MATRICULA = 'PS123' WHERE CODIGOCPS = 1");
+            executa("UPDATE EMPRESAS SET RAZAOSOCIAL = 'CLINICA DO PROGRAMA', CIDADE = 'SALVADOR' WHERE CODIGO = 1");
+            executa("UPDATE OR INSERT INTO CID (CID10, DESCR) VALUES ('E669', 'OBESIDADE NAO ESPECIFICADA') MATCHING (CID10)");
+        });
         DadosEmpresa()->Empresas->close();
         DadosEmpresa()->Empresas->open();
         DadosEmpresa()->Empresas->locate(QStringLiteral("CODIGO"), {1});

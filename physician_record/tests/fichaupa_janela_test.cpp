@@ -30,12 +30,13 @@ class FichaUPAJanela : public AtendimentoFixture {
 protected:
     void SetUp() override
     {
-        AtendimentoFixture::SetUp();
-        executa("INSERT INTO ESPECIALIDADE (NOME, CODESP, CODIGOSUS) VALUES ('Clinica Medica', '10', '0301060096')");
-        executa("INSERT INTO SERVICOS (CODIGOSERV, A_CODAMB, A_NOME, TABELA, GRUPOSUS, ATIVO) VALUES (900, '01060096', 'CONSULTA UPA', 1, '03', 'S')");
-        executa("UPDATE USUARIOS SET MEDICO = 1 WHERE CODIGO = 5");
-        executa("UPDATE MEDICOS SET TIPOCONSELHO = 'CRM', A_CREMEB = '4455', UFCREMEB = 'BA' WHERE A_MEDICOS = 1");
-        executa("UPDATE CPS1 SET CODIGOPLA = 2, ESPECIALIDADE = '10', SD = NULL, GRAVIDADE = 'A' WHERE CODIGOCPS = 1");
+        AtendimentoFixture::SetUpComLinhas(QStringLiteral("FichaUPAJanela"), [this] {
+            executa("INSERT INTO ESPECIALIDADE (NOME, CODESP, CODIGOSUS) VALUES ('Clinica Medica', '10', '0301060096')");
+            executa("INSERT INTO SERVICOS (CODIGOSERV, A_CODAMB, A_NOME, TABELA, GRUPOSUS, ATIVO) VALUES (900, '01060096', 'CONSULTA UPA', 1, '03', 'S')");
+            executa("UPDATE USUARIOS SET MEDICO = 1 WHERE CODIGO = 5");
+            executa("UPDATE MEDICOS SET TIPOCONSELHO = 'CRM', A_CREMEB = '4455', UFCREMEB = 'BA' WHERE A_MEDICOS = 1");
+            executa("UPDATE CPS1 SET CODIGOPLA = 2, ESPECIALIDADE = '10', SD = NULL, GRAVIDADE = 'A' WHERE CODIGOCPS = 1");
+        });
         logaUsuario(5);
         abreAtendimento(1);
         mensagens = std::make_unique<ScriptedMessages>();

@@ -52,12 +52,13 @@ protected:
     QString outrosBancos() const override { return QStringLiteral("almoxa=") + tav::test::freshDatabaseFile(QStringLiteral("stock")) + QStringLiteral("\n"); }
     void SetUp() override
     {
-        AtendimentoFixture::SetUp();
-        executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, ATIVO) VALUES (7, 'BIA', 'BIA ENFERMEIRA', 'S')");
-        executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, ATIVO) VALUES (8, 'ANA', 'ANA ENFERMEIRA', 'S')");
-        executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, ATIVO) VALUES (9, 'CIDA', 'CIDA TECNICA', 'S')");
-        executa("INSERT INTO MEDICOS (A_MEDICOS, A_NOME, ATIVO, TIPOCONSELHO) VALUES (9, 'NUTRI LIA', 'S', 'CRN')");
-        executa("UPDATE CPS1 SET CODIGOPLA = 3 WHERE CODIGOCPS = 1");
+        AtendimentoFixture::SetUpComLinhas(QStringLiteral("AprazamentoNutricao"), [this] {
+            executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, ATIVO) VALUES (7, 'BIA', 'BIA ENFERMEIRA', 'S')");
+            executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, ATIVO) VALUES (8, 'ANA', 'ANA ENFERMEIRA', 'S')");
+            executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, ATIVO) VALUES (9, 'CIDA', 'CIDA TECNICA', 'S')");
+            executa("INSERT INTO MEDICOS (A_MEDICOS, A_NOME, ATIVO, TIPOCONSELHO) VALUES (9, 'NUTRI LIA', 'S', 'CRN')");
+            executa("UPDATE CPS1 SET CODIGOPLA = 3 WHERE CODIGOCPS = 1");
+        });
         // Written at 08:00, 09:00 and 07:00 of the attendance's day, valid from 10:00 to 10:00 of the next.
         const struct {
             int numero, hora;

@@ -69,12 +69,13 @@ class AprazamentoJanela : public AtendimentoFixture {
 protected:
     void SetUp() override
     {
-        AtendimentoFixture::SetUp();
-        executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, ATIVO) VALUES (7, 'BIA', 'BIA ENFERMEIRA', 'S')");
-        executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, ATIVO) VALUES (8, 'ANA', 'ANA ENFERMEIRA', 'S')");
-        executa("UPDATE CPS1 SET CODIGOPLA = 3 WHERE CODIGOCPS = 1");
-        executa("INSERT INTO NOTAMED (A_NOTAMED, CODIGOCPS, DATAHORA, IMPRESSO, HORAINICIO) VALUES (500, 1, :P0, 'S', 10)",
-                {QDateTime(dia, QTime(8, 0))});
+        AtendimentoFixture::SetUpComLinhas(QStringLiteral("AprazamentoJanela"), [this] {
+            executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, ATIVO) VALUES (7, 'BIA', 'BIA ENFERMEIRA', 'S')");
+            executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, ATIVO) VALUES (8, 'ANA', 'ANA ENFERMEIRA', 'S')");
+            executa("UPDATE CPS1 SET CODIGOPLA = 3 WHERE CODIGOCPS = 1");
+            executa("INSERT INTO NOTAMED (A_NOTAMED, CODIGOCPS, DATAHORA, IMPRESSO, HORAINICIO) VALUES (500, 1, :P0, 'S', 10)",
+                    {QDateTime(dia, QTime(8, 0))});
+        });
         QString sql = QStringLiteral("INSERT INTO NOTAMED2 (SEQUENCIA, A_NOTAMED, MEDICAMENT, POSOLOGIA");
         QString vals = QStringLiteral("VALUES (9001, 500, 'Dipirona', '6/6 h'");
         for (int n = 1; n <= kSlots; ++n) {

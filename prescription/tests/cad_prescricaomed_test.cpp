@@ -49,10 +49,11 @@ class Prescricao : public AtendimentoFixture {
 protected:
     void SetUp() override
     {
-        AtendimentoFixture::SetUp();
-        executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, APELIDO, ATIVO, MEDICO) VALUES (7, 'DR TESTE', 'DR. TESTE', 'TESTE', 'S', 1)");
-        executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, APELIDO, ATIVO, MEDICO) VALUES (8, 'DRA OUTRA', 'DRA. OUTRA', 'OUTRA', 'S', 2)");
-        executa("INSERT INTO MEDICOS (A_MEDICOS, A_NOME, ATIVO) VALUES (2, 'DRA. OUTRA', 'S')");
+        AtendimentoFixture::SetUpComLinhas(QStringLiteral("Prescricao"), [this] {
+            executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, APELIDO, ATIVO, MEDICO) VALUES (7, 'DR TESTE', 'DR. TESTE', 'TESTE', 'S', 1)");
+            executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, APELIDO, ATIVO, MEDICO) VALUES (8, 'DRA OUTRA', 'DRA. OUTRA', 'OUTRA', 'S', 2)");
+            executa("INSERT INTO MEDICOS (A_MEDICOS, A_NOME, ATIVO) VALUES (2, 'DRA. OUTRA', 'S')");
+        });
         // Admitted a day ago to the minute: one day of stay.
         const QDateTime ontem = QDateTime::currentDateTime().addDays(-1);
         const char* atendimentos[] = {"2, 3, NULL", "3, 2, NULL", "4, 3, CURRENT_DATE"};

@@ -189,9 +189,10 @@ class EvolucoesPrescricaoJanela : public AtendimentoFixture {
 protected:
     void SetUp() override
     {
-        AtendimentoFixture::SetUp();
-        executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, APELIDO, ATIVO, MEDICO) VALUES (7, 'DR TESTE', 'DR. TESTE', 'TESTE', 'S', 1)");
-        executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, APELIDO, ATIVO, MEDICO) VALUES (8, 'DRA OUTRA', 'DRA. OUTRA', 'OUTRA', 'S', 2)");
+        AtendimentoFixture::SetUpComLinhas(QStringLiteral("EvolucoesPrescricaoJanela"), [this] {
+            executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, APELIDO, ATIVO, MEDICO) VALUES (7, 'DR TESTE', 'DR. TESTE', 'TESTE', 'S', 1)");
+            executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, APELIDO, ATIVO, MEDICO) VALUES (8, 'DRA OUTRA', 'DRA. OUTRA', 'OUTRA', 'S', 2)");
+        });
         executa("INSERT INTO CPS1 (CODIGOCPS, CODIGOPLA, CODIGOPAC, CONVENIO, MEDRESP, A_DATAFAT, A_HORA, A_DATA, CODIGO, A_CODIGO1, FATURA, EMPRESA) "
                 "VALUES (2, 3, 1, 10, 1, :P0, :P0, :P0, 1, 1, 0, 1)",
                 {QDateTime::currentDateTime().addDays(-1)});

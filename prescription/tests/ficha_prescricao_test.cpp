@@ -166,18 +166,19 @@ protected:
     }
     void SetUp() override
     {
-        AtendimentoFixture::SetUp();
-        executa("UPDATE MEDICOS SET A_NOME = 'DR. PRESCRITOR', A_CREMEB = '5555', UFCREMEB = 'MG', TIPOCONSELHO = 'CRM', A_CPF = '11122233344' "
-                "WHERE A_MEDICOS = 1");
-        executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, APELIDO, ATIVO, MEDICO) VALUES (7, 'DR', 'DR. PRESCRITOR', 'DR', 'S', 1)");
-        executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, APELIDO, ATIVO, MATRICULA) VALUES (21, 'ANA', 'ANA ENFERMEIRA', 'ANA', 'S', 4711)");
-        executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, APELIDO, ATIVO, MATRICULA) VALUES (22, 'BIA', 'BIA TECNICA', 'BIA', 'S', 4712)");
-        executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, APELIDO, ATIVO) VALUES (23, 'CARLOS', 'CARLOS PLANTONISTA', 'CARLOS', 'S')");
-        executa("INSERT INTO CPS1 (CODIGOCPS, CODIGOPLA, CODIGOPAC, CONVENIO, MEDRESP, A_DATAFAT, A_HORA, A_DATA, CODIGO, A_CODIGO1, FATURA, "
-                "EMPRESA, A_CID) VALUES (2, 3, 1, 10, 1, '2026-03-08', '2026-03-08 10:00', '2026-03-08', 1, 1, 0, 1, 'J18')");
-        executa("INSERT INTO NOTAMED (A_NOTAMED, CODIGOCPS, DATAHORA, A_MEDICOS, USER1, CODIGO, HORAINICIO, IMPRESSO, INTERCORRENCIA, REPOUSO, "
-                "ISOLAMENTO, EVOLUCAO, DATAHORAVALIDADE) VALUES (900, 2, '2026-03-12 09:00', 1, 7, 7, 22, 'S', 'N', 'Relativo', 'Gotícula', "
-                "'Afebril há 24 horas.', '2026-03-13 09:59')");
+        AtendimentoFixture::SetUpComLinhas(QStringLiteral("FichaPrescricaoTest"), [this] {
+            executa("UPDATE MEDICOS SET A_NOME = 'DR. PRESCRITOR', A_CREMEB = '5555', UFCREMEB = 'MG', TIPOCONSELHO = 'CRM', A_CPF = '11122233344' "
+                    "WHERE A_MEDICOS = 1");
+            executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, APELIDO, ATIVO, MEDICO) VALUES (7, 'DR', 'DR. PRESCRITOR', 'DR', 'S', 1)");
+            executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, APELIDO, ATIVO, MATRICULA) VALUES (21, 'ANA', 'ANA ENFERMEIRA', 'ANA', 'S', 4711)");
+            executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, APELIDO, ATIVO, MATRICULA) VALUES (22, 'BIA', 'BIA TECNICA', 'BIA', 'S', 4712)");
+            executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, APELIDO, ATIVO) VALUES (23, 'CARLOS', 'CARLOS PLANTONISTA', 'CARLOS', 'S')");
+            executa("INSERT INTO CPS1 (CODIGOCPS, CODIGOPLA, CODIGOPAC, CONVENIO, MEDRESP, A_DATAFAT, A_HORA, A_DATA, CODIGO, A_CODIGO1, FATURA, "
+                    "EMPRESA, A_CID) VALUES (2, 3, 1, 10, 1, '2026-03-08', '2026-03-08 10:00', '2026-03-08', 1, 1, 0, 1, 'J18')");
+            executa("INSERT INTO NOTAMED (A_NOTAMED, CODIGOCPS, DATAHORA, A_MEDICOS, USER1, CODIGO, HORAINICIO, IMPRESSO, INTERCORRENCIA, REPOUSO, "
+                    "ISOLAMENTO, EVOLUCAO, DATAHORAVALIDADE) VALUES (900, 2, '2026-03-12 09:00', 1, 7, 7, 22, 'S', 'N', 'Relativo', 'Gotícula', "
+                    "'Afebril há 24 horas.', '2026-03-13 09:59')");
+        });
         logaUsuario(7);
         mensagens = std::make_unique<ScriptedMessages>();
         receita::setMostrador([this](const report::Document& doc, bool) { mostrados.push_back(doc); });

@@ -35,12 +35,13 @@ class OrcamentoConvenioTest : public AtendimentoFixture {
 protected:
     void SetUp() override
     {
-        AtendimentoFixture::SetUp();
-        executa("INSERT INTO SERVICOS (CODIGOSERV, A_CODAMB, A_NOME, TABELA, TOTAL) VALUES (9101, '00010014', 'CONSULTA', 1, 100.25)");
-        executa("INSERT INTO SERVICOS (CODIGOSERV, A_CODAMB, A_NOME, TABELA, TOTAL) VALUES (9102, '10101012', 'RETORNO', 1, 150.25)");
-        executa("INSERT INTO SERVICOS (CODIGOSERV, A_CODAMB, A_NOME, TABELA, TOTAL) VALUES (9103, '40601013', 'EXAME', 1, 1250)");
-        executa("INSERT INTO SERVICOS (CODIGOSERV, A_CODAMB, A_NOME, TABELA) VALUES (9104, '40601014', 'SEM VALOR', 1)");
-        executa("INSERT INTO MEDICOS (A_MEDICOS, A_NOME, ATIVO, AMB, AGENDA) VALUES (900, 'DRA. LUCIA', 'S', 'S', 'S')");
+        AtendimentoFixture::SetUpComLinhas(QStringLiteral("OrcamentoConvenioTest"), [this] {
+            executa("INSERT INTO SERVICOS (CODIGOSERV, A_CODAMB, A_NOME, TABELA, TOTAL) VALUES (9101, '00010014', 'CONSULTA', 1, 100.25)");
+            executa("INSERT INTO SERVICOS (CODIGOSERV, A_CODAMB, A_NOME, TABELA, TOTAL) VALUES (9102, '10101012', 'RETORNO', 1, 150.25)");
+            executa("INSERT INTO SERVICOS (CODIGOSERV, A_CODAMB, A_NOME, TABELA, TOTAL) VALUES (9103, '40601013', 'EXAME', 1, 1250)");
+            executa("INSERT INTO SERVICOS (CODIGOSERV, A_CODAMB, A_NOME, TABELA) VALUES (9104, '40601014', 'SEM VALOR', 1)");
+            executa("INSERT INTO MEDICOS (A_MEDICOS, A_NOME, ATIVO, AMB, AGENDA) VALUES (900, 'DRA. LUCIA', 'S', 'S', 'S')");
+        });
     }
     void convenio(int codigo, const QVariant& tipo, const QVariant& remessa)
     {

@@ -6,6 +6,7 @@
 #include <QtCore/QTime>
 #include <QtCore/QVariant>
 #include <QtGui/QResizeEvent>
+#include <QtWidgets/QCalendarWidget>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QToolButton>
@@ -30,15 +31,16 @@ class PainelMarcacaoTest : public AtendimentoFixture {
 protected:
     void SetUp() override
     {
-        AtendimentoFixture::SetUp();
-        executa("INSERT INTO MEDICOS (A_MEDICOS, A_NOME, ATIVO, AMB, AGENDA, TRANSPORTE) VALUES (910, 'DR. PAULO', 'S', 'S', 'S', 'N')");
-        executa("INSERT INTO MEDICOS (A_MEDICOS, A_NOME, ATIVO, AMB, AGENDA, TRANSPORTE) VALUES (911, 'AMBULANCIA 1', 'S', 'S', 'S', 'S')");
-        executa("INSERT INTO CONVENIO (CONVENIO, A_NOME, FROMCONVENIO) VALUES (81, 'PLANO OITENTA', 2)");
-        executa("INSERT INTO CONVPLANO (CODIGO, CONVENIO, DESCRICAO) VALUES (7, 81, 'ENFERMARIA')");
-        executa("INSERT INTO CONVPLANO (CODIGO, CONVENIO, DESCRICAO) VALUES (12, 81, 'APARTAMENTO')");
-        executa("INSERT INTO CONVPLANO (CODIGO, CONVENIO, DESCRICAO) VALUES (33, 82, 'OUTRO CONVENIO')");
-        executa("INSERT INTO PACIENTE (CODIGOPAC, A_NOME, SEXO, ENDERECO, NUMERO, BAIRRO, CIDADE, CEP) "
-                "VALUES (61, 'JOANA LIMA', 'F', 'RUA DAS FLORES  ', '120', 'CENTRO  ', 'BETIM', '32600000')");
+        AtendimentoFixture::SetUpComLinhas(QStringLiteral("PainelMarcacaoTest"), [this] {
+            executa("INSERT INTO MEDICOS (A_MEDICOS, A_NOME, ATIVO, AMB, AGENDA, TRANSPORTE) VALUES (910, 'DR. PAULO', 'S', 'S', 'S', 'N')");
+            executa("INSERT INTO MEDICOS (A_MEDICOS, A_NOME, ATIVO, AMB, AGENDA, TRANSPORTE) VALUES (911, 'AMBULANCIA 1', 'S', 'S', 'S', 'S')");
+            executa("INSERT INTO CONVENIO (CONVENIO, A_NOME, FROMCONVENIO) VALUES (81, 'PLANO OITENTA', 2)");
+            executa("INSERT INTO CONVPLANO (CODIGO, CONVENIO, DESCRICAO) VALUES (7, 81, 'ENFERMARIA')");
+            executa("INSERT INTO CONVPLANO (CODIGO, CONVENIO, DESCRICAO) VALUES (12, 81, 'APARTAMENTO')");
+            executa("INSERT INTO CONVPLANO (CODIGO, CONVENIO, DESCRICAO) VALUES (33, 82, 'OUTRO CONVENIO')");
+            executa("INSERT INTO PACIENTE (CODIGOPAC, A_NOME, SEXO, ENDERECO, NUMERO, BAIRRO, CIDADE, CEP) "
+                    "VALUES (61, 'JOANA LIMA', 'F', 'RUA DAS FLORES  ', '120', 'CENTRO  ', 'BETIM', '32600000')");
+        });
     }
     void TearDown() override
     {

@@ -23,10 +23,11 @@ class ProcedimentosMarcacao : public AtendimentoFixture {
 protected:
     void SetUp() override
     {
-        AtendimentoFixture::SetUp();
-        executa("UPDATE PACIENTE SET NASC = '2000-06-15' WHERE CODIGOPAC = 1");
-        executa("INSERT INTO MARCACAO (NUMERO, A_MEDICOS, DATA, HORA, STATUS, CODIGOPAC, PACIENTE, CONVENIO) "
-                "VALUES (7100, 1, '2026-06-15', '08:00', 1, 1, 'MARIA', 10)");
+        AtendimentoFixture::SetUpComLinhas(QStringLiteral("ProcedimentosMarcacao"), [this] {
+            executa("UPDATE PACIENTE SET NASC = '2000-06-15' WHERE CODIGOPAC = 1");
+            executa("INSERT INTO MARCACAO (NUMERO, A_MEDICOS, DATA, HORA, STATUS, CODIGOPAC, PACIENTE, CONVENIO) "
+                    "VALUES (7100, 1, '2026-06-15', '08:00', 1, 1, 'MARIA', 10)");
+        });
         const char* servicos[] = {
             // key, code, table, active, sex, min, max, note
             "801, '40101010', 1, 'S', 'F', 18, 26, NULL",   "802, '40202020', 1, 'S', 'M', 0, 120, NULL",

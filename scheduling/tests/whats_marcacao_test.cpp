@@ -40,14 +40,15 @@ class WhatsMarcacao : public AtendimentoFixture {
 protected:
     void SetUp() override
     {
-        AtendimentoFixture::SetUp();
-        executa("UPDATE MEDICOS SET AGENDA = 'S', SEXO = 'F' WHERE A_MEDICOS = 51");
-        executa("INSERT INTO MARCACAO (NUMERO, A_MEDICOS, DATA, HORA, STATUS, CODIGOPAC, PACIENTE, TELEFONEAUX, CODIGO) VALUES "
-                "(8100, 51, '2026-12-17', '08:00', 1, 51, ' ANA CAROLINA PEREIRA ', '31988887777', 1)");
-        executa("INSERT INTO MARCACAO (NUMERO, A_MEDICOS, DATA, HORA, STATUS, CODIGOPAC, PACIENTE, TELEFONEAUX, CODIGO) VALUES "
-                "(8101, 51, '2026-12-17', '08:30', 1, 52, 'CARLOS EDUARDO ROCHA', '31977776666', 1)");
-        executa("INSERT INTO MARCACAO (NUMERO, A_MEDICOS, DATA, HORA, STATUS, CODIGOPAC, PACIENTE, CODIGO) VALUES "
-                "(8102, 51, '2026-12-17', '09:00', 1, 54, 'JOAO DA SILVA SANTOS', 1)");
+        AtendimentoFixture::SetUpComLinhas(QStringLiteral("WhatsMarcacao"), [this] {
+            executa("UPDATE MEDICOS SET AGENDA = 'S', SEXO = 'F' WHERE A_MEDICOS = 51");
+            executa("INSERT INTO MARCACAO (NUMERO, A_MEDICOS, DATA, HORA, STATUS, CODIGOPAC, PACIENTE, TELEFONEAUX, CODIGO) VALUES "
+                    "(8100, 51, '2026-12-17', '08:00', 1, 51, ' ANA CAROLINA PEREIRA ', '31988887777', 1)");
+            executa("INSERT INTO MARCACAO (NUMERO, A_MEDICOS, DATA, HORA, STATUS, CODIGOPAC, PACIENTE, TELEFONEAUX, CODIGO) VALUES "
+                    "(8101, 51, '2026-12-17', '08:30', 1, 52, 'CARLOS EDUARDO ROCHA', '31977776666', 1)");
+            executa("INSERT INTO MARCACAO (NUMERO, A_MEDICOS, DATA, HORA, STATUS, CODIGOPAC, PACIENTE, CODIGO) VALUES "
+                    "(8102, 51, '2026-12-17', '09:00', 1, 54, 'JOAO DA SILVA SANTOS', 1)");
+        });
         whatsapp::defineTempoLimite(3000);
         net::setTrustedCaFile(cert.certFile());
         parametro("tokenwhatappgw", "chave-secreta");

@@ -67,12 +67,13 @@ protected:
     }
     void SetUp() override
     {
-        AtendimentoFixture::SetUp();
-        executa("UPDATE PACIENTE SET OBSERVACAOMED = 'ALERGICA A DIPIRONA' WHERE CODIGOPAC = 1");
-        executa("INSERT INTO PACIENTE (CODIGOPAC, A_NOME) VALUES (2, 'JOSE')");
-        executa("INSERT INTO MEDICOS (A_MEDICOS, A_NOME, ATIVO) VALUES (2, 'DR. ANESTESISTA', 'S')");
-        for (const char* t : {"61, 'HERNIORRAFIA', '6'", "62, 'COLECISTECTOMIA', '6'", "63, 'CLINICO', '1'", "64, 'ARTROSCOPIA', '6'"})
-            executa(QStringLiteral("INSERT INTO TRATAMENTO (TRATAMENTO, NOME, TIPO) VALUES (%1)").arg(QLatin1String(t)));
+        AtendimentoFixture::SetUpComLinhas(QStringLiteral("BoletimCirurgicoTest"), [this] {
+            executa("UPDATE PACIENTE SET OBSERVACAOMED = 'ALERGICA A DIPIRONA' WHERE CODIGOPAC = 1");
+            executa("INSERT INTO PACIENTE (CODIGOPAC, A_NOME) VALUES (2, 'JOSE')");
+            executa("INSERT INTO MEDICOS (A_MEDICOS, A_NOME, ATIVO) VALUES (2, 'DR. ANESTESISTA', 'S')");
+            for (const char* t : {"61, 'HERNIORRAFIA', '6'", "62, 'COLECISTECTOMIA', '6'", "63, 'CLINICO', '1'", "64, 'ARTROSCOPIA', '6'"})
+                executa(QStringLiteral("INSERT INTO TRATAMENTO (TRATAMENTO, NOME, TIPO) VALUES (%1)").arg(QLatin1String(t)));
+        });
         const struct {
             int cps, pac, tipo;
             const char* saida;

@@ -87,13 +87,14 @@ protected:
     }
     void SetUp() override
     {
-        AtendimentoFixture::SetUp();
-        executa("UPDATE OR INSERT INTO TISS12 (CODIGO, DESCRICAO) VALUES ('6', 'CRM') MATCHING (CODIGO)");
-        executa("UPDATE MEDICOS SET A_NOME = 'DR. CIRURGIAO', A_CREMEB = '5555', UFCREMEB = 'MG', TIPOCONSELHO = '6' WHERE A_MEDICOS = 1");
-        executa("INSERT INTO MEDICOS (A_MEDICOS, A_NOME, ATIVO, A_CREMEB, UFCREMEB, TIPOCONSELHO) VALUES (2, 'DRA. AUXILIAR', 'S', '6666', 'SP', '6')");
-        executa("INSERT INTO MEDICOS (A_MEDICOS, A_NOME, ATIVO, A_CREMEB, UFCREMEB, TIPOCONSELHO) VALUES (3, 'DR. ANESTESISTA', 'S', '7777', 'BA', '6')");
-        executa("INSERT INTO CID (CID10, DESCR) VALUES ('K35', 'APENDICITE AGUDA')");
-        executa("INSERT INTO TRATAMENTO (TRATAMENTO, NOME, A_CODAMB) VALUES (40, 'APENDICECTOMIA', '31003079')");
+        AtendimentoFixture::SetUpComLinhas(QStringLiteral("BoletimPrints"), [this] {
+            executa("UPDATE OR INSERT INTO TISS12 (CODIGO, DESCRICAO) VALUES ('6', 'CRM') MATCHING (CODIGO)");
+            executa("UPDATE MEDICOS SET A_NOME = 'DR. CIRURGIAO', A_CREMEB = '5555', UFCREMEB = 'MG', TIPOCONSELHO = '6' WHERE A_MEDICOS = 1");
+            executa("INSERT INTO MEDICOS (A_MEDICOS, A_NOME, ATIVO, A_CREMEB, UFCREMEB, TIPOCONSELHO) VALUES (2, 'DRA. AUXILIAR', 'S', '6666', 'SP', '6')");
+            executa("INSERT INTO MEDICOS (A_MEDICOS, A_NOME, ATIVO, A_CREMEB, UFCREMEB, TIPOCONSELHO) VALUES (3, 'DR. ANESTESISTA', 'S', '7777', 'BA', '6')");
+            executa("INSERT INTO CID (CID10, DESCR) VALUES ('K35', 'APENDICITE AGUDA')");
+            executa("INSERT INTO TRATAMENTO (TRATAMENTO, NOME, A_CODAMB) VALUES (40, 'APENDICECTOMIA', '31003079')");
+        });
     }
     void boletim(int numero, const char* tipoAnest, const char* cobranca, const char* inicio, const char* fim, int auxiliar = 2)
     {

@@ -76,13 +76,14 @@ protected:
     }
     void SetUp() override
     {
-        AtendimentoFixture::SetUp();
-        executa("INSERT INTO PACIENTE (CODIGOPAC, A_NOME, SEXO, NASC) VALUES (2, 'JOSE', 'M', '1980-05-20')");
-        executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, ATIVO) VALUES (8, 'VISITA', 'VISITA', 'S')");
-        int acesso = 81;
-        for (const char* p : {kProgramaAvaliacao, kProgramaTipos})
-            executa("INSERT INTO ACESSOSM (ACESSO, OPERADOR, PROGRAMA, INCLUIR, ALTERAR, EXCLUIR) VALUES (:P0, 8, :P1, 'N', 'N', 'N')",
-                    {acesso++, QString::fromUtf8(p)});
+        AtendimentoFixture::SetUpComLinhas(QStringLiteral("ConsultaAnestesistaTest"), [this] {
+            executa("INSERT INTO PACIENTE (CODIGOPAC, A_NOME, SEXO, NASC) VALUES (2, 'JOSE', 'M', '1980-05-20')");
+            executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, ATIVO) VALUES (8, 'VISITA', 'VISITA', 'S')");
+            int acesso = 81;
+            for (const char* p : {kProgramaAvaliacao, kProgramaTipos})
+                executa("INSERT INTO ACESSOSM (ACESSO, OPERADOR, PROGRAMA, INCLUIR, ALTERAR, EXCLUIR) VALUES (:P0, 8, :P1, 'N', 'N', 'N')",
+                        {acesso++, QString::fromUtf8(p)});
+        });
         sessao(1);
         receita::setMostrador([this](const report::Document& doc, bool) { impressos.push_back(doc); });
     }

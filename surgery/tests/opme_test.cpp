@@ -61,19 +61,20 @@ class OPMETest : public AtendimentoFixture {
 protected:
     void SetUp() override
     {
-        AtendimentoFixture::SetUp();
-        executa("UPDATE PACIENTE SET CONVENIO = 10, MATRICULA = '778899' WHERE CODIGOPAC = 1");
-        executa("INSERT INTO PACIENTE (CODIGOPAC, A_NOME, CONVENIO, MATRICULA) VALUES (2, 'JOSE', 10, '112233')");
-        executa("INSERT INTO ESPECIALIDADE (CODESP, NOME) VALUES ('12', 'ANESTESIOLOGIA')");
-        executa("INSERT INTO MEDICOS (A_MEDICOS, A_NOME, ATIVO, A_CREMEB, ESPECIAL) VALUES (2, 'DR. PEDRO', 'S', '4455', '12')");
-        executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, ATIVO, MEDICO) VALUES (6, 'PEDRO', 'PEDRO SILVA', 'S', 2)");
-        executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, ATIVO) VALUES (8, 'VISITA', 'VISITA', 'S')");
-        int acesso = 91;
-        for (int u : {5, 6})
-            executa("INSERT INTO ACESSOSM (ACESSO, OPERADOR, PROGRAMA, INCLUIR, ALTERAR, EXCLUIR) VALUES (:P0, :P1, :P2, 'S', 'S', 'S')",
-                    {acesso++, u, QString::fromUtf8(kProgramaOpme)});
-        executa("INSERT INTO ACESSOSM (ACESSO, OPERADOR, PROGRAMA, INCLUIR, ALTERAR, EXCLUIR) VALUES (:P0, 8, :P1, 'N', 'N', 'N')",
-                {acesso++, QString::fromUtf8(kProgramaOpme)});
+        AtendimentoFixture::SetUpComLinhas(QStringLiteral("OPMETest"), [this] {
+            executa("UPDATE PACIENTE SET CONVENIO = 10, MATRICULA = '778899' WHERE CODIGOPAC = 1");
+            executa("INSERT INTO PACIENTE (CODIGOPAC, A_NOME, CONVENIO, MATRICULA) VALUES (2, 'JOSE', 10, '112233')");
+            executa("INSERT INTO ESPECIALIDADE (CODESP, NOME) VALUES ('12', 'ANESTESIOLOGIA')");
+            executa("INSERT INTO MEDICOS (A_MEDICOS, A_NOME, ATIVO, A_CREMEB, ESPECIAL) VALUES (2, 'DR. PEDRO', 'S', '4455', '12')");
+            executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, ATIVO, MEDICO) VALUES (6, 'PEDRO', 'PEDRO SILVA', 'S', 2)");
+            executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, ATIVO) VALUES (8, 'VISITA', 'VISITA', 'S')");
+            int acesso = 91;
+            for (int u : {5, 6})
+                executa("INSERT INTO ACESSOSM (ACESSO, OPERADOR, PROGRAMA, INCLUIR, ALTERAR, EXCLUIR) VALUES (:P0, :P1, :P2, 'S', 'S', 'S')",
+                        {acesso++, u, QString::fromUtf8(kProgramaOpme)});
+            executa("INSERT INTO ACESSOSM (ACESSO, OPERADOR, PROGRAMA, INCLUIR, ALTERAR, EXCLUIR) VALUES (:P0, 8, :P1, 'N', 'N', 'N')",
+                    {acesso++, QString::fromUtf8(kProgramaOpme)});
+        });
         sessao(1);
         dono = std::make_unique<QWidget>();
         dono->setProperty("programa", QString::fromUtf8(kProgramaOpme));
