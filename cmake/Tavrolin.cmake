@@ -137,7 +137,8 @@ endfunction()
 # (cmake/pch_tests.h: the shared one, gtest and Qt's test helpers), made
 # with the build's flags. Against the libraries' header, which leaves gtest to each unity
 # source, it saves about 0.9 s of CPU per test unity source (43 of them)
-# for 6.5 s to make it (clang, -O0).
+# for 6.5 s to make it (clang, -O0); Qt's test helpers in it saved 29 s of
+# a clean build's CPU more (docs/ARCHITECTURE.md).
 function(tav_tests_pch)
   if(TARGET tav_pch_tests)
     return()
