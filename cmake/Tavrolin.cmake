@@ -134,16 +134,23 @@ endfunction()
 # as an entry of its own (tav_add_suites).
 #
 # The test programs share a precompiled header of their own
-# (cmake/pch_tests.h: the shared one and gtest), made with the build's
-# flags. Against the libraries' header, which leaves gtest to each unity
+# (cmake/pch_tests.h: the shared one, gtest and Qt's test helpers), made
+# with the build's flags. Against the libraries' header, which leaves gtest to each unity
 # source, it saves about 0.9 s of CPU per test unity source (43 of them)
-# for 6.5 s to make it (clang, -O0).
+# for 6.5 s to make it (clang, -O0); Qt's test helpers in it saved 29 s of
+# a clean build's CPU more (docs/ARCHITECTURE.md).
 function(tav_tests_pch)
   if(TARGET tav_pch_tests)
     return()
   endif()
+  find_package(Qt6 REQUIRED COMPONENTS Test)
   add_library(tav_pch_tests STATIC ${PROJECT_SOURCE_DIR}/cmake/pch.cpp)
   target_link_libraries(tav_pch_tests PUBLIC tav_common GTest::gtest)
+  # Qt's test headers without Qt6::Test's own defines: those name each test
+  # program's folders, and a define of the header must be the same in every
+  # source that reuses it.
+  target_include_directories(tav_pch_tests SYSTEM PRIVATE $<TARGET_PROPERTY:Qt6::Test,INTERFACE_INCLUDE_DIRECTORIES>)
+  target_compile_definitions(tav_pch_tests PRIVATE QT_TESTLIB_LIB)
   target_precompile_headers(tav_pch_tests PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch_tests.h)
   set_target_properties(tav_pch_tests PROPERTIES AUTOMOC OFF)
 endfunction()
