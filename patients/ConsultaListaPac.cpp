@@ -19,14 +19,12 @@
 #include <QtWidgets/QStyleOptionViewItem>
 #include <memory>
 
-#include "core/Formatacao.h"
 #include "data/Acessos.h"
 #include "data/DadosEmpresa.h"
 #include "data/Parametros.h"
 #include "data/Arquivos.h"
 #include "data/CamposRegra.h"
 #include "data/U_SGBD.h"
-#include "lookups/ColunaTelefone.h"
 #include "patients/BuscaPaciente.h"
 #include "patients/Cad_Pacientes.h"
 #include "platform/ui/UpperCaseValidator.h"
@@ -100,7 +98,7 @@ TConsultaListaPac::TConsultaListaPac(QWidget* parent) : QDialog(parent), m_ui(st
     DBGrid1->setColumns({{QStringLiteral("PRONTUARIO"), QStringLiteral("Foto"), 44},
                          {QStringLiteral("A_NOME"), QStringLiteral("Nome do Paciente"), 411},
                          {QStringLiteral("CODIGOPAC"), QStringLiteral("Codigo"), 70},
-                         {QStringLiteral("TEL"), QStringLiteral("Telefone"), consulta::larguraColunaTelefone(DBGrid1->font(), 101)},
+                         {QStringLiteral("TEL"), QStringLiteral("Telefone"), 101, true, {}, {QStringLiteral("TELEFONE"), QStringLiteral("CELULAR")}},
                          {QStringLiteral("MATRICULA"), QStringLiteral("Matricula"), 143},
                          {QStringLiteral("NOMECONVENIO"), QStringLiteral("Convênio"), 158}});
     DBGrid1->verticalHeader()->setDefaultSectionSize(kListaPacAltura);
@@ -138,22 +136,12 @@ TConsultaListaPac::TConsultaListaPac(QWidget* parent) : QDialog(parent), m_ui(st
                         QStringLiteral("Mãe: ") + DBGrid1->valueAt(row, QStringLiteral("MAE")).toString());
             return true;
         }
-        if (campo == QLatin1String("TEL")) {
-            p->fillRect(opt.rect, fundo);
-            p->setPen(texto);
-            const QRect r = opt.rect.adjusted(2, 0, -2, 0);
-            p->drawText(r, Qt::AlignLeft | Qt::AlignTop, core::TelefoneFormatado(DBGrid1->valueAt(row, QStringLiteral("TELEFONE")).toString()) + QLatin1Char(' '));
-            p->drawText(r.adjusted(0, 16, 0, 0), Qt::AlignLeft | Qt::AlignTop,
-                        core::TelefoneFormatado(DBGrid1->valueAt(row, QStringLiteral("CELULAR")).toString()));
-            return true;
-        }
-        if (inativo) {
-            p->fillRect(opt.rect, fundo);
-            p->setPen(texto);
-            p->drawText(opt.rect.adjusted(2, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter, opt.text);
-            return true;
-        }
         return false;
+    };
+    // An inactive patient's row reads in red, the cells the grid paints too
+    // (the phone and mobile, one a line, in the phone mask).
+    DBGrid1->rowTextColor = [this](int row) {
+        return DBGrid1->valueAt(row, QStringLiteral("ATIVO")).toString() == QLatin1String("N") ? QColor(Qt::red) : QColor();
     };
 
     Timer1 = new QTimer(this);

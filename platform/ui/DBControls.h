@@ -169,6 +169,11 @@ struct GridColumn {
     bool visible = true;
     // A column shown as a picture of its value, without its text.
     std::function<QIcon(const QVariant& value)> icon;
+    // A cell of more than one line (a tall row): the fields it shows in
+    // place of its own, one a line from its top, each as the grid shows its
+    // field (a phone and a mobile in the phone mask); the column is as wide
+    // as the widest of them.
+    QStringList lines;
 };
 
 // A table model over the rows a dataset has fetched; more are fetched as a
@@ -190,6 +195,9 @@ public:
     // The columns in use (the given ones, or the defaults of the open dataset).
     const QList<GridColumn>& effectiveColumns() const { return m_effective; }
     db::Field* columnField(int column) const;
+    // The fields a column's cells show, one a line: its lines' (those the
+    // dataset has), else its own field; none while the dataset is closed.
+    QList<db::Field*> columnLineFields(int column) const;
     int columnOfField(const QString& fieldName) const;
     // Retitles one column in place (only its header section is repainted);
     // kept while the given column list stands.
@@ -327,6 +335,10 @@ public:
     // (its value at the row: field->dataSet()->valueAt(row, field->index())
     // or valueAt above).
     std::function<bool(QPainter*, const QStyleOptionViewItem&, int row, db::Field*)> onDrawColumnCell;
+    // The colour of the text of a row's cells the grid paints (an inactive
+    // person's row in red), selected or not; an invalid colour keeps the
+    // grid's own.
+    std::function<QColor(int row)> rowTextColor;
 
 protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
@@ -352,6 +364,11 @@ private:
     // The width a column of the field needs for its widest value (0 for a
     // free text); widenToWidest gives it to each column narrower than that.
     int widestWidth(const db::Field& f) const;
+    // The width a column needs for the widest value of each field it shows
+    // in the grid's font: by its fields once the dataset is open, before
+    // that by the display rule of each field's name (a phone column opens
+    // as wide as a mobile in its mask, whatever the font).
+    int columnWidest(int column) const;
     void widenToWidest();
     // The focus went from the grid (or its editor) to another widget.
     void focusMoved(QWidget* from, QWidget* to);

@@ -482,6 +482,35 @@ TEST_F(LargurasVerificacao, AcusaUmaGradeComOTelefoneSemAMascara)
     EXPECT_EQ(s(telefonesSemMascara(&janela).join(QLatin1Char('\n'))), "GradePlantada: o telefone aparece \"3132221234\" na grade");
 }
 
+// A grid column whose cell shows two phones, one a line, is checked by each
+// of them, not by the placeholder it stands on: narrowed below the mobile
+// in its mask, it is named.
+TEST_F(LargurasVerificacao, AcusaUmaColunaDeDuasLinhasEstreitada)
+{
+    QWidget janela;
+    janela.resize(400, 200);
+    db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
+    q.setSql(QStringLiteral("SELECT A_NOME, TELEFONE1, TELEFONE3, ' ' AS TEL FROM MEDICOS ORDER BY A_MEDICOS ROWS 3"));
+    db::DataSource fonte;
+    fonte.setDataSet(&q);
+    q.open();
+    auto* grade = new ui::DBGrid(&janela);
+    grade->setObjectName(QStringLiteral("GradePlantada"));
+    grade->setDataSource(&fonte);
+    grade->setColumns({{QStringLiteral("A_NOME"), QStringLiteral("Nome"), 150},
+                       {QStringLiteral("TEL"), QStringLiteral("Tel."), 40, true, {}, {QStringLiteral("TELEFONE1"), QStringLiteral("TELEFONE3")}}});
+    grade->setGeometry(0, 0, 400, 200);
+    janela.show();
+    QApplication::processEvents();
+    ASSERT_EQ(s(grade->model()->index(0, 1).data().toString()), "(31) 3222-1234\n(31) 3222-1234");
+    EXPECT_TRUE(tav::test::cortados(&janela).filter(QStringLiteral("GradePlantada:")).isEmpty())
+        << s(tav::test::cortados(&janela).join(QLatin1Char('\n')));
+    grade->setColumnWidth(1, 60);
+    const QStringList cortes = tav::test::cortados(&janela).filter(QStringLiteral("GradePlantada:"));
+    ASSERT_FALSE(cortes.isEmpty());
+    for (const QString& c : cortes) EXPECT_TRUE(c.startsWith(QStringLiteral("GradePlantada: coluna \"Tel.\": \"(88) 88888-8888\" "))) << s(c);
+}
+
 // The attendance's requester: its council number ("Nº") shows its eight
 // digits whole at 1366x768, the first not out of sight.
 TEST_F(LargurasVerificacao, ONumeroDoSolicitanteDoAtendimentoApareceInteiro)

@@ -230,10 +230,12 @@ QStringList cortados(const QWidget* janela)
                 const int tem = g->columnWidth(c);
                 if (fh.horizontalAdvance(titulo) + 8 > tem)
                     corta(g, QStringLiteral("título \"%1\"").arg(titulo), fh.horizontalAdvance(titulo) + 8, tem);
-                const db::Field* f = g->dataModel()->columnField(c);
-                const QString maior = f ? maiorDoCampo(*f, QString()) : QString();
-                if (!maior.isEmpty() && fm.horizontalAdvance(maior) + 6 > tem)
-                    corta(g, QStringLiteral("coluna \"%1\": \"%2\"").arg(titulo, maior), fm.horizontalAdvance(maior) + 6, tem);
+                // Each field the column shows (a cell of two lines, each).
+                for (const db::Field* f : g->dataModel()->columnLineFields(c)) {
+                    const QString maior = maiorDoCampo(*f, QString());
+                    if (!maior.isEmpty() && fm.horizontalAdvance(maior) + 6 > tem)
+                        corta(g, QStringLiteral("coluna \"%1\": \"%2\"").arg(titulo, maior), fm.horizontalAdvance(maior) + 6, tem);
+                }
             }
         } else if (auto* l = qobject_cast<const QLabel*>(w)) {
             if (l->text().isEmpty() || l->textFormat() == Qt::RichText || Qt::mightBeRichText(l->text())) continue;
