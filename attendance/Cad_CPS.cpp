@@ -254,10 +254,13 @@ bool cadCpsGuardaLugar(const QWidget* w)
 // The labels whose text follows the record hold their place: a new text of
 // the same size, or one whose width the layout ignores, lays nothing out;
 // the captions and short values keep the room of the longest they showed.
+// The main procedure's and the CID's names, wrapped on the lines their
+// text takes, follow it, each on a row of the header hidden while empty.
 void cadCpsLugaresDosRotulos(Ui::TCad_CPS& f)
 {
-    for (QWidget* w : {static_cast<QWidget*>(f.DBText1), static_cast<QWidget*>(f.w_NomePrincipal), static_cast<QWidget*>(f.w_NomeCid)})
-        ui::KeptPlace::hold(w);
+    ui::KeptPlace::hold(f.DBText1);
+    f.w_NomePrincipal->hide();
+    f.w_NomeCid->hide();
     for (QWidget* w : {static_cast<QWidget*>(f.w_Consultorio), static_cast<QWidget*>(f.w_NumFatura), static_cast<QWidget*>(f.DBText4),
                        static_cast<QWidget*>(f.LDiasInt), static_cast<QWidget*>(f.Label7), static_cast<QWidget*>(f.Label27),
                        static_cast<QWidget*>(f.Label76), static_cast<QWidget*>(f.Label83)})

@@ -982,6 +982,50 @@ constexpr int kMargemCelula = 5;
 // And a title beside its text: the section's margins and its border.
 constexpr int kMargemTitulo = 6;
 
+// A composed cell's lines wrapped at their words to a width: each piece
+// with whether it is bold (the first line's).
+struct PedacoDeLinha {
+    QString texto;
+    bool negrito = false;
+};
+
+QList<PedacoDeLinha> quebraLinhas(const QFont& fonte, const QStringList& linhas, int largura)
+{
+    QList<PedacoDeLinha> out;
+    QFont negrito = fonte;
+    negrito.setBold(true);
+    const QFontMetrics fn(negrito), fm(fonte);
+    for (int i = 0; i < linhas.size(); ++i) {
+        const QFontMetrics& m = i == 0 ? fn : fm;
+        // Broken only at a blank, the blanks of the text kept between words.
+        QString atual;
+        bool comeco = true;
+        for (const QString& palavra : linhas[i].split(QLatin1Char(' '))) {
+            const QString junto = comeco ? palavra : atual + QLatin1Char(' ') + palavra;
+            if (!comeco && !palavra.isEmpty() && m.horizontalAdvance(junto) > largura && !atual.trimmed().isEmpty()) {
+                out.append({atual.trimmed(), i == 0});
+                atual = palavra;
+            } else {
+                atual = junto;
+            }
+            comeco = false;
+        }
+        // An empty line keeps its place.
+        out.append({atual, i == 0});
+    }
+    return out;
+}
+
+int alturaDasLinhas(const QFont& fonte, const QList<PedacoDeLinha>& pedacos)
+{
+    QFont negrito = fonte;
+    negrito.setBold(true);
+    const int ln = QFontMetrics(negrito).lineSpacing(), lm = QFontMetrics(fonte).lineSpacing();
+    int h = 0;
+    for (const PedacoDeLinha& p : pedacos) h += p.negrito ? ln : lm;
+    return h;
+}
+
 class GridDelegate : public QStyledItemDelegate {
 public:
     explicit GridDelegate(DBGrid* grid) : QStyledItemDelegate(grid), m_grid(grid) {}
@@ -996,6 +1040,33 @@ public:
                 option.palette.setColor(QPalette::Text, cor);
                 option.palette.setColor(QPalette::HighlightedText, cor);
             }
+        }
+        const auto& cols = m_grid->dataModel()->effectiveColumns();
+        if (index.column() < cols.size() && cols[index.column()].cellLines) {
+            // The background and selection as any cell's, then the lines.
+            QStyleOptionViewItem opt = option;
+            initStyleOption(&opt, index);
+            opt.text.clear();
+            const QWidget* w = opt.widget;
+            QStyle* estilo = w ? w->style() : QApplication::style();
+            estilo->drawControl(QStyle::CE_ItemViewItem, &opt, painter, w);
+            QStringList linhas;
+            runGuarded([&] { linhas = cols[index.column()].cellLines(index.row()); });
+            const int largura = opt.rect.width() - 2 * kMargemCelula;
+            painter->save();
+            painter->setPen(opt.palette.color(opt.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
+            QFont negrito = opt.font;
+            negrito.setBold(true);
+            int y = opt.rect.top() + 1;
+            for (const PedacoDeLinha& p : quebraLinhas(opt.font, linhas, largura)) {
+                const QFont& f = p.negrito ? negrito : opt.font;
+                painter->setFont(f);
+                const int alto = QFontMetrics(f).lineSpacing();
+                painter->drawText(QRect(opt.rect.left() + kMargemCelula, y, largura, alto), Qt::AlignLeft | Qt::AlignTop, p.texto);
+                y += alto;
+            }
+            painter->restore();
+            return;
         }
         if (m_grid->onDrawColumnCell) {
             QStyleOptionViewItem opt = option;
@@ -1121,6 +1192,14 @@ DBGrid::DBGrid(QWidget* parent) : QTableView(parent), m_model(new DataSetModel(t
         }
     });
     connect(m_model, &DataSetModel::rowsReread, this, [this] { followAfterReread(); });
+    // The rows of another search, or more rows read as the list scrolls,
+    // widen a composed column whose lines they no longer hold.
+    const auto alargaComposta = [this] {
+        for (int i = 0; i < m_model->effectiveColumns().size() && i < m_model->columnCount(); ++i)
+            if (const int w = linesWidest(i); w > 0 && columnWidth(i) < w) setColumnWidth(i, w);
+    };
+    connect(m_model, &DataSetModel::rowsReread, this, alargaComposta);
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, alargaComposta);
 }
 
 DBGrid::~DBGrid()
@@ -1229,7 +1308,69 @@ int DBGrid::columnWidest(int column) const
 void DBGrid::widenToWidest()
 {
     for (int i = 0; i < m_model->effectiveColumns().size() && i < m_model->columnCount(); ++i)
-        if (const int w = columnWidest(i); columnWidth(i) < w) setColumnWidth(i, w);
+        if (const int w = std::max(columnWidest(i), linesWidest(i)); columnWidth(i) < w) setColumnWidth(i, w);
+}
+
+QStringList DBGrid::cellLinesShown(int row, int column, int width) const
+{
+    const auto& cols = m_model->effectiveColumns();
+    if (column < 0 || column >= cols.size() || !cols[column].cellLines) return {};
+    QStringList out;
+    for (const PedacoDeLinha& p : quebraLinhas(font(), cols[column].cellLines(row), cellTextRoom(width))) out << p.texto;
+    return out;
+}
+
+int DBGrid::cellLinesHeight(int row, int column, int width) const
+{
+    const auto& cols = m_model->effectiveColumns();
+    if (column < 0 || column >= cols.size() || !cols[column].cellLines) return 0;
+    // And the pixel above the first line.
+    return alturaDasLinhas(font(), quebraLinhas(font(), cols[column].cellLines(row), cellTextRoom(width))) + 1;
+}
+
+int DBGrid::cellTextRoom(int width) const
+{
+    // A cell is painted a pixel narrower than its column where the grid
+    // line is drawn.
+    return width - 2 * kMargemCelula - (showGrid() ? 1 : 0);
+}
+
+int DBGrid::linesWidest(int column) const
+{
+    const auto& cols = m_model->effectiveColumns();
+    if (column < 0 || column >= cols.size() || !cols[column].cellLines) return 0;
+    QFont negrito = font();
+    negrito.setBold(true);
+    const QFontMetrics fn(negrito), fm(font());
+    int w = 0;
+    for (int r = 0; r < m_model->rowCount(); ++r) {
+        const QStringList linhas = cols[column].cellLines(r);
+        const int alto = rowHeight(r) > 0 ? rowHeight(r) : verticalHeader()->defaultSectionSize();
+        // Between its longest word and its longest line unwrapped, the
+        // least width whose wrapped lines fit the row.
+        int menor = 1, maior = 1;
+        for (int i = 0; i < linhas.size(); ++i) {
+            const QFontMetrics& m = i == 0 ? fn : fm;
+            maior = std::max(maior, m.horizontalAdvance(linhas[i]));
+            for (const QString& palavra : linhas[i].split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                menor = std::max(menor, m.horizontalAdvance(palavra));
+        }
+        // With the cell's margins.
+        menor -= cellTextRoom(0);
+        maior -= cellTextRoom(0);
+        if (w >= maior || cellLinesHeight(r, column, std::max(w, menor)) <= alto) {
+            w = std::max(w, menor);
+            continue;
+        }
+        int lo = std::max(w, menor), hi = maior;
+        while (lo < hi) {
+            const int meio = (lo + hi) / 2;
+            if (cellLinesHeight(r, column, meio) <= alto) hi = meio;
+            else lo = meio + 1;
+        }
+        w = std::max(w, lo);
+    }
+    return w;
 }
 
 void DBGrid::setOddRowColor(const QColor& color)

@@ -174,6 +174,12 @@ struct GridColumn {
     // field (a phone and a mobile in the phone mask); the column is as wide
     // as the widest of them.
     QStringList lines;
+    // A cell the grid composes of lines of text (a name over its details):
+    // the texts of a row's lines, the first in bold; a line wider than the
+    // column wraps at its words onto the next. The column widens to the
+    // least width at which every row read shows its lines whole in the
+    // row's height.
+    std::function<QStringList(int row)> cellLines;
 };
 
 // A table model over the rows a dataset has fetched; more are fetched as a
@@ -340,6 +346,12 @@ public:
     // grid's own.
     std::function<QColor(int row)> rowTextColor;
 
+    // The lines a composed cell (GridColumn::cellLines) shows at a row when
+    // its column is `width` pixels wide, wrapped as the grid paints them,
+    // and the height they take; none for another column.
+    QStringList cellLinesShown(int row, int column, int width) const;
+    int cellLinesHeight(int row, int column, int width) const;
+
 protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void changeEvent(QEvent* event) override;
@@ -370,6 +382,11 @@ private:
     // as wide as a mobile in its mask, whatever the font).
     int columnWidest(int column) const;
     void widenToWidest();
+    // The least width of a composed column at which each row read shows
+    // its lines whole; 0 for another column.
+    int linesWidest(int column) const;
+    // The room for the text of a cell of a column `width` pixels wide.
+    int cellTextRoom(int width) const;
     // The focus went from the grid (or its editor) to another widget.
     void focusMoved(QWidget* from, QWidget* to);
     // Saves the line being changed once the focus is elsewhere in the window.

@@ -570,6 +570,60 @@ TEST_F(DataControls, APhoneColumnOfTwoLinesFitsTheMobileInTheFontInUse)
     fones.close();
 }
 
+// A name cell the grid composes, its name in bold above a line of details,
+// in a row three lines high: a name longer than the column wraps at its
+// words onto the second line, the column widened only to the least width
+// at which the name takes two lines and the details one; the texts painted
+// are the pieces of the name and the details whole. A longer name read
+// with the rows of another search widens it again.
+TEST_F(DataControls, AComposedNameCellWrapsTheNameWholeInItsRow)
+{
+    const QString nome = QStringLiteral("MARIA APARECIDA DE ALBUQUERQUE CAVALCANTI WANDERLEY MONTENEGRO");
+    db::DataSet nomes(s_db, s_db->defaultTransaction());
+    nomes.setSql(QStringLiteral("SELECT ID, CAST(:NOME AS VARCHAR(120)) AS NOME FROM PACIENTE ORDER BY ID ROWS 1"));
+    nomes.setParam(QStringLiteral("NOME"), nome);
+    db::DataSource fonte(&nomes);
+    DBGrid grid;
+    grid.setDataSource(&fonte);
+    grid.setColumns({{QStringLiteral("ID"), QStringLiteral("Id"), 40},
+                     {QStringLiteral("NOME"), QStringLiteral("Nome"), 120, true, {}, {},
+                      [&grid](int row) { return QStringList{grid.valueAt(row, QStringLiteral("NOME")).toString(), QStringLiteral("CI:5100051")}; }}});
+    QFont negrito = grid.font();
+    negrito.setBold(true);
+    const QFontMetrics fn(negrito), fm(grid.font());
+    grid.verticalHeader()->setDefaultSectionSize(2 * fn.lineSpacing() + fm.lineSpacing() + 1);
+    grid.resize(1200, 300);
+    grid.show();
+    nomes.open();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(grid.model()->rowCount(), 1);
+    // The text's room is the column less 5 pixels each side and the grid line.
+    const int sala = grid.columnWidth(1) - 11;
+    const QStringList linhas = grid.cellLinesShown(0, 1, grid.columnWidth(1));
+    ASSERT_EQ(linhas.size(), 3) << linhas.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(linhas[0] + QLatin1Char(' ') + linhas[1], nome);
+    EXPECT_EQ(linhas[2], QStringLiteral("CI:5100051"));
+    EXPECT_LE(fn.horizontalAdvance(linhas[0]), sala);
+    EXPECT_LE(fn.horizontalAdvance(linhas[1]), sala);
+    // Not wider than two lines need: the first line with the next word
+    // would not fit one pixel less wide, and one line alone would not hold
+    // the whole name.
+    EXPECT_LT(sala, fn.horizontalAdvance(nome));
+    EXPECT_LE(grid.cellLinesHeight(0, 1, grid.columnWidth(1)), grid.rowHeight(0));
+    EXPECT_GT(grid.cellLinesHeight(0, 1, grid.columnWidth(1) - 1), grid.rowHeight(0));
+    const QStringList pintados = tav::test::textosPintados(&grid);
+    for (const QString& t : linhas) EXPECT_TRUE(pintados.contains(t)) << t.toStdString() << " | " << pintados.join(QLatin1Char('|')).toStdString();
+    // Another search brings a longer name.
+    const int antes = grid.columnWidth(1);
+    nomes.close();
+    nomes.setParam(QStringLiteral("NOME"), nome + QStringLiteral(" VASCONCELOS DE ALBUQUERQUE"));
+    nomes.open();
+    QCoreApplication::processEvents();
+    EXPECT_GT(grid.columnWidth(1), antes);
+    EXPECT_LE(grid.cellLinesHeight(0, 1, grid.columnWidth(1)), grid.rowHeight(0));
+    nomes.close();
+}
+
 // A date and time box shows its field in the field's display format, and a
 // box narrower than its field's widest value widens to it.
 TEST_F(DataControls, ADateTimeBoxShowsItsFormatWhole)
