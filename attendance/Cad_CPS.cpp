@@ -255,12 +255,12 @@ bool cadCpsGuardaLugar(const QWidget* w)
 // the same size, or one whose width the layout ignores, lays nothing out;
 // the captions and short values keep the room of the longest they showed.
 // The main procedure's and the CID's names, wrapped on the lines their
-// text takes, follow it, each on a row of the header hidden while empty.
+// text takes, follow it, each on a row of the header that closes while empty.
 void cadCpsLugaresDosRotulos(Ui::TCad_CPS& f)
 {
     ui::KeptPlace::hold(f.DBText1);
-    f.w_NomePrincipal->hide();
-    f.w_NomeCid->hide();
+    f.w_NomePrincipal->setCollapsedWhenEmpty(true);
+    f.w_NomeCid->setCollapsedWhenEmpty(true);
     for (QWidget* w : {static_cast<QWidget*>(f.w_Consultorio), static_cast<QWidget*>(f.w_NumFatura), static_cast<QWidget*>(f.DBText4),
                        static_cast<QWidget*>(f.LDiasInt), static_cast<QWidget*>(f.Label7), static_cast<QWidget*>(f.Label27),
                        static_cast<QWidget*>(f.Label76), static_cast<QWidget*>(f.Label83)})

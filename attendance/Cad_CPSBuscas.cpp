@@ -200,15 +200,12 @@ void TCad_CPS::MostraDescricoes()
             QStringLiteral("SELECT FIRST 1 A_NOME FROM SERVICOS WHERE A_CODAMB = :CODIGO"), principal));
         // The whole name, where the column is too narrow for it.
         m_ui->w_NomePrincipal->setToolTip(m_ui->w_NomePrincipal->text());
-        // Its row of the header takes no height while there is no name.
-        m_ui->w_NomePrincipal->setHidden(m_ui->w_NomePrincipal->text().isEmpty());
     }
     if (cid != m_cidMostrado) {
         m_cidMostrado = cid;
         m_ui->w_NomeCid->setText(cadCpsBuscasDescricao(
             QStringLiteral("SELECT COALESCE(DESCRICAO, DESCR) FROM CID WHERE CID10 = :CODIGO"), cid));
         m_ui->w_NomeCid->setToolTip(m_ui->w_NomeCid->text());
-        m_ui->w_NomeCid->setHidden(m_ui->w_NomeCid->text().isEmpty());
     }
 }
 

@@ -137,8 +137,19 @@ QSize ValueLabel::lineHint() const
     return s;
 }
 
+void ValueLabel::setCollapsedWhenEmpty(bool on)
+{
+    m_collapsedWhenEmpty = on;
+    updateGeometry();
+}
+
+bool ValueLabel::collapsed() const { return m_collapsedWhenEmpty && text().isEmpty() && pixmap().isNull(); }
+
+int ValueLabel::heightForWidth(int width) const { return collapsed() ? 0 : QLabel::heightForWidth(width); }
+
 QSize ValueLabel::sizeHint() const
 {
+    if (collapsed()) return {0, 0};
     const QSize s = lineHint();
     return s.isValid() ? s : QLabel::sizeHint();
 }
@@ -193,6 +204,7 @@ QSize ValueLabel::minimumSizeHint() const
 {
     // One line of plain text is as wide and as high whatever width it is
     // offered: QLabel works that out twice more to find the same size.
+    if (collapsed()) return {0, 0};
     const QSize s = lineHint();
     return s.isValid() ? s : QLabel::minimumSizeHint();
 }

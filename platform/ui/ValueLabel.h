@@ -22,11 +22,18 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    int heightForWidth(int width) const override;
+
+    // No room taken while the label has no text (a name on a row of its
+    // own: the row closes while there is none).
+    void setCollapsedWhenEmpty(bool on);
 
 protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    bool collapsed() const;
+    bool m_collapsedWhenEmpty = false;
     // Plain text on one line, without mnemonic or picture: its minimum size
     // is its size, whatever the width offered.
     bool oneLine() const;
