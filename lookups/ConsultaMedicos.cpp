@@ -18,10 +18,8 @@
 #include <QtWidgets/QStyleOptionViewItem>
 #include <QtWidgets/QToolButton>
 
-#include "core/Formatacao.h"
 #include "data/Arquivos.h"
 #include "data/U_SGBD.h"
-#include "lookups/ColunaTelefone.h"
 #include "platform/db/Like.h"
 #include "platform/ui/UpperCaseValidator.h"
 #include "platform/db/DataSource.h"
@@ -108,9 +106,18 @@ TConsultaMedicos::TConsultaMedicos(QWidget* parent) : QDialog(parent), m_ui(std:
     DataSource = new db::DataSource(Query1, this);
     DBGrid1->setDataSource(DataSource);
     DBGrid1->setColumns({{QStringLiteral("PRONTUARIO"), QStringLiteral("Foto"), 44},
-                         {QStringLiteral("A_NOME"), QStringLiteral("Nome do Profissional"), 380},
+                         {QStringLiteral("A_NOME"), QStringLiteral("Nome do Profissional"), 380, true, {}, {},
+                          // Three lines: name, council and CPF, specialties.
+                          [this](int row) {
+                              return QStringList{DBGrid1->valueAt(row, QStringLiteral("A_NOME")).toString(),
+                                                 QStringLiteral("CR:") + DBGrid1->valueAt(row, QStringLiteral("A_CREMEB")).toString() +
+                                                     QLatin1Char('/') + DBGrid1->valueAt(row, QStringLiteral("UFCREMEB")).toString() +
+                                                     QStringLiteral("  CPF:") + DBGrid1->valueAt(row, QStringLiteral("A_CPF")).toString(),
+                                                 QStringLiteral("Especialidades: ") +
+                                                     DBGrid1->valueAt(row, QStringLiteral("ESPECIALIDADES")).toString()};
+                          }},
                          {QStringLiteral("A_MEDICOS"), QStringLiteral("Codigo"), 60},
-                         {QStringLiteral("TELEFONE1"), QStringLiteral("Telefone"), consulta::larguraColunaTelefone(DBGrid1->font(), 110)},
+                         {QStringLiteral("TELEFONE1"), QStringLiteral("Telefone"), 110, true, {}, {QStringLiteral("TELEFONE1"), QStringLiteral("TELEFONE3")}},
                          {QStringLiteral("A_NOMEGRUPO"), QStringLiteral("Grupo"), 120},
                          {QStringLiteral("AMB"), QStringLiteral("Eletivo"), 50},
                          {QStringLiteral("EME"), QStringLiteral("Emerg."), 50},
@@ -122,35 +129,10 @@ TConsultaMedicos::TConsultaMedicos(QWidget* parent) : QDialog(parent), m_ui(std:
         DBGrid1->setTitleColor(Dados()->CorDBGridTit);
         ui::paintTitle(m_ui->PanelTopo, Dados()->CorTitulo);
     }
-    DBGrid1->onDrawColumnCell = [this](QPainter* p, const QStyleOptionViewItem& opt, int row, db::Field* f) {
-        if (!f) return false;
-        const QString campo = f->fieldName();
-        if (campo != QLatin1String("A_NOME") && campo != QLatin1String("TELEFONE1")) return false;
-        const bool sel = opt.state & QStyle::State_Selected;
-        const bool inativo = DBGrid1->valueAt(row, QStringLiteral("ATIVO")).toString() == QLatin1String("N");
-        p->fillRect(opt.rect, sel ? opt.palette.highlight().color() : (row % 2 == 0 && Dados()) ? Dados()->CorDBGrid : QColor(Qt::white));
-        p->setPen(inativo ? QColor(Qt::red) : sel ? opt.palette.highlightedText().color() : QColor(Qt::black));
-        const QRect r = opt.rect.adjusted(2, 0, -2, 0);
-        QFont fonte = opt.font;
-        if (campo == QLatin1String("TELEFONE1")) {
-            p->drawText(r, Qt::AlignLeft | Qt::AlignTop, core::TelefoneFormatado(DBGrid1->valueAt(row, QStringLiteral("TELEFONE1")).toString()) + QLatin1Char(' '));
-            p->drawText(r.adjusted(0, 16, 0, 0), Qt::AlignLeft | Qt::AlignTop, core::TelefoneFormatado(DBGrid1->valueAt(row, QStringLiteral("TELEFONE3")).toString()));
-            return true;
-        }
-        fonte.setBold(true);
-        fonte.setPointSize(10);
-        p->setFont(fonte);
-        p->drawText(r, Qt::AlignLeft | Qt::AlignTop, f->dataSet()->valueAt(row, f->index()).toString() + QLatin1Char(' '));
-        fonte.setBold(false);
-        fonte.setPointSize(9);
-        p->setFont(fonte);
-        p->drawText(r.adjusted(0, 16, 0, 0), Qt::AlignLeft | Qt::AlignTop,
-                    QStringLiteral("CR:") + DBGrid1->valueAt(row, QStringLiteral("A_CREMEB")).toString() + QLatin1Char('/') +
-                        DBGrid1->valueAt(row, QStringLiteral("UFCREMEB")).toString() + QStringLiteral("  CPF:") +
-                        DBGrid1->valueAt(row, QStringLiteral("A_CPF")).toString());
-        p->drawText(r.adjusted(0, 32, 0, 0), Qt::AlignLeft | Qt::AlignTop,
-                    QStringLiteral("Especialidades: ") + DBGrid1->valueAt(row, QStringLiteral("ESPECIALIDADES")).toString());
-        return true;
+    // An inactive professional's row reads in red, the cells the grid
+    // paints too (the phone and mobile, one a line, in the phone mask).
+    DBGrid1->rowTextColor = [this](int row) {
+        return DBGrid1->valueAt(row, QStringLiteral("ATIVO")).toString() == QLatin1String("N") ? QColor(Qt::red) : QColor();
     };
 
     // The groups are read once.

@@ -19,14 +19,12 @@
 #include <QtWidgets/QStyleOptionViewItem>
 #include <memory>
 
-#include "core/Formatacao.h"
 #include "data/Acessos.h"
 #include "data/DadosEmpresa.h"
 #include "data/Parametros.h"
 #include "data/Arquivos.h"
 #include "data/CamposRegra.h"
 #include "data/U_SGBD.h"
-#include "lookups/ColunaTelefone.h"
 #include "patients/BuscaPaciente.h"
 #include "patients/Cad_Pacientes.h"
 #include "platform/ui/UpperCaseValidator.h"
@@ -98,9 +96,18 @@ TConsultaListaPac::TConsultaListaPac(QWidget* parent) : QDialog(parent), m_ui(st
     DataSource = new db::DataSource(Query1, this);
     DBGrid1->setDataSource(DataSource);
     DBGrid1->setColumns({{QStringLiteral("PRONTUARIO"), QStringLiteral("Foto"), 44},
-                         {QStringLiteral("A_NOME"), QStringLiteral("Nome do Paciente"), 411},
+                         {QStringLiteral("A_NOME"), QStringLiteral("Nome do Paciente"), 411, true, {}, {},
+                          // Three lines: name, birth, sex and identity, mother.
+                          [this](int row) {
+                              return QStringList{DBGrid1->valueAt(row, QStringLiteral("A_NOME")).toString(),
+                                                 QStringLiteral("Nascimento:") +
+                                                     DBGrid1->valueAt(row, QStringLiteral("NASC")).toDate().toString(QStringLiteral("dd/MM/yyyy")) +
+                                                     QStringLiteral(" Sexo: ") + DBGrid1->valueAt(row, QStringLiteral("SEXO")).toString() +
+                                                     QStringLiteral(" CI:") + DBGrid1->valueAt(row, QStringLiteral("IDENTIDADE")).toString(),
+                                                 QStringLiteral("Mãe: ") + DBGrid1->valueAt(row, QStringLiteral("MAE")).toString()};
+                          }},
                          {QStringLiteral("CODIGOPAC"), QStringLiteral("Codigo"), 70},
-                         {QStringLiteral("TEL"), QStringLiteral("Telefone"), consulta::larguraColunaTelefone(DBGrid1->font(), 101)},
+                         {QStringLiteral("TEL"), QStringLiteral("Telefone"), 101, true, {}, {QStringLiteral("TELEFONE"), QStringLiteral("CELULAR")}},
                          {QStringLiteral("MATRICULA"), QStringLiteral("Matricula"), 143},
                          {QStringLiteral("NOMECONVENIO"), QStringLiteral("Convênio"), 158}});
     DBGrid1->verticalHeader()->setDefaultSectionSize(kListaPacAltura);
@@ -109,51 +116,10 @@ TConsultaListaPac::TConsultaListaPac(QWidget* parent) : QDialog(parent), m_ui(st
         DBGrid1->setOddRowColor(Dados()->CorDBGrid);
         DBGrid1->setTitleColor(Dados()->CorDBGridTit);
     }
-    // The name cell shows three lines: name, birth, sex and identity, mother.
-    DBGrid1->onDrawColumnCell = [this](QPainter* p, const QStyleOptionViewItem& opt, int row, db::Field* f) {
-        if (!f) return false;
-        const QString campo = f->fieldName();
-        const bool inativo = DBGrid1->valueAt(row, QStringLiteral("ATIVO")).toString() == QLatin1String("N");
-        const bool selecionado = opt.state & QStyle::State_Selected;
-        QColor fundo = selecionado ? opt.palette.highlight().color() : (row % 2 == 0 && Dados()) ? Dados()->CorDBGrid : QColor(Qt::white);
-        QColor texto = inativo ? QColor(Qt::red) : selecionado ? opt.palette.highlightedText().color() : QColor(Qt::black);
-        if (campo == QLatin1String("A_NOME")) {
-            p->fillRect(opt.rect, fundo);
-            p->setPen(texto);
-            QFont fonte = opt.font;
-            fonte.setBold(true);
-            fonte.setPointSize(10);
-            p->setFont(fonte);
-            const QRect r = opt.rect.adjusted(2, 0, -2, 0);
-            p->drawText(r.adjusted(0, 0, 0, 0), Qt::AlignLeft | Qt::AlignTop, f->dataSet()->valueAt(row, f->index()).toString() + QLatin1Char(' '));
-            fonte.setBold(false);
-            fonte.setPointSize(9);
-            p->setFont(fonte);
-            const QDate nasc = DBGrid1->valueAt(row, QStringLiteral("NASC")).toDate();
-            p->drawText(r.adjusted(0, 16, 0, 0), Qt::AlignLeft | Qt::AlignTop,
-                        QStringLiteral("Nascimento:") + nasc.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" Sexo: ") +
-                            DBGrid1->valueAt(row, QStringLiteral("SEXO")).toString() + QStringLiteral(" CI:") +
-                            DBGrid1->valueAt(row, QStringLiteral("IDENTIDADE")).toString());
-            p->drawText(r.adjusted(0, 32, 0, 0), Qt::AlignLeft | Qt::AlignTop,
-                        QStringLiteral("Mãe: ") + DBGrid1->valueAt(row, QStringLiteral("MAE")).toString());
-            return true;
-        }
-        if (campo == QLatin1String("TEL")) {
-            p->fillRect(opt.rect, fundo);
-            p->setPen(texto);
-            const QRect r = opt.rect.adjusted(2, 0, -2, 0);
-            p->drawText(r, Qt::AlignLeft | Qt::AlignTop, core::TelefoneFormatado(DBGrid1->valueAt(row, QStringLiteral("TELEFONE")).toString()) + QLatin1Char(' '));
-            p->drawText(r.adjusted(0, 16, 0, 0), Qt::AlignLeft | Qt::AlignTop,
-                        core::TelefoneFormatado(DBGrid1->valueAt(row, QStringLiteral("CELULAR")).toString()));
-            return true;
-        }
-        if (inativo) {
-            p->fillRect(opt.rect, fundo);
-            p->setPen(texto);
-            p->drawText(opt.rect.adjusted(2, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter, opt.text);
-            return true;
-        }
-        return false;
+    // An inactive patient's row reads in red, the cells the grid paints too
+    // (the phone and mobile, one a line, in the phone mask).
+    DBGrid1->rowTextColor = [this](int row) {
+        return DBGrid1->valueAt(row, QStringLiteral("ATIVO")).toString() == QLatin1String("N") ? QColor(Qt::red) : QColor();
     };
 
     Timer1 = new QTimer(this);

@@ -248,9 +248,7 @@ void TMarcacCirurgica::ligaControles()
         {m_ui->w_CODIGOAMB, "CODIGOAMB", "99\\.99\\.999\\-9;0;_"},   {m_ui->w_CODIGOAMB1, "CODIGOAMB1", "99\\.99\\.999\\-9;0;_"},
         {m_ui->w_CODIGOAMB2, "CODIGOAMB2", "99\\.99\\.999\\-9;0;_"}, {m_ui->w_CODIGOAMB3, "CODIGOAMB3", "99\\.99\\.999\\-9;0;_"},
         {m_ui->w_CODIGOAMB4, "CODIGOAMB4", "99\\.99\\.999\\-9;0;_"},
-        {m_ui->w_SERV_1, "SERV_1", nullptr},            {m_ui->w_SERV_2, "SERV_2", nullptr},
-        {m_ui->w_SERV_3, "SERV_3", nullptr},            {m_ui->w_SERV_4, "SERV_4", nullptr},
-        {m_ui->w_SERV_5, "SERV_5", nullptr},            {m_ui->w_ANESTESIA, "ANESTESIA", nullptr},
+        {m_ui->w_ANESTESIA, "ANESTESIA", nullptr},
         {m_ui->w_ESPECIALIDADE, "ESPECIALIDADE", nullptr}, {m_ui->w_NomeEspecialidade, "NOME", nullptr},
         {m_ui->w_SALA, "SALA", nullptr},                {m_ui->w_CID, "CID", "!>L009;0;_"},
         {m_ui->w_DESCR, "DESCR", nullptr},
@@ -268,6 +266,16 @@ void TMarcacCirurgica::ligaControles()
         memo->setShownLines(2);
         memo->setDataSource(DataSource);
         memo->setDataField(QLatin1String(campo));
+    }
+    // Each procedure's name, as long as a line of the form and more, wraps
+    // on the lines its column takes at full length, on a row of its own.
+    for (auto [nome, campo] : {std::pair{m_ui->w_SERV_1, "SERV_1"}, std::pair{m_ui->w_SERV_2, "SERV_2"}, std::pair{m_ui->w_SERV_3, "SERV_3"},
+                               std::pair{m_ui->w_SERV_4, "SERV_4"}, std::pair{m_ui->w_SERV_5, "SERV_5"}}) {
+        nome->setPlainField(true);
+        nome->setReadOnly(true);
+        nome->setDataSource(DataSource);
+        nome->setDataField(QLatin1String(campo));
+        nome->setLinesForColumn();
     }
     m_ui->w_ANOTACOES->setPlainField(true);
     m_ui->w_ANOTACOES->setDataSource(DataSource);

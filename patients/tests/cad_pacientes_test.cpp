@@ -3,6 +3,7 @@
 #include <QtCore/QDate>
 #include <QtCore/QTimer>
 #include <QtCore/QAbstractItemModel>
+#include <QtGui/QFont>
 #include <QtGui/QFontMetrics>
 #include <QtGui/QImage>
 #include <QtGui/QPixmap>
@@ -722,6 +723,67 @@ TEST_F(CadPacientes, TheListsShowPhonesInThePhoneBoxesMask)
         EXPECT_TRUE(mostra(med, c.fixoMostrado)) << s(med.join(QLatin1Char('|')));
         EXPECT_TRUE(mostra(med, c.celularMostrado)) << s(med.join(QLatin1Char('|')));
     }
+}
+
+// The patient list and the professionals' lookup show a name at its
+// column's full length whole in its cell: each line painted of the cell
+// (the name in bold, wrapped at its words if it must, the details under
+// it) within the column's room, and the name's words all painted.
+TEST_F(CadPacientes, TheListsShowAFullLengthNameWholeInItsCell)
+{
+    ScriptedMessages msgs;
+    msgs.allowAny();
+    const QString paciente = QStringLiteral("ZULEICA APARECIDA DE ALBUQUERQUE CAVALCANTI WANDER");  // 50
+    const QString mae = QStringLiteral("MARIA APARECIDA DE ALBUQUERQUE CAVALCANTI WANDERLE");       // 50
+    const QString medico = QStringLiteral("ZULEICA TAVARES DE ALBUQUERQUE CAVALCANT");               // 40
+    ASSERT_EQ(paciente.size(), 50);
+    ASSERT_EQ(mae.size(), 50);
+    ASSERT_EQ(medico.size(), 40);
+    executa("UPDATE PACIENTE SET A_NOME = :P0, MAE = :P1 WHERE CODIGOPAC = 900", {paciente, mae});
+    executa("UPDATE MEDICOS SET A_NOME = :P0 WHERE A_MEDICOS = 900", {medico});
+    // Every text painted in the name column fits the column less its
+    // margins, the first line's in bold.
+    const auto confere = [](ui::DBGrid* grade, const QString& nome, const QString& outro) {
+        const int coluna = grade->dataModel()->columnOfField(QStringLiteral("A_NOME"));
+        ASSERT_GE(coluna, 0);
+        QFont negrito = grade->font();
+        negrito.setBold(true);
+        const QStringList pintados = tav::test::textosPintados(grade);
+        QStringList daCelula;
+        for (const QString& t : pintados)
+            if (!t.trimmed().isEmpty() && (nome.contains(t.trimmed()) || t.contains(outro))) daCelula << t.trimmed();
+        EXPECT_FALSE(daCelula.isEmpty()) << s(pintados.join(QLatin1Char('|')));
+        for (const QString& t : daCelula)
+            EXPECT_LE(QFontMetrics(t.contains(outro) ? grade->font() : negrito).horizontalAdvance(t) + 10, grade->columnWidth(coluna)) << s(t);
+        for (const QString& palavra : nome.split(QLatin1Char(' ')))
+            EXPECT_TRUE(daCelula.join(QLatin1Char(' ')).contains(palavra)) << s(palavra) << " | " << s(daCelula.join(QLatin1Char('|')));
+        EXPECT_TRUE(daCelula.join(QLatin1Char(' ')).contains(nome)) << s(daCelula.join(QLatin1Char('|')));
+    };
+
+    TConsultaListaPac lista;
+    lista.Timer1->setInterval(1);
+    lista.prepara();
+    lista.show();
+    QApplication::processEvents();
+    lista.w_Busca->setFocus();
+    QSignalSpy buscaPac(&lista, &TConsultaListaPac::buscaFeita);
+    QTest::keyClicks(lista.w_Busca, "ZULEICA APARECIDA");
+    ASSERT_TRUE(buscaPac.wait(3000));
+    ASSERT_EQ(lista.CodigoPacNo(), 900);
+    QApplication::processEvents();
+    confere(lista.DBGrid1, paciente, QStringLiteral("Mãe: ") + mae);
+
+    TConsultaMedicos medicos;
+    medicos.Timer1->setInterval(1);
+    medicos.prepara();
+    medicos.show();
+    QApplication::processEvents();
+    medicos.w_Busca->setFocus();
+    QSignalSpy buscaMed(&medicos, &TConsultaMedicos::buscaFeita);
+    QTest::keyClicks(medicos.w_Busca, "ZULEICA TAVARES");
+    ASSERT_TRUE(buscaMed.wait(3000));
+    QApplication::processEvents();
+    confere(medicos.DBGrid1, medico, QStringLiteral("Especialidades: "));
 }
 
 TEST_F(CadPacientes, TheButtonBarMovesAboveAndBelowAndFitsItsCaptions)

@@ -49,6 +49,12 @@ void setDisplayRuleSource(DisplayRuleSource source)
     ++fieldDisplayRuleVersion();
 }
 
+DisplayRule displayRuleFor(const QString& column)
+{
+    const DisplayRuleSource& source = fieldDisplayRuleSource();
+    return source ? source(column) : DisplayRule();
+}
+
 const DisplayRule& Field::displayRule() const
 {
     if (m_displayRuleVersion != fieldDisplayRuleVersion()) {

@@ -28,6 +28,9 @@ const CaptionSource& captionSource();
 using DisplayRule = std::function<QString(const QString& text)>;
 using DisplayRuleSource = std::function<DisplayRule(const QString& column)>;
 void setDisplayRuleSource(DisplayRuleSource source);
+// The rule of a column by its name alone, where no field is at hand yet (a
+// grid's column before its dataset opens): none without a source.
+DisplayRule displayRuleFor(const QString& column);
 
 // A column of a dataset's current row. Values are QVariants; null is an
 // invalid/null QVariant.

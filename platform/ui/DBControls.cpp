@@ -16,6 +16,7 @@
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
+#include <QtGui/QPalette>
 #include <QtWidgets/QAbstractItemDelegate>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QHeaderView>
@@ -230,6 +231,9 @@ bool mostraFormatado(const db::Field& f, const EditMask& mask)
            (f.dataType() == db::FieldType::Date || f.dataType() == db::FieldType::DateTime || f.dataType() == db::FieldType::Time);
 }
 
+// The longest text column taken for a code of a fixed width.
+constexpr int kCodigoCurto = 15;
+
 }  // namespace
 
 QString widestText(const db::Field& f, const QString& inputMask)
@@ -291,7 +295,7 @@ QString widestText(const db::Field& f, const QString& inputMask)
     case db::FieldType::String:
         // A short text column holds a code at its full width, as its display
         // rule shows it when it has one (a phone in its mask).
-        if (f.size() > 0 && f.size() <= 15) {
+        if (f.size() > 0 && f.size() <= kCodigoCurto) {
             const QString codigo(f.size(), QLatin1Char('8'));
             const QString mostrado = f.displayRuleText(codigo);
             return mostrado.size() > codigo.size() ? mostrado : codigo;
@@ -834,6 +838,18 @@ db::Field* DataSetModel::columnField(int column) const
     return q && m_fieldIndex[size_t(column)] < q->fieldCount() ? q->field(m_fieldIndex[size_t(column)]) : nullptr;
 }
 
+QList<db::Field*> DataSetModel::columnLineFields(int column) const
+{
+    QList<db::Field*> out;
+    db::Query* q = query();
+    if (column < 0 || column >= m_effective.size() || !q || !q->active()) return out;
+    for (const QString& nome : m_effective[column].lines)
+        if (db::Field* f = q->findField(nome)) out << f;
+    if (m_effective[column].lines.isEmpty())
+        if (db::Field* f = columnField(column)) out << f;
+    return out;
+}
+
 int DataSetModel::columnOfField(const QString& fieldName) const
 {
     // A name asked in capitals, as the fields are named: straight from the
@@ -889,6 +905,11 @@ QVariant DataSetModel::data(const QModelIndex& index, int role) const
         // escape. Caught here rather than through runGuarded: wrapping the
         // call in a function object cost an allocation per cell painted.
         try {
+            if (coluna && !coluna->lines.isEmpty()) {
+                QStringList linhas;
+                for (const db::Field* l : columnLineFields(index.column())) linhas << q->displayTextAt(index.row(), l->index());
+                return linhas.join(QLatin1Char('\n'));
+            }
             return q->displayTextAt(index.row(), fi);
         } catch (...) {
             handleException(std::current_exception());
@@ -897,6 +918,8 @@ QVariant DataSetModel::data(const QModelIndex& index, int role) const
     }
     case Qt::EditRole: return q->valueAt(index.row(), fi);
     case Qt::TextAlignmentRole:
+        if (coluna && !coluna->lines.isEmpty())
+            return QVariant::fromValue(Qt::AlignLeft | Qt::AlignTop);
         if (isNumeric(f->dataType()))
             return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
         return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
@@ -959,12 +982,92 @@ constexpr int kMargemCelula = 5;
 // And a title beside its text: the section's margins and its border.
 constexpr int kMargemTitulo = 6;
 
+// A composed cell's lines wrapped at their words to a width: each piece
+// with whether it is bold (the first line's).
+struct PedacoDeLinha {
+    QString texto;
+    bool negrito = false;
+};
+
+QList<PedacoDeLinha> quebraLinhas(const QFont& fonte, const QStringList& linhas, int largura)
+{
+    QList<PedacoDeLinha> out;
+    QFont negrito = fonte;
+    negrito.setBold(true);
+    const QFontMetrics fn(negrito), fm(fonte);
+    for (int i = 0; i < linhas.size(); ++i) {
+        const QFontMetrics& m = i == 0 ? fn : fm;
+        // Broken only at a blank, the blanks of the text kept between words.
+        QString atual;
+        bool comeco = true;
+        for (const QString& palavra : linhas[i].split(QLatin1Char(' '))) {
+            const QString junto = comeco ? palavra : atual + QLatin1Char(' ') + palavra;
+            if (!comeco && !palavra.isEmpty() && m.horizontalAdvance(junto) > largura && !atual.trimmed().isEmpty()) {
+                out.append({atual.trimmed(), i == 0});
+                atual = palavra;
+            } else {
+                atual = junto;
+            }
+            comeco = false;
+        }
+        // An empty line keeps its place.
+        out.append({atual, i == 0});
+    }
+    return out;
+}
+
+int alturaDasLinhas(const QFont& fonte, const QList<PedacoDeLinha>& pedacos)
+{
+    QFont negrito = fonte;
+    negrito.setBold(true);
+    const int ln = QFontMetrics(negrito).lineSpacing(), lm = QFontMetrics(fonte).lineSpacing();
+    int h = 0;
+    for (const PedacoDeLinha& p : pedacos) h += p.negrito ? ln : lm;
+    return h;
+}
+
 class GridDelegate : public QStyledItemDelegate {
 public:
     explicit GridDelegate(DBGrid* grid) : QStyledItemDelegate(grid), m_grid(grid) {}
 
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    void paint(QPainter* painter, const QStyleOptionViewItem& cellOption, const QModelIndex& index) const override
     {
+        QStyleOptionViewItem option = cellOption;
+        if (m_grid->rowTextColor) {
+            QColor cor;
+            runGuarded([&] { cor = m_grid->rowTextColor(index.row()); });
+            if (cor.isValid()) {
+                option.palette.setColor(QPalette::Text, cor);
+                option.palette.setColor(QPalette::HighlightedText, cor);
+            }
+        }
+        const auto& cols = m_grid->dataModel()->effectiveColumns();
+        if (index.column() < cols.size() && cols[index.column()].cellLines) {
+            // The background and selection as any cell's, then the lines.
+            QStyleOptionViewItem opt = option;
+            initStyleOption(&opt, index);
+            opt.text.clear();
+            const QWidget* w = opt.widget;
+            QStyle* estilo = w ? w->style() : QApplication::style();
+            estilo->drawControl(QStyle::CE_ItemViewItem, &opt, painter, w);
+            QStringList linhas;
+            runGuarded([&] { linhas = cols[index.column()].cellLines(index.row()); });
+            const int largura = opt.rect.width() - 2 * kMargemCelula;
+            painter->save();
+            painter->setPen(opt.palette.color(opt.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
+            QFont negrito = opt.font;
+            negrito.setBold(true);
+            int y = opt.rect.top() + 1;
+            for (const PedacoDeLinha& p : quebraLinhas(opt.font, linhas, largura)) {
+                const QFont& f = p.negrito ? negrito : opt.font;
+                painter->setFont(f);
+                const int alto = QFontMetrics(f).lineSpacing();
+                painter->drawText(QRect(opt.rect.left() + kMargemCelula, y, largura, alto), Qt::AlignLeft | Qt::AlignTop, p.texto);
+                y += alto;
+            }
+            painter->restore();
+            return;
+        }
         if (m_grid->onDrawColumnCell) {
             QStyleOptionViewItem opt = option;
             initStyleOption(&opt, index);
@@ -1060,8 +1163,8 @@ DBGrid::DBGrid(QWidget* parent) : QTableView(parent), m_model(new DataSetModel(t
         if (antes != 0 || agora <= 0 || coluna >= m_model->columnCount()) return;
         QFont negrito = horizontalHeader()->font();
         if (horizontalHeader()->highlightSections()) negrito.setBold(true);
-        int minimo = QFontMetrics(negrito).horizontalAdvance(m_model->headerData(coluna, Qt::Horizontal).toString()) + 2 * kMargemTitulo;
-        if (db::Field* f = m_model->columnField(coluna)) minimo = std::max(minimo, widestWidth(*f));
+        const int minimo = std::max(QFontMetrics(negrito).horizontalAdvance(m_model->headerData(coluna, Qt::Horizontal).toString()) + 2 * kMargemTitulo,
+                                    columnWidest(coluna));
         if (agora < minimo) horizontalHeader()->resizeSection(coluna, minimo);
     });
     setItemDelegate(new GridDelegate(this));
@@ -1089,6 +1192,14 @@ DBGrid::DBGrid(QWidget* parent) : QTableView(parent), m_model(new DataSetModel(t
         }
     });
     connect(m_model, &DataSetModel::rowsReread, this, [this] { followAfterReread(); });
+    // The rows of another search, or more rows read as the list scrolls,
+    // widen a composed column whose lines they no longer hold.
+    const auto alargaComposta = [this] {
+        for (int i = 0; i < m_model->effectiveColumns().size() && i < m_model->columnCount(); ++i)
+            if (const int w = linesWidest(i); w > 0 && columnWidth(i) < w) setColumnWidth(i, w);
+    };
+    connect(m_model, &DataSetModel::rowsReread, this, alargaComposta);
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, alargaComposta);
 }
 
 DBGrid::~DBGrid()
@@ -1152,8 +1263,7 @@ void DBGrid::applyColumns()
             w = f->displayWidth * fontMetrics().averageCharWidth() + 8;
         // A column of dates, hours, amounts or codes opens at its widest
         // value (with the cell's margins), whatever width the window gave.
-        if (f)
-            w = std::max(w, widestWidth(*f));
+        w = std::max(w, columnWidest(i));
         // Nor is its title cut, at the width given or at the header's own,
         // drawn bold as it is while a selected row highlights its section.
         const QString titulo = m_model->headerData(i, Qt::Horizontal).toString();
@@ -1169,11 +1279,98 @@ int DBGrid::widestWidth(const db::Field& f) const
     return maior.isEmpty() ? 0 : fontMetrics().horizontalAdvance(maior) + 2 * kMargemCelula;
 }
 
-void DBGrid::widenToWidest()
+int DBGrid::columnWidest(int column) const
 {
     const auto& cols = m_model->effectiveColumns();
-    for (int i = 0; i < cols.size() && i < m_model->columnCount(); ++i)
-        if (db::Field* f = m_model->columnField(i); f && columnWidth(i) < widestWidth(*f)) setColumnWidth(i, widestWidth(*f));
+    if (column < 0 || column >= cols.size()) return 0;
+    int w = 0;
+    db::Query* q = m_model->query();
+    if (q && q->active()) {
+        for (const db::Field* f : m_model->columnLineFields(column)) w = std::max(w, widestWidth(*f));
+        return w;
+    }
+    // The dataset not open yet: a column its field's display rule reshapes
+    // (a phone in its mask) is as wide as the widest text the rule makes of
+    // a short code.
+    const QStringList nomes = cols[column].lines.isEmpty() ? QStringList{cols[column].fieldName} : cols[column].lines;
+    for (const QString& nome : nomes) {
+        const db::DisplayRule regra = db::displayRuleFor(nome);
+        if (!regra) continue;
+        for (int n = 1; n <= kCodigoCurto; ++n) {
+            const QString codigo(n, QLatin1Char('8'));
+            if (const QString mostrado = regra(codigo); mostrado != codigo)
+                w = std::max(w, fontMetrics().horizontalAdvance(mostrado) + 2 * kMargemCelula);
+        }
+    }
+    return w;
+}
+
+void DBGrid::widenToWidest()
+{
+    for (int i = 0; i < m_model->effectiveColumns().size() && i < m_model->columnCount(); ++i)
+        if (const int w = std::max(columnWidest(i), linesWidest(i)); columnWidth(i) < w) setColumnWidth(i, w);
+}
+
+QStringList DBGrid::cellLinesShown(int row, int column, int width) const
+{
+    const auto& cols = m_model->effectiveColumns();
+    if (column < 0 || column >= cols.size() || !cols[column].cellLines) return {};
+    QStringList out;
+    for (const PedacoDeLinha& p : quebraLinhas(font(), cols[column].cellLines(row), cellTextRoom(width))) out << p.texto;
+    return out;
+}
+
+int DBGrid::cellLinesHeight(int row, int column, int width) const
+{
+    const auto& cols = m_model->effectiveColumns();
+    if (column < 0 || column >= cols.size() || !cols[column].cellLines) return 0;
+    // And the pixel above the first line.
+    return alturaDasLinhas(font(), quebraLinhas(font(), cols[column].cellLines(row), cellTextRoom(width))) + 1;
+}
+
+int DBGrid::cellTextRoom(int width) const
+{
+    // A cell is painted a pixel narrower than its column where the grid
+    // line is drawn.
+    return width - 2 * kMargemCelula - (showGrid() ? 1 : 0);
+}
+
+int DBGrid::linesWidest(int column) const
+{
+    const auto& cols = m_model->effectiveColumns();
+    if (column < 0 || column >= cols.size() || !cols[column].cellLines) return 0;
+    QFont negrito = font();
+    negrito.setBold(true);
+    const QFontMetrics fn(negrito), fm(font());
+    int w = 0;
+    for (int r = 0; r < m_model->rowCount(); ++r) {
+        const QStringList linhas = cols[column].cellLines(r);
+        const int alto = rowHeight(r) > 0 ? rowHeight(r) : verticalHeader()->defaultSectionSize();
+        // Between its longest word and its longest line unwrapped, the
+        // least width whose wrapped lines fit the row.
+        int menor = 1, maior = 1;
+        for (int i = 0; i < linhas.size(); ++i) {
+            const QFontMetrics& m = i == 0 ? fn : fm;
+            maior = std::max(maior, m.horizontalAdvance(linhas[i]));
+            for (const QString& palavra : linhas[i].split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                menor = std::max(menor, m.horizontalAdvance(palavra));
+        }
+        // With the cell's margins.
+        menor -= cellTextRoom(0);
+        maior -= cellTextRoom(0);
+        if (w >= maior || cellLinesHeight(r, column, std::max(w, menor)) <= alto) {
+            w = std::max(w, menor);
+            continue;
+        }
+        int lo = std::max(w, menor), hi = maior;
+        while (lo < hi) {
+            const int meio = (lo + hi) / 2;
+            if (cellLinesHeight(r, column, meio) <= alto) hi = meio;
+            else lo = meio + 1;
+        }
+        w = std::max(w, lo);
+    }
+    return w;
 }
 
 void DBGrid::setOddRowColor(const QColor& color)
@@ -1260,8 +1457,12 @@ void DBGrid::changeEvent(QEvent* event)
     if (event->type() == QEvent::FontChange)
         m_columnsStale = true;
     QTableView::changeEvent(event);
-    if (event->type() == QEvent::FontChange)
+    if (event->type() == QEvent::FontChange) {
         tellRowsShown();
+        // A larger font widens at once the columns whose widest value it no
+        // longer holds (the next reading sizes every column again).
+        widenToWidest();
+    }
 }
 
 bool DBGrid::viewportEvent(QEvent* event)

@@ -169,6 +169,17 @@ struct GridColumn {
     bool visible = true;
     // A column shown as a picture of its value, without its text.
     std::function<QIcon(const QVariant& value)> icon;
+    // A cell of more than one line (a tall row): the fields it shows in
+    // place of its own, one a line from its top, each as the grid shows its
+    // field (a phone and a mobile in the phone mask); the column is as wide
+    // as the widest of them.
+    QStringList lines;
+    // A cell the grid composes of lines of text (a name over its details):
+    // the texts of a row's lines, the first in bold; a line wider than the
+    // column wraps at its words onto the next. The column widens to the
+    // least width at which every row read shows its lines whole in the
+    // row's height.
+    std::function<QStringList(int row)> cellLines;
 };
 
 // A table model over the rows a dataset has fetched; more are fetched as a
@@ -190,6 +201,9 @@ public:
     // The columns in use (the given ones, or the defaults of the open dataset).
     const QList<GridColumn>& effectiveColumns() const { return m_effective; }
     db::Field* columnField(int column) const;
+    // The fields a column's cells show, one a line: its lines' (those the
+    // dataset has), else its own field; none while the dataset is closed.
+    QList<db::Field*> columnLineFields(int column) const;
     int columnOfField(const QString& fieldName) const;
     // Retitles one column in place (only its header section is repainted);
     // kept while the given column list stands.
@@ -327,6 +341,16 @@ public:
     // (its value at the row: field->dataSet()->valueAt(row, field->index())
     // or valueAt above).
     std::function<bool(QPainter*, const QStyleOptionViewItem&, int row, db::Field*)> onDrawColumnCell;
+    // The colour of the text of a row's cells the grid paints (an inactive
+    // person's row in red), selected or not; an invalid colour keeps the
+    // grid's own.
+    std::function<QColor(int row)> rowTextColor;
+
+    // The lines a composed cell (GridColumn::cellLines) shows at a row when
+    // its column is `width` pixels wide, wrapped as the grid paints them,
+    // and the height they take; none for another column.
+    QStringList cellLinesShown(int row, int column, int width) const;
+    int cellLinesHeight(int row, int column, int width) const;
 
 protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
@@ -352,7 +376,17 @@ private:
     // The width a column of the field needs for its widest value (0 for a
     // free text); widenToWidest gives it to each column narrower than that.
     int widestWidth(const db::Field& f) const;
+    // The width a column needs for the widest value of each field it shows
+    // in the grid's font: by its fields once the dataset is open, before
+    // that by the display rule of each field's name (a phone column opens
+    // as wide as a mobile in its mask, whatever the font).
+    int columnWidest(int column) const;
     void widenToWidest();
+    // The least width of a composed column at which each row read shows
+    // its lines whole; 0 for another column.
+    int linesWidest(int column) const;
+    // The room for the text of a cell of a column `width` pixels wide.
+    int cellTextRoom(int width) const;
     // The focus went from the grid (or its editor) to another widget.
     void focusMoved(QWidget* from, QWidget* to);
     // Saves the line being changed once the focus is elsewhere in the window.

@@ -1,11 +1,13 @@
 #include "platform/ui/DBRichEdit.h"
 
 #include <QtGui/QFocusEvent>
+#include <QtGui/QResizeEvent>
 #include <QtGui/QFontMetrics>
 #include <QtGui/QTextCursor>
 #include <QtGui/QTextDocument>
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"
@@ -60,6 +62,43 @@ void DBRichEdit::setShownLines(int lines)
     setLineWrapMode(QTextEdit::WidgetWidth);
     const int moldura = 2 * frameWidth();
     setFixedHeight(lines * fontMetrics().lineSpacing() + 2 * int(document()->documentMargin()) + moldura + 2);
+}
+
+void DBRichEdit::setLinesForColumn()
+{
+    setTabChangesFocus(true);
+    setLineWrapMode(QTextEdit::WidgetWidth);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_linesForColumn = true;
+    fitLines();
+}
+
+void DBRichEdit::fitLines()
+{
+    if (!m_linesForColumn) return;
+    const QFontMetrics fm(font());
+    const int margem = 2 * int(document()->documentMargin());
+    const int largura = std::max(1, viewport()->width() - margem);
+    // A name at its column's length, taken at the width of capitals (the
+    // names are written in them), loses about a word at the end of each line.
+    const db::Field* f = field();
+    const int tamanho = f && f->dataType() == db::FieldType::String ? f->size() : 0;
+    const QString letras = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    const double porLetra = fm.horizontalAdvance(letras) / double(letras.size());
+    const double palavra = 12 * porLetra;
+    int linhas = 1;
+    if (tamanho > 0) linhas = int(std::ceil(tamanho * porLetra / std::max(1.0, largura - palavra)));
+    // And never fewer than the value shown takes.
+    document()->setTextWidth(viewport()->width());
+    linhas = std::max({linhas, 1, int(std::ceil((document()->size().height() - margem) / fm.lineSpacing()))});
+    const int altura = linhas * fm.lineSpacing() + margem + 2 * frameWidth() + 2;
+    if (height() != altura || minimumHeight() != altura) setFixedHeight(altura);
+}
+
+void DBRichEdit::resizeEvent(QResizeEvent* e)
+{
+    QTextEdit::resizeEvent(e);
+    if (e->size().width() != e->oldSize().width()) fitLines();
 }
 
 int DBRichEdit::maxLength() const
@@ -148,6 +187,7 @@ void DBRichEdit::refresh()
     m_modified = false;
     updateReadOnly();
     m_refreshing = false;
+    fitLines();
 }
 
 void DBRichEdit::reset()

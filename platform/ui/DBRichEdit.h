@@ -37,6 +37,11 @@ public:
     // short text column (an observation) read whole, wrapped, on a line
     // narrower than its value.
     void setShownLines(int lines);
+    // A box as high as a value of the bound column at its full length
+    // needs, wrapped at the box's width (and as the value shown needs, if
+    // more), found again as the width changes: a long name read whole on a
+    // row of its own.
+    void setLinesForColumn();
     // The characters the bound column holds: a plain text of a text column
     // takes no more (what is typed or pasted past it is dropped where it
     // went in); 0 when no limit applies.
@@ -55,6 +60,7 @@ public:
 
 protected:
     void focusOutEvent(QFocusEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
     void bind();
@@ -62,6 +68,7 @@ private:
     void updateReadOnly();
     void documentChanged();
     void dropPastLimit();
+    void fitLines();
     bool canEdit(db::Field* f) const;
 
     QPointer<db::DataSource> m_source;
@@ -76,6 +83,7 @@ private:
     QString m_loadedText;
     // Where the last change of the document ended, for the limit.
     int m_changeEnd = -1;
+    bool m_linesForColumn = false;
     QList<QMetaObject::Connection> m_connections;
 };
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QDate>
+#include <QtCore/QPoint>
 #include <QtCore/QSet>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
@@ -17,6 +18,7 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDialog>
+#include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QRadioButton>
@@ -34,6 +36,8 @@
 #include "data/U_SGBD.h"
 #include "data/UtilJanelas.h"
 #include "data/tests/DataFixture.h"
+#include "lookups/ConsultaMedicos.h"
+#include "patients/ConsultaListaPac.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
@@ -194,6 +198,8 @@ protected:
         executa("INSERT INTO ESPECIALIDADE (NOME, CODESP) VALUES (:P0, '92')", {larguraTexto(60)});
         executa("INSERT INTO DEFPROF1 (INDICE, A_MEDICOS, ESPECIALIDADE, ATIVO) SELECT 920, MIN(A_MEDICOS), '92', 'S' FROM MEDICOS");
         executa("INSERT INTO ORIGEMPAC (INDICE, DESCRICAO) VALUES (92, :P0)", {larguraTexto(40)});
+        // A procedure named at full length, which the surgery booking books.
+        executa("INSERT INTO SERVICOS (CODIGOSERV, A_CODAMB, A_NOME, TABELA) VALUES (920, '04110920', :P0, 1)", {larguraTexto(200)});
         executa("INSERT INTO CPS1 (CODIGOCPS, CODIGOPAC, CONVENIO, CODIGOPLA, MEDRESP, A_DATAFAT, A_HORA, A_DATA, CODIGO, A_CODIGO1, "
                 "FATURA, EMPRESA, GRUPOSUS, PRINCIPAL, TIPOATEND1, ORIGEM, RESPONSAVEL) "
                 "SELECT 999920, 920, 920, 7, MIN(A_MEDICOS), '2026-12-27', '2026-12-27 21:44:00', '2026-12-27', 1, 1, 0, 1, '04', "
@@ -482,6 +488,68 @@ TEST_F(LargurasVerificacao, AcusaUmaGradeComOTelefoneSemAMascara)
     EXPECT_EQ(s(telefonesSemMascara(&janela).join(QLatin1Char('\n'))), "GradePlantada: o telefone aparece \"3132221234\" na grade");
 }
 
+// A grid column whose cell shows two phones, one a line, is checked by each
+// of them, not by the placeholder it stands on: narrowed below the mobile
+// in its mask, it is named.
+TEST_F(LargurasVerificacao, AcusaUmaColunaDeDuasLinhasEstreitada)
+{
+    QWidget janela;
+    janela.resize(400, 200);
+    db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
+    q.setSql(QStringLiteral("SELECT A_NOME, TELEFONE1, TELEFONE3, ' ' AS TEL FROM MEDICOS ORDER BY A_MEDICOS ROWS 3"));
+    db::DataSource fonte;
+    fonte.setDataSet(&q);
+    q.open();
+    auto* grade = new ui::DBGrid(&janela);
+    grade->setObjectName(QStringLiteral("GradePlantada"));
+    grade->setDataSource(&fonte);
+    grade->setColumns({{QStringLiteral("A_NOME"), QStringLiteral("Nome"), 150},
+                       {QStringLiteral("TEL"), QStringLiteral("Tel."), 40, true, {}, {QStringLiteral("TELEFONE1"), QStringLiteral("TELEFONE3")}}});
+    grade->setGeometry(0, 0, 400, 200);
+    janela.show();
+    QApplication::processEvents();
+    ASSERT_EQ(s(grade->model()->index(0, 1).data().toString()), "(31) 3222-1234\n(31) 3222-1234");
+    EXPECT_TRUE(tav::test::cortados(&janela).filter(QStringLiteral("GradePlantada:")).isEmpty())
+        << s(tav::test::cortados(&janela).join(QLatin1Char('\n')));
+    grade->setColumnWidth(1, 60);
+    const QStringList cortes = tav::test::cortados(&janela).filter(QStringLiteral("GradePlantada:"));
+    ASSERT_FALSE(cortes.isEmpty());
+    for (const QString& c : cortes) EXPECT_TRUE(c.startsWith(QStringLiteral("GradePlantada: coluna \"Tel.\": \"(88) 88888-8888\" "))) << s(c);
+}
+
+// A name cell the grid composes of lines (a name over its details) is
+// checked by what it paints: the professionals' names at full length read
+// whole in their rows; the column narrowed so that a name's lines pass the
+// row's height, it is named.
+TEST_F(LargurasVerificacao, AcusaUmaCelulaCompostaQueCortaOsNomes)
+{
+    QWidget janela;
+    janela.resize(900, 200);
+    db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
+    q.setSql(QStringLiteral("SELECT A_NOME, A_CPF FROM MEDICOS ORDER BY A_MEDICOS ROWS 3"));
+    db::DataSource fonte;
+    fonte.setDataSet(&q);
+    auto* grade = new ui::DBGrid(&janela);
+    grade->setObjectName(QStringLiteral("GradePlantada"));
+    grade->setDataSource(&fonte);
+    grade->setColumns({{QStringLiteral("A_NOME"), QStringLiteral("Nome"), 100, true, {}, {}, [grade](int row) {
+                            return QStringList{grade->valueAt(row, QStringLiteral("A_NOME")).toString(),
+                                               QStringLiteral("CPF:") + grade->valueAt(row, QStringLiteral("A_CPF")).toString()};
+                        }}});
+    grade->verticalHeader()->setDefaultSectionSize(48);
+    grade->setGeometry(0, 0, 900, 200);
+    janela.show();
+    q.open();
+    QApplication::processEvents();
+    ASSERT_EQ(grade->valueAt(0, QStringLiteral("A_NOME")).toString().size(), 40);
+    EXPECT_TRUE(tav::test::cortados(&janela).filter(QStringLiteral("GradePlantada:")).isEmpty())
+        << s(tav::test::cortados(&janela).join(QLatin1Char('\n')));
+    grade->setColumnWidth(0, 120);
+    const QStringList cortes = tav::test::cortados(&janela).filter(QStringLiteral("GradePlantada: coluna \"Nome\", linha "));
+    ASSERT_GE(grade->model()->rowCount(), 2);
+    EXPECT_EQ(cortes.size(), grade->model()->rowCount()) << s(tav::test::cortados(&janela).join(QLatin1Char('\n')));
+}
+
 // The attendance's requester: its council number ("Nº") shows its eight
 // digits whole at 1366x768, the first not out of sight.
 TEST_F(LargurasVerificacao, ONumeroDoSolicitanteDoAtendimentoApareceInteiro)
@@ -541,7 +609,7 @@ TEST_F(LargurasVerificacao, AMarcacaoDeCirurgiaMostraOsNomesInteiros)
     ASSERT_EQ(paciente->text().size(), 50) << s(paciente->text());
     const QStringList cortes = tav::test::cortados(cirurgia);
     for (const char* nome : {"w_Medicos", "w_NomeConvenio", "w_PACIENTE", "w_NomeEspecialidade", "w_DESCR", "w_ANESTESIA", "w_OBSERVACAO",
-                             "w_OPE"})
+                             "w_OPE", "w_SERV_1", "w_SERV_2", "w_SERV_3"})
         EXPECT_TRUE(cortes.filter(QLatin1String(nome) + QLatin1Char(':')).isEmpty()) << nome << ":\n" << s(cortes.join(QLatin1Char('\n')));
     EXPECT_EQ(s(tav::test::foraDaTela(cirurgia)), "");
     // The observation (100 characters) and the OPME (150) read whole on
@@ -553,6 +621,17 @@ TEST_F(LargurasVerificacao, AMarcacaoDeCirurgiaMostraOsNomesInteiros)
     ASSERT_NE(opme, nullptr);
     EXPECT_EQ(s(observacao->toPlainText()), s(larguraTexto(100)));
     EXPECT_EQ(s(opme->toPlainText()), s(larguraTexto(150)));
+    // Each procedure's name at its 200 characters, on a row of its own
+    // below the one before.
+    int acima = -1;
+    for (const char* nome : {"w_SERV_1", "w_SERV_2", "w_SERV_3"}) {
+        auto* servico = cirurgia->findChild<ui::DBRichEdit*>(QLatin1String(nome));
+        ASSERT_NE(servico, nullptr) << nome;
+        EXPECT_EQ(servico->toPlainText().size(), 200) << nome;
+        const int topo = servico->mapTo(cirurgia, QPoint(0, 0)).y();
+        EXPECT_GE(topo, acima) << nome;
+        acima = topo + servico->height();
+    }
     tav::test::clica(observacao);
     QTest::keyClick(observacao, Qt::Key_End, Qt::ControlModifier);
     QTest::keyClicks(observacao, QStringLiteral("ZZ"));
@@ -641,6 +720,22 @@ TEST_F(LargurasVerificacao, DISABLED_Capturas)
     }
     principal->closeActiveChild();
     // The windows whose cuts were mended, each as it opens.
+    // The patient list and the professionals' lookup on the people whose
+    // names start as the full-length ones do.
+    TConsultaListaPac pacientes;
+    pacientes.prepara();
+    pacientes.show();
+    QTest::keyClicks(pacientes.w_Busca, QStringLiteral("A"));
+    QTest::qWait(1000);
+    captura("lista-pacientes", &pacientes);
+    pacientes.close();
+    TConsultaMedicos medicos;
+    medicos.prepara();
+    medicos.show();
+    QTest::keyClicks(medicos.w_Busca, QStringLiteral("L"));
+    QTest::qWait(1000);
+    captura("consulta-profissionais", &medicos);
+    medicos.close();
     for (const char* classe : {"TFiltroMarcacao", "TAgendaCirurgica", "TFiltroEstatCir", "TFichas1"}) {
         std::unique_ptr<QWidget> janela(registro.factory(QLatin1String(classe))());
         ASSERT_NE(janela, nullptr) << classe;

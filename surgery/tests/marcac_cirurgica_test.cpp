@@ -23,6 +23,7 @@
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DBControls.h"
+#include "platform/ui/DBRichEdit.h"
 #include "surgery/MarcaCirurgia.h"
 #include "surgery/MarcacCirurgica.h"
 #include "surgery/tests/MarcaCirurgiaFixture.h"
@@ -105,7 +106,7 @@ TEST_F(MarcacCirurgicaTest, TheReceptionBooksASurgeryFromTheWindow)
     EXPECT_EQ(s(c<QLineEdit>("w_PACIENTE")->text().trimmed()), "ANA CIRURGIA");
     digita("w_CODIGOAMB", QStringLiteral("31300030"));
     digita("w_CODIGOAMB1", QStringLiteral("31300050"));
-    EXPECT_EQ(s(c<QLineEdit>("w_SERV_2")->text().trimmed()), "COLECISTECTOMIA");
+    EXPECT_EQ(s(c<ui::DBRichEdit>("w_SERV_2")->toPlainText().trimmed()), "COLECISTECTOMIA");
     digita("w_SALA", QStringLiteral("61"));
     digita("w_HORA1", QStringLiteral("0815"));
     tav::test::clica(c<QCheckBox>("w_RESERVAUTI"));

@@ -230,10 +230,27 @@ QStringList cortados(const QWidget* janela)
                 const int tem = g->columnWidth(c);
                 if (fh.horizontalAdvance(titulo) + 8 > tem)
                     corta(g, QStringLiteral("título \"%1\"").arg(titulo), fh.horizontalAdvance(titulo) + 8, tem);
-                const db::Field* f = g->dataModel()->columnField(c);
-                const QString maior = f ? maiorDoCampo(*f, QString()) : QString();
-                if (!maior.isEmpty() && fm.horizontalAdvance(maior) + 6 > tem)
-                    corta(g, QStringLiteral("coluna \"%1\": \"%2\"").arg(titulo, maior), fm.horizontalAdvance(maior) + 6, tem);
+                // Each field the column shows (a cell of two lines, each).
+                for (const db::Field* f : g->dataModel()->columnLineFields(c)) {
+                    const QString maior = maiorDoCampo(*f, QString());
+                    if (!maior.isEmpty() && fm.horizontalAdvance(maior) + 6 > tem)
+                        corta(g, QStringLiteral("coluna \"%1\": \"%2\"").arg(titulo, maior), fm.horizontalAdvance(maior) + 6, tem);
+                }
+                // A cell the grid composes of lines (a name over its
+                // details): on each row read, its lines wrapped as painted
+                // within the row's height, no word wider than the column.
+                if (c < g->dataModel()->effectiveColumns().size() && g->dataModel()->effectiveColumns()[c].cellLines) {
+                    for (int r = 0; r < g->dataModel()->rowCount(); ++r) {
+                        const int precisa = g->cellLinesHeight(r, c, tem);
+                        int larga = 0;
+                        for (const QString& linha : g->cellLinesShown(r, c, tem)) larga = std::max(larga, fm.horizontalAdvance(linha) + 10);
+                        if (precisa > g->rowHeight(r) || larga > tem)
+                            corta(g, QStringLiteral("coluna \"%1\", linha %2: \"%3\" em %4 linhas")
+                                         .arg(titulo).arg(r + 1).arg(g->cellLinesShown(r, c, tem).join(QLatin1Char(' ')).left(60))
+                                         .arg(g->cellLinesShown(r, c, tem).size()),
+                                  std::max(precisa, larga), precisa > g->rowHeight(r) ? g->rowHeight(r) : tem);
+                    }
+                }
             }
         } else if (auto* l = qobject_cast<const QLabel*>(w)) {
             if (l->text().isEmpty() || l->textFormat() == Qt::RichText || Qt::mightBeRichText(l->text())) continue;

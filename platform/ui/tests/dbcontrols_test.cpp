@@ -1,8 +1,15 @@
+#include <QtCore/QModelIndex>
+#include <QtCore/QRect>
+#include <QtCore/QStringList>
 #include <QtCore/QVariant>
 #include <functional>
 #include <utility>
 #include <QtGui/QFocusEvent>
+#include <QtGui/QColor>
+#include <QtGui/QFont>
 #include <QtGui/QFontMetrics>
+#include <QtGui/QImage>
+#include <QtGui/QPixmap>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
@@ -30,6 +37,7 @@
 #include "platform/ui/Messages.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/WindowChecks.h"
 
 using namespace ui;
 using tav::test::ScriptedMessages;
@@ -494,6 +502,126 @@ TEST_F(DataControls, GridColumnsOpenAtTheirWidestValueAndTitle)
     EXPECT_LT(grid.columnWidth(1), fh.horizontalAdvance(QStringLiteral("Quantidade Embalagem")) + 40);
     // A title wider than its column, narrowed by the user, keeps its start.
     EXPECT_EQ(grid.horizontalHeader()->defaultAlignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
+}
+
+// A phone column whose cell shows a landline over a mobile, each in the
+// phone mask, is as wide as the mobile at the grid's font: before its
+// dataset opens (a window sized at creation), once it opens, and after a
+// larger font comes; an inactive row's text in the row's colour.
+TEST_F(DataControls, APhoneColumnOfTwoLinesFitsTheMobileInTheFontInUse)
+{
+    // The program's phone rule in small: eleven digits as (31) 98888-7777,
+    // ten as (31) 3222-1234, by the column's name (FONE..., CELULAR).
+    db::setDisplayRuleSource([](const QString& coluna) -> db::DisplayRule {
+        if (!coluna.startsWith(QLatin1String("FONE")) && coluna != QLatin1String("CELULAR")) return {};
+        return [](const QString& t) {
+            if (t.size() == 11) return QStringLiteral("(%1) %2-%3").arg(t.left(2), t.mid(2, 5), t.mid(7));
+            if (t.size() == 10) return QStringLiteral("(%1) %2-%3").arg(t.left(2), t.mid(2, 4), t.mid(6));
+            return t;
+        };
+    });
+    struct Tira {
+        ~Tira() { db::setDisplayRuleSource({}); }
+    } tira;
+    db::DataSet fones(s_db, s_db->defaultTransaction());
+    fones.setSql(QStringLiteral("SELECT ID, NOME, CAST('3132221234' AS VARCHAR(11)) AS FONE, CAST('31988887777' AS VARCHAR(11)) AS CELULAR "
+                                "FROM PACIENTE WHERE ID < 3 ORDER BY ID"));
+    db::DataSource fonte(&fones);
+    DBGrid grid;
+    QFont maior = grid.font();
+    maior.setPointSizeF(maior.pointSizeF() + 1);
+    grid.setFont(maior);
+    grid.setDataSource(&fonte);
+    grid.setColumns({{QStringLiteral("NOME"), QStringLiteral("Nome"), 120},
+                     {QStringLiteral("FONE"), QStringLiteral("Tel."), 40, true, {}, {QStringLiteral("FONE"), QStringLiteral("CELULAR")}}});
+    grid.verticalHeader()->setDefaultSectionSize(48);
+    grid.rowTextColor = [](int row) { return row == 1 ? QColor(Qt::red) : QColor(); };
+    const auto cabe = [&grid](const char* quando) {
+        EXPECT_GE(grid.columnWidth(1), QFontMetrics(grid.font()).horizontalAdvance(QStringLiteral("(31) 98888-7777")) + 6) << quando;
+    };
+    cabe("antes de abrir");
+    grid.resize(500, 300);
+    grid.show();
+    fones.open();
+    QCoreApplication::processEvents();
+    cabe("aberta");
+    const QModelIndex celula = grid.model()->index(0, 1);
+    EXPECT_EQ(celula.data().toString(), QStringLiteral("(31) 3222-1234\n(31) 98888-7777"));
+    const QStringList pintados = tav::test::textosPintados(&grid);
+    EXPECT_TRUE(pintados.contains(QStringLiteral("(31) 3222-1234"))) << pintados.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(pintados.contains(QStringLiteral("(31) 98888-7777"))) << pintados.join(QLatin1Char('|')).toStdString();
+    // The landline on the cell's top line, the mobile under it.
+    const QRect r = grid.visualRect(celula);
+    const QImage imagem = grid.viewport()->grab().toImage();
+    const auto vermelhos = [&imagem](const QRect& area) {
+        int n = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                if (const QColor c = imagem.pixelColor(x, y); c.red() > 150 && c.green() < 100 && c.blue() < 100) ++n;
+        return n;
+    };
+    EXPECT_EQ(vermelhos(r), 0);
+    EXPECT_GT(vermelhos(grid.visualRect(grid.model()->index(1, 1))), 0);
+    EXPECT_GT(vermelhos(grid.visualRect(grid.model()->index(1, 0))), 0);
+    maior.setPointSizeF(maior.pointSizeF() + 4);
+    grid.setFont(maior);
+    QCoreApplication::processEvents();
+    cabe("com a fonte maior");
+    fones.close();
+}
+
+// A name cell the grid composes, its name in bold above a line of details,
+// in a row three lines high: a name longer than the column wraps at its
+// words onto the second line, the column widened only to the least width
+// at which the name takes two lines and the details one; the texts painted
+// are the pieces of the name and the details whole. A longer name read
+// with the rows of another search widens it again.
+TEST_F(DataControls, AComposedNameCellWrapsTheNameWholeInItsRow)
+{
+    const QString nome = QStringLiteral("MARIA APARECIDA DE ALBUQUERQUE CAVALCANTI WANDERLEY MONTENEGRO");
+    db::DataSet nomes(s_db, s_db->defaultTransaction());
+    nomes.setSql(QStringLiteral("SELECT ID, CAST(:NOME AS VARCHAR(120)) AS NOME FROM PACIENTE ORDER BY ID ROWS 1"));
+    nomes.setParam(QStringLiteral("NOME"), nome);
+    db::DataSource fonte(&nomes);
+    DBGrid grid;
+    grid.setDataSource(&fonte);
+    grid.setColumns({{QStringLiteral("ID"), QStringLiteral("Id"), 40},
+                     {QStringLiteral("NOME"), QStringLiteral("Nome"), 120, true, {}, {},
+                      [&grid](int row) { return QStringList{grid.valueAt(row, QStringLiteral("NOME")).toString(), QStringLiteral("CI:5100051")}; }}});
+    QFont negrito = grid.font();
+    negrito.setBold(true);
+    const QFontMetrics fn(negrito), fm(grid.font());
+    grid.verticalHeader()->setDefaultSectionSize(2 * fn.lineSpacing() + fm.lineSpacing() + 1);
+    grid.resize(1200, 300);
+    grid.show();
+    nomes.open();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(grid.model()->rowCount(), 1);
+    // The text's room is the column less 5 pixels each side and the grid line.
+    const int sala = grid.columnWidth(1) - 11;
+    const QStringList linhas = grid.cellLinesShown(0, 1, grid.columnWidth(1));
+    ASSERT_EQ(linhas.size(), 3) << linhas.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(linhas[0] + QLatin1Char(' ') + linhas[1], nome);
+    EXPECT_EQ(linhas[2], QStringLiteral("CI:5100051"));
+    EXPECT_LE(fn.horizontalAdvance(linhas[0]), sala);
+    EXPECT_LE(fn.horizontalAdvance(linhas[1]), sala);
+    // Not wider than two lines need: the first line with the next word
+    // would not fit one pixel less wide, and one line alone would not hold
+    // the whole name.
+    EXPECT_LT(sala, fn.horizontalAdvance(nome));
+    EXPECT_LE(grid.cellLinesHeight(0, 1, grid.columnWidth(1)), grid.rowHeight(0));
+    EXPECT_GT(grid.cellLinesHeight(0, 1, grid.columnWidth(1) - 1), grid.rowHeight(0));
+    const QStringList pintados = tav::test::textosPintados(&grid);
+    for (const QString& t : linhas) EXPECT_TRUE(pintados.contains(t)) << t.toStdString() << " | " << pintados.join(QLatin1Char('|')).toStdString();
+    // Another search brings a longer name.
+    const int antes = grid.columnWidth(1);
+    nomes.close();
+    nomes.setParam(QStringLiteral("NOME"), nome + QStringLiteral(" VASCONCELOS DE ALBUQUERQUE"));
+    nomes.open();
+    QCoreApplication::processEvents();
+    EXPECT_GT(grid.columnWidth(1), antes);
+    EXPECT_LE(grid.cellLinesHeight(0, 1, grid.columnWidth(1)), grid.rowHeight(0));
+    nomes.close();
 }
 
 // A date and time box shows its field in the field's display format, and a
