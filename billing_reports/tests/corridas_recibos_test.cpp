@@ -6,6 +6,7 @@
 
 #include <QtCore/QDate>
 #include <QtCore/QString>
+#include <QtCore/QThread>
 #include <QtCore/QVariant>
 #include <vector>
 
@@ -52,6 +53,10 @@ void corridaUmLancamento(const tav::test::RaceDatabase& banco)
                 return regra;
             }
             codigos[static_cast<size_t>(t.station)] = q.field(0)->asInteger();
+            // A clerk's closing is not committed the instant its launch is
+            // stored: held a moment, the other station's closing meets it
+            // even when a loaded machine runs the two one after the other.
+            QThread::msleep(3);
             return QString();
         },
         [&](tav::test::RaceTurn& r, const std::vector<tav::test::RaceOutcome>& o) {
