@@ -1194,12 +1194,14 @@ DBGrid::DBGrid(QWidget* parent) : QTableView(parent), m_model(new DataSetModel(t
     connect(m_model, &DataSetModel::rowsReread, this, [this] { followAfterReread(); });
     // The rows of another search, or more rows read as the list scrolls,
     // widen a composed column whose lines they no longer hold.
-    const auto alargaComposta = [this] {
+    // Only widened, so rows added are measured alone, not every row again.
+    const auto alargaComposta = [this](int primeira, int ultima) {
         for (int i = 0; i < m_model->effectiveColumns().size() && i < m_model->columnCount(); ++i)
-            if (const int w = linesWidest(i); w > 0 && columnWidth(i) < w) setColumnWidth(i, w);
+            if (const int w = linesWidest(i, primeira, ultima); w > 0 && columnWidth(i) < w) setColumnWidth(i, w);
     };
-    connect(m_model, &DataSetModel::rowsReread, this, alargaComposta);
-    connect(m_model, &QAbstractItemModel::rowsInserted, this, alargaComposta);
+    connect(m_model, &DataSetModel::rowsReread, this, [alargaComposta] { alargaComposta(0, -1); });
+    connect(m_model, &QAbstractItemModel::rowsInserted, this,
+            [alargaComposta](const QModelIndex&, int primeira, int ultima) { alargaComposta(primeira, ultima); });
 }
 
 DBGrid::~DBGrid()
@@ -1335,7 +1337,7 @@ int DBGrid::cellTextRoom(int width) const
     return width - 2 * kMargemCelula - (showGrid() ? 1 : 0);
 }
 
-int DBGrid::linesWidest(int column) const
+int DBGrid::linesWidest(int column, int first, int last) const
 {
     const auto& cols = m_model->effectiveColumns();
     if (column < 0 || column >= cols.size() || !cols[column].cellLines) return 0;
@@ -1343,7 +1345,8 @@ int DBGrid::linesWidest(int column) const
     negrito.setBold(true);
     const QFontMetrics fn(negrito), fm(font());
     int w = 0;
-    for (int r = 0; r < m_model->rowCount(); ++r) {
+    const int fim = last < 0 ? m_model->rowCount() - 1 : std::min(last, m_model->rowCount() - 1);
+    for (int r = std::max(first, 0); r <= fim; ++r) {
         const QStringList linhas = cols[column].cellLines(r);
         const int alto = rowHeight(r) > 0 ? rowHeight(r) : verticalHeader()->defaultSectionSize();
         // Between its longest word and its longest line unwrapped, the

@@ -382,9 +382,9 @@ private:
     // as wide as a mobile in its mask, whatever the font).
     int columnWidest(int column) const;
     void widenToWidest();
-    // The least width of a composed column at which each row read shows
-    // its lines whole; 0 for another column.
-    int linesWidest(int column) const;
+    // The least width of a composed column at which each row read (or each
+    // of the rows first..last) shows its lines whole; 0 for another column.
+    int linesWidest(int column, int first = 0, int last = -1) const;
     // The room for the text of a cell of a column `width` pixels wide.
     int cellTextRoom(int width) const;
     // The focus went from the grid (or its editor) to another widget.
