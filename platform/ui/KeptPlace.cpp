@@ -31,6 +31,10 @@ public:
     QLayoutItem* itemAt(int) const override { return nullptr; }
     QLayoutItem* takeAt(int) override { return nullptr; }
     QSize sizeHint() const override { return m_place->sizeHint(); }
+    // The panel's layout asks a widget with a layout of its own for the
+    // height at a width through that layout: the control's, through the place.
+    bool hasHeightForWidth() const override { return m_place->hasHeightForWidth(); }
+    int heightForWidth(int width) const override { return m_place->heightForWidth(width); }
     void invalidate() override { m_place->follow(true); }
 
 private:
@@ -91,6 +95,10 @@ void KeptPlace::follow(bool tell)
     const auto* caixa = qobject_cast<const QGroupBox*>(m_control.data());
     QSize hint = m_control->sizeHint();
     QSize minimo = caixa && caixa->metaObject() == &QGroupBox::staticMetaObject ? groupBoxMinimum(caixa) : m_control->minimumSizeHint();
+    // A control whose height follows its width (wrapped text) asks for the
+    // height it takes at the place's width: a new text on as many lines
+    // there lays nothing out, whatever height its own hint guesses.
+    if (m_control->hasHeightForWidth() && width() > 0) hint.setHeight(m_control->heightForWidth(width()));
     // A layout gives a direction the policy ignores whatever the control asks.
     if (politica.horizontalPolicy() == QSizePolicy::Ignored) {
         hint.setWidth(0);
@@ -171,6 +179,15 @@ bool KeptPlace::event(QEvent* event)
 void KeptPlace::resizeEvent(QResizeEvent* event)
 {
     if (m_control) m_control->setGeometry(QRect(QPoint(0, 0), event->size()));
+    if (m_control && m_control->hasHeightForWidth() && event->size().width() != event->oldSize().width()) {
+        // The height asked for is the one at the new width. The panel's
+        // layout keeps the heights it asked at the last widths it laid out;
+        // one asked before the text changed, where the new text takes more
+        // lines, is asked again.
+        const int altura = m_control->heightForWidth(event->size().width());
+        if (m_hint.isValid() && m_size == Size::Own && sizePolicy().verticalPolicy() != QSizePolicy::Ignored) m_hint.setHeight(altura);
+        if (altura > event->size().height()) updateGeometry();
+    }
     QWidget::resizeEvent(event);
 }
 

@@ -110,9 +110,11 @@ struct ValueLabel::Advances {
 
 ValueLabel::ValueLabel(QWidget* parent) : QLabel(parent) {}
 
-bool ValueLabel::oneLine() const
+bool ValueLabel::oneLine() const { return !wordWrap() && plainLine(); }
+
+bool ValueLabel::plainLine() const
 {
-    if (wordWrap() || !pixmap().isNull() || textFormat() == Qt::RichText || textFormat() == Qt::MarkdownText) return false;
+    if (!pixmap().isNull() || textFormat() == Qt::RichText || textFormat() == Qt::MarkdownText) return false;
     const QString& t = text();
     if (textFormat() == Qt::AutoText && Qt::mightBeRichText(t)) return false;
     return !t.contains(QLatin1Char('\n')) && !t.contains(QChar::LineSeparator) && !t.contains(QLatin1Char('&'));
@@ -187,6 +189,17 @@ QSize ValueLabel::lineSize() const
     }
     const QMargins m = contentsMargins();
     return QSize(largura + hextra + m.left() + m.right(), altura + vextra + m.top() + m.bottom()).expandedTo(minimumSize());
+}
+
+int ValueLabel::heightForWidth(int width) const
+{
+    // Wrapped, a plain line that the width holds whole is one line high:
+    // QLabel finds that by laying the text out, the line's advance tells it.
+    if (wordWrap() && plainLine() && latinLine()) {
+        const QSize s = lineSize();
+        if (s.width() <= width) return s.height();
+    }
+    return QLabel::heightForWidth(width);
 }
 
 QSize ValueLabel::minimumSizeHint() const

@@ -22,6 +22,8 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    // Wrapped, the height of the lines its text takes at that width.
+    int heightForWidth(int width) const override;
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -30,6 +32,8 @@ private:
     // Plain text on one line, without mnemonic or picture: its minimum size
     // is its size, whatever the width offered.
     bool oneLine() const;
+    // Plain text without a line break, mnemonic or picture, wrapped or not.
+    bool plainLine() const;
     // The size of a text that is one line, from the sizes kept when it was
     // seen before; an invalid size for any other text.
     QSize lineHint() const;

@@ -2,11 +2,14 @@
 #include <QtCore/QEvent>
 #include <QtCore/QRect>
 #include <QtCore/QString>
+#include <QtGui/QFontMetrics>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QGroupBox>
+#include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QSizePolicy>
 #include <QtWidgets/QVBoxLayout>
 #include <QtWidgets/QWidget>
 #include <functional>
@@ -248,4 +251,76 @@ TEST(KeptPlace, AGroupBoxsPlaceHasTheBoxsOwnMinimumAfterEveryChange)
         EXPECT_EQ(lugar->minimumSizeHint(), caixa->minimumSizeHint()) << passo.nome;
         EXPECT_EQ(lugar->sizeHint(), caixa->sizeHint()) << passo.nome;
     }
+}
+
+// A wrapped name beside its code, its width the layout's to give (the
+// attendance's procedure and CID): the row takes the lines the name wraps
+// on at the width it has, and only a text on another count of lines there
+// lays the panel out again.
+TEST(KeptPlace, AWrappedNameTakesTheLinesItWrapsOnAndLaysOutOnlyWhenTheirCountChanges)
+{
+    QWidget janela;
+    auto* grade = new KeptPlaceGrade(&janela);
+    auto* linha = new QHBoxLayout;
+    auto* codigo = new QLineEdit(QStringLiteral("04110920"));
+    codigo->setMaximumWidth(80);
+    auto* nome = new QLabel;
+    nome->setWordWrap(true);
+    nome->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    linha->addWidget(codigo);
+    linha->addWidget(nome, 1);
+    grade->addWidget(new QLabel(QStringLiteral("Código")), 0, 0);
+    grade->addLayout(linha, 0, 1);
+    grade->addWidget(new QLineEdit, 1, 1);
+    grade->setRowStretch(2, 1);
+    ui::KeptPlace* lugar = ui::KeptPlace::hold(nome);
+    ASSERT_NE(lugar, nullptr);
+    nome->setText(QStringLiteral("CONSULTA"));
+    janela.resize(400, 300);
+    janela.show();
+    KeptPlacePainel::eventos();
+    QApplication::processEvents();
+    const int umaLinha = lugar->height();
+    const int largura = lugar->width();
+    ASSERT_GT(largura, 100);
+    const QFontMetrics fm = nome->fontMetrics();
+    // The lines the text takes at the label's width, as it paints them.
+    const auto linhas = [&] { return fm.boundingRect(QRect(0, 0, nome->contentsRect().width(), 100000), Qt::TextWordWrap, nome->text()).height(); };
+    int antes = grade->vezes;
+    // Names of one line there, short and long: nothing laid out.
+    for (const char* texto : {"JOSE", "MARIA APARECIDA DOS SANTOS", "ANA"}) {
+        nome->setText(QString::fromUtf8(texto));
+        KeptPlacePainel::eventos();
+        ASSERT_LE(fm.horizontalAdvance(nome->text()), largura) << texto;
+    }
+    EXPECT_EQ(grade->vezes, antes);
+    EXPECT_EQ(lugar->height(), umaLinha);
+    // A name of three lines and more: the row grows to hold them all, once.
+    QString longo;
+    while (fm.horizontalAdvance(longo) < 3 * largura) longo += QStringLiteral("ALBUQUERQUE CAVALCANTI WANDERLEY ");
+    nome->setText(longo.trimmed());
+    KeptPlacePainel::eventos();
+    EXPECT_GT(grade->vezes, antes);
+    EXPECT_GE(linhas(), 3 * fm.lineSpacing());
+    EXPECT_GE(nome->contentsRect().height(), linhas());
+    EXPECT_EQ(nome->geometry(), lugar->rect());
+    EXPECT_GT(lugar->height(), umaLinha);
+    // Another on as many lines: nothing laid out.
+    antes = grade->vezes;
+    const int alto = lugar->height();
+    nome->setText(QString(longo.trimmed()).replace(QLatin1Char('W'), QLatin1Char('V')));
+    KeptPlacePainel::eventos();
+    ASSERT_EQ(nome->heightForWidth(largura), alto);
+    EXPECT_EQ(grade->vezes, antes);
+    // Back to one line: the row closes up again.
+    nome->setText(QStringLiteral("ANA"));
+    KeptPlacePainel::eventos();
+    EXPECT_EQ(lugar->height(), umaLinha);
+    // Narrower, the long name takes more lines, all of them shown.
+    nome->setText(longo.trimmed());
+    janela.resize(300, 300);
+    KeptPlacePainel::eventos();
+    QApplication::processEvents();
+    EXPECT_LT(lugar->width(), largura);
+    EXPECT_GE(nome->contentsRect().height(), linhas());
 }

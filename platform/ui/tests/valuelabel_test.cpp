@@ -116,3 +116,39 @@ TEST(ValueLabel, ATextSeenBeforeIsMeasuredAnewOnceTheLabelShowsItOtherwise)
     for (QLabel* l : {static_cast<QLabel*>(&rotulo), &referencia}) l->setPixmap(figura);
     confere("figura");
 }
+
+// Wrapped, a line the width holds whole is measured from its advance: the
+// height at each width must be QLabel's, at the widths just around the
+// line's own (where it starts to wrap) and narrower ones.
+TEST(ValueLabel, AWrappedLineIsAsHighAtEachWidthAsAPlainLabelMakesIt)
+{
+    struct Arranjo {
+        const char* nome;
+        std::function<void(QLabel&)> prepara;
+    };
+    const Arranjo arranjos[] = {
+        {"simples", [](QLabel&) {}},
+        {"recuo e margem", [](QLabel& l) { l.setIndent(7); l.setMargin(3); }},
+        {"moldura com margens", [](QLabel& l) { l.setFrameStyle(QFrame::Box); l.setContentsMargins(1, 2, 3, 4); l.setMargin(2); }},
+        {"tamanho mínimo", [](QLabel& l) { l.setMinimumSize(300, 30); }},
+        {"letras espaçadas", [](QLabel& l) { QFont f = l.font(); f.setLetterSpacing(QFont::AbsoluteSpacing, 1.3); l.setFont(f); }},
+    };
+    const char* textos[] = {"CONSULTA EM CONSULTORIO", "INFECCAO AGUDA DAS VIAS AEREAS SUPERIORES NAO ESPECIFICADA", "HIPERTENSÃO",
+                            "AVATAR WAVE", "fluff afinal", "A"};
+    for (const Arranjo& a : arranjos) {
+        ui::ValueLabel rotulo;
+        QLabel referencia;
+        a.prepara(rotulo);
+        a.prepara(referencia);
+        for (QLabel* l : {static_cast<QLabel*>(&rotulo), &referencia}) l->setWordWrap(true);
+        for (const char* texto : textos) {
+            rotulo.setText(QString::fromUtf8(texto));
+            referencia.setText(QString::fromUtf8(texto));
+            QLabel linha(QString::fromUtf8(texto));
+            a.prepara(linha);
+            const int inteira = linha.sizeHint().width();
+            for (const int largura : {inteira - 3, inteira - 1, inteira, inteira + 1, inteira + 40, inteira / 2, inteira / 3})
+                EXPECT_EQ(rotulo.heightForWidth(largura), referencia.heightForWidth(largura)) << a.nome << ": '" << texto << "' em " << largura;
+        }
+    }
+}
