@@ -165,8 +165,12 @@ void cadCpsArrumaParaTelaBaixa(Ui::TCad_CPS& f)
     if (auto* janela = qobject_cast<QBoxLayout*>(f.PanelMeio->parentWidget()->layout())) {
         for (int i = 0; i < janela->count(); ++i)
             if (QWidget* w = janela->itemAt(i)->widget()) janela->setStretchFactor(w, w == f.PanelMeio ? 1 : 0);
-        for (QWidget* w : {static_cast<QWidget*>(f.PanelTop), static_cast<QWidget*>(f.PanelCPS1), static_cast<QWidget*>(f.PanelBottom)})
+        for (QWidget* w : {static_cast<QWidget*>(f.PanelTop), static_cast<QWidget*>(f.PanelBottom)})
             w->setSizePolicy(w->sizePolicy().horizontalPolicy(), QSizePolicy::Maximum);
+        // The header takes the lines its long names wrap on (its height for
+        // its width), which its size hint, asked without a width, does not
+        // know of; the stretch above keeps any other height for the pages.
+        f.PanelCPS1->setSizePolicy(f.PanelCPS1->sizePolicy().horizontalPolicy(), QSizePolicy::Preferred);
     }
     // What the panel under the header holds beyond its rows stays at its foot.
     if (auto* abaixo = qobject_cast<QBoxLayout*>(f.PanelCPS1->layout())) abaixo->addStretch(1);
@@ -254,14 +258,35 @@ bool cadCpsGuardaLugar(const QWidget* w)
 // The labels whose text follows the record hold their place: a new text of
 // the same size, or one whose width the layout ignores, lays nothing out;
 // the captions and short values keep the room of the longest they showed.
+// The main procedure's and the CID's names wrap beside their codes: a name
+// on as many lines as the last lays nothing out either. Their height follows
+// their width from the start (QLabel makes it so only at the first text),
+// so the first name does not lay the header out for that alone.
 void cadCpsLugaresDosRotulos(Ui::TCad_CPS& f)
 {
+    for (QLabel* nome : {static_cast<QLabel*>(f.w_NomePrincipal), static_cast<QLabel*>(f.w_NomeCid)}) {
+        QSizePolicy p = nome->sizePolicy();
+        p.setHeightForWidth(nome->wordWrap());
+        nome->setSizePolicy(p);
+    }
     for (QWidget* w : {static_cast<QWidget*>(f.DBText1), static_cast<QWidget*>(f.w_NomePrincipal), static_cast<QWidget*>(f.w_NomeCid)})
         ui::KeptPlace::hold(w);
     for (QWidget* w : {static_cast<QWidget*>(f.w_Consultorio), static_cast<QWidget*>(f.w_NumFatura), static_cast<QWidget*>(f.DBText4),
                        static_cast<QWidget*>(f.LDiasInt), static_cast<QWidget*>(f.Label7), static_cast<QWidget*>(f.Label27),
                        static_cast<QWidget*>(f.Label76), static_cast<QWidget*>(f.Label83)})
         ui::KeptPlace::hold(w, ui::KeptPlace::Size::Largest);
+}
+
+// What the lines of the main procedure's and the CID's names add to the
+// header beyond the one line of their rows (the height of the code's box).
+int cadCpsAlturaDosNomes(const Ui::TCad_CPS& f)
+{
+    int extra = 0;
+    for (const auto& [nome, codigo] : {std::pair<QWidget*, QWidget*>{f.w_NomePrincipal, f.w_CodAtend}, {f.w_NomeCid, f.w_Cid10}}) {
+        const QWidget* lugar = ui::KeptPlace::of(nome);
+        extra += std::max(0, (lugar ? lugar : nome)->height() - codigo->height());
+    }
+    return extra;
 }
 
 QPointer<TCad_CPS> cadCpsInstancia;
@@ -752,9 +777,10 @@ void TCad_CPS::aplicaVisibilidade()
     // The panel under the header keeps the tallest height a row gave it:
     // the pages below then stay in place from one attendance to the next,
     // not laid out again each time a row shows a line the last one hid;
-    // what a shorter row leaves is blank at the panel's foot.
-    if (QWidget* abaixo = m_ui->PanelCPS1; abaixo->isVisible() && abaixo->height() > abaixo->minimumHeight())
-        abaixo->setMinimumHeight(abaixo->height());
+    // what a shorter row leaves is blank at the panel's foot. The lines of
+    // a long name are not kept: a name on one line takes none.
+    if (QWidget* abaixo = m_ui->PanelCPS1; abaixo->isVisible() && abaixo->height() - cadCpsAlturaDosNomes(*m_ui) > abaixo->minimumHeight())
+        abaixo->setMinimumHeight(abaixo->height() - cadCpsAlturaDosNomes(*m_ui));
     m_adiaVisibilidade = adiando;
 }
 

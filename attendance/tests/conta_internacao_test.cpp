@@ -1000,3 +1000,58 @@ TEST_F(ContaInternacaoJanela, TheLinesTakeThePagesHeightWithoutScrolling)
             << nome;
     }
 }
+
+// The header's names of the main procedure and of the CID wrap beside their
+// codes: at typical lengths (60 characters, one line there) they cost the
+// line grids nothing and both keep three lines at least; at full length
+// (200 and 255 characters, several lines each) the grids keep the lines
+// the header leaves, each line whole, and the page still does not scroll.
+TEST_F(ContaInternacaoJanela, TheLineGridsKeepTheirLinesUnderTheHeadersLongNames)
+{
+    janela->resize(1366, 668);
+    const auto nome = [](int tamanho) {
+        QString t;
+        while (t.size() < tamanho) t += QStringLiteral("INFECCAO AGUDA DAS VIAS AEREAS SUPERIORES NAO ESPECIFICADA ");
+        return t.left(tamanho).trimmed();
+    };
+    const struct {
+        const char* codigo;
+        const char* cid;
+        int procedimento, diagnostico, linhas;
+    } casos[] = {
+        {"40301061", "Z981", 60, 60, 3},
+        {"40301062", "Z982", 200, 255, 1},
+        {"40301063", "Z983", 60, 60, 3},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.codigo);
+        executa("INSERT INTO SERVICOS (A_CODAMB, TABELA, A_NOME, ATIVO) VALUES (:P0, 1, :P1, 'S')",
+                {QLatin1String(caso.codigo), nome(caso.procedimento)});
+        executa("INSERT INTO CID (CID10, DESCRICAO) VALUES (:P0, :P1)", {QLatin1String(caso.cid), nome(caso.diagnostico)});
+        executa("UPDATE CPS1 SET PRINCIPAL = :P0, A_CID = :P1 WHERE CODIGOCPS = 1", {QLatin1String(caso.codigo), QLatin1String(caso.cid)});
+        vaiPara(1);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QApplication::processEvents();
+        for (const auto& [rotulo, tamanho] : {std::pair{"w_NomePrincipal", caso.procedimento}, std::pair{"w_NomeCid", caso.diagnostico}}) {
+            auto* l = c<QLabel>(rotulo);
+            ASSERT_EQ(l->text().size(), nome(tamanho).size()) << rotulo;
+            // All its lines within the label.
+            const QRect precisa = l->fontMetrics().boundingRect(QRect(0, 0, l->contentsRect().width(), 100000), Qt::TextWordWrap, l->text());
+            EXPECT_LE(precisa.height(), l->contentsRect().height()) << rotulo;
+            EXPECT_LE(precisa.width(), l->contentsRect().width()) << rotulo;
+        }
+        EXPECT_EQ(c<QWidget>("Tela3")->findChild<QScrollArea*>(QStringLiteral("RolagemDaPagina")), nullptr);
+        for (const auto& [honorarios, grade] : {std::pair{true, "DBGridInter3"}, std::pair{false, "DBGrid32"}}) {
+            SCOPED_TRACE(grade);
+            pagina(honorarios);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            QApplication::processEvents();
+            auto* g = c<ui::DBGrid>(grade);
+            // The grid's lines inside the page as it is shown.
+            const QRect pagina = c<QWidget>("Tela3")->rect();
+            const QRect onde(g->viewport()->mapTo(c<QWidget>("Tela3"), QPoint(0, 0)), g->viewport()->size());
+            EXPECT_GE(onde.intersected(pagina).height(), caso.linhas * g->verticalHeader()->defaultSectionSize())
+                << g->viewport()->height() << " px, " << onde.intersected(pagina).height() << " na página";
+        }
+    }
+}

@@ -186,7 +186,7 @@ protected:
     // emergency of a patient, insurer, professional, specialty and origin
     // named at the length of their columns, with a landline and a mobile,
     // and its prevention record; and a public-system admission of the same
-    // patient before it.
+    // patient before it, its main procedure and CID named at full length.
     void atendimentoLongo()
     {
         executa("INSERT INTO CONVENIO (CONVENIO, A_NOME, TABHON, TABTAXA, FROMCONVENIO, EMPRESA) VALUES (920, :P0, 1, 2, 10, 1)",
@@ -198,12 +198,14 @@ protected:
         executa("INSERT INTO ESPECIALIDADE (NOME, CODESP) VALUES (:P0, '92')", {larguraTexto(60)});
         executa("INSERT INTO DEFPROF1 (INDICE, A_MEDICOS, ESPECIALIDADE, ATIVO) SELECT 920, MIN(A_MEDICOS), '92', 'S' FROM MEDICOS");
         executa("INSERT INTO ORIGEMPAC (INDICE, DESCRICAO) VALUES (92, :P0)", {larguraTexto(40)});
-        // A procedure named at full length, which the surgery booking books.
+        // A procedure named at full length, which the surgery booking books
+        // and the admission has for its main one; its CID is the first, whose
+        // name alonga() took to the length of its column.
         executa("INSERT INTO SERVICOS (CODIGOSERV, A_CODAMB, A_NOME, TABELA) VALUES (920, '04110920', :P0, 1)", {larguraTexto(200)});
         executa("INSERT INTO CPS1 (CODIGOCPS, CODIGOPAC, CONVENIO, CODIGOPLA, MEDRESP, A_DATAFAT, A_HORA, A_DATA, CODIGO, A_CODIGO1, "
-                "FATURA, EMPRESA, GRUPOSUS, PRINCIPAL, TIPOATEND1, ORIGEM, RESPONSAVEL) "
+                "FATURA, EMPRESA, GRUPOSUS, PRINCIPAL, A_CID, TIPOATEND1, ORIGEM, RESPONSAVEL) "
                 "SELECT 999920, 920, 920, 7, MIN(A_MEDICOS), '2026-12-27', '2026-12-27 21:44:00', '2026-12-27', 1, 1, 0, 1, '04', "
-                "'11010034', '8', '2', 'JOSE' FROM MEDICOS");
+                "'04110920', (SELECT MIN(CID10) FROM CID), '8', '2', 'JOSE' FROM MEDICOS");
         executa("INSERT INTO CPS1 (CODIGOCPS, CODIGOPAC, CONVENIO, CODIGOPLA, MEDRESP, A_DATAFAT, A_HORA, A_DATA, CODIGO, A_CODIGO1, "
                 "FATURA, EMPRESA, ESPECIALIDADE, ORIGEMPAC) "
                 "SELECT 999921, 920, 920, 2, MIN(A_MEDICOS), '2026-12-27', '2026-12-27 21:44:00', '2026-12-27', 1, 1, 0, 1, '92', 92 "
