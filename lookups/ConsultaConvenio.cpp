@@ -103,9 +103,10 @@ TConsultaConvenio::TConsultaConvenio(QWidget* parent) : QDialog(parent), m_ui(st
                               return QStringList{DBGrid1->valueAt(row, QStringLiteral("A_NOME")).toString(),
                                                  QStringLiteral("Codigo:") + DBGrid1->valueAt(row, QStringLiteral("CONVENIO")).toString() +
                                                      QStringLiteral("  / Codigo ANS:") + DBGrid1->valueAt(row, QStringLiteral("ANS")).toString(),
-                                                 lib == QLatin1String("N")   ? QStringLiteral("Situação: NORMAL")
-                                                 : lib == QLatin1String("B") ? QStringLiteral("Situação: BLOQUEADO TEMPORARIAMENTE")
-                                                                             : QStringLiteral("Situação: NÃO TEM MAIS VINCULO (CANCELADO)")};
+                                                 // An insurer without a situation is active, as the list of the active ones takes it.
+                                                 lib == QLatin1String("B")   ? QStringLiteral("Situação: BLOQUEADO TEMPORARIAMENTE")
+                                                 : lib == QLatin1String("C") ? QStringLiteral("Situação: NÃO TEM MAIS VINCULO (CANCELADO)")
+                                                                             : QStringLiteral("Situação: NORMAL")};
                           }}});
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -39,6 +39,7 @@
 #include "data/U_SGBD.h"
 #include "data/UtilJanelas.h"
 #include "data/tests/DataFixture.h"
+#include "lookups/ConsultaConvenio.h"
 #include "lookups/ConsultaMedicos.h"
 #include "patients/ConsultaListaPac.h"
 #include "platform/db/DataSet.h"
@@ -842,7 +843,26 @@ TEST_F(LargurasVerificacao, DISABLED_Capturas)
     QTest::keyClicks(medicos.w_Busca, QStringLiteral("L"));
     QTest::qWait(1000);
     captura("consulta-profissionais", &medicos);
+    // On the professional of the 60-character specialty.
+    {
+        db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
+        q.setSql(QStringLiteral("SELECT A_NOME FROM MEDICOS WHERE A_MEDICOS = (SELECT MIN(A_MEDICOS) FROM MEDICOS)"));
+        q.open();
+        medicos.w_Busca->clear();
+        QTest::keyClicks(medicos.w_Busca, q.field(0)->asString());
+    }
+    QTest::qWait(1000);
+    captura("consulta-profissionais-especialidade", &medicos);
     medicos.close();
+    // The insurers' lookup, the full-length insurer among them.
+    TConsultaConvenio convenios;
+    convenios.show();
+    QTest::qWait(500);
+    captura("consulta-convenios", &convenios);
+    QTest::keyClicks(convenios.w_Busca, larguraTexto(10));
+    QTest::qWait(1500);
+    captura("consulta-convenios-longo", &convenios);
+    convenios.close();
     for (const char* classe : {"TFiltroMarcacao", "TAgendaCirurgica", "TFiltroEstatCir", "TFichas1"}) {
         std::unique_ptr<QWidget> janela(registro.factory(QLatin1String(classe))());
         ASSERT_NE(janela, nullptr) << classe;
