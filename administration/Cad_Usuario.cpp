@@ -280,6 +280,8 @@ TCad_Usuario::TCad_Usuario(QWidget* parent) : QWidget(parent), m_ui(new Ui::TCad
     Acessos = new db::Query(s.Fatura, s.TransFatura, this);
     Acessos->setSql(QStringLiteral("SELECT INDICE, ENTRADA, SAIDA, IP, VERSAO FROM LOGUSUARIO WHERE USUARIO = :CODIGO AND SISTEMA = :SISTEMA "
                                    "ORDER BY INDICE DESC"));
+    // An access keeps its hour: the grid shows it and sizes its columns by it.
+    for (const char* c : {"ENTRADA", "SAIDA"}) Acessos->addField(QLatin1String(c))->displayFormat = QStringLiteral("dd/MM/yyyy hh:mm:ss");
     Acessos->setMasterSource(xUsuarios);
     const struct {
         ui::DBGrid* grade;

@@ -1,5 +1,7 @@
 #include "lookups/ConsultaConvenio.h"
 
+#include <algorithm>
+
 #include <QtCore/QByteArray>
 #include <QtWidgets/QStyle>
 #include <QtGui/QPalette>
@@ -92,7 +94,20 @@ TConsultaConvenio::TConsultaConvenio(QWidget* parent) : QDialog(parent), m_ui(st
                                QStringLiteral("ORDER BY A_NOME"), QStringLiteral("ASC")});
     DataSource = new db::DataSource(Query1, this);
     DBGrid1->setDataSource(DataSource);
-    DBGrid1->setColumns({{QStringLiteral("LIBERADO"), QStringLiteral("Logo"), 74}, {QStringLiteral("A_NOME"), QStringLiteral("Nome do Convênio"), 551}});
+    // The name over its codes and its situation: the grid composes the
+    // lines, so that the column and the rows are as wide and tall as they
+    // need; a blocked insurer reads in red, a cancelled one in purple.
+    DBGrid1->setColumns({{QStringLiteral("LIBERADO"), QStringLiteral("Logo"), 74},
+                         {QStringLiteral("A_NOME"), QStringLiteral("Nome do Convênio"), 551, true, {}, {}, [this](int row) {
+                              const QString lib = DBGrid1->valueAt(row, QStringLiteral("LIBERADO")).toString();
+                              return QStringList{DBGrid1->valueAt(row, QStringLiteral("A_NOME")).toString(),
+                                                 QStringLiteral("Codigo:") + DBGrid1->valueAt(row, QStringLiteral("CONVENIO")).toString() +
+                                                     QStringLiteral("  / Codigo ANS:") + DBGrid1->valueAt(row, QStringLiteral("ANS")).toString(),
+                                                 // An insurer without a situation is active, as the list of the active ones takes it.
+                                                 lib == QLatin1String("B")   ? QStringLiteral("Situação: BLOQUEADO TEMPORARIAMENTE")
+                                                 : lib == QLatin1String("C") ? QStringLiteral("Situação: NÃO TEM MAIS VINCULO (CANCELADO)")
+                                                                             : QStringLiteral("Situação: NORMAL")};
+                          }}});
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     if (Dados()) {
@@ -100,44 +115,24 @@ TConsultaConvenio::TConsultaConvenio(QWidget* parent) : QDialog(parent), m_ui(st
         DBGrid1->setTitleColor(Dados()->CorDBGridTit);
         ui::paintTitle(m_ui->PanelTopo, Dados()->CorTitulo);
     }
-    DBGrid1->onDrawColumnCell = [this](QPainter* p, const QStyleOptionViewItem& opt, int row, db::Field* f) {
-        if (!f) return false;
-        const bool sel = opt.state & QStyle::State_Selected;
-        const QColor fundo = sel ? opt.palette.highlight().color() : (row % 2 == 0 && Dados()) ? Dados()->CorDBGrid : QColor(Qt::white);
+    DBGrid1->rowTextColor = [this](int row) {
         const QString lib = DBGrid1->valueAt(row, QStringLiteral("LIBERADO")).toString();
-        if (f->fieldName() == QLatin1String("LIBERADO")) {
-            const QByteArray logo = DBGrid1->valueAt(row, QStringLiteral("LOGOMARCA")).toByteArray();
-            QImage img;
-            if (logo.isEmpty() || !img.loadFromData(logo)) {
-                p->fillRect(opt.rect, fundo);
-                p->setPen(Qt::white);
-                p->drawText(opt.rect, Qt::AlignCenter, lib);
-                return true;
-            }
-            p->drawImage(opt.rect, img);
+        return lib == QLatin1String("B") ? QColor(Qt::red) : lib == QLatin1String("C") ? QColor(128, 0, 128) : QColor();
+    };
+    alturas();
+    // The logo, when the insurer has one.
+    DBGrid1->onDrawColumnCell = [this](QPainter* p, const QStyleOptionViewItem& opt, int row, db::Field* f) {
+        if (!f || f->fieldName() != QLatin1String("LIBERADO")) return false;
+        const QByteArray logo = DBGrid1->valueAt(row, QStringLiteral("LOGOMARCA")).toByteArray();
+        QImage img;
+        if (logo.isEmpty() || !img.loadFromData(logo)) {
+            const bool sel = opt.state & QStyle::State_Selected;
+            p->fillRect(opt.rect, sel ? opt.palette.highlight().color() : (row % 2 == 0 && Dados()) ? Dados()->CorDBGrid : QColor(Qt::white));
+            p->setPen(Qt::white);
+            p->drawText(opt.rect, Qt::AlignCenter, DBGrid1->valueAt(row, QStringLiteral("LIBERADO")).toString());
             return true;
         }
-        p->fillRect(opt.rect, fundo);
-        QColor cor = lib == QLatin1String("B") ? QColor(Qt::red) : lib == QLatin1String("C") ? QColor(128, 0, 128)
-                                                                   : sel ? QColor(Qt::white) : QColor(Qt::black);
-        p->setPen(cor);
-        QFont fonte = opt.font;
-        fonte.setBold(true);
-        fonte.setPointSize(11);
-        p->setFont(fonte);
-        const QRect r = opt.rect.adjusted(2, 0, -2, 0);
-        p->drawText(r, Qt::AlignLeft | Qt::AlignTop, f->dataSet()->valueAt(row, f->index()).toString());
-        fonte.setBold(false);
-        p->setFont(fonte);
-        p->drawText(r.adjusted(0, 16, 0, 0), Qt::AlignLeft | Qt::AlignTop,
-                    QStringLiteral("Codigo:") + DBGrid1->valueAt(row, QStringLiteral("CONVENIO")).toString() + QStringLiteral("  / Codigo ANS:") +
-                        DBGrid1->valueAt(row, QStringLiteral("ANS")).toString());
-        fonte.setPointSize(9);
-        p->setFont(fonte);
-        const QString situacao = lib == QLatin1String("N") ? QStringLiteral("Situação: NORMAL")
-                                 : lib == QLatin1String("B") ? QStringLiteral("Situação: BLOQUEADO TEMPORARIAMENTE")
-                                                             : QStringLiteral("Situação: NÃO TEM MAIS VINCULO (CANCELADO)");
-        p->drawText(r.adjusted(0, 32, 0, 0), Qt::AlignLeft | Qt::AlignTop, situacao);
+        p->drawImage(opt.rect, img);
         return true;
     };
 
@@ -178,7 +173,8 @@ TConsultaConvenio::~TConsultaConvenio()
 
 void TConsultaConvenio::alturas()
 {
-    DBGrid1->verticalHeader()->setDefaultSectionSize(48);
+    // The three lines of an insurer whole, in the workstation's font.
+    DBGrid1->verticalHeader()->setDefaultSectionSize(std::max(48, DBGrid1->linesRowHeight(3)));
     DBGrid1->horizontalHeader()->setFixedHeight(20);
 }
 

@@ -1,5 +1,7 @@
 #include "lookups/ConsultaMedicos.h"
 
+#include <algorithm>
+
 #include <QtWidgets/QStyle>
 #include <QtGui/QPalette>
 #include <QtGui/QFont>
@@ -107,7 +109,8 @@ TConsultaMedicos::TConsultaMedicos(QWidget* parent) : QDialog(parent), m_ui(std:
     DBGrid1->setDataSource(DataSource);
     DBGrid1->setColumns({{QStringLiteral("PRONTUARIO"), QStringLiteral("Foto"), 44},
                          {QStringLiteral("A_NOME"), QStringLiteral("Nome do Profissional"), 380, true, {}, {},
-                          // Three lines: name, council and CPF, specialties.
+                          // Three lines: name, council and CPF, specialties
+                          // (these wrap when long).
                           [this](int row) {
                               return QStringList{DBGrid1->valueAt(row, QStringLiteral("A_NOME")).toString(),
                                                  QStringLiteral("CR:") + DBGrid1->valueAt(row, QStringLiteral("A_CREMEB")).toString() +
@@ -123,7 +126,9 @@ TConsultaMedicos::TConsultaMedicos(QWidget* parent) : QDialog(parent), m_ui(std:
                          {QStringLiteral("EME"), QStringLiteral("Emerg."), 50},
                          {QStringLiteral("INTER"), QStringLiteral("Intern."), 50}});
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->verticalHeader()->setDefaultSectionSize(48);
+    // Room for the specialties to wrap onto a fourth line, so that the name
+    // column stays narrow enough for the phone to show beside it.
+    DBGrid1->verticalHeader()->setDefaultSectionSize(std::max(48, DBGrid1->linesRowHeight(4)));
     if (Dados()) {
         DBGrid1->setOddRowColor(Dados()->CorDBGrid);
         DBGrid1->setTitleColor(Dados()->CorDBGridTit);

@@ -93,6 +93,8 @@ TConsultaAPac::TConsultaAPac(QWidget* parent) : QDialog(parent), m_ui(std::make_
         QStringLiteral("INNER JOIN TIPO Tipo ON (Tipo.TIPO=Cps1.CODIGOPLA)"), QStringLiteral("WHERE CPS1.CODIGOPAC = :CODIGOPAC"),
         QStringLiteral("ORDER BY CPS1.A_DATAFAT DESC")});
     Consulta->keyFields = QStringLiteral("CODIGOCPS");
+    // The hour of the attendance, under its title, whole in its column.
+    Consulta->addField(QStringLiteral("A_HORA"))->displayFormat = QStringLiteral("hh:mm");
     Consulta->setMasterSource(DataSource1);
     Consulta->addCalculatedField(QStringLiteral("NOMEPROCEDIMENTO"), db::FieldType::String, 200);
     // The procedure's name, from the fee table's catalogue of the main database.

@@ -2,6 +2,7 @@
 
 #include <QtCore/QAbstractItemModel>
 #include <QtCore/QTimer>
+#include <QtGui/QColor>
 #include <QtGui/QFont>
 #include <QtGui/QFontMetrics>
 #include <QtTest/QSignalSpy>
@@ -22,6 +23,7 @@
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "tests/support/StdString.h"
+#include "tests/support/WindowChecks.h"
 
 namespace {
 
@@ -104,6 +106,46 @@ TEST_F(ConsultaConvenioJanela, SoAtivoEscondeBloqueadosECanceladosEOkDevolveOCod
     EXPECT_EQ(c.result(), 1);
     EXPECT_EQ(c.CodigoConv(), 902);
     EXPECT_FALSE(c.Query1->active());
+}
+
+// Each insurer of the whole list reads as the grid composes it: its name
+// over its codes and its situation, whole in its row (nothing the grid
+// paints is cut); a blocked one in red, a cancelled one in purple, one
+// without a situation active, as the list of the active ones takes it.
+TEST_F(ConsultaConvenioJanela, CadaConvenioMostraNomeCodigosESituacao)
+{
+    executa("INSERT INTO CONVENIO (CONVENIO, A_NOME, ANS, LIBERADO) VALUES (903, 'SAUDE SEM SITUACAO', '123456', NULL)");
+    executa("INSERT INTO CONVENIO (CONVENIO, A_NOME, LIBERADO) VALUES (904, 'SAUDE NORMAL', 'N')");
+    TConsultaConvenio c;
+    c.Timer1->setInterval(1);
+    c.show();
+    QApplication::processEvents();
+    // The whole list, the insurers no longer active too.
+    QTest::mouseClick(c.w_Ativos, Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_TRUE(c.Query1->active());
+    const struct {
+        int convenio;
+        const char* linhas;
+        QColor cor;
+    } casos[] = {
+        {901, "SAUDE BLOQUEADA|Codigo:901  / Codigo ANS:|Situação: BLOQUEADO TEMPORARIAMENTE", QColor(Qt::red)},
+        {902, "SAUDE CANCELADA|Codigo:902  / Codigo ANS:|Situação: NÃO TEM MAIS VINCULO (CANCELADO)", QColor(128, 0, 128)},
+        {903, "SAUDE SEM SITUACAO|Codigo:903  / Codigo ANS:123456|Situação: NORMAL", QColor()},
+        {904, "SAUDE NORMAL|Codigo:904  / Codigo ANS:|Situação: NORMAL", QColor()},
+    };
+    ui::DBGrid* g = c.DBGrid1;
+    for (const auto& caso : casos) {
+        int linha = -1;
+        while (g->model()->canFetchMore({})) g->model()->fetchMore({});
+        for (int r = 0; r < g->model()->rowCount(); ++r)
+            if (g->valueAt(r, "CONVENIO").toInt() == caso.convenio) linha = r;
+        ASSERT_GE(linha, 0) << caso.convenio;
+        EXPECT_EQ(s(g->cellLinesShown(linha, 1, g->columnWidth(1)).join('|')), caso.linhas) << caso.convenio;
+        EXPECT_LE(g->cellLinesHeight(linha, 1, g->columnWidth(1)), g->rowHeight(linha)) << caso.convenio;
+        EXPECT_EQ(g->rowTextColor(linha), caso.cor) << caso.convenio;
+    }
+    EXPECT_TRUE(tav::test::cortados(&c).isEmpty()) << s(tav::test::cortados(&c).join('\n'));
 }
 
 // The professionals' list's phone column, whose cells draw the phone as the

@@ -1273,6 +1273,15 @@ void DBGrid::applyColumns()
         if (w > 0)
             setColumnWidth(i, w);
     }
+    // A column of fields one a line (a phone over a mobile) shows them all:
+    // the rows are at least as tall as its lines, as the style lays them
+    // out (it elides a line whose next one does not fit).
+    int alto = 0;
+    for (int i = 0; i < cols.size(); ++i)
+        if (cols[i].visible && cols[i].lines.size() > 1)
+            alto = std::max(alto, int(cols[i].lines.size()) * fontMetrics().height() + 2 + (showGrid() ? 1 : 0));
+    if (alto > verticalHeader()->defaultSectionSize())
+        verticalHeader()->setDefaultSectionSize(alto);
 }
 
 int DBGrid::widestWidth(const db::Field& f) const
@@ -1328,6 +1337,14 @@ int DBGrid::cellLinesHeight(int row, int column, int width) const
     if (column < 0 || column >= cols.size() || !cols[column].cellLines) return 0;
     // And the pixel above the first line.
     return alturaDasLinhas(font(), quebraLinhas(font(), cols[column].cellLines(row), cellTextRoom(width))) + 1;
+}
+
+int DBGrid::linesRowHeight(int lines) const
+{
+    QList<PedacoDeLinha> pedacos;
+    for (int i = 0; i < lines; ++i) pedacos.append({QString(), i == 0});
+    // The pixel above the first line, and one under the last to the grid line.
+    return alturaDasLinhas(font(), pedacos) + 2 + (showGrid() ? 1 : 0);
 }
 
 int DBGrid::cellTextRoom(int width) const

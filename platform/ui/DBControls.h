@@ -351,6 +351,10 @@ public:
     // and the height they take; none for another column.
     QStringList cellLinesShown(int row, int column, int width) const;
     int cellLinesHeight(int row, int column, int width) const;
+    // The height of a row whose composed cells show up to `lines` lines
+    // (the first bold) whole, in the grid's font: what a window gives its
+    // rows when its cells have that many lines.
+    int linesRowHeight(int lines) const;
 
 protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;

@@ -12,6 +12,7 @@
 #include <QtCore/QStringList>
 #include <QtCore/QProcess>
 #include <QtCore/QTimer>
+#include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCalendarWidget>
@@ -21,6 +22,8 @@
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <QtGui/QPainter>
+#include <QtWidgets/QStyleOptionViewItem>
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QTabWidget>
@@ -36,6 +39,7 @@
 #include "data/U_SGBD.h"
 #include "data/UtilJanelas.h"
 #include "data/tests/DataFixture.h"
+#include "lookups/ConsultaConvenio.h"
 #include "lookups/ConsultaMedicos.h"
 #include "patients/ConsultaListaPac.h"
 #include "platform/db/DataSet.h"
@@ -514,7 +518,7 @@ TEST_F(LargurasVerificacao, AcusaUmaColunaDeDuasLinhasEstreitada)
     EXPECT_TRUE(tav::test::cortados(&janela).filter(QStringLiteral("GradePlantada:")).isEmpty())
         << s(tav::test::cortados(&janela).join(QLatin1Char('\n')));
     grade->setColumnWidth(1, 60);
-    const QStringList cortes = tav::test::cortados(&janela).filter(QStringLiteral("GradePlantada:"));
+    const QStringList cortes = tav::test::cortados(&janela).filter(QStringLiteral("GradePlantada: coluna "));
     ASSERT_FALSE(cortes.isEmpty());
     for (const QString& c : cortes) EXPECT_TRUE(c.startsWith(QStringLiteral("GradePlantada: coluna \"Tel.\": \"(88) 88888-8888\" "))) << s(c);
 }
@@ -550,6 +554,110 @@ TEST_F(LargurasVerificacao, AcusaUmaCelulaCompostaQueCortaOsNomes)
     const QStringList cortes = tav::test::cortados(&janela).filter(QStringLiteral("GradePlantada: coluna \"Nome\", linha "));
     ASSERT_GE(grade->model()->rowCount(), 2);
     EXPECT_EQ(cortes.size(), grade->model()->rowCount()) << s(tav::test::cortados(&janela).join(QLatin1Char('\n')));
+}
+
+// What a window paints in a grid's cells itself is checked as what the
+// grid paints: a hook that draws the code whole, and the name over its
+// council number within the row, passes; one that draws the code past its
+// cell, or the second line below the row's height, is named.
+TEST_F(LargurasVerificacao, AcusaOQueOGanchoDeUmaGradePintaCortado)
+{
+    QWidget janela;
+    janela.resize(700, 200);
+    db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
+    q.setSql(QStringLiteral("SELECT A_MEDICOS, A_NOME, A_CREMEB FROM MEDICOS ORDER BY A_MEDICOS ROWS 3"));
+    db::DataSource fonte;
+    fonte.setDataSet(&q);
+    auto* grade = new ui::DBGrid(&janela);
+    grade->setObjectName(QStringLiteral("GradePlantada"));
+    grade->setDataSource(&fonte);
+    grade->setColumns({{QStringLiteral("A_MEDICOS"), QStringLiteral("Código"), 80}, {QStringLiteral("A_NOME"), QStringLiteral("Nome"), 500}});
+    grade->verticalHeader()->setDefaultSectionSize(40);
+    grade->setGeometry(0, 0, 700, 200);
+    janela.show();
+    q.open();
+    QApplication::processEvents();
+    ASSERT_GE(grade->model()->rowCount(), 1);
+    const QString codigo = grade->valueAt(0, QStringLiteral("A_MEDICOS")).toString();
+    const QString cr = QStringLiteral("CR:") + grade->valueAt(0, QStringLiteral("A_CREMEB")).toString();
+    ASSERT_FALSE(codigo.isEmpty());
+    // Where the hook draws the code from the cell's left, and the top of
+    // the name's second line.
+    int codigoEm = 2, segundaEm = 20;
+    grade->onDrawColumnCell = [&](QPainter* p, const QStyleOptionViewItem& o, int linha, db::Field* f) {
+        p->fillRect(o.rect, Qt::white);
+        if (f->fieldName() == QLatin1String("A_MEDICOS")) {
+            p->drawText(o.rect.adjusted(codigoEm, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, grade->valueAt(linha, QStringLiteral("A_MEDICOS")).toString());
+        } else {
+            p->drawText(o.rect.adjusted(2, 2, -2, 0), Qt::AlignLeft | Qt::AlignTop, grade->valueAt(linha, QStringLiteral("A_NOME")).toString());
+            p->drawText(o.rect.adjusted(2, segundaEm, -2, 0), Qt::AlignLeft | Qt::AlignTop,
+                        QStringLiteral("CR:") + grade->valueAt(linha, QStringLiteral("A_CREMEB")).toString());
+        }
+        return true;
+    };
+    const auto cortes = [&] { return tav::test::cortados(&janela).filter(QStringLiteral("GradePlantada:")).filter(QStringLiteral(", linha 1: ")); };
+    EXPECT_TRUE(cortes().isEmpty()) << s(cortes().join(QLatin1Char('\n')));
+    const struct {
+        const char* caso;
+        int codigoEm, segundaEm;
+        QString esperado;
+    } casos[] = {
+        {"o código começa 3 px antes do fim da célula", 77, 20,
+         QStringLiteral("GradePlantada: pintado na coluna \"Código\", linha 1: \"%1\" mais largo que a célula").arg(codigo)},
+        {"a segunda linha começa 10 px antes do fim da linha da grade", 2, 30,
+         QStringLiteral("GradePlantada: pintado na coluna \"Nome\", linha 1: \"%1\" fora da altura da linha").arg(cr)},
+    };
+    for (const auto& c : casos) {
+        codigoEm = c.codigoEm;
+        segundaEm = c.segundaEm;
+        const QStringList achados = cortes();
+        ASSERT_EQ(achados.size(), 1) << c.caso << ":\n" << s(achados.join(QLatin1Char('\n')));
+        EXPECT_TRUE(achados[0].startsWith(c.esperado)) << c.caso << ":\n" << s(achados[0]);
+    }
+}
+
+// The professionals' lookup on the professional of the 60-character
+// specialty, its name at full length: the name, its specialty wrapped on
+// the lines of the row, and the phone beside it show without scrolling
+// sideways; nothing the grid paints is cut.
+TEST_F(LargurasVerificacao, AConsultaDeProfissionaisMostraNomeETelefoneSemRolar)
+{
+    db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
+    q.setSql(QStringLiteral("SELECT A_NOME FROM MEDICOS WHERE A_MEDICOS = (SELECT MIN(A_MEDICOS) FROM MEDICOS)"));
+    q.open();
+    const QString nome = q.field(0)->asString();
+    q.close();
+    ASSERT_EQ(nome.size(), 40) << s(nome);
+    TConsultaMedicos medicos;
+    medicos.Timer1->setInterval(1);
+    medicos.prepara();
+    medicos.show();
+    QApplication::processEvents();
+    QSignalSpy busca(&medicos, &TConsultaMedicos::buscaFeita);
+    tav::test::clica(medicos.w_Busca);
+    QTest::keyClicks(medicos.w_Busca, nome);
+    ASSERT_TRUE(busca.wait(5000));
+    QApplication::processEvents();
+    ui::DBGrid* g = medicos.DBGrid1;
+    ASSERT_GE(g->model()->rowCount(), 1);
+    ASSERT_EQ(s(g->valueAt(0, QStringLiteral("A_NOME")).toString()), s(nome));
+    ASSERT_TRUE(g->valueAt(0, QStringLiteral("ESPECIALIDADES")).toString().contains(larguraTexto(60)));
+    EXPECT_TRUE(tav::test::foraDaTela(&medicos).isEmpty()) << s(tav::test::foraDaTela(&medicos));
+    EXPECT_LE(medicos.width(), tav::test::kTelaLargura);
+    const QStringList cortes = tav::test::cortados(&medicos);
+    EXPECT_TRUE(cortes.isEmpty()) << s(cortes.join(QLatin1Char('\n')));
+    EXPECT_EQ(g->horizontalScrollBar()->value(), 0);
+    for (const char* titulo : {"Nome do Profissional", "Telefone"}) {
+        int coluna = -1;
+        for (int c = 0; c < g->model()->columnCount(); ++c)
+            if (g->model()->headerData(c, Qt::Horizontal).toString() == QLatin1String(titulo)) coluna = c;
+        ASSERT_GE(coluna, 0) << titulo;
+        EXPECT_GE(g->columnViewportPosition(coluna), 0) << titulo;
+        EXPECT_LE(g->columnViewportPosition(coluna) + g->columnWidth(coluna), g->viewport()->width())
+            << titulo << ": a coluna vai até " << g->columnViewportPosition(coluna) + g->columnWidth(coluna) << " px, a grade mostra "
+            << g->viewport()->width();
+    }
+    medicos.close();
 }
 
 // The attendance's requester: its council number ("Nº") shows its eight
@@ -737,7 +845,26 @@ TEST_F(LargurasVerificacao, DISABLED_Capturas)
     QTest::keyClicks(medicos.w_Busca, QStringLiteral("L"));
     QTest::qWait(1000);
     captura("consulta-profissionais", &medicos);
+    // On the professional of the 60-character specialty.
+    {
+        db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
+        q.setSql(QStringLiteral("SELECT A_NOME FROM MEDICOS WHERE A_MEDICOS = (SELECT MIN(A_MEDICOS) FROM MEDICOS)"));
+        q.open();
+        medicos.w_Busca->clear();
+        QTest::keyClicks(medicos.w_Busca, q.field(0)->asString());
+    }
+    QTest::qWait(1000);
+    captura("consulta-profissionais-especialidade", &medicos);
     medicos.close();
+    // The insurers' lookup, the full-length insurer among them.
+    TConsultaConvenio convenios;
+    convenios.show();
+    QTest::qWait(500);
+    captura("consulta-convenios", &convenios);
+    QTest::keyClicks(convenios.w_Busca, larguraTexto(10));
+    QTest::qWait(1500);
+    captura("consulta-convenios-longo", &convenios);
+    convenios.close();
     for (const char* classe : {"TFiltroMarcacao", "TAgendaCirurgica", "TFiltroEstatCir", "TFichas1"}) {
         std::unique_ptr<QWidget> janela(registro.factory(QLatin1String(classe))());
         ASSERT_NE(janela, nullptr) << classe;

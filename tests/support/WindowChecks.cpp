@@ -26,6 +26,18 @@
 #include <QtWidgets/QSpinBox>
 #include <QtWidgets/QStyle>
 #include <QtWidgets/QStyleOption>
+#include <QtWidgets/QStyleOptionViewItem>
+#include <QtWidgets/QTableView>
+#include <QtCore/QAbstractItemModel>
+#include <QtCore/QList>
+#include <QtCore/QRectF>
+#include <QtCore/QRegularExpression>
+#include <QtGui/QFontMetricsF>
+#include <QtGui/QTransform>
+#include <QtCore/QtMath>
+#include <cmath>
+#include <QtWidgets/QAbstractItemDelegate>
+#include <QtCore/QItemSelectionModel>
 #include <QtWidgets/QTabBar>
 #include <algorithm>
 #include <climits>
@@ -252,6 +264,8 @@ QStringList cortados(const QWidget* janela)
                     }
                 }
             }
+            // And what its cells paint, whoever paints them.
+            out += cortadosPintados(g);
         } else if (auto* l = qobject_cast<const QLabel*>(w)) {
             if (l->text().isEmpty() || l->textFormat() == Qt::RichText || Qt::mightBeRichText(l->text())) continue;
             const int m = 2 * l->margin() + (l->indent() > 0 ? l->indent() : 0);
@@ -387,6 +401,209 @@ QStringList textosPintados(QWidget* controle)
     FolhaDeTextos folha(controle->size());
     controle->render(&folha);
     return folha.textos();
+}
+
+namespace {
+
+// A text a cell painted: its box from the start of its advance to its end,
+// ascent to descent, and the clip it was drawn in, in the sheet's pixels.
+struct TextoPintado {
+    QString texto;
+    QRectF caixa;
+    bool recortado = false;
+    QRectF recorte;
+    QFont fonte;
+};
+
+// A paint engine that keeps where each text is drawn and draws nothing.
+class MotorDeCelulas : public QPaintEngine {
+public:
+    MotorDeCelulas() : QPaintEngine(QPaintEngine::AllFeatures) {}
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState&) override {}
+    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+    void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override {}
+    void drawTiledPixmap(const QRectF&, const QPixmap&, const QPointF&) override {}
+    void drawPath(const QPainterPath&) override {}
+    void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+    void drawRects(const QRectF*, int) override {}
+    void drawLines(const QLineF*, int) override {}
+    void drawEllipse(const QRectF&) override {}
+    void drawPoints(const QPointF*, int) override {}
+    void drawTextItem(const QPointF& p, const QTextItem& item) override
+    {
+        // The engine transforms itself: the point comes in the painter's
+        // coordinates, as its clip does.
+        QPainter* pintor = painter();
+        const QTransform t = pintor ? pintor->combinedTransform() : QTransform();
+        TextoPintado tp;
+        tp.texto = item.text();
+        tp.fonte = item.font();
+        tp.caixa = t.mapRect(QRectF(p.x(), p.y() - item.ascent(), item.width(), item.ascent() + item.descent()));
+        if (pintor && pintor->hasClipping()) {
+            tp.recortado = true;
+            tp.recorte = t.mapRect(pintor->clipBoundingRect());
+        }
+        textos << tp;
+    }
+    Type type() const override { return QPaintEngine::User; }
+    QList<TextoPintado> textos;
+};
+
+class FolhaDeCelulas : public QPaintDevice {
+public:
+    explicit FolhaDeCelulas(const QSize& tamanho) : m_tamanho(tamanho) {}
+    QPaintEngine* paintEngine() const override { return &m_motor; }
+    MotorDeCelulas& motor() const { return m_motor; }
+
+protected:
+    int metric(PaintDeviceMetric m) const override
+    {
+        switch (m) {
+        case PdmWidth: return m_tamanho.width();
+        case PdmHeight: return m_tamanho.height();
+        case PdmWidthMM: return m_tamanho.width() * 254 / 960;
+        case PdmHeightMM: return m_tamanho.height() * 254 / 960;
+        case PdmNumColors: return INT_MAX;
+        case PdmDepth: return 32;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY: return 96;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return int(QPaintDevice::devicePixelRatioFScale());
+        default: return 0;
+        }
+    }
+
+private:
+    QSize m_tamanho;
+    mutable MotorDeCelulas m_motor;
+};
+
+// The view's own options for its cells (as its paint gives its delegate).
+struct OpcoesDaVista : QTableView {
+    using QTableView::initViewItemOption;
+};
+
+// A code, date, time, amount or phone: digits and their marks only.
+bool deFormaFixa(const QString& t)
+{
+    static const QRegularExpression forma(QStringLiteral("^[0-9 ./:,()\\-]*[0-9][0-9 ./:,()\\-]*$"));
+    return forma.match(t.trimmed()).hasMatch();
+}
+
+}  // namespace
+
+QStringList cortadosPintados(const ui::DBGrid* grade)
+{
+    QStringList out;
+    if (!grade || !grade->dataModel() || grade->dataModel()->rowCount() == 0) return out;
+    auto* g = const_cast<ui::DBGrid*>(grade);
+    QAbstractItemModel* modelo = g->model();
+    QAbstractItemDelegate* delegado = g->itemDelegate();
+    if (!modelo || !delegado) return out;
+    // The rows in sight.
+    const int primeira = g->rowAt(0);
+    if (primeira < 0) return out;
+    int ultima = g->rowAt(std::max(0, g->viewport()->height() - 1));
+    if (ultima < 0) ultima = modelo->rowCount() - 1;
+    QStyleOptionViewItem base;
+    (g->*(&OpcoesDaVista::initViewItemOption))(&base);
+    const auto& colunas = g->dataModel()->effectiveColumns();
+    // A cell is painted with room around it, so that what it paints past
+    // any of its sides is seen.
+    constexpr int kFolga = 200;
+    int maiorColuna = 0;
+    for (int c = 0; c < modelo->columnCount(); ++c) maiorColuna = std::max(maiorColuna, g->columnWidth(c));
+    int maiorLinha = 0;
+    for (int r = primeira; r <= ultima; ++r) maiorLinha = std::max(maiorLinha, g->rowHeight(r));
+    FolhaDeCelulas folha(QSize(maiorColuna + 2 * kFolga, maiorLinha + 2 * kFolga));
+    const auto anota = [&](const QString& o_que, qreal precisa, qreal tem) {
+        const QString linha = QStringLiteral("%1: %2 (precisa de %3 px, tem %4)").arg(nome(g), o_que).arg(qCeil(precisa)).arg(qFloor(tem));
+        if (!out.contains(linha)) out << linha;
+    };
+    for (int c = 0; c < modelo->columnCount(); ++c) {
+        if (g->isColumnHidden(c) || g->columnWidth(c) <= 0) continue;
+        const QString titulo = modelo->headerData(c, Qt::Horizontal).toString();
+        const bool composta = c < colunas.size() && colunas[c].cellLines;
+        bool campoFixo = false;
+        for (const db::Field* f : g->dataModel()->columnLineFields(c))
+            if (!maiorDoCampo(*f, QString()).isEmpty()) campoFixo = true;
+        for (int r = primeira; r <= ultima; ++r) {
+            if (g->isRowHidden(r)) continue;
+            const QModelIndex i = modelo->index(r, c);
+            const QRect vista = g->visualRect(i);
+            const QRect celula(QPoint(kFolga, kFolga), vista.size());
+            QStyleOptionViewItem o = base;
+            o.rect = celula;
+            if (g->alternatingRowColors() && (r & 1)) o.features |= QStyleOptionViewItem::Alternate;
+            if (g->selectionModel() && g->selectionModel()->isSelected(i)) o.state |= QStyle::State_Selected;
+            folha.motor().textos.clear();
+            {
+                QPainter pintor(&folha);
+                pintor.setFont(g->viewport()->font());
+                delegado->paint(&pintor, o, i);
+            }
+            // The texts on one baseline make a line (a text of two fonts,
+            // an ellipsis in another, comes in pieces).
+            QList<TextoPintado> linhas;
+            for (const TextoPintado& t : folha.motor().textos) {
+                if (t.texto.trimmed().isEmpty()) continue;
+                auto mesma = std::find_if(linhas.begin(), linhas.end(), [&](const TextoPintado& l) {
+                    return std::abs(l.caixa.bottom() - t.caixa.bottom()) < 1.0 || std::abs(l.caixa.top() - t.caixa.top()) < 1.0;
+                });
+                if (mesma == linhas.end()) {
+                    linhas << t;
+                    continue;
+                }
+                mesma->texto = mesma->caixa.left() <= t.caixa.left() ? mesma->texto + t.texto : t.texto + mesma->texto;
+                mesma->caixa |= t.caixa;
+                if (t.recortado) mesma->recorte = mesma->recortado ? (mesma->recorte & t.recorte) : t.recorte;
+                mesma->recortado = mesma->recortado || t.recortado;
+            }
+            if (linhas.isEmpty()) continue;
+            std::sort(linhas.begin(), linhas.end(), [](const TextoPintado& a, const TextoPintado& b) { return a.caixa.top() < b.caixa.top(); });
+            QString valor = modelo->data(i, Qt::DisplayRole).toString();
+            if (composta) valor += colunas[c].cellLines(r).join(QLatin1Char('\n'));
+            const QRectF cel(celula);
+            // Several texts, one a line (a name over its details), read
+            // whole; one text wrapped on the lines of its row is a free
+            // text as on one line.
+            bool umSoTexto = true;
+            for (const TextoPintado& l : linhas) {
+                QString pedaco = l.texto;
+                pedaco.remove(QChar(0x2026));
+                if (!valor.contains(pedaco.trimmed())) umSoTexto = false;
+            }
+            const bool variosTextos = linhas.size() > 1 && !umSoTexto;
+            for (int n = 0; n < linhas.size(); ++n) {
+                const TextoPintado& l = linhas[n];
+                // A free text may be elided, as the grid's own are.
+                if (!composta && !campoFixo && !variosTextos && !deFormaFixa(l.texto)) continue;
+                const QString onde = QStringLiteral("pintado na coluna \"%1\", linha %2: \"%3\"").arg(titulo).arg(r + 1).arg(l.texto.trimmed().left(60));
+                QRectF sala = cel;
+                if (l.recortado) sala &= l.recorte;
+                if (l.texto.contains(QChar(0x2026)) && !valor.contains(QChar(0x2026))) {
+                    // What the whole line of the value would take.
+                    const QString comeco = l.texto.left(l.texto.indexOf(QChar(0x2026))).trimmed();
+                    qreal inteira = l.caixa.width();
+                    for (const QString& v : valor.split(QLatin1Char('\n')))
+                        if (!comeco.isEmpty() && v.trimmed().startsWith(comeco))
+                            inteira = std::max(inteira, QFontMetricsF(l.fonte).horizontalAdvance(v.trimmed()));
+                    anota(onde + QStringLiteral(" abreviado"), inteira, sala.width());
+                }
+                else if (l.caixa.right() > sala.right() + 0.5 || l.caixa.left() < sala.left() - 0.5)
+                    anota(onde + QStringLiteral(" mais largo que a célula"), l.caixa.width(), sala.width());
+                if (l.caixa.bottom() > sala.bottom() + 1.0 || l.caixa.top() < sala.top() - 1.0)
+                    anota(onde + QStringLiteral(" fora da altura da linha"), l.caixa.bottom() - cel.top(), sala.bottom() - cel.top());
+                else if (n > 0 && l.caixa.top() < linhas[n - 1].caixa.bottom() - 1.0)
+                    anota(onde + QStringLiteral(" sobre a linha de cima"), linhas[n - 1].caixa.bottom() - cel.top(), l.caixa.top() - cel.top());
+            }
+        }
+    }
+    return out;
 }
 
 }  // namespace tav::test

@@ -5,6 +5,9 @@
 #include <QtCore/QStringList>
 
 class QWidget;
+namespace ui {
+class DBGrid;
+}
 
 namespace tav::test {
 
@@ -34,6 +37,19 @@ QString foraDaTela(const QWidget* janela);
 // at (the caller turns the pages); a control inside a scrolled area counts
 // its own box, the area scrolls to it.
 QStringList cortados(const QWidget* janela);
+
+// What the cells of a grid's rows in sight paint cut, whoever paints them
+// (the grid, or the window's own hook), one line each ("grid: what is
+// cut"): a text wider than its cell or than the clip it is drawn in, a text
+// drawn elided ("…" that the value does not hold), a line below the row's
+// height or over the line above it. Only cells whose value must read whole:
+// a column of a field of a fixed form (code, date, time, amount), a text of
+// that form (digits and their marks), a cell the grid composes of lines, a
+// cell painted as several texts one a line (a name over its details). A
+// free text may be elided, as the grid elides it (wrapped on the lines of
+// a tall row too). Every column is looked at, those scrolled out of sight
+// too. cortados includes it.
+QStringList cortadosPintados(const ui::DBGrid* grade);
 
 // The widest text of a field of a fixed form, as the check above takes it:
 // the day 27/12/2026 at 21:44:58 in the field's display format (a timestamp
