@@ -8,8 +8,9 @@
 #
 # Starts a Firebird server of its own on 127.0.0.1 (a free port, its own
 # firebird.conf and security database, as the current user, everything in a
-# temporary folder), creates a database from schema/ (main, demo and the
-# stations' data in tests/estacoes/banco), and starts N workstation processes
+# temporary folder), copies into it the database made from schema/ (main,
+# demo and the stations' data in tests/estacoes/banco; made by the day's
+# first run and kept under build/testtmp/templates), and starts N workstation processes
 # (build/bin/tavrolin-estacao: the program's own data modules) that register
 # patients through the shared patient dataset, save attendances, admit into
 # six shared beds and discharge, and edit three shared prescriptions from a
