@@ -8,8 +8,9 @@
 #
 # Starts a Firebird server of its own on 127.0.0.1 (a free port, its own
 # firebird.conf and security database, as the current user, everything in a
-# temporary folder), creates a database from schema/ (main, demo and the
-# stations' data in tests/estacoes/banco), and starts N workstation processes
+# temporary folder), copies into it the database made from schema/ (main,
+# demo and the stations' data in tests/estacoes/banco; made by the day's
+# first run and kept under build/testtmp/templates), and starts N workstation processes
 # (build/bin/tavrolin-estacao: the program's own data modules) that register
 # patients through the shared patient dataset, save attendances, admit into
 # six shared beds and discharge, and edit three shared prescriptions from a
@@ -166,7 +167,31 @@ COMMIT;
 EOF
 
 ARQUIVO="$PASTA/estacoes.fdb"
-"$CRIABANCO" "$ARQUIVO" "$RAIZ/schema/main" "$RAIZ/schema/demo" "$RAIZ/tests/estacoes/banco"
+# Running the schema's scripts costs seconds of CPU, and every run of one
+# day makes the same file: it is made once, kept with the tests' templates
+# and copied. Its name holds what made it: the scripts, the program that
+# ran them and the day (the stations' rows are dated from the day it was
+# made). The runs of ctest -j wait on the lock while the first one makes it.
+PASTAS_BANCO=("$RAIZ/schema/main" "$RAIZ/schema/demo" "$RAIZ/tests/estacoes/banco")
+MODELOS="${TAV_TEST_TMP:-$BUILD/testtmp}/templates"
+mkdir -p "$MODELOS"
+CHAVE="$( { for p in "${PASTAS_BANCO[@]}"; do
+              (cd "$p" && LC_ALL=C ls -1 -- *.sql | while IFS= read -r f; do echo "$f"; sha1sum < "$f"; done)
+            done
+            sha1sum < "$CRIABANCO"
+            date +%F; } | sha1sum | cut -c1-16)"
+MODELO="$MODELOS/estacoes-$CHAVE.fdb"
+(
+  flock 9
+  if [ ! -f "$MODELO" ]; then
+    "$CRIABANCO" "$ARQUIVO" "${PASTAS_BANCO[@]}"
+    cp "$ARQUIVO" "$MODELO.part"
+    # Files of other scripts or days go.
+    for velho in "$MODELOS"/estacoes-*.fdb; do [ -e "$velho" ] && rm -f "$velho"; done
+    mv "$MODELO.part" "$MODELO"
+  fi
+) 9>"$MODELOS/estacoes.lock"
+[ -f "$ARQUIVO" ] || cp "$MODELO" "$ARQUIVO"
 
 "$SERVIDOR" >"$PASTA/servidor.log" 2>&1 &
 SERVIDOR_PID=$!
