@@ -132,35 +132,6 @@ inline QStringList tabelasDoBanco(db::Database* banco, db::Transaction* trans)
     return r;
 }
 
-// The tables of the database whose writes the log notes, with the rows each
-// held when its trigger was made.
-inline QHash<QString, qint64> tabelasVigiadas(db::Database* banco, db::Transaction* trans)
-{
-    QHash<QString, qint64> r;
-    db::Query existe(banco, trans);
-    existe.setSql(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = :LINHAS"));
-    existe.setParam(QStringLiteral("LINHAS"), tabelaDasLinhas());
-    existe.open();
-    const bool tem = existe.field(0)->asInteger() > 0;
-    existe.close();
-    if (!tem) return r;
-    QSet<QString> comGatilho;
-    db::Query gatilhos(banco, trans);
-    gatilhos.setSql(QStringLiteral("SELECT TRIM(RDB$RELATION_NAME) FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME STARTING WITH :P "
-                                   "AND COALESCE(RDB$TRIGGER_INACTIVE, 0) = 0"));
-    gatilhos.setParam(QStringLiteral("P"), QLatin1String(kPrefixoDosGatilhos));
-    gatilhos.open();
-    for (; !gatilhos.eof(); gatilhos.next()) comGatilho.insert(gatilhos.field(0)->asString());
-    gatilhos.close();
-    db::Query linhas(banco, trans);
-    linhas.setSql(QStringLiteral("SELECT TESTE_TABELA, TESTE_LINHAS FROM %1").arg(tabelaDasLinhas()));
-    linhas.open();
-    for (; !linhas.eof(); linhas.next())
-        if (const QString t = linhas.field(0)->asString(); comGatilho.contains(t)) r.insert(t, linhas.field(1)->value().toLongLong());
-    linhas.close();
-    return r;
-}
-
 // Gives every table of the database the trigger that notes its writes in
 // the log, and notes the rows each holds now. For the template a fixture
 // makes once per program, before its copies: a case's picture of the
@@ -309,11 +280,36 @@ inline QList<BancoDoPrograma> bancosDoPrograma(TSGBD* sgbd)
     for (const auto& [nome, banco, trans] : todos) {
         if (!banco || !trans || banco->databaseName().isEmpty()) continue;
         banco->ensureConnected();
-        BancoDoPrograma b{QString::fromLatin1(nome), banco, trans, tabelasDoBanco(banco, trans), {}};
-        QHash<QString, qint64> vigiadas = tabelasVigiadas(banco, trans);
-        const QSet<QString> existem(b.tabelas.cbegin(), b.tabelas.cend());
-        for (auto it = vigiadas.begin(); it != vigiadas.end();)
-            it = existem.contains(it.key()) && !escritaPermitida(it.key()) ? std::next(it) : vigiadas.erase(it);
+        // The tables, each with whether the log's trigger watches it, in one
+        // statement: a fresh copy's first statements are costly to prepare.
+        db::Query q(banco, trans);
+        q.setSql(QStringLiteral("SELECT TRIM(R.RDB$RELATION_NAME), CASE WHEN EXISTS (SELECT 1 FROM RDB$TRIGGERS T "
+                                "WHERE T.RDB$RELATION_NAME = R.RDB$RELATION_NAME AND T.RDB$TRIGGER_NAME STARTING WITH :P "
+                                "AND COALESCE(T.RDB$TRIGGER_INACTIVE, 0) = 0) THEN 1 ELSE 0 END FROM RDB$RELATIONS R "
+                                "WHERE COALESCE(R.RDB$SYSTEM_FLAG, 0) = 0 AND R.RDB$VIEW_BLR IS NULL AND COALESCE(R.RDB$RELATION_TYPE, 0) = 0 "
+                                "ORDER BY 1"));
+        q.setParam(QStringLiteral("P"), QLatin1String(kPrefixoDosGatilhos));
+        q.open();
+        BancoDoPrograma b{QString::fromLatin1(nome), banco, trans, {}, {}};
+        QSet<QString> comGatilho;
+        bool temLinhas = false;
+        for (; !q.eof(); q.next()) {
+            const QString t = q.field(0)->asString();
+            if (t == tabelaDasLinhas()) temLinhas = true;
+            if (t == tabelaDasEscritas() || t == tabelaDasLinhas()) continue;
+            b.tabelas << t;
+            if (q.field(1)->asInteger() != 0 && !escritaPermitida(t)) comGatilho.insert(t);
+        }
+        q.close();
+        QHash<QString, qint64> vigiadas;
+        if (temLinhas) {
+            db::Query linhas(banco, trans);
+            linhas.setSql(QStringLiteral("SELECT TESTE_TABELA, TESTE_LINHAS FROM %1").arg(tabelaDasLinhas()));
+            linhas.open();
+            for (; !linhas.eof(); linhas.next())
+                if (const QString t = linhas.field(0)->asString(); comGatilho.contains(t)) vigiadas.insert(t, linhas.field(1)->value().toLongLong());
+            linhas.close();
+        }
         b.vigiadas = std::make_shared<const QHash<QString, qint64>>(std::move(vigiadas));
         r.push_back(b);
     }
@@ -568,8 +564,12 @@ protected:
     {
         principal.reset();
         // The patient picker of the run keeps the statements of this test's
-        // database: the next test's makes its own.
-        delete ConsultaAPac();
+        // database: the next test's makes its own. A case that never opened
+        // it has none, and ConsultaAPac() would make one only to delete it.
+        QList<QPointer<TConsultaAPac>> seletores;
+        for (QWidget* w : QApplication::allWidgets())
+            if (auto* p = qobject_cast<TConsultaAPac*>(w); p && !p->parent()) seletores << p;
+        for (const QPointer<TConsultaAPac>& p : seletores) delete p.data();
         setConsulta(nullptr);
         consulta.reset();
         setDadosEscalas(nullptr);

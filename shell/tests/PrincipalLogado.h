@@ -2,7 +2,16 @@
 // The main window of a test that opens the program's windows: every window
 // of the registry reachable, a user logged in, the window at the size of
 // the smallest screen, its menu profile applied.
+#include <QtCore/QByteArray>
+#include <QtCore/QCoreApplication>
+#include <QtCore/QCryptographicHash>
+#include <QtCore/QDateTime>
+#include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QIODevice>
+#include <QtCore/QSaveFile>
+#include <QtCore/QStringList>
 #include <QtCore/QHash>
 #include <QtCore/QString>
 #include <QtWidgets/QApplication>
@@ -22,11 +31,29 @@ namespace tav::test {
 
 // Whether the schema's upgrade at login leaves a copy of the build's
 // template of `schema` ("main", "stock", "financial") as it was: nothing
-// applied, nothing to tell. Found once a program, on a copy of its own.
+// applied, nothing to tell. The answer rests on the template and on the
+// upgrade compiled into this program, both fixed for a build: the first
+// process of the program to ask finds it on a copy of its own and leaves it
+// beside the template, under the program's name, size and time; the
+// program's other processes (one per shard) read it.
 inline bool atualizacaoNadaMuda(const QString& schema)
 {
     static QHash<QString, bool> respostas;
     if (const auto it = respostas.constFind(schema); it != respostas.constEnd()) return *it;
+    const QFileInfo programa(QCoreApplication::applicationFilePath());
+    const QFileInfo modelo(templateDatabase(schema));
+    const QString prefixo = modelo.fileName() + QStringLiteral(".nada-muda-") + programa.fileName() + QLatin1Char('-');
+    const QByteArray deste = programa.absoluteFilePath().toUtf8() + ' ' + QByteArray::number(programa.size()) + ' ' +
+                             QByteArray::number(programa.lastModified().toMSecsSinceEpoch());
+    const QString marca =
+        modelo.dir().filePath(prefixo + QString::fromLatin1(QCryptographicHash::hash(deste, QCryptographicHash::Sha1).toHex().left(16)));
+    if (QFile f(marca); f.open(QIODevice::ReadOnly)) {
+        const QByteArray lido = f.readAll().trimmed();
+        if (lido == "1" || lido == "0") {
+            respostas.insert(schema, lido == "1");
+            return lido == "1";
+        }
+    }
     bool nada = false;
     const QString p = freshDatabaseFile(schema);
     {
@@ -41,6 +68,16 @@ inline bool atualizacaoNadaMuda(const QString& schema)
         banco.disconnect();
     }
     QFile::remove(p);
+    // The answers of the program's earlier builds and templates go; this one's is written
+    // whole or not at all, as another shard may be reading it.
+    const QDir pasta = modelo.dir();
+    const QString deOutros = schema + QStringLiteral("-*.fdb.nada-muda-") + programa.fileName() + QStringLiteral("-*");
+    for (const QString& velha : pasta.entryList({deOutros}, QDir::Files))
+        if (pasta.filePath(velha) != marca) QFile::remove(pasta.filePath(velha));
+    if (QSaveFile f(marca); f.open(QIODevice::WriteOnly)) {
+        f.write(nada ? "1\n" : "0\n");
+        f.commit();
+    }
     respostas.insert(schema, nada);
     return nada;
 }

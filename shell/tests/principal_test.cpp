@@ -72,6 +72,7 @@
 #include "platform/ui/DBControls.h"
 #include "platform/ui/ErrorHandler.h"
 #include "platform/ui/WindowRegistry.h"
+#include "shell/tests/PrincipalLogado.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/StdString.h"
 #include "ui_ControleAcesso.h"
@@ -568,6 +569,10 @@ protected:
     void SetUp() override
     {
         SessaoPrincipal::SetUp();
+        // The menus' cases log in on copies of the demo's templates, which
+        // the upgrade at login leaves as they are: the session's own cases
+        // run it.
+        if (tav::test::bancosEmDia()) principal->AtualizaBancoDaSessao = [](TPrincipal&) {};
         usuario(5, "JOAO");
         programa("Pacientes", 0, 0, -1, "F");
         programa("Convênios", 0, 3, -1, "F");
@@ -845,6 +850,10 @@ protected:
     void SetUp() override
     {
         SessaoPrincipal::SetUp();
+        // The menus' cases log in on copies of the demo's templates, which
+        // the upgrade at login leaves as they are: the session's own cases
+        // run it.
+        if (tav::test::bancosEmDia()) principal->AtualizaBancoDaSessao = [](TPrincipal&) {};
         usuario(5, "JOAO");
         usuario(6, "MARIA");
         for (const char* classe : {"TCad_Pacientes", "TCad_CPSMed", "TCad_Convenios"})
