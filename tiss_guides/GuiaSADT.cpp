@@ -623,14 +623,6 @@ void TFichaTissSADT::planeja()
                                        static_cast<int>(m_series.size()), 1);
     m_plano.paginas = std::max({m_plano.paginas, static_cast<int>(m_porPagina.size()), 1});
     m_porPagina.resize(m_plano.paginas);
-    // The serial slots' dates start where the guide's last number ends.
-    const double numero = metrics::textWidth(regrastiss::serieNumero(m_plano.paginas * 10), kSadtSerie);
-    for (auto& [num, resto] : m_serieItens) {
-        const double x = num->rect.left(), direita = num->rect.left() + (p.bodyWidth() / 5 - 2);
-        num->rect.setWidth(numero + 0.3);
-        resto->rect.setLeft(x + numero);
-        resto->rect.setRight(direita);
-    }
     size_t maior = 1;
     for (size_t pg = 0; pg < m_porPagina.size(); ++pg) {
         maior = std::max(maior, m_porPagina[pg].size());
@@ -1079,18 +1071,18 @@ void TFichaTissSADT::rodape(Report& r)
                kSadtRotulo);
     // Each slot is its number and, after it, its date and rule: a blank
     // slot's date and rule stand alike on every page, so that a PDF of many
-    // pages writes them once.
-    m_serieItens.clear();
+    // pages writes them once. The dates start where a number of five
+    // digits would end.
+    const double numero = metrics::textWidth(regrastiss::serieNumero(99999), kSadtSerie);
     for (int s = 0; s < 10; ++s) {
         const double x = 1 + (s % 5) * (L / 5), ys = y + 3 + (s / 5) * 3.4, w = L / 5 - 2;
-        Item& num = f.addExpression(x, ys, w, 3.2, [this, s] { return regrastiss::serieNumero((pagina() - 1) * 10 + s + 1); });
+        Item& num = f.addExpression(x, ys, numero + 0.3, 3.2, [this, s] { return regrastiss::serieNumero((pagina() - 1) * 10 + s + 1); });
         num.font = kSadtSerie;
-        Item& resto = f.addExpression(x, ys, w, 3.2, [this, s] {
+        Item& resto = f.addExpression(x + numero, ys, w - numero, 3.2, [this, s] {
             const int n = (pagina() - 1) * 10 + s;
             return n < static_cast<int>(m_series.size()) ? regrastiss::serieRestoComData(m_series[n]) : regrastiss::serieRestoVazio();
         });
         resto.font = kSadtSerie;
-        m_serieItens.emplace_back(&num, &resto);
     }
     y += 10.3;
     if (antigo)

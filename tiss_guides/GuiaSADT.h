@@ -27,7 +27,6 @@ class Query;
 namespace report {
 class Band;
 class ImageItem;
-class Item;
 struct Document;
 class Report;
 }
@@ -155,9 +154,6 @@ private:
     codtiss::TabelasTiss m_tabelasTiss;
     std::map<QString, double> m_alturas;
     report::ImageItem *m_imLogoConv = nullptr, *m_imLogoEmp = nullptr, *m_imAssSol = nullptr, *m_imCarimbo = nullptr;
-    // The ten serial-date slots of the footer: the number, and the date and
-    // rule after it where the guide's widest number ends.
-    std::vector<std::pair<report::Item*, report::Item*>> m_serieItens;
     const ItemGuia* m_linha = nullptr;   // the executed line being printed
     int paginaDoDetalhe() const;
 };
