@@ -50,6 +50,7 @@ const Font kSadtRotulo(QStringLiteral("Times New Roman"), 5.5);
 const Font kSadtValor(QStringLiteral("Arial"), 7.5);
 const Font kSadtSecao(QStringLiteral("Times New Roman"), 7, true);
 const Font kSadtLinha(QStringLiteral("Arial"), 7);
+const Font kSadtSerie(QStringLiteral("Arial"), 6.5);
 
 // A numbered box: caption above, value below; the value wraps inside its
 // two lines when it is long.
@@ -1068,12 +1069,20 @@ void TFichaTissSADT::rodape(Report& r)
                antigo ? QStringLiteral("63-Data e Assinatura de Procedimentos em Série")
                       : QStringLiteral("56-Data de Realização de Procedimentos em Série"),
                kSadtRotulo);
+    // Each slot is its number and, after it, its date and rule: a blank
+    // slot's date and rule stand alike on every page, so that a PDF of many
+    // pages writes them once. The dates start where a number of five
+    // digits would end.
+    const double numero = metrics::textWidth(regrastiss::serieNumero(99999), kSadtSerie);
     for (int s = 0; s < 10; ++s) {
-        Item& i = f.addExpression(1 + (s % 5) * (L / 5), y + 3 + (s / 5) * 3.4, L / 5 - 2, 3.2, [this, s] {
+        const double x = 1 + (s % 5) * (L / 5), ys = y + 3 + (s / 5) * 3.4, w = L / 5 - 2;
+        Item& num = f.addExpression(x, ys, numero + 0.3, 3.2, [this, s] { return regrastiss::serieNumero((pagina() - 1) * 10 + s + 1); });
+        num.font = kSadtSerie;
+        Item& resto = f.addExpression(x + numero, ys, w - numero, 3.2, [this, s] {
             const int n = (pagina() - 1) * 10 + s;
-            return n < static_cast<int>(m_series.size()) ? regrastiss::serieComData(n + 1, m_series[n]) : regrastiss::serieVazia(n + 1);
+            return n < static_cast<int>(m_series.size()) ? regrastiss::serieRestoComData(m_series[n]) : regrastiss::serieRestoVazio();
         });
-        i.font = Font(QStringLiteral("Arial"), 6.5);
+        resto.font = kSadtSerie;
     }
     y += 10.3;
     if (antigo)

@@ -212,13 +212,18 @@ QString siglaConselho(const QString& tipo, bool layout3x)
     return QStringLiteral("CRM");
 }
 
-QString serieVazia(int numero) { return QString::number(numero) + QStringLiteral(" -        /         /          _____________"); }
+QString serieNumero(int numero) { return QString::number(numero) + QStringLiteral(" -"); }
 
-QString serieComData(int numero, const QDate& data)
+QString serieRestoVazio() { return QStringLiteral("        /         /          _____________"); }
+
+QString serieRestoComData(const QDate& data)
 {
-    return QString::number(numero) + QStringLiteral(" - ") + data.toString(QStringLiteral("dd/MM/yyyy")) +
-           QStringLiteral("      _____________");
+    return QLatin1Char(' ') + data.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral("      _____________");
 }
+
+QString serieVazia(int numero) { return serieNumero(numero) + serieRestoVazio(); }
+
+QString serieComData(int numero, const QDate& data) { return serieNumero(numero) + serieRestoComData(data); }
 
 PlanoPaginas planoPaginas(int linhas, int pedidos, int series, int linhasPorPagina)
 {

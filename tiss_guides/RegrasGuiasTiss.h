@@ -93,6 +93,12 @@ QString siglaConselho(const QString& tipo, bool layout3x = false);
 // page): empty caption and a date written into it.
 QString serieVazia(int numero);
 QString serieComData(int numero, const QDate& data);
+// The two parts of a slot as the SP/SADT guide draws them: its number, and
+// after it the date (blank or written) and the signature rule. A blank
+// slot's second part is the same on every page.
+QString serieNumero(int numero);
+QString serieRestoVazio();
+QString serieRestoComData(const QDate& data);
 
 // The page plan of an SP/SADT guide: every executed line, every request
 // (five a page) and every serial date (ten a page) gets its place.

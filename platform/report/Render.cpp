@@ -75,8 +75,10 @@ void drawFrame(QPainter& p, const Element& e, const Scale& s)
 
 // Whether a line (not justified) leaves ink nowhere its clip would cut: its
 // glyphs inside the box's sides, its line well inside the clip's height.
-// Measured on the reference device; a tenth of a millimetre to spare covers
-// another resolution's rounding.
+// Measured on the reference device, which tells ink in whole pixels; one of
+// its pixels to spare covers another resolution's rounding. (A tenth of a
+// millimetre, a hair more than a pixel, clipped every line whose first
+// glyph starts in the pixel next to its box's side: most figures and codes.)
 bool renderTextInsideClip(const Element& e)
 {
     const metrics::TextExtent x = metrics::textExtent(e.text, e.font);
@@ -84,7 +86,7 @@ bool renderTextInsideClip(const Element& e)
     double origin = 0;
     if (e.align == Align::Right) origin = w - x.advance;
     else if (e.align == Align::Center) origin = (w - x.advance) / 2;
-    constexpr double spare = 0.1;
+    const double spare = metrics::refToMm(1);
     return origin + x.inkLeft >= spare && origin + x.inkRight <= w - spare && x.height <= e.rect.height() * 1.8;
 }
 

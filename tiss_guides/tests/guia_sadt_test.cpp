@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QDateTime>
+#include <QtCore/QPointF>
 #include <QtCore/QTemporaryDir>
+#include <cmath>
+#include <utility>
 
 #include "platform/report/Capture.h"
 #include "platform/report/Document.h"
@@ -220,6 +223,22 @@ TEST_F(GuiaSADT, NewbornBoxAt28_29And30Days)
     EXPECT_EQ(s(abaixo(imprime(), QStringLiteral("12-Atendimento a RN"))), "Não");
 }
 
+// A serial-date slot as printed: its number and the text drawn right after
+// it on its line (the date and rule), or "<sem N>" when the number is not
+// on the page.
+std::pair<QString, QPointF> serie(const report::TextCapture& c, int numero, int pagina)
+{
+    const QString rotulo = QString::number(numero) + QStringLiteral(" -");
+    for (const report::CapturedItem& n : c.items) {
+        if (n.page != pagina || n.text != rotulo) continue;
+        const report::CapturedItem* depois = nullptr;
+        for (const report::CapturedItem& i : c.items)
+            if (i.page == pagina && std::abs(i.y - n.y) < 0.1 && i.x > n.x && i.x < n.x + 15 && (!depois || i.x < depois->x)) depois = &i;
+        return {depois ? depois->text : QString(), depois ? QPointF(depois->x, depois->y) : QPointF()};
+    }
+    return {QStringLiteral("<sem ") + rotulo + QLatin1Char('>'), QPointF()};
+}
+
 TEST_F(GuiaSADT, EveryRequestAndEverySerialDatePrints)
 {
     item(sExame, 10);
@@ -231,6 +250,16 @@ TEST_F(GuiaSADT, EveryRequestAndEverySerialDatePrints)
     EXPECT_EQ(s(abaixo(c, QStringLiteral("27- Qtde.Solic."), 2)), "6");
     EXPECT_TRUE(naPagina(c, QStringLiteral("7"), 2));
     EXPECT_TRUE(naPagina(c, QStringLiteral("22"), 1)) << "the requests' TISS table";
+    // No serial dates: every blank slot's date and rule stand at the same
+    // place on both pages (a PDF writes them once), after each its number.
+    const QString vazia = QStringLiteral("        /         /          _____________");
+    for (int k = 1; k <= 10; ++k) {
+        const auto [resto1, onde1] = serie(c, k, 1);
+        const auto [resto2, onde2] = serie(c, k + 10, 2);
+        EXPECT_EQ(s(resto1), s(vazia)) << k;
+        EXPECT_EQ(s(resto2), s(vazia)) << k + 10;
+        EXPECT_EQ(onde1, onde2) << "slot " << k;
+    }
 
     // Eleven physiotherapy sessions: the eleventh date goes to the next page's first slot.
     executa("DELETE FROM CPSAUTSOL");
@@ -238,13 +267,15 @@ TEST_F(GuiaSADT, EveryRequestAndEverySerialDatePrints)
     const report::TextCapture f = imprime();
     ASSERT_EQ(f.pageCount, 2);
     const QString data10 = dia.addDays(9).toString(QStringLiteral("dd/MM/yyyy")), data11 = dia.addDays(10).toString(QStringLiteral("dd/MM/yyyy"));
-    EXPECT_TRUE(naPagina(f, QStringLiteral("1 - ") + dia.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral("      _____________"), 1));
-    EXPECT_TRUE(naPagina(f, QStringLiteral("10 - ") + data10 + QStringLiteral("      _____________"), 1));
-    EXPECT_TRUE(naPagina(f, QStringLiteral("11 - ") + data11 + QStringLiteral("      _____________"), 2));
-    EXPECT_TRUE(naPagina(f, QStringLiteral("12 -        /         /          _____________"), 2));
+    const auto data = [](const QString& d) { return QLatin1Char(' ') + d + QStringLiteral("      _____________"); };
+    EXPECT_EQ(s(serie(f, 1, 1).first), s(data(dia.toString(QStringLiteral("dd/MM/yyyy")))));
+    EXPECT_EQ(s(serie(f, 10, 1).first), s(data(data10)));
+    EXPECT_EQ(s(serie(f, 11, 2).first), s(data(data11)));
+    EXPECT_EQ(s(serie(f, 12, 2).first), s(vazia));
+    EXPECT_EQ(s(serie(f, 11, 1).first), "<sem 11 ->");
     // Printing again gives the same dates in the same slots.
     const report::TextCapture g = imprime();
-    EXPECT_TRUE(naPagina(g, QStringLiteral("1 - ") + dia.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral("      _____________"), 1));
+    EXPECT_EQ(s(serie(g, 1, 1).first), s(data(dia.toString(QStringLiteral("dd/MM/yyyy")))));
 }
 
 TEST_F(GuiaSADT, LineValuesPackageTableAndZeroQuantity)

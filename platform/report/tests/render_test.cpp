@@ -15,6 +15,7 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QScrollArea>
+#include <cmath>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -25,6 +26,7 @@
 #include "platform/report/Preview.h"
 #include "platform/report/Render.h"
 #include "platform/report/Report.h"
+#include "platform/report/TextMetrics.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestDatabase.h"
 
@@ -315,6 +317,69 @@ TEST(PdfExport, PdfPagesHoldTheCapturedText)
             EXPECT_EQ(text.contains(word), here.contains(item.text))
                 << "page " << page << ": " << item.text.toStdString();
         }
+    }
+}
+
+// The clip paths of a PDF's page contents ("W n" and "W* n").
+int pdfClips(const QByteArray& pdf)
+{
+    int clips = 0;
+    for (qsizetype at = pdf.indexOf("stream\n"); at >= 0; at = pdf.indexOf("stream\n", at + 7)) {
+        const qsizetype end = pdf.indexOf("endstream", at);
+        if (end < 0) break;
+        QByteArray z = pdf.mid(at + 7, end - at - 7);
+        // qUncompress wants the length first; a large one only sizes its buffer.
+        z.prepend(QByteArray::fromHex("00ffffff"));
+        const QByteArray content = qUncompress(z);
+        clips += content.count("W n") + content.count("W* n");
+        at = end;
+    }
+    return clips;
+}
+
+// A line is clipped to its box only when its ink may leave it: ink one pixel
+// of the reference device inside the box's side is inside at the printer's
+// resolution too, and draws without a clip; a line wider than its box is
+// still cut at its sides.
+TEST(PdfExport, OnlyLinesThatMayLeaveTheirBoxAreClipped)
+{
+    const Font f(QStringLiteral("Arial"), 7);
+    const double pixel = metrics::refToMm(1);
+    // A figure whose ink starts in the reference device's first pixel inside its box.
+    QString junto;
+    for (const QString t : {QStringLiteral("22"), QStringLiteral("40.00.001-0"), QStringLiteral("08:00 a"), QStringLiteral("4"),
+                            QStringLiteral("7"), QStringLiteral("9")})
+        if (std::abs(metrics::textExtent(t, f).inkLeft - pixel) < 1e-9) {
+            junto = t;
+            break;
+        }
+    ASSERT_FALSE(junto.isEmpty()) << "no figure starts one pixel inside its box in this font";
+    const auto linha = [&](double y, double w, const QString& t) {
+        Element e;
+        e.kind = ElementKind::Text;
+        e.rect = QRectF(10, y, w, 4);
+        e.text = t;
+        e.font = f;
+        return e;
+    };
+    struct Caso {
+        const char* nome;
+        Element e;
+        int clips;
+    };
+    const std::vector<Caso> casos{{"one pixel inside", linha(10, 30, junto), 0},
+                                  {"wider than its box", linha(20, 5, QStringLiteral("WWWWWWWWWW")), 1},
+                                  {"well inside", linha(30, 30, QStringLiteral("11")), 0}};
+    for (const Caso& c : casos) {
+        Document doc;
+        Page p;
+        p.size = QSizeF(210, 148);
+        p.orientation = Orientation::Landscape;
+        p.elements.push_back(c.e);
+        doc.pages.push_back(std::move(p));
+        const QString path = tav::test::tempDir() + QStringLiteral("/recorte.pdf");
+        ASSERT_TRUE(exportPdf(doc, path));
+        EXPECT_EQ(pdfClips(readFile(path)), c.clips) << c.nome;
     }
 }
 
