@@ -1,8 +1,11 @@
 #include "data/AtualizaEsquema.h"
 
 #include <QtCore/QHash>
+#include <QtCore/QMutex>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QSet>
+#include <QtCore/QStringList>
+#include <memory>
 
 #include "data/AtualizaBanco.h"
 #include "platform/db/Database.h"
@@ -331,6 +334,39 @@ QString MotivoAtualizacao(const db::Error& e)
     return QString::fromUtf8(e.what());
 }
 
+namespace {
+
+// A schema's statements, and the last text the scripts give each routine
+// ("P NAME", "F NAME", "T NAME"): what the upgrade compares each database
+// with.
+struct EsquemaDividido {
+    QStringList script;
+    QHash<QString, QString> textoFinal;
+};
+
+// Worked out once per schema text: the scripts do not change while the
+// program runs, and splitting them and reading every routine's text cost
+// more than the reading of the database they are compared with.
+std::shared_ptr<const EsquemaDividido> esquemaDividido(const QString& esquema, const QRegularExpression& rotina)
+{
+    static QMutex guarda;
+    static QHash<QString, std::shared_ptr<const EsquemaDividido>> prontos;
+    {
+        const QMutexLocker trava(&guarda);
+        if (const auto it = prontos.constFind(esquema); it != prontos.constEnd()) return *it;
+    }
+    auto d = std::make_shared<EsquemaDividido>();
+    d->script = db::Script::split(esquema);
+    // A routine the scripts write again later ends as its last text.
+    for (const QString& comando : d->script)
+        if (const QRegularExpressionMatch m = rotina.match(comando); m.hasMatch())
+            d->textoFinal.insert(m.captured(1).left(1).toUpper() + QLatin1Char(' ') + m.captured(2).toUpper(), textoDaRotina(m.captured(1), comando));
+    const QMutexLocker trava(&guarda);
+    return *prontos.insert(esquema, std::move(d));
+}
+
+}  // namespace
+
 QStringList ComandosDoEsquema(db::Database& banco, const QString& esquema)
 {
     static const QRegularExpression tabela(QStringLiteral("^CREATE\\s+TABLE\\s+(\\w+)"), kOpcoes);
@@ -355,12 +391,9 @@ QStringList ComandosDoEsquema(db::Database& banco, const QString& esquema)
     static const QRegularExpression preenche(QStringLiteral("^UPDATE\\s+(\\w+)\\s"), kOpcoes);
     static const QRegularExpression liga(QStringLiteral("^ALTER\\s+TRIGGER\\s+(\\w+)\\s+(INACTIVE|ACTIVE)\\s*$"), kOpcoes);
 
-    const QStringList script = db::Script::split(esquema);
-    // A routine the scripts write again later ends as its last text.
-    QHash<QString, QString> textoFinal;
-    for (const QString& comando : script)
-        if (const QRegularExpressionMatch m = rotina.match(comando); m.hasMatch())
-            textoFinal.insert(m.captured(1).left(1).toUpper() + QLatin1Char(' ') + m.captured(2).toUpper(), textoDaRotina(m.captured(1), comando));
+    const std::shared_ptr<const EsquemaDividido> dividido = esquemaDividido(esquema, rotina);
+    const QStringList& script = dividido->script;
+    const QHash<QString, QString>& textoFinal = dividido->textoFinal;
 
     Objetos tem = objetosDoBanco(banco);
     const QSet<QString> papeisAntes = tem.papeis;

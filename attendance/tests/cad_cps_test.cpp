@@ -114,26 +114,29 @@ protected:
     }
     void SetUp() override
     {
-        AtendimentoFixture::SetUp();
+        // The rows are the same for every case: made once per program, copied per case.
+        AtendimentoFixture::SetUpComLinhas(QStringLiteral("cadcps"), [this] {
+            // Only the attendances of the test: the navigation and the counts read them all.
+            executa("DELETE FROM CPS1 WHERE CODIGOCPS BETWEEN 2 AND 899");
+            executa("INSERT INTO CONVENIO (CONVENIO, A_NOME, FROMCONVENIO, REVISAO, TABHON, TABTAXA, TABCBHPM, MOETABHON, MOETABTAXA, MOETABEXAME, "
+                    "MOETABRX, MOEDATABTOM, CONSULTA, CONSULTA1, ADCAMB, FILME, FORMULA, EMPRESA, AMBULATORIO, EMERGENCIA) "
+                    "VALUES (900, 'SUS', 10, 30, 1, 2, 0, 5, 6, 5, 5, 5, 80, 100, 'S', 10, 0, 1, 'S', 'S')");
+            executa("INSERT INTO CONVENIO (CONVENIO, A_NOME, FROMCONVENIO, REVISAO) VALUES (901, 'PARTICULAR', 13, 0)");
+            executa("INSERT INTO CONVENIO (CONVENIO, A_NOME, FROMCONVENIO, REVISAO, MEDICOPADRAO) VALUES (902, 'VIDA PLENA', 1, 30, 900)");
+            executa("INSERT INTO MEDICOS (A_MEDICOS, A_NOME, ATIVO) VALUES (900, 'DRA. PADRAO', 'S')");
+            executa("INSERT INTO PACIENTE (CODIGOPAC, A_NOME, SEXO, NASC, MATRICULA, ENDERECO, IDENTIDADE) VALUES (900, 'JOAO MENOR', 'M', '2009-06-01', 'CART900', 'RUA A', 'MG900')");
+            executa("INSERT INTO PACIENTE (CODIGOPAC, A_NOME, SEXO, NASC, ENDERECO, IDENTIDADE) VALUES (901, 'ANA INTERNADA', 'F', '1950-01-01', 'RUA B', 'MG901')");
+            executa("INSERT INTO ALAS (A_ALA, A_NOME, ATIVO) VALUES (900, 'ALA NORTE', 'S')");
+            executa("INSERT INTO LEITOS (LEITO, A_GRUPO, A_NOME, A_ATIVO) VALUES (900, 900, 'LEITO 900', 'S')");
+            insereCPS(900, 900, 900, 2, QDate(2026, 3, 10));
+            insereCPS(901, 901, 901, 3, QDate::currentDate().addDays(-2));
+            executa("UPDATE CPS1 SET A_ALA = 900, A_LEITO = 900 WHERE CODIGOCPS = 901");
+            insereCPS(902, 900, 10, 1, QDate::currentDate().addDays(-10));
+            executa("UPDATE CPS1 SET FATURA = 55, CONSULTORIO = '12' WHERE CODIGOCPS = 902");
+            executa("SET GENERATOR GEN_CPS1 TO 902");
+        });
+        if (HasFatalFailure()) return;
         principal = std::make_unique<ui::MainFrame>();
-        // Only the attendances of the test: the navigation and the counts read them all.
-        executa("DELETE FROM CPS1 WHERE CODIGOCPS BETWEEN 2 AND 899");
-        executa("INSERT INTO CONVENIO (CONVENIO, A_NOME, FROMCONVENIO, REVISAO, TABHON, TABTAXA, TABCBHPM, MOETABHON, MOETABTAXA, MOETABEXAME, "
-                "MOETABRX, MOEDATABTOM, CONSULTA, CONSULTA1, ADCAMB, FILME, FORMULA, EMPRESA, AMBULATORIO, EMERGENCIA) "
-                "VALUES (900, 'SUS', 10, 30, 1, 2, 0, 5, 6, 5, 5, 5, 80, 100, 'S', 10, 0, 1, 'S', 'S')");
-        executa("INSERT INTO CONVENIO (CONVENIO, A_NOME, FROMCONVENIO, REVISAO) VALUES (901, 'PARTICULAR', 13, 0)");
-        executa("INSERT INTO CONVENIO (CONVENIO, A_NOME, FROMCONVENIO, REVISAO, MEDICOPADRAO) VALUES (902, 'VIDA PLENA', 1, 30, 900)");
-        executa("INSERT INTO MEDICOS (A_MEDICOS, A_NOME, ATIVO) VALUES (900, 'DRA. PADRAO', 'S')");
-        executa("INSERT INTO PACIENTE (CODIGOPAC, A_NOME, SEXO, NASC, MATRICULA, ENDERECO, IDENTIDADE) VALUES (900, 'JOAO MENOR', 'M', '2009-06-01', 'CART900', 'RUA A', 'MG900')");
-        executa("INSERT INTO PACIENTE (CODIGOPAC, A_NOME, SEXO, NASC, ENDERECO, IDENTIDADE) VALUES (901, 'ANA INTERNADA', 'F', '1950-01-01', 'RUA B', 'MG901')");
-        executa("INSERT INTO ALAS (A_ALA, A_NOME, ATIVO) VALUES (900, 'ALA NORTE', 'S')");
-        executa("INSERT INTO LEITOS (LEITO, A_GRUPO, A_NOME, A_ATIVO) VALUES (900, 900, 'LEITO 900', 'S')");
-        insereCPS(900, 900, 900, 2, QDate(2026, 3, 10));
-        insereCPS(901, 901, 901, 3, QDate::currentDate().addDays(-2));
-        executa("UPDATE CPS1 SET A_ALA = 900, A_LEITO = 900 WHERE CODIGOCPS = 901");
-        insereCPS(902, 900, 10, 1, QDate::currentDate().addDays(-10));
-        executa("UPDATE CPS1 SET FATURA = 55, CONSULTORIO = '12' WHERE CODIGOCPS = 902");
-        executa("SET GENERATOR GEN_CPS1 TO 902");
         sessao(1);
         DadosAtendimento()->CPS1->close();
         // Any message a test does not expect fails it (none waits for a click).

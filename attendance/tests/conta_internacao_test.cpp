@@ -71,32 +71,35 @@ class ContaInternacaoJanela : public CadCpsJanelaFixture {
 protected:
     void SetUp() override
     {
-        AtendimentoFixture::SetUp();
-        executa("DELETE FROM CPS1 WHERE CODIGOCPS BETWEEN 2 AND 899");
-        const char* servicos[] = {
-            // code, table, type, CH, aux, porte, anaesthetist, name
-            "'31000010', 1, 'H', 10, 0, 0, NULL, 'EXAME'",
-            "'40301010', 1, 'H', 100, 2, 4, '3', 'CIRURGIA'",
-            "'17120012', 1, 'H', 0, 0, 0, NULL, 'PRIMEIRO AUXILIAR'",
-            "'17120020', 1, 'H', 0, 0, 0, NULL, 'SEGUNDO AUXILIAR'",
-            "'17120039', 1, 'H', 0, 0, 0, NULL, 'INSTRUMENTADOR'",
-            "'17120043', 1, 'H', 60, 0, 0, NULL, 'ANESTESISTA PORTE 3'",
-            "'80000010', 2, 'D', 100, 0, 0, NULL, 'DIARIA APARTAMENTO'",
-            "'80000020', 2, 'T', 30, 0, 0, NULL, 'TAXA ASSISTENCIA'",
-            "'80000030', 2, 'D', 0, 0, 0, NULL, 'DIARIA SEM VALOR'",
-        };
-        for (const char* v : servicos)
-            executa(QStringLiteral("INSERT INTO SERVICOS (A_CODAMB, TABELA, A_TIPO, CH, A_AUXILIO, A_PORTE, ANEST, A_NOME, CO, A_FILME, "
-                                   "INCIDENCIA, ATIVO) VALUES (%1, 0, 0, 0, 'S')")
-                        .arg(QLatin1String(v)));
-        executa("UPDATE OR INSERT INTO TRATAMENTO (TRATAMENTO, NOME, A_CODAMB, GERARDIARIA, ATIVO) VALUES (10, 'CLINICO', '80000010', 'S', 'S') MATCHING (TRATAMENTO)");
-        executa("UPDATE OR INSERT INTO TRATAMENTO (TRATAMENTO, NOME, A_CODAMB, GERARDIARIA, ATIVO) VALUES (20, 'CIRURGICO', '40301010', 'N', 'S') MATCHING (TRATAMENTO)");
-        executa("UPDATE CONVENIO SET HORAAUTO = :P0, DIARIAAPT = '80000010', DIARIAENF2 = '80000010', ASSISTAPT = '80000020', "
-                "ASSISTENF2 = '80000020' WHERE CONVENIO = 10",
-                {QDateTime(QDate(1899, 12, 30), QTime(7, 0))});
-        executa("INSERT INTO MATMED (CODIGOMM, A_NOME, A_CODAMB, A_ATIVO) VALUES (901, 'DIPIRONA', '72140011', 'S')");
-        executa("INSERT INTO MATMEDP (CODIGOMM, DATA, PRECO) VALUES (901, '2026-01-01', 10.00)");
-        executa("UPDATE CPS1 SET CODIGOPLA = 3, TIPOATEND1 = '1' WHERE CODIGOCPS = 1");
+        // The rows are the same for every case: made once per program, copied per case.
+        AtendimentoFixture::SetUpComLinhas(QStringLiteral("conta_internacao_janela"), [this] {
+            executa("DELETE FROM CPS1 WHERE CODIGOCPS BETWEEN 2 AND 899");
+            const char* servicos[] = {
+                // code, table, type, CH, aux, porte, anaesthetist, name
+                "'31000010', 1, 'H', 10, 0, 0, NULL, 'EXAME'",
+                "'40301010', 1, 'H', 100, 2, 4, '3', 'CIRURGIA'",
+                "'17120012', 1, 'H', 0, 0, 0, NULL, 'PRIMEIRO AUXILIAR'",
+                "'17120020', 1, 'H', 0, 0, 0, NULL, 'SEGUNDO AUXILIAR'",
+                "'17120039', 1, 'H', 0, 0, 0, NULL, 'INSTRUMENTADOR'",
+                "'17120043', 1, 'H', 60, 0, 0, NULL, 'ANESTESISTA PORTE 3'",
+                "'80000010', 2, 'D', 100, 0, 0, NULL, 'DIARIA APARTAMENTO'",
+                "'80000020', 2, 'T', 30, 0, 0, NULL, 'TAXA ASSISTENCIA'",
+                "'80000030', 2, 'D', 0, 0, 0, NULL, 'DIARIA SEM VALOR'",
+            };
+            for (const char* v : servicos)
+                executa(QStringLiteral("INSERT INTO SERVICOS (A_CODAMB, TABELA, A_TIPO, CH, A_AUXILIO, A_PORTE, ANEST, A_NOME, CO, A_FILME, "
+                                       "INCIDENCIA, ATIVO) VALUES (%1, 0, 0, 0, 'S')")
+                            .arg(QLatin1String(v)));
+            executa("UPDATE OR INSERT INTO TRATAMENTO (TRATAMENTO, NOME, A_CODAMB, GERARDIARIA, ATIVO) VALUES (10, 'CLINICO', '80000010', 'S', 'S') MATCHING (TRATAMENTO)");
+            executa("UPDATE OR INSERT INTO TRATAMENTO (TRATAMENTO, NOME, A_CODAMB, GERARDIARIA, ATIVO) VALUES (20, 'CIRURGICO', '40301010', 'N', 'S') MATCHING (TRATAMENTO)");
+            executa("UPDATE CONVENIO SET HORAAUTO = :P0, DIARIAAPT = '80000010', DIARIAENF2 = '80000010', ASSISTAPT = '80000020', "
+                    "ASSISTENF2 = '80000020' WHERE CONVENIO = 10",
+                    {QDateTime(QDate(1899, 12, 30), QTime(7, 0))});
+            executa("INSERT INTO MATMED (CODIGOMM, A_NOME, A_CODAMB, A_ATIVO) VALUES (901, 'DIPIRONA', '72140011', 'S')");
+            executa("INSERT INTO MATMEDP (CODIGOMM, DATA, PRECO) VALUES (901, '2026-01-01', 10.00)");
+            executa("UPDATE CPS1 SET CODIGOPLA = 3, TIPOATEND1 = '1' WHERE CODIGOCPS = 1");
+        });
+        if (HasFatalFailure()) return;
         DadosConvenios()->Convenio->close();
         sessao(1);
         DadosAtendimento()->CPS1->close();

@@ -51,17 +51,20 @@ protected:
     tav::test::ShortLockWait espera;
     void SetUp() override
     {
-        AtendimentoFixture::SetUp();
-        for (const char* v : {"'31000010', 1, 'H', 10, 0, 'S', 'CONSULTA'", "'40301010', 1, 'H', 100, 0, 'S', 'CIRURGIA'"})
-            executa(QStringLiteral("INSERT INTO SERVICOS (A_CODAMB, TABELA, A_TIPO, CH, CO, ATIVO, A_NOME) VALUES (%1)")
-                        .arg(QLatin1String(v)));
-        executa("INSERT INTO CID (CID10, DESCR, ATIVO) VALUES ('J18', 'PNEUMONIA', 'S')");
-        executa("INSERT INTO ALAS (A_ALA, A_NOME, ATIVO) VALUES (901, 'ALA TESTE', 'S')");
-        executa("INSERT INTO TRATAMENTO (TRATAMENTO, NOME, A_CODAMB) VALUES (931, 'CIRURGICO', '99999999')");
-        executa("INSERT INTO TRATAMENTO (TRATAMENTO, NOME, A_CODAMB) VALUES (932, 'DIARIA UTI', '88888888')");
-        executa("INSERT INTO TRATAMENTO2 (TRATAMENTO, CODIGOAMB) VALUES (931, '40301010')");
-        executa("INSERT INTO LEITOS (LEITO, A_GRUPO, A_NOME, A_ATIVO, CODIGOINT) VALUES (912, 901, 'LEITO 12', 'S', 0)");
-        executa("INSERT INTO LEITOS (LEITO, A_GRUPO, A_NOME, A_ATIVO, CODIGOINT, TRATAMENTO) VALUES (913, 901, 'LEITO 13', 'S', 0, 932)");
+        // The rows are the same for every case: made once per program, copied per case.
+        AtendimentoFixture::SetUpComLinhas(QStringLiteral("grava_cps"), [this] {
+            for (const char* v : {"'31000010', 1, 'H', 10, 0, 'S', 'CONSULTA'", "'40301010', 1, 'H', 100, 0, 'S', 'CIRURGIA'"})
+                executa(QStringLiteral("INSERT INTO SERVICOS (A_CODAMB, TABELA, A_TIPO, CH, CO, ATIVO, A_NOME) VALUES (%1)")
+                            .arg(QLatin1String(v)));
+            executa("INSERT INTO CID (CID10, DESCR, ATIVO) VALUES ('J18', 'PNEUMONIA', 'S')");
+            executa("INSERT INTO ALAS (A_ALA, A_NOME, ATIVO) VALUES (901, 'ALA TESTE', 'S')");
+            executa("INSERT INTO TRATAMENTO (TRATAMENTO, NOME, A_CODAMB) VALUES (931, 'CIRURGICO', '99999999')");
+            executa("INSERT INTO TRATAMENTO (TRATAMENTO, NOME, A_CODAMB) VALUES (932, 'DIARIA UTI', '88888888')");
+            executa("INSERT INTO TRATAMENTO2 (TRATAMENTO, CODIGOAMB) VALUES (931, '40301010')");
+            executa("INSERT INTO LEITOS (LEITO, A_GRUPO, A_NOME, A_ATIVO, CODIGOINT) VALUES (912, 901, 'LEITO 12', 'S', 0)");
+            executa("INSERT INTO LEITOS (LEITO, A_GRUPO, A_NOME, A_ATIVO, CODIGOINT, TRATAMENTO) VALUES (913, 901, 'LEITO 13', 'S', 0, 932)");
+        });
+        if (HasFatalFailure()) return;
         grava = std::make_unique<TGravaCPS>();
     }
     void TearDown() override

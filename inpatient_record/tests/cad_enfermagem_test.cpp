@@ -94,28 +94,30 @@ protected:
             executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, ATIVO) VALUES (7, 'BIA', 'BEATRIZ', 'S')");
             executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, ATIVO) VALUES (8, 'CAIO', 'CAIO', 'S')");
             executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, ATIVO) VALUES (9, 'DORA', 'DORA', 'S')");
-        });
-        mensagens = std::make_unique<ScriptedMessages>();
-        int acesso = 9000;
-        const auto direito = [&](int usuario, const QString& programa, const char* sim) {
-            executa("INSERT INTO ACESSOSM (ACESSO, OPERADOR, PROGRAMA, INCLUIR, ALTERAR, EXCLUIR, IMPRIMIR) VALUES (:P0, :P1, :P2, :P3, :P3, :P3, 'S')",
-                    {++acesso, usuario, programa, QString::fromLatin1(sim)});
-        };
-        for (int u : {7, 8, 9}) {
-            for (const Profissao& p : kProfissoes) {
-                if (acessoDado(u, p.programa)) continue;
-                direito(u, QString::fromUtf8(p.programa), u == 9 ? "N" : "S");
-                dado << qMakePair(u, QString::fromUtf8(p.programa));
+            // Their rights, and the attendances of yesterday.
+            int acesso = 9000;
+            const auto direito = [&](int usuario, const QString& programa, const char* sim) {
+                executa("INSERT INTO ACESSOSM (ACESSO, OPERADOR, PROGRAMA, INCLUIR, ALTERAR, EXCLUIR, IMPRIMIR) VALUES (:P0, :P1, :P2, :P3, :P3, :P3, 'S')",
+                        {++acesso, usuario, programa, QString::fromLatin1(sim)});
+            };
+            for (int u : {7, 8, 9}) {
+                for (const Profissao& p : kProfissoes) {
+                    if (acessoDado(u, p.programa)) continue;
+                    direito(u, QString::fromUtf8(p.programa), u == 9 ? "N" : "S");
+                    dado << qMakePair(u, QString::fromUtf8(p.programa));
+                }
+                for (const char* programa : kProgramasCriacao) direito(u, QString::fromUtf8(programa), u == 9 ? "N" : "S");
             }
-            for (const char* programa : kProgramasCriacao) direito(u, QString::fromUtf8(programa), u == 9 ? "N" : "S");
-        }
-        // The attendance began yesterday at 08:00 (no bed: an observation place).
-        executa("UPDATE CPS1 SET A_DATAFAT = :P0, A_HORA = :P1, CODIGOPLA = 3, DIARIA = 10 WHERE CODIGOCPS = 1",
-                {QDateTime(QDate::currentDate().addDays(-1), QTime(0, 0)), QDateTime(QDate::currentDate().addDays(-1), QTime(8, 0))});
-        executa("INSERT INTO PACIENTE (CODIGOPAC, A_NOME, SEXO, APELIDO) VALUES (2, 'JOAO', 'M', 'JOANA')");
-        executa("INSERT INTO CPS1 (CODIGOCPS, CODIGOPAC, CONVENIO, CODIGOPLA, MEDRESP, A_DATAFAT, A_HORA, A_DATA, CODIGO, A_CODIGO1, FATURA, "
-                "EMPRESA, CORONAVIRUS) VALUES (2, 2, 10, 3, 1, :P0, :P1, :P0, 1, 1, 0, 1, 'C')",
-                {QDateTime(QDate::currentDate().addDays(-1), QTime(0, 0)), QDateTime(QDate::currentDate().addDays(-1), QTime(8, 0))});
+            // The attendance began yesterday at 08:00 (no bed: an observation place).
+            executa("UPDATE CPS1 SET A_DATAFAT = :P0, A_HORA = :P1, CODIGOPLA = 3, DIARIA = 10 WHERE CODIGOCPS = 1",
+                    {QDateTime(QDate::currentDate().addDays(-1), QTime(0, 0)), QDateTime(QDate::currentDate().addDays(-1), QTime(8, 0))});
+            executa("INSERT INTO PACIENTE (CODIGOPAC, A_NOME, SEXO, APELIDO) VALUES (2, 'JOAO', 'M', 'JOANA')");
+            executa("INSERT INTO CPS1 (CODIGOCPS, CODIGOPAC, CONVENIO, CODIGOPLA, MEDRESP, A_DATAFAT, A_HORA, A_DATA, CODIGO, A_CODIGO1, FATURA, "
+                    "EMPRESA, CORONAVIRUS) VALUES (2, 2, 10, 3, 1, :P0, :P1, :P0, 1, 1, 0, 1, 'C')",
+                    {QDateTime(QDate::currentDate().addDays(-1), QTime(0, 0)), QDateTime(QDate::currentDate().addDays(-1), QTime(8, 0))});
+        });
+        if (HasFatalFailure()) return;
+        mensagens = std::make_unique<ScriptedMessages>();
         loga(7);
     }
     void TearDown() override

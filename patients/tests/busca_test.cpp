@@ -439,8 +439,14 @@ protected:
         executa(QStringLiteral("INSERT INTO PACIENTE (CODIGOPAC, A_NOME) VALUES (13, '')"));
         executa(QStringLiteral("INSERT INTO PACIENTE (CODIGOPAC) VALUES (14)"));
     }
-    // Every patient on the demo's first insurer: the list joins it.
-    void noConvenio() { executa(QStringLiteral("UPDATE PACIENTE SET CONVENIO = (SELECT MIN(CONVENIO) FROM CONVENIO)")); }
+    // Every patient on the demo's first insurer: the list joins it. The
+    // patients on it already are not written again (each write of a row
+    // reckons its 48 name indexes' keys).
+    void noConvenio()
+    {
+        executa(QStringLiteral("UPDATE PACIENTE SET CONVENIO = (SELECT MIN(CONVENIO) FROM CONVENIO) "
+                               "WHERE CONVENIO IS DISTINCT FROM (SELECT MIN(CONVENIO) FROM CONVENIO)"));
+    }
     // The patient list's statement (its lines, as the window keeps them),
     // opened as the list opens it; the rows in the order shown.
     std::vector<int> naLista(const QString& texto, bool militar = false, bool* lotada = nullptr)

@@ -13,6 +13,7 @@
 #include <QtCore/QXmlStreamReader>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 #include <unzip.h>
 
@@ -195,12 +196,45 @@ qint64 ParteZip::readData(char* data, qint64 max)
     return n;
 }
 
+QString trechoDemais(qint64 limite)
+{
+    return QStringLiteral("um elemento ou texto da planilha passa de %1 MB, mais do que uma célula tem; o arquivo parece "
+                          "feito para esgotar a memória.")
+        .arg(megabytes(static_cast<quint64>(limite)));
+}
+
 bool ParteZip::varre(const char* data, qint64 n)
 {
     static const QByteArray comentario("!--");
     static const QByteArray cdata("![CDATA[");
     const qint64 limite = m_zip.limites().trecho;
     for (qint64 i = 0; i < n; ++i) {
+        // A text, or a tag's inside, up to the next byte that changes the
+        // state passes at once: a sheet is tens of megabytes of them.
+        if (m_trecho == Trecho::Texto || m_trecho == Trecho::Marca) {
+            const char* fim = data + n;
+            const char* de = data + i;
+            const char* proximo = fim;
+            if (m_trecho == Trecho::Texto) {
+                if (const void* p = memchr(de, '<', size_t(fim - de))) proximo = static_cast<const char*>(p);
+            } else if (m_aspas) {
+                if (const void* p = memchr(de, m_aspas, size_t(fim - de))) proximo = static_cast<const char*>(p);
+            } else {
+                for (const char alvo : {'>', '"', '\''})
+                    if (const void* p = memchr(de, alvo, size_t(proximo - de))) proximo = static_cast<const char*>(p);
+            }
+            const qint64 passam = proximo - de;
+            if (passam > 0) {
+                if (m_tamanho + passam > limite) {
+                    m_tamanho += passam;
+                    m_zip.recusa(trechoDemais(limite));
+                    return false;
+                }
+                m_tamanho += passam;
+                i += passam;
+                if (i >= n) break;
+            }
+        }
         const char c = data[i];
         ++m_tamanho;
         switch (m_trecho) {
@@ -212,6 +246,18 @@ bool ParteZip::varre(const char* data, qint64 n)
             }
             break;
         case Trecho::Abre:
+            // A tag's name: only "<!" begins what is told by more bytes.
+            if (m_inicio.isEmpty() && c != '!') {
+                if (c == '?') {
+                    m_trecho = Trecho::Instrucao;
+                } else {
+                    m_trecho = c == '>' ? Trecho::Texto : Trecho::Marca;
+                    m_aspas = c == '"' || c == '\'' ? c : 0;
+                    if (c == '>') m_tamanho = 0;
+                }
+                m_antes[0] = m_antes[1] = 0;
+                break;
+            }
             m_inicio += c;
             if (m_inicio == comentario) {
                 m_trecho = Trecho::Comentario;
@@ -264,9 +310,7 @@ bool ParteZip::varre(const char* data, qint64 n)
         }
         }
         if (m_tamanho > limite) {
-            m_zip.recusa(QStringLiteral("um elemento ou texto da planilha passa de %1 MB, mais do que uma célula tem; o arquivo parece "
-                                        "feito para esgotar a memória.")
-                             .arg(megabytes(static_cast<quint64>(limite))));
+            m_zip.recusa(trechoDemais(limite));
             return false;
         }
     }

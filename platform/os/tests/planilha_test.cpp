@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 #include <minizip/zip.h>
+#include <zlib.h>
 
 #include "platform/os/Planilha.h"
 #include "tests/support/StdString.h"
@@ -32,6 +33,25 @@ struct ParteRepetida {
     std::function<void(qint64, QByteArray&)> gera = {};
 };
 
+// `bytes` deflated alone (raw, as a zip holds it, at the level the zips
+// here use) into `saida`: the stream's end when `ultimo`, else ending on a
+// byte boundary with more to come.
+bool planilhaDeflate(const QByteArray& bytes, bool ultimo, QByteArray* saida)
+{
+    z_stream z{};
+    if (deflateInit2(&z, 6, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK) return false;
+    saida->resize(static_cast<qsizetype>(deflateBound(&z, static_cast<uLong>(bytes.size()))) + 64);
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.constData()));
+    z.avail_in = static_cast<uInt>(bytes.size());
+    z.next_out = reinterpret_cast<Bytef*>(saida->data());
+    z.avail_out = static_cast<uInt>(saida->size());
+    const int r = deflate(&z, ultimo ? Z_FINISH : Z_SYNC_FLUSH);
+    const bool ok = (ultimo ? r == Z_STREAM_END : r == Z_OK && z.avail_out > 0) && z.avail_in == 0;
+    saida->resize(static_cast<qsizetype>(z.total_out));
+    deflateEnd(&z);
+    return ok;
+}
+
 // A zip of the parts, each deflated, with its checksum.
 void planilhaZip(const QString& caminho, const Partes& partes, const std::vector<ParteRepetida>& repetidas = {})
 {
@@ -47,10 +67,10 @@ void planilhaZip(const QString& caminho, const Partes& partes, const std::vector
         ASSERT_EQ(zipCloseFileInZip(z), ZIP_OK);
     }
     for (const ParteRepetida& r : repetidas) {
-        zip_fileinfo info{};
-        ASSERT_EQ(zipOpenNewFileInZip64(z, r.nome.toUtf8().constData(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 6, 1), ZIP_OK);
-        ASSERT_TRUE(escreve(r.inicio));
         if (r.gera) {
+            zip_fileinfo info{};
+            ASSERT_EQ(zipOpenNewFileInZip64(z, r.nome.toUtf8().constData(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 6, 1), ZIP_OK);
+            ASSERT_TRUE(escreve(r.inicio));
             QByteArray bloco;
             for (qint64 i = 0; i < r.vezes; ++i) {
                 r.gera(i, bloco);
@@ -64,15 +84,33 @@ void planilhaZip(const QString& caminho, const Partes& partes, const std::vector
             ASSERT_EQ(zipCloseFileInZip(z), ZIP_OK);
             continue;
         }
-        // A megabyte at a time.
+        // A megabyte at a time, deflated once and written as many times as
+        // it repeats: each piece is deflated from a fresh start and ends on a
+        // byte boundary, so the pieces one after the other are one stream,
+        // which inflates to the head, the middles and the tail. Deflating
+        // hundreds of megabytes again and again took seconds.
         QByteArray bloco;
         const qint64 porBloco = std::max<qint64>(1, 1024 * 1024 / r.meio.size());
         for (qint64 i = 0; i < porBloco; ++i) bloco += r.meio;
-        qint64 faltam = r.vezes;
-        for (; faltam >= porBloco; faltam -= porBloco) ASSERT_TRUE(escreve(bloco));
-        for (; faltam > 0; --faltam) ASSERT_TRUE(escreve(r.meio));
-        ASSERT_TRUE(escreve(r.fim));
-        ASSERT_EQ(zipCloseFileInZip(z), ZIP_OK);
+        const qint64 blocos = r.vezes / porBloco;
+        QByteArray resto;
+        for (qint64 i = blocos * porBloco; i < r.vezes; ++i) resto += r.meio;
+        resto += r.fim;
+        QByteArray cabeca, meio, cauda;
+        ASSERT_TRUE(planilhaDeflate(r.inicio, false, &cabeca));
+        ASSERT_TRUE(planilhaDeflate(bloco, false, &meio));
+        ASSERT_TRUE(planilhaDeflate(resto, true, &cauda));
+        uLong crc = crc32(0L, reinterpret_cast<const Bytef*>(r.inicio.constData()), static_cast<uInt>(r.inicio.size()));
+        const uLong crcBloco = crc32(0L, reinterpret_cast<const Bytef*>(bloco.constData()), static_cast<uInt>(bloco.size()));
+        for (qint64 i = 0; i < blocos; ++i) crc = crc32_combine(crc, crcBloco, bloco.size());
+        crc = crc32_combine(crc, crc32(0L, reinterpret_cast<const Bytef*>(resto.constData()), static_cast<uInt>(resto.size())), resto.size());
+        const quint64 tamanho = quint64(r.inicio.size()) + quint64(blocos) * quint64(bloco.size()) + quint64(resto.size());
+        zip_fileinfo info{};
+        ASSERT_EQ(zipOpenNewFileInZip2_64(z, r.nome.toUtf8().constData(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 6, 1, 1), ZIP_OK);
+        ASSERT_TRUE(escreve(cabeca));
+        for (qint64 i = 0; i < blocos; ++i) ASSERT_TRUE(escreve(meio));
+        ASSERT_TRUE(escreve(cauda));
+        ASSERT_EQ(zipCloseFileInZipRaw64(z, tamanho, crc), ZIP_OK);
     }
     ASSERT_EQ(zipClose(z, nullptr), ZIP_OK);
 }
