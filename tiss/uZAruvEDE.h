@@ -494,8 +494,11 @@ protected:
     // Writes what the pieces built since the last call to the file (creating
     // it in ModoGravacao::Cria).
     void xmlDescarrega(ModoGravacao modo = ModoGravacao::Acrescenta);
-    // The message file as text, as written so far.
-    QString leMensagem() const;
+    // The message file as text, as written so far (what the message held
+    // for it written first).
+    QString leMensagem();
+    // Writes to the message file what the message holds for it.
+    void gravaRetido();
 
     void aplicaCFGRegional();
     void restauraCFGRegional();
