@@ -133,11 +133,11 @@ namespace {
 
 // The character an entity reference stands for; `fim` is the position of
 // its ';'. Nothing when the text there is not a reference.
-std::optional<QChar> ufuncEntidade(const QString& s, qsizetype inicio, qsizetype& fim)
+std::optional<QChar> ufuncEntidade(QStringView s, qsizetype inicio, qsizetype& fim)
 {
     fim = s.indexOf(QLatin1Char(';'), inicio);
     if (fim < 0 || fim - inicio > 10) return std::nullopt;
-    const QStringView nome = QStringView(s).mid(inicio + 1, fim - inicio - 1);
+    const QStringView nome = s.mid(inicio + 1, fim - inicio - 1);
     if (nome == u"amp") return QLatin1Char('&');
     if (nome == u"lt") return QLatin1Char('<');
     if (nome == u"gt") return QLatin1Char('>');
@@ -156,9 +156,13 @@ std::optional<QChar> ufuncEntidade(const QString& s, qsizetype inicio, qsizetype
 
 QString textoHash(const QString& mensagem)
 {
-    const QString s = mensagem.trimmed();
-    QString coletado;
-    coletado.reserve(s.size() / 4);
+    // A view of the trimmed text, and the collected text written in place
+    // into a buffer of the text's size (each character collected takes at
+    // least one of the text's): a lot's file is megabytes.
+    const QStringView s = QStringView(mensagem).trimmed();
+    QString coletado(s.size(), Qt::Uninitialized);
+    char16_t* const saida = reinterpret_cast<char16_t*>(coletado.data());
+    qsizetype n = 0;
     // Trimming the whole collected text at every tag copies it each time, and
     // a lot of thousands of guides then costs the square of its size. The text
     // is only ever appended to, so the same trimming is done where it can
@@ -166,15 +170,16 @@ QString textoHash(const QString& mensagem)
     // nothing but blanks was collected before them.
     qsizetype inicioDoValor = 0;
     const auto apara = [&] {
-        qsizetype fim = coletado.size();
-        while (fim > inicioDoValor && coletado.at(fim - 1).isSpace()) --fim;
-        coletado.truncate(fim);
+        while (n > inicioDoValor && QChar(saida[n - 1]).isSpace()) --n;
         if (inicioDoValor == 0) {
             qsizetype ini = 0;
-            while (ini < coletado.size() && coletado.at(ini).isSpace()) ++ini;
-            coletado.remove(0, ini);
+            while (ini < n && QChar(saida[ini]).isSpace()) ++ini;
+            if (ini > 0) {
+                std::copy(saida + ini, saida + n, saida);
+                n -= ini;
+            }
         }
-        inicioDoValor = coletado.size();
+        inicioDoValor = n;
     };
     bool dentroTag = false;
     bool tagAbertura = false;
@@ -189,7 +194,7 @@ QString textoHash(const QString& mensagem)
         }
         if (c == QLatin1Char('>')) {
             // The hash element's content is not its own input.
-            if (!(i >= 4 && QStringView(s).mid(i - 4, 5) == u"hash>")) dentroTag = false;
+            if (!(i >= 4 && s.mid(i - 4, 5) == u"hash>")) dentroTag = false;
             continue;
         }
         if (dentroTag) continue;
@@ -202,8 +207,9 @@ QString textoHash(const QString& mensagem)
             }
         }
         if (c == QLatin1Char(' ') && !tagAbertura) continue;
-        coletado += c;
+        saida[n++] = c.unicode();
     }
+    coletado.truncate(n);
     return coletado;
 }
 

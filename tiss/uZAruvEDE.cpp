@@ -45,25 +45,49 @@ QString zaruvRecuo(int nivel)
     return nivel < feitos.size() ? feitos.at(nivel) : QString(2 * nivel, QLatin1Char(' '));
 }
 
-// ISO-8859-1 bytes of markup; a character outside it becomes a character
-// reference, which a reader takes back as the character itself.
-QByteArray zaruvLatin1(const QString& texto)
+// Appends the ISO-8859-1 bytes of markup to `out`; a character outside it
+// becomes a character reference, which a reader takes back as the character
+// itself. Straight into `out`, in one pass: most markup is plain ISO-8859-1.
+void zaruvAcrescentaLatin1(QByteArray& out, QStringView texto)
 {
-    // Most markup is plain ISO-8859-1: converted at once, not a character at a time.
-    if (std::all_of(texto.cbegin(), texto.cend(), [](QChar c) { return c.unicode() < 0x100; }))
-        return texto.toLatin1();
-    QByteArray out;
-    out.reserve(texto.size());
-    for (qsizetype i = 0; i < texto.size(); ++i) {
-        char32_t c = texto.at(i).unicode();
-        if (texto.at(i).isHighSurrogate() && i + 1 < texto.size() && texto.at(i + 1).isLowSurrogate()) {
-            c = QChar::surrogateToUcs4(texto.at(i), texto.at(i + 1));
+    const qsizetype antes = out.size();
+    out.resize(antes + texto.size());
+    char* p = out.data() + antes;
+    qsizetype i = 0;
+    for (; i < texto.size(); ++i) {
+        const char16_t c = texto[i].unicode();
+        if (c >= 0x100) break;
+        p[i] = char(c);
+    }
+    if (i == texto.size()) return;
+    out.resize(antes + i);
+    for (; i < texto.size(); ++i) {
+        char32_t c = texto[i].unicode();
+        if (texto[i].isHighSurrogate() && i + 1 < texto.size() && texto[i + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(texto[i], texto[i + 1]);
             ++i;
         }
         if (c < 0x100) out += char(c);
         else out += "&#" + QByteArray::number(uint(c)) + ';';
     }
+}
+
+QByteArray zaruvLatin1(const QString& texto)
+{
+    QByteArray out;
+    zaruvAcrescentaLatin1(out, texto);
     return out;
+}
+
+// Whether QXmlStreamWriter::writeCharacters would write the text as it is:
+// no markup character to escape, no character it drops or escapes.
+bool zaruvTextoSimples(QStringView texto)
+{
+    for (const QChar ch : texto) {
+        const char16_t c = ch.unicode();
+        if (c < 0x20 || c >= 0xFFFE || c == u'<' || c == u'>' || c == u'&' || c == u'"') return false;
+    }
+    return true;
 }
 
 // Lines as a string list takes a text: at CR LF, CR or LF; a final line
@@ -85,23 +109,56 @@ QString zaruvDecodifica(const QByteArray& bytes)
 
 }  // namespace
 
-// The writer of the message under way: markup goes into `pendente` and is
-// written to the file by xmlDescarrega.
+// The writer of the message under way: markup goes into `pendente`, which
+// xmlDescarrega converts into `retido`; that goes to the file at once outside
+// a lot's guide, and when the guide closes inside one.
 struct ZAruvEDE::Mensagem {
     explicit Mensagem(Codificacao c, QString p) : codificacao(c), prefixo(std::move(p)) {}
+    // A message dropped halfway keeps in its file what it had written
+    // (nothing to report it to here: a failure leaves the file short).
+    ~Mensagem()
+    {
+        if (arquivo.isOpen() && !retido.isEmpty()) arquivo.write(retido);
+    }
     Codificacao codificacao;
     QString prefixo;
     QString pendente;
+    // The frame's elements (declaration, root, envelope) go through the
+    // writer; the pieces write their plain tags into `pendente` themselves.
     QXmlStreamWriter w{&pendente};
-    QVector<int> niveis;   // level of each open element, outermost first
-    QStringList nomes;     // and its name, without the prefix
-    void abre(int nivel, const QString& nome)
+    QVector<int> niveis;        // level of each open element, outermost first
+    QStringList nomes;          // and its name, without the prefix
+    QVector<bool> peloEscritor; // and whether the writer opened it
+    void abre(int nivel, const QString& nome, bool escritor = true)
     {
         niveis.append(nivel);
         nomes.append(nome);
+        peloEscritor.append(escritor);
     }
-    // The message file stays open between the writer calls of a message
-    // (each write is flushed, so the file is whole whenever a call returns):
+    void fecha()
+    {
+        niveis.removeLast();
+        nomes.removeLast();
+        peloEscritor.removeLast();
+    }
+    // A value with characters to escape goes through a writer of its own,
+    // so that it is escaped as the message's writer escapes.
+    QString escapado;
+    QXmlStreamWriter escapa{&escapado};
+    void acrescentaTexto(const QString& texto)
+    {
+        if (zaruvTextoSimples(texto)) {
+            pendente += texto;
+            return;
+        }
+        escapado.resize(0);
+        escapa.writeCharacters(texto);
+        pendente += escapado;
+    }
+    // The message's bytes not yet in the file, and how many are.
+    QByteArray retido;
+    qint64 gravados = 0;
+    // The message file stays open between the writer calls of a message:
     // a lot of thousands of calls would otherwise open it thousands of times.
     QFile arquivo;
 };
@@ -134,30 +191,56 @@ void ZAruvEDE::gravaXML(const QString& texto, ModoGravacao modo, bool fimLinha)
 {
     if (std::all_of(texto.cbegin(), texto.cend(), [](QChar c) { return c.isSpace(); })) return;
     const QString nome = FXMLConfig->fileName();
-    QFile avulso;
-    QFile* f = &avulso;
-    if (m_mensagem) {
-        f = &m_mensagem->arquivo;
-        if (modo == ModoGravacao::Cria || f->fileName() != nome) f->close();
-    }
-    if (!f->isOpen()) {
+    const auto abre = [&](QFile& f) {
         if (modo == ModoGravacao::Acrescenta && !QFileInfo::exists(nome))
             throw AbortGravacao(QStringLiteral("O arquivo XML não existe: %1").arg(nome));
-        f->setFileName(nome);
+        f.setFileName(nome);
         const QIODevice::OpenMode abertura =
             modo == ModoGravacao::Cria ? QIODevice::WriteOnly | QIODevice::Truncate : QIODevice::WriteOnly | QIODevice::Append;
-        if (!f->open(abertura))
-            throw AbortGravacao(QStringLiteral("Não foi possível gravar o arquivo XML %1: %2").arg(nome, f->errorString()));
+        if (!f.open(abertura | QIODevice::Unbuffered))
+            throw AbortGravacao(QStringLiteral("Não foi possível gravar o arquivo XML %1: %2").arg(nome, f.errorString()));
+    };
+    if (!m_mensagem) {
+        QFile avulso;
+        abre(avulso);
+        QByteArray bytes = texto.toUtf8();
+        if (fimLinha) bytes += "\r\n";
+        if (avulso.write(bytes) != bytes.size() || avulso.error() != QFileDevice::NoError)
+            throw AbortGravacao(QStringLiteral("Não foi possível gravar o arquivo XML %1: %2").arg(nome, avulso.errorString()));
+        return;
     }
-    const bool latin1 = m_mensagem && m_mensagem->codificacao == Codificacao::Latin1;
-    QByteArray bytes = latin1 ? zaruvLatin1(texto) : texto.toUtf8();
-    if (fimLinha) bytes += "\r\n";
-    const bool escrito = f->write(bytes) == bytes.size() && f->flush();
-    if (!escrito || f->error() != QFileDevice::NoError) {
-        const QString erro = f->errorString();
-        f->close();
-        throw AbortGravacao(QStringLiteral("Não foi possível gravar o arquivo XML %1: %2").arg(nome, erro));
+    Mensagem& m = *m_mensagem;
+    if (modo == ModoGravacao::Cria || m.arquivo.fileName() != nome) {
+        // What the message held for the file it wrote so far goes there first.
+        gravaRetido();
+        m.arquivo.close();
     }
+    if (!m.arquivo.isOpen()) {
+        abre(m.arquivo);
+        m.gravados = m.arquivo.size();
+    }
+    if (m.codificacao == Codificacao::Latin1) zaruvAcrescentaLatin1(m.retido, texto);
+    else m.retido += texto.toUtf8();
+    if (fimLinha) m.retido += "\r\n";
+    // A guide of a lot reaches the file whole, when it closes: one write per
+    // guide instead of one per writer call.
+    if (m_niveisGuia < 0 || m.niveis.size() <= m_niveisGuia) gravaRetido();
+}
+
+void ZAruvEDE::gravaRetido()
+{
+    if (!m_mensagem || m_mensagem->retido.isEmpty()) return;
+    Mensagem& m = *m_mensagem;
+    QFile& f = m.arquivo;
+    const bool escrito = f.write(m.retido) == m.retido.size();
+    if (!escrito || f.error() != QFileDevice::NoError) {
+        const QString erro = f.errorString();
+        m.retido.clear();
+        f.close();
+        throw AbortGravacao(QStringLiteral("Não foi possível gravar o arquivo XML %1: %2").arg(f.fileName(), erro));
+    }
+    m.gravados += m.retido.size();
+    m.retido.resize(0);
 }
 
 void ZAruvEDE::descartaMensagem() { m_mensagem.reset(); }
@@ -177,11 +260,14 @@ void ZAruvEDE::xmlAbre(int nivel, const QString& nome)
 {
     nivel += m_recuo;
     if (!m_mensagem) m_mensagem = std::make_unique<Mensagem>(Codificacao::Utf8, QStringLiteral("ans:"));
-    auto& w = m_mensagem->w;
-    if (nivel > 0) w.writeCharacters(zaruvRecuo(nivel));
-    w.writeStartElement(m_mensagem->prefixo + nome);
-    w.writeCharacters(QStringLiteral("\r\n"));
-    m_mensagem->abre(nivel, nome);
+    // The tags as the writer writes them, built in place.
+    QString& p = m_mensagem->pendente;
+    if (nivel > 0) p += zaruvRecuo(nivel);
+    p += QLatin1Char('<');
+    p += m_mensagem->prefixo;
+    p += nome;
+    p += QLatin1String(">\r\n");
+    m_mensagem->abre(nivel, nome, false);
 }
 
 void ZAruvEDE::xmlElemento(int nivel, const QString& nome, const QString& valor)
@@ -190,16 +276,25 @@ void ZAruvEDE::xmlElemento(int nivel, const QString& nome, const QString& valor)
     if (!m_mensagem) m_mensagem = std::make_unique<Mensagem>(Codificacao::Utf8, QStringLiteral("ans:"));
     const QString texto = textoMensagem(valor);
     confereComprimento(nome, texto);
-    auto& w = m_mensagem->w;
-    if (nivel > 0) w.writeCharacters(zaruvRecuo(nivel));
-    w.writeTextElement(m_mensagem->prefixo + nome, texto);
-    w.writeCharacters(QStringLiteral("\r\n"));
+    Mensagem& m = *m_mensagem;
+    QString& p = m.pendente;
+    if (nivel > 0) p += zaruvRecuo(nivel);
+    p += QLatin1Char('<');
+    p += m.prefixo;
+    p += nome;
+    p += QLatin1Char('>');
+    m.acrescentaTexto(texto);
+    p += QLatin1String("</");
+    p += m.prefixo;
+    p += nome;
+    p += QLatin1String(">\r\n");
 }
 
 void ZAruvEDE::marcaInicioGuia()
 {
     xmlDescarrega();
-    m_inicioGuia = QFileInfo(FXMLConfig->fileName()).size();
+    gravaRetido();
+    m_inicioGuia = m_mensagem && m_mensagem->arquivo.isOpen() ? m_mensagem->gravados : QFileInfo(FXMLConfig->fileName()).size();
     m_niveisGuia = m_mensagem ? int(m_mensagem->niveis.size()) : -1;
 }
 
@@ -220,17 +315,24 @@ void ZAruvEDE::confereComprimento(const QString& nome, const QString& texto)
         throw std::runtime_error(QStringLiteral("A mensagem TISS não foi gerada: %1. Corrija o valor e gere novamente.")
                                      .arg(motivo)
                                      .toStdString());
-    // The guide's open elements are closed into the text that is thrown away,
-    // and the file goes back to where the guide began.
+    // The guide's open elements are closed into the text that is thrown away
+    // with what the guide held for the file; should any of it have reached
+    // the file, the file goes back to where the guide began.
     while (m.niveis.size() > m_niveisGuia) {
-        m.w.writeEndElement();
-        m.niveis.removeLast();
-        m.nomes.removeLast();
+        if (m.peloEscritor.constLast()) m.w.writeEndElement();
+        m.fecha();
     }
     m.pendente.clear();
+    m.retido.clear();
     // Through the open handle when there is one, so its next write lands at the new end.
-    if (m.arquivo.isOpen()) m.arquivo.resize(m_inicioGuia);
-    else QFile::resize(FXMLConfig->fileName(), m_inicioGuia);
+    if (m.arquivo.isOpen()) {
+        if (m.gravados > m_inicioGuia) {
+            m.arquivo.resize(m_inicioGuia);
+            m.gravados = m_inicioGuia;
+        }
+    } else {
+        QFile::resize(FXMLConfig->fileName(), m_inicioGuia);
+    }
     const int guia = m_guiasLote--;
     if (m_guiasLote == 0) m_tipoGuiaLote.clear();
     throw std::runtime_error(QStringLiteral("A guia %1 do lote não foi escrita: %2. Corrija o cadastro e envie a guia em outro "
@@ -248,24 +350,37 @@ void ZAruvEDE::xmlElementoOpcional(int nivel, const QString& nome, const QString
 void ZAruvEDE::xmlFecha(bool fimLinha)
 {
     if (!m_mensagem || m_mensagem->niveis.isEmpty()) return;
-    auto& w = m_mensagem->w;
-    const int nivel = m_mensagem->niveis.takeLast();
-    m_mensagem->nomes.removeLast();
-    if (nivel > 0) w.writeCharacters(zaruvRecuo(nivel));
-    w.writeEndElement();
-    if (fimLinha) w.writeCharacters(QStringLiteral("\r\n"));
+    Mensagem& m = *m_mensagem;
+    QString& p = m.pendente;
+    const int nivel = m.niveis.constLast();
+    if (nivel > 0) p += zaruvRecuo(nivel);
+    if (m.peloEscritor.constLast()) {
+        m.w.writeEndElement();
+    } else {
+        p += QLatin1String("</");
+        p += m.prefixo;
+        p += m.nomes.constLast();
+        p += QLatin1Char('>');
+    }
+    if (fimLinha) p += QLatin1String("\r\n");
+    m.fecha();
 }
 
 void ZAruvEDE::xmlDescarrega(ModoGravacao modo)
 {
     if (!m_mensagem) return;
-    const QString texto = m_mensagem->pendente;
-    m_mensagem->pendente.clear();
-    gravaXML(texto, modo, false);
+    // The text is taken even when it cannot be written; its buffer is kept
+    // for the next pieces.
+    struct Esvazia {
+        QString& t;
+        ~Esvazia() { t.resize(0); }
+    } esvazia{m_mensagem->pendente};
+    gravaXML(m_mensagem->pendente, modo, false);
 }
 
-QString ZAruvEDE::leMensagem() const
+QString ZAruvEDE::leMensagem()
 {
+    gravaRetido();
     QFile f(FXMLConfig->fileName());
     if (!f.open(QIODevice::ReadOnly))
         throw AbortGravacao(QStringLiteral("Não foi possível ler o arquivo XML %1: %2")
@@ -471,6 +586,7 @@ void ZAruvEDE::fechaMensagem()
     while (m_mensagem->niveis.size() > 1) xmlFecha();
     xmlFecha(false);
     xmlDescarrega();
+    gravaRetido();
     m_mensagem.reset();
 }
 

@@ -4,11 +4,12 @@
 // regulator's schema and posts the web-service ones to the insurer.
 //
 // A message is never held as a document: each writer operation (abre…,
-// gera…, fecha…, WS…) appends its lines to the message file at once, through
-// a QXmlStreamWriter (values escaped by construction), two spaces per level,
-// lines ended by CR LF, TISS elements prefixed "ans:"; the file is written
-// and closed before the operation returns, so it is complete whenever one
-// does. Web-service messages are UTF-8; batch and SIB files ISO-8859-1.
+// gera…, fecha…, WS…) appends its lines to the message file, values escaped
+// as QXmlStreamWriter escapes them, two spaces per level, lines ended by
+// CR LF, TISS elements prefixed "ans:". The file holds what was written
+// whenever an operation returns, except within a guide (or annex) of a lot:
+// a guide reaches the file whole, in one write, when it closes. Web-service
+// messages are UTF-8; batch and SIB files ISO-8859-1.
 #include <QtCore/QDate>
 #include <QtCore/QObject>
 #include <QtCore/QString>
@@ -472,9 +473,10 @@ protected:
     enum class ModoGravacao { Acrescenta = 0, Cria = 1 };
     enum class Codificacao { Utf8, Latin1 };
 
-    // Appends (or, creating the file, writes) the text to the message file;
-    // a blank text writes nothing and leaves the file alone. A failure
-    // throws AbortGravacao.
+    // Appends (or, creating the file, writes) the text to the message file
+    // (within a lot's guide, to what the message holds for it until the
+    // guide closes); a blank text writes nothing and leaves the file alone.
+    // A failure throws AbortGravacao.
     void gravaXML(const QString& texto, ModoGravacao modo, bool fimLinha);
 
     // Starts a message: a blank file name becomes a new one in the
@@ -492,10 +494,13 @@ protected:
     // Closes the innermost open element, at its own level.
     void xmlFecha(bool fimLinha = true);
     // Writes what the pieces built since the last call to the file (creating
-    // it in ModoGravacao::Cria).
+    // it in ModoGravacao::Cria), as gravaXML does.
     void xmlDescarrega(ModoGravacao modo = ModoGravacao::Acrescenta);
-    // The message file as text, as written so far.
-    QString leMensagem() const;
+    // The message file as text, as written so far (what the message held
+    // for it written first).
+    QString leMensagem();
+    // Writes to the message file what the message holds for it.
+    void gravaRetido();
 
     void aplicaCFGRegional();
     void restauraCFGRegional();

@@ -2065,6 +2065,50 @@ TEST_F(TissLoteGuias, ValorLongoDemaisRecusaSoASuaGuiaAntesDeEscreve_la)
     }
 }
 
+TEST_F(TissLoteGuias, LoteDeCemGuiasByteAByteComOArquivoEsperado)
+{
+    // A full lot: 100 copies of the first SP/SADT guide of guias_sadt.xml,
+    // with one guide refused halfway (a 71-character patient name) that
+    // must leave no byte behind. The file is the frame of lote_guias.xml
+    // with the 100 guides, byte for byte, under the hash a reader computes.
+    // Each guide from blank objects: the first guide's second procedure
+    // leaves values the next guide's first would take.
+    const auto guia = [&] {
+        guias().guiaSP_SADT = {};
+        sadt1();
+    };
+    c.geraCabecalho();
+    c.abreLoteGuias();
+    for (int i = 0; i < 50; ++i) guia();
+    ajustaSadt1 = [](TguiaSP_SADT& g) { g.dadosBeneficiario.nomeBeneficiario = QString(71, QLatin1Char('J')); };
+    EXPECT_THROW(guia(), std::runtime_error);
+    ajustaSadt1 = nullptr;
+    for (int i = 0; i < 50; ++i) guia();
+    c.fechaLoteGuias();
+    c.geraRodape();
+
+    QByteArray guias = leArquivo(QStringLiteral(TISS_TESTES_DADOS "/guias_sadt.xml"));
+    const QByteArray fim("</ans:guiaSP-SADT>\n");
+    const QByteArray primeira = guias.left(guias.indexOf(fim) + fim.size());
+    QByteArray e = leArquivo(QStringLiteral(TISS_TESTES_DADOS "/lote_guias.xml"));
+    e.replace("<ans:numeroLote>LOTE</ans:numeroLote>", "<ans:numeroLote>77</ans:numeroLote>");
+    QByteArray cem = primeira.repeated(100);
+    cem.chop(1);
+    e.replace("@GUIAS@", cem);
+    e.replace("\n", "\r\n");
+    const QString hash = loteHashIndependente(e);
+    EXPECT_EQ(c.getHash(), hash);
+    e.replace("<ans:hash>HASH</ans:hash>", "<ans:hash>" + hash.toLatin1() + "</ans:hash>");
+    EXPECT_EQ(QFileInfo(c.XMLConfig().fileName()).fileName(), QStringLiteral("000000000077_") + hash + QStringLiteral(".xml"));
+    const QByteArray escrito = leArquivo(c.XMLConfig().fileName());
+    EXPECT_EQ(escrito.count("<ans:guiaSP-SADT>"), 100);
+    const QList<QByteArray> le = e.split('\n'), lw = escrito.split('\n');
+    for (qsizetype i = 0; i < qMin(le.size(), lw.size()); ++i) ASSERT_EQ(lw.at(i).toStdString(), le.at(i).toStdString()) << "line " << i + 1;
+    EXPECT_EQ(escrito, e);
+    // Valid against the regulator's schema where it stands beside the checkout.
+    if (!xsd.isEmpty()) EXPECT_TRUE(c.XMLisValid()) << c.getMensagemErro().join(QLatin1Char('\n')).toStdString();
+}
+
 TEST(TissLimites, ComprimentoDoElementoEDoSeuLugar)
 {
     // As the schemas' simple types bound them: a name takes 70, a card
@@ -2257,6 +2301,8 @@ TEST_F(TissLoteGuias, VersaoAnteriorA304DeixaDeFora)
     c.geraBeneficiarioSADT();
     c.geraProcedimentoSADT();
     c.geraDespesaSADT();
+    // A guide of a lot reaches the file when it closes.
+    c.fechaGuiaSADT();
     const QString texto = QString::fromLatin1(leArquivo(c.XMLConfig().fileName()));
     for (const char* fora : {"ausenciaCodValidacao", "codValidacao", "tipoIdent", "templateBiometrico", "sequencialItem"})
         EXPECT_EQ(texto.indexOf(QLatin1String(fora)), -1) << fora;
