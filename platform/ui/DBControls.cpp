@@ -1341,10 +1341,20 @@ void DBGrid::applyColumns()
         verticalHeader()->setDefaultSectionSize(alto);
 }
 
+QFont DBGrid::widestFont() const
+{
+    QFont f = font();
+    if (m_rowsEmphasized) {
+        f.setBold(true);
+        f.setItalic(true);
+    }
+    return f;
+}
+
 int DBGrid::widestWidth(const db::Field& f) const
 {
     const QString maior = widestText(f);
-    return maior.isEmpty() ? 0 : fontMetrics().horizontalAdvance(maior) + 2 * kMargemCelula;
+    return maior.isEmpty() ? 0 : QFontMetrics(widestFont()).horizontalAdvance(maior) + 2 * kMargemCelula;
 }
 
 int DBGrid::columnWidest(int column) const
@@ -1367,7 +1377,7 @@ int DBGrid::columnWidest(int column) const
         for (int n = 1; n <= kCodigoCurto; ++n) {
             const QString codigo(n, QLatin1Char('8'));
             if (const QString mostrado = regra(codigo); mostrado != codigo)
-                w = std::max(w, fontMetrics().horizontalAdvance(mostrado) + 2 * kMargemCelula);
+                w = std::max(w, QFontMetrics(widestFont()).horizontalAdvance(mostrado) + 2 * kMargemCelula);
         }
     }
     return w;

@@ -99,6 +99,7 @@ protected:
         abreProgramaComLinhas(QStringLiteral("larguras"), [this] {
             alonga();
             atendimentoLongo();
+            linhasDasGradesPintadas();
         });
         if (HasFatalFailure()) return;
         // The record buttons carry the glyphs the program shows beside their texts.
@@ -222,6 +223,17 @@ protected:
         executa("INSERT INTO PELE_INFO (INDICE, A_MEDICOS, CODIGOCPS, DATA, A_PACIENTE) "
                 "SELECT 920, MIN(A_MEDICOS), 999921, '2026-12-27 21:44:51', :P0 FROM MEDICOS",
                 {larguraTexto(50)});
+    }
+
+    // A row for grids whose windows paint their cells themselves and that
+    // otherwise open empty: the emergency's account with the full-length
+    // procedure, its principal one, at its widest amounts (the attendance's
+    // procedures, the patient's history of procedures).
+    void linhasDasGradesPintadas()
+    {
+        executa("INSERT INTO CPS2 (INDICE, CODIGOCPS2, CODIGOSERV, CODIGOAMB, A_MEDICOS, QUANTIDADE, A_QUANTIDA, VALOR, A_FILME, COBRAR, "
+                "DATA, HORA, PRINCIPAL) SELECT 999921, 999921, 920, '04110920', MIN(A_MEDICOS), 99, 99, 9999999.99, 9999999.99, 'S', "
+                "'2026-12-27', '2026-12-27 21:44:00', 'S' FROM MEDICOS");
     }
 
     static const menu::Item* itemDe(const QString& classe)
