@@ -226,11 +226,13 @@ protected:
     }
 
     // A row for grids whose windows paint their cells themselves and that
-    // otherwise open empty: the emergency's account with the full-length
-    // procedure, its principal one, at its widest amounts (the attendance's
-    // procedures, the patient's history of procedures).
+    // otherwise open empty: the public-system admission in the first bed
+    // (the bed map's inpatients), the emergency's account with the
+    // full-length procedure, its principal one, at its widest amounts (the
+    // attendance's procedures, the patient's history of procedures).
     void linhasDasGradesPintadas()
     {
+        executa("UPDATE CPS1 SET A_LEITO = (SELECT MIN(LEITO) FROM LEITOS) WHERE CODIGOCPS = 999920");
         executa("INSERT INTO CPS2 (INDICE, CODIGOCPS2, CODIGOSERV, CODIGOAMB, A_MEDICOS, QUANTIDADE, A_QUANTIDA, VALOR, A_FILME, COBRAR, "
                 "DATA, HORA, PRINCIPAL) SELECT 999921, 999921, 920, '04110920', MIN(A_MEDICOS), 99, 99, 9999999.99, 9999999.99, 'S', "
                 "'2026-12-27', '2026-12-27 21:44:00', 'S' FROM MEDICOS");
