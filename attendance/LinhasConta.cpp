@@ -78,6 +78,8 @@ void LigaGrades(ui::DBGrid* gp, ui::DBGrid* gm)
     for (const char* campo : {"NOMEPROCEDIMENTO", "A_NOME", "GLOSA", "A_FILME"}) gp->setFieldReadOnly(QLatin1String(campo), true);
     for (const char* campo : {"A_NOME", "NOMEMEDICO", "APRESENTA", "TOTAL"}) gm->setFieldReadOnly(QLatin1String(campo), true);
 
+    // The principal procedure's row is drawn bold and italic.
+    gp->setRowsEmphasized(true);
     gp->onDrawColumnCell = [gp, d](QPainter* p, const QStyleOptionViewItem& opt, int linha, db::Field* f) {
         const bool realce = opt.state & (QStyle::State_Selected | QStyle::State_HasFocus);
         p->fillRect(opt.rect, realce ? d->CorSelecao : (linha % 2 ? d->CorDBGrid : QColor(Qt::white)));

@@ -14,6 +14,7 @@
 #include <QtCore/QVariant>
 #include <QtGui/QColor>
 #include <QtGui/QFont>
+#include <QtGui/QFontMetrics>
 #include <QtGui/QImage>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QPainter>
@@ -33,6 +34,7 @@
 #include <QtWidgets/QStyle>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QVBoxLayout>
+#include <algorithm>
 #include <functional>
 
 #include "core/Datas.h"
@@ -115,6 +117,77 @@ db::Query* ocupLeitoQuery(QObject* dono, const QStringList& sql)
 QString ocupLeitoDia(const QDate& d) { return d.toString(QStringLiteral("MM/dd/yyyy")); }
 
 bool ocupLeitoPreenchido(const QVariant& v) { return !v.isNull() && !v.toString().trimmed().isEmpty(); }
+
+// A line of text the inpatients' grid paints in a cell, in its own size,
+// weight and colour (an invalid colour: the row's text colour).
+struct LinhaDoInternado {
+    QString texto;
+    int tamanho;
+    bool negrito;
+    QColor cor;
+};
+
+// The lines of the inpatients' cell of the column of `nome` on the row,
+// one under the other 16 px apart; none for a column not painted as lines.
+QList<LinhaDoInternado> ocupLeitoLinhas(const ui::DBGrid* g, int linha, const QString& nome)
+{
+    const auto v = [&](const char* campo) { return g->valueAt(linha, QLatin1String(campo)); };
+    if (nome == QLatin1String("NOMEPACIENTE")) {
+        const QDate nasc = v("NASC").toDate();
+        const QDate entrada = v("A_DATAFAT").toDate();
+        return {{v("NOMEPACIENTE").toString().trimmed() + QLatin1Char(' '), 10, true, {}},
+                {QStringLiteral("Nascimento:") + nasc.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" Sexo: ") +
+                     v("SEXO").toString().trimmed() + QStringLiteral(" Idade: ") + QString::number(core::CalculaIdade(nasc, entrada)),
+                 9, false, {}},
+                {QStringLiteral("Mãe: ") + v("MAE").toString().trimmed() + QStringLiteral(", dias Inter.:") +
+                     QString::number(entrada.isValid() ? entrada.daysTo(QDate::currentDate()) : 0),
+                 8, false, {}}};
+    }
+    if (nome == QLatin1String("A_NOME")) {
+        QList<LinhaDoInternado> t{{QStringLiteral("Ala: ") + v("NOMEALA").toString().trimmed() + QLatin1Char(' '), 9, true, {}},
+                                  {QStringLiteral("Leito: ") + v("A_NOME").toString().trimmed() + QLatin1Char(' '), 9, false, {}}};
+        if (ocupLeitoPreenchido(v("ANDAR"))) t.append({QStringLiteral("Andar: ") + v("ANDAR").toString().trimmed(), 8, false, {}});
+        return t;
+    }
+    if (nome == QLatin1String("A_DATAFAT")) {
+        QList<LinhaDoInternado> t{{v("A_DATAFAT").toDate().toString(QStringLiteral("dd/MM/yyyy")) + QLatin1Char(' '), 10, false, {}}};
+        if (!v("ALTAMEDICA").isNull())
+            t << LinhaDoInternado{QStringLiteral("Alta Medica em"), 8, false, {}}
+              << LinhaDoInternado{v("ALTAMEDICA").toDate().toString(QStringLiteral("dd/MM/yyyy")), 8, false, {}};
+        return t;
+    }
+    if (nome == QLatin1String("CONVENIO")) {
+        const QColor medico = v("FROMCONVENIO").toInt() == 13 ? QColor(Qt::darkBlue) : QColor(Qt::black);
+        return {{v("MEDICO").toString().trimmed() + QLatin1Char(' '), 10, true, medico},
+                {v("CONVENIO").toString().trimmed(), 9, false, QColor(Qt::black)},
+                {v("PROCEDIMENTO").toString().trimmed(), 8, false, {}}};
+    }
+    return {};
+}
+
+// The font a line of the inpatients' grid is painted in.
+QFont ocupLeitoFonte(const QFont& base, const LinhaDoInternado& l)
+{
+    QFont f = base;
+    f.setPointSize(l.tamanho);
+    f.setBold(l.negrito);
+    return f;
+}
+
+// Each column of the inpatients' grid painted as lines as wide as its
+// widest line on the rows read, the text 2 px in from each side and the
+// grid line beside it.
+void ocupLeitoAlarga(ui::DBGrid* g)
+{
+    const auto& colunas = g->dataModel()->effectiveColumns();
+    for (int c = 0; c < colunas.size(); ++c) {
+        int w = 0;
+        for (int r = 0; r < g->dataModel()->rowCount(); ++r)
+            for (const LinhaDoInternado& l : ocupLeitoLinhas(g, r, colunas[c].fieldName.toUpper()))
+                w = std::max(w, QFontMetrics(ocupLeitoFonte(g->font(), l)).horizontalAdvance(l.texto));
+        if (w > 0 && g->columnWidth(c) < w + 5) g->setColumnWidth(c, w + 5);
+    }
+}
 
 // Draws a picture stretched over the cell, on the row's colours.
 void ocupLeitoDesenhaIcone(QPainter* p, const QStyleOptionViewItem& o, int indice)
@@ -235,6 +308,10 @@ TOcupLeito::TOcupLeito(QWidget* parent)
     LeitoPac->onCalcFields = [this](db::Query& q) { calculaLinha(q, true); };
     // A list read again reads its photos again.
     db::chain(LeitoPac->afterOpen, [this](db::Query&) { m_fotos.clear(); });
+    // Once the grid has the rows read.
+    db::chain(LeitoPac->afterOpen, [this](db::Query&) {
+        QTimer::singleShot(0, DBGridPacientes, [g = DBGridPacientes] { ui::runGuarded([g] { ocupLeitoAlarga(g); }); });
+    });
     xLeitoPac = new db::DataSource(LeitoPac, this);
     DBGridPacientes->setDataSource(xLeitoPac);
     // The picture column only where the company shows photos.
@@ -501,47 +578,16 @@ void TOcupLeito::pintaGrades()
         const QString nome = f->fieldName().toUpper();
         const auto v = [&](const char* campo) { return DBGridPacientes->valueAt(linha, QLatin1String(campo)); };
         const auto fundo = [&] { p->fillRect(o.rect, o.backgroundBrush); };
-        const auto linhas = [&](const QStringList& textos, const QList<int>& tamanhos, const QList<bool>& negrito, const QList<QColor>& cores) {
+        if (const QList<LinhaDoInternado> linhas = ocupLeitoLinhas(DBGridPacientes, linha, nome); !linhas.isEmpty()) {
             fundo();
             p->save();
-            for (qsizetype i = 0; i < textos.size(); ++i) {
-                QFont fonte = o.font;
-                fonte.setPointSize(tamanhos.value(i, 9));
-                fonte.setBold(negrito.value(i, false));
-                p->setFont(fonte);
-                p->setPen(cores.value(i, o.palette.color(QPalette::Text)).isValid() ? cores.value(i, o.palette.color(QPalette::Text))
-                                                                                     : o.palette.color(QPalette::Text));
-                p->drawText(o.rect.adjusted(2, static_cast<int>(i) * 16, -2, 0), Qt::AlignLeft | Qt::AlignTop, textos.at(i));
+            for (qsizetype i = 0; i < linhas.size(); ++i) {
+                p->setFont(ocupLeitoFonte(o.font, linhas.at(i)));
+                p->setPen(linhas.at(i).cor.isValid() ? linhas.at(i).cor : o.palette.color(QPalette::Text));
+                p->drawText(o.rect.adjusted(2, static_cast<int>(i) * 16, -2, 0), Qt::AlignLeft | Qt::AlignTop, linhas.at(i).texto);
             }
             p->restore();
             return true;
-        };
-        const QColor texto = o.palette.color(QPalette::Text);
-        if (nome == QLatin1String("NOMEPACIENTE")) {
-            const QDate nasc = v("NASC").toDate();
-            const QDate entrada = v("A_DATAFAT").toDate();
-            return linhas({v("NOMEPACIENTE").toString().trimmed() + QLatin1Char(' '),
-                           QStringLiteral("Nascimento:") + nasc.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" Sexo: ") +
-                               v("SEXO").toString().trimmed() + QStringLiteral(" Idade: ") + QString::number(core::CalculaIdade(nasc, entrada)),
-                           QStringLiteral("Mãe: ") + v("MAE").toString().trimmed() + QStringLiteral(", dias Inter.:") +
-                               QString::number(entrada.isValid() ? entrada.daysTo(QDate::currentDate()) : 0)},
-                          {10, 9, 8}, {true, false, false}, {texto, texto, texto});
-        }
-        if (nome == QLatin1String("A_NOME")) {
-            QStringList t{QStringLiteral("Ala: ") + v("NOMEALA").toString().trimmed() + QLatin1Char(' '),
-                          QStringLiteral("Leito: ") + v("A_NOME").toString().trimmed() + QLatin1Char(' ')};
-            if (ocupLeitoPreenchido(v("ANDAR"))) t << QStringLiteral("Andar: ") + v("ANDAR").toString().trimmed();
-            return linhas(t, {9, 9, 8}, {true, false, false}, {texto, texto, texto});
-        }
-        if (nome == QLatin1String("A_DATAFAT")) {
-            QStringList t{v("A_DATAFAT").toDate().toString(QStringLiteral("dd/MM/yyyy")) + QLatin1Char(' ')};
-            if (!v("ALTAMEDICA").isNull()) t << QStringLiteral("Alta Medica em") << v("ALTAMEDICA").toDate().toString(QStringLiteral("dd/MM/yyyy"));
-            return linhas(t, {10, 8, 8}, {false, false, false}, {texto, texto, texto});
-        }
-        if (nome == QLatin1String("CONVENIO")) {
-            const QColor medico = v("FROMCONVENIO").toInt() == 13 ? QColor(Qt::darkBlue) : QColor(Qt::black);
-            return linhas({v("MEDICO").toString().trimmed() + QLatin1Char(' '), v("CONVENIO").toString().trimmed(), v("PROCEDIMENTO").toString().trimmed()},
-                          {10, 9, 8}, {true, false, false}, {medico, QColor(Qt::black), texto});
         }
         int figura = -1;
         if (nome == QLatin1String("PRESCRICAO") && ocupLeitoPreenchido(v("PRESCRICAO")))

@@ -197,6 +197,8 @@ void TCad_Pacientes::criaSatelites()
                QStringLiteral("INNER JOIN ESPECIALIDADE Especialidade ON  ( Especialidade.CODESP = Cps1.ESPECIALIDADE)"),
                QStringLiteral("ORDER BY CPS1.A_DATAFAT"), QStringLiteral("DESC")});
     Procedimentos->setModifySql(QStringLiteral("UPDATE cps2 SET LIBERADO_EXAME = :LIBERADO_EXAME, DATAENTREGA = :DATAENTREGA WHERE INDICE = :INDICE"));
+    // The procedure's hour, under its title, whole in its column.
+    Procedimentos->addField(QStringLiteral("HORA"))->displayFormat = QStringLiteral("hh:mm");
 
     Internamentos = new db::Query(SGBD()->Fatura, SGBD()->TransFatura, this);
     Internamentos->setSql(QStringList{

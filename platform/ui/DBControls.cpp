@@ -17,12 +17,18 @@
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QPalette>
+#include <QtGui/QTextLayout>
+#include <QtGui/QTextOption>
+#include <QtGui/QHelpEvent>
 #include <QtWidgets/QAbstractItemDelegate>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QStyle>
 #include <QtWidgets/QStyleOptionFrame>
+#include <QtWidgets/QStyleOptionViewItem>
+#include <QtWidgets/QToolTip>
+#include <QtWidgets/QAbstractItemView>
 #include <QtCore/QDate>
 #include <QtCore/QDateTime>
 #include <QtCore/QMargins>
@@ -1026,6 +1032,32 @@ int alturaDasLinhas(const QFont& fonte, const QList<PedacoDeLinha>& pedacos)
     return h;
 }
 
+// Whether a cell's text shows whole in the room the style draws it in: on
+// one line, or wrapped on the lines of a tall row, each line within the
+// room's width and all of them within its height (the style leaves out a
+// line not wholly in the room and elides the last one shown).
+bool textoCabe(const QStyleOptionViewItem& opt, const QRect& sala)
+{
+    const QFontMetrics fm(opt.font);
+    const int largura = std::max(1, sala.width());
+    if (!opt.text.contains(QChar::LineSeparator) && fm.horizontalAdvance(opt.text) <= largura) return true;
+    if (!(opt.features & QStyleOptionViewItem::WrapText)) return false;
+    QTextLayout layout(opt.text, opt.font);
+    QTextOption modo;
+    modo.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(modo);
+    int linhas = 0;
+    bool cabe = true;
+    layout.beginLayout();
+    for (QTextLine l = layout.createLine(); l.isValid(); l = layout.createLine()) {
+        l.setLineWidth(largura);
+        if (l.naturalTextWidth() > largura || linhas * fm.lineSpacing() + fm.height() > sala.height()) cabe = false;
+        ++linhas;
+    }
+    layout.endLayout();
+    return cabe;
+}
+
 class GridDelegate : public QStyledItemDelegate {
 public:
     explicit GridDelegate(DBGrid* grid) : QStyledItemDelegate(grid), m_grid(grid) {}
@@ -1082,6 +1114,21 @@ public:
         QStyledItemDelegate::paint(painter, option, index);
     }
 
+    // A value not shown whole in its cell reads whole in its tooltip.
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option, const QModelIndex& index) override
+    {
+        const auto& cols = m_grid->dataModel()->effectiveColumns();
+        if (event && event->type() == QEvent::ToolTip && index.isValid() && !(index.column() < cols.size() && cols[index.column()].cellLines)) {
+            QStyleOptionViewItem opt = option;
+            initStyleOption(&opt, index);
+            if (!opt.text.isEmpty() && !textoCabe(opt, salaDoTexto(opt))) {
+                QToolTip::showText(event->globalPos(), index.data(Qt::DisplayRole).toString(), view->viewport(), option.rect);
+                return true;
+            }
+        }
+        return QStyledItemDelegate::helpEvent(event, view, option, index);
+    }
+
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override
     {
         return dbGridCriaEditor(m_grid, parent, index);
@@ -1096,6 +1143,16 @@ public:
     }
 
 private:
+    // Where the style draws a cell's text: its text rectangle less the
+    // focus frame's margin and a pixel on each side.
+    static QRect salaDoTexto(const QStyleOptionViewItem& opt)
+    {
+        const QWidget* w = opt.widget;
+        QStyle* estilo = w ? w->style() : QApplication::style();
+        const int margem = estilo->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, w) + 1;
+        return estilo->subElementRect(QStyle::SE_ItemViewItemText, &opt, w).adjusted(margem, 0, -margem, 0);
+    }
+
     DBGrid* m_grid;
 };
 
@@ -1284,10 +1341,20 @@ void DBGrid::applyColumns()
         verticalHeader()->setDefaultSectionSize(alto);
 }
 
+QFont DBGrid::widestFont() const
+{
+    QFont f = font();
+    if (m_rowsEmphasized) {
+        f.setBold(true);
+        f.setItalic(true);
+    }
+    return f;
+}
+
 int DBGrid::widestWidth(const db::Field& f) const
 {
     const QString maior = widestText(f);
-    return maior.isEmpty() ? 0 : fontMetrics().horizontalAdvance(maior) + 2 * kMargemCelula;
+    return maior.isEmpty() ? 0 : QFontMetrics(widestFont()).horizontalAdvance(maior) + 2 * kMargemCelula;
 }
 
 int DBGrid::columnWidest(int column) const
@@ -1310,7 +1377,7 @@ int DBGrid::columnWidest(int column) const
         for (int n = 1; n <= kCodigoCurto; ++n) {
             const QString codigo(n, QLatin1Char('8'));
             if (const QString mostrado = regra(codigo); mostrado != codigo)
-                w = std::max(w, fontMetrics().horizontalAdvance(mostrado) + 2 * kMargemCelula);
+                w = std::max(w, QFontMetrics(widestFont()).horizontalAdvance(mostrado) + 2 * kMargemCelula);
         }
     }
     return w;

@@ -9,6 +9,7 @@
 #include <QtCore/QStringList>
 #include <QtCore/QVariant>
 #include <QtGui/QColor>
+#include <QtGui/QFont>
 #include <QtGui/QIcon>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QTableView>
@@ -301,6 +302,10 @@ public:
 
     void setOddRowColor(const QColor& color);
     QColor oddRowColor() const { return m_oddRowColor; }
+    // Rows the window's own painting draws in bold italic (a principal
+    // item): the columns of dates, hours, amounts and codes open at their
+    // widest in that font.
+    void setRowsEmphasized(bool on) { m_rowsEmphasized = on; }
     void setTitleColor(const QColor& color);
     QColor titleColor() const { return m_titleColor; }
 
@@ -380,6 +385,8 @@ private:
     // The width a column of the field needs for its widest value (0 for a
     // free text); widenToWidest gives it to each column narrower than that.
     int widestWidth(const db::Field& f) const;
+    // The font those widest values are measured in.
+    QFont widestFont() const;
     // The width a column needs for the widest value of each field it shows
     // in the grid's font: by its fields once the dataset is open, before
     // that by the display rule of each field's name (a phone column opens
@@ -405,6 +412,7 @@ private:
 
     DataSetModel* m_model;
     QColor m_oddRowColor;
+    bool m_rowsEmphasized = false;
     QColor m_titleColor;
     QSet<QString> m_readOnlyFields;
     QHash<QString, GridEditor> m_editors;

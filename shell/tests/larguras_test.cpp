@@ -5,6 +5,7 @@
 // and a new window joins by being registered.
 #include <gtest/gtest.h>
 
+#include <QtCore/QAbstractItemModel>
 #include <QtCore/QDate>
 #include <QtCore/QPoint>
 #include <QtCore/QSet>
@@ -22,11 +23,14 @@
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <QtGui/QFontMetrics>
+#include <QtGui/QHelpEvent>
 #include <QtGui/QPainter>
 #include <QtWidgets/QStyleOptionViewItem>
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QTabWidget>
+#include <QtWidgets/QToolTip>
 #include <QtWidgets/QWidget>
 #include <functional>
 #include <memory>
@@ -95,6 +99,7 @@ protected:
         abreProgramaComLinhas(QStringLiteral("larguras"), [this] {
             alonga();
             atendimentoLongo();
+            linhasDasGradesPintadas();
         });
         if (HasFatalFailure()) return;
         // The record buttons carry the glyphs the program shows beside their texts.
@@ -218,6 +223,19 @@ protected:
         executa("INSERT INTO PELE_INFO (INDICE, A_MEDICOS, CODIGOCPS, DATA, A_PACIENTE) "
                 "SELECT 920, MIN(A_MEDICOS), 999921, '2026-12-27 21:44:51', :P0 FROM MEDICOS",
                 {larguraTexto(50)});
+    }
+
+    // A row for grids whose windows paint their cells themselves and that
+    // otherwise open empty: the public-system admission in the first bed
+    // (the bed map's inpatients), the emergency's account with the
+    // full-length procedure, its principal one, at its widest amounts (the
+    // attendance's procedures, the patient's history of procedures).
+    void linhasDasGradesPintadas()
+    {
+        executa("UPDATE CPS1 SET A_LEITO = (SELECT MIN(LEITO) FROM LEITOS) WHERE CODIGOCPS = 999920");
+        executa("INSERT INTO CPS2 (INDICE, CODIGOCPS2, CODIGOSERV, CODIGOAMB, A_MEDICOS, QUANTIDADE, A_QUANTIDA, VALOR, A_FILME, COBRAR, "
+                "DATA, HORA, PRINCIPAL) SELECT 999921, 999921, 920, '04110920', MIN(A_MEDICOS), 99, 99, 9999999.99, 9999999.99, 'S', "
+                "'2026-12-27', '2026-12-27 21:44:00', 'S' FROM MEDICOS");
     }
 
     static const menu::Item* itemDe(const QString& classe)
@@ -614,6 +632,91 @@ TEST_F(LargurasVerificacao, AcusaOQueOGanchoDeUmaGradePintaCortado)
         ASSERT_EQ(achados.size(), 1) << c.caso << ":\n" << s(achados.join(QLatin1Char('\n')));
         EXPECT_TRUE(achados[0].startsWith(c.esperado)) << c.caso << ":\n" << s(achados[0]);
     }
+}
+
+// A free text wrapped on a tall row shows whole lines only. The grid's own
+// cell of three words, one a line, on a row of three lines shows them; on
+// a row a few pixels short of three lines (the third not wholly in it),
+// two, the second elided, and the whole value in the cell's tooltip. A hook that draws the text wrapped past the row's bottom is
+// named for its third line, cut through.
+TEST_F(LargurasVerificacao, UmTextoLivreQuebradoMostraSoLinhasInteiras)
+{
+    const QString valor = QStringLiteral("ALBUQUERQUE CAVALCANTI WANDERLEY");
+    QWidget janela;
+    janela.resize(400, 300);
+    db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
+    q.setSql(QStringLiteral("SELECT CAST(:V AS VARCHAR(60)) AS NOME FROM RDB$DATABASE"));
+    q.setParam(QStringLiteral("V"), valor);
+    db::DataSource fonte;
+    fonte.setDataSet(&q);
+    auto* grade = new ui::DBGrid(&janela);
+    grade->setObjectName(QStringLiteral("GradePlantada"));
+    grade->setDataSource(&fonte);
+    const QFontMetrics fm(grade->font());
+    // No two of the words on a line.
+    grade->setColumns({{QStringLiteral("NOME"), QStringLiteral("Nome"), fm.horizontalAdvance(QStringLiteral("ALBUQUERQUE")) + 20}});
+    ASSERT_GT(fm.horizontalAdvance(QStringLiteral("CAVALCANTI WANDERLEY")), fm.horizontalAdvance(QStringLiteral("ALBUQUERQUE")) + 20);
+    grade->setGeometry(0, 0, 400, 300);
+    janela.show();
+    q.open();
+    QApplication::processEvents();
+    ASSERT_EQ(grade->model()->rowCount(), 1);
+    const int inteiras = 3 * fm.lineSpacing() + 4, quase = 3 * fm.lineSpacing() - 3;
+    const auto cortes = [&] { return tav::test::cortados(&janela).filter(QStringLiteral("GradePlantada:")); };
+    const auto pintados = [&] {
+        QStringList out;
+        for (const QString& t : tav::test::textosPintados(grade->viewport())) if (!t.trimmed().isEmpty()) out << t.trimmed();
+        return out.join(QLatin1Char('|'));
+    };
+    grade->setRowHeight(0, inteiras);
+    QApplication::processEvents();
+    EXPECT_TRUE(cortes().isEmpty()) << s(cortes().join(QLatin1Char('\n')));
+    EXPECT_EQ(s(pintados()), "ALBUQUERQUE|CAVALCANTI|WANDERLEY");
+    grade->setRowHeight(0, quase);
+    QApplication::processEvents();
+    EXPECT_TRUE(cortes().isEmpty()) << s(cortes().join(QLatin1Char('\n')));
+    // The second line takes on the rest, elided: "CAVALCANTI" and what of
+    // "WANDERLEY" its room holds before the ellipsis.
+    const QStringList linhas = pintados().split(QLatin1Char('|'));
+    ASSERT_EQ(linhas.size(), 2) << s(pintados());
+    EXPECT_EQ(s(linhas[0]), "ALBUQUERQUE");
+    EXPECT_TRUE(linhas[1].startsWith(QStringLiteral("CAVALCANTI")) && linhas[1].endsWith(QChar(0x2026))) << s(linhas[1]);
+    // The pointer resting on the cell: the whole value.
+    const QPoint ponto = grade->visualRect(grade->model()->index(0, 0)).center();
+    QHelpEvent dica(QEvent::ToolTip, ponto, grade->viewport()->mapToGlobal(ponto));
+    QApplication::sendEvent(grade->viewport(), &dica);
+    EXPECT_EQ(s(QToolTip::text()), s(valor));
+    QToolTip::hideText();
+    // The plant: the hook draws the text wrapped from the cell's top in a
+    // box taller than the row, clipped by the cell.
+    grade->onDrawColumnCell = [&](QPainter* p, const QStyleOptionViewItem& o, int linha, db::Field*) {
+        p->fillRect(o.rect, Qt::white);
+        p->setClipRect(o.rect);
+        p->drawText(o.rect.adjusted(4, 1, -4, fm.lineSpacing() * 2), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+                    grade->valueAt(linha, QStringLiteral("NOME")).toString());
+        return true;
+    };
+    grade->viewport()->update();
+    QApplication::processEvents();
+    const QStringList achados = cortes();
+    ASSERT_EQ(achados.size(), 1) << s(achados.join(QLatin1Char('\n')));
+    EXPECT_TRUE(achados[0].startsWith(QStringLiteral("GradePlantada: pintado na coluna \"Nome\", linha 1: \"WANDERLEY\" fora da altura da linha")))
+        << s(achados[0]);
+}
+
+// The patient list on the people of full-length names (a window the walk
+// does not open): the insurer's name, wrapped in its column on the rows of
+// three lines, shows whole lines, as every cell of its grid.
+TEST_F(LargurasVerificacao, AListaDePacientesMostraOConvenioEmLinhasInteiras)
+{
+    TConsultaListaPac pacientes;
+    pacientes.prepara();
+    pacientes.show();
+    QApplication::processEvents();
+    ASSERT_GE(pacientes.DBGrid1->model()->rowCount(), 4);
+    const QStringList cortes = tav::test::cortados(&pacientes).filter(QStringLiteral("DBGrid1:"));
+    EXPECT_TRUE(cortes.isEmpty()) << s(cortes.join(QLatin1Char('\n')));
+    pacientes.close();
 }
 
 // The professionals' lookup on the professional of the 60-character

@@ -580,12 +580,13 @@ QStringList cortadosPintados(const ui::DBGrid* grade)
             const bool variosTextos = linhas.size() > 1 && !umSoTexto;
             for (int n = 0; n < linhas.size(); ++n) {
                 const TextoPintado& l = linhas[n];
-                // A free text may be elided, as the grid's own are.
-                if (!composta && !campoFixo && !variosTextos && !deFormaFixa(l.texto)) continue;
+                // A free text may be elided, as the grid's own are; but a
+                // line of any cell is shown whole or not at all.
+                const bool livre = !composta && !campoFixo && !variosTextos && !deFormaFixa(l.texto);
                 const QString onde = QStringLiteral("pintado na coluna \"%1\", linha %2: \"%3\"").arg(titulo).arg(r + 1).arg(l.texto.trimmed().left(60));
                 QRectF sala = cel;
                 if (l.recortado) sala &= l.recorte;
-                if (l.texto.contains(QChar(0x2026)) && !valor.contains(QChar(0x2026))) {
+                if (!livre && l.texto.contains(QChar(0x2026)) && !valor.contains(QChar(0x2026))) {
                     // What the whole line of the value would take.
                     const QString comeco = l.texto.left(l.texto.indexOf(QChar(0x2026))).trimmed();
                     qreal inteira = l.caixa.width();
@@ -594,11 +595,11 @@ QStringList cortadosPintados(const ui::DBGrid* grade)
                             inteira = std::max(inteira, QFontMetricsF(l.fonte).horizontalAdvance(v.trimmed()));
                     anota(onde + QStringLiteral(" abreviado"), inteira, sala.width());
                 }
-                else if (l.caixa.right() > sala.right() + 0.5 || l.caixa.left() < sala.left() - 0.5)
+                else if (!livre && (l.caixa.right() > sala.right() + 0.5 || l.caixa.left() < sala.left() - 0.5))
                     anota(onde + QStringLiteral(" mais largo que a célula"), l.caixa.width(), sala.width());
                 if (l.caixa.bottom() > sala.bottom() + 1.0 || l.caixa.top() < sala.top() - 1.0)
                     anota(onde + QStringLiteral(" fora da altura da linha"), l.caixa.bottom() - cel.top(), sala.bottom() - cel.top());
-                else if (n > 0 && l.caixa.top() < linhas[n - 1].caixa.bottom() - 1.0)
+                else if (!livre && n > 0 && l.caixa.top() < linhas[n - 1].caixa.bottom() - 1.0)
                     anota(onde + QStringLiteral(" sobre a linha de cima"), linhas[n - 1].caixa.bottom() - cel.top(), l.caixa.top() - cel.top());
             }
         }

@@ -42,13 +42,14 @@ QStringList cortados(const QWidget* janela);
 // (the grid, or the window's own hook), one line each ("grid: what is
 // cut"): a text wider than its cell or than the clip it is drawn in, a text
 // drawn elided ("…" that the value does not hold), a line below the row's
-// height or over the line above it. Only cells whose value must read whole:
-// a column of a field of a fixed form (code, date, time, amount), a text of
-// that form (digits and their marks), a cell the grid composes of lines, a
-// cell painted as several texts one a line (a name over its details). A
-// free text may be elided, as the grid elides it (wrapped on the lines of
-// a tall row too). Every column is looked at, those scrolled out of sight
-// too. cortados includes it.
+// height or over the line above it. Elided or wider than its cell, only
+// cells whose value must read whole: a column of a field of a fixed form
+// (code, date, time, amount), a text of that form (digits and their marks),
+// a cell the grid composes of lines, a cell painted as several texts one a
+// line (a name over its details). A free text may be elided, as the grid
+// elides it (wrapped on the lines of a tall row too), but no line of any
+// cell is cut through by its row's bottom or its clip. Every column is
+// looked at, those scrolled out of sight too. cortados includes it.
 QStringList cortadosPintados(const ui::DBGrid* grade);
 
 // The widest text of a field of a fixed form, as the check above takes it:
