@@ -362,11 +362,14 @@ public:
     QStringList textos;
 };
 
-class FolhaDeTextos : public QPaintDevice {
+// A sheet of a widget's or a grid's size at the screen's resolution that
+// paints into a recording engine.
+template <class Motor>
+class Folha : public QPaintDevice {
 public:
-    explicit FolhaDeTextos(const QSize& tamanho) : m_tamanho(tamanho) {}
+    explicit Folha(const QSize& tamanho) : m_tamanho(tamanho) {}
     QPaintEngine* paintEngine() const override { return &m_motor; }
-    const QStringList& textos() const { return m_motor.textos; }
+    Motor& motor() const { return m_motor; }
 
 protected:
     int metric(PaintDeviceMetric m) const override
@@ -390,7 +393,7 @@ protected:
 
 private:
     QSize m_tamanho;
-    mutable MotorDeTextos m_motor;
+    mutable Motor m_motor;
 };
 
 }  // namespace
@@ -398,9 +401,9 @@ private:
 QStringList textosPintados(QWidget* controle)
 {
     if (!controle) return {};
-    FolhaDeTextos folha(controle->size());
+    Folha<MotorDeTextos> folha(controle->size());
     controle->render(&folha);
-    return folha.textos();
+    return folha.motor().textos;
 }
 
 namespace {
@@ -451,37 +454,6 @@ public:
     QList<TextoPintado> textos;
 };
 
-class FolhaDeCelulas : public QPaintDevice {
-public:
-    explicit FolhaDeCelulas(const QSize& tamanho) : m_tamanho(tamanho) {}
-    QPaintEngine* paintEngine() const override { return &m_motor; }
-    MotorDeCelulas& motor() const { return m_motor; }
-
-protected:
-    int metric(PaintDeviceMetric m) const override
-    {
-        switch (m) {
-        case PdmWidth: return m_tamanho.width();
-        case PdmHeight: return m_tamanho.height();
-        case PdmWidthMM: return m_tamanho.width() * 254 / 960;
-        case PdmHeightMM: return m_tamanho.height() * 254 / 960;
-        case PdmNumColors: return INT_MAX;
-        case PdmDepth: return 32;
-        case PdmDpiX:
-        case PdmDpiY:
-        case PdmPhysicalDpiX:
-        case PdmPhysicalDpiY: return 96;
-        case PdmDevicePixelRatio: return 1;
-        case PdmDevicePixelRatioScaled: return int(QPaintDevice::devicePixelRatioFScale());
-        default: return 0;
-        }
-    }
-
-private:
-    QSize m_tamanho;
-    mutable MotorDeCelulas m_motor;
-};
-
 // The view's own options for its cells (as its paint gives its delegate).
 struct OpcoesDaVista : QTableView {
     using QTableView::initViewItemOption;
@@ -519,7 +491,7 @@ QStringList cortadosPintados(const ui::DBGrid* grade)
     for (int c = 0; c < modelo->columnCount(); ++c) maiorColuna = std::max(maiorColuna, g->columnWidth(c));
     int maiorLinha = 0;
     for (int r = primeira; r <= ultima; ++r) maiorLinha = std::max(maiorLinha, g->rowHeight(r));
-    FolhaDeCelulas folha(QSize(maiorColuna + 2 * kFolga, maiorLinha + 2 * kFolga));
+    Folha<MotorDeCelulas> folha(QSize(maiorColuna + 2 * kFolga, maiorLinha + 2 * kFolga));
     const auto anota = [&](const QString& o_que, qreal precisa, qreal tem) {
         const QString linha = QStringLiteral("%1: %2 (precisa de %3 px, tem %4)").arg(nome(g), o_que).arg(qCeil(precisa)).arg(qFloor(tem));
         if (!out.contains(linha)) out << linha;
