@@ -1,9 +1,19 @@
 #include "data/tests/DataFixture.h"
 
+#include <QtCore/QByteArray>
+#include <QtCore/QCoreApplication>
+#include <QtCore/QCryptographicHash>
+#include <QtCore/QDate>
+#include <QtCore/QDateTime>
+#include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QHash>
+#include <QtCore/QLockFile>
+#include <QtCore/QRegularExpression>
+#include <QtCore/QSaveFile>
 #include <QtCore/QStringList>
+#include <memory>
 
 #include "data/Arquivos.h"
 #include "platform/db/Database.h"
@@ -81,6 +91,50 @@ void DadosFixture::abreProgramaComLinhas(const QString& modelo, const std::funct
         const tav::test::TemplateNamesOnly soNomes;
         chave += QLatin1Char('\n') + outrosBancos();
     }
+    // The program's other processes may have made them already.
+    std::unique_ptr<QLockFile> trava;
+    QString guardado;
+    if (!modelos.contains(chave) && linhasDeTodosOsProcessos()) {
+        QString base;
+        {
+            const tav::test::TemplateNamesOnly soNomes;
+            base = tav::test::freshDatabaseFile();
+        }
+        // Named after this build of the program (its file's path, size and
+        // time), the day (the rows carry today's dates) and the templates
+        // the rows are put on.
+        const QFileInfo programa(QCoreApplication::applicationFilePath());
+        const QByteArray deste = programa.absoluteFilePath().toUtf8() + ' ' + QByteArray::number(programa.size()) + ' ' +
+                                 QByteArray::number(programa.lastModified().toMSecsSinceEpoch()) + ' ' +
+                                 QDate::currentDate().toString(Qt::ISODate).toUtf8() + ' ' + base.toUtf8() + ' ' + chave.toUtf8();
+        const QString prefixo = QStringLiteral("linhas-%1-%2-").arg(programa.fileName(), modelo);
+        const QDir pasta = QFileInfo(base).dir();
+        guardado = pasta.filePath(prefixo + QString::fromLatin1(QCryptographicHash::hash(deste, QCryptographicHash::Sha1).toHex().left(16)));
+        trava = std::make_unique<QLockFile>(guardado + QStringLiteral(".lock"));
+        trava->setStaleLockTime(0);   // stale only when its process is gone
+        ASSERT_TRUE(trava->lock()) << guardado.toStdString();
+        QFile f(guardado + QStringLiteral(".ini"));
+        if (f.open(QIODevice::ReadOnly)) {
+            Modelo m;
+            m.config = QString::fromUtf8(f.readAll());
+            bool inteiro = !m.config.isEmpty();
+            for (const QString& linha : m.config.split(QLatin1Char('\n'))) {
+                const QString arquivo = linha.section(QLatin1Char('='), 1).trimmed();
+                if (!arquivo.startsWith(guardado)) continue;
+                inteiro = inteiro && QFileInfo(arquivo).isFile();
+                m.arquivos << arquivo;
+            }
+            if (inteiro && !m.arquivos.isEmpty()) modelos.insert(chave, m);
+        }
+        if (!modelos.contains(chave)) {
+            // Those of the program's earlier builds and days go (not those of
+            // another fixture whose name begins with this one's).
+            const QRegularExpression dosOutros(QStringLiteral("^%1[0-9a-f]{16}(\\.ini|-[0-9]+\\.fdb(\\.part)?)$")
+                                               .arg(QRegularExpression::escape(prefixo)));
+            for (const QString& velho : pasta.entryList({prefixo + QLatin1Char('*')}, QDir::Files))
+                if (dosOutros.match(velho).hasMatch() && !pasta.filePath(velho).startsWith(guardado)) QFile::remove(pasta.filePath(velho));
+        }
+    }
     if (!modelos.contains(chave)) {
         abrePrograma(outrosBancos());
         monta();
@@ -104,7 +158,30 @@ void DadosFixture::abreProgramaComLinhas(const QString& modelo, const std::funct
             m.arquivos << guardado;
         }
         modelos.insert(chave, m);
+        if (trava && !HasFailure()) {
+            // Kept for the other processes (unless their making failed here):
+            // each file whole before the list that names them, which is
+            // written whole or not at all.
+            QString config = m.config;
+            for (int i = 0; i < m.arquivos.size(); ++i) {
+                const QString destino = guardado + QStringLiteral("-%1.fdb").arg(i);
+                QFile::remove(destino + QStringLiteral(".part"));
+                ASSERT_TRUE(QFile::copy(m.arquivos[i], destino + QStringLiteral(".part"))) << destino.toStdString();
+                QFile::remove(destino);
+                ASSERT_TRUE(QFile::rename(destino + QStringLiteral(".part"), destino)) << destino.toStdString();
+                config.replace(m.arquivos[i], destino);
+            }
+            // A line naming another file of this process would not outlive it.
+            if (!config.contains(pastaDosBancos)) {
+                QSaveFile lista(guardado + QStringLiteral(".ini"));
+                if (lista.open(QIODevice::WriteOnly)) {
+                    lista.write(config.toUtf8());
+                    lista.commit();
+                }
+            }
+        }
     }
+    trava.reset();
     const Modelo& m = modelos[chave];
     QString config = m.config;
     for (const QString& arquivo : m.arquivos) config.replace(arquivo, tav::test::freshCopyOf(arquivo));

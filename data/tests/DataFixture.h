@@ -50,6 +50,12 @@ protected:
     // the same for every case that names `modelo` with the same other
     // databases: what differs per case is put in by the case itself.
     void abreProgramaComLinhas(const QString& modelo, const std::function<void()>& monta);
+    // Whether the databases abreProgramaComLinhas makes serve the program's
+    // other processes too (its shards): kept beside the tests' templates for
+    // this build of the program and this day, the first process to ask makes
+    // them while the others wait, and they copy them. Only for rows `monta`
+    // makes from the databases alone, that leave nothing in the fixture.
+    virtual bool linhasDeTodosOsProcessos() const { return false; }
     // Creates the shared data module (runs its creation).
     TDados& criaDados();
     // Runs a statement on the main database (parameters :P0, :P1 ...) and commits it.

@@ -513,6 +513,8 @@ protected:
                 if (banco && trans && !banco->databaseName().isEmpty()) vigiaEscritas(banco, trans);
         });
     }
+    // Made once for all the shards of the program.
+    bool linhasDeTodosOsProcessos() const override { return true; }
     // The name of the fixture's databases, one for each set of rows.
     virtual QString modelo() const = 0;
     // The rows every case of the fixture finds, put in once per program on
