@@ -1117,16 +1117,37 @@ void TFichaTissSADT::rodape(Report& r)
     // pages writes them once. The dates start where a number of five
     // digits would end.
     const double numero = metrics::textWidth(regrastiss::serieNumero(99999), kSadtSerie);
+    // A number is drawn centred in a box a margin wider than itself on each
+    // side, beginning where its slot begins: a first figure whose ink meets
+    // the slot's side prints there whole, without a clip.
+    struct Numero {
+        Item* item;
+        QRectF vaga;
+        QString atual;   // the number of the page being printed
+    };
+    auto numeros = std::make_shared<std::vector<Numero>>();
     for (int s = 0; s < 10; ++s) {
         const double x = 1 + (s % 5) * (L / 5), ys = y + 3 + (s / 5) * 3.4, w = L / 5 - 2;
-        Item& num = f.addExpression(x, ys, numero + 0.3, 3.2, [this, s] { return regrastiss::serieNumero((pagina() - 1) * 10 + s + 1); });
+        Item& num = f.addExpression(x, ys, numero + 0.3, 3.2, [numeros, s] { return (*numeros)[static_cast<size_t>(s)].atual; });
         num.font = kSadtSerie;
+        numeros->push_back({&num, num.rect, {}});
         Item& resto = f.addExpression(x + numero, ys, w - numero, 3.2, [this, s] {
             const int n = (pagina() - 1) * 10 + s;
             return n < static_cast<int>(m_series.size()) ? regrastiss::serieRestoComData(m_series[n]) : regrastiss::serieRestoVazio();
         });
         resto.font = kSadtSerie;
     }
+    f.beforePrint = [this, numeros](Band&) {
+        constexpr double margem = 0.2;
+        for (size_t s = 0; s < numeros->size(); ++s) {
+            Numero& n = (*numeros)[s];
+            n.atual = regrastiss::serieNumero((pagina() - 1) * 10 + static_cast<int>(s) + 1);
+            const double w = metrics::textWidth(n.atual, kSadtSerie);
+            n.item->rect = QRectF(n.vaga.left() - margem, n.vaga.top(), w + 2 * margem, n.vaga.height());
+            n.item->align = Align::Center;
+        }
+        return true;
+    };
     y += 10.3;
     if (antigo)
         y = sadtCaixas(f, y, L, {{0, QStringLiteral("64-Observação"), [this] { return guiastiss::textoSimples(h("OBSCPS")); }}});
@@ -1184,8 +1205,8 @@ void TFichaTissSADT::rodape(Report& r)
                 {0, QStringLiteral("68- Assinatura do Contratado"), usuario}},
                5);
     m_imCarimbo = &f.addImage(40, y66 + 2.9, 50, 4.9, QImage());
-    f.beforePrint = [this](Band&) {
+    f.beforePrint = [this, antes = std::move(f.beforePrint)](Band& b) {
         m_imCarimbo->image = assinatura ? m_carimbo : QImage();
-        return true;
+        return antes(b);
     };
 }

@@ -297,8 +297,9 @@ TEST_F(GuiaSADT, LineValuesPackageTableAndZeroQuantity)
 // An executed line's code and amounts start and end with figures whose ink
 // meets the side of their column: each is drawn where its column puts it
 // (the code at the column's left, 61 mm from the sheet's edge; the amounts
-// ending at the right of theirs, 261 and 285 mm; the quantity at 200.5 mm)
-// with its ink a pixel of the reference device inside its box, which the
+// ending at the right of theirs, 261 and 285 mm; the quantity at 200.5 mm),
+// and so is the fourth serial-date slot's number, at its slot's start
+// (10 + 1 + 3 * 277 / 5 = 177.2 mm), with its ink a pixel of the reference device inside its box, which the
 // renderer draws without cutting it.
 TEST_F(GuiaSADT, LineFiguresPrintWholeWhereTheirColumnsPutThem)
 {
@@ -313,7 +314,8 @@ TEST_F(GuiaSADT, LineFiguresPrintWholeWhereTheirColumnsPutThem)
         double x;       // where the text begins, mm from the sheet's left
         bool direita;   // x is where it ends
     };
-    const std::vector<Caso> casos{{"40.30.436-1", 61, false}, {"16,00", 261, true}, {"16,00", 285, true}, {"1", 200.5, true}};
+    const std::vector<Caso> casos{{"40.30.436-1", 61, false}, {"16,00", 261, true}, {"16,00", 285, true}, {"1", 200.5, true},
+                                  {"4 -", 177.2, false}};
     for (const Caso& c : casos) {
         const report::Element* achado = nullptr;
         for (const report::Element& e : d.pages[0].elements) {
