@@ -1,11 +1,14 @@
 #include "tiss_guides/GuiaSADT.h"
 
 #include <QtCore/QByteArray>
+#include <QtCore/QRectF>
 #include <QtCore/QStringList>
 #include <QtCore/QTime>
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <vector>
 
 #include "billing_reports/CodigosTiss.h"
 #include "core/Documentos.h"
@@ -179,31 +182,36 @@ void TFichaTissSADT::leItens()
     q.open();
     const bool perfilA = LeParametro(QStringLiteral("PerfilGuiasA")) == QLatin1String("S");
     const bool perfilB = LeParametro(QStringLiteral("PerfilGuiasB")) == QLatin1String("S");
+    // The columns are found once, by their place in the select list, not by
+    // name on every row of a long attendance.
+    std::vector<db::Field*> colunas;
+    for (int k = 0; k < q.fieldCount(); ++k) colunas.push_back(q.field(k));
+    db::Field* const* f = colunas.data();
+    const auto t = [](db::Field* c) { return c->isNull() ? QString() : c->asString().trimmed(); };
     for (; !q.eof(); q.next()) {
         ItemGuia i;
-        const auto t = [&q](const char* n) { return guiastiss::campo(q, n); };
-        i.indice = q.fieldByName(QStringLiteral("INDICE"))->asInteger();
-        i.cobrar = t("COBRAR");
-        i.tipo = t("A_TIPO");
-        i.pacote = t("PACOTE");
-        i.tabPadraoTiss = t("TABPADRAOTISS");
-        i.nome = t("A_NOME");
-        i.codigoServ = q.fieldByName(QStringLiteral("CODIGOSERV"))->asInteger();
-        i.quantidade = q.fieldByName(QStringLiteral("QUANTIDADE"))->asFloat();
-        i.valor = q.fieldByName(QStringLiteral("VALOR"))->asFloat();
-        i.data = q.fieldByName(QStringLiteral("DATA"))->asDateTime();
-        i.hora = q.fieldByName(QStringLiteral("HORA"))->asDateTime();
-        i.horaSaida = q.fieldByName(QStringLiteral("HORASAIDA"))->asDateTime();
-        i.dhe = t("DHE");
-        i.codigoAmb = t("CODIGOAMB");
-        i.codigoAmb1 = t("CODIGOAMB1");
-        i.via = t("VIA");
-        i.especialidade = t("ESPECIALIDADE");
-        i.medico = q.fieldByName(QStringLiteral("A_MEDICOS"))->asInteger();
-        i.senha = t("SENHA");
-        i.grau = t("GRAUPARTICIPACAO");
-        i.tecnica = t("TECNICA");
-        i.filme = q.fieldByName(QStringLiteral("A_FILME"))->asFloat();
+        i.indice = f[0]->asInteger();
+        i.cobrar = t(f[1]);
+        i.tipo = t(f[2]);
+        i.pacote = t(f[3]);
+        i.tabPadraoTiss = t(f[4]);
+        i.nome = t(f[5]);
+        i.codigoServ = f[6]->asInteger();
+        i.quantidade = f[7]->asFloat();
+        i.valor = f[8]->asFloat();
+        i.data = f[9]->asDateTime();
+        i.hora = f[10]->asDateTime();
+        i.horaSaida = f[11]->asDateTime();
+        i.dhe = t(f[12]);
+        i.codigoAmb = t(f[13]);
+        i.codigoAmb1 = t(f[14]);
+        i.via = t(f[15]);
+        i.especialidade = t(f[16]);
+        i.medico = f[17]->asInteger();
+        i.senha = t(f[18]);
+        i.grau = t(f[19]);
+        i.tecnica = t(f[20]);
+        i.filme = f[21]->asFloat();
         // The category totals count every item of the filter, printed or not.
         switch (regrastiss::categoriaServico(i.tipo)) {
         case regrastiss::Categoria::Taxa: m_tot.tax += i.valor; break;
@@ -958,20 +966,55 @@ void TFichaTissSADT::linhas(Report& r)
     const double L = r.page().bodyWidth();
     Band& l = r.addSubDetail(m.linha, m_vagasQ.get());
     l.autoStretch = true;
-    l.beforePrint = [this, m](Band& band) {
+    const std::vector<std::pair<double, double>> cx = colunasLinha(L);
+    struct Celula {
+        Item* item;
+        QRectF coluna;
+        Align align;
+        std::function<QString(const ItemGuia&)> texto;
+        QString atual;   // the value of the line being printed
+    };
+    auto celulas = std::make_shared<std::vector<Celula>>();
+    const auto cel = [&](int k, std::function<QString(const ItemGuia&)> f, Align a = Align::Left) {
+        Item& i = l.addExpression(cx[k].first, 0.3, cx[k].second, m.linha - 0.6, [this, f] { return m_linha ? f(*m_linha) : QString(); });
+        i.font = kSadtLinha;
+        i.align = a;
+        // The one-line cells that stand at a side of their column: their
+        // value is read once a line, where their box is placed.
+        if (k != 5 && a != Align::Center) {
+            const size_t n = celulas->size();
+            celulas->push_back({&i, i.rect, a, f, {}});
+            i.expression = [celulas, n] { return (*celulas)[n].atual; };
+        }
+        return &i;
+    };
+    l.beforePrint = [this, m, celulas](Band& band) {
         const int pg = paginaDoDetalhe();
         const size_t vaga = static_cast<size_t>(m_vagasQ->field(0)->asInteger() - 1);
         if (pg < 1 || pg > static_cast<int>(m_porPagina.size()) || vaga >= m_porPagina[pg - 1].size()) return false;
         m_linha = &m_itens[m_porPagina[pg - 1][vaga]];
         band.height = m.linha;
+        // A figure's first or last glyph has its ink at the very side of its
+        // column, where the printer would cut it: a value that fits its column
+        // is drawn centred in a box a margin wider than itself on each side,
+        // at the place the column's alignment gives it, so it prints where it
+        // always did and whole. A value wider than its column keeps the
+        // column, to be fitted to it.
+        constexpr double margem = 0.2;
+        for (Celula& c : *celulas) {
+            c.atual = c.texto(*m_linha);
+            const QString& t = c.atual;
+            const double w = metrics::textWidth(t, kSadtLinha);
+            if (t.isEmpty() || w > c.coluna.width() - metrics::textWidth(QStringLiteral(" "), kSadtLinha) / 2) {
+                c.item->rect = c.coluna;
+                c.item->align = c.align;
+                continue;
+            }
+            const double x = c.align == Align::Right ? c.coluna.right() - w : c.coluna.left();
+            c.item->rect = QRectF(x - margem, c.coluna.top(), w + 2 * margem, c.coluna.height());
+            c.item->align = Align::Center;
+        }
         return true;
-    };
-    const std::vector<std::pair<double, double>> cx = colunasLinha(L);
-    const auto cel = [&](int k, std::function<QString(const ItemGuia&)> f, Align a = Align::Left) {
-        Item& i = l.addExpression(cx[k].first, 0.3, cx[k].second, m.linha - 0.6, [this, f] { return m_linha ? f(*m_linha) : QString(); });
-        i.font = kSadtLinha;
-        i.align = a;
-        return &i;
     };
     cel(0, [](const ItemGuia& i) { return i.data.toString(QStringLiteral("dd/MM/yyyy")); });
     cel(1, [](const ItemGuia& i) { return i.horaIni.isEmpty() ? QString() : i.horaIni + QStringLiteral(" a"); });
@@ -1074,16 +1117,37 @@ void TFichaTissSADT::rodape(Report& r)
     // pages writes them once. The dates start where a number of five
     // digits would end.
     const double numero = metrics::textWidth(regrastiss::serieNumero(99999), kSadtSerie);
+    // A number is drawn centred in a box a margin wider than itself on each
+    // side, beginning where its slot begins: a first figure whose ink meets
+    // the slot's side prints there whole, without a clip.
+    struct Numero {
+        Item* item;
+        QRectF vaga;
+        QString atual;   // the number of the page being printed
+    };
+    auto numeros = std::make_shared<std::vector<Numero>>();
     for (int s = 0; s < 10; ++s) {
         const double x = 1 + (s % 5) * (L / 5), ys = y + 3 + (s / 5) * 3.4, w = L / 5 - 2;
-        Item& num = f.addExpression(x, ys, numero + 0.3, 3.2, [this, s] { return regrastiss::serieNumero((pagina() - 1) * 10 + s + 1); });
+        Item& num = f.addExpression(x, ys, numero + 0.3, 3.2, [numeros, s] { return (*numeros)[static_cast<size_t>(s)].atual; });
         num.font = kSadtSerie;
+        numeros->push_back({&num, num.rect, {}});
         Item& resto = f.addExpression(x + numero, ys, w - numero, 3.2, [this, s] {
             const int n = (pagina() - 1) * 10 + s;
             return n < static_cast<int>(m_series.size()) ? regrastiss::serieRestoComData(m_series[n]) : regrastiss::serieRestoVazio();
         });
         resto.font = kSadtSerie;
     }
+    f.beforePrint = [this, numeros](Band&) {
+        constexpr double margem = 0.2;
+        for (size_t s = 0; s < numeros->size(); ++s) {
+            Numero& n = (*numeros)[s];
+            n.atual = regrastiss::serieNumero((pagina() - 1) * 10 + static_cast<int>(s) + 1);
+            const double w = metrics::textWidth(n.atual, kSadtSerie);
+            n.item->rect = QRectF(n.vaga.left() - margem, n.vaga.top(), w + 2 * margem, n.vaga.height());
+            n.item->align = Align::Center;
+        }
+        return true;
+    };
     y += 10.3;
     if (antigo)
         y = sadtCaixas(f, y, L, {{0, QStringLiteral("64-Observação"), [this] { return guiastiss::textoSimples(h("OBSCPS")); }}});
@@ -1141,8 +1205,8 @@ void TFichaTissSADT::rodape(Report& r)
                 {0, QStringLiteral("68- Assinatura do Contratado"), usuario}},
                5);
     m_imCarimbo = &f.addImage(40, y66 + 2.9, 50, 4.9, QImage());
-    f.beforePrint = [this](Band&) {
+    f.beforePrint = [this, antes = std::move(f.beforePrint)](Band& b) {
         m_imCarimbo->image = assinatura ? m_carimbo : QImage();
-        return true;
+        return antes(b);
     };
 }

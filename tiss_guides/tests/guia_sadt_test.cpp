@@ -7,9 +7,11 @@
 #include <QtCore/QTemporaryDir>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include "platform/report/Capture.h"
 #include "platform/report/Document.h"
+#include "platform/report/TextMetrics.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/StdString.h"
 #include "tiss_guides/GuiaSADT.h"
@@ -290,6 +292,48 @@ TEST_F(GuiaSADT, LineValuesPackageTableAndZeroQuantity)
     EXPECT_TRUE(c.contains(QStringLiteral("80,00")));
     EXPECT_FALSE(c.contains(QStringLiteral("inf")));
     EXPECT_TRUE(c.contains(QStringLiteral("98"))) << "a package line's table";
+}
+
+// An executed line's code and amounts start and end with figures whose ink
+// meets the side of their column: each is drawn where its column puts it
+// (the code at the column's left, 61 mm from the sheet's edge; the amounts
+// ending at the right of theirs, 261 and 285 mm; the quantity at 200.5 mm),
+// and so is the fourth serial-date slot's number, at its slot's start
+// (10 + 1 + 3 * 277 / 5 = 177.2 mm), with its ink a pixel of the reference device inside its box, which the
+// renderer draws without cutting it.
+TEST_F(GuiaSADT, LineFiguresPrintWholeWhereTheirColumnsPutThem)
+{
+    item(sExame, 16);
+    TFichaTissSADT g(TFichaTissSADT::Layout::v4_01_00);
+    g.atendimento = 1;
+    const report::Document d = g.Documento();
+    ASSERT_EQ(d.pageCount(), 1);
+    const double pixel = report::metrics::refToMm(1);
+    struct Caso {
+        const char* texto;
+        double x;       // where the text begins, mm from the sheet's left
+        bool direita;   // x is where it ends
+    };
+    const std::vector<Caso> casos{{"40.30.436-1", 61, false}, {"16,00", 261, true}, {"16,00", 285, true}, {"1", 200.5, true},
+                                  {"4 -", 177.2, false}};
+    for (const Caso& c : casos) {
+        const report::Element* achado = nullptr;
+        for (const report::Element& e : d.pages[0].elements) {
+            if (e.kind != report::ElementKind::Text || e.text != QLatin1String(c.texto) || e.rect.top() < 110) continue;
+            const double w = report::metrics::textWidth(e.text, e.font);
+            const double x = e.align == report::Align::Right    ? e.rect.right() - w
+                             : e.align == report::Align::Center ? e.rect.left() + (e.rect.width() - w) / 2
+                                                                 : e.rect.left();
+            if (std::abs((c.direita ? x + w : x) - c.x) < 1e-6) achado = &e;
+        }
+        ASSERT_TRUE(achado) << c.texto << " at " << c.x;
+        const report::metrics::TextExtent t = report::metrics::textExtent(achado->text, achado->font);
+        const double origem = achado->align == report::Align::Right    ? achado->rect.width() - t.advance
+                              : achado->align == report::Align::Center ? (achado->rect.width() - t.advance) / 2
+                                                                        : 0;
+        EXPECT_GE(origem + t.inkLeft, pixel - 1e-9) << c.texto << " at " << c.x;
+        EXPECT_LE(origem + t.inkRight, achado->rect.width() - pixel + 1e-9) << c.texto << " at " << c.x;
+    }
 }
 
 TEST_F(GuiaSADT, SecondPrintOnTheKeptFormShowsOnlyTheSecondAttendance)
