@@ -302,14 +302,15 @@ int sigtapLe(db::Transaction& tr, const QString& pasta, const SigtapLeitura& s, 
         atualiza.setSql(QStringLiteral("EXECUTE PROCEDURE ATUALIZAPROCCBOSUS"));
         atualiza.execSQL();
     }
-    // Slots C0, C1 ... in the order of the fields, then TABELA.
+    // Slots C0, C1 ... in the order of the fields, then TABELA, and the
+    // group and code of a CID-10 link's procedure.
     QStringList nomes;
     for (int k = 0; k < s.campos.size(); ++k) nomes << QStringLiteral("C%1").arg(k);
     const int slotTabela = int(nomes.size()), slotGrupo = slotTabela + 1, slotCodigo = slotTabela + 2;
     nomes << QStringLiteral("TABELA") << QStringLiteral("GRUPO") << QStringLiteral("CODIGO");
     // The links of a new table go in by plain inserts, the group and code
-    // cut here and the lines repeated in the file left out here: the
-    // engine's search of each row before its insert was most of the import.
+    // cut here and the lines repeated in the file left out here, instead of
+    // the engine cutting them and searching the key before each insert.
     const bool cidNova = cid && tabelaNova;
     SigtapComando insere(tr,
                          cidNova ? QStringLiteral("INSERT INTO CIDPROC (GRUPOSUS, CODIGOAMB, CID10, TABELA) VALUES (CAST(:GRUPO AS VARCHAR(2)), "
