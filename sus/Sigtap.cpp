@@ -8,12 +8,14 @@
 #include <QtCore/QSet>
 #include <QtCore/QVariant>
 #include <algorithm>
+#include <vector>
 
 #include "core/Formatacao.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
+#include "platform/db/Statement.h"
 #include "platform/os/Cp1252.h"
 
 namespace sigtap {
@@ -97,6 +99,38 @@ QString sigtapPreviaIdade(const QString& meses)
     if (!sigtapDigitos(t)) throw Falha(QStringLiteral("idade inválida"));
     return QString::number((t.toInt() * 2 + 12) / 24);
 }
+
+// A statement an import runs once per line: prepared once and bound by
+// position, so a line costs its insert and not the search of its
+// parameters by name, the text and its hash, and the cache's take and give.
+// Each name of `nomes` is a slot; a name written twice in the text gets its
+// value at both places.
+class SigtapComando {
+public:
+    SigtapComando(db::Transaction& tr, const QString& sql, const QStringList& nomes)
+        : m_st((tr.database()->ensureConnected(), tr.database()), &tr, sql)
+    {
+        const QStringList& ps = m_st.paramNames();
+        m_lugares.resize(size_t(nomes.size()));
+        for (int i = 0; i < ps.size(); ++i) {
+            for (qsizetype k = 0; k < nomes.size(); ++k)
+                if (nomes.at(k).compare(ps.at(i), Qt::CaseInsensitive) == 0) m_lugares[size_t(k)].push_back(i);
+        }
+    }
+    void valor(int slot, const QVariant& v)
+    {
+        for (int i : m_lugares[size_t(slot)]) m_st.setParam(i, v);
+    }
+    int executa()
+    {
+        m_st.execute();
+        return m_st.affectedRows();
+    }
+
+private:
+    db::Statement m_st;
+    std::vector<std::vector<int>> m_lugares;
+};
 
 QVariant sigtapUm(db::Transaction& tr, const QString& sql, const QVariantList& valores = {})
 {
@@ -236,7 +270,9 @@ const SigtapLeitura& sigtapLeitura(const Leitor& l)
 QString sigtapArquivo(const QString& pasta, const char* nome) { return QDir(pasta).filePath(QLatin1String(nome)); }
 
 // Reads one relation file into its table, inside the caller's unit.
-int sigtapLe(db::Transaction& tr, const QString& pasta, const SigtapLeitura& s, int tabelaServIns, const Acompanha& a)
+// `tabelaNova`: the table was made in this unit, so none of its CID-10
+// links is stored yet; only a line repeated in the file could find its row.
+int sigtapLe(db::Transaction& tr, const QString& pasta, const SigtapLeitura& s, int tabelaServIns, const Acompanha& a, bool tabelaNova)
 {
     const QString nomeArquivo = QLatin1String(s.leitor.arquivo);
     if (a.arquivo) a.arquivo(nomeArquivo);
@@ -266,9 +302,29 @@ int sigtapLe(db::Transaction& tr, const QString& pasta, const SigtapLeitura& s, 
         atualiza.setSql(QStringLiteral("EXECUTE PROCEDURE ATUALIZAPROCCBOSUS"));
         atualiza.execSQL();
     }
-    db::Query insere(tr.database(), &tr);
-    insere.setSql(s.sql);
-    if (cid) insere.setParam(QStringLiteral("TABELA"), tabelaServIns);
+    // Slots C0, C1 ... in the order of the fields, then TABELA, and the
+    // group and code of a CID-10 link's procedure.
+    QStringList nomes;
+    for (int k = 0; k < s.campos.size(); ++k) nomes << QStringLiteral("C%1").arg(k);
+    const int slotTabela = int(nomes.size()), slotGrupo = slotTabela + 1, slotCodigo = slotTabela + 2;
+    nomes << QStringLiteral("TABELA") << QStringLiteral("GRUPO") << QStringLiteral("CODIGO");
+    // The links of a new table go in by plain inserts, the group and code
+    // cut here and the lines repeated in the file left out here, instead of
+    // the engine cutting them and searching the key before each insert.
+    const bool cidNova = cid && tabelaNova;
+    SigtapComando insere(tr,
+                         cidNova ? QStringLiteral("INSERT INTO CIDPROC (GRUPOSUS, CODIGOAMB, CID10, TABELA) VALUES (CAST(:GRUPO AS VARCHAR(2)), "
+                                                  "CAST(:CODIGO AS VARCHAR(10)), CAST(:C1 AS VARCHAR(4)), CAST(:TABELA AS INTEGER))")
+                                 : s.sql,
+                         nomes);
+    if (cid) insere.valor(slotTabela, tabelaServIns);
+    // The links of the new table already sent (procedure and CID-10, as
+    // the unique key compares them: no trailing blanks, exact).
+    QSet<QString> enviados;
+    // Which fields are a competence, found once for the file.
+    QList<int> competencias;
+    for (int k = 0; k < s.titulos.size() && !cid; ++k)
+        if (s.titulos.at(k) == u"Competência") competencias << k;
     int inseridos = 0;
     SigtapRitmo ritmo;
     for (int i = 0; i < linhas.size(); ++i) {
@@ -290,12 +346,19 @@ int sigtapLe(db::Transaction& tr, const QString& pasta, const SigtapLeitura& s, 
         }
         // A competence that is not AAAAMM means a cut or shifted line:
         // nothing of the file is stored rather than rows with wrong keys.
-        for (int k = 0; k < s.titulos.size() && !cid; ++k)
-            if (s.titulos.at(k) == u"Competência" && (v.at(k).size() != 6 || !sigtapDigitos(v.at(k))))
+        for (int k : competencias)
+            if (v.at(k).size() != 6 || !sigtapDigitos(v.at(k)))
                 throw Falha(QStringLiteral("Arquivo %1, linha %2: competência inválida \"%3\"").arg(nomeArquivo).arg(i + 1).arg(v.at(k)));
-        for (int k = 0; k < v.size(); ++k) insere.setParam(QStringLiteral("C%1").arg(k), v.at(k));
+        if (cidNova) {
+            const QString chave = v.at(0) + QLatin1Char('|') + v.at(1);
+            if (enviados.contains(chave)) continue;
+            enviados.insert(chave);
+            insere.valor(slotGrupo, v.at(0).left(2));
+            insere.valor(slotCodigo, v.at(0).mid(2, 8));
+        }
+        for (int k = 0; k < v.size(); ++k) insere.valor(k, v.at(k));
         try {
-            inseridos += insere.execSQL();
+            inseridos += insere.executa();
         } catch (const db::Error& e) {
             throw Falha(QStringLiteral("Arquivo %1, linha %2: %3").arg(nomeArquivo).arg(i + 1).arg(e.message()));
         }
@@ -372,29 +435,46 @@ void sigtapProcedimentos(db::Transaction& tr, const Pedido& p, int tabela, const
     }
     const QString sequencia = QString::number(sigtapGerador(tr, "GEN_PROCEDIMENTO", 0) + 1);
 
-    db::Query servico(tr.database(), &tr);
-    servico.setSql(QStringLiteral(
-        "INSERT INTO SERVICOS (GRUPOSUS, A_CODAMB, A_NOME, A_RESUMO, A_SEXO, A_MINIMO, A_MAXIMO, A_VEZES, PERMANENCIA, SADT, SA, SP, CH, "
-        "A_TIPO, CONTABIL, A_AUXILIO, A_PORTE, A_FILME, INCIDENCIA, LAB, TABELA, CO, CHB, GRUPO, EMPRESA, ATIVO) VALUES (:GRUPOSUS, "
-        ":A_CODAMB, :A_NOME, :A_RESUMO, :A_SEXO, :A_MINIMO, :A_MAXIMO, :A_VEZES, :PERMANENCIA, :SADT, :SA, :SP, :CH, :A_TIPO, :CONTABIL, "
-        ":A_AUXILIO, :A_PORTE, :A_FILME, :INCIDENCIA, :LAB, :TABELA, 0, NULL, '0', '1', 'S')"));
-    db::Query procedimento(tr.database(), &tr);
-    procedimento.setSql(QStringLiteral(
-        "INSERT INTO PROCEDIMENTO (ID, CODIGO, CODPROC, NOME, DESCRICAO, COD_GRUPO, COD_SUBGRUPO, COD_FORMA_ORG, COMPLEXIDADE, "
-        "DIAS_PERMANENCIA, QTDE_MAXIMA, VLR_SH, VLR_SA, VLR_SP, IDADE_MIN, IDADE_MAX, SEXO, USUARIO_INC, USUARIO_ALT, EXIGE_AUTORIZACAO, "
-        "ADM_TRAT_CONTINUADO, ADM_ANESTESIA, ESPECIAL, CNRAC, SEQUENCIA) VALUES (:ID, :CODIGO, :CODPROC, :NOME, :DESCRICAO, :COD_GRUPO, "
-        ":COD_SUBGRUPO, :COD_FORMA_ORG, :COMPLEXIDADE, :DIAS, :QTDE, :VLR_SH, :VLR_SA, :VLR_SP, :IDADE_MIN, :IDADE_MAX, :SEXO, :USUARIO, "
-        ":USUARIO, 'N', 'N', 'N', 'N', 'N', :SEQUENCIA)"));
-    servico.setParam(QStringLiteral("TABELA"), tabela);
-    procedimento.setParam(QStringLiteral("USUARIO"), kSigtapUsuario);
-    procedimento.setParam(QStringLiteral("SEQUENCIA"), sequencia);
+    // The parameters of the two inserts, by slot.
+    enum { S_GRUPOSUS, S_A_CODAMB, S_A_NOME, S_A_RESUMO, S_A_SEXO, S_A_MINIMO, S_A_MAXIMO, S_A_VEZES, S_PERMANENCIA, S_SADT, S_SA, S_SP,
+        S_CH, S_A_TIPO, S_CONTABIL, S_A_AUXILIO, S_A_PORTE, S_A_FILME, S_INCIDENCIA, S_LAB, S_TABELA };
+    enum { P_ID, P_CODIGO, P_CODPROC, P_NOME, P_DESCRICAO, P_COD_GRUPO, P_COD_SUBGRUPO, P_COD_FORMA_ORG, P_COMPLEXIDADE, P_DIAS, P_QTDE,
+        P_VLR_SH, P_VLR_SA, P_VLR_SP, P_IDADE_MIN, P_IDADE_MAX, P_SEXO, P_USUARIO, P_SEQUENCIA };
+    SigtapComando servico(tr,
+        QStringLiteral(
+            "INSERT INTO SERVICOS (GRUPOSUS, A_CODAMB, A_NOME, A_RESUMO, A_SEXO, A_MINIMO, A_MAXIMO, A_VEZES, PERMANENCIA, SADT, SA, SP, CH, "
+            "A_TIPO, CONTABIL, A_AUXILIO, A_PORTE, A_FILME, INCIDENCIA, LAB, TABELA, CO, CHB, GRUPO, EMPRESA, ATIVO) VALUES (:GRUPOSUS, "
+            ":A_CODAMB, :A_NOME, :A_RESUMO, :A_SEXO, :A_MINIMO, :A_MAXIMO, :A_VEZES, :PERMANENCIA, :SADT, :SA, :SP, :CH, :A_TIPO, :CONTABIL, "
+            ":A_AUXILIO, :A_PORTE, :A_FILME, :INCIDENCIA, :LAB, :TABELA, 0, NULL, '0', '1', 'S')"),
+        QStringList{QStringLiteral("GRUPOSUS"), QStringLiteral("A_CODAMB"), QStringLiteral("A_NOME"), QStringLiteral("A_RESUMO"),
+            QStringLiteral("A_SEXO"), QStringLiteral("A_MINIMO"), QStringLiteral("A_MAXIMO"), QStringLiteral("A_VEZES"),
+            QStringLiteral("PERMANENCIA"), QStringLiteral("SADT"), QStringLiteral("SA"), QStringLiteral("SP"), QStringLiteral("CH"),
+            QStringLiteral("A_TIPO"), QStringLiteral("CONTABIL"), QStringLiteral("A_AUXILIO"), QStringLiteral("A_PORTE"),
+            QStringLiteral("A_FILME"), QStringLiteral("INCIDENCIA"), QStringLiteral("LAB"), QStringLiteral("TABELA")});
+    SigtapComando procedimento(tr,
+        QStringLiteral(
+            "INSERT INTO PROCEDIMENTO (ID, CODIGO, CODPROC, NOME, DESCRICAO, COD_GRUPO, COD_SUBGRUPO, COD_FORMA_ORG, COMPLEXIDADE, "
+            "DIAS_PERMANENCIA, QTDE_MAXIMA, VLR_SH, VLR_SA, VLR_SP, IDADE_MIN, IDADE_MAX, SEXO, USUARIO_INC, USUARIO_ALT, EXIGE_AUTORIZACAO, "
+            "ADM_TRAT_CONTINUADO, ADM_ANESTESIA, ESPECIAL, CNRAC, SEQUENCIA) VALUES (:ID, :CODIGO, :CODPROC, :NOME, :DESCRICAO, :COD_GRUPO, "
+            ":COD_SUBGRUPO, :COD_FORMA_ORG, :COMPLEXIDADE, :DIAS, :QTDE, :VLR_SH, :VLR_SA, :VLR_SP, :IDADE_MIN, :IDADE_MAX, :SEXO, :USUARIO, "
+            ":USUARIO, 'N', 'N', 'N', 'N', 'N', :SEQUENCIA)"),
+        QStringList{QStringLiteral("ID"), QStringLiteral("CODIGO"), QStringLiteral("CODPROC"), QStringLiteral("NOME"),
+            QStringLiteral("DESCRICAO"), QStringLiteral("COD_GRUPO"), QStringLiteral("COD_SUBGRUPO"), QStringLiteral("COD_FORMA_ORG"),
+            QStringLiteral("COMPLEXIDADE"), QStringLiteral("DIAS"), QStringLiteral("QTDE"), QStringLiteral("VLR_SH"),
+            QStringLiteral("VLR_SA"), QStringLiteral("VLR_SP"), QStringLiteral("IDADE_MIN"), QStringLiteral("IDADE_MAX"),
+            QStringLiteral("SEXO"), QStringLiteral("USUARIO"), QStringLiteral("SEQUENCIA")});
+    servico.valor(S_TABELA, tabela);
+    procedimento.valor(P_USUARIO, kSigtapUsuario);
+    procedimento.valor(P_SEQUENCIA, sequencia);
 
     SigtapRitmo ritmo;
     for (int i = 0; i < linhas.size(); ++i) {
         const QString& linha = linhas.at(i);
-        const QString nomeLinha = sigtapNome(campo(linha, 11, 200));
+        // The line's name is shown a few times a second and named in a
+        // failure: made only then, not for every line.
+        const auto nomeLinha = [&linha] { return sigtapNome(campo(linha, 11, 200)); };
         if (ritmo.agora(i + 1, int(linhas.size()))) {
-            if (a.rotulo) a.rotulo(nomeLinha);
+            if (a.rotulo) a.rotulo(nomeLinha());
             if (a.passo) a.passo(i + 1, int(linhas.size()));
         }
         Procedimento pr;
@@ -402,46 +482,46 @@ void sigtapProcedimentos(db::Transaction& tr, const Pedido& p, int tabela, const
             pr = leProcedimento(linha);
             const SigtapOrigem o = origem.value(pr.grupo + QLatin1Char('|') + pr.codigo,
                                                 {QStringLiteral("H"), 0, 0, 0, 0, 0, QVariant()});
-            servico.setParam(QStringLiteral("GRUPOSUS"), pr.grupo);
-            servico.setParam(QStringLiteral("A_CODAMB"), pr.codigo);
-            servico.setParam(QStringLiteral("A_NOME"), pr.nome);
-            servico.setParam(QStringLiteral("A_RESUMO"), pr.nome.left(30));
-            servico.setParam(QStringLiteral("A_SEXO"), pr.sexoServico);
-            servico.setParam(QStringLiteral("A_MINIMO"), pr.idadeMin);
-            servico.setParam(QStringLiteral("A_MAXIMO"), pr.idadeMax);
-            servico.setParam(QStringLiteral("A_VEZES"), pr.vezes);
-            servico.setParam(QStringLiteral("PERMANENCIA"), pr.permanencia);
-            servico.setParam(QStringLiteral("SADT"), pr.sh / 100.0);
-            servico.setParam(QStringLiteral("SA"), pr.sa / 100.0);
-            servico.setParam(QStringLiteral("SP"), pr.sp / 100.0);
-            servico.setParam(QStringLiteral("CH"), pr.ch / 100.0);
-            servico.setParam(QStringLiteral("A_TIPO"), o.tipo);
-            servico.setParam(QStringLiteral("CONTABIL"), o.contabil);
-            servico.setParam(QStringLiteral("A_AUXILIO"), o.auxilio);
-            servico.setParam(QStringLiteral("A_PORTE"), o.porte);
-            servico.setParam(QStringLiteral("A_FILME"), o.filme);
-            servico.setParam(QStringLiteral("INCIDENCIA"), o.incidencia);
-            servico.setParam(QStringLiteral("LAB"), o.lab);
-            servico.execSQL();
+            servico.valor(S_GRUPOSUS, pr.grupo);
+            servico.valor(S_A_CODAMB, pr.codigo);
+            servico.valor(S_A_NOME, pr.nome);
+            servico.valor(S_A_RESUMO, pr.nome.left(30));
+            servico.valor(S_A_SEXO, pr.sexoServico);
+            servico.valor(S_A_MINIMO, pr.idadeMin);
+            servico.valor(S_A_MAXIMO, pr.idadeMax);
+            servico.valor(S_A_VEZES, pr.vezes);
+            servico.valor(S_PERMANENCIA, pr.permanencia);
+            servico.valor(S_SADT, pr.sh / 100.0);
+            servico.valor(S_SA, pr.sa / 100.0);
+            servico.valor(S_SP, pr.sp / 100.0);
+            servico.valor(S_CH, pr.ch / 100.0);
+            servico.valor(S_A_TIPO, o.tipo);
+            servico.valor(S_CONTABIL, o.contabil);
+            servico.valor(S_A_AUXILIO, o.auxilio);
+            servico.valor(S_A_PORTE, o.porte);
+            servico.valor(S_A_FILME, o.filme);
+            servico.valor(S_INCIDENCIA, o.incidencia);
+            servico.valor(S_LAB, o.lab);
+            servico.executa();
             if (!conhecidos.contains(pr.codProc)) {
-                procedimento.setParam(QStringLiteral("ID"), proximoId);
-                procedimento.setParam(QStringLiteral("CODIGO"), QString::number(proximoCodigo));
-                procedimento.setParam(QStringLiteral("CODPROC"), pr.codProc);
-                procedimento.setParam(QStringLiteral("NOME"), pr.nomeCurto);
-                procedimento.setParam(QStringLiteral("DESCRICAO"), pr.descricao);
-                procedimento.setParam(QStringLiteral("COD_GRUPO"), pr.grupo);
-                procedimento.setParam(QStringLiteral("COD_SUBGRUPO"), pr.codSubgrupo);
-                procedimento.setParam(QStringLiteral("COD_FORMA_ORG"), pr.codFormaOrg);
-                procedimento.setParam(QStringLiteral("COMPLEXIDADE"), pr.complexidade);
-                procedimento.setParam(QStringLiteral("DIAS"), pr.permanencia);
-                procedimento.setParam(QStringLiteral("QTDE"), pr.vezes);
-                procedimento.setParam(QStringLiteral("VLR_SH"), sigtapValorTexto(pr.sh, u'.'));
-                procedimento.setParam(QStringLiteral("VLR_SA"), sigtapValorTexto(pr.sa, u'.'));
-                procedimento.setParam(QStringLiteral("VLR_SP"), sigtapValorTexto(pr.sp, u'.'));
-                procedimento.setParam(QStringLiteral("IDADE_MIN"), pr.idadeMin);
-                procedimento.setParam(QStringLiteral("IDADE_MAX"), pr.idadeMax);
-                procedimento.setParam(QStringLiteral("SEXO"), pr.sexoProcedimento);
-                procedimento.execSQL();
+                procedimento.valor(P_ID, proximoId);
+                procedimento.valor(P_CODIGO, QString::number(proximoCodigo));
+                procedimento.valor(P_CODPROC, pr.codProc);
+                procedimento.valor(P_NOME, pr.nomeCurto);
+                procedimento.valor(P_DESCRICAO, pr.descricao);
+                procedimento.valor(P_COD_GRUPO, pr.grupo);
+                procedimento.valor(P_COD_SUBGRUPO, pr.codSubgrupo);
+                procedimento.valor(P_COD_FORMA_ORG, pr.codFormaOrg);
+                procedimento.valor(P_COMPLEXIDADE, pr.complexidade);
+                procedimento.valor(P_DIAS, pr.permanencia);
+                procedimento.valor(P_QTDE, pr.vezes);
+                procedimento.valor(P_VLR_SH, sigtapValorTexto(pr.sh, u'.'));
+                procedimento.valor(P_VLR_SA, sigtapValorTexto(pr.sa, u'.'));
+                procedimento.valor(P_VLR_SP, sigtapValorTexto(pr.sp, u'.'));
+                procedimento.valor(P_IDADE_MIN, pr.idadeMin);
+                procedimento.valor(P_IDADE_MAX, pr.idadeMax);
+                procedimento.valor(P_SEXO, pr.sexoProcedimento);
+                procedimento.executa();
                 conhecidos.insert(pr.codProc);
                 ++proximoId;
                 ++proximoCodigo;
@@ -452,7 +532,7 @@ void sigtapProcedimentos(db::Transaction& tr, const Pedido& p, int tabela, const
                                                                          : QString::fromStdString(e.what());
             throw Falha(QStringLiteral("Houve um problema na importação do procedimento (): %1%2 %3\nErro: linha %4 de "
                                        "tb_procedimento.txt: %5")
-                            .arg(campo(linha, 1, 2), campo(linha, 3, 8), nomeLinha)
+                            .arg(campo(linha, 1, 2), campo(linha, 3, 8), nomeLinha())
                             .arg(i + 1)
                             .arg(motivo));
         }
@@ -589,7 +669,7 @@ int criaTabela(db::Transaction& tr, const Pedido& p, const Acompanha& a)
     sigtapProcedimentos(tr, p, tabela, a);
     for (const SigtapLeitura& s : sigtapLeituras()) {
         if (a.rotulo) a.rotulo(QLatin1String(s.leitor.rotulo));
-        sigtapLe(tr, p.pasta, s, tabela, a);
+        sigtapLe(tr, p.pasta, s, tabela, a, true);
     }
     unidade.store();
     return tabela;
@@ -605,7 +685,7 @@ int importaLeitor(db::Transaction& tr, const QString& pasta, const Leitor& l, in
         limpa.execSQL();
     }
     if (a.rotulo) a.rotulo(QLatin1String(l.rotulo));
-    const int n = sigtapLe(tr, pasta, s, tabelaServIns, a);
+    const int n = sigtapLe(tr, pasta, s, tabelaServIns, a, false);
     unidade.store();
     return n;
 }

@@ -134,6 +134,22 @@ TEST_F(Sigtap, AFolderBecomesANewPriceTableWithItsServicesAndRegister)
     EXPECT_EQ(valorGravado(QStringLiteral("SELECT COUNT(*) FROM SERVICOS WHERE TABELA = %1").arg(t)).toInt(), 4);
 }
 
+// A new table's links: a procedure and CID-10 the file gives again (the
+// same line, or another flag after the code) is one link, and the import
+// goes on to store the rest.
+TEST_F(Sigtap, ALinkTheFileRepeatsIsStoredOnceInTheNewTable)
+{
+    const QString c = QStringLiteral("202603");
+    escreve(QStringLiteral("rl_procedimento_cid.txt"), {QStringLiteral("0301010072I10 1") + c, QStringLiteral("0301010072R51 0") + c,
+                                                        QStringLiteral("0301010072I10 1") + c, QStringLiteral("0301010072I10 0") + c,
+                                                        QStringLiteral("0401010015R51 1") + c});
+    const int t = cria(QStringLiteral("SIGTAP REPETIDO"));
+    EXPECT_EQ(s(valor("SELECT LIST(GRUPOSUS || CODIGOAMB || ':' || CID10, ',') FROM (SELECT GRUPOSUS, CODIGOAMB, CID10 FROM CIDPROC "
+                      "WHERE TABELA = :P0 ORDER BY 1, 2, 3)", {t})
+                    .toString()),
+              "0301010072:I10,0301010072:R51,0401010015:R51");
+}
+
 TEST_F(Sigtap, ASecondImportAddsOnlyTheNewTableAndANewCompetenceOnlyItsOwnRows)
 {
     const int t1 = cria(QStringLiteral("SUS A"));
