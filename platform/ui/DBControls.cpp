@@ -316,7 +316,8 @@ void DBEdit::fitWidest(db::Field* f)
     // A mask chosen by the value fits the longest value it takes (a mobile
     // beside a landline): the box keeps its width from row to row.
     const QString mascara = m_maskFor ? EditMask::parse(m_maskFor(QString(kMaiorEscolhida, QLatin1Char('9')))).inputMask : inputMask();
-    const QString fonte = font().key();
+    // The font compared as it is: its key is a text made anew on each call.
+    const QFont& fonte = font();
     if (f == m_fitField && m_fitMask == mascara && m_fitFont == fonte)
         return;
     m_fitField = f;

@@ -144,7 +144,7 @@ private:
     // What the width was fitted to: the field, its mask and the font.
     const db::Field* m_fitField = nullptr;
     QString m_fitMask;
-    QString m_fitFont;
+    QFont m_fitFont;
     bool m_readOnly = false;
     bool m_modified = false;
     bool m_refreshing = false;

@@ -83,13 +83,20 @@ void DBRichEdit::fitLines()
     // names are written in them), loses about a word at the end of each line.
     const db::Field* f = field();
     const int tamanho = f && f->dataType() == db::FieldType::String ? f->size() : 0;
-    const QString letras = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
-    const double porLetra = fm.horizontalAdvance(letras) / double(letras.size());
+    // Measured once for a font: every row shown would shape the same letters.
+    if (m_letraFont != font() || m_porLetra <= 0) {
+        const QString letras = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+        m_letraFont = font();
+        m_porLetra = fm.horizontalAdvance(letras) / double(letras.size());
+    }
+    const double porLetra = m_porLetra;
     const double palavra = 12 * porLetra;
     int linhas = 1;
     if (tamanho > 0) linhas = int(std::ceil(tamanho * porLetra / std::max(1.0, largura - palavra)));
     // And never fewer than the value shown takes.
-    document()->setTextWidth(viewport()->width());
+    // Set again, the same width would lay the whole document out again; the
+    // text set meanwhile was laid out at it already.
+    if (document()->textWidth() != viewport()->width()) document()->setTextWidth(viewport()->width());
     linhas = std::max({linhas, 1, int(std::ceil((document()->size().height() - margem) / fm.lineSpacing()))});
     const int altura = linhas * fm.lineSpacing() + margem + 2 * frameWidth() + 2;
     if (height() != altura || minimumHeight() != altura) setFixedHeight(altura);

@@ -1,6 +1,7 @@
 #pragma once
 #include <QtCore/QList>
 #include <QtCore/QPointer>
+#include <QtGui/QFont>
 #include <QtWidgets/QTextEdit>
 
 namespace db {
@@ -84,6 +85,9 @@ private:
     // Where the last change of the document ended, for the limit.
     int m_changeEnd = -1;
     bool m_linesForColumn = false;
+    // The mean width of a capital in the font it was measured in.
+    QFont m_letraFont;
+    double m_porLetra = 0;
     QList<QMetaObject::Connection> m_connections;
 };
 
