@@ -13,12 +13,59 @@
 #include <QtCore/QRegularExpression>
 #include <QtCore/QSaveFile>
 #include <QtCore/QStringList>
+#include <QtCore/QMutex>
+#include <QtCore/QMutexLocker>
+#include <sys/stat.h>
+#include <algorithm>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "data/Arquivos.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
+#include "platform/db/Statement.h"
 #include "tests/support/TestDatabase.h"
+
+namespace {
+
+// The attachments valorGravadoEm reads through, one for each database file
+// a case reads back: attaching again for each value (and the engine loading
+// the tables' metadata again on the new attachment) cost about 6 ms a value.
+// A file put in its place since (another inode) gets an attachment of its
+// own; ProgramaFixture::TearDown lets them all go, so none outlives the
+// case's copies. Each read is a transaction of its own, which sees every
+// commit before it, and prepares nothing that stays.
+struct LeitorGravado {
+    QString caminho;
+    dev_t dispositivo = 0;
+    ino_t inode = 0;
+    std::unique_ptr<db::Database> banco;
+};
+
+QMutex& guardaLeitores()
+{
+    static QMutex m;
+    return m;
+}
+
+std::vector<LeitorGravado>& leitoresGravados()
+{
+    static std::vector<LeitorGravado> l;
+    return l;
+}
+
+void soltaLeitoresGravados()
+{
+    std::vector<LeitorGravado> soltos;
+    {
+        const QMutexLocker trava(&guardaLeitores());
+        soltos.swap(leitoresGravados());
+    }
+    soltos.clear();
+}
+
+}  // namespace
 
 void ProgramaFixture::SetUp()
 {
@@ -28,6 +75,7 @@ void ProgramaFixture::SetUp()
 
 void ProgramaFixture::TearDown()
 {
+    soltaLeitoresGravados();
     sgbd.reset();
     setSGBD(nullptr);
 }
@@ -234,14 +282,49 @@ void DadosFixture::ligaOutraEstacao(db::Database& outra)
 
 QVariant DadosFixture::valorGravadoEm(const db::Database& banco, const QString& sql)
 {
-    db::Database outro;
-    outro.setDatabaseName(banco.databaseName());
-    outro.setUserName(QStringLiteral("SYSDBA"));
-    db::Query q(&outro, outro.defaultTransaction());
-    q.setSql(sql);
-    q.open();
-    const QVariant v = q.isEmpty() ? QVariant() : q.field(0)->value();
-    q.close();
-    outro.defaultTransaction()->commit();
+    const auto le = [&sql](db::Database& outro) {
+        db::Query q(&outro, outro.defaultTransaction());
+        q.setSql(sql);
+        q.open();
+        const QVariant v = q.isEmpty() ? QVariant() : q.field(0)->value();
+        q.close();
+        outro.defaultTransaction()->commit();
+        return v;
+    };
+    const auto novo = [&banco] {
+        auto outro = std::make_unique<db::Database>();
+        outro->setDatabaseName(banco.databaseName());
+        outro->setUserName(QStringLiteral("SYSDBA"));
+        return outro;
+    };
+    // A database on a server ("host:path") is read as before, on an attachment of its own.
+    struct stat arquivo {};
+    if (::stat(QFile::encodeName(banco.databaseName()).constData(), &arquivo) != 0) {
+        const std::unique_ptr<db::Database> outro = novo();
+        return le(*outro);
+    }
+    const QMutexLocker trava(&guardaLeitores());
+    std::vector<LeitorGravado>& leitores = leitoresGravados();
+    auto it = std::find_if(leitores.begin(), leitores.end(),
+                           [&](const LeitorGravado& l) { return l.caminho == banco.databaseName(); });
+    if (it != leitores.end() && (it->dispositivo != arquivo.st_dev || it->inode != arquivo.st_ino)) {
+        leitores.erase(it);
+        it = leitores.end();
+    }
+    if (it != leitores.end()) {
+        try {
+            const QVariant v = le(*it->banco);
+            it->banco->statementCache()->clear();
+            return v;
+        } catch (...) {
+            // The attachment kept may be what failed (the database shut down
+            // and brought back): the read is tried once more on a new one.
+            leitores.erase(it);
+        }
+    }
+    LeitorGravado l{banco.databaseName(), arquivo.st_dev, arquivo.st_ino, novo()};
+    const QVariant v = le(*l.banco);
+    l.banco->statementCache()->clear();
+    leitores.push_back(std::move(l));
     return v;
 }
