@@ -10,6 +10,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QIODevice>
+#include <QtCore/QLockFile>
 #include <QtCore/QSaveFile>
 #include <QtCore/QStringList>
 #include <QtCore/QHash>
@@ -47,14 +48,28 @@ inline bool atualizacaoNadaMuda(const QString& schema)
                              QByteArray::number(programa.lastModified().toMSecsSinceEpoch());
     const QString marca =
         modelo.dir().filePath(prefixo + QString::fromLatin1(QCryptographicHash::hash(deste, QCryptographicHash::Sha1).toHex().left(16)));
-    if (QFile f(marca); f.open(QIODevice::ReadOnly)) {
+    const auto le = [&marca](bool& resposta) {
+        QFile f(marca);
+        if (!f.open(QIODevice::ReadOnly)) return false;
         const QByteArray lido = f.readAll().trimmed();
-        if (lido == "1" || lido == "0") {
-            respostas.insert(schema, lido == "1");
-            return lido == "1";
-        }
-    }
+        if (lido != "1" && lido != "0") return false;
+        resposta = lido == "1";
+        return true;
+    };
     bool nada = false;
+    if (le(nada)) {
+        respostas.insert(schema, nada);
+        return nada;
+    }
+    // The shards of the program start together: one finds the answer while
+    // the others wait for it, instead of each running the upgrade itself.
+    QLockFile trava(marca + QStringLiteral(".lock"));
+    trava.setStaleLockTime(0);   // stale only when its process is gone
+    trava.lock();
+    if (le(nada)) {
+        respostas.insert(schema, nada);
+        return nada;
+    }
     const QString p = freshDatabaseFile(schema);
     {
         db::Database banco;
@@ -73,7 +88,7 @@ inline bool atualizacaoNadaMuda(const QString& schema)
     const QDir pasta = modelo.dir();
     const QString deOutros = schema + QStringLiteral("-*.fdb.nada-muda-") + programa.fileName() + QStringLiteral("-*");
     for (const QString& velha : pasta.entryList({deOutros}, QDir::Files))
-        if (pasta.filePath(velha) != marca) QFile::remove(pasta.filePath(velha));
+        if (const QString f = pasta.filePath(velha); f != marca && f != trava.fileName()) QFile::remove(f);
     if (QSaveFile f(marca); f.open(QIODevice::WriteOnly)) {
         f.write(nada ? "1\n" : "0\n");
         f.commit();
