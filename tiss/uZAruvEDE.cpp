@@ -378,16 +378,23 @@ void ZAruvEDE::xmlDescarrega(ModoGravacao modo)
     gravaXML(m_mensagem->pendente, modo, false);
 }
 
-QString ZAruvEDE::leMensagem()
+QByteArray ZAruvEDE::leBytesMensagem()
 {
     gravaRetido();
     QFile f(FXMLConfig->fileName());
     if (!f.open(QIODevice::ReadOnly))
         throw AbortGravacao(QStringLiteral("Não foi possível ler o arquivo XML %1: %2")
                                 .arg(FXMLConfig->fileName(), f.errorString()));
-    const QByteArray bytes = f.readAll();
-    return m_mensagem && m_mensagem->codificacao == Codificacao::Latin1 ? QString::fromLatin1(bytes)
-                                                                         : QString::fromUtf8(bytes);
+    return f.readAll();
+}
+
+QString ZAruvEDE::hashMensagem()
+{
+    const QByteArray bytes = leBytesMensagem();
+    // An ISO-8859-1 file is hashed from its bytes: its characters are their
+    // codes, and a lot's text would be twice its file.
+    return m_mensagem && m_mensagem->codificacao == Codificacao::Latin1 ? calculaHashLatin1(bytes)
+                                                                         : calculaHash(QString::fromUtf8(bytes));
 }
 
 // ---------------------------------------------------------------- regional formats
@@ -566,7 +573,7 @@ void ZAruvEDE::WSgeraCabecalhoSolProcedimentoSADT()
 void ZAruvEDE::WSgeraHash()
 {
     xmlDescarrega();
-    const QString hash = calculaHash(leMensagem());
+    const QString hash = hashMensagem();
     xmlElemento(3, QStringLiteral("hash"), hash);
     xmlDescarrega();
     FXMLHash = hash;

@@ -10,6 +10,7 @@
 // whenever an operation returns, except within a guide (or annex) of a lot:
 // a guide reaches the file whole, in one write, when it closes. Web-service
 // messages are UTF-8; batch and SIB files ISO-8859-1.
+#include <QtCore/QByteArray>
 #include <QtCore/QDate>
 #include <QtCore/QObject>
 #include <QtCore/QString>
@@ -496,9 +497,10 @@ protected:
     // Writes what the pieces built since the last call to the file (creating
     // it in ModoGravacao::Cria), as gravaXML does.
     void xmlDescarrega(ModoGravacao modo = ModoGravacao::Acrescenta);
-    // The message file as text, as written so far (what the message held
-    // for it written first).
-    QString leMensagem();
+    // The message file's bytes as written so far (what the message held for
+    // it written first), and the hash over its text (calculaHash).
+    QByteArray leBytesMensagem();
+    QString hashMensagem();
     // Writes to the message file what the message holds for it.
     void gravaRetido();
 
