@@ -1,6 +1,8 @@
 #include "tiss/uFunction.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 
 #include <QtCore/QByteArrayView>
 #include <QtCore/QDir>
@@ -231,7 +233,53 @@ QString ufuncTextoHash(const C* dados, qsizetype tamanho)
     };
     bool dentroTag = false;
     bool tagAbertura = false;
+    // What each character is to the collection; the runs below skip or
+    // copy the plain ones without going through every test (a lot's file is
+    // megabytes, most of it tags and indentation).
+    enum : unsigned char { Comum = 0, Menor = 1, Maior = 2, Ignorado = 4, EComercial = 8, Espaco = 16 };
+    static const auto classes = [] {
+        std::array<unsigned char, 256> t{};
+        t[u'<'] = Menor;
+        t[u'>'] = Maior;
+        t[u'\r'] = t[u'\n'] = t[0] = Ignorado;
+        t[u'&'] = EComercial;
+        t[u' '] = Espaco;
+        return t;
+    }();
+    const auto classe = [&](qsizetype i) -> unsigned char {
+        const char16_t c = at(i);
+        return c < 256 ? classes[c] : Comum;
+    };
     for (qsizetype i = 0; i < total; ++i) {
+        if (dentroTag) {
+            // Within a tag only its ends count.
+            if constexpr (sizeof(C) == 1) {
+                // Bytes: the library's search, in windows, so that a text
+                // of '<' without '>' is still read once.
+                while (i < total) {
+                    const char* const p = reinterpret_cast<const char*>(s) + i;
+                    const std::size_t janela = std::size_t(std::min<qsizetype>(total - i, 256));
+                    const void* const maior = std::memchr(p, '>', janela);
+                    const std::size_t ate = maior ? std::size_t(static_cast<const char*>(maior) - p) : janela;
+                    const void* const menor = std::memchr(p, '<', ate);
+                    if (menor) {
+                        i += static_cast<const char*>(menor) - p;
+                        break;
+                    }
+                    i += qsizetype(ate);
+                    if (maior) break;
+                }
+            } else {
+                while (i < total && !(classe(i) & (Menor | Maior))) ++i;
+            }
+        } else if (tagAbertura) {
+            // A value: its plain characters and spaces are collected.
+            while (i < total && !(classe(i) & ~Espaco)) saida[n++] = at(i++);
+        } else {
+            // Between elements: spaces and line ends count for nothing.
+            while (i < total && (classe(i) & (Espaco | Ignorado))) ++i;
+        }
+        if (i == total) break;
         char16_t c = at(i);
         if (c == u'\r' || c == u'\n' || c == 0) continue;
         if (c == u'<') {

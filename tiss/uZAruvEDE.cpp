@@ -1,6 +1,7 @@
 #include "tiss/uZAruvEDE.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <stdexcept>
 
 #include <QtCore/QDate>
@@ -45,22 +46,45 @@ QString zaruvRecuo(int nivel)
     return nivel < feitos.size() ? feitos.at(nivel) : QString(2 * nivel, QLatin1Char(' '));
 }
 
+// Appends the parts to `p` in one growth of it: a lot's line is some ten
+// parts, and appending them one by one costs a call and a check each.
+void zaruvJunta(QString& p, std::initializer_list<QStringView> partes)
+{
+    qsizetype total = 0;
+    for (const QStringView v : partes) total += v.size();
+    const qsizetype antes = p.size();
+    p.resize(antes + total);
+    char16_t* destino = reinterpret_cast<char16_t*>(p.data()) + antes;
+    for (const QStringView v : partes) {
+        std::copy(v.utf16(), v.utf16() + v.size(), destino);
+        destino += v.size();
+    }
+}
+
 // Appends the ISO-8859-1 bytes of markup to `out`; a character outside it
 // becomes a character reference, which a reader takes back as the character
 // itself. Straight into `out`, in one pass: most markup is plain ISO-8859-1.
 void zaruvAcrescentaLatin1(QByteArray& out, QStringView texto)
 {
+    const char16_t* const origem = texto.utf16();
+    const qsizetype tamanho = texto.size();
+    // Two passes without a branch per character (the compiler does them
+    // many characters at a time): whether any is outside ISO-8859-1, then
+    // the copy.
+    char16_t alto = 0;
+    for (qsizetype k = 0; k < tamanho; ++k) alto |= origem[k];
     const qsizetype antes = out.size();
-    out.resize(antes + texto.size());
-    char* p = out.data() + antes;
-    qsizetype i = 0;
-    for (; i < texto.size(); ++i) {
-        const char16_t c = texto[i].unicode();
-        if (c >= 0x100) break;
-        p[i] = char(c);
+    if (alto < 0x100) {
+        out.resize(antes + tamanho);
+        char* const p = out.data() + antes;
+        for (qsizetype k = 0; k < tamanho; ++k) p[k] = char(origem[k]);
+        return;
     }
-    if (i == texto.size()) return;
+    qsizetype i = 0;
+    while (i < tamanho && origem[i] < 0x100) ++i;
     out.resize(antes + i);
+    char* const p = out.data() + antes;
+    for (qsizetype k = 0; k < i; ++k) p[k] = char(origem[k]);
     for (; i < texto.size(); ++i) {
         char32_t c = texto[i].unicode();
         if (texto[i].isHighSurrogate() && i + 1 < texto.size() && texto[i + 1].isLowSurrogate()) {
@@ -145,15 +169,14 @@ struct ZAruvEDE::Mensagem {
     // so that it is escaped as the message's writer escapes.
     QString escapado;
     QXmlStreamWriter escapa{&escapado};
-    void acrescentaTexto(const QString& texto)
+    // The text as the writer writes it: itself, or escaped into `escapado`
+    // (valid until the next call).
+    QStringView textoEscapado(const QString& texto)
     {
-        if (zaruvTextoSimples(texto)) {
-            pendente += texto;
-            return;
-        }
+        if (zaruvTextoSimples(texto)) return texto;
         escapado.resize(0);
         escapa.writeCharacters(texto);
-        pendente += escapado;
+        return escapado;
     }
     // The message's bytes not yet in the file, and how many are.
     QByteArray retido;
@@ -261,12 +284,8 @@ void ZAruvEDE::xmlAbre(int nivel, const QString& nome)
     nivel += m_recuo;
     if (!m_mensagem) m_mensagem = std::make_unique<Mensagem>(Codificacao::Utf8, QStringLiteral("ans:"));
     // The tags as the writer writes them, built in place.
-    QString& p = m_mensagem->pendente;
-    if (nivel > 0) p += zaruvRecuo(nivel);
-    p += QLatin1Char('<');
-    p += m_mensagem->prefixo;
-    p += nome;
-    p += QLatin1String(">\r\n");
+    const QString recuo = nivel > 0 ? zaruvRecuo(nivel) : QString();
+    zaruvJunta(m_mensagem->pendente, {recuo, u"<", m_mensagem->prefixo, nome, u">\r\n"});
     m_mensagem->abre(nivel, nome, false);
 }
 
@@ -277,17 +296,8 @@ void ZAruvEDE::xmlElemento(int nivel, const QString& nome, const QString& valor)
     const QString texto = textoMensagem(valor);
     confereComprimento(nome, texto);
     Mensagem& m = *m_mensagem;
-    QString& p = m.pendente;
-    if (nivel > 0) p += zaruvRecuo(nivel);
-    p += QLatin1Char('<');
-    p += m.prefixo;
-    p += nome;
-    p += QLatin1Char('>');
-    m.acrescentaTexto(texto);
-    p += QLatin1String("</");
-    p += m.prefixo;
-    p += nome;
-    p += QLatin1String(">\r\n");
+    const QString recuo = nivel > 0 ? zaruvRecuo(nivel) : QString();
+    zaruvJunta(m.pendente, {recuo, u"<", m.prefixo, nome, u">", m.textoEscapado(texto), u"</", m.prefixo, nome, u">\r\n"});
 }
 
 void ZAruvEDE::marcaInicioGuia()
@@ -353,16 +363,14 @@ void ZAruvEDE::xmlFecha(bool fimLinha)
     Mensagem& m = *m_mensagem;
     QString& p = m.pendente;
     const int nivel = m.niveis.constLast();
-    if (nivel > 0) p += zaruvRecuo(nivel);
+    const QString recuo = nivel > 0 ? zaruvRecuo(nivel) : QString();
     if (m.peloEscritor.constLast()) {
+        p += recuo;
         m.w.writeEndElement();
+        if (fimLinha) p += QLatin1String("\r\n");
     } else {
-        p += QLatin1String("</");
-        p += m.prefixo;
-        p += m.nomes.constLast();
-        p += QLatin1Char('>');
+        zaruvJunta(p, {recuo, u"</", m.prefixo, m.nomes.constLast(), fimLinha ? QStringView(u">\r\n") : QStringView(u">")});
     }
-    if (fimLinha) p += QLatin1String("\r\n");
     m.fecha();
 }
 
@@ -601,8 +609,26 @@ void ZAruvEDE::fechaMensagem()
 
 namespace {
 
+// Upper case as QString::toUpper gives it; a text of ASCII letters alone
+// (the names of a lot, once without accents) without going through the
+// Unicode tables, and without a copy when it is upper case already.
+QString zaruvMaiusculas(const QString& v)
+{
+    bool minuscula = false;
+    for (const QChar c : v) {
+        const char16_t u = c.unicode();
+        if (u >= 0x80) return v.toUpper();
+        minuscula = minuscula || (u >= u'a' && u <= u'z');
+    }
+    if (!minuscula) return v;
+    QString r = v;
+    for (QChar& c : r)
+        if (c.unicode() >= u'a' && c.unicode() <= u'z') c = QChar(char16_t(c.unicode() - (u'a' - u'A')));
+    return r;
+}
+
 // A name as the insurer reads it: no accents, trimmed, upper case.
-QString zaruvNome(const QString& v) { return tiraAcentos(v).trimmed().toUpper(); }
+QString zaruvNome(const QString& v) { return zaruvMaiusculas(tiraAcentos(v).trimmed()); }
 
 // Base64 of the trimmed value's bytes in the ANSI code page.
 QString zaruvBase64(const QString& v)
