@@ -46,21 +46,6 @@ QString zaruvRecuo(int nivel)
     return nivel < feitos.size() ? feitos.at(nivel) : QString(2 * nivel, QLatin1Char(' '));
 }
 
-// Appends the parts to `p` in one growth of it: a lot's line is some ten
-// parts, and appending them one by one costs a call and a check each.
-void zaruvJunta(QString& p, std::initializer_list<QStringView> partes)
-{
-    qsizetype total = 0;
-    for (const QStringView v : partes) total += v.size();
-    const qsizetype antes = p.size();
-    p.resize(antes + total);
-    char16_t* destino = reinterpret_cast<char16_t*>(p.data()) + antes;
-    for (const QStringView v : partes) {
-        std::copy(v.utf16(), v.utf16() + v.size(), destino);
-        destino += v.size();
-    }
-}
-
 // Appends the ISO-8859-1 bytes of markup to `out`; a character outside it
 // becomes a character reference, which a reader takes back as the character
 // itself. Straight into `out`, in one pass: most markup is plain ISO-8859-1.
@@ -133,9 +118,10 @@ QString zaruvDecodifica(const QByteArray& bytes)
 
 }  // namespace
 
-// The writer of the message under way: markup goes into `pendente`, which
-// xmlDescarrega converts into `retido`; that goes to the file at once outside
-// a lot's guide, and when the guide closes inside one.
+// The writer of the message under way: the frame's markup goes into
+// `pendente` and the pieces' into `bytes`, in the message's encoding, in the
+// order written; xmlDescarrega moves them into `retido`, which goes to the
+// file at once outside a lot's guide, and when the guide closes inside one.
 struct ZAruvEDE::Mensagem {
     explicit Mensagem(Codificacao c, QString p) : codificacao(c), prefixo(std::move(p)) {}
     // A message dropped halfway keeps in its file what it had written
@@ -148,8 +134,59 @@ struct ZAruvEDE::Mensagem {
     QString prefixo;
     QString pendente;
     // The frame's elements (declaration, root, envelope) go through the
-    // writer; the pieces write their plain tags into `pendente` themselves.
+    // writer; the pieces write their plain tags as bytes themselves.
     QXmlStreamWriter w{&pendente};
+    QByteArray bytes;
+    // Whether anything but blanks was written since the last xmlDescarrega:
+    // a blank text writes nothing.
+    bool escrito = false;
+    void acrescenta(QByteArray& out, QStringView texto) const
+    {
+        if (codificacao == Codificacao::Latin1) zaruvAcrescentaLatin1(out, texto);
+        else out += texto.toUtf8();
+    }
+    // What the writer wrote goes before the pieces' next bytes.
+    QByteArray& saida()
+    {
+        if (!pendente.isEmpty()) {
+            if (!std::all_of(pendente.cbegin(), pendente.cend(), [](QChar c) { return c.isSpace(); })) escrito = true;
+            acrescenta(bytes, pendente);
+            pendente.resize(0);
+        }
+        return bytes;
+    }
+    // A piece's line, its parts encoded in one growth of the bytes: a lot's
+    // line is some ten parts, nearly always of characters that are their
+    // own bytes.
+    void junta(std::initializer_list<QStringView> partes)
+    {
+        QByteArray& b = saida();
+        escrito = true;
+        qsizetype total = 0;
+        for (const QStringView v : partes) total += v.size();
+        const qsizetype antes = b.size();
+        b.resize(antes + total);
+        char* destino = b.data() + antes;
+        const char16_t limite = codificacao == Codificacao::Latin1 ? 0x100 : 0x80;
+        for (auto parte = partes.begin(); parte != partes.end(); ++parte) {
+            const char16_t* const origem = parte->utf16();
+            const qsizetype n = parte->size();
+            char16_t alto = 0;
+            for (qsizetype k = 0; k < n; ++k) {
+                alto |= origem[k];
+                destino[k] = char(origem[k]);
+            }
+            if (alto < limite) {
+                destino += n;
+                continue;
+            }
+            // A character that is not its own byte: this part and the rest
+            // encoded one by one.
+            b.resize(destino - b.data());
+            for (; parte != partes.end(); ++parte) acrescenta(b, *parte);
+            return;
+        }
+    }
     QVector<int> niveis;        // level of each open element, outermost first
     QStringList nomes;          // and its name, without the prefix
     QVector<bool> peloEscritor; // and whether the writer opened it
@@ -232,6 +269,15 @@ void ZAruvEDE::gravaXML(const QString& texto, ModoGravacao modo, bool fimLinha)
             throw AbortGravacao(QStringLiteral("Não foi possível gravar o arquivo XML %1: %2").arg(nome, avulso.errorString()));
         return;
     }
+    QByteArray bytes;
+    m_mensagem->acrescenta(bytes, texto);
+    if (fimLinha) bytes += "\r\n";
+    gravaBytes(bytes, modo);
+}
+
+void ZAruvEDE::gravaBytes(const QByteArray& bytes, ModoGravacao modo)
+{
+    const QString nome = FXMLConfig->fileName();
     Mensagem& m = *m_mensagem;
     if (modo == ModoGravacao::Cria || m.arquivo.fileName() != nome) {
         // What the message held for the file it wrote so far goes there first.
@@ -239,12 +285,16 @@ void ZAruvEDE::gravaXML(const QString& texto, ModoGravacao modo, bool fimLinha)
         m.arquivo.close();
     }
     if (!m.arquivo.isOpen()) {
-        abre(m.arquivo);
+        if (modo == ModoGravacao::Acrescenta && !QFileInfo::exists(nome))
+            throw AbortGravacao(QStringLiteral("O arquivo XML não existe: %1").arg(nome));
+        m.arquivo.setFileName(nome);
+        const QIODevice::OpenMode abertura =
+            modo == ModoGravacao::Cria ? QIODevice::WriteOnly | QIODevice::Truncate : QIODevice::WriteOnly | QIODevice::Append;
+        if (!m.arquivo.open(abertura | QIODevice::Unbuffered))
+            throw AbortGravacao(QStringLiteral("Não foi possível gravar o arquivo XML %1: %2").arg(nome, m.arquivo.errorString()));
         m.gravados = m.arquivo.size();
     }
-    if (m.codificacao == Codificacao::Latin1) zaruvAcrescentaLatin1(m.retido, texto);
-    else m.retido += texto.toUtf8();
-    if (fimLinha) m.retido += "\r\n";
+    m.retido += bytes;
     // A guide of a lot reaches the file whole, when it closes: one write per
     // guide instead of one per writer call.
     if (m_niveisGuia < 0 || m.niveis.size() <= m_niveisGuia) gravaRetido();
@@ -285,7 +335,7 @@ void ZAruvEDE::xmlAbre(int nivel, const QString& nome)
     if (!m_mensagem) m_mensagem = std::make_unique<Mensagem>(Codificacao::Utf8, QStringLiteral("ans:"));
     // The tags as the writer writes them, built in place.
     const QString recuo = nivel > 0 ? zaruvRecuo(nivel) : QString();
-    zaruvJunta(m_mensagem->pendente, {recuo, u"<", m_mensagem->prefixo, nome, u">\r\n"});
+    m_mensagem->junta({recuo, u"<", m_mensagem->prefixo, nome, u">\r\n"});
     m_mensagem->abre(nivel, nome, false);
 }
 
@@ -297,7 +347,7 @@ void ZAruvEDE::xmlElemento(int nivel, const QString& nome, const QString& valor)
     confereComprimento(nome, texto);
     Mensagem& m = *m_mensagem;
     const QString recuo = nivel > 0 ? zaruvRecuo(nivel) : QString();
-    zaruvJunta(m.pendente, {recuo, u"<", m.prefixo, nome, u">", m.textoEscapado(texto), u"</", m.prefixo, nome, u">\r\n"});
+    m.junta({recuo, u"<", m.prefixo, nome, u">", m.textoEscapado(texto), u"</", m.prefixo, nome, u">\r\n"});
 }
 
 void ZAruvEDE::marcaInicioGuia()
@@ -333,6 +383,8 @@ void ZAruvEDE::confereComprimento(const QString& nome, const QString& texto)
         m.fecha();
     }
     m.pendente.clear();
+    m.bytes.clear();
+    m.escrito = false;
     m.retido.clear();
     // Through the open handle when there is one, so its next write lands at the new end.
     if (m.arquivo.isOpen()) {
@@ -369,7 +421,7 @@ void ZAruvEDE::xmlFecha(bool fimLinha)
         m.w.writeEndElement();
         if (fimLinha) p += QLatin1String("\r\n");
     } else {
-        zaruvJunta(p, {recuo, u"</", m.prefixo, m.nomes.constLast(), fimLinha ? QStringView(u">\r\n") : QStringView(u">")});
+        m.junta({recuo, u"</", m.prefixo, m.nomes.constLast(), fimLinha ? QStringView(u">\r\n") : QStringView(u">")});
     }
     m.fecha();
 }
@@ -377,13 +429,19 @@ void ZAruvEDE::xmlFecha(bool fimLinha)
 void ZAruvEDE::xmlDescarrega(ModoGravacao modo)
 {
     if (!m_mensagem) return;
-    // The text is taken even when it cannot be written; its buffer is kept
-    // for the next pieces.
+    Mensagem& m = *m_mensagem;
+    m.saida();
+    // What was written is taken even when it cannot be written; its buffer
+    // is kept for the next pieces.
     struct Esvazia {
-        QString& t;
-        ~Esvazia() { t.resize(0); }
-    } esvazia{m_mensagem->pendente};
-    gravaXML(m_mensagem->pendente, modo, false);
+        Mensagem& m;
+        ~Esvazia()
+        {
+            m.bytes.resize(0);
+            m.escrito = false;
+        }
+    } esvazia{m};
+    if (m.escrito) gravaBytes(m.bytes, modo);
 }
 
 QByteArray ZAruvEDE::leBytesMensagem()

@@ -479,6 +479,8 @@ protected:
     // guide closes); a blank text writes nothing and leaves the file alone.
     // A failure throws AbortGravacao.
     void gravaXML(const QString& texto, ModoGravacao modo, bool fimLinha);
+    // The same for bytes of the message under way, in its encoding and not blank.
+    void gravaBytes(const QByteArray& bytes, ModoGravacao modo);
 
     // Starts a message: a blank file name becomes a new one in the
     // component's private temporary folder, the writer starts over in the
