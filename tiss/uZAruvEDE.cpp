@@ -46,6 +46,19 @@ QString zaruvRecuo(int nivel)
     return nivel < feitos.size() ? feitos.at(nivel) : QString(2 * nivel, QLatin1Char(' '));
 }
 
+// Copies the n characters into bytes, each its own byte; false when one is
+// not below `limite` (the bytes then are not all written). The copy and the
+// test apart, neither with a branch per character: the compiler does them
+// many characters at a time.
+bool zaruvEstreita(char* __restrict destino, const char16_t* __restrict origem, qsizetype n, char16_t limite)
+{
+    char16_t alto = 0;
+    for (qsizetype k = 0; k < n; ++k) alto |= origem[k];
+    if (alto >= limite) return false;
+    for (qsizetype k = 0; k < n; ++k) destino[k] = char(origem[k]);
+    return true;
+}
+
 // Appends the ISO-8859-1 bytes of markup to `out`; a character outside it
 // becomes a character reference, which a reader takes back as the character
 // itself. Straight into `out`, in one pass: most markup is plain ISO-8859-1.
@@ -158,25 +171,23 @@ struct ZAruvEDE::Mensagem {
     // A piece's line, its parts encoded in one growth of the bytes: a lot's
     // line is some ten parts, nearly always of characters that are their
     // own bytes.
-    void junta(std::initializer_list<QStringView> partes)
+    void junta(int nivel, std::initializer_list<QStringView> partes)
     {
         QByteArray& b = saida();
         escrito = true;
-        qsizetype total = 0;
+        // The indentation first: two spaces per level.
+        const qsizetype recuo = 2 * qsizetype(qMax(0, nivel));
+        qsizetype total = recuo;
         for (const QStringView v : partes) total += v.size();
         const qsizetype antes = b.size();
         b.resize(antes + total);
         char* destino = b.data() + antes;
+        std::fill(destino, destino + recuo, ' ');
+        destino += recuo;
         const char16_t limite = codificacao == Codificacao::Latin1 ? 0x100 : 0x80;
         for (auto parte = partes.begin(); parte != partes.end(); ++parte) {
-            const char16_t* const origem = parte->utf16();
             const qsizetype n = parte->size();
-            char16_t alto = 0;
-            for (qsizetype k = 0; k < n; ++k) {
-                alto |= origem[k];
-                destino[k] = char(origem[k]);
-            }
-            if (alto < limite) {
+            if (zaruvEstreita(destino, parte->utf16(), n, limite)) {
                 destino += n;
                 continue;
             }
@@ -334,8 +345,7 @@ void ZAruvEDE::xmlAbre(int nivel, const QString& nome)
     nivel += m_recuo;
     if (!m_mensagem) m_mensagem = std::make_unique<Mensagem>(Codificacao::Utf8, QStringLiteral("ans:"));
     // The tags as the writer writes them, built in place.
-    const QString recuo = nivel > 0 ? zaruvRecuo(nivel) : QString();
-    m_mensagem->junta({recuo, u"<", m_mensagem->prefixo, nome, u">\r\n"});
+    m_mensagem->junta(nivel, {u"<", m_mensagem->prefixo, nome, u">\r\n"});
     m_mensagem->abre(nivel, nome, false);
 }
 
@@ -346,8 +356,7 @@ void ZAruvEDE::xmlElemento(int nivel, const QString& nome, const QString& valor)
     const QString texto = textoMensagem(valor);
     confereComprimento(nome, texto);
     Mensagem& m = *m_mensagem;
-    const QString recuo = nivel > 0 ? zaruvRecuo(nivel) : QString();
-    m.junta({recuo, u"<", m.prefixo, nome, u">", m.textoEscapado(texto), u"</", m.prefixo, nome, u">\r\n"});
+    m.junta(nivel, {u"<", m.prefixo, nome, u">", m.textoEscapado(texto), u"</", m.prefixo, nome, u">\r\n"});
 }
 
 void ZAruvEDE::marcaInicioGuia()
@@ -415,13 +424,12 @@ void ZAruvEDE::xmlFecha(bool fimLinha)
     Mensagem& m = *m_mensagem;
     QString& p = m.pendente;
     const int nivel = m.niveis.constLast();
-    const QString recuo = nivel > 0 ? zaruvRecuo(nivel) : QString();
     if (m.peloEscritor.constLast()) {
-        p += recuo;
+        if (nivel > 0) p += zaruvRecuo(nivel);
         m.w.writeEndElement();
         if (fimLinha) p += QLatin1String("\r\n");
     } else {
-        m.junta({recuo, u"</", m.prefixo, m.nomes.constLast(), fimLinha ? QStringView(u">\r\n") : QStringView(u">")});
+        m.junta(nivel, {u"</", m.prefixo, m.nomes.constLast(), fimLinha ? QStringView(u">\r\n") : QStringView(u">")});
     }
     m.fecha();
 }
