@@ -1,6 +1,7 @@
 #include "tiss/uZAruvEDE.h"
 
 #include <algorithm>
+#include <cstring>
 #include <initializer_list>
 #include <stdexcept>
 
@@ -47,15 +48,26 @@ QString zaruvRecuo(int nivel)
 }
 
 // Copies the n characters into bytes, each its own byte; false when one is
-// not below `limite` (the bytes then are not all written). The copy and the
-// test apart, neither with a branch per character: the compiler does them
-// many characters at a time.
-bool zaruvEstreita(char* __restrict destino, const char16_t* __restrict origem, qsizetype n, char16_t limite)
+// not below `limite`, 0x100 or 0x80 (the bytes then are not all written).
+// The parts of a line are short: four characters at a time in a 64-bit
+// word, tested and packed without a branch per character.
+bool zaruvEstreita(char* destino, const char16_t* origem, qsizetype n, char16_t limite)
 {
-    char16_t alto = 0;
-    for (qsizetype k = 0; k < n; ++k) alto |= origem[k];
-    if (alto >= limite) return false;
-    for (qsizetype k = 0; k < n; ++k) destino[k] = char(origem[k]);
+    qsizetype k = 0;
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+    const quint64 fora = limite == 0x100 ? Q_UINT64_C(0xFF00FF00FF00FF00) : Q_UINT64_C(0xFF80FF80FF80FF80);
+    for (; k + 4 <= n; k += 4) {
+        quint64 v;
+        std::memcpy(&v, origem + k, sizeof v);
+        if (v & fora) return false;
+        const quint32 b = quint32((v & 0xFF) | ((v >> 8) & 0xFF00) | ((v >> 16) & 0xFF0000) | ((v >> 24) & 0xFF000000));
+        std::memcpy(destino + k, &b, sizeof b);
+    }
+#endif
+    for (; k < n; ++k) {
+        if (origem[k] >= limite) return false;
+        destino[k] = char(origem[k]);
+    }
     return true;
 }
 
