@@ -1,8 +1,8 @@
 #include "tiss/uZAruvEDE.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
-#include <initializer_list>
 #include <stdexcept>
 
 #include <QtCore/QDate>
@@ -148,7 +148,10 @@ QString zaruvDecodifica(const QByteArray& bytes)
 // order written; xmlDescarrega moves them into `retido`, which goes to the
 // file at once outside a lot's guide, and when the guide closes inside one.
 struct ZAruvEDE::Mensagem {
-    explicit Mensagem(Codificacao c, QString p) : codificacao(c), prefixo(std::move(p)) {}
+    explicit Mensagem(Codificacao c, QString p)
+        : codificacao(c), prefixo(std::move(p)), tiss(prefixo == QLatin1String("ans:"))
+    {
+    }
     // A message dropped halfway keeps in its file what it had written
     // (nothing to report it to here: a failure leaves the file short).
     ~Mensagem()
@@ -157,6 +160,8 @@ struct ZAruvEDE::Mensagem {
     }
     Codificacao codificacao;
     QString prefixo;
+    // A TISS message (the SIB file has no prefix).
+    bool tiss;
     QString pendente;
     // The frame's elements (declaration, root, envelope) go through the
     // writer; the pieces write their plain tags as bytes themselves.
@@ -180,35 +185,54 @@ struct ZAruvEDE::Mensagem {
         }
         return bytes;
     }
-    // A piece's line, its parts encoded in one growth of the bytes: a lot's
-    // line is some ten parts, nearly always of characters that are their
-    // own bytes.
-    void junta(int nivel, std::initializer_list<QStringView> partes)
+    // An element's tags in the message's encoding, "<ans:nome>" and
+    // "</ans:nome>", made once per name string: a lot writes the same few
+    // names thousands of times. A string held here keeps its characters as
+    // they are (a change through another copy copies them first), so the
+    // same characters at the same address are the same name.
+    struct Marcas {
+        QString nome;
+        QByteArray abre, fecha;
+        QByteArray abreLinha, fechaLinha;   // and each with CR LF after it
+    };
+    std::array<Marcas, 128> marcas;
+    const Marcas& marcasDe(const QString& nome)
+    {
+        Marcas& m = marcas[(quintptr(nome.constData()) >> 3) % marcas.size()];
+        if (m.nome.isNull() || m.nome.constData() != nome.constData() || m.nome.size() != nome.size()) {
+            m.nome = nome;
+            m.abre.resize(0);
+            acrescenta(m.abre, QString(QLatin1Char('<') + prefixo + nome + QLatin1Char('>')));
+            m.fecha.resize(0);
+            acrescenta(m.fecha, QString(QLatin1String("</") + prefixo + nome + QLatin1Char('>')));
+            m.abreLinha = m.abre + "\r\n";
+            m.fechaLinha = m.fecha + "\r\n";
+        }
+        return m;
+    }
+    // A piece's line: the indentation (two spaces per level), the bytes
+    // before the value, the value encoded, the bytes after it, in one growth
+    // of the bytes.
+    void linha(int nivel, QByteArrayView antes, QStringView valor, QByteArrayView depois)
     {
         QByteArray& b = saida();
         escrito = true;
-        // The indentation first: two spaces per level.
         const qsizetype recuo = 2 * qsizetype(qMax(0, nivel));
-        qsizetype total = recuo;
-        for (const QStringView v : partes) total += v.size();
-        const qsizetype antes = b.size();
-        b.resize(antes + total);
-        char* destino = b.data() + antes;
+        const qsizetype inicio = b.size();
+        b.resize(inicio + recuo + antes.size() + valor.size() + depois.size());
+        char* destino = b.data() + inicio;
         std::fill(destino, destino + recuo, ' ');
         destino += recuo;
-        const char16_t limite = codificacao == Codificacao::Latin1 ? 0x100 : 0x80;
-        for (auto parte = partes.begin(); parte != partes.end(); ++parte) {
-            const qsizetype n = parte->size();
-            if (zaruvEstreita(destino, parte->utf16(), n, limite)) {
-                destino += n;
-                continue;
-            }
-            // A character that is not its own byte: this part and the rest
-            // encoded one by one.
-            b.resize(destino - b.data());
-            for (; parte != partes.end(); ++parte) acrescenta(b, *parte);
+        std::memcpy(destino, antes.data(), std::size_t(antes.size()));
+        destino += antes.size();
+        if (zaruvEstreita(destino, valor.utf16(), valor.size(), codificacao == Codificacao::Latin1 ? 0x100 : 0x80)) {
+            std::memcpy(destino + valor.size(), depois.data(), std::size_t(depois.size()));
             return;
         }
+        // A character that is not its own byte.
+        b.resize(destino - b.data());
+        acrescenta(b, valor);
+        b += depois;
     }
     QVector<int> niveis;        // level of each open element, outermost first
     QStringList nomes;          // and its name, without the prefix
@@ -237,6 +261,26 @@ struct ZAruvEDE::Mensagem {
         escapado.resize(0);
         escapa.writeCharacters(texto);
         return escapado;
+    }
+    // The length limits looked up, by the strings of the parent's and the
+    // element's names: a lot asks for the same few names thousands of
+    // times. A string held here keeps its characters as they are (a change
+    // through another copy copies them first), so the same characters at
+    // the same address are the same name.
+    struct Limite {
+        QString pai, nome;
+        int maximo = 0;
+    };
+    std::array<Limite, 64> limites;
+    int comprimentoMaximoDe(const QString& pai, const QString& nome)
+    {
+        const quintptr h = quintptr(nome.constData()) * 31u + quintptr(pai.constData());
+        Limite& l = limites[(h >> 3) % limites.size()];
+        if (!l.nome.isNull() && l.nome.constData() == nome.constData() && l.nome.size() == nome.size()
+            && l.pai.constData() == pai.constData() && l.pai.size() == pai.size())
+            return l.maximo;
+        l = Limite{pai, nome, comprimentoMaximo(pai, nome)};
+        return l.maximo;
     }
     // The message's bytes not yet in the file, and how many are.
     QByteArray retido;
@@ -302,7 +346,11 @@ void ZAruvEDE::gravaBytes(const QByteArray& bytes, ModoGravacao modo)
 {
     const QString nome = FXMLConfig->fileName();
     Mensagem& m = *m_mensagem;
-    if (modo == ModoGravacao::Cria || m.arquivo.fileName() != nome) {
+    // The name the file was opened under is nearly always the configured
+    // string itself: its characters are not compared then.
+    const QString aberto = m.arquivo.fileName();
+    const bool mesmoNome = (aberto.constData() == nome.constData() && aberto.size() == nome.size()) || aberto == nome;
+    if (modo == ModoGravacao::Cria || !mesmoNome) {
         // What the message held for the file it wrote so far goes there first.
         gravaRetido();
         m.arquivo.close();
@@ -357,8 +405,9 @@ void ZAruvEDE::xmlAbre(int nivel, const QString& nome)
     nivel += m_recuo;
     if (!m_mensagem) m_mensagem = std::make_unique<Mensagem>(Codificacao::Utf8, QStringLiteral("ans:"));
     // The tags as the writer writes them, built in place.
-    m_mensagem->junta(nivel, {u"<", m_mensagem->prefixo, nome, u">\r\n"});
-    m_mensagem->abre(nivel, nome, false);
+    Mensagem& m = *m_mensagem;
+    m.linha(nivel, m.marcasDe(nome).abreLinha, {}, {});
+    m.abre(nivel, nome, false);
 }
 
 void ZAruvEDE::xmlElemento(int nivel, const QString& nome, const QString& valor)
@@ -368,7 +417,8 @@ void ZAruvEDE::xmlElemento(int nivel, const QString& nome, const QString& valor)
     const QString texto = textoMensagem(valor);
     confereComprimento(nome, texto);
     Mensagem& m = *m_mensagem;
-    m.junta(nivel, {u"<", m.prefixo, nome, u">", m.textoEscapado(texto), u"</", m.prefixo, nome, u">\r\n"});
+    const Mensagem::Marcas& marcas = m.marcasDe(nome);
+    m.linha(nivel, marcas.abre, m.textoEscapado(texto), marcas.fechaLinha);
 }
 
 void ZAruvEDE::marcaInicioGuia()
@@ -383,8 +433,8 @@ void ZAruvEDE::confereComprimento(const QString& nome, const QString& texto)
 {
     // The TISS schemas bound the TISS messages only (the SIB file has no prefix).
     Mensagem& m = *m_mensagem;
-    if (m.prefixo != QLatin1String("ans:")) return;
-    const int maximo = comprimentoMaximo(m.nomes.isEmpty() ? QString() : m.nomes.constLast(), nome);
+    if (!m.tiss) return;
+    const int maximo = m.comprimentoMaximoDe(m.nomes.isEmpty() ? QString() : m.nomes.constLast(), nome);
     if (maximo <= 0 || texto.size() <= maximo) return;
     const QString inicio = texto.size() > 40 ? texto.left(40) + QStringLiteral("…") : texto;
     const QString motivo = QStringLiteral("o campo %1 tem %2 caracteres e o padrão TISS aceita no máximo %3 (\"%4\")")
@@ -441,7 +491,8 @@ void ZAruvEDE::xmlFecha(bool fimLinha)
         m.w.writeEndElement();
         if (fimLinha) p += QLatin1String("\r\n");
     } else {
-        m.junta(nivel, {u"</", m.prefixo, m.nomes.constLast(), fimLinha ? QStringView(u">\r\n") : QStringView(u">")});
+        const Mensagem::Marcas& marcas = m.marcasDe(m.nomes.constLast());
+        m.linha(nivel, fimLinha ? marcas.fechaLinha : marcas.fecha, {}, {});
     }
     m.fecha();
 }
