@@ -254,21 +254,19 @@ QString ufuncTextoHash(const C* dados, qsizetype tamanho)
         if (dentroTag) {
             // Within a tag only its ends count.
             if constexpr (sizeof(C) == 1) {
-                // Bytes: the library's search, in windows, so that a text
-                // of '<' without '>' is still read once.
-                while (i < total) {
-                    const char* const p = reinterpret_cast<const char*>(s) + i;
-                    const std::size_t janela = std::size_t(std::min<qsizetype>(total - i, 256));
-                    const void* const maior = std::memchr(p, '>', janela);
-                    const std::size_t ate = maior ? std::size_t(static_cast<const char*>(maior) - p) : janela;
-                    const void* const menor = std::memchr(p, '<', ate);
-                    if (menor) {
-                        i += static_cast<const char*>(menor) - p;
-                        break;
-                    }
-                    i += qsizetype(ate);
-                    if (maior) break;
+                // Bytes: eight at a time while none of them is '<' or '>'
+                // (a word has a zero byte exactly when (x - 0x01..) & ~x &
+                // 0x80.. is not zero), then one by one to the end found.
+                const auto temByte = [](quint64 x, quint64 byte) {
+                    x ^= byte * Q_UINT64_C(0x0101010101010101);
+                    return ((x - Q_UINT64_C(0x0101010101010101)) & ~x & Q_UINT64_C(0x8080808080808080)) != 0;
+                };
+                for (; i + 8 <= total; i += 8) {
+                    quint64 v;
+                    std::memcpy(&v, s + i, sizeof v);
+                    if (temByte(v, '<') || temByte(v, '>')) break;
                 }
+                while (i < total && s[i] != '<' && s[i] != '>') ++i;
             } else {
                 while (i < total && !(classe(i) & (Menor | Maior))) ++i;
             }
