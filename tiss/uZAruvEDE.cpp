@@ -1,9 +1,9 @@
 #include "tiss/uZAruvEDE.h"
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 #include <stdexcept>
+#include <vector>
 
 #include <QtCore/QDate>
 #include <QtCore/QDateTime>
@@ -45,6 +45,15 @@ QString zaruvRecuo(int nivel)
     }();
     nivel = qMax(0, nivel);
     return nivel < feitos.size() ? feitos.at(nivel) : QString(2 * nivel, QLatin1Char(' '));
+}
+
+// The slot of an address in a table of `tamanho` slots (a power of two):
+// the address's bits mixed, so that strings laid out at regular distances
+// do not fall on the same few slots.
+std::size_t zaruvPosicao(quintptr endereco, std::size_t tamanho)
+{
+    const quint64 h = quint64(endereco) * Q_UINT64_C(0x9E3779B97F4A7C15);
+    return std::size_t(h >> 40) & (tamanho - 1);
 }
 
 // Copies the n characters into bytes, each its own byte; false when one is
@@ -195,19 +204,28 @@ struct ZAruvEDE::Mensagem {
         QByteArray abre, fecha;
         QByteArray abreLinha, fechaLinha;   // and each with CR LF after it
     };
-    std::array<Marcas, 128> marcas;
+    // Open addressing, by the string's address: the strings of a message's
+    // names are a few hundred at most; a full table starts over.
+    std::vector<Marcas> marcas = std::vector<Marcas>(256);
     const Marcas& marcasDe(const QString& nome)
     {
-        Marcas& m = marcas[(quintptr(nome.constData()) >> 3) % marcas.size()];
-        if (m.nome.isNull() || m.nome.constData() != nome.constData() || m.nome.size() != nome.size()) {
-            m.nome = nome;
-            m.abre.resize(0);
-            acrescenta(m.abre, QString(QLatin1Char('<') + prefixo + nome + QLatin1Char('>')));
-            m.fecha.resize(0);
-            acrescenta(m.fecha, QString(QLatin1String("</") + prefixo + nome + QLatin1Char('>')));
-            m.abreLinha = m.abre + "\r\n";
-            m.fechaLinha = m.fecha + "\r\n";
+        const std::size_t n = marcas.size();
+        std::size_t i = zaruvPosicao(quintptr(nome.constData()), n);
+        for (std::size_t tentativa = 0; tentativa < n; ++tentativa, i = (i + 1) & (n - 1)) {
+            Marcas& m = marcas[i];
+            if (m.nome.isNull()) return preencheMarcas(m, nome);
+            if (m.nome.constData() == nome.constData() && m.nome.size() == nome.size()) return m;
         }
+        marcas.assign(n, Marcas());
+        return preencheMarcas(marcas[zaruvPosicao(quintptr(nome.constData()), n)], nome);
+    }
+    const Marcas& preencheMarcas(Marcas& m, const QString& nome)
+    {
+        m.nome = nome;
+        acrescenta(m.abre, QString(QLatin1Char('<') + prefixo + nome + QLatin1Char('>')));
+        acrescenta(m.fecha, QString(QLatin1String("</") + prefixo + nome + QLatin1Char('>')));
+        m.abreLinha = m.abre + "\r\n";
+        m.fechaLinha = m.fecha + "\r\n";
         return m;
     }
     // A piece's line: the indentation (two spaces per level), the bytes
@@ -271,14 +289,24 @@ struct ZAruvEDE::Mensagem {
         QString pai, nome;
         int maximo = 0;
     };
-    std::array<Limite, 64> limites;
+    std::vector<Limite> limites = std::vector<Limite>(256);
     int comprimentoMaximoDe(const QString& pai, const QString& nome)
     {
-        const quintptr h = quintptr(nome.constData()) * 31u + quintptr(pai.constData());
-        Limite& l = limites[(h >> 3) % limites.size()];
-        if (!l.nome.isNull() && l.nome.constData() == nome.constData() && l.nome.size() == nome.size()
-            && l.pai.constData() == pai.constData() && l.pai.size() == pai.size())
-            return l.maximo;
+        const std::size_t n = limites.size();
+        const quintptr chave = quintptr(nome.constData()) * 31u + quintptr(pai.constData());
+        std::size_t i = zaruvPosicao(chave, n);
+        for (std::size_t tentativa = 0; tentativa < n; ++tentativa, i = (i + 1) & (n - 1)) {
+            Limite& l = limites[i];
+            if (l.nome.isNull()) {
+                l = Limite{pai, nome, comprimentoMaximo(pai, nome)};
+                return l.maximo;
+            }
+            if (l.nome.constData() == nome.constData() && l.nome.size() == nome.size() && l.pai.constData() == pai.constData()
+                && l.pai.size() == pai.size())
+                return l.maximo;
+        }
+        limites.assign(n, Limite());
+        Limite& l = limites[zaruvPosicao(chave, n)];
         l = Limite{pai, nome, comprimentoMaximo(pai, nome)};
         return l.maximo;
     }
