@@ -1,14 +1,19 @@
 #include "tiss/uFunction.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 
+#include <QtCore/QByteArrayView>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QList>
 #include <QtCore/QRandomGenerator>
 #include <QtCore/QStringDecoder>
+#include <QtCore/QTime>
 #include <optional>
+#include <type_traits>
 #include <libxml/parser.h>
 #include <libxml/xmlIO.h>
 #include <libxml/xmlerror.h>
@@ -47,14 +52,42 @@ bool dataVazia(const QDateTime& valor)
     return !valor.isValid() || valor <= zero;
 }
 
+namespace {
+
+// Three numbers of two digits (the first of `primeiro` digits) with a
+// separator between them: a lot writes a date for every procedure, and
+// QDate's formats go through the calendar's formatter each time.
+QString ufuncTresCampos(int a, int primeiro, int b, int c, char separador)
+{
+    char t[10];
+    int n = 0;
+    for (int d = primeiro - 1; d >= 0; --d) t[n + d] = char('0' + a % 10), a /= 10;
+    n += primeiro;
+    t[n++] = separador;
+    t[n++] = char('0' + b / 10);
+    t[n++] = char('0' + b % 10);
+    t[n++] = separador;
+    t[n++] = char('0' + c / 10);
+    t[n++] = char('0' + c % 10);
+    return QString::fromLatin1(t, n);
+}
+
+}  // namespace
+
 QString formataData(const QDateTime& valor)
 {
-    return dataVazia(valor) ? QString() : valor.date().toString(QStringLiteral("yyyy-MM-dd"));
+    if (dataVazia(valor)) return {};
+    const QDate d = valor.date();
+    // Past the zero date, the year has four digits up to 9999.
+    if (d.year() > 9999) return d.toString(QStringLiteral("yyyy-MM-dd"));
+    return ufuncTresCampos(d.year(), 4, d.month(), d.day(), '-');
 }
 
 QString formataHora(const QDateTime& valor)
 {
-    return dataVazia(valor) ? QString() : valor.time().toString(QStringLiteral("HH:mm:ss"));
+    if (dataVazia(valor)) return {};
+    const QTime t = valor.time();
+    return ufuncTresCampos(t.hour(), 2, t.minute(), t.second(), ':');
 }
 
 QString formataDataHora(const QDateTime& valor)
@@ -67,10 +100,14 @@ QString tiraAcentos(const QString& texto)
 {
     static const QString de = QStringLiteral("áàâäãéèêëíìîïóòôöõúùûüçÁÀÂÄÃÉÈÊËÍÌÎÏÓÒÔÖÕÚÙÛÜÇÑºª");
     static const QString para = QStringLiteral("aaaaaeeeeiiiiooooouuuucAAAAAEEEEIIIIOOOOOUUUUCNoa");
-    if (texto.trimmed().isEmpty()) return texto;
+    // The table's letters are all from U+00AA up: most text has none of
+    // them and comes back as it is, without a copy (a blank text too).
+    const auto temAcento = [&](QChar c) { return c.unicode() >= 0xAA && de.contains(c); };
+    const auto primeiro = std::find_if(texto.cbegin(), texto.cend(), temAcento);
+    if (primeiro == texto.cend()) return texto;
     QString s = texto;
-    for (QChar& c : s)
-        if (const qsizetype i = de.indexOf(c); i >= 0) c = para.at(i);
+    for (qsizetype k = primeiro - texto.cbegin(); k < s.size(); ++k)
+        if (const qsizetype i = de.indexOf(s.at(k)); i >= 0) s[k] = para.at(i);
     return s;
 }
 
@@ -154,13 +191,26 @@ std::optional<QChar> ufuncEntidade(QStringView s, qsizetype inicio, qsizetype& f
 
 }  // namespace
 
-QString textoHash(const QString& mensagem)
+namespace {
+
+// The hash's text of a message held as characters of type C: UTF-16 code
+// units, or ISO-8859-1 bytes, whose characters are their own codes (a lot's
+// file read back is hashed from its bytes, without making it text first).
+template <class C>
+QString ufuncTextoHash(const C* dados, qsizetype tamanho)
 {
-    // A view of the trimmed text, and the collected text written in place
-    // into a buffer of the text's size (each character collected takes at
-    // least one of the text's): a lot's file is megabytes.
-    const QStringView s = QStringView(mensagem).trimmed();
-    QString coletado(s.size(), Qt::Uninitialized);
+    const auto em = [&](qsizetype i) { return char16_t(std::make_unsigned_t<C>(dados[i])); };
+    // The trimmed text, as positions.
+    qsizetype inicio = 0, total = tamanho;
+    while (inicio < total && QChar(em(inicio)).isSpace()) ++inicio;
+    while (total > inicio && QChar(em(total - 1)).isSpace()) --total;
+    const C* const s = dados + inicio;
+    total -= inicio;
+    const auto at = [&](qsizetype i) { return char16_t(std::make_unsigned_t<C>(s[i])); };
+    // The collected text written in place into a buffer of the text's size
+    // (each character collected takes at least one of the text's): a lot's
+    // file is megabytes.
+    QString coletado(total, Qt::Uninitialized);
     char16_t* const saida = reinterpret_cast<char16_t*>(coletado.data());
     qsizetype n = 0;
     // Trimming the whole collected text at every tag copies it each time, and
@@ -183,34 +233,90 @@ QString textoHash(const QString& mensagem)
     };
     bool dentroTag = false;
     bool tagAbertura = false;
-    for (qsizetype i = 0; i < s.size(); ++i) {
-        QChar c = s.at(i);
-        if (c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QChar(0)) continue;
-        if (c == QLatin1Char('<')) {
+    // What each character is to the collection; the runs below skip or
+    // copy the plain ones without going through every test (a lot's file is
+    // megabytes, most of it tags and indentation).
+    enum : unsigned char { Comum = 0, Menor = 1, Maior = 2, Ignorado = 4, EComercial = 8, Espaco = 16 };
+    static const auto classes = [] {
+        std::array<unsigned char, 256> t{};
+        t[u'<'] = Menor;
+        t[u'>'] = Maior;
+        t[u'\r'] = t[u'\n'] = t[0] = Ignorado;
+        t[u'&'] = EComercial;
+        t[u' '] = Espaco;
+        return t;
+    }();
+    const auto classe = [&](qsizetype i) -> unsigned char {
+        const char16_t c = at(i);
+        return c < 256 ? classes[c] : Comum;
+    };
+    for (qsizetype i = 0; i < total; ++i) {
+        if (dentroTag) {
+            // Within a tag only its ends count.
+            if constexpr (sizeof(C) == 1) {
+                // Bytes: eight at a time while none of them is '<' or '>'
+                // (a word has a zero byte exactly when (x - 0x01..) & ~x &
+                // 0x80.. is not zero), then one by one to the end found.
+                const auto temByte = [](quint64 x, quint64 byte) {
+                    x ^= byte * Q_UINT64_C(0x0101010101010101);
+                    return ((x - Q_UINT64_C(0x0101010101010101)) & ~x & Q_UINT64_C(0x8080808080808080)) != 0;
+                };
+                for (; i + 8 <= total; i += 8) {
+                    quint64 v;
+                    std::memcpy(&v, s + i, sizeof v);
+                    if (temByte(v, '<') || temByte(v, '>')) break;
+                }
+                while (i < total && s[i] != '<' && s[i] != '>') ++i;
+            } else {
+                while (i < total && !(classe(i) & (Menor | Maior))) ++i;
+            }
+        } else if (tagAbertura) {
+            // A value: its plain characters and spaces are collected.
+            while (i < total && !(classe(i) & ~Espaco)) saida[n++] = at(i++);
+        } else {
+            // Between elements: spaces and line ends count for nothing.
+            while (i < total && (classe(i) & (Espaco | Ignorado))) ++i;
+        }
+        if (i == total) break;
+        char16_t c = at(i);
+        if (c == u'\r' || c == u'\n' || c == 0) continue;
+        if (c == u'<') {
             apara();
             dentroTag = true;
-            tagAbertura = !(i + 1 < s.size() && s.at(i + 1) == QLatin1Char('/'));
+            tagAbertura = !(i + 1 < total && at(i + 1) == u'/');
             continue;
         }
-        if (c == QLatin1Char('>')) {
+        if (c == u'>') {
             // The hash element's content is not its own input.
-            if (!(i >= 4 && s.mid(i - 4, 5) == u"hash>")) dentroTag = false;
+            if (!(i >= 4 && at(i - 4) == u'h' && at(i - 3) == u'a' && at(i - 2) == u's' && at(i - 1) == u'h')) dentroTag = false;
             continue;
         }
         if (dentroTag) continue;
-        if (c == QLatin1Char('&')) {
+        if (c == u'&') {
+            // A reference is at most 10 characters to its ';': those are
+            // all the reading of it needs.
+            char16_t nome[11];
+            const qsizetype k = std::min<qsizetype>(11, total - i);
+            for (qsizetype j = 0; j < k; ++j) nome[j] = at(i + j);
             qsizetype fim = 0;
-            if (const auto e = ufuncEntidade(s, i, fim)) {
-                i = fim;
-                c = *e;
-                if (c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QChar(0)) continue;
+            if (const auto e = ufuncEntidade(QStringView(nome, k), 0, fim)) {
+                i += fim;
+                c = e->unicode();
+                if (c == u'\r' || c == u'\n' || c == 0) continue;
             }
         }
-        if (c == QLatin1Char(' ') && !tagAbertura) continue;
-        saida[n++] = c.unicode();
+        if (c == u' ' && !tagAbertura) continue;
+        saida[n++] = c;
     }
     coletado.truncate(n);
     return coletado;
+}
+
+}  // namespace
+
+QString textoHash(const QString& mensagem)
+{
+    return ufuncTextoHash(reinterpret_cast<const char16_t*>(mensagem.constData()), mensagem.size());
 }
 
 QString md5Hex(const QByteArray& bytes)
@@ -225,6 +331,11 @@ QString md5Hex(const QByteArray& bytes)
 QString calculaHash(const QString& mensagem)
 {
     return md5Hex(textoHash(mensagem).toLatin1());
+}
+
+QString calculaHashLatin1(QByteArrayView mensagem)
+{
+    return md5Hex(ufuncTextoHash(mensagem.data(), mensagem.size()).toLatin1());
 }
 
 namespace {

@@ -4,6 +4,7 @@
 // schemas, accent removal, zero padding, the message hash and the schema
 // validation of a message file. Stateless.
 #include <QtCore/QByteArray>
+#include <QtCore/QByteArrayView>
 #include <QtCore/QDateTime>
 #include <QtCore/QString>
 
@@ -59,6 +60,8 @@ QString textoMensagem(const QString& valor);
 QString textoHash(const QString& mensagem);
 // MD5 of textoHash's result in ISO-8859-1, 32 lower-case hexadecimal digits.
 QString calculaHash(const QString& mensagem);
+// The same over a message held as its ISO-8859-1 bytes.
+QString calculaHashLatin1(QByteArrayView mensagem);
 // MD5 of the bytes, 32 lower-case hexadecimal digits.
 QString md5Hex(const QByteArray& bytes);
 

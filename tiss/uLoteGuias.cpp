@@ -10,6 +10,7 @@
 #include <QtCore/QRegularExpression>
 #include <QtCore/QStandardPaths>
 #include <QtCore/QXmlStreamWriter>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <stdexcept>
@@ -59,12 +60,21 @@ QString ZAruvEDE::decimalTISS(double valor, int casas) const
     const long long arredondado = (absoluto + escala / 2) / escala;
     long long unidade = 1;
     for (int i = 0; i < casas; ++i) unidade *= 10;
-    QString texto = QString::number(arredondado / unidade);
-    if (casas > 0) {
-        const QChar separador = m_cfgAplicada ? QLatin1Char('.') : QLocale().decimalPoint().at(0);
-        texto += separador + QStringLiteral("%1").arg(arredondado % unidade, casas, 10, QLatin1Char('0'));
-    }
-    if (decimos < 0 && arredondado != 0) texto.prepend(QLatin1Char('-'));
+    // The digits made in place: a lot writes three amounts per procedure.
+    char inteiro[24];
+    qsizetype n = 0;
+    if (decimos < 0 && arredondado != 0) inteiro[n++] = '-';
+    n = std::to_chars(inteiro + n, inteiro + sizeof inteiro, arredondado / unidade).ptr - inteiro;
+    if (casas <= 0) return QString::fromLatin1(inteiro, n);
+    char fracao[20];
+    long long resto = arredondado % unidade;
+    for (int d = casas - 1; d >= 0; --d) fracao[d] = char('0' + resto % 10), resto /= 10;
+    const QChar separador = m_cfgAplicada ? QLatin1Char('.') : QLocale().decimalPoint().at(0);
+    QString texto;
+    texto.reserve(n + 1 + casas);
+    texto += QLatin1StringView(inteiro, n);
+    texto += separador;
+    texto += QLatin1StringView(fracao, casas);
     return texto;
 }
 
@@ -162,7 +172,7 @@ void ZAruvEDE::fechaLoteGuias()
 void ZAruvEDE::geraRodape()
 {
     xmlDescarrega();
-    const QString hash = calculaHash(leMensagem());
+    const QString hash = hashMensagem();
     xmlAbre(1, QStringLiteral("epilogo"));
     xmlElemento(2, QStringLiteral("hash"), hash);
     xmlFecha();

@@ -285,7 +285,7 @@ void ZAruvEDE::geraNaoEnvioBeneficiariosSIB()
 void ZAruvEDE::geraRodapeSIB()
 {
     xmlDescarrega();
-    const QString hash = calculaHash(leMensagem());
+    const QString hash = hashMensagem();
     xmlAbre(1, QStringLiteral("epilogo"));
     xmlElemento(2, QStringLiteral("hash"), hash);
     xmlFecha();

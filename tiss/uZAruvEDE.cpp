@@ -1,7 +1,9 @@
 #include "tiss/uZAruvEDE.h"
 
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
+#include <vector>
 
 #include <QtCore/QDate>
 #include <QtCore/QDateTime>
@@ -45,22 +47,63 @@ QString zaruvRecuo(int nivel)
     return nivel < feitos.size() ? feitos.at(nivel) : QString(2 * nivel, QLatin1Char(' '));
 }
 
+// The slot of an address in a table of `tamanho` slots (a power of two):
+// the address's bits mixed, so that strings laid out at regular distances
+// do not fall on the same few slots.
+std::size_t zaruvPosicao(quintptr endereco, std::size_t tamanho)
+{
+    const quint64 h = quint64(endereco) * Q_UINT64_C(0x9E3779B97F4A7C15);
+    return std::size_t(h >> 40) & (tamanho - 1);
+}
+
+// Copies the n characters into bytes, each its own byte; false when one is
+// not below `limite`, 0x100 or 0x80 (the bytes then are not all written).
+// The parts of a line are short: four characters at a time in a 64-bit
+// word, tested and packed without a branch per character.
+bool zaruvEstreita(char* destino, const char16_t* origem, qsizetype n, char16_t limite)
+{
+    qsizetype k = 0;
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+    const quint64 fora = limite == 0x100 ? Q_UINT64_C(0xFF00FF00FF00FF00) : Q_UINT64_C(0xFF80FF80FF80FF80);
+    for (; k + 4 <= n; k += 4) {
+        quint64 v;
+        std::memcpy(&v, origem + k, sizeof v);
+        if (v & fora) return false;
+        const quint32 b = quint32((v & 0xFF) | ((v >> 8) & 0xFF00) | ((v >> 16) & 0xFF0000) | ((v >> 24) & 0xFF000000));
+        std::memcpy(destino + k, &b, sizeof b);
+    }
+#endif
+    for (; k < n; ++k) {
+        if (origem[k] >= limite) return false;
+        destino[k] = char(origem[k]);
+    }
+    return true;
+}
+
 // Appends the ISO-8859-1 bytes of markup to `out`; a character outside it
 // becomes a character reference, which a reader takes back as the character
 // itself. Straight into `out`, in one pass: most markup is plain ISO-8859-1.
 void zaruvAcrescentaLatin1(QByteArray& out, QStringView texto)
 {
+    const char16_t* const origem = texto.utf16();
+    const qsizetype tamanho = texto.size();
+    // Two passes without a branch per character (the compiler does them
+    // many characters at a time): whether any is outside ISO-8859-1, then
+    // the copy.
+    char16_t alto = 0;
+    for (qsizetype k = 0; k < tamanho; ++k) alto |= origem[k];
     const qsizetype antes = out.size();
-    out.resize(antes + texto.size());
-    char* p = out.data() + antes;
-    qsizetype i = 0;
-    for (; i < texto.size(); ++i) {
-        const char16_t c = texto[i].unicode();
-        if (c >= 0x100) break;
-        p[i] = char(c);
+    if (alto < 0x100) {
+        out.resize(antes + tamanho);
+        char* const p = out.data() + antes;
+        for (qsizetype k = 0; k < tamanho; ++k) p[k] = char(origem[k]);
+        return;
     }
-    if (i == texto.size()) return;
+    qsizetype i = 0;
+    while (i < tamanho && origem[i] < 0x100) ++i;
     out.resize(antes + i);
+    char* const p = out.data() + antes;
+    for (qsizetype k = 0; k < i; ++k) p[k] = char(origem[k]);
     for (; i < texto.size(); ++i) {
         char32_t c = texto[i].unicode();
         if (texto[i].isHighSurrogate() && i + 1 < texto.size() && texto[i + 1].isLowSurrogate()) {
@@ -109,11 +152,15 @@ QString zaruvDecodifica(const QByteArray& bytes)
 
 }  // namespace
 
-// The writer of the message under way: markup goes into `pendente`, which
-// xmlDescarrega converts into `retido`; that goes to the file at once outside
-// a lot's guide, and when the guide closes inside one.
+// The writer of the message under way: the frame's markup goes into
+// `pendente` and the pieces' into `bytes`, in the message's encoding, in the
+// order written; xmlDescarrega moves them into `retido`, which goes to the
+// file at once outside a lot's guide, and when the guide closes inside one.
 struct ZAruvEDE::Mensagem {
-    explicit Mensagem(Codificacao c, QString p) : codificacao(c), prefixo(std::move(p)) {}
+    explicit Mensagem(Codificacao c, QString p)
+        : codificacao(c), prefixo(std::move(p)), tiss(prefixo == QLatin1String("ans:"))
+    {
+    }
     // A message dropped halfway keeps in its file what it had written
     // (nothing to report it to here: a failure leaves the file short).
     ~Mensagem()
@@ -122,10 +169,89 @@ struct ZAruvEDE::Mensagem {
     }
     Codificacao codificacao;
     QString prefixo;
+    // A TISS message (the SIB file has no prefix).
+    bool tiss;
     QString pendente;
     // The frame's elements (declaration, root, envelope) go through the
-    // writer; the pieces write their plain tags into `pendente` themselves.
+    // writer; the pieces write their plain tags as bytes themselves.
     QXmlStreamWriter w{&pendente};
+    QByteArray bytes;
+    // Whether anything but blanks was written since the last xmlDescarrega:
+    // a blank text writes nothing.
+    bool escrito = false;
+    void acrescenta(QByteArray& out, QStringView texto) const
+    {
+        if (codificacao == Codificacao::Latin1) zaruvAcrescentaLatin1(out, texto);
+        else out += texto.toUtf8();
+    }
+    // What the writer wrote goes before the pieces' next bytes.
+    QByteArray& saida()
+    {
+        if (!pendente.isEmpty()) {
+            if (!std::all_of(pendente.cbegin(), pendente.cend(), [](QChar c) { return c.isSpace(); })) escrito = true;
+            acrescenta(bytes, pendente);
+            pendente.resize(0);
+        }
+        return bytes;
+    }
+    // An element's tags in the message's encoding, "<ans:nome>" and
+    // "</ans:nome>", made once per name string: a lot writes the same few
+    // names thousands of times. A string held here keeps its characters as
+    // they are (a change through another copy copies them first), so the
+    // same characters at the same address are the same name.
+    struct Marcas {
+        QString nome;
+        QByteArray abre, fecha;
+        QByteArray abreLinha, fechaLinha;   // and each with CR LF after it
+    };
+    // Open addressing, by the string's address: the strings of a message's
+    // names are a few hundred at most; a full table starts over.
+    std::vector<Marcas> marcas = std::vector<Marcas>(256);
+    const Marcas& marcasDe(const QString& nome)
+    {
+        const std::size_t n = marcas.size();
+        std::size_t i = zaruvPosicao(quintptr(nome.constData()), n);
+        for (std::size_t tentativa = 0; tentativa < n; ++tentativa, i = (i + 1) & (n - 1)) {
+            Marcas& m = marcas[i];
+            if (m.nome.isNull()) return preencheMarcas(m, nome);
+            if (m.nome.constData() == nome.constData() && m.nome.size() == nome.size()) return m;
+        }
+        marcas.assign(n, Marcas());
+        return preencheMarcas(marcas[zaruvPosicao(quintptr(nome.constData()), n)], nome);
+    }
+    const Marcas& preencheMarcas(Marcas& m, const QString& nome)
+    {
+        m.nome = nome;
+        acrescenta(m.abre, QString(QLatin1Char('<') + prefixo + nome + QLatin1Char('>')));
+        acrescenta(m.fecha, QString(QLatin1String("</") + prefixo + nome + QLatin1Char('>')));
+        m.abreLinha = m.abre + "\r\n";
+        m.fechaLinha = m.fecha + "\r\n";
+        return m;
+    }
+    // A piece's line: the indentation (two spaces per level), the bytes
+    // before the value, the value encoded, the bytes after it, in one growth
+    // of the bytes.
+    void linha(int nivel, QByteArrayView antes, QStringView valor, QByteArrayView depois)
+    {
+        QByteArray& b = saida();
+        escrito = true;
+        const qsizetype recuo = 2 * qsizetype(qMax(0, nivel));
+        const qsizetype inicio = b.size();
+        b.resize(inicio + recuo + antes.size() + valor.size() + depois.size());
+        char* destino = b.data() + inicio;
+        std::fill(destino, destino + recuo, ' ');
+        destino += recuo;
+        std::memcpy(destino, antes.data(), std::size_t(antes.size()));
+        destino += antes.size();
+        if (zaruvEstreita(destino, valor.utf16(), valor.size(), codificacao == Codificacao::Latin1 ? 0x100 : 0x80)) {
+            std::memcpy(destino + valor.size(), depois.data(), std::size_t(depois.size()));
+            return;
+        }
+        // A character that is not its own byte.
+        b.resize(destino - b.data());
+        acrescenta(b, valor);
+        b += depois;
+    }
     QVector<int> niveis;        // level of each open element, outermost first
     QStringList nomes;          // and its name, without the prefix
     QVector<bool> peloEscritor; // and whether the writer opened it
@@ -145,15 +271,44 @@ struct ZAruvEDE::Mensagem {
     // so that it is escaped as the message's writer escapes.
     QString escapado;
     QXmlStreamWriter escapa{&escapado};
-    void acrescentaTexto(const QString& texto)
+    // The text as the writer writes it: itself, or escaped into `escapado`
+    // (valid until the next call).
+    QStringView textoEscapado(const QString& texto)
     {
-        if (zaruvTextoSimples(texto)) {
-            pendente += texto;
-            return;
-        }
+        if (zaruvTextoSimples(texto)) return texto;
         escapado.resize(0);
         escapa.writeCharacters(texto);
-        pendente += escapado;
+        return escapado;
+    }
+    // The length limits looked up, by the strings of the parent's and the
+    // element's names: a lot asks for the same few names thousands of
+    // times. A string held here keeps its characters as they are (a change
+    // through another copy copies them first), so the same characters at
+    // the same address are the same name.
+    struct Limite {
+        QString pai, nome;
+        int maximo = 0;
+    };
+    std::vector<Limite> limites = std::vector<Limite>(256);
+    int comprimentoMaximoDe(const QString& pai, const QString& nome)
+    {
+        const std::size_t n = limites.size();
+        const quintptr chave = quintptr(nome.constData()) * 31u + quintptr(pai.constData());
+        std::size_t i = zaruvPosicao(chave, n);
+        for (std::size_t tentativa = 0; tentativa < n; ++tentativa, i = (i + 1) & (n - 1)) {
+            Limite& l = limites[i];
+            if (l.nome.isNull()) {
+                l = Limite{pai, nome, comprimentoMaximo(pai, nome)};
+                return l.maximo;
+            }
+            if (l.nome.constData() == nome.constData() && l.nome.size() == nome.size() && l.pai.constData() == pai.constData()
+                && l.pai.size() == pai.size())
+                return l.maximo;
+        }
+        limites.assign(n, Limite());
+        Limite& l = limites[zaruvPosicao(chave, n)];
+        l = Limite{pai, nome, comprimentoMaximo(pai, nome)};
+        return l.maximo;
     }
     // The message's bytes not yet in the file, and how many are.
     QByteArray retido;
@@ -209,19 +364,36 @@ void ZAruvEDE::gravaXML(const QString& texto, ModoGravacao modo, bool fimLinha)
             throw AbortGravacao(QStringLiteral("Não foi possível gravar o arquivo XML %1: %2").arg(nome, avulso.errorString()));
         return;
     }
+    QByteArray bytes;
+    m_mensagem->acrescenta(bytes, texto);
+    if (fimLinha) bytes += "\r\n";
+    gravaBytes(bytes, modo);
+}
+
+void ZAruvEDE::gravaBytes(const QByteArray& bytes, ModoGravacao modo)
+{
+    const QString nome = FXMLConfig->fileName();
     Mensagem& m = *m_mensagem;
-    if (modo == ModoGravacao::Cria || m.arquivo.fileName() != nome) {
+    // The name the file was opened under is nearly always the configured
+    // string itself: its characters are not compared then.
+    const QString aberto = m.arquivo.fileName();
+    const bool mesmoNome = (aberto.constData() == nome.constData() && aberto.size() == nome.size()) || aberto == nome;
+    if (modo == ModoGravacao::Cria || !mesmoNome) {
         // What the message held for the file it wrote so far goes there first.
         gravaRetido();
         m.arquivo.close();
     }
     if (!m.arquivo.isOpen()) {
-        abre(m.arquivo);
+        if (modo == ModoGravacao::Acrescenta && !QFileInfo::exists(nome))
+            throw AbortGravacao(QStringLiteral("O arquivo XML não existe: %1").arg(nome));
+        m.arquivo.setFileName(nome);
+        const QIODevice::OpenMode abertura =
+            modo == ModoGravacao::Cria ? QIODevice::WriteOnly | QIODevice::Truncate : QIODevice::WriteOnly | QIODevice::Append;
+        if (!m.arquivo.open(abertura | QIODevice::Unbuffered))
+            throw AbortGravacao(QStringLiteral("Não foi possível gravar o arquivo XML %1: %2").arg(nome, m.arquivo.errorString()));
         m.gravados = m.arquivo.size();
     }
-    if (m.codificacao == Codificacao::Latin1) zaruvAcrescentaLatin1(m.retido, texto);
-    else m.retido += texto.toUtf8();
-    if (fimLinha) m.retido += "\r\n";
+    m.retido += bytes;
     // A guide of a lot reaches the file whole, when it closes: one write per
     // guide instead of one per writer call.
     if (m_niveisGuia < 0 || m.niveis.size() <= m_niveisGuia) gravaRetido();
@@ -261,13 +433,9 @@ void ZAruvEDE::xmlAbre(int nivel, const QString& nome)
     nivel += m_recuo;
     if (!m_mensagem) m_mensagem = std::make_unique<Mensagem>(Codificacao::Utf8, QStringLiteral("ans:"));
     // The tags as the writer writes them, built in place.
-    QString& p = m_mensagem->pendente;
-    if (nivel > 0) p += zaruvRecuo(nivel);
-    p += QLatin1Char('<');
-    p += m_mensagem->prefixo;
-    p += nome;
-    p += QLatin1String(">\r\n");
-    m_mensagem->abre(nivel, nome, false);
+    Mensagem& m = *m_mensagem;
+    m.linha(nivel, m.marcasDe(nome).abreLinha, {}, {});
+    m.abre(nivel, nome, false);
 }
 
 void ZAruvEDE::xmlElemento(int nivel, const QString& nome, const QString& valor)
@@ -277,17 +445,8 @@ void ZAruvEDE::xmlElemento(int nivel, const QString& nome, const QString& valor)
     const QString texto = textoMensagem(valor);
     confereComprimento(nome, texto);
     Mensagem& m = *m_mensagem;
-    QString& p = m.pendente;
-    if (nivel > 0) p += zaruvRecuo(nivel);
-    p += QLatin1Char('<');
-    p += m.prefixo;
-    p += nome;
-    p += QLatin1Char('>');
-    m.acrescentaTexto(texto);
-    p += QLatin1String("</");
-    p += m.prefixo;
-    p += nome;
-    p += QLatin1String(">\r\n");
+    const Mensagem::Marcas& marcas = m.marcasDe(nome);
+    m.linha(nivel, marcas.abre, m.textoEscapado(texto), marcas.fechaLinha);
 }
 
 void ZAruvEDE::marcaInicioGuia()
@@ -302,8 +461,8 @@ void ZAruvEDE::confereComprimento(const QString& nome, const QString& texto)
 {
     // The TISS schemas bound the TISS messages only (the SIB file has no prefix).
     Mensagem& m = *m_mensagem;
-    if (m.prefixo != QLatin1String("ans:")) return;
-    const int maximo = comprimentoMaximo(m.nomes.isEmpty() ? QString() : m.nomes.constLast(), nome);
+    if (!m.tiss) return;
+    const int maximo = m.comprimentoMaximoDe(m.nomes.isEmpty() ? QString() : m.nomes.constLast(), nome);
     if (maximo <= 0 || texto.size() <= maximo) return;
     const QString inicio = texto.size() > 40 ? texto.left(40) + QStringLiteral("…") : texto;
     const QString motivo = QStringLiteral("o campo %1 tem %2 caracteres e o padrão TISS aceita no máximo %3 (\"%4\")")
@@ -323,6 +482,8 @@ void ZAruvEDE::confereComprimento(const QString& nome, const QString& texto)
         m.fecha();
     }
     m.pendente.clear();
+    m.bytes.clear();
+    m.escrito = false;
     m.retido.clear();
     // Through the open handle when there is one, so its next write lands at the new end.
     if (m.arquivo.isOpen()) {
@@ -353,41 +514,52 @@ void ZAruvEDE::xmlFecha(bool fimLinha)
     Mensagem& m = *m_mensagem;
     QString& p = m.pendente;
     const int nivel = m.niveis.constLast();
-    if (nivel > 0) p += zaruvRecuo(nivel);
     if (m.peloEscritor.constLast()) {
+        if (nivel > 0) p += zaruvRecuo(nivel);
         m.w.writeEndElement();
+        if (fimLinha) p += QLatin1String("\r\n");
     } else {
-        p += QLatin1String("</");
-        p += m.prefixo;
-        p += m.nomes.constLast();
-        p += QLatin1Char('>');
+        const Mensagem::Marcas& marcas = m.marcasDe(m.nomes.constLast());
+        m.linha(nivel, fimLinha ? marcas.fechaLinha : marcas.fecha, {}, {});
     }
-    if (fimLinha) p += QLatin1String("\r\n");
     m.fecha();
 }
 
 void ZAruvEDE::xmlDescarrega(ModoGravacao modo)
 {
     if (!m_mensagem) return;
-    // The text is taken even when it cannot be written; its buffer is kept
-    // for the next pieces.
+    Mensagem& m = *m_mensagem;
+    m.saida();
+    // What was written is taken even when it cannot be written; its buffer
+    // is kept for the next pieces.
     struct Esvazia {
-        QString& t;
-        ~Esvazia() { t.resize(0); }
-    } esvazia{m_mensagem->pendente};
-    gravaXML(m_mensagem->pendente, modo, false);
+        Mensagem& m;
+        ~Esvazia()
+        {
+            m.bytes.resize(0);
+            m.escrito = false;
+        }
+    } esvazia{m};
+    if (m.escrito) gravaBytes(m.bytes, modo);
 }
 
-QString ZAruvEDE::leMensagem()
+QByteArray ZAruvEDE::leBytesMensagem()
 {
     gravaRetido();
     QFile f(FXMLConfig->fileName());
     if (!f.open(QIODevice::ReadOnly))
         throw AbortGravacao(QStringLiteral("Não foi possível ler o arquivo XML %1: %2")
                                 .arg(FXMLConfig->fileName(), f.errorString()));
-    const QByteArray bytes = f.readAll();
-    return m_mensagem && m_mensagem->codificacao == Codificacao::Latin1 ? QString::fromLatin1(bytes)
-                                                                         : QString::fromUtf8(bytes);
+    return f.readAll();
+}
+
+QString ZAruvEDE::hashMensagem()
+{
+    const QByteArray bytes = leBytesMensagem();
+    // An ISO-8859-1 file is hashed from its bytes: its characters are their
+    // codes, and a lot's text would be twice its file.
+    return m_mensagem && m_mensagem->codificacao == Codificacao::Latin1 ? calculaHashLatin1(bytes)
+                                                                         : calculaHash(QString::fromUtf8(bytes));
 }
 
 // ---------------------------------------------------------------- regional formats
@@ -566,7 +738,7 @@ void ZAruvEDE::WSgeraCabecalhoSolProcedimentoSADT()
 void ZAruvEDE::WSgeraHash()
 {
     xmlDescarrega();
-    const QString hash = calculaHash(leMensagem());
+    const QString hash = hashMensagem();
     xmlElemento(3, QStringLiteral("hash"), hash);
     xmlDescarrega();
     FXMLHash = hash;
@@ -594,8 +766,26 @@ void ZAruvEDE::fechaMensagem()
 
 namespace {
 
+// Upper case as QString::toUpper gives it; a text of ASCII letters alone
+// (the names of a lot, once without accents) without going through the
+// Unicode tables, and without a copy when it is upper case already.
+QString zaruvMaiusculas(const QString& v)
+{
+    bool minuscula = false;
+    for (const QChar c : v) {
+        const char16_t u = c.unicode();
+        if (u >= 0x80) return v.toUpper();
+        minuscula = minuscula || (u >= u'a' && u <= u'z');
+    }
+    if (!minuscula) return v;
+    QString r = v;
+    for (QChar& c : r)
+        if (c.unicode() >= u'a' && c.unicode() <= u'z') c = QChar(char16_t(c.unicode() - (u'a' - u'A')));
+    return r;
+}
+
 // A name as the insurer reads it: no accents, trimmed, upper case.
-QString zaruvNome(const QString& v) { return tiraAcentos(v).trimmed().toUpper(); }
+QString zaruvNome(const QString& v) { return zaruvMaiusculas(tiraAcentos(v).trimmed()); }
 
 // Base64 of the trimmed value's bytes in the ANSI code page.
 QString zaruvBase64(const QString& v)

@@ -10,6 +10,7 @@
 // whenever an operation returns, except within a guide (or annex) of a lot:
 // a guide reaches the file whole, in one write, when it closes. Web-service
 // messages are UTF-8; batch and SIB files ISO-8859-1.
+#include <QtCore/QByteArray>
 #include <QtCore/QDate>
 #include <QtCore/QObject>
 #include <QtCore/QString>
@@ -478,6 +479,8 @@ protected:
     // guide closes); a blank text writes nothing and leaves the file alone.
     // A failure throws AbortGravacao.
     void gravaXML(const QString& texto, ModoGravacao modo, bool fimLinha);
+    // The same for bytes of the message under way, in its encoding and not blank.
+    void gravaBytes(const QByteArray& bytes, ModoGravacao modo);
 
     // Starts a message: a blank file name becomes a new one in the
     // component's private temporary folder, the writer starts over in the
@@ -496,9 +499,10 @@ protected:
     // Writes what the pieces built since the last call to the file (creating
     // it in ModoGravacao::Cria), as gravaXML does.
     void xmlDescarrega(ModoGravacao modo = ModoGravacao::Acrescenta);
-    // The message file as text, as written so far (what the message held
-    // for it written first).
-    QString leMensagem();
+    // The message file's bytes as written so far (what the message held for
+    // it written first), and the hash over its text (calculaHash).
+    QByteArray leBytesMensagem();
+    QString hashMensagem();
     // Writes to the message file what the message holds for it.
     void gravaRetido();
 

@@ -178,6 +178,34 @@ TEST(TissFuncoes, TextoDoHashAparaComoAntesEmUmaPassada)
     }
 }
 
+TEST(TissFuncoes, HashDosBytesLatin1IgualAoDoTexto)
+{
+    // An ISO-8859-1 file hashed from its bytes: the text each case stands
+    // for, as a reader gets it back. A reference beyond ISO-8859-1 is its
+    // character while collected (an em space is trimmed at the tag) and "?"
+    // in the hash's bytes.
+    const QPair<QByteArray, QByteArray> casos[] = {
+        {"<a>X&#8195;</a><b>&#233;</b>", "X\xE9"},
+        {"<a>\xA0Jos\xE9\xA0</a>\r\n  <b>&amp;&#x41;&#937;</b>", "Jos\xE9&A?"},
+        {"<hash>x</hash><a>&lt;\x85</a><c>&naoexiste;</c>", "<&naoexiste;"},
+    };
+    for (const auto& [bytes, texto] : casos) EXPECT_EQ(calculaHashLatin1(bytes), md5Hex(texto)) << bytes.toStdString();
+
+    // Generated files of tags, blanks, references and accented letters: the
+    // bytes' hash is the hash of the text they are.
+    const QByteArray alfabeto("<>/ \t\xA0\x85" "ahs\r\n&#;x3E9\xE9\xC7" "amp");
+    quint32 semente = 54321;
+    for (int n = 0; n < 3000; ++n) {
+        QByteArray msg;
+        const int tamanho = 1 + int(semente % 60);
+        for (int k = 0; k < tamanho; ++k) {
+            semente = semente * 1103515245u + 12345u;
+            msg += alfabeto.at(int((semente >> 16) % quint32(alfabeto.size())));
+        }
+        ASSERT_EQ(calculaHashLatin1(msg), calculaHash(QString::fromLatin1(msg))) << msg.toStdString();
+    }
+}
+
 TEST(TissFuncoes, HashMD5EmHexadecimalMinusculo)
 {
     // RFC 1321's test value of "abc".
