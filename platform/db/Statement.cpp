@@ -415,6 +415,8 @@ void Statement::closeCursor()
 namespace {
 
 constexpr unsigned kStatementShapeOctets = 1;   // SQL_VARYING in the octets character set
+// The most bytes a VARCHAR holds, in a message as in a column.
+constexpr unsigned kStatementLongestText = 32765;
 
 // Room given to a text in the input message: a power of two, so that the
 // next value of another length most often fits the message built for this one.
@@ -423,7 +425,18 @@ unsigned statementTextRoom(const QByteArray& bytes)
     const auto size = static_cast<unsigned>(bytes.size());
     unsigned room = 32;
     while (room < size && room < 32768) room *= 2;
-    return std::min<unsigned>(std::max(room, size), 32765);
+    return std::min<unsigned>(std::max(room, size), kStatementLongestText);
+}
+
+// A text no VARCHAR holds cannot go in the message: it is refused as the
+// server refuses a text longer than its column, naming the parameter.
+[[noreturn]] void statementTextTooLong(const QString& parameter, qsizetype bytes)
+{
+    Error e(-802, {335544321, 335544914, 335545033},
+            {QStringLiteral("arithmetic exception, numeric overflow, or string truncation"), QStringLiteral("string right truncation"),
+             QStringLiteral("expected length %1, actual %2").arg(kStatementLongestText).arg(bytes)});
+    e.setStatement(QString(), parameter);
+    throw e;
 }
 
 // Type and length an input value is sent as, with its bytes for texts and
@@ -465,9 +478,9 @@ std::pair<unsigned, unsigned> statementInputShape(const QVariant& v, unsigned de
 
 void Statement::annotate(Error& e) const
 {
-    QString longo;
+    QString longo = e.parameter();
     // 335544321: arithmetic exception, numeric overflow, or string truncation.
-    if (e.hasCode(335544321)) {
+    if (longo.isEmpty() && e.hasCode(335544321)) {
         for (int i = 0; i < m_p->paramNames.size() && i < static_cast<int>(m_inputs.size()); ++i) {
             const QVariant& v = m_inputs[static_cast<size_t>(i)];
             if (v.isNull() || v.typeId() != QMetaType::QString) continue;
@@ -526,6 +539,13 @@ void Statement::executeBound()
             for (unsigned i = 0; i < count; ++i) {
                 bytes[i].clear();
                 shape[i] = statementInputShape(m_inputs[i], p.inMeta->getType(w, i) & ~1u, bytes[i]);
+                const bool text = shape[i].first == SQL_VARYING || shape[i].first == kStatementShapeOctets;
+                if (text && bytes[i].size() > qsizetype(kStatementLongestText)) {
+                    const qsizetype tamanho = bytes[i].size();
+                    for (QByteArray& b : bytes) b.clear();
+                    statementTextTooLong(i < static_cast<unsigned>(p.paramNames.size()) ? p.paramNames[static_cast<qsizetype>(i)] : QString(),
+                                         tamanho);
+                }
             }
             // A message built before fits when every value has the same type
             // and no text is longer than the room it was given.

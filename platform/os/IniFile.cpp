@@ -4,6 +4,7 @@
 
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QMutexLocker>
 #include <QtCore/QSaveFile>
 #include <QtCore/QStringDecoder>
 #include <QtCore/QStringEncoder>
@@ -230,6 +231,7 @@ int IniFile::findKey(const Section& section, const QString& key)
 
 QString IniFile::readString(const QString& section, const QString& key, const QString& def) const
 {
+    const QMutexLocker trava(&m_lock);
     refresh();
     const Section* s = findSection(section);
     if (!s)
@@ -252,6 +254,7 @@ bool IniFile::readBool(const QString& section, const QString& key, bool def) con
 
 void IniFile::writeString(const QString& section, const QString& key, const QString& value)
 {
+    const QMutexLocker trava(&m_lock);
     const QString sectionName = iniTrimBlanks(section);
     const QString keyName = iniTrimBlanks(key);
     if (sectionName.isEmpty() || keyName.isEmpty())
@@ -300,6 +303,7 @@ bool IniFile::sectionExists(const QString& section) const
 
 bool IniFile::valueExists(const QString& section, const QString& key) const
 {
+    const QMutexLocker trava(&m_lock);
     refresh();
     const Section* s = findSection(section);
     return s && findKey(*s, key) >= 0;
@@ -307,6 +311,7 @@ bool IniFile::valueExists(const QString& section, const QString& key) const
 
 QStringList IniFile::readSection(const QString& section) const
 {
+    const QMutexLocker trava(&m_lock);
     refresh();
     QStringList keys;
     if (const Section* s = findSection(section))
@@ -318,6 +323,7 @@ QStringList IniFile::readSection(const QString& section) const
 
 void IniFile::eraseSection(const QString& section)
 {
+    const QMutexLocker trava(&m_lock);
     refresh();
     const QString wanted = iniTrimBlanks(section);
     const qsizetype removed = m_sections.removeIf([&](const Section& s) {
@@ -329,6 +335,7 @@ void IniFile::eraseSection(const QString& section)
 
 void IniFile::deleteKey(const QString& section, const QString& key)
 {
+    const QMutexLocker trava(&m_lock);
     refresh();
     Section* s = findSection(section);
     if (!s)

@@ -9,8 +9,13 @@
 // Windows-1252 unless the program names another; a file that begins with a
 // UTF-8 byte-order mark is read and written as UTF-8. Writes keep the line
 // ends the file has (CR LF or LF); a new file gets LF.
+//
+// One object may be read and written from several threads at once (the
+// program's config.ini is read by every window and worker): what it keeps
+// of the file is read, read again and changed under its own lock.
 #include <QtCore/QByteArray>
 #include <QtCore/QList>
+#include <QtCore/QMutex>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
@@ -91,6 +96,9 @@ private:
     mutable bool m_crlf = false;
     mutable QList<Section> m_sections;
     mutable Stamp m_stamp;
+    // Held by every public read and write around the kept lines: a read
+    // that finds the file changed loads it again in place.
+    mutable QMutex m_lock;
 };
 
 } // namespace os

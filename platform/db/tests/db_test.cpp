@@ -1330,6 +1330,42 @@ TEST_F(DbTest, ServerErrorsCarryTheirStatusAndLines)
     }
 }
 
+// A text parameter longer than the most a VARCHAR holds (32,765 bytes) is
+// refused as the server refuses a text longer than its column, naming the
+// parameter, and nothing of it is written: before, it was copied whole into
+// a message made for 32,765 bytes, over the values after it and past the
+// message's end.
+TEST_F(DbTest, ATextLongerThanAnyVarcharIsRefusedAsTooLongNamingItsParameter)
+{
+    for (const qsizetype tamanho : {qsizetype(32766), qsizetype(40000), qsizetype(65535)}) {
+        for (const bool bytes : {false, true}) {
+            SCOPED_TRACE(testing::Message() << tamanho << (bytes ? " bytes" : " text"));
+            Query q(d.get(), d->defaultTransaction());
+            q.setSql(QStringLiteral("UPDATE PAC SET NOME = :NOME WHERE CODIGO = :CODIGO"));
+            const QByteArray longo(tamanho, 'x');
+            q.setParam(QStringLiteral("NOME"), bytes ? QVariant(longo) : QVariant(QString::fromLatin1(longo)));
+            q.setParam(QStringLiteral("CODIGO"), 1);
+            try {
+                q.execSQL();
+                ADD_FAILURE() << "gravou";
+            } catch (const Error& e) {
+                EXPECT_TRUE(e.hasCode(335544321)) << e.message().toStdString();
+                EXPECT_EQ(s(e.parameter()), "NOME");
+            }
+            Query nome(d.get(), d->defaultTransaction());
+            nome.setSql(QStringLiteral("SELECT CHAR_LENGTH(NOME) FROM PAC WHERE CODIGO = 1"));
+            nome.open();
+            EXPECT_LT(nome.field(0)->asInteger(), 41);
+        }
+    }
+    // The statement still takes an ordinary text afterwards.
+    Query q(d.get(), d->defaultTransaction());
+    q.setSql(QStringLiteral("UPDATE PAC SET NOME = :NOME WHERE CODIGO = :CODIGO"));
+    q.setParam(QStringLiteral("NOME"), QStringLiteral("CURTO"));
+    q.setParam(QStringLiteral("CODIGO"), 1);
+    EXPECT_EQ(q.execSQL(), 1);
+}
+
 TEST_F(DbTest, RowHeldByAnotherAttachmentFailsAtOnceNamingItsTransaction)
 {
     d->defaultTransaction()->commit();

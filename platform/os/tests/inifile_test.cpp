@@ -1,10 +1,14 @@
 #include "platform/os/IniFile.h"
 
 #include <QtCore/QFile>
+#include <QtCore/QString>
 #include <QtCore/QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <array>
+#include <barrier>
 #include <stdexcept>
+#include <thread>
 
 namespace {
 
@@ -296,6 +300,52 @@ TEST_F(IniFileTest, TwoObjectsOnOneFileSeeEachOthersWrites)
     EXPECT_EQ(a.readString(QStringLiteral("Sessao"), QStringLiteral("Usuario")), QStringLiteral("ana"));
     ASSERT_TRUE(QFile::remove(path()));
     EXPECT_FALSE(a.valueExists(QStringLiteral("Sessao"), QStringLiteral("Usuario")));
+}
+
+// One object read by two threads at once, as the program's config.ini is by
+// the stations of a race: each round the file is replaced by another
+// program (a new file in its place, 200 sections before the one read), the
+// two threads are released together and both read it, so both find it
+// changed and read it again at the same moment. Each must read the round's
+// value.
+TEST_F(IniFileTest, TwoThreadsReadingAChangedFileAtOnceBothReadTheNewValue)
+{
+    constexpr int kRodadas = 2000;
+    const auto conteudo = [](int rodada) {
+        QByteArray texto;
+        for (int i = 0; i < 200; ++i) texto += "[Secao" + QByteArray::number(i) + "]\nChave=valor " + QByteArray::number(i) + "\n";
+        return texto + "[Marcacao]\nAutorizacao=" + QByteArray::number(rodada) + "\n";
+    };
+    const auto substitui = [&](int rodada) {
+        put(conteudo(rodada), QStringLiteral("novo.ini"));
+        QFile::remove(path());
+        ASSERT_TRUE(QFile::rename(path(QStringLiteral("novo.ini")), path()));
+    };
+    substitui(-1);
+    const os::IniFile ini(path());
+    std::array<QString, 2> lidos;
+    std::barrier encontro(3);
+    int rodada = 0;
+    std::array<std::thread, 2> leitores;
+    for (size_t t = 0; t < leitores.size(); ++t)
+        leitores[t] = std::thread([&, t] {
+            for (int r = 0; r < kRodadas; ++r) {
+                encontro.arrive_and_wait();   // the file replaced: released together
+                lidos[t] = ini.readString(QStringLiteral("Marcacao"), QStringLiteral("Autorizacao"));
+                encontro.arrive_and_wait();   // both read
+            }
+        });
+    int erradas = 0;
+    for (; rodada < kRodadas; ++rodada) {
+        substitui(rodada);
+        encontro.arrive_and_wait();
+        encontro.arrive_and_wait();
+        for (const QString& lido : lidos)
+            if (lido != QString::number(rodada) && ++erradas <= 3)
+                ADD_FAILURE() << "rodada " << rodada << ": leu \"" << lido.toStdString() << '"';
+    }
+    for (std::thread& l : leitores) l.join();
+    EXPECT_EQ(erradas, 0);
 }
 
 } // namespace
