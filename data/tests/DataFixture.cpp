@@ -22,6 +22,8 @@
 #include <vector>
 
 #include "data/Arquivos.h"
+#include "data/ArquivosValores.h"
+#include "platform/os/IniFile.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/db/Statement.h"
@@ -109,6 +111,13 @@ void DadosFixture::SetUp()
 
 void DadosFixture::TearDown()
 {
+    // The settings files the shared module opened are this case's folder's:
+    // a later case of the program must not read them (its folder is gone).
+    if (dados) {
+        Arquivos::IniConfig.reset();
+        Arquivos::IniUsuario.reset();
+        Arquivos::IniMed.reset();
+    }
     dados.reset();
     setDados(nullptr);
     ProgramaFixture::TearDown();
