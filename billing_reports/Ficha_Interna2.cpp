@@ -6,6 +6,7 @@
 #include <QtCore/QStringList>
 #include <QtCore/QVariant>
 #include <QtGui/QImage>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -66,6 +67,21 @@ const QLocale& int2Local()
 }
 
 QString int2Br(double v, int casas = 2) { return int2Local().toString(v, 'f', casas); }
+
+// The text of a value already shown in this layout, by the value's bits
+// (-0 and 0 apart): the lines of a statement repeat their prices and
+// quantities, and the locale's formatting was most of what a line cost.
+template <typename Texto>
+QString int2Lembrado(QHash<quint64, QString>& feitos, double v, Texto&& texto)
+{
+    quint64 k;
+    std::memcpy(&k, &v, sizeof k);
+    auto it = feitos.constFind(k);
+    if (it == feitos.constEnd()) it = feitos.insert(k, texto(v));
+    return *it;
+}
+
+QString int2Quantidade(double v) { return int2Local().toString(v, 'g', 12); }
 
 // "12,5", "100": the shortest decimal form, no thousands separator.
 QString int2Curto(double v)
@@ -232,7 +248,8 @@ struct TFicha_Interna2::Corrida {
     QString sCodGen;   // the insurer's own code of the product (QRDBText9)
     bool sComTitulo = false;
     // Lookups already made in this layout.
-    QHash<QString, QString> apelidos, especialidades, visitas;
+    QHash<QString, QString> apelidos, especialidades, visitas;   // apelidos: code -> its alias, masked
+    QHash<quint64, QString> moedas, quantidades;                // value's bits -> moeda(), int2Quantidade()
     QHash<QString, QStringList> matMedConv;   // insurer|product -> TISS code, insurer's name
     QHash<qint64, double> custos;              // product and day -> unit cost, rounded
     QHash<qint64, QString> dias;               // day -> "dd/MM/yy"
@@ -1070,9 +1087,9 @@ bool TFicha_Interna2::linhaServico(report::Band& b)
     // 1.
     c.inicioLinha = c.corrida;
     const QString codigo = campo(q, "CODIGOAMB"), codigo1 = campo(q, "CODIGOAMB1");
-    const auto apelido = [&c](const QString& cod) {
+    const auto codigoMascarado = [&c](const QString& cod) {
         auto it = c.apelidos.constFind(cod);
-        if (it == c.apelidos.constEnd()) it = c.apelidos.insert(cod, PrecoProcedimento().ApelidoProc(cod));
+        if (it == c.apelidos.constEnd()) it = c.apelidos.insert(cod, core::MascaraCodAmb(PrecoProcedimento().ApelidoProc(cod)));
         return *it;
     };
     // 2. Each line its own position and code.
@@ -1081,7 +1098,7 @@ bool TFicha_Interna2::linhaServico(report::Band& b)
         c.sCodigo = int2Mascara(codigo1);
     } else {
         c.sPos = codigo.startsWith(QLatin1String("9989")) ? QStringLiteral("5") : QString();
-        c.sCodigo = core::MascaraCodAmb(apelido(codigo));
+        c.sCodigo = codigoMascarado(codigo);
     }
     // 3.
     if (c.posAnestesico && campo(q, "GRAUPARTICIPACAO") == QLatin1String("05")) c.sPos = QStringLiteral("5");
@@ -1171,8 +1188,8 @@ bool TFicha_Interna2::linhaServico(report::Band& b)
     ++c.item;
     Itens = c.item;
     c.sItem = QString::number(c.item);
-    c.sValor = moeda(valor);
-    c.sQtd = int2Local().toString(qtd, 'g', 12);
+    c.sValor = int2Lembrado(c.moedas, valor, moeda);
+    c.sQtd = int2Lembrado(c.quantidades, qtd, int2Quantidade);
     c.sDhe = campo(q, "DHE");
     c.sData = diaDaLinha(q);
     // 7. The category heading above the first line of each catalogue order.
@@ -1193,7 +1210,7 @@ bool TFicha_Interna2::linhaServico(report::Band& b)
     if (condensada && qtd != 0)
         c.sUnit = int2Curto(valor / qtd);
     else if (qtd > 0)
-        c.sUnit = moeda(valor / qtd);
+        c.sUnit = int2Lembrado(c.moedas, valor / qtd, moeda);
     else
         c.sUnit.clear();
     // 9.
@@ -1308,8 +1325,8 @@ bool TFicha_Interna2::linhaMatMed(report::Band& b)
     ++c.item;
     Itens = c.item;
     c.sItem = QString::number(c.item);
-    c.sQtd = int2Local().toString(qtd, 'g', 12);
-    c.sValor = c.precoCusto ? int2Br(valor, 3) : moeda(valor);
+    c.sQtd = int2Lembrado(c.quantidades, qtd, int2Quantidade);
+    c.sValor = c.precoCusto ? int2Br(valor, 3) : int2Lembrado(c.moedas, valor, moeda);
     if ((medicamento && c.marcaMed) || (!medicamento && c.marcaMat)) nome += QStringLiteral(", ") + campo(q, "A_LABO");
     // 6.
     c.sComTitulo = false;
@@ -1323,7 +1340,7 @@ bool TFicha_Interna2::linhaMatMed(report::Band& b)
     if (c.precoCusto)
         c.sUnit = int2Br(cu > 0 ? cu : 0, 3);
     else
-        c.sUnit = numero(q, "QUANTIDADE") != 0 ? moeda(numero(q, "TOTAL") / numero(q, "QUANTIDADE")) : moeda(0);
+        c.sUnit = int2Lembrado(c.moedas, numero(q, "QUANTIDADE") != 0 ? numero(q, "TOTAL") / numero(q, "QUANTIDADE") : 0.0, moeda);
     // 8.
     const QDate dia = q->fieldByName(QStringLiteral("A_DATA"))->asDate();
     c.sData = c.maisTarde.isValid() && dia > c.maisTarde.date() ? c.maisTarde.toString(QStringLiteral("dd/MM/yy")) : diaDaLinha(q);

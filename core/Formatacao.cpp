@@ -6,6 +6,7 @@
 
 #include <QtCore/QLocale>
 #include <QtCore/QStringList>
+#include <QtCore/QStringView>
 
 #include <cmath>
 #include <cstdlib>
@@ -391,8 +392,35 @@ QString MascaraTelefone(const QString& digitos)
     return n == 10 ? QStringLiteral("!\\(99\\) 9999-9999;0;_") : QStringLiteral("!\\(99\\) 99999-9999;0;_");
 }
 
+namespace {
+
+// `texto` begins with `palavra` (capitals), letters of either case.
+bool comecaComAscii(QStringView texto, QLatin1String palavra)
+{
+    if (texto.size() < palavra.size()) return false;
+    for (qsizetype i = 0; i < palavra.size(); ++i) {
+        char16_t c = texto[i].unicode();
+        if (c >= u'a' && c <= u'z') c = char16_t(c - u'a' + u'A');
+        if (c != char16_t(palavra[i].unicode())) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 bool ColunaDeTelefone(const QString& coluna)
 {
+    // A column's name is plain ASCII: read in place, as every printed
+    // field asks it; other letters go the long way, case rules and all.
+    const QStringView nome = QStringView(coluna).trimmed();
+    bool ascii = true;
+    for (const QChar ch : nome) ascii = ascii && ch.unicode() < 0x80;
+    if (ascii) {
+        if (comecaComAscii(nome, QLatin1String("DESCRICAO")) || comecaComAscii(nome, QLatin1String("EXIBICAO"))) return false;
+        const QStringView ultima = nome.sliced(nome.lastIndexOf(u'_') + 1);
+        return comecaComAscii(ultima, QLatin1String("TELEFONE")) || comecaComAscii(ultima, QLatin1String("CELULAR")) ||
+               comecaComAscii(ultima, QLatin1String("FAX"));
+    }
     const QString c = coluna.trimmed().toUpper();
     // The texts about a phone (its description, how it is shown) are no number.
     if (c.startsWith(QLatin1String("DESCRICAO")) || c.startsWith(QLatin1String("EXIBICAO"))) return false;

@@ -480,8 +480,9 @@ TEST(Formatacao, MascaraTelefoneLandlinesAndMobiles)
 TEST(ColunaDeTelefone, NumbersOfEveryTableNotTextsAboutThem)
 {
     for (const char* c : {"TELEFONE", "TELEFONE1", "telefone2", "TELEFONEPJ", "TELEFONEFORNEC", "CELULAR", "FAX", "FAXGERENCIA",
-                          "AIH_PAC_TELEFONE", "UND_TELEFONE", "PC_CELULAR", "PC_TELEFONE"})
+                          "AIH_PAC_TELEFONE", "UND_TELEFONE", "PC_CELULAR", "PC_TELEFONE", " telefone ", "x_Fax2", "DESCRIÇÃO_TELEFONE"})
         EXPECT_TRUE(ColunaDeTelefone(q(c))) << c;
-    for (const char* c : {"NOMEFONETICO", "ID_CONTATOS_FONE", "DESCRICAO_TELEFONE", "EXIBICAO_TELEFONE", "ENVIAFAX", "A_NOME", ""})
+    for (const char* c : {"NOMEFONETICO", "ID_CONTATOS_FONE", "DESCRICAO_TELEFONE", "EXIBICAO_TELEFONE", "ENVIAFAX", "A_NOME", "",
+                          " descricao_telefone", "TELEFONE_", "FAX_OBS", "CELULAR_CONTATO", "_", "TELEFONÉ_NOME"})
         EXPECT_FALSE(ColunaDeTelefone(q(c))) << c;
 }
