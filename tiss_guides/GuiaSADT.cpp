@@ -4,10 +4,13 @@
 #include <QtCore/QRectF>
 #include <QtCore/QStringList>
 #include <QtCore/QTime>
+#include <QtCore/QVariant>
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "billing_reports/CodigosTiss.h"
@@ -180,14 +183,32 @@ void TFichaTissSADT::leItens()
     q.setParam(QStringLiteral("CODIGOCPS"), atendimento);
     guiastiss::ligaFiltro(q, filtro);
     q.open();
-    const bool perfilA = LeParametro(QStringLiteral("PerfilGuiasA")) == QLatin1String("S");
-    const bool perfilB = LeParametro(QStringLiteral("PerfilGuiasB")) == QLatin1String("S");
+    const auto sim = [](const char* nome) { return LeParametro(QLatin1String(nome)) == QLatin1String("S"); };
+    ParametrosLinha par;
+    par.camed = LeParametro(QStringLiteral("CAMEDConsultaTiss"));
+    par.lancaAux = sim("LancaAux&PortAMBEMG");
+    par.impAux = sim("ImpAuxTiss");
+    par.viaCbhpm = sim("CalculoViaAcessoCbhpm");
+    par.naoMostraVia = sim("NaoMostraViaEmerSADT");
+    par.perfilA = sim("PerfilGuiasA");
+    par.perfilB = sim("PerfilGuiasB");
+    par.filme = !LeParametro(QStringLiteral("FilmeMediservice")).isEmpty();
+    par.horaCps = sim("SADTCampo5253HoraCPS");
+    const bool perfilA = par.perfilA, perfilB = par.perfilB;
     // The columns are found once, by their place in the select list, not by
     // name on every row of a long attendance.
     std::vector<db::Field*> colunas;
     for (int k = 0; k < q.fieldCount(); ++k) colunas.push_back(q.field(k));
     db::Field* const* f = colunas.data();
     const auto t = [](db::Field* c) { return c->isNull() ? QString() : c->asString().trimmed(); };
+    const auto lido = [](db::Field* c) -> std::optional<QString> {
+        if (c->isNull()) return std::nullopt;
+        QString v = c->asString();
+        qsizetype n = v.size();
+        while (n > 0 && v.at(n - 1) == u' ') --n;
+        v.truncate(n);
+        return v;
+    };
     for (; !q.eof(); q.next()) {
         ItemGuia i;
         i.indice = f[0]->asInteger();
@@ -212,6 +233,10 @@ void TFichaTissSADT::leItens()
         i.grau = t(f[19]);
         i.tecnica = t(f[20]);
         i.filme = f[21]->asFloat();
+        i.semTipo = f[2]->isNull();
+        i.semMedico = f[17]->isNull();
+        i.grauLido = lido(f[19]);
+        i.especialidadeLida = lido(f[16]);
         // The category totals count every item of the filter, printed or not.
         switch (regrastiss::categoriaServico(i.tipo)) {
         case regrastiss::Categoria::Taxa: m_tot.tax += i.valor; break;
@@ -232,7 +257,7 @@ void TFichaTissSADT::leItens()
     }
     for (size_t k = 0; k < m_itens.size(); ++k)
         if (regrastiss::linhaDoSADT(m_itens[k].tipo)) {
-            preparaLinha(m_itens[k]);
+            preparaLinha(m_itens[k], par);
             m_impressos.push_back(static_cast<int>(k));
             if (m_itens[k].tipo == QLatin1String("S")) m_series.push_back(m_itens[k].data.date());
         }
@@ -322,26 +347,53 @@ void TFichaTissSADT::leProfissionais()
             }
         return;
     }
+    // The team is the items' professionals, read with the items: one row a
+    // professional, degree and specialty of the non-fee items, in the order
+    // of their first item, each professional's own columns read once.
+    struct Grupo {
+        const ItemGuia* item;
+        int primeiro;
+    };
+    std::vector<Grupo> grupos;
+    for (const ItemGuia& i : m_itens) {
+        if (i.semTipo || i.semMedico || i.tipo == QLatin1String("T") || i.tipo == QLatin1String("G") || i.tipo == QLatin1String("D") ||
+            i.tipo == QLatin1String("N"))
+            continue;
+        auto g = std::find_if(grupos.begin(), grupos.end(), [&i](const Grupo& o) {
+            return o.item->medico == i.medico && o.item->grauLido == i.grauLido && o.item->especialidadeLida == i.especialidadeLida;
+        });
+        if (g == grupos.end()) grupos.push_back({&i, i.indice});
+        else g->primeiro = std::min(g->primeiro, i.indice);
+    }
+    std::stable_sort(grupos.begin(), grupos.end(), [](const Grupo& a, const Grupo& b) { return a.primeiro < b.primeiro; });
     db::Query q(SGBD()->Fatura, SGBD()->TransFatura);
-    QStringList sql{QStringLiteral("SELECT C.A_MEDICOS, C.GRAUPARTICIPACAO, COALESCE(M.UNIMED, M.A_CPF) COD_OPERADORA, M.A_CPF, M.A_NOME, "
-                                   "M.TIPOCONSELHO, M.A_CREMEB, M.UFCREMEB, C.ESPECIALIDADE, M.CREMEB2"),
-                    QStringLiteral("FROM CPS2 C JOIN MEDICOS M ON C.A_MEDICOS = M.A_MEDICOS JOIN SERVICOS S ON S.CODIGOSERV = C.CODIGOSERV"),
-                    QStringLiteral("WHERE C.CODIGOCPS2 = :CODIGOCPS AND S.A_TIPO NOT IN ('T', 'G', 'D', 'N')")};
-    sql << guiastiss::filtroItens(QStringLiteral("C"), filtro);
-    sql << QStringLiteral("GROUP BY C.A_MEDICOS, C.GRAUPARTICIPACAO, M.UNIMED, M.A_CPF, M.A_NOME, M.TIPOCONSELHO, M.A_CREMEB, "
-                          "M.UFCREMEB, C.ESPECIALIDADE, M.CREMEB2 ORDER BY MIN(C.INDICE)");
-    q.setSql(sql);
-    q.setParam(QStringLiteral("CODIGOCPS"), atendimento);
-    guiastiss::ligaFiltro(q, filtro);
-    q.open();
+    q.setSql(QStringLiteral("SELECT COALESCE(M.UNIMED, M.A_CPF) COD_OPERADORA, M.A_CPF, M.A_NOME, M.TIPOCONSELHO, M.A_CREMEB, "
+                            "M.UFCREMEB, M.CREMEB2 FROM MEDICOS M WHERE M.A_MEDICOS = :M"));
+    std::map<int, std::optional<QVariantMap>> medicos;
+    const auto medico = [&](int codigo) -> const std::optional<QVariantMap>& {
+        auto it = medicos.find(codigo);
+        if (it != medicos.end()) return it->second;
+        q.close();
+        q.setParam(QStringLiteral("M"), codigo);
+        q.open();
+        std::optional<QVariantMap> m;
+        if (!q.eof()) {
+            m.emplace();
+            for (int k = 0; k < q.fieldCount(); ++k) m->insert(q.field(k)->fieldName().toUpper(), q.field(k)->value());
+        }
+        return medicos.emplace(codigo, std::move(m)).first->second;
+    };
     const QString ufEmpresa = guiastiss::campo(DadosEmpresa()->Empresas, "UF");
-    for (; !q.eof(); q.next()) {
-        const auto t = [&q](const char* n) { return guiastiss::campo(q, n); };
+    for (const Grupo& g : grupos) {
+        const std::optional<QVariantMap>& m = medico(g.item->medico);
+        // A code no professional has leaves its items out, as a join would.
+        if (!m) continue;
+        const auto t = [&m](const char* n) { return texto(m->value(QLatin1String(n))); };
         QStringList v;
-        core::DadosProfissionalGuia(q.fieldByName(QStringLiteral("A_MEDICOS"))->asInteger(), t("ESPECIALIDADE"), h("ESPECIALIDADE"), v);
+        core::DadosProfissionalGuia(g.item->medico, g.item->especialidade, h("ESPECIALIDADE"), v);
         while (v.size() < 7) v << QString();
         Profissional p;
-        p.grau = t("GRAUPARTICIPACAO");
+        p.grau = g.item->grau;
         p.conselho = v[1];
         p.nome = t("A_NOME");
         p.numero = v[2];
@@ -517,14 +569,14 @@ QString TFichaTissSADT::faturado(const QString& codigo)
     return it->second;
 }
 
-void TFichaTissSADT::preparaLinha(ItemGuia& i)
+void TFichaTissSADT::preparaLinha(ItemGuia& i, const ParametrosLinha& par)
 {
-    const QString camed = LeParametro(QStringLiteral("CAMEDConsultaTiss"));
+    const QString& camed = par.camed;
     // C4: the code as the insurer bills it; an auxiliary code prints itself.
     if (i.codigoAmb1.isEmpty()) i.codigo = faturado(i.codigoAmb);
     else if (!i.codigoAmb.startsWith(QLatin1String("1712"))) i.codigo = codtiss::mascara(i.codigoAmb1);
-    else if (LeParametro(QStringLiteral("LancaAux&PortAMBEMG")) == QLatin1String("S")) i.codigo = codtiss::mascara(i.codigoAmb1);
-    else if (LeParametro(QStringLiteral("ImpAuxTiss")) == QLatin1String("S") && m_tipo == 30) i.codigo = faturado(i.codigoAmb);
+    else if (par.lancaAux) i.codigo = codtiss::mascara(i.codigoAmb1);
+    else if (par.impAux && m_tipo == 30) i.codigo = faturado(i.codigoAmb);
     else i.codigo = faturado(i.codigoAmb1);
     // C5: consultations billed by speciality name it.
     i.descricao = i.nome;
@@ -564,22 +616,22 @@ void TFichaTissSADT::preparaLinha(ItemGuia& i)
     if (!i.senha.isEmpty()) i.descricao += QStringLiteral(" (") + i.senha + QLatin1Char(')');
     // C3, via letter.
     const bool antigo = m_layout == Layout::Tiss2;
-    i.fator = regrastiss::fatorLinha(i.dhe, i.via, m_tipo, antigo, LeParametro(QStringLiteral("CalculoViaAcessoCbhpm")) == QLatin1String("S"));
-    if (antigo && LeParametro(QStringLiteral("NaoMostraViaEmerSADT")) != QLatin1String("S")) i.letraVia = regrastiss::letraVia(i.via);
+    i.fator = regrastiss::fatorLinha(i.dhe, i.via, m_tipo, antigo, par.viaCbhpm);
+    if (antigo && !par.naoMostraVia) i.letraVia = regrastiss::letraVia(i.via);
     // C13: insurer type 4 hides technique "C" and route "U".
     if (m_tipo == 4 && i.tecnica == QLatin1String("C")) i.tecnica.clear();
     if (m_tipo == 4 && i.letraVia == QLatin1String("U")) i.letraVia.clear();
     // C9: values; a quantity of zero leaves the unit value empty.
     i.unitario = regrastiss::valorUnitario(i.valor, i.quantidade);
     i.total = regrastiss::valorLinha(i.valor);
-    if (!antigo && LeParametro(QStringLiteral("PerfilGuiasB")) == QLatin1String("S") && (m_tipo == 3 || m_tipo == 27) &&
+    if (!antigo && par.perfilB && (m_tipo == 3 || m_tipo == 27) &&
         i.cobrar == QLatin1String("H"))
         i.total = regrastiss::valorLinha(0);
-    if (m_tipo == 25 && !LeParametro(QStringLiteral("FilmeMediservice")).isEmpty()) {
+    if (m_tipo == 25 && par.filme) {
         i.total = regrastiss::valorLinha(i.valor - i.filme);
         i.unitario = i.quantidade > 0 ? regrastiss::valorLinha((i.valor - i.filme) / i.quantidade) : QString();
     }
-    if (!antigo && LeParametro(QStringLiteral("PerfilGuiasA")) == QLatin1String("S") &&
+    if (!antigo && par.perfilA &&
         (i.tipo == QLatin1String("H") || i.tipo == QLatin1String("C")))
         i.unitario = i.total = QStringLiteral("0.00");
     // C10: table.
@@ -593,7 +645,7 @@ void TFichaTissSADT::preparaLinha(ItemGuia& i)
         i.tabela = camedRegra ? camed : QStringLiteral("98");
     if (i.tipo == QLatin1String("X")) i.tabela = QStringLiteral("98");
     // C2: times; an item without its end time takes the attendance's.
-    const bool daCps = LeParametro(QStringLiteral("SADTCampo5253HoraCPS")) == QLatin1String("S") || i.horaSaida.isNull();
+    const bool daCps = par.horaCps || i.horaSaida.isNull();
     i.horaIni = (daCps ? m_cab.value(QStringLiteral("A_HORA")).toDateTime() : i.hora).toString(QStringLiteral("hh:mm"));
     i.horaFim = (daCps ? m_cab.value(QStringLiteral("HORASAIDA")).toDateTime() : i.horaSaida).toString(QStringLiteral("hh:mm"));
     // Lines of one service share their height.

@@ -15,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -93,12 +94,24 @@ private:
         QString tabela, codigo, descricao, fator, unitario, total, horaIni, horaFim, letraVia;
         double altura = 0;
         int pagina = 0;
+        // What the team is grouped by, as stored: no type or professional
+        // leaves the item out of the team; a degree or specialty is null or
+        // its text without the blanks after it.
+        bool semTipo = false, semMedico = false;
+        std::optional<QString> grauLido, especialidadeLida;
     };
     struct Pedido {
         QString tabela, codigo, nome, qtdeSol, qtdeAut;
     };
     struct Profissional {
         QString grau, operadora, nome, conselho, numero, uf, cbo;
+    };
+    // The parameters the executed lines follow, read once a guide rather
+    // than once a line.
+    struct ParametrosLinha {
+        QString camed;
+        bool lancaAux = false, impAux = false, viaCbhpm = false, naoMostraVia = false, perfilA = false, perfilB = false,
+             filme = false, horaCps = false;
     };
 
     void monta();
@@ -115,7 +128,7 @@ private:
     void leProfissionais();
     void leImagens();
     void cabecalhoPorGuia();
-    void preparaLinha(ItemGuia& i);
+    void preparaLinha(ItemGuia& i, const ParametrosLinha& par);
     void planeja();
     QString totalDaPagina(int caixa) const;
     static std::vector<std::pair<double, double>> colunasLinha(double largura);

@@ -5,7 +5,9 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QPointF>
 #include <QtCore/QTemporaryDir>
+#include <algorithm>
 #include <cmath>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -161,6 +163,46 @@ TEST_F(GuiaSADT, SixExecutingProfessionalsOnOneAndOnTwoPages)
     EXPECT_TRUE(naPagina(dois, QStringLiteral("DR. EXECUTANTE 6"), 2));
     EXPECT_FALSE(naPagina(dois, QStringLiteral("DR. EXECUTANTE 5"), 1));
     EXPECT_FALSE(naPagina(dois, QStringLiteral("DR. TESTE"), 2));
+}
+
+// The footer's rows of one column on page 1, top to bottom, empty ones left out.
+std::vector<std::string> colunaEquipe(const report::TextCapture& c, const QString& rotulo)
+{
+    const report::CapturedItem* r = nullptr;
+    for (const report::CapturedItem& i : c.items)
+        if (i.text == rotulo && i.page == 1) r = &i;
+    if (!r) return {"<sem rotulo>"};
+    std::vector<std::pair<double, std::string>> achados;
+    for (const report::CapturedItem& i : c.items)
+        if (i.page == 1 && i.y > r->y + 0.5 && i.y < r->y + 3 + 4 * 3.6 && i.x >= r->x - 0.5 && i.x < r->x + 2 && !i.text.isEmpty())
+            achados.emplace_back(i.y, s(i.text));
+    std::sort(achados.begin(), achados.end());
+    std::vector<std::string> v;
+    for (const auto& a : achados) v.push_back(a.second);
+    return v;
+}
+
+TEST_F(GuiaSADT, TeamIsOneRowAProfessionalDegreeAndSpecialtyInTheOrderOfTheirFirstItem)
+{
+    medico(2, QStringLiteral("DR. DOIS"));
+    medico(3, QStringLiteral("DR. TRES"));
+    medico(4, QStringLiteral("DR. QUATRO"));
+    const int primeiro = item(sExame, 10, {}, {}, 1, 3);
+    const int segundo = item(sExame, 10, {}, {}, 1, 2);
+    item(sExame, 10, {}, {}, 1, 2);                                         // the same professional, degree and specialty
+    item(sExame, 10, QStringLiteral("GRAUPARTICIPACAO"), QStringLiteral("'01'"), 1, 2);  // another degree
+    item(sExame, 10, QStringLiteral("ESPECIALIDADE"), QStringLiteral("'12'"), 1, 3);     // another specialty
+    item(sTaxa, 10, {}, {}, 1, 4);                                          // a fee names nobody
+    item(sExame, 10, {}, {}, 1, 99);                                        // a code no professional has
+    // The second item done first: the lines go by the time done, the team
+    // by the order the items were entered.
+    executa("UPDATE CPS2 SET HORA = (SELECT HORA FROM CPS2 WHERE INDICE = :P0) - 1 WHERE INDICE = :P1", {primeiro, segundo});
+    const report::TextCapture c = imprime();
+    const std::vector<std::string> nomes{"DR. TRES", "DR. DOIS", "DR. DOIS", "DR. TRES"};
+    EXPECT_EQ(colunaEquipe(c, QStringLiteral("51-Nome do Profissional")), nomes);
+    EXPECT_EQ(colunaEquipe(c, QStringLiteral("49-Grau Part.")), std::vector<std::string>{"01"});
+    EXPECT_EQ(s(abaixo(c, QStringLiteral("51-Nome do Profissional"))), "DR. TRES");
+    EXPECT_FALSE(c.contains(QStringLiteral("DR. QUATRO")));
 }
 
 TEST_F(GuiaSADT, EmptyTeamShowsTheCompanysStateInRowOne)
