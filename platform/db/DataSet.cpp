@@ -86,7 +86,15 @@ DataSet::WriteCheck& dataSetWriteCheck()
     return check;
 }
 
-bool dataSetHasText(const QStringList& sql) { return !sql.join(QString()).trimmed().isEmpty(); }
+// Asked by every bound control on every refresh: the lines are looked at
+// where they are, not joined into a text of their own first.
+bool dataSetHasText(const QStringList& sql)
+{
+    for (const QString& linha : sql)
+        for (const QChar c : linha)
+            if (!c.isSpace()) return true;
+    return false;
+}
 
 }  // namespace
 

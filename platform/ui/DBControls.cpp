@@ -219,8 +219,11 @@ void DBEdit::applyMask(db::Field* f)
     EditMask parsed = EditMask::parse(mask);
     m_maskSource = std::move(mask);
     m_maskParsed = true;
-    if (parsed.inputMask != m_mask.inputMask)
+    if (parsed.inputMask != m_mask.inputMask) {
         setInputMask(parsed.inputMask);
+        // A text set under another mask tells nothing of one set under this.
+        m_setKnown = false;
+    }
     m_mask = std::move(parsed);
 }
 
@@ -365,15 +368,21 @@ void DBEdit::refresh()
     // Both a new length and a text set again lay the text out anew (a new
     // length sets the text again too): a row that keeps the value costs
     // nothing here. An edit with the focus or typed in is set as before, so
-    // its cursor and undo steps go as they did.
+    // its cursor and undo steps go as they did. A masked box shows its value
+    // with the mask's literals (a code with its dots, an empty time as ":"):
+    // it is known unchanged by what the last refresh set and made of it.
     const auto poeTexto = [this](const QString& texto) {
-        if (text() != texto || isModified() || hasFocus()) {
-            setText(texto);
-            // A text longer than its box shows its start to whoever reads
-            // it, not its end (a name read from its last words).
-            if (!hasFocus() && fontMetrics().horizontalAdvance(texto) > width())
-                setCursorPosition(0);
-        }
+        const bool comoEsta = !isModified() && !hasFocus() && (text() == texto || (m_setKnown && texto == m_setText && text() == m_setResult));
+        if (comoEsta)
+            return;
+        setText(texto);
+        // A text longer than its box shows its start to whoever reads
+        // it, not its end (a name read from its last words).
+        if (!hasFocus() && fontMetrics().horizontalAdvance(texto) > width())
+            setCursorPosition(0);
+        m_setText = texto;
+        m_setResult = text();
+        m_setKnown = true;
     };
     if (f) {
         const int comprimento = f->size() > 0 && f->dataType() == db::FieldType::String && m_mask.isEmpty() ? f->size() : 32767;

@@ -145,6 +145,12 @@ private:
     const db::Field* m_fitField = nullptr;
     QString m_fitMask;
     QFont m_fitFont;
+    // The text a refresh set last and what the control made of it (a mask
+    // puts its literals in), while known: set again, the same text would
+    // leave the control as it is.
+    QString m_setText;
+    QString m_setResult;
+    bool m_setKnown = false;
     bool m_readOnly = false;
     bool m_modified = false;
     bool m_refreshing = false;

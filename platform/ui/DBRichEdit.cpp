@@ -5,6 +5,7 @@
 #include <QtGui/QFontMetrics>
 #include <QtGui/QTextCursor>
 #include <QtGui/QTextDocument>
+#include <QtWidgets/QScrollBar>
 
 #include <algorithm>
 #include <cmath>
@@ -155,7 +156,12 @@ bool DBRichEdit::canEdit(db::Field* f) const
     return st == db::State::Browse && !ds->isEmpty() && m_source->autoEdit && ds->canModify() && ds->allows(db::Change::Edit, this);
 }
 
-void DBRichEdit::updateReadOnly() { QTextEdit::setReadOnly(!canEdit(field())); }
+void DBRichEdit::updateReadOnly()
+{
+    // Set again, the same state would be announced to the control once more.
+    const bool somenteLeitura = !canEdit(field());
+    if (isReadOnly() != somenteLeitura) QTextEdit::setReadOnly(somenteLeitura);
+}
 
 void DBRichEdit::refresh()
 {
@@ -180,7 +186,8 @@ void DBRichEdit::refresh()
     // loaded (a detail reopened on the text it showed, a notice of the row
     // that left the field as it was): loading it again would rebuild and
     // lay out the same document.
-    if (!m_loaded || stored != m_loadedText || plain != m_loadedPlain) {
+    const bool carrega = !m_loaded || stored != m_loadedText || plain != m_loadedPlain;
+    if (carrega) {
         if (plain)
             document()->setPlainText(stored);
         else
@@ -190,7 +197,19 @@ void DBRichEdit::refresh()
         m_loaded = true;
     }
     document()->setModified(false);
-    moveCursor(QTextCursor::Start);
+    // The caret goes to the start, the box scrolled to show it. The same
+    // document with the caret left there, scrolled as then at the same size,
+    // would only be laid out again to find it where it is.
+    const QTextCursor caret = textCursor();
+    const bool noInicio = !carrega && m_startKept && caret.position() == 0 && !caret.hasSelection() &&
+                          horizontalScrollBar()->value() == m_startScroll.x() && verticalScrollBar()->value() == m_startScroll.y() &&
+                          viewport()->size() == m_startViewport;
+    if (!noInicio) {
+        moveCursor(QTextCursor::Start);
+        m_startKept = true;
+        m_startScroll = QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value());
+        m_startViewport = viewport()->size();
+    }
     m_modified = false;
     updateReadOnly();
     m_refreshing = false;

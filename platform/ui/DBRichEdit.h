@@ -1,6 +1,8 @@
 #pragma once
 #include <QtCore/QList>
+#include <QtCore/QPoint>
 #include <QtCore/QPointer>
+#include <QtCore/QSize>
 #include <QtGui/QFont>
 #include <QtWidgets/QTextEdit>
 
@@ -84,6 +86,11 @@ private:
     QString m_loadedText;
     // Where the last change of the document ended, for the limit.
     int m_changeEnd = -1;
+    // The scroll and the viewport's size the caret was last put at the start
+    // with, while known.
+    bool m_startKept = false;
+    QPoint m_startScroll;
+    QSize m_startViewport;
     bool m_linesForColumn = false;
     // The mean width of a capital in the font it was measured in.
     QFont m_letraFont;

@@ -1,4 +1,5 @@
 #include <QtCore/QModelIndex>
+#include <QtCore/QPoint>
 #include <QtCore/QRect>
 #include <QtCore/QStringList>
 #include <QtCore/QVariant>
@@ -11,6 +12,7 @@
 #include <QtGui/QImage>
 #include <QtGui/QPixmap>
 #include <QtGui/QKeyEvent>
+#include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QFormLayout>
@@ -170,6 +172,44 @@ TEST_F(DataControls, AnEditSetsItsTextAgainOnlyWhenTheRowChangesItOrItWasTypedIn
     // The length allowed follows the field.
     DBEdit cpf(source, QStringLiteral("CPF"));
     EXPECT_EQ(cpf.maxLength(), 11);
+}
+
+// A box of a mask shows its value with the mask's literals; on a row with
+// the same value it is left as it is too, as a box without a mask.
+TEST_F(DataControls, AMaskedEditIsLeftAsItIsOnARowWithTheSameValue)
+{
+    const struct {
+        const char* campo;
+        const char* mascara;
+        const char* mostrado;
+    } casos[] = {
+        {"CPF", "000.000.000-00;0;_", "123.456.789-01"},
+        {"CPF", "000.000.000-00;1;_", "123.456.789-01"},
+        {"IDADE", nullptr, "30"},
+    };
+    ds->open();
+    for (const auto& c : casos) {
+        QWidget janela;
+        auto* edit = new DBEdit(source, QLatin1String(c.campo), &janela);
+        if (c.mascara) edit->setEditMask(QLatin1String(c.mascara));
+        auto* outro = new QLineEdit(&janela);
+        auto* l = new QHBoxLayout(&janela);
+        l->addWidget(edit);
+        l->addWidget(outro);
+        janela.show();
+        QApplication::setActiveWindow(&janela);
+        ds->first();
+        ASSERT_EQ(edit->displayText(), QLatin1String(c.mostrado)) << c.campo;
+        // The user clicks at the start of the value and goes on to the next box.
+        QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(edit->contentsRect().left() + 2, edit->height() / 2));
+        ASSERT_TRUE(edit->hasFocus());
+        ASSERT_EQ(edit->cursorPosition(), 0) << c.campo;
+        outro->setFocus();
+        for (int i = 0; i < 3; ++i) ds->next();
+        EXPECT_EQ(edit->displayText(), QLatin1String(c.mostrado)) << c.campo;
+        EXPECT_EQ(edit->cursorPosition(), 0) << c.campo;
+        EXPECT_FALSE(edit->isModified()) << c.campo;
+    }
 }
 
 TEST_F(DataControls, EditKeepsWhatWasTypedWhenTheRuleRefuses)

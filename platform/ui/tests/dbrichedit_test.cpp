@@ -1,9 +1,13 @@
+#include <QtCore/QRectF>
 #include <QtGui/QFocusEvent>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QTextBlock>
 #include <QtGui/QTextCursor>
 #include <QtGui/QTextList>
+#include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QApplication>
 #include <gtest/gtest.h>
 
@@ -23,6 +27,21 @@ using tav::test::s;
 using tav::test::ScriptedMessages;
 
 namespace {
+
+// Counts the events of one type a widget receives.
+class ContaEventos : public QObject {
+public:
+    ContaEventos(QEvent::Type tipo, int& conta) : m_tipo(tipo), m_conta(conta) {}
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == m_tipo) ++m_conta;
+        return false;
+    }
+
+private:
+    QEvent::Type m_tipo;
+    int& m_conta;
+};
 
 // Two notes: one kept as RTF, one as plain text written elsewhere.
 class RichEditControl : public ::testing::Test {
@@ -178,6 +197,61 @@ TEST_F(RichEditControl, SameTextStaysLoadedOtherTextsAndOutsideChangesReload)
     EXPECT_EQ(s(edit.toPlainText()), "linha um\nlinha dois");
     source->emitRecordChanged();
     EXPECT_EQ(s(edit.toPlainText()), "linha um\nlinha dois");
+}
+
+// A notice of the row that leaves the box's text and editability as they
+// were (the booking window hears several for each day it loads) neither
+// seeks its caret again nor announces its state anew; the caret the user
+// moved and the text he scrolled still go back to the start.
+TEST_F(RichEditControl, ANoticeThatChangesNothingLeavesTheBoxAsItIs)
+{
+    QWidget janela;
+    ui::DBRichEdit edit(source, QStringLiteral("TEXTO"), &janela);
+    QLineEdit outro(&janela);
+    edit.setGeometry(0, 0, 200, 24);
+    outro.setGeometry(0, 40, 200, 24);
+    janela.resize(200, 70);
+    janela.show();
+    ds->open();
+    QCoreApplication::processEvents();
+    QObject* controle = nullptr;
+    for (QObject* o : edit.findChildren<QObject*>())
+        if (QLatin1String(o->metaObject()->className()) == QLatin1String("QWidgetTextControl")) controle = o;
+    ASSERT_NE(controle, nullptr);
+    QSignalSpy procuras(controle, SIGNAL(visibilityRequest(QRectF)));
+    int anuncios = 0;
+    ContaEventos conta(QEvent::ReadOnlyChange, anuncios);
+    edit.installEventFilter(&conta);
+    for (int i = 0; i < 3; ++i) source->emitRecordChanged();
+    EXPECT_EQ(procuras.count(), 0);
+    EXPECT_EQ(anuncios, 0);
+    EXPECT_EQ(edit.textCursor().position(), 0);
+
+    // The user puts the caret at the end of the second line and goes on:
+    // the caret goes back to the start, the first line in sight (the box
+    // scrolled no further than the document's margin above it).
+    const int margem = int(edit.document()->documentMargin());
+    QApplication::setActiveWindow(&janela);
+    edit.setFocus();
+    QTest::keyClick(&edit, Qt::Key_End, Qt::ControlModifier);
+    ASSERT_GT(edit.textCursor().position(), 0);
+    ASSERT_GT(edit.verticalScrollBar()->value(), margem);
+    outro.setFocus();
+    source->emitRecordChanged();
+    EXPECT_EQ(edit.textCursor().position(), 0);
+    EXPECT_LE(edit.verticalScrollBar()->value(), margem);
+    // He scrolls the text to its end, the caret still at its start.
+    edit.verticalScrollBar()->setValue(edit.verticalScrollBar()->maximum());
+    ASSERT_GT(edit.verticalScrollBar()->value(), margem);
+    source->emitRecordChanged();
+    EXPECT_LE(edit.verticalScrollBar()->value(), margem);
+    // A row the box may not edit says so once.
+    ds->fieldByName(QStringLiteral("TEXTO"))->readOnly = true;
+    source->emitRecordChanged();
+    source->emitRecordChanged();
+    EXPECT_TRUE(edit.isReadOnly());
+    EXPECT_EQ(anuncios, 1);
+    ds->fieldByName(QStringLiteral("TEXTO"))->readOnly = false;
 }
 
 TEST_F(RichEditControl, RulerMarksFollowTheCaretAndDragSetsTheIndent)
