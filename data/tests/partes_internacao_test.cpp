@@ -68,19 +68,7 @@ protected:
     }
 
     // What another attachment finds committed in the financial database.
-    QVariant noFinanceiro(const QString& sql) const
-    {
-        db::Database outro;
-        outro.setDatabaseName(sgbd->Financeiro->databaseName());
-        outro.setUserName(QStringLiteral("SYSDBA"));
-        db::Query q(&outro, outro.defaultTransaction());
-        q.setSql(sql);
-        q.open();
-        const QVariant v = q.isEmpty() ? QVariant() : q.field(0)->value();
-        q.close();
-        outro.defaultTransaction()->commit();
-        return v;
-    }
+    QVariant noFinanceiro(const QString& sql) const { return valorGravadoEm(*sgbd->Financeiro, sql); }
     int recebiveis() const { return noFinanceiro("SELECT COUNT(*) FROM CPR WHERE TIPO = 'R'").toInt(); }
 
     // A new part of treatment 10, saved.
