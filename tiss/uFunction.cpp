@@ -13,7 +13,6 @@
 #include <QtCore/QStringDecoder>
 #include <QtCore/QTime>
 #include <optional>
-#include <type_traits>
 #include <libxml/parser.h>
 #include <libxml/xmlIO.h>
 #include <libxml/xmlerror.h>
@@ -193,20 +192,18 @@ std::optional<QChar> ufuncEntidade(QStringView s, qsizetype inicio, qsizetype& f
 
 namespace {
 
-// The hash's text of a message held as characters of type C: UTF-16 code
-// units, or ISO-8859-1 bytes, whose characters are their own codes (a lot's
-// file read back is hashed from its bytes, without making it text first).
-template <class C>
-QString ufuncTextoHash(const C* dados, qsizetype tamanho)
+// The hash's text of a message held as UTF-16 code units (one held as
+// ISO-8859-1 bytes: HashLatin1EmCurso, which reads them the same way).
+QString ufuncTextoHash(const char16_t* dados, qsizetype tamanho)
 {
-    const auto em = [&](qsizetype i) { return char16_t(std::make_unsigned_t<C>(dados[i])); };
+    const auto em = [&](qsizetype i) { return dados[i]; };
     // The trimmed text, as positions.
     qsizetype inicio = 0, total = tamanho;
     while (inicio < total && QChar(em(inicio)).isSpace()) ++inicio;
     while (total > inicio && QChar(em(total - 1)).isSpace()) --total;
-    const C* const s = dados + inicio;
+    const char16_t* const s = dados + inicio;
     total -= inicio;
-    const auto at = [&](qsizetype i) { return char16_t(std::make_unsigned_t<C>(s[i])); };
+    const auto at = [&](qsizetype i) { return s[i]; };
     // The collected text written in place into a buffer of the text's size
     // (each character collected takes at least one of the text's): a lot's
     // file is megabytes.
@@ -253,23 +250,7 @@ QString ufuncTextoHash(const C* dados, qsizetype tamanho)
     for (qsizetype i = 0; i < total; ++i) {
         if (dentroTag) {
             // Within a tag only its ends count.
-            if constexpr (sizeof(C) == 1) {
-                // Bytes: eight at a time while none of them is '<' or '>'
-                // (a word has a zero byte exactly when (x - 0x01..) & ~x &
-                // 0x80.. is not zero), then one by one to the end found.
-                const auto temByte = [](quint64 x, quint64 byte) {
-                    x ^= byte * Q_UINT64_C(0x0101010101010101);
-                    return ((x - Q_UINT64_C(0x0101010101010101)) & ~x & Q_UINT64_C(0x8080808080808080)) != 0;
-                };
-                for (; i + 8 <= total; i += 8) {
-                    quint64 v;
-                    std::memcpy(&v, s + i, sizeof v);
-                    if (temByte(v, '<') || temByte(v, '>')) break;
-                }
-                while (i < total && s[i] != '<' && s[i] != '>') ++i;
-            } else {
-                while (i < total && !(classe(i) & (Menor | Maior))) ++i;
-            }
+            while (i < total && !(classe(i) & (Menor | Maior))) ++i;
         } else if (tagAbertura) {
             // A value: its plain characters and spaces are collected.
             while (i < total && !(classe(i) & ~Espaco)) saida[n++] = at(i++);
@@ -335,7 +316,273 @@ QString calculaHash(const QString& mensagem)
 
 QString calculaHashLatin1(QByteArrayView mensagem)
 {
-    return md5Hex(ufuncTextoHash(mensagem.data(), mensagem.size()).toLatin1());
+    HashLatin1EmCurso hash;
+    hash.acrescenta(mensagem);
+    return hash.resultado();
+}
+
+// ---------------------------------------------------------------- the hash as a message is written
+
+namespace {
+
+// The text delivered goes through the MD5 in pieces of about this size
+// (small: a copy of the hash, at each guide of a lot, copies what waits).
+constexpr qsizetype kHashMd5Trecho = 1 << 12;
+
+// QChar::isSpace of an ISO-8859-1 byte.
+bool ufuncBranco(unsigned char c) { return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0; }
+
+}  // namespace
+
+struct HashLatin1EmCurso::Md5 {
+    EVP_MD_CTX* ctx = EVP_MD_CTX_new();
+    Md5()
+    {
+        if (ctx) EVP_DigestInit_ex(ctx, EVP_md5(), nullptr);
+    }
+    Md5(const Md5& outro)
+    {
+        if (ctx && outro.ctx) EVP_MD_CTX_copy_ex(ctx, outro.ctx);
+    }
+    Md5& operator=(const Md5&) = delete;
+    ~Md5() { EVP_MD_CTX_free(ctx); }
+};
+
+HashLatin1EmCurso::HashLatin1EmCurso() : m_md5(new Md5) { m_saida.reserve(2 * kHashMd5Trecho); }
+
+HashLatin1EmCurso::~HashLatin1EmCurso() { delete m_md5; }
+
+HashLatin1EmCurso::HashLatin1EmCurso(const HashLatin1EmCurso& outro)
+    : m_md5(new Md5(*outro.m_md5)),
+      m_buffer(outro.m_buffer),
+      m_lidos(outro.m_lidos),
+      m_comeco(outro.m_comeco),
+      m_dentroTag(outro.m_dentroTag),
+      m_tagAbertura(outro.m_tagAbertura),
+      m_entregues(outro.m_entregues),
+      m_valor(outro.m_valor),
+      m_saida(outro.m_saida)
+{
+}
+
+HashLatin1EmCurso& HashLatin1EmCurso::operator=(const HashLatin1EmCurso& outro)
+{
+    if (this != &outro) {
+        HashLatin1EmCurso copia(outro);
+        std::swap(m_md5, copia.m_md5);
+        m_buffer = std::move(copia.m_buffer);
+        m_lidos = copia.m_lidos;
+        m_comeco = copia.m_comeco;
+        m_dentroTag = copia.m_dentroTag;
+        m_tagAbertura = copia.m_tagAbertura;
+        m_entregues = copia.m_entregues;
+        m_valor = std::move(copia.m_valor);
+        m_saida = std::move(copia.m_saida);
+    }
+    return *this;
+}
+
+void HashLatin1EmCurso::descarregaMd5()
+{
+    if (m_md5->ctx && !m_saida.isEmpty()) EVP_DigestUpdate(m_md5->ctx, m_saida.constData(), std::size_t(m_saida.size()));
+    m_saida.resize(0);
+}
+
+// Characters of the text that no tag can trim any more: in the hash's
+// bytes, a character beyond ISO-8859-1 is "?".
+void HashLatin1EmCurso::entrega(QStringView texto)
+{
+    for (const QChar c : texto) m_saida += c.unicode() < 0x100 ? char(c.unicode()) : '?';
+    m_entregues += texto.size();
+    if (m_saida.size() >= kHashMd5Trecho) descarregaMd5();
+}
+
+// At a tag: the blanks at the end of the value before it go, and blanks at
+// its start too while nothing but blanks was collected before it.
+void HashLatin1EmCurso::apara()
+{
+    qsizetype fim = m_valor.size();
+    while (fim > 0 && m_valor.at(fim - 1).isSpace()) --fim;
+    qsizetype inicio = 0;
+    if (m_entregues == 0)
+        while (inicio < fim && m_valor.at(inicio).isSpace()) ++inicio;
+    entrega(QStringView(m_valor).mid(inicio, fim - inicio));
+    m_valor.resize(0);
+}
+
+void HashLatin1EmCurso::acrescenta(QByteArrayView bytes)
+{
+    if (bytes.isEmpty()) return;
+    m_buffer.append(bytes.data(), bytes.size());
+    processa(false);
+}
+
+// Reads the bytes not read yet (up to `ate`, when given, the bytes after it
+// only looked at); short of the end, those that what follows may still
+// change are kept for later: the ten a reference may need after its '&',
+// and blanks at the end (the text's own blanks at its ends are not part of
+// it).
+void HashLatin1EmCurso::processa(bool fim, qsizetype ate)
+{
+    qsizetype i = m_lidos;
+    if (m_comeco) {
+        // Blanks before the first character are no part of the text, nor
+        // bytes a tag could look back at.
+        while (i < m_buffer.size() && ufuncBranco(uchar(m_buffer.at(i)))) ++i;
+        m_buffer.remove(0, i);
+        m_lidos = i = 0;
+        if (m_buffer.isEmpty()) return;
+        m_comeco = false;
+    }
+    const char* const s = m_buffer.constData();
+    qsizetype total = m_buffer.size();
+    qsizetype brancos = total;
+    while (brancos > i && ufuncBranco(uchar(s[brancos - 1]))) --brancos;
+    qsizetype limite;
+    if (ate >= 0) {
+        limite = ate;
+    } else if (fim) {
+        total = brancos;
+        limite = total;
+    } else {
+        limite = std::min(brancos, total - 10);
+    }
+    const auto at = [s](qsizetype k) { return char16_t(uchar(s[k])); };
+    while (i < limite) {
+        if (m_dentroTag) {
+            // Within a tag only its ends count: eight bytes at a time while
+            // none of them is '<' or '>' (a word has a zero byte exactly when
+            // (x - 0x01..) & ~x & 0x80.. is not zero).
+            const auto temByte = [](quint64 x, quint64 byte) {
+                x ^= byte * Q_UINT64_C(0x0101010101010101);
+                return ((x - Q_UINT64_C(0x0101010101010101)) & ~x & Q_UINT64_C(0x8080808080808080)) != 0;
+            };
+            for (; i + 8 <= limite; i += 8) {
+                quint64 v;
+                std::memcpy(&v, s + i, sizeof v);
+                if (temByte(v, '<') || temByte(v, '>')) break;
+            }
+            while (i < limite && s[i] != '<' && s[i] != '>') ++i;
+        } else if (m_tagAbertura) {
+            // A value: its plain characters and spaces are collected.
+            const qsizetype inicio = i;
+            while (i < limite) {
+                const char c = s[i];
+                if (c == '<' || c == '>' || c == '&' || c == '\r' || c == '\n' || c == 0) break;
+                ++i;
+            }
+            if (i > inicio) m_valor += QLatin1StringView(s + inicio, i - inicio);
+        } else {
+            // Between elements: spaces and line ends count for nothing.
+            while (i < limite && (s[i] == ' ' || s[i] == '\r' || s[i] == '\n' || s[i] == 0)) ++i;
+        }
+        if (i >= limite) break;
+        char16_t c = at(i);
+        if (c == u'\r' || c == u'\n' || c == 0) {
+            ++i;
+            continue;
+        }
+        if (c == u'<') {
+            apara();
+            m_dentroTag = true;
+            m_tagAbertura = !(i + 1 < total && s[i + 1] == '/');
+            ++i;
+            continue;
+        }
+        if (c == u'>') {
+            // The hash element's content is not its own input.
+            if (!(i >= 4 && s[i - 4] == 'h' && s[i - 3] == 'a' && s[i - 2] == 's' && s[i - 1] == 'h')) m_dentroTag = false;
+            ++i;
+            continue;
+        }
+        if (m_dentroTag) {
+            ++i;
+            continue;
+        }
+        if (c == u'&') {
+            // A reference is at most 10 characters to its ';'.
+            char16_t nome[11];
+            const qsizetype k = std::min<qsizetype>(11, total - i);
+            for (qsizetype j = 0; j < k; ++j) nome[j] = at(i + j);
+            qsizetype fimRef = 0;
+            if (const auto e = ufuncEntidade(QStringView(nome, k), 0, fimRef)) {
+                i += fimRef;
+                c = e->unicode();
+                if (c == u'\r' || c == u'\n' || c == 0) {
+                    ++i;
+                    continue;
+                }
+            }
+        }
+        ++i;
+        if (c == u' ' && !m_tagAbertura) continue;
+        m_valor += QChar(c);
+    }
+    // The last four bytes read stay for the look back from a '>'.
+    const qsizetype guarda = std::max<qsizetype>(0, i - 4);
+    m_buffer.remove(0, guarda);
+    m_lidos = i - guarda;
+}
+
+bool HashLatin1EmCurso::limpo() const
+{
+    return !m_dentroTag && std::all_of(m_valor.cbegin(), m_valor.cend(), [](QChar c) { return c.isSpace(); });
+}
+
+void HashLatin1EmCurso::acrescentaLinha(QByteArrayView linha, qsizetype inicioValor, qsizetype fimValor, bool abreElemento)
+{
+    // The message's first bytes lose their leading blanks, and a short line
+    // could leave a reference before it unfinished: those are read byte by byte.
+    if (m_comeco || linha.size() < 10) {
+        acrescenta(linha);
+        return;
+    }
+    if (m_buffer.size() > m_lidos) {
+        // What was kept back is read now that the line follows it.
+        const qsizetype inicio = m_buffer.size();
+        m_buffer.append(linha.data(), linha.size());
+        processa(false, inicio);
+        if (m_buffer.size() - m_lidos != linha.size() || !limpo()) {
+            processa(false);
+            return;
+        }
+    } else if (!limpo()) {
+        acrescenta(linha);
+        return;
+    }
+    // Blanks before the line's tag go at the tag; the value is trimmed at
+    // its closing tag, and at its start too while nothing was collected.
+    if (!m_valor.isEmpty()) m_valor.truncate(0);
+    if (fimValor > inicioValor) {
+        const char* const v = linha.data();
+        qsizetype de = inicioValor, ate = fimValor;
+        while (ate > de && ufuncBranco(uchar(v[ate - 1]))) --ate;
+        if (m_entregues == 0)
+            while (de < ate && ufuncBranco(uchar(v[de]))) ++de;
+        const qsizetype antes = m_saida.size();
+        m_saida.resize(antes + (ate - de));
+        std::memcpy(m_saida.data() + antes, v + de, std::size_t(ate - de));
+        m_entregues += ate - de;
+        if (m_saida.size() >= kHashMd5Trecho) descarregaMd5();
+    }
+    m_dentroTag = false;
+    m_tagAbertura = abreElemento;
+    m_buffer.resize(4);
+    std::memcpy(m_buffer.data(), linha.data() + linha.size() - 4, 4);
+    m_lidos = 4;
+}
+
+QString HashLatin1EmCurso::resultado() const
+{
+    HashLatin1EmCurso fim(*this);
+    fim.processa(true);
+    // What the last tag left collected is part of the text as it is.
+    fim.entrega(fim.m_valor);
+    fim.descarregaMd5();
+    unsigned char md[EVP_MAX_MD_SIZE];
+    unsigned int tamanho = 0;
+    if (!fim.m_md5->ctx || EVP_DigestFinal_ex(fim.m_md5->ctx, md, &tamanho) != 1) return {};
+    return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(md), int(tamanho)).toHex());
 }
 
 namespace {

@@ -65,6 +65,47 @@ QString calculaHashLatin1(QByteArrayView mensagem);
 // MD5 of the bytes, 32 lower-case hexadecimal digits.
 QString md5Hex(const QByteArray& bytes);
 
+// calculaHashLatin1 worked out as an ISO-8859-1 message's bytes are written,
+// in pieces of any size: the pieces given in order hash as all of them would
+// at once. A copy is the hash as it stands (a point to go back to).
+class HashLatin1EmCurso {
+public:
+    HashLatin1EmCurso();
+    ~HashLatin1EmCurso();
+    HashLatin1EmCurso(const HashLatin1EmCurso& outro);
+    HashLatin1EmCurso& operator=(const HashLatin1EmCurso& outro);
+
+    void acrescenta(QByteArrayView bytes);
+    // A line of one element whose bytes are known: `linha` is blanks, the
+    // opening tag "<nome>" (or the closing one alone), then, for an element,
+    // its value as it is (bytes [inicioValor, fimValor): no reference,
+    // markup character, line break or NUL) and its closing tag, then line
+    // breaks. `abreElemento`: the line opens an element and closes none. The
+    // same as acrescenta(linha), without reading the line byte by byte when
+    // nothing before it is left unfinished.
+    void acrescentaLinha(QByteArrayView linha, qsizetype inicioValor, qsizetype fimValor, bool abreElemento);
+    // Of everything given so far.
+    QString resultado() const;
+
+private:
+    void processa(bool fim, qsizetype ate = -1);
+    void apara();
+    bool limpo() const;
+    void entrega(QStringView texto);
+    void descarregaMd5();
+
+    struct Md5;
+    Md5* m_md5;
+    QByteArray m_buffer;        // the last bytes read (up to 4) and those not read yet
+    qsizetype m_lidos = 0;      // how many of m_buffer are the ones read
+    bool m_comeco = true;       // nothing but blanks given yet
+    bool m_dentroTag = false;
+    bool m_tagAbertura = false;
+    qint64 m_entregues = 0;     // characters of the hash's text that can no longer change
+    QString m_valor;            // those collected after them, which a tag may still trim
+    QByteArray m_saida;         // delivered, not yet through the MD5
+};
+
 // Validates a message file against "tiss" + versao + ".xsd" of `pasta` (the
 // name matched without regard to case; its sub-schemas beside it). "ok", or
 // the labelled description of the first error; "Arquivo não localizado: "

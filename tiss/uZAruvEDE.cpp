@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -203,6 +204,8 @@ struct ZAruvEDE::Mensagem {
         QString nome;
         QByteArray abre, fecha;
         QByteArray abreLinha, fechaLinha;   // and each with CR LF after it
+        // A name the hash leaves the content of out (see textoHash).
+        bool hash = false;
     };
     // Open addressing, by the string's address: the strings of a message's
     // names are a few hundred at most; a full table starts over.
@@ -226,12 +229,15 @@ struct ZAruvEDE::Mensagem {
         acrescenta(m.fecha, QString(QLatin1String("</") + prefixo + nome + QLatin1Char('>')));
         m.abreLinha = m.abre + "\r\n";
         m.fechaLinha = m.fecha + "\r\n";
+        m.hash = nome.endsWith(QLatin1String("hash"));
         return m;
     }
     // A piece's line: the indentation (two spaces per level), the bytes
     // before the value, the value encoded, the bytes after it, in one growth
-    // of the bytes.
-    void linha(int nivel, QByteArrayView antes, QStringView valor, QByteArrayView depois)
+    // of the bytes. `simples`: the value is written as it is, with no
+    // reference, markup or line break, in an element the hash reads
+    // (`abreElemento`: the line opens one and closes none).
+    void linha(int nivel, QByteArrayView antes, QStringView valor, QByteArrayView depois, bool simples, bool abreElemento)
     {
         QByteArray& b = saida();
         escrito = true;
@@ -245,6 +251,10 @@ struct ZAruvEDE::Mensagem {
         destino += antes.size();
         if (zaruvEstreita(destino, valor.utf16(), valor.size(), codificacao == Codificacao::Latin1 ? 0x100 : 0x80)) {
             std::memcpy(destino + valor.size(), depois.data(), std::size_t(depois.size()));
+            if (simples && hash) {
+                const qsizetype v = recuo + antes.size();
+                trechos.push_back({inicio, b.size() - inicio, v, v + valor.size(), abreElemento});
+            }
             return;
         }
         // A character that is not its own byte.
@@ -273,9 +283,10 @@ struct ZAruvEDE::Mensagem {
     QXmlStreamWriter escapa{&escapado};
     // The text as the writer writes it: itself, or escaped into `escapado`
     // (valid until the next call).
-    QStringView textoEscapado(const QString& texto)
+    QStringView textoEscapado(const QString& texto, bool& simples)
     {
-        if (zaruvTextoSimples(texto)) return texto;
+        simples = zaruvTextoSimples(texto);
+        if (simples) return texto;
         escapado.resize(0);
         escapa.writeCharacters(texto);
         return escapado;
@@ -313,6 +324,32 @@ struct ZAruvEDE::Mensagem {
     // The message's bytes not yet in the file, and how many are.
     QByteArray retido;
     qint64 gravados = 0;
+    // The hash of the bytes that went to the file, worked out as they go
+    // there (an ISO-8859-1 message, in a file it began): reading a lot of
+    // megabytes back for it would be a second pass over them. Without it,
+    // the file is read back.
+    std::optional<HashLatin1EmCurso> hash;
+    // It as it stood where the lot's guide under way began.
+    std::optional<HashLatin1EmCurso> hashGuia;
+    // The lines of `bytes` the hash is given by their parts (Mensagem::linha).
+    struct Trecho {
+        qsizetype inicio, tamanho, inicioValor, fimValor;
+        bool abre;
+    };
+    std::vector<Trecho> trechos;
+    // Bytes on their way to the file: into the hash as well.
+    void paraOHash(const QByteArray& b, bool comTrechos)
+    {
+        if (!hash) return;
+        qsizetype feito = 0;
+        if (comTrechos)
+            for (const Trecho& t : trechos) {
+                if (t.inicio > feito) hash->acrescenta(QByteArrayView(b).sliced(feito, t.inicio - feito));
+                hash->acrescentaLinha(QByteArrayView(b).sliced(t.inicio, t.tamanho), t.inicioValor, t.fimValor, t.abre);
+                feito = t.inicio + t.tamanho;
+            }
+        if (feito < b.size()) hash->acrescenta(QByteArrayView(b).sliced(feito));
+    }
     // The message file stays open between the writer calls of a message:
     // a lot of thousands of calls would otherwise open it thousands of times.
     QFile arquivo;
@@ -370,7 +407,7 @@ void ZAruvEDE::gravaXML(const QString& texto, ModoGravacao modo, bool fimLinha)
     gravaBytes(bytes, modo);
 }
 
-void ZAruvEDE::gravaBytes(const QByteArray& bytes, ModoGravacao modo)
+void ZAruvEDE::gravaBytes(const QByteArray& bytes, ModoGravacao modo, bool comTrechos)
 {
     const QString nome = FXMLConfig->fileName();
     Mensagem& m = *m_mensagem;
@@ -392,8 +429,12 @@ void ZAruvEDE::gravaBytes(const QByteArray& bytes, ModoGravacao modo)
         if (!m.arquivo.open(abertura | QIODevice::Unbuffered))
             throw AbortGravacao(QStringLiteral("Não foi possível gravar o arquivo XML %1: %2").arg(nome, m.arquivo.errorString()));
         m.gravados = m.arquivo.size();
+        // A file that held something already is read back for its hash.
+        if (m.gravados == 0 && m.codificacao == Codificacao::Latin1) m.hash.emplace();
+        else m.hash.reset();
     }
     m.retido += bytes;
+    m.paraOHash(bytes, comTrechos);
     // A guide of a lot reaches the file whole, when it closes: one write per
     // guide instead of one per writer call.
     if (m_niveisGuia < 0 || m.niveis.size() <= m_niveisGuia) gravaRetido();
@@ -408,6 +449,7 @@ void ZAruvEDE::gravaRetido()
     if (!escrito || f.error() != QFileDevice::NoError) {
         const QString erro = f.errorString();
         m.retido.clear();
+        m.hash.reset();
         f.close();
         throw AbortGravacao(QStringLiteral("Não foi possível gravar o arquivo XML %1: %2").arg(f.fileName(), erro));
     }
@@ -434,7 +476,8 @@ void ZAruvEDE::xmlAbre(int nivel, const QString& nome)
     if (!m_mensagem) m_mensagem = std::make_unique<Mensagem>(Codificacao::Utf8, QStringLiteral("ans:"));
     // The tags as the writer writes them, built in place.
     Mensagem& m = *m_mensagem;
-    m.linha(nivel, m.marcasDe(nome).abreLinha, {}, {});
+    const Mensagem::Marcas& marcas = m.marcasDe(nome);
+    m.linha(nivel, marcas.abreLinha, {}, {}, !marcas.hash, true);
     m.abre(nivel, nome, false);
 }
 
@@ -446,7 +489,9 @@ void ZAruvEDE::xmlElemento(int nivel, const QString& nome, const QString& valor)
     confereComprimento(nome, texto);
     Mensagem& m = *m_mensagem;
     const Mensagem::Marcas& marcas = m.marcasDe(nome);
-    m.linha(nivel, marcas.abre, m.textoEscapado(texto), marcas.fechaLinha);
+    bool simples = false;
+    const QStringView escapado = m.textoEscapado(texto, simples);
+    m.linha(nivel, marcas.abre, escapado, marcas.fechaLinha, simples && !marcas.hash, false);
 }
 
 void ZAruvEDE::marcaInicioGuia()
@@ -454,6 +499,8 @@ void ZAruvEDE::marcaInicioGuia()
     xmlDescarrega();
     gravaRetido();
     m_inicioGuia = m_mensagem && m_mensagem->arquivo.isOpen() ? m_mensagem->gravados : QFileInfo(FXMLConfig->fileName()).size();
+    // The hash as it stands there, for a guide refused halfway.
+    if (m_mensagem) m_mensagem->hashGuia = m_mensagem->arquivo.isOpen() ? m_mensagem->hash : std::nullopt;
     m_niveisGuia = m_mensagem ? int(m_mensagem->niveis.size()) : -1;
 }
 
@@ -483,8 +530,10 @@ void ZAruvEDE::confereComprimento(const QString& nome, const QString& texto)
     }
     m.pendente.clear();
     m.bytes.clear();
+    m.trechos.clear();
     m.escrito = false;
     m.retido.clear();
+    m.hash = m.hashGuia;
     // Through the open handle when there is one, so its next write lands at the new end.
     if (m.arquivo.isOpen()) {
         if (m.gravados > m_inicioGuia) {
@@ -520,7 +569,7 @@ void ZAruvEDE::xmlFecha(bool fimLinha)
         if (fimLinha) p += QLatin1String("\r\n");
     } else {
         const Mensagem::Marcas& marcas = m.marcasDe(m.nomes.constLast());
-        m.linha(nivel, fimLinha ? marcas.fechaLinha : marcas.fecha, {}, {});
+        m.linha(nivel, fimLinha ? marcas.fechaLinha : marcas.fecha, {}, {}, !marcas.hash, false);
     }
     m.fecha();
 }
@@ -537,10 +586,11 @@ void ZAruvEDE::xmlDescarrega(ModoGravacao modo)
         ~Esvazia()
         {
             m.bytes.resize(0);
+            m.trechos.clear();
             m.escrito = false;
         }
     } esvazia{m};
-    if (m.escrito) gravaBytes(m.bytes, modo);
+    if (m.escrito) gravaBytes(m.bytes, modo, true);
 }
 
 QByteArray ZAruvEDE::leBytesMensagem()
@@ -555,6 +605,13 @@ QByteArray ZAruvEDE::leBytesMensagem()
 
 QString ZAruvEDE::hashMensagem()
 {
+    if (m_mensagem && m_mensagem->hash) {
+        gravaRetido();
+        // The file as this message wrote it, nothing more nor less.
+        const Mensagem& m = *m_mensagem;
+        if (m.hash && m.arquivo.isOpen() && m.arquivo.fileName() == FXMLConfig->fileName() && m.arquivo.size() == m.gravados)
+            return m.hash->resultado();
+    }
     const QByteArray bytes = leBytesMensagem();
     // An ISO-8859-1 file is hashed from its bytes: its characters are their
     // codes, and a lot's text would be twice its file.

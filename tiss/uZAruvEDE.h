@@ -480,7 +480,8 @@ protected:
     // A failure throws AbortGravacao.
     void gravaXML(const QString& texto, ModoGravacao modo, bool fimLinha);
     // The same for bytes of the message under way, in its encoding and not blank.
-    void gravaBytes(const QByteArray& bytes, ModoGravacao modo);
+    // `comTrechos`: the bytes are the message's own (Mensagem::bytes), with its lines known for the hash.
+    void gravaBytes(const QByteArray& bytes, ModoGravacao modo, bool comTrechos = false);
 
     // Starts a message: a blank file name becomes a new one in the
     // component's private temporary folder, the writer starts over in the

@@ -1,6 +1,8 @@
 // The shared routines of the TISS messages, case by case.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <QtCore/QDir>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
@@ -204,6 +206,94 @@ TEST(TissFuncoes, HashDosBytesLatin1IgualAoDoTexto)
         }
         ASSERT_EQ(calculaHashLatin1(msg), calculaHash(QString::fromLatin1(msg))) << msg.toStdString();
     }
+}
+
+TEST(TissFuncoes, HashEmCursoEmPedacosELinhasIgualAoDoArquivoInteiro)
+{
+    // A message given as it is written: raw pieces cut anywhere (inside a
+    // tag, a reference, the blanks at the end) and element lines given by
+    // their parts, from the first byte or after a piece that left a value, a
+    // tag or a reference unfinished. The hash is that of the whole file.
+    const QByteArray alfabeto("<>/ \t\xA0\x85" "ahs\r\n&#;x3E9\xE9" "amp");
+    const QByteArray nomes[] = {"ans:nomeBeneficiario", "ans:a", "ans:codigoProcedimento", "x"};
+    const QByteArray valores[] = {"JOS\xC9 DA SILVA", "  12,50 ", "\xA0" "A\t", "", " ", "hash"};
+    quint32 semente = 777;
+    const auto sorteia = [&](quint32 n) {
+        semente = semente * 1103515245u + 12345u;
+        return (semente >> 16) % n;
+    };
+    for (int n = 0; n < 3000; ++n) {
+        QByteArray inteiro;
+        HashLatin1EmCurso emCurso;
+        std::optional<HashLatin1EmCurso> ponto;
+        QByteArray depoisDoPonto;
+        const int partes = 1 + int(sorteia(12));
+        for (int p = 0; p < partes; ++p) {
+            if (sorteia(2) == 0) {
+                QByteArray pedaco;
+                const int tamanho = int(sorteia(25));
+                for (int k = 0; k < tamanho; ++k) pedaco += alfabeto.at(int(sorteia(quint32(alfabeto.size()))));
+                emCurso.acrescenta(pedaco);
+                inteiro += pedaco;
+                continue;
+            }
+            // blanks, "<nome>", then a value and "</nome>" or nothing more; line ends or none
+            const QByteArray& nome = nomes[sorteia(4)];
+            const int tipo = int(sorteia(3));   // 0 element, 1 opening alone, 2 closing alone
+            QByteArray linha(qsizetype(2 * sorteia(4)), ' ');
+            qsizetype inicioValor = 0, fimValor = 0;
+            if (tipo == 2) {
+                linha += "</" + nome + '>';
+            } else {
+                linha += '<' + nome + '>';
+                inicioValor = fimValor = linha.size();
+                if (tipo == 0) {
+                    linha += valores[sorteia(6)];
+                    fimValor = linha.size();
+                    linha += "</" + nome + '>';
+                }
+            }
+            if (sorteia(3) != 0) linha += "\r\n";
+            emCurso.acrescentaLinha(linha, inicioValor, fimValor, tipo == 1);
+            inteiro += linha;
+            if (!ponto && sorteia(4) == 0) {
+                // A point to go back to: what follows it is given to the copy too.
+                ponto = emCurso;
+                depoisDoPonto = inteiro;
+            }
+        }
+        const QString esperado = calculaHashLatin1(inteiro);
+        ASSERT_EQ(emCurso.resultado(), esperado) << inteiro.toStdString();
+        if (ponto) {
+            // Given all that came after the point, the copy is the same again.
+            ponto->acrescenta(QByteArrayView(inteiro).sliced(depoisDoPonto.size()));
+            ASSERT_EQ(ponto->resultado(), esperado) << inteiro.toStdString();
+        }
+        // Cut into pieces of one to nine bytes.
+        HashLatin1EmCurso miudo;
+        for (qsizetype i = 0; i < inteiro.size();) {
+            const qsizetype k = std::min<qsizetype>(1 + qsizetype(sorteia(9)), inteiro.size() - i);
+            miudo.acrescenta(QByteArrayView(inteiro).sliced(i, k));
+            i += k;
+        }
+        ASSERT_EQ(miudo.resultado(), esperado) << inteiro.toStdString();
+    }
+    // Worked out by hand: the leading blanks of the first value go, a value's
+    // trailing ones always; the hash element's content is left out.
+    HashLatin1EmCurso h;
+    h.acrescenta("<?xml version=\"1.0\"?>\r\n<ans:m>\r\n");
+    h.acrescentaLinha("  <ans:a>  JOS\xC9 </ans:a>\r\n", 9, 16, false);
+    h.acrescentaLinha("  <ans:b> 1 </ans:b>\r\n", 9, 12, false);
+    h.acrescenta("  <ans:hash>abc</ans:hash>\r\n</ans:m>\r\n");
+    EXPECT_EQ(h.resultado(), md5Hex("JOS\xC9 1"));
+    // Blanks at the end of what was given are the file's own end until more
+    // follows: the text's blanks at its ends are no part of it.
+    HashLatin1EmCurso aberto;
+    aberto.acrescenta("<a>X");
+    aberto.acrescenta(QByteArray(20, ' '));
+    EXPECT_EQ(aberto.resultado(), md5Hex("X"));
+    aberto.acrescenta("Y");
+    EXPECT_EQ(aberto.resultado(), md5Hex("X" + QByteArray(20, ' ') + "Y"));
 }
 
 TEST(TissFuncoes, HashMD5EmHexadecimalMinusculo)
