@@ -384,8 +384,8 @@ HashLatin1EmCurso& HashLatin1EmCurso::operator=(const HashLatin1EmCurso& outro)
 
 void HashLatin1EmCurso::descarregaMd5()
 {
-    if (m_md5->ctx && !m_saida.isEmpty()) EVP_DigestUpdate(m_md5->ctx, m_saida.constData(), std::size_t(m_saida.size()));
-    m_saida.resize(0);
+    if (m_md5->ctx && !m_saida.empty()) EVP_DigestUpdate(m_md5->ctx, m_saida.data(), m_saida.size());
+    m_saida.clear();
 }
 
 // Characters of the text that no tag can trim any more: in the hash's
@@ -394,7 +394,7 @@ void HashLatin1EmCurso::entrega(QStringView texto)
 {
     for (const QChar c : texto) m_saida += c.unicode() < 0x100 ? char(c.unicode()) : '?';
     m_entregues += texto.size();
-    if (m_saida.size() >= kHashMd5Trecho) descarregaMd5();
+    if (qsizetype(m_saida.size()) >= kHashMd5Trecho) descarregaMd5();
 }
 
 // At a tag: the blanks at the end of the value before it go, and blanks at
@@ -413,7 +413,7 @@ void HashLatin1EmCurso::apara()
 void HashLatin1EmCurso::acrescenta(QByteArrayView bytes)
 {
     if (bytes.isEmpty()) return;
-    m_buffer.append(bytes.data(), bytes.size());
+    m_buffer.append(bytes.data(), std::size_t(bytes.size()));
     processa(false);
 }
 
@@ -428,14 +428,14 @@ void HashLatin1EmCurso::processa(bool fim, qsizetype ate)
     if (m_comeco) {
         // Blanks before the first character are no part of the text, nor
         // bytes a tag could look back at.
-        while (i < m_buffer.size() && ufuncBranco(uchar(m_buffer.at(i)))) ++i;
-        m_buffer.remove(0, i);
+        while (i < qsizetype(m_buffer.size()) && ufuncBranco(uchar(m_buffer[std::size_t(i)]))) ++i;
+        m_buffer.erase(0, std::size_t(i));
         m_lidos = i = 0;
-        if (m_buffer.isEmpty()) return;
+        if (m_buffer.empty()) return;
         m_comeco = false;
     }
-    const char* const s = m_buffer.constData();
-    qsizetype total = m_buffer.size();
+    const char* const s = m_buffer.data();
+    qsizetype total = qsizetype(m_buffer.size());
     qsizetype brancos = total;
     while (brancos > i && ufuncBranco(uchar(s[brancos - 1]))) --brancos;
     qsizetype limite;
@@ -520,13 +520,13 @@ void HashLatin1EmCurso::processa(bool fim, qsizetype ate)
     }
     // The last four bytes read stay for the look back from a '>'.
     const qsizetype guarda = std::max<qsizetype>(0, i - 4);
-    m_buffer.remove(0, guarda);
+    m_buffer.erase(0, std::size_t(guarda));
     m_lidos = i - guarda;
 }
 
 bool HashLatin1EmCurso::limpo() const
 {
-    return !m_dentroTag && std::all_of(m_valor.cbegin(), m_valor.cend(), [](QChar c) { return c.isSpace(); });
+    return !m_dentroTag && (m_valor.isEmpty() || std::all_of(m_valor.cbegin(), m_valor.cend(), [](QChar c) { return c.isSpace(); }));
 }
 
 void HashLatin1EmCurso::acrescentaLinha(QByteArrayView linha, qsizetype inicioValor, qsizetype fimValor, bool abreElemento)
@@ -537,12 +537,12 @@ void HashLatin1EmCurso::acrescentaLinha(QByteArrayView linha, qsizetype inicioVa
         acrescenta(linha);
         return;
     }
-    if (m_buffer.size() > m_lidos) {
+    if (qsizetype(m_buffer.size()) > m_lidos) {
         // What was kept back is read now that the line follows it.
-        const qsizetype inicio = m_buffer.size();
-        m_buffer.append(linha.data(), linha.size());
+        const qsizetype inicio = qsizetype(m_buffer.size());
+        m_buffer.append(linha.data(), std::size_t(linha.size()));
         processa(false, inicio);
-        if (m_buffer.size() - m_lidos != linha.size() || !limpo()) {
+        if (qsizetype(m_buffer.size()) - m_lidos != linha.size() || !limpo()) {
             processa(false);
             return;
         }
@@ -559,16 +559,13 @@ void HashLatin1EmCurso::acrescentaLinha(QByteArrayView linha, qsizetype inicioVa
         while (ate > de && ufuncBranco(uchar(v[ate - 1]))) --ate;
         if (m_entregues == 0)
             while (de < ate && ufuncBranco(uchar(v[de]))) ++de;
-        const qsizetype antes = m_saida.size();
-        m_saida.resize(antes + (ate - de));
-        std::memcpy(m_saida.data() + antes, v + de, std::size_t(ate - de));
+        m_saida.append(v + de, std::size_t(ate - de));
         m_entregues += ate - de;
-        if (m_saida.size() >= kHashMd5Trecho) descarregaMd5();
+        if (qsizetype(m_saida.size()) >= kHashMd5Trecho) descarregaMd5();
     }
     m_dentroTag = false;
     m_tagAbertura = abreElemento;
-    m_buffer.resize(4);
-    std::memcpy(m_buffer.data(), linha.data() + linha.size() - 4, 4);
+    m_buffer.assign(linha.data() + linha.size() - 4, 4);
     m_lidos = 4;
 }
 

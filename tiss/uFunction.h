@@ -1,8 +1,11 @@
 #pragma once
 // The routines every TISS writer and the object model share: the CPF and
 // CNPJ checks that choose how a provider is named, the date formats of the
-// schemas, accent removal, zero padding, the message hash and the schema
-// validation of a message file. Stateless.
+// schemas, accent removal, zero padding, the message hash (of a whole
+// message, or worked out as one is written) and the schema validation of a
+// message file.
+#include <string>
+
 #include <QtCore/QByteArray>
 #include <QtCore/QByteArrayView>
 #include <QtCore/QDateTime>
@@ -96,14 +99,14 @@ private:
 
     struct Md5;
     Md5* m_md5;
-    QByteArray m_buffer;        // the last bytes read (up to 4) and those not read yet
+    std::string m_buffer;       // the last bytes read (up to 4) and those not read yet
     qsizetype m_lidos = 0;      // how many of m_buffer are the ones read
     bool m_comeco = true;       // nothing but blanks given yet
     bool m_dentroTag = false;
     bool m_tagAbertura = false;
     qint64 m_entregues = 0;     // characters of the hash's text that can no longer change
     QString m_valor;            // those collected after them, which a tag may still trim
-    QByteArray m_saida;         // delivered, not yet through the MD5
+    std::string m_saida;        // delivered, not yet through the MD5
 };
 
 // Validates a message file against "tiss" + versao + ".xsd" of `pasta` (the
