@@ -4,9 +4,12 @@
 #include <QtCore/QDir>
 #include <QtCore/QHash>
 #include <QtCore/QLatin1String>
+#include <QtCore/QStringList>
 #include <QtCore/QVariant>
+#include <iterator>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "data/Arquivos.h"
 #include "data/AreasDados.h"
@@ -1414,8 +1417,13 @@ QStringList releitura(const QStringList& select, const DefEdicao& e)
 // Insert lists the columns of its own table, modify sets each of them and
 // finds the row by the key's old value, delete finds it the same way. A key
 // the server gives comes back through the insert's RETURNING.
-void montaComandos(db::DataSet& ds, const DefEdicao& e)
+struct Comandos {
+    QStringList insert, modify, remove, refresh;
+};
+
+Comandos montaComandos(const QStringList& select, const DefEdicao& e)
 {
+    Comandos r;
     const QString tabela = QLatin1String(e.tabela);
     const QString chave = QLatin1String(e.chave);
     const QString comandos = QLatin1String(e.comandos);
@@ -1431,14 +1439,53 @@ void montaComandos(db::DataSet& ds, const DefEdicao& e)
     }
     const QString porChaveAntiga = QStringLiteral("WHERE %1 = :OLD_%1").arg(chave);
     if (comandos.contains(QLatin1Char('I'))) {
-        ds.insertSql() = QStringList{QStringLiteral("INSERT INTO %1 (%2)").arg(tabela, inclui.join(QLatin1String(", "))),
-                                     QStringLiteral("VALUES (%1)").arg(valores.join(QLatin1String(", ")))};
-        if (e.origemChave == Chave::Servidor) ds.insertSql() << QStringLiteral("RETURNING %1").arg(chave);
+        r.insert = QStringList{QStringLiteral("INSERT INTO %1 (%2)").arg(tabela, inclui.join(QLatin1String(", "))),
+                               QStringLiteral("VALUES (%1)").arg(valores.join(QLatin1String(", ")))};
+        if (e.origemChave == Chave::Servidor) r.insert << QStringLiteral("RETURNING %1").arg(chave);
     }
     if (comandos.contains(QLatin1Char('M')))
-        ds.modifySql() = QStringList{QStringLiteral("UPDATE %1 SET %2").arg(tabela, altera.join(QLatin1String(", "))), porChaveAntiga};
-    if (comandos.contains(QLatin1Char('D'))) ds.deleteSql() = QStringList{QStringLiteral("DELETE FROM %1").arg(tabela), porChaveAntiga};
-    if (comandos.contains(QLatin1Char('R'))) ds.refreshSql() = releitura(ds.sql(), e);
+        r.modify = QStringList{QStringLiteral("UPDATE %1 SET %2").arg(tabela, altera.join(QLatin1String(", "))), porChaveAntiga};
+    if (comandos.contains(QLatin1Char('D'))) r.remove = QStringList{QStringLiteral("DELETE FROM %1").arg(tabela), porChaveAntiga};
+    if (comandos.contains(QLatin1Char('R'))) r.refresh = releitura(select, e);
+    return r;
+}
+
+// The texts the definitions above give a module: the same for every module
+// the process makes, so worked out by the first (a test program makes one
+// per case, and building them cost more than the rest of the module).
+struct EdicaoPronta {
+    QStringList sql;
+    Comandos comandos;
+    QStringList obrigatorios;
+};
+
+struct DefinicoesProntas {
+    std::vector<QStringList> consultas;              // by consultas[]
+    std::vector<QStringList> obrigatoriosConsultas;  // by camposConsultas[]
+    std::vector<EdicaoPronta> edicoes;               // by edicoes[]
+};
+
+const DefinicoesProntas& definicoesProntas()
+{
+    static const DefinicoesProntas prontas = [] {
+        DefinicoesProntas p;
+        for (const DefConsulta& c : consultas) p.consultas.push_back(linhas(c.texto));
+        for (const DefCampos& c : camposConsultas) {
+            QStringList obrigatorios;
+            for (const CampoDeclarado& f : CamposDeclaradosConsulta(QLatin1String(c.consulta)))
+                if (f.obrigatorio) obrigatorios << f.nome;
+            p.obrigatoriosConsultas.push_back(obrigatorios);
+        }
+        for (const DefEdicao& e : edicoes) {
+            EdicaoPronta d;
+            d.sql = linhas(e.texto);
+            if (e.chave) d.comandos = montaComandos(d.sql, e);
+            d.obrigatorios = palavras(e.obrigatorios);
+            p.edicoes.push_back(std::move(d));
+        }
+        return p;
+    }();
+    return prontas;
 }
 
 }  // namespace
@@ -1469,34 +1516,40 @@ void TDados::criaDataSets()
     };
 
     TAreasDados& a = *areas;
+    const DefinicoesProntas& prontas = definicoesProntas();
     QHash<QString, db::Query*> porNome;
-    for (const DefConsulta& c : consultas) {
+    for (size_t i = 0; i < std::size(consultas); ++i) {
+        const DefConsulta& c = consultas[i];
         const auto [banco, transacao] = conexao(c.banco);
         auto* q = new db::Query(banco, transacao, this);
         q->setObjectName(QLatin1String(c.nome));
-        q->setSql(linhas(c.texto));
+        q->setSql(prontas.consultas[i]);
         a.*c.membro = q;
         porNome.insert(q->objectName(), q);
     }
-    for (const DefCampos& c : camposConsultas) {
-        db::Query* q = porNome.value(QLatin1String(c.consulta));
-        for (const CampoDeclarado& f : CamposDeclaradosConsulta(QLatin1String(c.consulta)))
-            if (f.obrigatorio) q->addField(f.nome)->required = true;
+    for (size_t i = 0; i < std::size(camposConsultas); ++i) {
+        db::Query* q = porNome.value(QLatin1String(camposConsultas[i].consulta));
+        for (const QString& f : prontas.obrigatoriosConsultas[i]) q->addField(f)->required = true;
     }
-    for (const DefEdicao& e : edicoes) {
+    for (size_t i = 0; i < std::size(edicoes); ++i) {
+        const DefEdicao& e = edicoes[i];
+        const EdicaoPronta& pronta = prontas.edicoes[i];
         const auto [banco, transacao] = conexao(e.banco);
         auto* ds = new db::DataSet(banco, transacao, this);
         ds->setObjectName(QLatin1String(e.nome));
-        ds->setSql(linhas(e.texto));
+        ds->setSql(pronta.sql);
         if (e.chave) {
             ds->keyFields = QLatin1String(e.chave);
-            montaComandos(*ds, e);
+            ds->insertSql() = pronta.comandos.insert;
+            ds->modifySql() = pronta.comandos.modify;
+            ds->deleteSql() = pronta.comandos.remove;
+            ds->refreshSql() = pronta.comandos.refresh;
         }
         if (e.gerador)
             ds->generatorField = {QLatin1String(e.chave), QLatin1String(e.gerador), 1,
                                   e.origemChave == Chave::Programa ? db::DataSet::GeneratorField::Apply::OnPost
                                                                    : db::DataSet::GeneratorField::Apply::OnServer};
-        for (const QString& f : palavras(e.obrigatorios)) ds->addField(f)->required = true;
+        for (const QString& f : pronta.obrigatorios) ds->addField(f)->required = true;
         a.*e.membro = ds;
         porNome.insert(ds->objectName(), ds);
     }

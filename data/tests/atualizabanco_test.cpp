@@ -748,3 +748,37 @@ TEST(AtualizaBanco, AFinancialDatabaseWithTwoPostingsOfOneOriginGetsTheUniqueOri
     atualizaComparaRotinas(*banco, *novo);
     EXPECT_TRUE(core::ComandosAtualizacaoFinanceiro(*banco).isEmpty()) << s(core::ComandosAtualizacaoFinanceiro(*banco).join('\n'));
 }
+
+// The databases scripts make (the first release's above) are made once for
+// every test program of the build, named by the script's text: a script
+// that differs in anything gets a database of its own, and every request
+// gets a fresh copy of it.
+TEST(ModelosDeRascunho, EachScriptGetsTheDatabaseItMakesAndEachRequestAFreshCopy)
+{
+    const struct {
+        const char* script;
+        const char* tabela;
+        int tipo;   // RDB$FIELD_TYPE of its column: 8 INTEGER, 16 BIGINT
+    } casos[] = {
+        {"CREATE TABLE RASCUNHO_A (N INTEGER);", "RASCUNHO_A", 8},
+        {"CREATE TABLE RASCUNHO_B (N INTEGER);", "RASCUNHO_B", 8},
+        {"CREATE TABLE RASCUNHO_A (N BIGINT);", "RASCUNHO_A", 16},
+    };
+    for (int vez = 0; vez < 2; ++vez)
+        for (const auto& c : casos) {
+            SCOPED_TRACE(c.script);
+            std::unique_ptr<db::Database> banco = tav::test::scratchDatabase(QString::fromLatin1(c.script));
+            EXPECT_EQ(s(atualizaValor(*banco, "SELECT LIST(TRIM(RDB$RELATION_NAME)) FROM RDB$RELATIONS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0")
+                            .toString()),
+                      c.tabela);
+            EXPECT_EQ(atualizaValor(*banco, QStringLiteral("SELECT F.RDB$FIELD_TYPE FROM RDB$RELATION_FIELDS R JOIN RDB$FIELDS F ON "
+                                                           "F.RDB$FIELD_NAME = R.RDB$FIELD_SOURCE WHERE R.RDB$RELATION_NAME = '%1'")
+                                               .arg(QLatin1String(c.tabela)))
+                          .toInt(),
+                      c.tipo);
+            // What the request before wrote is not there.
+            EXPECT_EQ(atualizaValor(*banco, QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(c.tabela))).toInt(), 0);
+            banco->executeImmediate(QStringLiteral("INSERT INTO %1 (N) VALUES (1)").arg(QLatin1String(c.tabela)));
+            banco->defaultTransaction()->commit();
+        }
+}

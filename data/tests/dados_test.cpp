@@ -1,11 +1,17 @@
 #include <QtGui/QGuiApplication>
 #include <QtGui/QPalette>
+#include <QtCore/QRegularExpression>
+#include <QtCore/QStringList>
+#include <string>
 
 #include "data/Arquivos.h"
 #include "data/DadosEmpresa.h"
+#include "data/Catalogo.h"
+#include "data/DadosUsuarios.h"
 #include "data/tests/DataFixture.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
+#include "platform/db/Field.h"
 #include "platform/os/IniFile.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/ErrorHandler.h"
@@ -80,6 +86,79 @@ TEST_F(DadosTest, CreationOpensOnlyTheCompaniesAndSetsTheLocalFiles)
     EXPECT_EQ(Arquivos::IniConfig->readString("sgbd", "usuario"), "SYSDBA");
     EXPECT_TRUE(Arquivos::IniMed->readString("colunas", "1").isEmpty());
     EXPECT_EQ(Arquivos::NomeSistema, "Vantelo");
+}
+
+std::string dadosLinhas(const QStringList& l) { return l.join(QLatin1Char('\n')).toStdString(); }
+
+// Every query of a module with its statements and which of the columns its
+// statements and the catalogue name it declares required, one line each.
+QStringList dadosRetrato(TDados& d)
+{
+    static const QRegularExpression coluna(QStringLiteral("\\b[A-Z_][A-Z0-9_]*\\b"));
+    QStringList r;
+    for (db::Query* q : d.findChildren<db::Query*>()) {
+        QStringList linha{q->objectName(), q->sql().join(QLatin1Char('|'))};
+        QStringList colunas;
+        for (const CampoDeclarado& c : CamposDeclaradosConsulta(q->objectName())) colunas << c.nome;
+        if (auto* ds = qobject_cast<db::DataSet*>(q))
+            for (const QStringList* l : {&ds->insertSql(), &ds->modifySql(), &ds->deleteSql(), &ds->refreshSql()}) {
+                linha << l->join('|');
+                for (const QRegularExpressionMatch& m : coluna.globalMatch(l->join(' '))) colunas << m.captured();
+            }
+        colunas.removeDuplicates();
+        // Declared fields are found (or made, not required) by their name.
+        for (const QString& c : colunas)
+            if (q->addField(c)->required) linha << QStringLiteral("!") + c;
+        r << linha.join(QStringLiteral(" # "));
+    }
+    r.sort();
+    return r;
+}
+
+// The statements a module's datasets get are worked out once for the
+// process; each module still gets its own, as its definitions give them,
+// whatever the modules before it did to theirs.
+TEST_F(DadosTest, EachModuleGetsTheStatementsOfItsDefinitionsWhateverTheOneBeforeDidToItsOwn)
+{
+    TDados& primeiro = criaDados();
+    const QStringList retrato = dadosRetrato(primeiro);
+    // Worked out from the holidays' definition: key A_DATA given by the
+    // program, the four columns, every statement.
+    db::DataSet& feriados = *DadosEmpresa()->Feriados;
+    EXPECT_EQ(dadosLinhas(feriados.sql()), dadosLinhas({"SELECT * FROM FERIADO ", "ORDER BY A_DATA", "DESC"}));
+    EXPECT_EQ(dadosLinhas(feriados.insertSql()),
+              dadosLinhas({"INSERT INTO FERIADO (A_DATA, A_NOME, CODIGO, MENSAGEM)", "VALUES (:A_DATA, :A_NOME, :CODIGO, :MENSAGEM)"}));
+    EXPECT_EQ(dadosLinhas(feriados.modifySql()), dadosLinhas({"UPDATE FERIADO SET A_DATA = :A_DATA, A_NOME = :A_NOME, CODIGO = :CODIGO, MENSAGEM = :MENSAGEM",
+                                                 "WHERE A_DATA = :OLD_A_DATA"}));
+    EXPECT_EQ(dadosLinhas(feriados.deleteSql()), dadosLinhas({"DELETE FROM FERIADO", "WHERE A_DATA = :OLD_A_DATA"}));
+    EXPECT_EQ(dadosLinhas(feriados.refreshSql()), dadosLinhas({"SELECT * FROM FERIADO", "WHERE A_DATA = :A_DATA"}));
+    EXPECT_TRUE(feriados.addField(QStringLiteral("A_DATA"))->required);
+    EXPECT_FALSE(feriados.addField(QStringLiteral("A_NOME"))->required);
+    // The departments' query: its text, and its key declared required.
+    db::Query& depto = *DadosEmpresa()->Depto;
+    EXPECT_EQ(dadosLinhas(depto.sql()), dadosLinhas({"select * from DEPTO", "ORDER BY NOME", "ASC"}));
+    EXPECT_TRUE(depto.addField(QStringLiteral("DEPTO"))->required);
+    EXPECT_FALSE(depto.addField(QStringLiteral("NOME"))->required);
+
+    // Callers rewrite lines of the datasets and their statements.
+    for (db::Query* q : primeiro.findChildren<db::Query*>()) {
+        q->setSqlLine(0, QStringLiteral("SELECT 1 FROM RDB$DATABASE"));
+        if (auto* ds = qobject_cast<db::DataSet*>(q)) {
+            ds->insertSql() << QStringLiteral("RETURNING X");
+            if (!ds->modifySql().isEmpty()) ds->modifySql()[0] = QStringLiteral("UPDATE X SET Y = 1");
+            ds->refreshSql().clear();
+        }
+        for (const CampoDeclarado& c : CamposDeclaradosConsulta(q->objectName())) q->addField(c.nome)->required = !c.obrigatorio;
+    }
+    feriados.addField(QStringLiteral("A_DATA"))->required = false;
+    EXPECT_NE(dadosLinhas(dadosRetrato(primeiro)), dadosLinhas(retrato));
+    dados.reset();
+    setDados(nullptr);
+
+    TDados& segundo = criaDados();
+    EXPECT_EQ(dadosLinhas(dadosRetrato(segundo)), dadosLinhas(retrato));
+    EXPECT_EQ(dadosLinhas(DadosEmpresa()->Feriados->insertSql()),
+              dadosLinhas({"INSERT INTO FERIADO (A_DATA, A_NOME, CODIGO, MENSAGEM)", "VALUES (:A_DATA, :A_NOME, :CODIGO, :MENSAGEM)"}));
 }
 
 TEST_F(DadosTest, NoMainDatabaseGoesToTheGlobalHandlerWithoutStoppingCreation)

@@ -4,6 +4,7 @@
 #include <QtCore/QByteArray>
 #include <QtCore/QByteArrayList>
 #include <QtCore/QCryptographicHash>
+#include <QtCore/QDateTime>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
@@ -16,7 +17,9 @@
 #include <firebird/Interface.h>
 #include <gtest/gtest.h>
 #include <ibase.h>
+#include <fcntl.h>
 #include <stdexcept>
+#include <sys/stat.h>
 
 #include "platform/db/Database.h"
 #include "platform/db/Script.h"
@@ -226,6 +229,31 @@ void testDatabaseWritesAsync(const QString& path)
 
 namespace {
 
+// The folder of the templates every test program of the build shares
+// (ctest runs each suite as a process of its own). Without TAV_TEST_TMP (a
+// test program run by hand) it is one per source tree: the pruning of older
+// templates must not take away the template another checkout's tests are
+// copying.
+QString pastaDosModelos()
+{
+    const QString base = qEnvironmentVariableIsSet("TAV_TEST_TMP")
+        ? qEnvironmentVariable("TAV_TEST_TMP") + QStringLiteral("/templates")
+        : QDir::tempPath() + QStringLiteral("/tav-templates-")
+              + QString::fromLatin1(QCryptographicHash::hash(QByteArrayLiteral(TAV_SOURCE_DIR), QCryptographicHash::Sha1).toHex().left(12));
+    QDir().mkpath(base);
+    return base;
+}
+
+// Where a template is made before it is copied into that folder: the
+// scripts commit every statement, and on a memory file system that takes a
+// second instead of the half minute of synchronous writes.
+QString pastaDeMontagem()
+{
+    static QTemporaryDir memoria(QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm/tav-XXXXXX")
+                                                                             : tempDir() + QStringLiteral("/modelo-XXXXXX"));
+    return memoria.isValid() ? memoria.path() : tempDir();
+}
+
 // The database the scripts of `pastas` make, kept under the name `schema`.
 QString modeloDosScripts(const QString& schema, const QStringList& pastas)
 {
@@ -234,27 +262,16 @@ QString modeloDosScripts(const QString& schema, const QStringList& pastas)
     const QMutexLocker trava(&guarda);
     if (const auto it = prontos.constFind(schema); it != prontos.constEnd()) return *it;
 
-    // One template per set of scripts for every test program of the build
-    // (ctest runs each suite as a process of its own): the first process
-    // builds it while the others wait on the lock, and later runs reuse it.
-    // Without TAV_TEST_TMP (a test program run by hand) the templates folder is
-    // one per source tree: the pruning of older templates below must not take
-    // away the template another checkout's tests are copying.
-    const QString base = qEnvironmentVariableIsSet("TAV_TEST_TMP")
-        ? qEnvironmentVariable("TAV_TEST_TMP") + QStringLiteral("/templates")
-        : QDir::tempPath() + QStringLiteral("/tav-templates-")
-              + QString::fromLatin1(QCryptographicHash::hash(QByteArrayLiteral(TAV_SOURCE_DIR), QCryptographicHash::Sha1).toHex().left(12));
-    QDir().mkpath(base);
+    // One template per set of scripts for every test program of the build:
+    // the first process builds it while the others wait on the lock, and
+    // later runs reuse it.
+    const QString base = pastaDosModelos();
     const QString p = base + QStringLiteral("/%1-%2.fdb").arg(schema, testDatabaseScriptsKey(pastas));
     QLockFile lock(p + QStringLiteral(".lock"));
     lock.setStaleLockTime(0);   // stale only when its process is gone
     if (!lock.lock()) throw std::runtime_error("cannot lock the template database");
     if (!QFile::exists(p)) {
-        // The scripts commit every statement; on a memory file system that
-        // takes a second instead of the half minute of synchronous writes.
-        static QTemporaryDir memoria(QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm/tav-XXXXXX")
-                                                                                 : tempDir() + QStringLiteral("/modelo-XXXXXX"));
-        const QString montagem = (memoria.isValid() ? memoria.path() : tempDir()) + QStringLiteral("/%1.fdb").arg(schema);
+        const QString montagem = pastaDeMontagem() + QStringLiteral("/%1.fdb").arg(schema);
         QFile::remove(montagem);
         db::createFromScripts(montagem, pastas);
         testDatabaseWritesAsync(montagem);
@@ -319,33 +336,72 @@ std::unique_ptr<db::Database> freshDatabase()
 
 namespace {
 
-// The database a script makes, made once per test program and script: a
-// suite that asks for the same script in every case gets copies of it, as
-// creating a database and running its statements cost far more than a copy.
+// The database a script makes, made once for every test program of the
+// build and that script (its text names it), as the schema's templates are:
+// a suite that asks for the same script in every case gets copies of it, as
+// creating a database and running its statements cost far more than a copy
+// (a tenth of a second for an empty one, half a second for the first
+// release's schema, in every program that asked).
 QString scratchTemplate(const QString& script)
 {
     static QMutex guarda;
     static QHash<QString, QString> prontos;
     const QMutexLocker trava(&guarda);
     if (const auto it = prontos.constFind(script); it != prontos.constEnd()) return *it;
-    const QString p = tempDir() + QStringLiteral("/scratch-modelo%1.fdb").arg(prontos.size());
-    QFile::remove(p);
-    try {
-        db::Database d;
-        d.setDatabaseName(p);
-        d.setUserName(QStringLiteral("SYSDBA"));
-        d.create();
-        d.disconnect();
-        // The script's statements, each committed, then do not wait for the disk.
-        testDatabaseWritesAsync(p);
-        if (!script.isEmpty()) {
-            d.connect();
-            db::Script(d).run(script);
+    const QString base = pastaDosModelos();
+    const QByteArray chave =
+        QCryptographicHash::hash(QByteArrayLiteral("scratch, writes async\n") + script.toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
+    const QString p = base + QStringLiteral("/scratch-%1.fdb").arg(QString::fromLatin1(chave));
+    QLockFile lock(p + QStringLiteral(".lock"));
+    lock.setStaleLockTime(0);   // stale only when its process is gone
+    if (!lock.lock()) throw std::runtime_error("cannot lock the scratch template");
+    if (!QFile::exists(p)) {
+        const QString montagem = pastaDeMontagem() + QStringLiteral("/scratch-%1.fdb").arg(QString::fromLatin1(chave));
+        QFile::remove(montagem);
+        try {
+            db::Database d;
+            d.setDatabaseName(montagem);
+            d.setUserName(QStringLiteral("SYSDBA"));
+            d.create();
             d.disconnect();
+            // The script's statements, each committed, then do not wait for the disk.
+            testDatabaseWritesAsync(montagem);
+            if (!script.isEmpty()) {
+                d.connect();
+                db::Script(d).run(script);
+                d.disconnect();
+            }
+        } catch (...) {
+            QFile::remove(montagem);
+            throw;
         }
-    } catch (...) {
-        QFile::remove(p);
-        throw;
+        const QString parcial = p + QStringLiteral(".part");
+        QFile::remove(parcial);
+        const bool copiado = QFile::copy(montagem, parcial);
+        QFile::remove(montagem);
+        if (!copiado || !QFile::rename(parcial, p)) {
+            QFile::remove(parcial);
+            throw std::runtime_error("cannot place the scratch template");
+        }
+    }
+    // Used now: the pruning below leaves it. Those of scripts no test asked
+    // for in a week (changed or gone) go, each under its own lock, which a
+    // process holds from asking for it until it has touched it.
+    ::utimensat(AT_FDCWD, QFile::encodeName(p).constData(), nullptr, 0);
+    lock.unlock();
+    static bool podado = false;
+    if (!podado) {
+        podado = true;
+        const QDir dir(base);
+        const QDateTime limite = QDateTime::currentDateTime().addDays(-7);
+        for (const QString& nome : dir.entryList({QStringLiteral("scratch-*.fdb")}, QDir::Files)) {
+            const QString velho = dir.filePath(nome);
+            if (velho == p || QFileInfo(velho).lastModified() >= limite) continue;
+            QLockFile outro(velho + QStringLiteral(".lock"));
+            outro.setStaleLockTime(0);
+            if (!outro.tryLock(0)) continue;
+            if (QFileInfo(velho).lastModified() < limite) QFile::remove(velho);
+        }
     }
     prontos.insert(script, p);
     return p;
