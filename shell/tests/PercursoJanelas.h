@@ -199,18 +199,31 @@ struct RetratoDoBanco {
     }
 };
 
-inline RetratoDoBanco retratoDoBanco(db::Database* banco, db::Transaction* trans, const QStringList& tabelas,
-                                     const std::shared_ptr<const QHash<QString, qint64>>& vigiadas = {})
+// How a picture reads a database's tables: those a user may write in part
+// whole, and those the log does not watch counted and summed. The same for
+// every picture of a case's databases: worked out once.
+struct LeituraDoRetrato {
+    std::vector<std::pair<QString, const EscritaPermitida*>> inteiras;
+    QStringList somadas;
+};
+
+inline LeituraDoRetrato leituraDoRetrato(const QStringList& tabelas, const std::shared_ptr<const QHash<QString, qint64>>& vigiadas)
+{
+    LeituraDoRetrato r;
+    for (const QString& t : tabelas) {
+        if (const EscritaPermitida* p = escritaPermitida(t)) r.inteiras.emplace_back(t, p);
+        else if (!vigiadas || !vigiadas->contains(t)) r.somadas << t;
+    }
+    return r;
+}
+
+inline RetratoDoBanco retratoDoBanco(db::Database* banco, db::Transaction* trans, const LeituraDoRetrato& leitura,
+                                     const std::shared_ptr<const QHash<QString, qint64>>& vigiadas)
 {
     RetratoDoBanco r;
     r.iniciais = vigiadas;
-    QStringList somadas;
-    for (const QString& t : tabelas) {
-        const EscritaPermitida* p = escritaPermitida(t);
-        if (!p) {
-            if (!vigiadas || !vigiadas->contains(t)) somadas << t;
-            continue;
-        }
+    const QStringList& somadas = leitura.somadas;
+    for (const auto& [t, p] : leitura.inteiras) {
         db::Query q(banco, trans);
         q.setSql(QStringLiteral("SELECT * FROM \"%1\"").arg(t));
         q.open();
@@ -254,6 +267,12 @@ inline RetratoDoBanco retratoDoBanco(db::Database* banco, db::Transaction* trans
     return r;
 }
 
+inline RetratoDoBanco retratoDoBanco(db::Database* banco, db::Transaction* trans, const QStringList& tabelas,
+                                     const std::shared_ptr<const QHash<QString, qint64>>& vigiadas = {})
+{
+    return retratoDoBanco(banco, trans, leituraDoRetrato(tabelas, vigiadas), vigiadas);
+}
+
 // A database the program opens (its key in config.ini's [sgbd]), read in
 // the program's own transaction on it, with its tables.
 struct BancoDoPrograma {
@@ -264,6 +283,8 @@ struct BancoDoPrograma {
     // Those of them the log watches (but the ones read whole), with the rows
     // each held when its trigger was made.
     std::shared_ptr<const QHash<QString, qint64>> vigiadas;
+    // How a picture reads them.
+    std::shared_ptr<const LeituraDoRetrato> leitura;
 };
 
 // What bancosDoPrograma reads of one database's tables: the list and the
@@ -271,6 +292,7 @@ struct BancoDoPrograma {
 struct TabelasDoBanco {
     QStringList tabelas;
     std::shared_ptr<const QHash<QString, qint64>> vigiadas;
+    std::shared_ptr<const LeituraDoRetrato> leitura;
 };
 
 // What moves when a table of the database is made or dropped, or a trigger
@@ -328,6 +350,7 @@ inline TabelasDoBanco leTabelasDoBanco(db::Database* banco, db::Transaction* tra
         linhas.close();
     }
     b.vigiadas = std::make_shared<const QHash<QString, qint64>>(std::move(vigiadas));
+    b.leitura = std::make_shared<const LeituraDoRetrato>(leituraDoRetrato(b.tabelas, b.vigiadas));
     return b;
 }
 
@@ -372,6 +395,7 @@ inline QList<BancoDoPrograma> bancosDoPrograma(TSGBD* sgbd, const QString& model
         }
         b.tabelas = lidas.tabelas;
         b.vigiadas = lidas.vigiadas;
+        b.leitura = lidas.leitura;
         r.push_back(b);
     }
     return r;
@@ -383,7 +407,8 @@ using RetratosDosBancos = QHash<QString, RetratoDoBanco>;
 inline RetratosDosBancos retratosDosBancos(const QList<BancoDoPrograma>& bancos)
 {
     RetratosDosBancos r;
-    for (const BancoDoPrograma& b : bancos) r.insert(b.nome, retratoDoBanco(b.banco, b.trans, b.tabelas, b.vigiadas));
+    for (const BancoDoPrograma& b : bancos)
+        r.insert(b.nome, b.leitura ? retratoDoBanco(b.banco, b.trans, *b.leitura, b.vigiadas) : retratoDoBanco(b.banco, b.trans, b.tabelas, b.vigiadas));
     return r;
 }
 
