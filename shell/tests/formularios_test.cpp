@@ -231,18 +231,14 @@ protected:
     {
         ProgramaFixture::SetUp();
         mensagens.allowAny();
-        // The rows are put in once, by the first case of the program; every
-        // case opens the program on copies of the databases they left.
-        static const Bancos modelo = fazBancos();
-        if (modelo.fatura.isEmpty()) FAIL() << "os bancos dos formulários não foram montados";
-        escreve("config.ini", QStringLiteral("[sgbd]\nusuario=SYSDBA\nfatura=%1\nalmoxa=%2\npatrim=%3\nimagens=%4\n")
-                                  .arg(tav::test::freshCopyOf(modelo.fatura), tav::test::freshCopyOf(modelo.almoxa),
-                                       tav::test::freshCopyOf(modelo.patrim), tav::test::freshCopyOf(modelo.imagens)));
-        cria();
-        pele = modelo.pele;
-        visita = modelo.visita;
+        // The rows are put in once, by the first case of the program's
+        // processes (its shards); every case opens the program on copies of
+        // the databases they left.
+        abreProgramaComLinhas(QStringLiteral("formularios"), [this] { poeLinhas(); });
+        if (HasFatalFailure()) return;
         // The shared datasets open on the lengthened rows.
         criaDados();
+        leRegistrosDasLinhas();
         // The logged user.
         DadosUsuarios()->Vendedor->close();
         DadosUsuarios()->Vendedor->setSqlLine(1, QStringLiteral("WHERE CODIGO = 1"));
@@ -254,15 +250,11 @@ protected:
         RegistraFormularios(registro);
     }
 
-    // The databases the forms are laid out on, as the rows below leave them.
-    struct Bancos {
-        QString fatura, almoxa, patrim, imagens;
-        int pele = 0;
-        int visita = 0;
-    };
-    Bancos fazBancos()
+    // Made once for all the shards of the program.
+    bool linhasDeTodosOsProcessos() const override { return true; }
+    // The rows the forms are laid out on, put in on the connection module alone.
+    void poeLinhas()
     {
-        abrePrograma(outrosBancos());
         // The demo installation as ./run.sh lays it out: the template holds
         // schema/main and schema/demo; the admissions and records come here.
         db::Script script(*SGBD()->Fatura);
@@ -288,19 +280,23 @@ protected:
         linhasDosFormularios();
         listasQueFaltavam();
         telefones();
-        if (HasFatalFailure()) return {};
-        const auto nome = [](const QString& arquivo) {
-            const QString modelo = tav::test::tempDir() + QStringLiteral("/formularios-") + QFileInfo(arquivo).fileName();
-            return QFile::rename(arquivo, modelo) ? modelo : QString();
-        };
-        const QString fatura = SGBD()->Fatura->databaseName(), almoxa = SGBD()->Almoxa->databaseName(),
-                      patrim = SGBD()->Patrim->databaseName(), imagens = SGBD()->Imagens->databaseName();
-        // Every attachment let go before the files are taken as they are.
-        sgbd.reset();
-        setSGBD(nullptr);
-        Bancos b{nome(fatura), nome(almoxa), nome(patrim), nome(imagens), pele, visita};
-        if (b.fatura.isEmpty() || b.almoxa.isEmpty() || b.patrim.isEmpty() || b.imagens.isEmpty()) return {};
-        return b;
+        if (HasFatalFailure()) return;
+        // What a case reads back is what the rows left.
+        const int feitos[] = {pele, visita};
+        leRegistrosDasLinhas();
+        ASSERT_EQ(pele, feitos[0]);
+        ASSERT_EQ(visita, feitos[1]);
+    }
+    // The skin-lesion prevention record and the intensivist's visit the rows
+    // made: the last of their generators, which nothing moved since.
+    void leRegistrosDasLinhas()
+    {
+        db::Query q(sgbd->Fatura, sgbd->TransFatura);
+        q.setSql(QStringLiteral("SELECT GEN_ID(GEN_PELE_INFO, 0), GEN_ID(GEN_VISITA_INTENSIVISTA, 0) FROM RDB$DATABASE"));
+        q.open();
+        pele = q.field(0)->asInteger();
+        visita = q.field(1)->asInteger();
+        q.close();
     }
 
     // The authorisation request 951 with its texts at full length (the
