@@ -199,18 +199,31 @@ struct RetratoDoBanco {
     }
 };
 
-inline RetratoDoBanco retratoDoBanco(db::Database* banco, db::Transaction* trans, const QStringList& tabelas,
-                                     const std::shared_ptr<const QHash<QString, qint64>>& vigiadas = {})
+// How a picture reads a database's tables: those a user may write in part
+// whole, and those the log does not watch counted and summed. The same for
+// every picture of a case's databases: worked out once.
+struct LeituraDoRetrato {
+    std::vector<std::pair<QString, const EscritaPermitida*>> inteiras;
+    QStringList somadas;
+};
+
+inline LeituraDoRetrato leituraDoRetrato(const QStringList& tabelas, const std::shared_ptr<const QHash<QString, qint64>>& vigiadas)
+{
+    LeituraDoRetrato r;
+    for (const QString& t : tabelas) {
+        if (const EscritaPermitida* p = escritaPermitida(t)) r.inteiras.emplace_back(t, p);
+        else if (!vigiadas || !vigiadas->contains(t)) r.somadas << t;
+    }
+    return r;
+}
+
+inline RetratoDoBanco retratoDoBanco(db::Database* banco, db::Transaction* trans, const LeituraDoRetrato& leitura,
+                                     const std::shared_ptr<const QHash<QString, qint64>>& vigiadas)
 {
     RetratoDoBanco r;
     r.iniciais = vigiadas;
-    QStringList somadas;
-    for (const QString& t : tabelas) {
-        const EscritaPermitida* p = escritaPermitida(t);
-        if (!p) {
-            if (!vigiadas || !vigiadas->contains(t)) somadas << t;
-            continue;
-        }
+    const QStringList& somadas = leitura.somadas;
+    for (const auto& [t, p] : leitura.inteiras) {
         db::Query q(banco, trans);
         q.setSql(QStringLiteral("SELECT * FROM \"%1\"").arg(t));
         q.open();
@@ -254,6 +267,12 @@ inline RetratoDoBanco retratoDoBanco(db::Database* banco, db::Transaction* trans
     return r;
 }
 
+inline RetratoDoBanco retratoDoBanco(db::Database* banco, db::Transaction* trans, const QStringList& tabelas,
+                                     const std::shared_ptr<const QHash<QString, qint64>>& vigiadas = {})
+{
+    return retratoDoBanco(banco, trans, leituraDoRetrato(tabelas, vigiadas), vigiadas);
+}
+
 // A database the program opens (its key in config.ini's [sgbd]), read in
 // the program's own transaction on it, with its tables.
 struct BancoDoPrograma {
@@ -264,12 +283,93 @@ struct BancoDoPrograma {
     // Those of them the log watches (but the ones read whole), with the rows
     // each held when its trigger was made.
     std::shared_ptr<const QHash<QString, qint64>> vigiadas;
+    // How a picture reads them.
+    std::shared_ptr<const LeituraDoRetrato> leitura;
 };
+
+// What bancosDoPrograma reads of one database's tables: the list and the
+// rows each watched table held when its trigger was made.
+struct TabelasDoBanco {
+    QStringList tabelas;
+    std::shared_ptr<const QHash<QString, qint64>> vigiadas;
+    std::shared_ptr<const LeituraDoRetrato> leitura;
+};
+
+// What moves when a table of the database is made or dropped, or a trigger
+// of the log made, dropped or switched off: the tables' count and the sum
+// and top of their numbers, which the engine never gives again, and the
+// active triggers' count and a sum over the names of their tables. The rows
+// the log's table holds are the template's: no case writes them.
+inline QString marcaDasTabelas(db::Database* banco, db::Transaction* trans)
+{
+    db::Query q(banco, trans);
+    q.setSql(QStringLiteral(
+        "SELECT R.N, R.S, R.M, T.N, T.H FROM (SELECT COUNT(*) AS N, COALESCE(SUM(RDB$RELATION_ID), 0) AS S, "
+        "COALESCE(MAX(RDB$RELATION_ID), 0) AS M FROM RDB$RELATIONS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 AND RDB$VIEW_BLR IS NULL "
+        "AND COALESCE(RDB$RELATION_TYPE, 0) = 0) R CROSS JOIN (SELECT COUNT(*) AS N, COALESCE(SUM(MOD(HASH(RDB$RELATION_NAME), 1000003)), 0) AS H "
+        "FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME STARTING WITH :P AND COALESCE(RDB$TRIGGER_INACTIVE, 0) = 0) T"));
+    q.setParam(QStringLiteral("P"), QLatin1String(kPrefixoDosGatilhos));
+    q.open();
+    QStringList partes;
+    for (int i = 0; i < q.fieldCount(); ++i) partes << q.field(i)->value().toString();
+    q.close();
+    return partes.join(QLatin1Char(' '));
+}
+
+// The tables of one database as its catalogue and the log's table give them.
+inline TabelasDoBanco leTabelasDoBanco(db::Database* banco, db::Transaction* trans)
+{
+    // The tables, each with whether the log's trigger watches it, in one
+    // statement: a fresh copy's first statements are costly to prepare.
+    db::Query q(banco, trans);
+    q.setSql(QStringLiteral("SELECT TRIM(R.RDB$RELATION_NAME), CASE WHEN EXISTS (SELECT 1 FROM RDB$TRIGGERS T "
+                            "WHERE T.RDB$RELATION_NAME = R.RDB$RELATION_NAME AND T.RDB$TRIGGER_NAME STARTING WITH :P "
+                            "AND COALESCE(T.RDB$TRIGGER_INACTIVE, 0) = 0) THEN 1 ELSE 0 END FROM RDB$RELATIONS R "
+                            "WHERE COALESCE(R.RDB$SYSTEM_FLAG, 0) = 0 AND R.RDB$VIEW_BLR IS NULL AND COALESCE(R.RDB$RELATION_TYPE, 0) = 0 "
+                            "ORDER BY 1"));
+    q.setParam(QStringLiteral("P"), QLatin1String(kPrefixoDosGatilhos));
+    q.open();
+    TabelasDoBanco b;
+    QSet<QString> comGatilho;
+    bool temLinhas = false;
+    for (; !q.eof(); q.next()) {
+        const QString t = q.field(0)->asString();
+        if (t == tabelaDasLinhas()) temLinhas = true;
+        if (t == tabelaDasEscritas() || t == tabelaDasLinhas()) continue;
+        b.tabelas << t;
+        if (q.field(1)->asInteger() != 0 && !escritaPermitida(t)) comGatilho.insert(t);
+    }
+    q.close();
+    QHash<QString, qint64> vigiadas;
+    if (temLinhas) {
+        db::Query linhas(banco, trans);
+        linhas.setSql(QStringLiteral("SELECT TESTE_TABELA, TESTE_LINHAS FROM %1").arg(tabelaDasLinhas()));
+        linhas.open();
+        for (; !linhas.eof(); linhas.next())
+            if (const QString t = linhas.field(0)->asString(); comGatilho.contains(t)) vigiadas.insert(t, linhas.field(1)->value().toLongLong());
+        linhas.close();
+    }
+    b.vigiadas = std::make_shared<const QHash<QString, qint64>>(std::move(vigiadas));
+    b.leitura = std::make_shared<const LeituraDoRetrato>(leituraDoRetrato(b.tabelas, b.vigiadas));
+    return b;
+}
+
+// What leTabelasDoBanco read on the copies of a template, by the template's
+// key, the database's and the mark of its tables then.
+inline QHash<QString, TabelasDoBanco>& tabelasLidas()
+{
+    static QHash<QString, TabelasDoBanco> lidas;
+    return lidas;
+}
 
 // Every database the installation configures: the main one and whatever
 // else config.ini names (stock, financial, images ...), connected as the
-// program connects them on first use.
-inline QList<BancoDoPrograma> bancosDoPrograma(TSGBD* sgbd)
+// program connects them on first use. With `modelo`, the key of the
+// template the case's databases are copies of (JanelasDoDemo::chaveDoModelo),
+// the tables are read once for the template's copies: a later copy whose
+// tables give the same mark (none made, dropped or unwatched since) takes
+// that reading; one whose tables changed is read again.
+inline QList<BancoDoPrograma> bancosDoPrograma(TSGBD* sgbd, const QString& modelo = QString())
 {
     const std::tuple<const char*, db::Database*, db::Transaction*> todos[] = {
         {"fatura", sgbd->Fatura, sgbd->TransFatura},          {"almoxa", sgbd->Almoxa, sgbd->TransAlmoxa},
@@ -280,37 +380,22 @@ inline QList<BancoDoPrograma> bancosDoPrograma(TSGBD* sgbd)
     for (const auto& [nome, banco, trans] : todos) {
         if (!banco || !trans || banco->databaseName().isEmpty()) continue;
         banco->ensureConnected();
-        // The tables, each with whether the log's trigger watches it, in one
-        // statement: a fresh copy's first statements are costly to prepare.
-        db::Query q(banco, trans);
-        q.setSql(QStringLiteral("SELECT TRIM(R.RDB$RELATION_NAME), CASE WHEN EXISTS (SELECT 1 FROM RDB$TRIGGERS T "
-                                "WHERE T.RDB$RELATION_NAME = R.RDB$RELATION_NAME AND T.RDB$TRIGGER_NAME STARTING WITH :P "
-                                "AND COALESCE(T.RDB$TRIGGER_INACTIVE, 0) = 0) THEN 1 ELSE 0 END FROM RDB$RELATIONS R "
-                                "WHERE COALESCE(R.RDB$SYSTEM_FLAG, 0) = 0 AND R.RDB$VIEW_BLR IS NULL AND COALESCE(R.RDB$RELATION_TYPE, 0) = 0 "
-                                "ORDER BY 1"));
-        q.setParam(QStringLiteral("P"), QLatin1String(kPrefixoDosGatilhos));
-        q.open();
         BancoDoPrograma b{QString::fromLatin1(nome), banco, trans, {}, {}};
-        QSet<QString> comGatilho;
-        bool temLinhas = false;
-        for (; !q.eof(); q.next()) {
-            const QString t = q.field(0)->asString();
-            if (t == tabelaDasLinhas()) temLinhas = true;
-            if (t == tabelaDasEscritas() || t == tabelaDasLinhas()) continue;
-            b.tabelas << t;
-            if (q.field(1)->asInteger() != 0 && !escritaPermitida(t)) comGatilho.insert(t);
+        TabelasDoBanco lidas;
+        if (modelo.isEmpty()) {
+            lidas = leTabelasDoBanco(banco, trans);
+        } else {
+            const QString chave = modelo + QLatin1Char('\n') + b.nome + QLatin1Char('\n') + marcaDasTabelas(banco, trans);
+            if (const auto it = tabelasLidas().constFind(chave); it != tabelasLidas().constEnd()) {
+                lidas = *it;
+            } else {
+                lidas = leTabelasDoBanco(banco, trans);
+                tabelasLidas().insert(chave, lidas);
+            }
         }
-        q.close();
-        QHash<QString, qint64> vigiadas;
-        if (temLinhas) {
-            db::Query linhas(banco, trans);
-            linhas.setSql(QStringLiteral("SELECT TESTE_TABELA, TESTE_LINHAS FROM %1").arg(tabelaDasLinhas()));
-            linhas.open();
-            for (; !linhas.eof(); linhas.next())
-                if (const QString t = linhas.field(0)->asString(); comGatilho.contains(t)) vigiadas.insert(t, linhas.field(1)->value().toLongLong());
-            linhas.close();
-        }
-        b.vigiadas = std::make_shared<const QHash<QString, qint64>>(std::move(vigiadas));
+        b.tabelas = lidas.tabelas;
+        b.vigiadas = lidas.vigiadas;
+        b.leitura = lidas.leitura;
         r.push_back(b);
     }
     return r;
@@ -322,7 +407,8 @@ using RetratosDosBancos = QHash<QString, RetratoDoBanco>;
 inline RetratosDosBancos retratosDosBancos(const QList<BancoDoPrograma>& bancos)
 {
     RetratosDosBancos r;
-    for (const BancoDoPrograma& b : bancos) r.insert(b.nome, retratoDoBanco(b.banco, b.trans, b.tabelas, b.vigiadas));
+    for (const BancoDoPrograma& b : bancos)
+        r.insert(b.nome, b.leitura ? retratoDoBanco(b.banco, b.trans, *b.leitura, b.vigiadas) : retratoDoBanco(b.banco, b.trans, b.tabelas, b.vigiadas));
     return r;
 }
 
@@ -525,6 +611,16 @@ protected:
         return QStringLiteral("almoxa=") + tav::test::freshDatabaseFile(QStringLiteral("stock")) + QStringLiteral("\nfinanceiro=") +
                tav::test::freshDatabaseFile(QStringLiteral("financial")) + QStringLiteral("\n");
     }
+    // The template the case's databases are copies of, as the fixture's
+    // rows are kept under it: its name and the files it was made on.
+    QString chaveDoModelo() const
+    {
+        const tav::test::TemplateNamesOnly soNomes;
+        return modelo() + QLatin1Char('\n') + tav::test::freshDatabaseFile() + QLatin1Char('\n') + outrosBancos();
+    }
+    // bancosDoPrograma on the case's databases, their tables read once for
+    // the template's copies.
+    QList<BancoDoPrograma> bancosDoModelo() const { return bancosDoPrograma(sgbd.get(), chaveDoModelo()); }
     // The programs of the menu and of the catalogue, by the names their rights are kept under.
     QStringList programasDoMenu()
     {

@@ -921,7 +921,7 @@ protected:
             else ui::defaultExceptionHandler(e);
         });
         montaJanelas(kTodosOsDireitos);
-        bancos = bancosDoPrograma(sgbd.get());
+        bancos = bancosDoModelo();
     }
     QString modelo() const override { return QStringLiteral("plenos"); }
     void poeLinhas() override
@@ -1145,7 +1145,7 @@ protected:
         executa("CREATE GENERATOR GEN_PLANTADA");
         executa("SET GENERATOR GEN_PLANTADA TO 1");
         executa("INSERT INTO PLANTADA (CODIGO, NOME) VALUES (1, 'UM')");
-        bancos = bancosDoPrograma(sgbd.get());
+        bancos = bancosDoModelo();
     }
     // A child window of the main window holding `janela`.
     QPointer<QWidget> filha(QWidget* janela)

@@ -13,16 +13,21 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QList>
 #include <QtCore/QLocale>
+#include <QtCore/QPoint>
 #include <QtCore/QProcess>
+#include <QtCore/QRect>
+#include <QtCore/QRectF>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QString>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTime>
+#include <QtCore/QSize>
 #include <QtCore/QStringList>
 #include <QtCore/QVariant>
 #include <QtCore/QVariantMap>
 #include <QtGui/QColor>
 #include <QtGui/QImage>
+#include <QtGui/QPainter>
 #include <algorithm>
 #include <cstdio>
 #include <utility>
@@ -133,22 +138,47 @@ QStringList formTelefonesSemMascara(const report::Document& doc)
     return out;
 }
 
-// What a reader decodes from the bar or QR code drawn at `e` on its page,
-// rendered as printed: each symbol zbar finds in the code's box and a
-// quiet zone around it, one a line.
-QStringList formLeCodigo(const QImage& pagina, const report::Element& e, double dpi, const QString& pasta)
+// The box of the bar or QR code `e` and a quiet zone around it, in the
+// pixels of its page (`pagina`, the page's rectangle) rendered at `dpi`.
+QRect formCaixaDoCodigo(const report::Element& e, double dpi, const QRect& pagina)
 {
     const double px = dpi / 25.4;
-    const QRect caixa = QRectF(e.rect.x() * px, e.rect.y() * px, e.rect.width() * px, e.rect.height() * px)
-                            .toAlignedRect()
-                            .adjusted(-int(4 * px), -int(4 * px), int(4 * px), int(4 * px))
-                            .intersected(pagina.rect());
+    return QRectF(e.rect.x() * px, e.rect.y() * px, e.rect.width() * px, e.rect.height() * px)
+        .toAlignedRect()
+        .adjusted(-int(4 * px), -int(4 * px), int(4 * px), int(4 * px))
+        .intersected(pagina);
+}
+
+// What a reader decodes from the bar or QR code drawn at `e` on its page,
+// rendered as printed (`imagem`, the part `area` of the page's pixels):
+// each symbol zbar finds in the code's box and a quiet zone around it, one
+// a line.
+QStringList formLeCodigo(const QImage& imagem, const QRect& area, const report::Element& e, double dpi, const QString& pasta)
+{
+    const QRect caixa = formCaixaDoCodigo(e, dpi, area).translated(-area.topLeft());
     const QString arquivo = QDir(pasta).filePath(QStringLiteral("codigo.png"));
-    if (caixa.isEmpty() || !pagina.copy(caixa).save(arquivo)) return {};
+    if (caixa.isEmpty() || !imagem.copy(caixa).save(arquivo)) return {};
     QProcess zbar;
     zbar.start(QStringLiteral("zbarimg"), {QStringLiteral("-q"), QStringLiteral("--raw"), arquivo});
     if (!zbar.waitForFinished(30000)) return {};
     return QString::fromUtf8(zbar.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+// The part `area` of page `p`'s pixels, rendered as report::renderPageImage
+// renders the whole page (the same pixels: the page drawn moved by whole
+// pixels onto an image of the part alone), without filling and drawing a
+// sheet of 300 dpi for a few codes.
+QImage formParteDaPagina(const report::Document& doc, int p, const QRect& area, double dpi)
+{
+    QImage img(area.size(), QImage::Format_RGB32);
+    const int dpm = qRound(dpi / 0.0254);
+    img.setDotsPerMeterX(dpm);
+    img.setDotsPerMeterY(dpm);
+    img.fill(Qt::white);
+    QPainter pintor(&img);
+    pintor.translate(-area.topLeft());
+    report::renderPage(pintor, doc.pages[p], dpi);
+    return img;
 }
 
 // Whether what was read is the code's data: EAN-13 of twelve digits reads
@@ -171,16 +201,24 @@ QStringList formCodigosIlegiveis(const report::Document& doc)
     QTemporaryDir pasta;
     constexpr double dpi = 300;
     for (int p = 0; p < doc.pageCount(); ++p) {
-        QImage pagina;
-        for (const report::Element& e : doc.pages[p].elements) {
-            if (e.kind != report::ElementKind::Barcode) continue;
-            if (pagina.isNull()) pagina = report::renderPageImage(doc, p, dpi);
-            const QStringList lidos = formLeCodigo(pagina, e, dpi, pasta.path());
-            const bool confere = std::any_of(lidos.begin(), lidos.end(), [&e](const QString& l) { return formCodigoConfere(e, l); });
+        // The part of the page that holds every code's box.
+        const QRect pagina(QPoint(0, 0), QSize(qRound(doc.pages[p].size.width() * dpi / 25.4), qRound(doc.pages[p].size.height() * dpi / 25.4)));
+        std::vector<const report::Element*> codigos;
+        QRect area;
+        for (const report::Element& e : doc.pages[p].elements)
+            if (e.kind == report::ElementKind::Barcode) {
+                codigos.push_back(&e);
+                area |= formCaixaDoCodigo(e, dpi, pagina);
+            }
+        if (codigos.empty()) continue;
+        const QImage parte = area.isEmpty() ? QImage() : formParteDaPagina(doc, p, area, dpi);
+        for (const report::Element* e : codigos) {
+            const QStringList lidos = area.isEmpty() ? QStringList() : formLeCodigo(parte, area, *e, dpi, pasta.path());
+            const bool confere = std::any_of(lidos.begin(), lidos.end(), [e](const QString& l) { return formCodigoConfere(*e, l); });
             if (lidos.isEmpty())
-                out << QStringLiteral("página %1: código \"%2\" ilegível ou ausente").arg(p + 1).arg(e.text);
+                out << QStringLiteral("página %1: código \"%2\" ilegível ou ausente").arg(p + 1).arg(e->text);
             else if (!confere)
-                out << QStringLiteral("página %1: código \"%2\" lido como \"%3\"").arg(p + 1).arg(e.text, lidos.join(QStringLiteral("\", \"")));
+                out << QStringLiteral("página %1: código \"%2\" lido como \"%3\"").arg(p + 1).arg(e->text, lidos.join(QStringLiteral("\", \"")));
         }
     }
     return out;
@@ -231,18 +269,14 @@ protected:
     {
         ProgramaFixture::SetUp();
         mensagens.allowAny();
-        // The rows are put in once, by the first case of the program; every
-        // case opens the program on copies of the databases they left.
-        static const Bancos modelo = fazBancos();
-        if (modelo.fatura.isEmpty()) FAIL() << "os bancos dos formulários não foram montados";
-        escreve("config.ini", QStringLiteral("[sgbd]\nusuario=SYSDBA\nfatura=%1\nalmoxa=%2\npatrim=%3\nimagens=%4\n")
-                                  .arg(tav::test::freshCopyOf(modelo.fatura), tav::test::freshCopyOf(modelo.almoxa),
-                                       tav::test::freshCopyOf(modelo.patrim), tav::test::freshCopyOf(modelo.imagens)));
-        cria();
-        pele = modelo.pele;
-        visita = modelo.visita;
+        // The rows are put in once, by the first case of the program's
+        // processes (its shards); every case opens the program on copies of
+        // the databases they left.
+        abreProgramaComLinhas(QStringLiteral("formularios"), [this] { poeLinhas(); });
+        if (HasFatalFailure()) return;
         // The shared datasets open on the lengthened rows.
         criaDados();
+        leRegistrosDasLinhas();
         // The logged user.
         DadosUsuarios()->Vendedor->close();
         DadosUsuarios()->Vendedor->setSqlLine(1, QStringLiteral("WHERE CODIGO = 1"));
@@ -254,15 +288,11 @@ protected:
         RegistraFormularios(registro);
     }
 
-    // The databases the forms are laid out on, as the rows below leave them.
-    struct Bancos {
-        QString fatura, almoxa, patrim, imagens;
-        int pele = 0;
-        int visita = 0;
-    };
-    Bancos fazBancos()
+    // Made once for all the shards of the program.
+    bool linhasDeTodosOsProcessos() const override { return true; }
+    // The rows the forms are laid out on, put in on the connection module alone.
+    void poeLinhas()
     {
-        abrePrograma(outrosBancos());
         // The demo installation as ./run.sh lays it out: the template holds
         // schema/main and schema/demo; the admissions and records come here.
         db::Script script(*SGBD()->Fatura);
@@ -288,19 +318,23 @@ protected:
         linhasDosFormularios();
         listasQueFaltavam();
         telefones();
-        if (HasFatalFailure()) return {};
-        const auto nome = [](const QString& arquivo) {
-            const QString modelo = tav::test::tempDir() + QStringLiteral("/formularios-") + QFileInfo(arquivo).fileName();
-            return QFile::rename(arquivo, modelo) ? modelo : QString();
-        };
-        const QString fatura = SGBD()->Fatura->databaseName(), almoxa = SGBD()->Almoxa->databaseName(),
-                      patrim = SGBD()->Patrim->databaseName(), imagens = SGBD()->Imagens->databaseName();
-        // Every attachment let go before the files are taken as they are.
-        sgbd.reset();
-        setSGBD(nullptr);
-        Bancos b{nome(fatura), nome(almoxa), nome(patrim), nome(imagens), pele, visita};
-        if (b.fatura.isEmpty() || b.almoxa.isEmpty() || b.patrim.isEmpty() || b.imagens.isEmpty()) return {};
-        return b;
+        if (HasFatalFailure()) return;
+        // What a case reads back is what the rows left.
+        const int feitos[] = {pele, visita};
+        leRegistrosDasLinhas();
+        ASSERT_EQ(pele, feitos[0]);
+        ASSERT_EQ(visita, feitos[1]);
+    }
+    // The skin-lesion prevention record and the intensivist's visit the rows
+    // made: the last of their generators, which nothing moved since.
+    void leRegistrosDasLinhas()
+    {
+        db::Query q(sgbd->Fatura, sgbd->TransFatura);
+        q.setSql(QStringLiteral("SELECT GEN_ID(GEN_PELE_INFO, 0), GEN_ID(GEN_VISITA_INTENSIVISTA, 0) FROM RDB$DATABASE"));
+        q.open();
+        pele = q.field(0)->asInteger();
+        visita = q.field(1)->asInteger();
+        q.close();
     }
 
     // The authorisation request 951 with its texts at full length (the
@@ -1153,7 +1187,8 @@ TEST_F(FormulariosVerificacao, AcusaUmCodigoQueLeOutroDadoOuNaoAparece)
     // 000000000072 by the EAN weights 1,3,1,3...: 7*1 + 2*3 = 13, 10 - 3 = 7.
     EXPECT_EQ(s(e->text), "000000000072");
     QTemporaryDir pasta;
-    EXPECT_EQ(s(formLeCodigo(report::renderPageImage(doc, 0, 300), *e, 300, pasta.path()).join(QLatin1Char(' '))), "0000000000727");
+    const QImage pagina = report::renderPageImage(doc, 0, 300);
+    EXPECT_EQ(s(formLeCodigo(pagina, pagina.rect(), *e, 300, pasta.path()).join(QLatin1Char(' '))), "0000000000727");
     EXPECT_TRUE(formCodigosIlegiveis(doc).isEmpty()) << s(formCodigosIlegiveis(doc).join(QLatin1Char('\n')));
 
     report::Document outro = doc;

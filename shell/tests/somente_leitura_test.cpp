@@ -316,7 +316,7 @@ protected:
         QStringList falhas;
         const QPointer<QWidget> janela = aberta;
         if (!janela) return falhas;
-        if (bancos.isEmpty()) bancos = bancosDoPrograma(sgbd.get());
+        if (bancos.isEmpty()) bancos = bancosDoModelo();
         for (QMenu* m : janela->findChildren<QMenu*>()) Q_EMIT m->aboutToShow();
 
         struct Alvo {
@@ -538,7 +538,7 @@ protected:
     {
         QStringList falhas;
         const QPointer<QWidget> janela = aberta;
-        if (bancos.isEmpty()) bancos = bancosDoPrograma(sgbd.get());
+        if (bancos.isEmpty()) bancos = bancosDoModelo();
         const RetratosDosBancos antes = retratosDosBancos(bancos);
         QSet<db::DataSet*> jaEditando;
         for (db::DataSet* ds : conjuntosEditando(janela)) jaEditando.insert(ds);
@@ -650,7 +650,7 @@ TEST_F(AcoesSomenteLeitura, UmaAcaoSemConferirODireitoEApanhada)
 // statement still counts only the rows it wrote itself.
 TEST_F(AcoesSomenteLeitura, UmaEscritaNosOutrosBancosEApanhada)
 {
-    bancos = bancosDoPrograma(sgbd.get());
+    bancos = bancosDoModelo();
     for (const auto& [banco, tabela] : {std::pair{"almoxa", "DEF"}, std::pair{"financeiro", "DEPARTAMENTO"}}) {
         const char* nome = banco;
         const auto b = std::find_if(bancos.cbegin(), bancos.cend(), [nome](const BancoDoPrograma& x) { return x.nome == QLatin1String(nome); });
@@ -695,6 +695,60 @@ TEST_F(AcoesSomenteLeitura, UmaEscritaNosOutrosBancosEApanhada)
     // Both went with the program's transactions.
     EXPECT_EQ(conta(sgbd->Almoxa, "DEF"), bulas);
     EXPECT_EQ(conta(sgbd->Financeiro, "DEPARTAMENTO"), departamentos);
+}
+
+// The tables of the databases, read once for the copies of the fixture's
+// template, are what a reading of the case's own databases gives: the same
+// on a copy as the template left it, and read again once the case made a
+// table, switched a trigger of the log off, or dropped a table and made
+// another in its place.
+TEST_F(AcoesSomenteLeitura, AsTabelasGuardadasDoModeloSaoAsDoBancoDoCaso)
+{
+    const auto confere = [this](const char* quando) {
+        const QList<BancoDoPrograma> guardados = bancosDoModelo();
+        const QList<BancoDoPrograma> lidos = bancosDoPrograma(sgbd.get());
+        EXPECT_EQ(guardados.size(), lidos.size()) << quando;
+        // What one reading has and the other lacks, told by name.
+        const auto falta = [](const QStringList& de, const QStringList& em) {
+            QStringList r;
+            for (const QString& t : de)
+                if (!em.contains(t)) r << t;
+            return s(r.join(QLatin1Char(' ')));
+        };
+        const auto vigiadas = [](const BancoDoPrograma& b) {
+            QStringList r;
+            for (auto it = b.vigiadas->cbegin(); it != b.vigiadas->cend(); ++it) r << QStringLiteral("%1=%2").arg(it.key()).arg(it.value());
+            return r;
+        };
+        for (int i = 0; i < std::min(guardados.size(), lidos.size()); ++i) {
+            EXPECT_EQ(guardados[i].nome, lidos[i].nome) << quando;
+            EXPECT_TRUE(guardados[i].tabelas == lidos[i].tabelas) << quando << ' ' << s(lidos[i].nome) << ": a mais "
+                                                                  << falta(guardados[i].tabelas, lidos[i].tabelas) << ", faltando "
+                                                                  << falta(lidos[i].tabelas, guardados[i].tabelas);
+            EXPECT_TRUE(*guardados[i].vigiadas == *lidos[i].vigiadas) << quando << ' ' << s(lidos[i].nome) << ": a mais "
+                                                                      << falta(vigiadas(guardados[i]), vigiadas(lidos[i])) << ", faltando "
+                                                                      << falta(vigiadas(lidos[i]), vigiadas(guardados[i]));
+        }
+        return lidos;
+    };
+    const QList<BancoDoPrograma> doModelo = confere("como o modelo");
+    ASSERT_EQ(doModelo.size(), 3);
+    EXPECT_EQ(doModelo[0].nome, QStringLiteral("fatura"));
+    confere("lido outra vez");
+    executa("CREATE TABLE GUARDADA_NOVA (CODIGO INTEGER)");
+    EXPECT_TRUE(confere("com uma tabela nova")[0].tabelas.contains(QStringLiteral("GUARDADA_NOVA")));
+    const QString vigiada = valor("SELECT TRIM(RDB$RELATION_NAME) FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME = :P0",
+                                  {QStringLiteral("%1%2").arg(QLatin1String(kPrefixoDosGatilhos)).arg(doModelo[0].tabelas.indexOf(QStringLiteral("ACESSOSM")))})
+                                .toString();
+    ASSERT_EQ(vigiada, QStringLiteral("ACESSOSM"));
+    ASSERT_TRUE(doModelo[0].vigiadas->contains(vigiada));
+    executa(QStringLiteral("ALTER TRIGGER %1%2 INACTIVE").arg(QLatin1String(kPrefixoDosGatilhos)).arg(doModelo[0].tabelas.indexOf(vigiada)));
+    EXPECT_FALSE(confere("com um gatilho desligado")[0].vigiadas->contains(vigiada));
+    executa("DROP TABLE GUARDADA_NOVA");
+    executa("CREATE TABLE GUARDADA_OUTRA (CODIGO INTEGER)");
+    const QList<BancoDoPrograma> trocada = confere("com a tabela nova trocada por outra");
+    EXPECT_FALSE(trocada[0].tabelas.contains(QStringLiteral("GUARDADA_NOVA")));
+    EXPECT_TRUE(trocada[0].tabelas.contains(QStringLiteral("GUARDADA_OUTRA")));
 }
 
 namespace {
