@@ -102,6 +102,11 @@ protected:
             if (trocaSenha) executa("UPDATE USUARIOS SET SOLICITASENHA = 'N' WHERE SOLICITASENHA = 'S'");
         };
         principal->MostraAtualizarDados = [this](TPrincipal&) { ++atualizarDados; };
+        // The upgrade would only find, at a cost of half a second a login,
+        // that the schema is the scripts' own: the demo administrator's case
+        // runs it (atualizacaoDaSessao).
+        atualizacaoDaSessao = principal->AtualizaBancoDaSessao;
+        if (tav::test::bancosEmDia()) principal->AtualizaBancoDaSessao = [](TPrincipal&) {};
     }
     void TearDown() override
     {
@@ -169,6 +174,8 @@ protected:
     bool saidaDeHoje(qint64 indice) { return sessao(indice).saida.date() == QDate::currentDate(); }
 
     std::unique_ptr<TPrincipal> principal;
+    // The program's own upgrade at login.
+    std::function<void(TPrincipal&)> atualizacaoDaSessao;
     int alteraSenha = 0;
     bool trocaSenha = true;
     int atualizarDados = 0;
@@ -440,6 +447,8 @@ TEST_F(SessaoPrincipal, SinaisDeTerminoEncerramPeloFimNormalDoPrograma)
 
 TEST_F(SessaoPrincipal, AdministradorDaDemonstracaoEntraSemAvisoNemJanelaForcada)
 {
+    // The whole login, the schema's upgrade included: it finds nothing to tell.
+    principal->AtualizaBancoDaSessao = atualizacaoDaSessao;
     ScriptedMessages mensagens;
     loga(1);
     mensagens.verifyDone();
@@ -569,10 +578,6 @@ protected:
     void SetUp() override
     {
         SessaoPrincipal::SetUp();
-        // The menus' cases log in on copies of the demo's templates, which
-        // the upgrade at login leaves as they are: the session's own cases
-        // run it.
-        if (tav::test::bancosEmDia()) principal->AtualizaBancoDaSessao = [](TPrincipal&) {};
         usuario(5, "JOAO");
         programa("Pacientes", 0, 0, -1, "F");
         programa("Convênios", 0, 3, -1, "F");
@@ -850,10 +855,6 @@ protected:
     void SetUp() override
     {
         SessaoPrincipal::SetUp();
-        // The menus' cases log in on copies of the demo's templates, which
-        // the upgrade at login leaves as they are: the session's own cases
-        // run it.
-        if (tav::test::bancosEmDia()) principal->AtualizaBancoDaSessao = [](TPrincipal&) {};
         usuario(5, "JOAO");
         usuario(6, "MARIA");
         for (const char* classe : {"TCad_Pacientes", "TCad_CPSMed", "TCad_Convenios"})
