@@ -91,10 +91,16 @@ TEST(AtualizaBanco, RunsTwiceOnTheDemoDatabaseWithoutHarm)
     EXPECT_EQ(segunda.existentes, primeira.existentes);
     EXPECT_EQ(atualizaValor(*banco, "SELECT ID || ':' || CODIGOAMB FROM HEMODIALISECONV").toString(), QStringLiteral("1:30909023"));
 
-    // Without the parameter only the session's tail runs.
+    // Without the parameter only the session's tail runs. On a database
+    // that has it all, what each statement would make is looked up at once:
+    // not each of them tried in a transaction of its own, at every login.
+    const qint64 antes = atualizaValor(*banco, "SELECT CURRENT_TRANSACTION FROM RDB$DATABASE").toLongLong();
     const core::ResultadoAtualizacao sessao = core::AtualizaBanco(*banco, false);
+    const qint64 transacoes = atualizaValor(*banco, "SELECT CURRENT_TRANSACTION FROM RDB$DATABASE").toLongLong() - antes - 1;
     EXPECT_EQ(sessao.aplicados + sessao.existentes + sessao.ausentes.size() + sessao.falhas.size(), core::ComandosAtualizacaoSessao().size());
+    EXPECT_EQ(sessao.aplicados, 0);
     EXPECT_TRUE(core::MensagemFalhasAtualizacao(sessao, false).isEmpty());
+    EXPECT_LT(transacoes, 20) << "of " << core::ComandosAtualizacaoSessao().size() << " statements";
 }
 
 // A database whose procedure statistic held the procedure's name in 70
