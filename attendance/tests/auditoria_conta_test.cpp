@@ -49,24 +49,27 @@ class AuditoriaConta : public CadCpsJanelaFixture {
 protected:
     void SetUp() override
     {
-        AtendimentoFixture::SetUp();
-        executa("DELETE FROM CPS1 WHERE CODIGOCPS BETWEEN 2 AND 899");
-        const char* servicos[] = {
-            "'31000010', 1, 'H', 10, 2, 0, 'EXAME'",
-            "'32010010', 1, 'R', 10, 0, 0, 'RAIO X'",
-            "'33000001', 1, NULL, 10, 0, 0, 'SEM TIPO'",
-        };
-        for (const char* v : servicos)
-            executa(QStringLiteral("INSERT INTO SERVICOS (A_CODAMB, TABELA, A_TIPO, CH, CO, A_FILME, A_NOME, ATIVO) VALUES (%1, 'S')")
-                        .arg(QLatin1String(v)));
-        executa("INSERT INTO MOTIVOGLOSA (CODIGO, A_NOME, DEPARA_TISS, ATIVO) VALUES (901, 'AAA AUSENCIA DE GUIA', 9705, 'S')");
-        executa("UPDATE CPS1 SET CODIGOPLA = 3 WHERE CODIGOCPS = 1");
-        executa("INSERT INTO INTER2 (INTER2NO, CODIGOINT, TRATAMENTO, CONVENIO, A_DATA, A_HORA, A_DATAFIM, CODIGO, FATURA) "
-                "VALUES (900, 1, 10, 10, :P0, '10:00', :P1, 1, '1')",
-                {QDateTime(dia, QTime(0, 0)), QDateTime(dia.addDays(5), QTime(0, 0))});
-        linha("31000010", 2, 12.0);
-        linha("32010010", 1, 25.0);
-        linha("33000001", 1, 5.0);
+        // The rows are the same for every case: made once per program, copied per case.
+        AtendimentoFixture::SetUpComLinhas(QStringLiteral("auditoria_conta"), [this] {
+            executa("DELETE FROM CPS1 WHERE CODIGOCPS BETWEEN 2 AND 899");
+            const char* servicos[] = {
+                "'31000010', 1, 'H', 10, 2, 0, 'EXAME'",
+                "'32010010', 1, 'R', 10, 0, 0, 'RAIO X'",
+                "'33000001', 1, NULL, 10, 0, 0, 'SEM TIPO'",
+            };
+            for (const char* v : servicos)
+                executa(QStringLiteral("INSERT INTO SERVICOS (A_CODAMB, TABELA, A_TIPO, CH, CO, A_FILME, A_NOME, ATIVO) VALUES (%1, 'S')")
+                            .arg(QLatin1String(v)));
+            executa("INSERT INTO MOTIVOGLOSA (CODIGO, A_NOME, DEPARA_TISS, ATIVO) VALUES (901, 'AAA AUSENCIA DE GUIA', 9705, 'S')");
+            executa("UPDATE CPS1 SET CODIGOPLA = 3 WHERE CODIGOCPS = 1");
+            executa("INSERT INTO INTER2 (INTER2NO, CODIGOINT, TRATAMENTO, CONVENIO, A_DATA, A_HORA, A_DATAFIM, CODIGO, FATURA) "
+                    "VALUES (900, 1, 10, 10, :P0, '10:00', :P1, 1, '1')",
+                    {QDateTime(dia, QTime(0, 0)), QDateTime(dia.addDays(5), QTime(0, 0))});
+            linha("31000010", 2, 12.0);
+            linha("32010010", 1, 25.0);
+            linha("33000001", 1, 5.0);
+        });
+        if (HasFatalFailure()) return;
         sessao(1);
         geral = std::make_unique<ScriptedMessages>();
         geral->allowAny(ui::Answer::Yes);

@@ -57,12 +57,15 @@ class CadCPSCamposTest : public CadCpsJanelaFixture {
 protected:
     void SetUp() override
     {
-        AtendimentoFixture::SetUp();
+        // The rows are the same for every case: made once per program, copied per case.
+        AtendimentoFixture::SetUpComLinhas(QStringLiteral("cad_cps_campos"), [this] {
+            executa("DELETE FROM CPS1 WHERE CODIGOCPS BETWEEN 2 AND 999");
+            executa("INSERT INTO CONVENIO (CONVENIO, A_NOME, FROMCONVENIO, REVISAO, AMBULATORIO, NAODUPLICAGUIA, KCMATRICULA, KCA_GUIA, "
+                    "KCSOLCNPJ, KCPORIGEM, HTMLAUT) VALUES (903, 'SAUDE UNIDA', 2, 0, 'S', 'S', '1', '1', '1', '1', 'https://elegivel.example/consulta')");
+            executa("INSERT INTO CONVENIO (CONVENIO, A_NOME, FROMCONVENIO, KCA_GUIA, KCMATRICULA) VALUES (909, 'GRUPO NOVE', 9, '1', '1')");
+        });
+        if (HasFatalFailure()) return;
         principal = std::make_unique<ui::MainFrame>();
-        executa("DELETE FROM CPS1 WHERE CODIGOCPS BETWEEN 2 AND 999");
-        executa("INSERT INTO CONVENIO (CONVENIO, A_NOME, FROMCONVENIO, REVISAO, AMBULATORIO, NAODUPLICAGUIA, KCMATRICULA, KCA_GUIA, "
-                "KCSOLCNPJ, KCPORIGEM, HTMLAUT) VALUES (903, 'SAUDE UNIDA', 2, 0, 'S', 'S', '1', '1', '1', '1', 'https://elegivel.example/consulta')");
-        executa("INSERT INTO CONVENIO (CONVENIO, A_NOME, FROMCONVENIO, KCA_GUIA, KCMATRICULA) VALUES (909, 'GRUPO NOVE', 9, '1', '1')");
         sessao(1);
         DadosAtendimento()->CPS1->close();
         geral = std::make_unique<ScriptedMessages>();

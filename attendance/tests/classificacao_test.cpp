@@ -55,7 +55,17 @@ class ClassificacaoTest : public AtendimentoFixture {
 protected:
     void SetUp() override
     {
-        AtendimentoFixture::SetUp();
+        // The rows are the same for every case: made once per program, copied per case.
+        AtendimentoFixture::SetUpComLinhas(QStringLiteral("classificacao"), [this] { linhasDaClassificacao(); });
+        if (HasFatalFailure()) return;
+        frame = std::make_unique<TFrProntuarios>();
+        frame->resize(900, 700);
+        frame->show();
+    }
+    // The public system's insurer, its procedures, patient 900, attendances
+    // 900 and 901 and the reception protocol with its questions and answers.
+    void linhasDaClassificacao()
+    {
         executa("INSERT INTO CONVENIO (CONVENIO, A_NOME, TABHON, TABTAXA, TABCBHPM, MOETABHON, MOETABTAXA, MOETABEXAME, "
                 "MOETABRX, MOEDATABTOM, CONSULTA, CONSULTA1, FROMCONVENIO, ADCAMB, FILME, FORMULA, EMPRESA, AMBULATORIO, "
                 "EMERGENCIA) VALUES (900, 'SUS', 1, 2, 0, 5, 6, 5, 5, 5, 0, 0, 10, 'S', 10, 0, 1, 'S', 'S')");
@@ -99,9 +109,6 @@ protected:
                     {resp++, QString::fromLatin1(cor)});
         executa("INSERT INTO PRONTUARIO_RESPOSTA (ID_PRONT_RESP, ID_PRONT_PERG, PRONT_RESPOSTA) VALUES (910, 908, 'SIM')");
         executa("INSERT INTO PRONTUARIO_RESPOSTA (ID_PRONT_RESP, ID_PRONT_PERG, PRONT_RESPOSTA) VALUES (911, 908, 'NÃO')");
-        frame = std::make_unique<TFrProntuarios>();
-        frame->resize(900, 700);
-        frame->show();
     }
     void TearDown() override
     {

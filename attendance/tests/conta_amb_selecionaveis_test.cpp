@@ -40,27 +40,30 @@ class ContaAmbSelecionaveis : public CadCpsJanelaFixture {
 protected:
     void SetUp() override
     {
-        AtendimentoFixture::SetUp();
+        // The rows are the same for every case: made once per program, copied per case.
+        AtendimentoFixture::SetUpComLinhas(QStringLiteral("conta_amb_selecionaveis"), [this] {
+            executa("DELETE FROM PACOTE1 WHERE GRUPO = 'Selecionáveis'");
+            const char* servicos[] = {
+                "7201, '03', '01010072', 'CONSULTA'", "7202, NULL, '40301010', 'HEMOGRAMA'",
+                "7203, '02', '40302040', 'GLICOSE'",    "7204, '02', '02020101', 'UREIA'",
+            };
+            for (const char* v : servicos)
+                executa(QStringLiteral("INSERT INTO SERVICOS (CODIGOSERV, GRUPOSUS, A_CODAMB, A_NOME, TABELA, A_TIPO, CH, CO, A_FILME, ATIVO) "
+                                       "VALUES (%1, 1, 'E', 10, 0, 0, 'S')")
+                            .arg(QLatin1String(v)));
+            executa("INSERT INTO MEDICOS (A_MEDICOS, A_NOME, ATIVO) VALUES (2, 'DRA. SEGUNDA', 'S')");
+            executa("INSERT INTO PACOTE1 (PACOTE, NOME, GRUPO, ATIVO) VALUES (721, 'LABORATORIO', 'Selecionáveis', 'S')");
+            executa("INSERT INTO PACOTE3 (INDICE, PACOTE, CONVENIO, CODIGOSERV) VALUES (7211, 721, 10, 7202)");
+            executa("INSERT INTO PACOTE3 (INDICE, PACOTE, CONVENIO, CODIGOSERV) VALUES (7212, 721, 10, 7203)");
+            for (const char* c : {"0240302040", "0202020101"})
+                executa("INSERT INTO RL_PROC_COMPATIVEL (CODIGO_PRINCIPAL, CODIGO_COMPATIVEL, QTDE_PERMITIDA, COMPETENCIA) "
+                        "VALUES ('0301010072', :P0, 1, '032026')",
+                        {QString::fromLatin1(c)});
+        });
+        if (HasFatalFailure()) return;
         ui::windowRegistry().clear();
         prescription::registerWindows(ui::windowRegistry());
         sus::registerWindows(ui::windowRegistry());
-        executa("DELETE FROM PACOTE1 WHERE GRUPO = 'Selecionáveis'");
-        const char* servicos[] = {
-            "7201, '03', '01010072', 'CONSULTA'", "7202, NULL, '40301010', 'HEMOGRAMA'",
-            "7203, '02', '40302040', 'GLICOSE'",    "7204, '02', '02020101', 'UREIA'",
-        };
-        for (const char* v : servicos)
-            executa(QStringLiteral("INSERT INTO SERVICOS (CODIGOSERV, GRUPOSUS, A_CODAMB, A_NOME, TABELA, A_TIPO, CH, CO, A_FILME, ATIVO) "
-                                   "VALUES (%1, 1, 'E', 10, 0, 0, 'S')")
-                        .arg(QLatin1String(v)));
-        executa("INSERT INTO MEDICOS (A_MEDICOS, A_NOME, ATIVO) VALUES (2, 'DRA. SEGUNDA', 'S')");
-        executa("INSERT INTO PACOTE1 (PACOTE, NOME, GRUPO, ATIVO) VALUES (721, 'LABORATORIO', 'Selecionáveis', 'S')");
-        executa("INSERT INTO PACOTE3 (INDICE, PACOTE, CONVENIO, CODIGOSERV) VALUES (7211, 721, 10, 7202)");
-        executa("INSERT INTO PACOTE3 (INDICE, PACOTE, CONVENIO, CODIGOSERV) VALUES (7212, 721, 10, 7203)");
-        for (const char* c : {"0240302040", "0202020101"})
-            executa("INSERT INTO RL_PROC_COMPATIVEL (CODIGO_PRINCIPAL, CODIGO_COMPATIVEL, QTDE_PERMITIDA, COMPETENCIA) "
-                    "VALUES ('0301010072', :P0, 1, '032026')",
-                    {QString::fromLatin1(c)});
         sessao(1);
         DadosAtendimento()->CPS1->close();
         geral = std::make_unique<ScriptedMessages>();

@@ -85,21 +85,24 @@ protected:
     }
     void SetUp() override
     {
-        AtendimentoFixture::SetUp();
-        executa("DELETE FROM CPS1 WHERE CODIGOCPS BETWEEN 2 AND 899");
-        const char* servicos[] = {
-            // code, table, type, CH, CO, film
-            "'31000010', 1, 'H', 10, 2, 0",
-            "'32010010', 1, 'R', 10, 0, 2",
-            "'99000001', 1, 'H', 10, 0, 0",
-            "'10101012', 1, 'H', 1, 0, 0",
-        };
-        for (const char* v : servicos)
-            executa(QStringLiteral("INSERT INTO SERVICOS (A_CODAMB, TABELA, A_TIPO, CH, CO, A_FILME, ATIVO, A_NOME) "
-                                   "VALUES (%1, 'S', 'SERVICO')").arg(QLatin1String(v)));
-        executa("INSERT INTO PRECOS (CONVENIO, A_CODIGOAMB, A_QUANTIDA) VALUES (10, '99000001', 55)");
-        executa("INSERT INTO MOTIVOGLOSA (CODIGO, A_NOME, DEPARA_TISS, ATIVO) VALUES (901, 'AAA AUSENCIA DE GUIA', 9705, 'S')");
-        executa("INSERT INTO MOTIVOGLOSA (CODIGO, A_NOME, DEPARA_TISS, ATIVO) VALUES (902, 'AAB COBRANCA EM DUPLICIDADE', 9802, 'S')");
+        // The rows are the same for every case: made once per program, copied per case.
+        AtendimentoFixture::SetUpComLinhas(QStringLiteral("conta_amb"), [this] {
+            executa("DELETE FROM CPS1 WHERE CODIGOCPS BETWEEN 2 AND 899");
+            const char* servicos[] = {
+                // code, table, type, CH, CO, film
+                "'31000010', 1, 'H', 10, 2, 0",
+                "'32010010', 1, 'R', 10, 0, 2",
+                "'99000001', 1, 'H', 10, 0, 0",
+                "'10101012', 1, 'H', 1, 0, 0",
+            };
+            for (const char* v : servicos)
+                executa(QStringLiteral("INSERT INTO SERVICOS (A_CODAMB, TABELA, A_TIPO, CH, CO, A_FILME, ATIVO, A_NOME) "
+                                       "VALUES (%1, 'S', 'SERVICO')").arg(QLatin1String(v)));
+            executa("INSERT INTO PRECOS (CONVENIO, A_CODIGOAMB, A_QUANTIDA) VALUES (10, '99000001', 55)");
+            executa("INSERT INTO MOTIVOGLOSA (CODIGO, A_NOME, DEPARA_TISS, ATIVO) VALUES (901, 'AAA AUSENCIA DE GUIA', 9705, 'S')");
+            executa("INSERT INTO MOTIVOGLOSA (CODIGO, A_NOME, DEPARA_TISS, ATIVO) VALUES (902, 'AAB COBRANCA EM DUPLICIDADE', 9802, 'S')");
+        });
+        if (HasFatalFailure()) return;
         sessao(1);
         DadosAtendimento()->CPS1->close();
         geral = std::make_unique<ScriptedMessages>();

@@ -46,18 +46,21 @@ class PacotesCPSTest : public CadCpsJanelaFixture {
 protected:
     void SetUp() override
     {
-        AtendimentoFixture::SetUp();
+        // The rows are the same for every case: made once per program, copied per case.
+        AtendimentoFixture::SetUpComLinhas(QStringLiteral("pacotes_cps"), [this] {
+            executa("DELETE FROM CPS1 WHERE CODIGOCPS BETWEEN 2 AND 899");
+            const char* servicos[] = {"'31000010', 1, 'H', 10, 2, 'EXAME'", "'10101012', 1, 'H', 20, 0, 'CONSULTA'",
+                                      "'32010010', 1, 'H', 30, 0, 'RAIO X'"};
+            for (const char* v : servicos)
+                executa(QStringLiteral("INSERT INTO SERVICOS (A_CODAMB, TABELA, A_TIPO, CH, CO, A_NOME, ATIVO) VALUES (%1, 'S')")
+                            .arg(QLatin1String(v)));
+            executa("INSERT INTO CONVENIO (CONVENIO, A_NOME, TABHON, TABTAXA, TABCBHPM, MOETABHON, MOETABTAXA, MOETABEXAME, MOETABRX, "
+                    "MOEDATABTOM, CONSULTA, CONSULTA1, FROMCONVENIO, ADCAMB, FILME, FORMULA, EMPRESA, AMBULATORIO, EMERGENCIA) "
+                    "SELECT 11, 'OUTRO PLANO', TABHON, TABTAXA, TABCBHPM, MOETABHON, MOETABTAXA, MOETABEXAME, MOETABRX, MOEDATABTOM, "
+                    "CONSULTA, CONSULTA1, FROMCONVENIO, ADCAMB, FILME, FORMULA, EMPRESA, AMBULATORIO, EMERGENCIA FROM CONVENIO WHERE CONVENIO = 10");
+        });
+        if (HasFatalFailure()) return;
         principal = std::make_unique<ui::MainFrame>();
-        executa("DELETE FROM CPS1 WHERE CODIGOCPS BETWEEN 2 AND 899");
-        const char* servicos[] = {"'31000010', 1, 'H', 10, 2, 'EXAME'", "'10101012', 1, 'H', 20, 0, 'CONSULTA'",
-                                  "'32010010', 1, 'H', 30, 0, 'RAIO X'"};
-        for (const char* v : servicos)
-            executa(QStringLiteral("INSERT INTO SERVICOS (A_CODAMB, TABELA, A_TIPO, CH, CO, A_NOME, ATIVO) VALUES (%1, 'S')")
-                        .arg(QLatin1String(v)));
-        executa("INSERT INTO CONVENIO (CONVENIO, A_NOME, TABHON, TABTAXA, TABCBHPM, MOETABHON, MOETABTAXA, MOETABEXAME, MOETABRX, "
-                "MOEDATABTOM, CONSULTA, CONSULTA1, FROMCONVENIO, ADCAMB, FILME, FORMULA, EMPRESA, AMBULATORIO, EMERGENCIA) "
-                "SELECT 11, 'OUTRO PLANO', TABHON, TABTAXA, TABCBHPM, MOETABHON, MOETABTAXA, MOETABEXAME, MOETABRX, MOEDATABTOM, "
-                "CONSULTA, CONSULTA1, FROMCONVENIO, ADCAMB, FILME, FORMULA, EMPRESA, AMBULATORIO, EMERGENCIA FROM CONVENIO WHERE CONVENIO = 10");
         sessao(1);
         DadosAtendimento()->CPS1->close();
         geral = std::make_unique<ScriptedMessages>();

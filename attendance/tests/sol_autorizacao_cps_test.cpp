@@ -30,17 +30,20 @@ class SolAutorizacaoCps : public CadCpsJanelaFixture {
 protected:
     void SetUp() override
     {
-        AtendimentoFixture::SetUp();
+        // The rows are the same for every case: made once per program, copied per case.
+        AtendimentoFixture::SetUpComLinhas(QStringLiteral("sol_autorizacao"), [this] {
+            executa("DELETE FROM CPS1 WHERE CODIGOCPS BETWEEN 2 AND 899");
+            executa("INSERT INTO PACIENTE (CODIGOPAC, A_NOME, SEXO, NASC, ENDERECO, IDENTIDADE) VALUES (900, 'JOAO PEDIDO', 'M', '1980-06-01', "
+                    "'RUA A', 'MG900')");
+            insereCPS(900, 900, 10, 1, QDate::currentDate());
+            executa("SET GENERATOR GEN_CPS1 TO 900");
+            executa("INSERT INTO SERVICOS (CODIGOSERV, A_CODAMB, A_TIPO, A_NOME, TABELA, ATIVO) VALUES (1, '00000000', 'X', 'SEM PROCEDIMENTO', 1, 'S')");
+            executa("INSERT INTO SERVICOS (CODIGOSERV, A_CODAMB, A_TIPO, A_NOME, TABELA, ATIVO) VALUES (920, '40304361', 'E', 'HEMOGRAMA', 1, 'S')");
+            executa("INSERT INTO MATMED (CODIGOMM, A_NOME, A_LABO, A_CODAMB) VALUES (77, 'CATETER', 'BD', '70000000')");
+            executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, ATIVO) VALUES (8, 'BIA', 'BEATRIZ RESPONSAVEL', 'S')");
+        });
+        if (HasFatalFailure()) return;
         principal = std::make_unique<ui::MainFrame>();
-        executa("DELETE FROM CPS1 WHERE CODIGOCPS BETWEEN 2 AND 899");
-        executa("INSERT INTO PACIENTE (CODIGOPAC, A_NOME, SEXO, NASC, ENDERECO, IDENTIDADE) VALUES (900, 'JOAO PEDIDO', 'M', '1980-06-01', "
-                "'RUA A', 'MG900')");
-        insereCPS(900, 900, 10, 1, QDate::currentDate());
-        executa("SET GENERATOR GEN_CPS1 TO 900");
-        executa("INSERT INTO SERVICOS (CODIGOSERV, A_CODAMB, A_TIPO, A_NOME, TABELA, ATIVO) VALUES (1, '00000000', 'X', 'SEM PROCEDIMENTO', 1, 'S')");
-        executa("INSERT INTO SERVICOS (CODIGOSERV, A_CODAMB, A_TIPO, A_NOME, TABELA, ATIVO) VALUES (920, '40304361', 'E', 'HEMOGRAMA', 1, 'S')");
-        executa("INSERT INTO MATMED (CODIGOMM, A_NOME, A_LABO, A_CODAMB) VALUES (77, 'CATETER', 'BD', '70000000')");
-        executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, ATIVO) VALUES (8, 'BIA', 'BEATRIZ RESPONSAVEL', 'S')");
         sessao(1);
         DadosAtendimento()->CPS1->close();
         geral = std::make_unique<tav::test::ScriptedMessages>();

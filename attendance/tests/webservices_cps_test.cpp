@@ -143,7 +143,19 @@ protected:
     QString outrosBancos() const override { return bancosComImagens(); }
     void SetUp() override
     {
-        AtendimentoFixture::SetUp();
+        // The rows that name nothing of the case's server are the same for
+        // every case: made once per program, copied per case.
+        AtendimentoFixture::SetUpComLinhas(QStringLiteral("webservices_cps"), [this] {
+            executa("UPDATE PACIENTE SET A_NOME = 'MARIA & FILHA' WHERE CODIGOPAC = 1");
+            executa("UPDATE MEDICOS SET CREMEB2 = '4455', TIPOCONSELHO = 'CRM', UFCREMEB = 'BA', ESPECIAL = '01' WHERE A_MEDICOS = 1");
+            executa("UPDATE OR INSERT INTO CID (CID10, DESCR) VALUES ('J189', 'PNEUMONIA NAO ESPECIFICADA') MATCHING (CID10)");
+            executa("UPDATE CPS1 SET MATRICULA = 'CART-1', A_VALIDADE = '2026-12-31', A_CID = 'J189', ESPECIALIDADE = '01', A_GUIA = '555', "
+                    "AUTORIZA = NULL, DATAAUTORIZA = NULL, VALIDGUIA = NULL WHERE CODIGOCPS = 1");
+            executa("INSERT INTO SERVICOS (CODIGOSERV, A_CODAMB, A_NOME, TABELA, TABPADRAOTISS) VALUES (9001, '10101012', 'CONSULTA', 1, '22')");
+            executa("INSERT INTO CPS2 (INDICE, CODIGOCPS2, CODIGOSERV, CODIGOAMB, COBRAR, QUANTIDADE) VALUES (GEN_ID(GEN_CPS2, 1), 1, 9001, "
+                    "'10101012', 'S', 1)");
+        });
+        if (HasFatalFailure()) return;
         ASSERT_TRUE(temporario.isValid());
         // The component's private folder lands in a folder of the test's own.
         tmpAntes = qgetenv("TMPDIR");
@@ -154,17 +166,9 @@ protected:
         wscps::setPastaRespostas(respostas.path());
         wscps::setTempoLimite(12000);
         executa("UPDATE EMPRESAS SET RAZAOSOCIAL = 'HOSPITAL CENTRAL', CNPJ = '11222333000181', CNES = '7654321' WHERE CODIGO = 1");
-        executa("UPDATE PACIENTE SET A_NOME = 'MARIA & FILHA' WHERE CODIGOPAC = 1");
-        executa("UPDATE MEDICOS SET CREMEB2 = '4455', TIPOCONSELHO = 'CRM', UFCREMEB = 'BA', ESPECIAL = '01' WHERE A_MEDICOS = 1");
-        executa("UPDATE OR INSERT INTO CID (CID10, DESCR) VALUES ('J189', 'PNEUMONIA NAO ESPECIFICADA') MATCHING (CID10)");
         executa("UPDATE CONVENIO SET USUARIOPRESTADOR = 'prestador01', SENHAPRESTADOR = :P0, CODCRED = '12345', ANS = '3456', "
                 "HTML1 = :P1, HTMLAUT = :P2, HTMLCANCELA = :P3 WHERE CONVENIO = 10",
                 {QString::fromLatin1(kSenha), url("/elegibilidade"), url("/autorizacao"), url("/cancelamento")});
-        executa("UPDATE CPS1 SET MATRICULA = 'CART-1', A_VALIDADE = '2026-12-31', A_CID = 'J189', ESPECIALIDADE = '01', A_GUIA = '555', "
-                "AUTORIZA = NULL, DATAAUTORIZA = NULL, VALIDGUIA = NULL WHERE CODIGOCPS = 1");
-        executa("INSERT INTO SERVICOS (CODIGOSERV, A_CODAMB, A_NOME, TABELA, TABPADRAOTISS) VALUES (9001, '10101012', 'CONSULTA', 1, '22')");
-        executa("INSERT INTO CPS2 (INDICE, CODIGOCPS2, CODIGOSERV, CODIGOAMB, COBRAR, QUANTIDADE) VALUES (GEN_ID(GEN_CPS2, 1), 1, 9001, "
-                "'10101012', 'S', 1)");
         DadosConvenios()->Convenio->close();
         empresa();
         sessao(1);

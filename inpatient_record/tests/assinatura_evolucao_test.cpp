@@ -15,6 +15,7 @@
 #include <QtCore/QString>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTime>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabWidget>
 #include <memory>
@@ -75,7 +76,18 @@ class AssinaturaEvolucaoJanela : public AtendimentoFixture {
 protected:
     void SetUp() override
     {
-        AtendimentoFixture::SetUp();
+        // The rows that name nothing of the case's server are the same for
+        // every case: made once per program, copied per case.
+        AtendimentoFixture::SetUpComLinhas(QStringLiteral("assinatura_evolucao"), [this] {
+            executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, ATIVO, A_CPF) VALUES (7, 'BIA', 'BEATRIZ', 'S', '55566677788')");
+            executa("INSERT INTO ACESSOSM (ACESSO, OPERADOR, PROGRAMA, INCLUIR, ALTERAR, EXCLUIR, IMPRIMIR) VALUES (9400, 7, "
+                    "'Evolucao de Enfermagem', 'S', 'S', 'S', 'S')");
+            executa("UPDATE CPS1 SET A_DATAFAT = :P0, CODIGOPLA = 3 WHERE CODIGOCPS = 1",
+                    {QDateTime(QDate::currentDate().addDays(-3), QTime(0, 0))});
+            executa("INSERT INTO EVOLUCAOENF (EVOLUCAO, CODIGOCPS, TIPO, DATAHORA, DATA1, CONTEUDO, USER1) VALUES (44, 1, '1', :P0, :P0, 'abc', 7)",
+                    {QDateTime(QDate::currentDate().addDays(-1), QTime(8, 30))});
+        });
+        if (HasFatalFailure()) return;
         ASSERT_TRUE(cert.valid());
         servidor = std::make_unique<tav::nettest::HttpServer>(&cert);
         net::setTrustedCaFile(cert.certFile());
@@ -87,12 +99,6 @@ protected:
         });
         executa("UPDATE EMPRESAS SET TOKENPRONTUARIO = 'tok-evol-1', CNPJ = '11222333000181'");
         DadosEmpresa()->Empresas->refresh();
-        executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, ATIVO, A_CPF) VALUES (7, 'BIA', 'BEATRIZ', 'S', '55566677788')");
-        executa("INSERT INTO ACESSOSM (ACESSO, OPERADOR, PROGRAMA, INCLUIR, ALTERAR, EXCLUIR, IMPRIMIR) VALUES (9400, 7, "
-                "'Evolucao de Enfermagem', 'S', 'S', 'S', 'S')");
-        executa("UPDATE CPS1 SET A_DATAFAT = :P0, CODIGOPLA = 3 WHERE CODIGOCPS = 1", {QDateTime(QDate::currentDate().addDays(-3), QTime(0, 0))});
-        executa("INSERT INTO EVOLUCAOENF (EVOLUCAO, CODIGOCPS, TIPO, DATAHORA, DATA1, CONTEUDO, USER1) VALUES (44, 1, '1', :P0, :P0, 'abc', 7)",
-                {QDateTime(QDate::currentDate().addDays(-1), QTime(8, 30))});
         Sessao().UsuarioEmUso = QStringLiteral("7");
         CarregaAcessos(7);
         auto criacao = std::make_unique<ScriptedMessages>();

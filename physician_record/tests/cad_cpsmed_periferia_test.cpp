@@ -66,18 +66,21 @@ class PeriferiaTest : public AtendimentoFixture {
 protected:
     void SetUp() override
     {
-        AtendimentoFixture::SetUp();
         hoje = QDate::currentDate();
-        executa("UPDATE MEDICOS SET AMB = 'S', FATURISTA = 'S', MOSTRAANAMNESE = 'S', BRANCO = 'S' WHERE A_MEDICOS = 1");
-        executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, APELIDO, ATIVO, MEDICO) VALUES (7, 'DR TESTE', 'DR. TESTE', 'TESTE', 'S', 1)");
-        executa("INSERT INTO PACIENTE (CODIGOPAC, A_NOME, SEXO, NASC, ENDERECO, IDENTIDADE) VALUES (900, 'JOSE DA URGENCIA', 'M', "
-                "'1970-05-01', 'RUA B', 'MG900')");
-        executa("INSERT INTO SALA (SALA, NOME) VALUES (5, 'Sala 5')");
-        marcacao(900, 1, "MARIA", 1, QTime(9, 0));
-        marcacao(901, 0, "", 1, QTime(9, 30));
-        marcacao(902, 900, "JOSE DA URGENCIA", 2, QTime(10, 0));
-        atendimento(910, 900, hoje);
-        executa("SET GENERATOR GEN_CPS1 TO 920");
+        // The rows are the same for every case: made once per program, copied per case.
+        AtendimentoFixture::SetUpComLinhas(QStringLiteral("periferia"), [this] {
+            executa("UPDATE MEDICOS SET AMB = 'S', FATURISTA = 'S', MOSTRAANAMNESE = 'S', BRANCO = 'S' WHERE A_MEDICOS = 1");
+            executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, APELIDO, ATIVO, MEDICO) VALUES (7, 'DR TESTE', 'DR. TESTE', 'TESTE', 'S', 1)");
+            executa("INSERT INTO PACIENTE (CODIGOPAC, A_NOME, SEXO, NASC, ENDERECO, IDENTIDADE) VALUES (900, 'JOSE DA URGENCIA', 'M', "
+                    "'1970-05-01', 'RUA B', 'MG900')");
+            executa("INSERT INTO SALA (SALA, NOME) VALUES (5, 'Sala 5')");
+            marcacao(900, 1, "MARIA", 1, QTime(9, 0));
+            marcacao(901, 0, "", 1, QTime(9, 30));
+            marcacao(902, 900, "JOSE DA URGENCIA", 2, QTime(10, 0));
+            atendimento(910, 900, hoje);
+            executa("SET GENERATOR GEN_CPS1 TO 920");
+        });
+        if (HasFatalFailure()) return;
         Sessao().UsuarioEmUso = QStringLiteral("7");
         logaUsuario(7);
         dados->medicoatualsistema = QStringLiteral("1");

@@ -28,6 +28,7 @@
 #include <QtWidgets/QTextEdit>
 #include <QtWidgets/QToolButton>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -77,10 +78,25 @@ namespace {
 // 900 for him today.
 class CadCPSMedTest : public AtendimentoFixture {
 protected:
-    void SetUp() override
+    void SetUp() override { SetUpDoMedico(QStringLiteral("cadcpsmed"), {}); }
+    // SetUp on the physician's rows and those `linhas` puts in, made once per
+    // program under the name `modelo` and copied for every case.
+    void SetUpDoMedico(const QString& modelo, const std::function<void()>& linhas)
     {
-        AtendimentoFixture::SetUp();
         hoje = QDate::currentDate();
+        AtendimentoFixture::SetUpComLinhas(modelo, [&] {
+            linhasDoMedico();
+            if (linhas) linhas();
+        });
+        if (HasFatalFailure()) return;
+        Sessao().UsuarioEmUso = QStringLiteral("7");
+        logaUsuario(7);
+        dados->medicoatualsistema = QStringLiteral("1");
+        geral = std::make_unique<ScriptedMessages>();
+    }
+    // The physician's user, patient 900, the day's appointments and attendance 910.
+    void linhasDoMedico()
+    {
         executa("UPDATE MEDICOS SET AMB = 'S', FATURISTA = 'S', MOSTRAANAMNESE = 'S', BRANCO = 'S' WHERE A_MEDICOS = 1");
         executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, APELIDO, ATIVO, MEDICO) VALUES (7, 'DR TESTE', 'DR. TESTE', 'TESTE', 'S', 1)");
         executa("INSERT INTO PACIENTE (CODIGOPAC, A_NOME, SEXO, NASC, ENDERECO, IDENTIDADE) VALUES (900, 'JOSE DA URGENCIA', 'M', "
@@ -92,10 +108,6 @@ protected:
                 "FATURA, EMPRESA, A_SITUACAO) VALUES (910, 900, 10, 2, 1, :P0, :P1, :P0, 1, 1, 0, 1, '0')",
                 {QDateTime(hoje, QTime(0, 0)), QDateTime(hoje, QTime(8, 30))});
         executa("SET GENERATOR GEN_CPS1 TO 910");
-        Sessao().UsuarioEmUso = QStringLiteral("7");
-        logaUsuario(7);
-        dados->medicoatualsistema = QStringLiteral("1");
-        geral = std::make_unique<ScriptedMessages>();
     }
     void TearDown() override
     {
@@ -1193,17 +1205,18 @@ class CadCPSMedSUS : public CadCPSMedTest {
 protected:
     void SetUp() override
     {
-        CadCPSMedTest::SetUp();
-        executa("UPDATE CONVENIO SET FROMCONVENIO = 10 WHERE CONVENIO = 10");
-        // The charges are stamped with the clock's time, which must not come
-        // before the attendance's hour whenever the suite runs.
-        executa("UPDATE CPS1 SET A_HORA = :P0 WHERE CODIGOCPS = 910", {QDateTime(hoje, QTime(0, 0))});
-        // The public system's consultations in the procedures' table, priced in currency 1.
-        executa("INSERT INTO MOEDASTAB (MOEDAS, A_NOME, A_INICIO, A_FIM, A_VALOR) VALUES (1, 'REAL', '2020-01-01', '2030-12-31', 1)");
-        for (const char* codigo : {"01060096", "01060029", "01010072", "01060118"})
-            executa(QStringLiteral("INSERT INTO SERVICOS (A_CODAMB, TABELA, A_TIPO, CH, CO, A_FILME, A_AUXILIO, A_PORTE, ATIVO, "
-                                   "A_NOME, GRUPOSUS) VALUES ('%1', 1, 'H', 10, 0, 0, 0, 0, 'S', 'CONSULTA', '03')")
-                        .arg(QLatin1String(codigo)));
+        SetUpDoMedico(QStringLiteral("cadcpsmed_sus"), [this] {
+            executa("UPDATE CONVENIO SET FROMCONVENIO = 10 WHERE CONVENIO = 10");
+            // The charges are stamped with the clock's time, which must not come
+            // before the attendance's hour whenever the suite runs.
+            executa("UPDATE CPS1 SET A_HORA = :P0 WHERE CODIGOCPS = 910", {QDateTime(hoje, QTime(0, 0))});
+            // The public system's consultations in the procedures' table, priced in currency 1.
+            executa("INSERT INTO MOEDASTAB (MOEDAS, A_NOME, A_INICIO, A_FIM, A_VALOR) VALUES (1, 'REAL', '2020-01-01', '2030-12-31', 1)");
+            for (const char* codigo : {"01060096", "01060029", "01010072", "01060118"})
+                executa(QStringLiteral("INSERT INTO SERVICOS (A_CODAMB, TABELA, A_TIPO, CH, CO, A_FILME, A_AUXILIO, A_PORTE, ATIVO, "
+                                       "A_NOME, GRUPOSUS) VALUES ('%1', 1, 'H', 10, 0, 0, 0, 0, 'S', 'CONSULTA', '03')")
+                            .arg(QLatin1String(codigo)));
+        });
     }
     // A company parameter changed between the cases of a test (the cache answers its first entry).
     void muda(const QString& nome, const QString& valor)

@@ -111,14 +111,17 @@ class PaginaOftalmoTest : public AtendimentoFixture {
 protected:
     void SetUp() override
     {
-        AtendimentoFixture::SetUp();
         hoje = QDate::currentDate();
-        executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, APELIDO, ATIVO, MEDICO) VALUES (7, 'DR TESTE', 'DR. TESTE', 'TESTE', 'S', 1)");
-        executa("INSERT INTO PACIENTE (CODIGOPAC, A_NOME, SEXO, NASC, ENDERECO, IDENTIDADE) VALUES (900, 'JOSE DA URGENCIA', 'M', "
-                "'1970-05-01', 'RUA B', 'MG900')");
-        atendimento(910, hoje);
-        atendimento(920, hoje.addDays(-3));
-        executa("INSERT INTO USUARIOCONFIG (USUARIO, SISTEMA, PARAMETRO, VALOR) VALUES (7, 'VANTELO', 'oftalmoUsuario', 'S')");
+        // The rows are the same for every case: made once per program, copied per case.
+        AtendimentoFixture::SetUpComLinhas(QStringLiteral("pagina_oftalmo"), [this] {
+            executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, APELIDO, ATIVO, MEDICO) VALUES (7, 'DR TESTE', 'DR. TESTE', 'TESTE', 'S', 1)");
+            executa("INSERT INTO PACIENTE (CODIGOPAC, A_NOME, SEXO, NASC, ENDERECO, IDENTIDADE) VALUES (900, 'JOSE DA URGENCIA', 'M', "
+                    "'1970-05-01', 'RUA B', 'MG900')");
+            atendimento(910, hoje);
+            atendimento(920, hoje.addDays(-3));
+            executa("INSERT INTO USUARIOCONFIG (USUARIO, SISTEMA, PARAMETRO, VALOR) VALUES (7, 'VANTELO', 'oftalmoUsuario', 'S')");
+        });
+        if (HasFatalFailure()) return;
         Sessao().UsuarioEmUso = QStringLiteral("7");
         logaUsuario(7);
         dados->medicoatualsistema = QStringLiteral("1");

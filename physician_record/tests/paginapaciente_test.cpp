@@ -47,19 +47,22 @@ protected:
     QString outrosBancos() const override { return BancosEstoqueImagens(); }
     void SetUp() override
     {
-        AtendimentoFixture::SetUp();
-        executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, APELIDO, ATIVO, MEDICO) VALUES (7, 'DR TESTE', 'DR. TESTE', 'TESTE', 'S', 1)");
-        const char* const pacientes[] = {
-            "INSERT INTO PACIENTE (CODIGOPAC, A_NOME, SEXO, NASC, CIVIL, CONVENIO, MATRICULA, UF, CIDADE, BAIRRO, ENDERECO, NUMERO, IDENTIDADE, MAE, SEGURADO, GAVETA, GAVETA1, CODIGO, A_CODIGO1) "
-            "VALUES (1234, 'BIA', 'F', '1980-01-01', '2', 10, 'C77', 'MG', 'BH', 'CENTRO', 'RUA C', '10', 'MG1', 'MAE', 'S', 1, 1, 1, 1)",
-            "INSERT INTO PACIENTE (CODIGOPAC, A_NOME, SEXO, NASC, CIVIL, CONVENIO, MATRICULA, UF, CIDADE, BAIRRO, ENDERECO, NUMERO, IDENTIDADE, MAE, SEGURADO, GAVETA, GAVETA1, CODIGO, A_CODIGO1) "
-            "VALUES (1235, 'FILHO', 'M', '2010-01-01', '1', 10, 'C77', 'SP', 'SP', 'SE', 'RUA X', '1', 'MG2', 'MAE', 'S', 1, 1, 1, 1)",
-            "INSERT INTO PACIENTE (CODIGOPAC, A_NOME, SEXO, NASC, CIVIL, CONVENIO, MATRICULA, UF, CIDADE, BAIRRO, ENDERECO, NUMERO, IDENTIDADE, MAE, SEGURADO, GAVETA, GAVETA1, CODIGO, A_CODIGO1) "
-            "VALUES (1236, 'AVO', 'F', '1940-01-01', '3', 10, 'Z99', 'MG', 'BH', 'CENTRO', 'RUA C', '10', 'MG3', 'MAE', 'S', 1, 1, 1, 1)"};
-        for (const char* p : pacientes) executa(QString::fromLatin1(p));
-        executa("INSERT INTO CPS1 (CODIGOCPS, CODIGOPAC, CONVENIO, CODIGOPLA, MEDRESP, A_DATAFAT, A_HORA, A_DATA, CODIGO, A_CODIGO1, FATURA, "
-                "EMPRESA, A_SITUACAO, A_CID) VALUES (940, 1234, 10, 1, 1, '2026-03-10', '2026-03-10 08:30', '2026-03-10', 1, 1, 0, 1, '0', 'J45')");
-        executa("INSERT INTO CID (CID10, DESCR) VALUES ('J45', 'ASMA')");
+        // The rows are the same for every case: made once per program, copied per case.
+        AtendimentoFixture::SetUpComLinhas(QStringLiteral("pagina_paciente"), [this] {
+            executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, APELIDO, ATIVO, MEDICO) VALUES (7, 'DR TESTE', 'DR. TESTE', 'TESTE', 'S', 1)");
+            const char* const pacientes[] = {
+                "INSERT INTO PACIENTE (CODIGOPAC, A_NOME, SEXO, NASC, CIVIL, CONVENIO, MATRICULA, UF, CIDADE, BAIRRO, ENDERECO, NUMERO, IDENTIDADE, MAE, SEGURADO, GAVETA, GAVETA1, CODIGO, A_CODIGO1) "
+                "VALUES (1234, 'BIA', 'F', '1980-01-01', '2', 10, 'C77', 'MG', 'BH', 'CENTRO', 'RUA C', '10', 'MG1', 'MAE', 'S', 1, 1, 1, 1)",
+                "INSERT INTO PACIENTE (CODIGOPAC, A_NOME, SEXO, NASC, CIVIL, CONVENIO, MATRICULA, UF, CIDADE, BAIRRO, ENDERECO, NUMERO, IDENTIDADE, MAE, SEGURADO, GAVETA, GAVETA1, CODIGO, A_CODIGO1) "
+                "VALUES (1235, 'FILHO', 'M', '2010-01-01', '1', 10, 'C77', 'SP', 'SP', 'SE', 'RUA X', '1', 'MG2', 'MAE', 'S', 1, 1, 1, 1)",
+                "INSERT INTO PACIENTE (CODIGOPAC, A_NOME, SEXO, NASC, CIVIL, CONVENIO, MATRICULA, UF, CIDADE, BAIRRO, ENDERECO, NUMERO, IDENTIDADE, MAE, SEGURADO, GAVETA, GAVETA1, CODIGO, A_CODIGO1) "
+                "VALUES (1236, 'AVO', 'F', '1940-01-01', '3', 10, 'Z99', 'MG', 'BH', 'CENTRO', 'RUA C', '10', 'MG3', 'MAE', 'S', 1, 1, 1, 1)"};
+            for (const char* p : pacientes) executa(QString::fromLatin1(p));
+            executa("INSERT INTO CPS1 (CODIGOCPS, CODIGOPAC, CONVENIO, CODIGOPLA, MEDRESP, A_DATAFAT, A_HORA, A_DATA, CODIGO, A_CODIGO1, FATURA, "
+                    "EMPRESA, A_SITUACAO, A_CID) VALUES (940, 1234, 10, 1, 1, '2026-03-10', '2026-03-10 08:30', '2026-03-10', 1, 1, 0, 1, '0', 'J45')");
+            executa("INSERT INTO CID (CID10, DESCR) VALUES ('J45', 'ASMA')");
+        });
+        if (HasFatalFailure()) return;
         Sessao().UsuarioEmUso = QStringLiteral("7");
         logaUsuario(7);
         dados->medicoatualsistema = QStringLiteral("1");

@@ -186,15 +186,18 @@ class CCIHJanela : public AtendimentoFixture {
 protected:
     void SetUp() override
     {
-        AtendimentoFixture::SetUp();
+        // The rows are the same for every case: made once per program, copied per case.
+        AtendimentoFixture::SetUpComLinhas(QStringLiteral("ccih_janela"), [this] {
+            executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, ATIVO, MEDICO) VALUES (7, 'JOSE', 'JOSE', 'S', 1)");
+            executa("UPDATE MEDICOS SET A_CREMEB = '5555' WHERE A_MEDICOS = 1");
+            executa("UPDATE CPS1 SET A_CID = 'J18' WHERE CODIGOCPS = 1");
+            for (int i = 1; i <= 3; ++i)
+                executa("INSERT INTO CCIH (INDICE, CPS, PRESCRICAO, ANTIMICROBIANO, DOSEDIARIA, USER1) VALUES (:P0, 1, 40, :P1, '1G', 7)",
+                        {i, QStringLiteral("ANTIBIOTICO %1").arg(i)});
+            executa("SET GENERATOR GEN_CCIH TO 3");
+        });
+        if (HasFatalFailure()) return;
         receita::setMostrador([this](const report::Document&, bool direto) { impressoes += direto ? 'P' : 'V'; });
-        executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, ATIVO, MEDICO) VALUES (7, 'JOSE', 'JOSE', 'S', 1)");
-        executa("UPDATE MEDICOS SET A_CREMEB = '5555' WHERE A_MEDICOS = 1");
-        executa("UPDATE CPS1 SET A_CID = 'J18' WHERE CODIGOCPS = 1");
-        for (int i = 1; i <= 3; ++i)
-            executa("INSERT INTO CCIH (INDICE, CPS, PRESCRICAO, ANTIMICROBIANO, DOSEDIARIA, USER1) VALUES (:P0, 1, 40, :P1, '1G', 7)",
-                    {i, QStringLiteral("ANTIBIOTICO %1").arg(i)});
-        executa("SET GENERATOR GEN_CCIH TO 3");
         Sessao().UsuarioEmUso = QStringLiteral("7");
     }
     void TearDown() override

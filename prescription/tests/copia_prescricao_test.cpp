@@ -80,16 +80,18 @@ class CopiaPrescricaoBanco : public AtendimentoFixture {
 protected:
     void SetUp() override
     {
-        AtendimentoFixture::SetUp();
-        const QDateTime ontem(QDate::currentDate().addDays(-1), QTime(9, 0));
-        executa("INSERT INTO NOTAMED (A_NOTAMED, CODIGOCPS, DATAHORA, IMPRESSO, DATAHORATRAVA, A_MEDICOS, USER1, INTERCORRENCIA, "
-                "DATAHORAVALIDADEINI, DATAHORAVALIDADE, HORAINICIO) VALUES (500, 1, :P0, 'S', :P0, 3, 3, 'N', :P0, :P1, 10)",
-                {ontem, ontem.addSecs(24 * 3600 - 60)});
-        executa("INSERT INTO NOTAMED2 (A_NOTAMED, A_KITS, MEDICAMENT, OK1, QX1, PARCELA) VALUES (500, 45, 'DIPIRONA', 'S', 3, 1)");
-        executa("INSERT INTO NOTAMED2 (A_NOTAMED, A_KITS, MEDICAMENT, SUSPENSO) VALUES (500, 46, 'CEFALEXINA', 'S')");
-        executa("INSERT INTO NOTAMED4 (PRESCRICAO, CONTROLE, OK1) VALUES (500, 'PRESSAO ARTERIAL', 'H')");
-        executa("INSERT INTO NOTAMEDDIETA (PRESCRICAO) VALUES (500)");
-        executa("SET GENERATOR GEN_NOTAMED TO 500");
+        // The rows are the same for every case: made once per program, copied per case.
+        AtendimentoFixture::SetUpComLinhas(QStringLiteral("copia_prescricao"), [this] {
+            const QDateTime ontem(QDate::currentDate().addDays(-1), QTime(9, 0));
+            executa("INSERT INTO NOTAMED (A_NOTAMED, CODIGOCPS, DATAHORA, IMPRESSO, DATAHORATRAVA, A_MEDICOS, USER1, INTERCORRENCIA, "
+                    "DATAHORAVALIDADEINI, DATAHORAVALIDADE, HORAINICIO) VALUES (500, 1, :P0, 'S', :P0, 3, 3, 'N', :P0, :P1, 10)",
+                    {ontem, ontem.addSecs(24 * 3600 - 60)});
+            executa("INSERT INTO NOTAMED2 (A_NOTAMED, A_KITS, MEDICAMENT, OK1, QX1, PARCELA) VALUES (500, 45, 'DIPIRONA', 'S', 3, 1)");
+            executa("INSERT INTO NOTAMED2 (A_NOTAMED, A_KITS, MEDICAMENT, SUSPENSO) VALUES (500, 46, 'CEFALEXINA', 'S')");
+            executa("INSERT INTO NOTAMED4 (PRESCRICAO, CONTROLE, OK1) VALUES (500, 'PRESSAO ARTERIAL', 'H')");
+            executa("INSERT INTO NOTAMEDDIETA (PRESCRICAO) VALUES (500)");
+            executa("SET GENERATOR GEN_NOTAMED TO 500");
+        });
     }
     int conta(const char* sql) { return valorGravado(QString::fromLatin1(sql)).toInt(); }
     prescricao::PedidoCopia pedido(int atendimento = 0, const QString& inicio = QString())

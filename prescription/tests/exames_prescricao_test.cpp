@@ -60,33 +60,37 @@ class ExamesPresc : public AtendimentoFixture {
 protected:
     void SetUp() override
     {
-        AtendimentoFixture::SetUp();
-        executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, APELIDO, ATIVO, MEDICO) VALUES (7, 'DR TESTE', 'DR. TESTE', 'TESTE', 'S', 1)");
+        // The rows that are the same for every case: made once per program, copied per case.
+        AtendimentoFixture::SetUpComLinhas(QStringLiteral("exames_presc"), [this] {
+            executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, APELIDO, ATIVO, MEDICO) VALUES (7, 'DR TESTE', 'DR. TESTE', 'TESTE', 'S', 1)");
+            executa("INSERT INTO ACESSOSM (ACESSO, OPERADOR, PROGRAMA, INCLUIR, ALTERAR, EXCLUIR) VALUES (1, 7, 'Prescrição', 'S', 'S', 'S')");
+            // The public health system prices in currency 1.
+            executa("INSERT INTO MOEDASTAB (MOEDAS, A_NOME, A_INICIO, A_FIM, A_VALOR) VALUES (1, 'REAL', '2020-01-01', '2099-12-31', 1)");
+            const char* servicos[] = {
+                // code, table, name, kind, sex, minimum, maximum, mnemonic
+                "'40304361', 1, 'HEMOGRAMA', 'E', NULL, NULL, NULL, 'HMG'",
+                "'40311001', 1, 'UREIA', 'E', NULL, NULL, NULL, 'URE'",
+                "'32010125', 1, 'RX TORAX', 'R', NULL, NULL, NULL, NULL",
+                "'60000001', 1, 'PROSTATA', 'E', 'M', NULL, NULL, NULL",
+                "'61000001', 1, 'ADULTO JOVEM', 'E', NULL, 18, 30, NULL",
+                "'62000001', 1, 'A PARTIR DOS TRINTA', 'E', NULL, 30, 60, NULL",
+                "'63000001', 1, 'A PARTIR DOS TRINTA E UM', 'E', NULL, 31, 60, NULL",
+                "'80000001', 2, 'TAXA DE SALA', 'T', NULL, NULL, NULL, NULL",
+                "'10102019', 1, 'VISITA HOSPITALAR', 'H', NULL, NULL, NULL, NULL",
+            };
+            for (const char* v : servicos)
+                executa(QStringLiteral("INSERT INTO SERVICOS (A_CODAMB, TABELA, A_NOME, A_TIPO, A_SEXO, A_MINIMO, A_MAXIMO, LAB, CH, CO, A_FILME, "
+                                       "ATIVO, INCIDENCIA, CHB) VALUES (%1, 10, 0, 0, 'S', 1, '3A')")
+                            .arg(QLatin1String(v)));
+            executa("INSERT INTO MATCOLETA (INDICE, NOME) VALUES (3, 'SANGUE')");
+        });
+        if (HasFatalFailure()) return;
+        // Yesterday at this hour, for each case.
         const QDateTime ontem = QDateTime::currentDateTime().addDays(-1);
         executa("INSERT INTO CPS1 (CODIGOCPS, CODIGOPLA, CODIGOPAC, CONVENIO, MEDRESP, A_DATAFAT, A_HORA, A_DATA, CODIGO, A_CODIGO1, FATURA, "
                 "EMPRESA, A_CID) VALUES (2, 3, 1, 10, 1, :P0, :P0, :P0, 1, 1, 0, 1, 'J18')",
                 {ontem});
         executa("UPDATE PACIENTE SET NASC = :P0 WHERE CODIGOPAC = 1", {ontem.date().addYears(-30).addDays(-10)});
-        executa("INSERT INTO ACESSOSM (ACESSO, OPERADOR, PROGRAMA, INCLUIR, ALTERAR, EXCLUIR) VALUES (1, 7, 'Prescrição', 'S', 'S', 'S')");
-        // The public health system prices in currency 1.
-        executa("INSERT INTO MOEDASTAB (MOEDAS, A_NOME, A_INICIO, A_FIM, A_VALOR) VALUES (1, 'REAL', '2020-01-01', '2099-12-31', 1)");
-        const char* servicos[] = {
-            // code, table, name, kind, sex, minimum, maximum, mnemonic
-            "'40304361', 1, 'HEMOGRAMA', 'E', NULL, NULL, NULL, 'HMG'",
-            "'40311001', 1, 'UREIA', 'E', NULL, NULL, NULL, 'URE'",
-            "'32010125', 1, 'RX TORAX', 'R', NULL, NULL, NULL, NULL",
-            "'60000001', 1, 'PROSTATA', 'E', 'M', NULL, NULL, NULL",
-            "'61000001', 1, 'ADULTO JOVEM', 'E', NULL, 18, 30, NULL",
-            "'62000001', 1, 'A PARTIR DOS TRINTA', 'E', NULL, 30, 60, NULL",
-            "'63000001', 1, 'A PARTIR DOS TRINTA E UM', 'E', NULL, 31, 60, NULL",
-            "'80000001', 2, 'TAXA DE SALA', 'T', NULL, NULL, NULL, NULL",
-            "'10102019', 1, 'VISITA HOSPITALAR', 'H', NULL, NULL, NULL, NULL",
-        };
-        for (const char* v : servicos)
-            executa(QStringLiteral("INSERT INTO SERVICOS (A_CODAMB, TABELA, A_NOME, A_TIPO, A_SEXO, A_MINIMO, A_MAXIMO, LAB, CH, CO, A_FILME, "
-                                   "ATIVO, INCIDENCIA, CHB) VALUES (%1, 10, 0, 0, 'S', 1, '3A')")
-                        .arg(QLatin1String(v)));
-        executa("INSERT INTO MATCOLETA (INDICE, NOME) VALUES (3, 'SANGUE')");
         parametro("ObgProrrogacao", "N");
         Sessao().UsuarioEmUso = QStringLiteral("7");
         logaUsuario(7);

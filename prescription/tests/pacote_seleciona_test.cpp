@@ -26,24 +26,27 @@ class PacoteSeleciona : public AtendimentoFixture {
 protected:
     void SetUp() override
     {
-        AtendimentoFixture::SetUp();
-        executa("DELETE FROM PACOTE1 WHERE GRUPO = 'Selecionáveis'");
-        const char* servicos[] = {
-            "7101, '40301010', NULL, 'E', 'HEMOGRAMA', 'HMG'",
-            "7102, '40302040', '02', NULL, 'DOSAGEM DE GLICOSE', 'GLI'",
-            "7103, '40901017', NULL, 'A', 'RAIO X TORAX', 'RX'",
-            "7104, '40301020', NULL, NULL, 'DOSAGEM DE UREIA', 'URE'",
-        };
-        for (const char* v : servicos)
-            executa(QStringLiteral("INSERT INTO SERVICOS (CODIGOSERV, A_CODAMB, GRUPOSUS, TIPOPROC, A_NOME, LAB, TABELA, ATIVO) "
-                                   "VALUES (%1, 1, 'S')").arg(QLatin1String(v)));
-        executa("INSERT INTO PACOTE1 (PACOTE, NOME, GRUPO, ATIVO) VALUES (701, 'LABORATORIO', 'Selecionáveis', 'S')");
-        executa("INSERT INTO PACOTE1 (PACOTE, NOME, GRUPO, ATIVO) VALUES (702, 'IMAGEM', 'Selecionáveis', 'S')");
-        executa("INSERT INTO PACOTE1 (PACOTE, NOME, GRUPO, ATIVO) VALUES (703, 'OUTRO GRUPO', 'Ambulatório', 'S')");
-        const char* itens[] = {"7011, 701, 10, 7101", "7012, 701, 10, 7102", "7013, 701, 10, 7104",
-                               "7021, 702, 2, 7103",  "7022, 702, 2, 7101",  "7031, 703, 10, 7103"};
-        for (const char* v : itens)
-            executa(QStringLiteral("INSERT INTO PACOTE3 (INDICE, PACOTE, CONVENIO, CODIGOSERV) VALUES (%1)").arg(QLatin1String(v)));
+        // The rows are the same for every case: made once per program, copied per case.
+        AtendimentoFixture::SetUpComLinhas(QStringLiteral("pacote_seleciona"), [this] {
+            executa("DELETE FROM PACOTE1 WHERE GRUPO = 'Selecionáveis'");
+            const char* servicos[] = {
+                "7101, '40301010', NULL, 'E', 'HEMOGRAMA', 'HMG'",
+                "7102, '40302040', '02', NULL, 'DOSAGEM DE GLICOSE', 'GLI'",
+                "7103, '40901017', NULL, 'A', 'RAIO X TORAX', 'RX'",
+                "7104, '40301020', NULL, NULL, 'DOSAGEM DE UREIA', 'URE'",
+            };
+            for (const char* v : servicos)
+                executa(QStringLiteral("INSERT INTO SERVICOS (CODIGOSERV, A_CODAMB, GRUPOSUS, TIPOPROC, A_NOME, LAB, TABELA, ATIVO) "
+                                       "VALUES (%1, 1, 'S')").arg(QLatin1String(v)));
+            executa("INSERT INTO PACOTE1 (PACOTE, NOME, GRUPO, ATIVO) VALUES (701, 'LABORATORIO', 'Selecionáveis', 'S')");
+            executa("INSERT INTO PACOTE1 (PACOTE, NOME, GRUPO, ATIVO) VALUES (702, 'IMAGEM', 'Selecionáveis', 'S')");
+            executa("INSERT INTO PACOTE1 (PACOTE, NOME, GRUPO, ATIVO) VALUES (703, 'OUTRO GRUPO', 'Ambulatório', 'S')");
+            const char* itens[] = {"7011, 701, 10, 7101", "7012, 701, 10, 7102", "7013, 701, 10, 7104",
+                                   "7021, 702, 2, 7103",  "7022, 702, 2, 7101",  "7031, 703, 10, 7103"};
+            for (const char* v : itens)
+                executa(QStringLiteral("INSERT INTO PACOTE3 (INDICE, PACOTE, CONVENIO, CODIGOSERV) VALUES (%1)").arg(QLatin1String(v)));
+        });
+        if (HasFatalFailure()) return;
     }
     void tipo(int codigoPla)
     {

@@ -62,13 +62,17 @@ protected:
     }
     void SetUp() override
     {
-        AtendimentoFixture::SetUp();
-        executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, APELIDO, ATIVO, MEDICO, A_CPF) VALUES (7, 'DR TESTE', 'DR. TESTE', 'TESTE', 'S', 1, "
-                "'12345678901')");
+        // The rows of the day are the same for every case: made once per program, copied per case.
+        AtendimentoFixture::SetUpComLinhas(QStringLiteral("trava_prescricao"), [this] {
+            executa("INSERT INTO USUARIOS (CODIGO, NOME, A_NOME, APELIDO, ATIVO, MEDICO, A_CPF) VALUES (7, 'DR TESTE', 'DR. TESTE', 'TESTE', 'S', 1, "
+                    "'12345678901')");
+            executa("INSERT INTO ACESSOSM (ACESSO, OPERADOR, PROGRAMA, INCLUIR, ALTERAR, EXCLUIR) VALUES (1, 7, 'Prescrição', 'S', 'S', 'S')");
+        });
+        if (HasFatalFailure()) return;
+        // Yesterday at this hour, for each case.
         executa(QStringLiteral("INSERT INTO CPS1 (CODIGOCPS, CODIGOPLA, DATASAIDA, CODIGOPAC, CONVENIO, MEDRESP, A_DATAFAT, A_HORA, A_DATA, CODIGO, "
                                "A_CODIGO1, FATURA, EMPRESA, A_CID) VALUES (2, 3, NULL, 1, 10, 1, :P0, :P0, :P0, 1, 1, 0, 1, 'J18')"),
                 {QDateTime::currentDateTime().addDays(-1)});
-        executa("INSERT INTO ACESSOSM (ACESSO, OPERADOR, PROGRAMA, INCLUIR, ALTERAR, EXCLUIR) VALUES (1, 7, 'Prescrição', 'S', 'S', 'S')");
         parametro("ObgProrrogacao", "N");
         Sessao().UsuarioEmUso = QStringLiteral("7");
         logaUsuario(7);
