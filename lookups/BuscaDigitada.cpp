@@ -42,17 +42,14 @@ QString condicao(const QString& expressao, const Padrao& p, int tamanho)
 
 void reabre(db::Query& lista, db::DataSource& fonte)
 {
-    lista.disableControls();
+    // The grids hear once, of the rows read: neither of the closing nor twice
+    // of the opening.
     try {
-        lista.close();
-        lista.open();
+        lista.reopen();
     } catch (...) {
-        lista.enableControls();
         fonte.emitLayoutChanged();
         throw;
     }
-    // The opening told the grids of its rows, and the release tells them again.
-    lista.enableControls();
 }
 
 Digitacao::Digitacao(QObject* parent, int intervaloMs, bool periodica, std::function<QString()> texto,

@@ -101,9 +101,16 @@ TSimpro::TSimpro(QWidget* parent) : QWidget(parent), m_ui(std::make_unique<Ui::T
     // back by another window before anything else commits it.
     Simpro->afterPost = [](db::DataSet& ds) { ds.transaction()->commitRetaining(); };
     Simpro->addCalculatedField(QStringLiteral("codigoSimpro"), db::FieldType::String, 20);
-    Simpro->onCalcFields = [](db::Query& q) {
+    // The two fields found again only when the columns are bound anew.
+    Simpro->onCalcFields = [lidoEm = quint64(0), cd = static_cast<db::Field*>(nullptr),
+                            codigoSimpro = static_cast<db::Field*>(nullptr)](db::Query& q) mutable {
+        if (!cd || lidoEm != q.fieldsVersion()) {
+            cd = q.fieldByName(QStringLiteral("CD_SIMPRO"));
+            codigoSimpro = q.fieldByName(QStringLiteral("codigoSimpro"));
+            lidoEm = q.fieldsVersion();
+        }
         // Worked out for every row read: the code is looked at in place.
-        const QString lido = q.fieldByName(QStringLiteral("CD_SIMPRO"))->asString();
+        const QString lido = cd->asString();
         const QStringView codigo = QStringView(lido).trimmed();
         // Plain digits, the guide's usual code, are read here; a sign or any
         // other text goes the general way.
@@ -115,7 +122,7 @@ TSimpro::TSimpro(QWidget* parent) : QWidget(parent), m_ui(std::make_unique<Ui::T
             n = n * 10 + (ch - u'0');
         }
         if (!ok) n = codigo.toLongLong(&ok);
-        q.fieldByName(QStringLiteral("codigoSimpro"))->setValue(ok ? core::PreencheZerosInteiro(n, 10) : codigo.toString());
+        codigoSimpro->setValue(ok ? core::PreencheZerosInteiro(n, 10) : codigo.toString());
     };
     for (const char* c : {"PC_FR_FAB", "PC_FR_VEND"}) Simpro->addField(QLatin1String(c))->displayFormat = QStringLiteral("#,##0.00");
     Simpro->addField(QStringLiteral("VIGENCIA"))->displayFormat = QStringLiteral("dd/MM/yyyy");

@@ -372,10 +372,9 @@ void TMarcaCirurgia::abreDia(int medico, const QDate& dia)
 
 void TMarcaCirurgia::abreMapa(const QDate& dia)
 {
-    const db::ControlsHeld libera(*MapaSalas);
-    MapaSalas->close();
+    // Its grid takes the day's rows once, as they are read.
     MapaSalas->setParam(QStringLiteral("DATA"), dia);
-    MapaSalas->open();
+    MapaSalas->reopen();
 }
 
 void TMarcaCirurgia::abreMatMed()

@@ -201,6 +201,8 @@ void TMarcacCirurgica::montaDados()
     m_dsProfissionais = new db::DataSource(this);
     m_dsProfissionais->setDataSet(Profissionais);
     Horario = new db::Query(SGBD()->Fatura, m_trans.get(), this);
+    m_feriado = new db::Query(SGBD()->Fatura, m_trans.get(), this);
+    m_feriado->setSql(QStringLiteral("SELECT A_NOME, MENSAGEM FROM FERIADO WHERE A_DATA = :DIA"));
     QStringList horas;
     for (const char* d : kMccDias) horas << QLatin1String(d) + QStringLiteral("5") << QLatin1String(d) + QStringLiteral("5T");
     Horario->setSql(QStringLiteral("SELECT ") + horas.join(QStringLiteral(", ")) + QStringLiteral(" FROM MEDICOS WHERE A_MEDICOS = :MEDICO"));
@@ -348,13 +350,11 @@ void TMarcacCirurgica::ligaControles()
     connect(DataSource, &db::DataSource::fieldChanged, this, [this] { mostraRegistro(); });
     // A record notice follows the state and layout notices of an opening or
     // a move: the controls are shown once, by it.
-    connect(DataSource, &db::DataSource::stateChanged, this, [this] {
-        estadoMudou();
-        if (!DataSource->recordChangeFollows()) mostraRegistro();
-    });
-    connect(DataSource, &db::DataSource::layoutChanged, this, [this] {
-        if (!DataSource->recordChangeFollows()) mostraRegistro();
-    });
+    connect(DataSource, &db::DataSource::stateChanged, this, [this] { estadoMudou(); });
+    // Nor while a day is read with its notices held: its release tells the
+    // record once the day's rows are in.
+    connect(DataSource, &db::DataSource::stateChangedForControls, this, [this] { mostraRegistro(); });
+    connect(DataSource, &db::DataSource::layoutChangedForControls, this, [this] { mostraRegistro(); });
 
     // The professional and the day.
     connect(m_ui->w_Codigo, &QLineEdit::editingFinished, this, ui::guarded([this] { w_CodigoExit(); }));
@@ -751,12 +751,16 @@ void TMarcacCirurgica::w_DataClick()
     const QDate dia = m_ui->w_Data->selectedDate();
     if (dia == m_chaveData && medico == m_chaveMedico && m_reg->MarcaCir->active()) return;
     // A holiday is kept free when the installation says so.
-    db::Query f(SGBD()->Fatura, m_trans.get());
-    f.setSql(QStringLiteral("SELECT A_NOME, MENSAGEM FROM FERIADO WHERE A_DATA = :DIA"));
+    db::Query& f = *m_feriado;
+    f.close();
     f.setParam(QStringLiteral("DIA"), dia);
     f.open();
-    if (!f.isEmpty() && LeParametro(QStringLiteral("MarcaCirFeriado")).trimmed() == QLatin1String("N")) {
-        ui::information(QStringLiteral("ATENÇÃO\r") + f.field(0)->asString().trimmed() + QLatin1Char('\r') + f.field(1)->asString().trimmed());
+    const bool feriado = !f.isEmpty();
+    const QString aviso = feriado ? f.field(0)->asString().trimmed() + QLatin1Char('\r') + f.field(1)->asString().trimmed() : QString();
+    // Not kept open on the window's transaction past its reading.
+    f.close();
+    if (feriado && LeParametro(QStringLiteral("MarcaCirFeriado")).trimmed() == QLatin1String("N")) {
+        ui::information(QStringLiteral("ATENÇÃO\r") + aviso);
         recarregaDia(medico, m_chaveData);
     } else {
         recarregaDia(medico, dia);
@@ -838,6 +842,10 @@ void TMarcacCirurgica::mostraRegistro()
     m_ui->w_MotivoCancelamento->setEnabled(feito == QLatin1String("1") || feito == QLatin1String("2") || feito == QLatin1String("5") ||
                                           feito == QLatin1String("7"));
     const auto poeCombo = [](QComboBox* c, const QVariant& v) {
+        // A list already on the value is left as it is (most days keep the
+        // room and the empty reason of the day before).
+        const int atual = c->currentIndex();
+        if (atual >= 0 && (v.isNull() ? atual == 0 : c->itemData(atual) == v)) return;
         const QSignalBlocker b(c);
         const int i = v.isNull() ? 0 : c->findData(v);
         c->setCurrentIndex(i < 0 ? 0 : i);

@@ -206,6 +206,8 @@ private:
     db::DataSource* m_dsMatMed = nullptr;
     db::DataSource* m_dsMapa = nullptr;
     db::DataSource* m_dsProfissionais = nullptr;
+    // The holiday of the day chosen, read again for each day.
+    db::Query* m_feriado = nullptr;
     QButtonGroup* m_status = nullptr;
     QButtonGroup* m_acomodacao = nullptr;
     QButtonGroup* m_tipoCirurgia = nullptr;

@@ -2,6 +2,7 @@
 // searches (the timer searching after the pause), "Por Código" answered.
 #include <gtest/gtest.h>
 
+#include <QtCore/QAbstractItemModel>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtTest/QSignalSpy>
@@ -117,6 +118,34 @@ TEST_F(GuiasPreco, SimproTextListsFromTheNameOnOrByPatternIgnoringCase)
     QStringList codigos = coluna(j.Simpro, "codigoSimpro");
     std::sort(codigos.begin(), codigos.end());
     EXPECT_EQ(codigos, (QStringList{"0000000123", "0000000456", "0000000789", "0000000790", "0000000791", "0000000792", "A12"}));
+}
+
+// Each search reads its list once and the grid takes the rows in once:
+// neither at the closing of the list before nor again after the reading.
+TEST_F(GuiasPreco, SimproSearchGivesTheGridItsRowsOnce)
+{
+    TSimpro j;
+    j.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&j));
+    ui::DataSetModel* modelo = j.DBGrid1->dataModel();
+    QSignalSpy relidas(modelo, &ui::DataSetModel::rowsReread);
+    QSignalSpy refeitas(modelo, &QAbstractItemModel::modelReset);
+    QSignalSpy buscas(&j, &TSimpro::buscaFeita);
+    const struct {
+        const char* digitado;
+        int linhas;
+    } casos[] = {{"cat", 5}, {"%cirurg%", 2}, {"%venoso", 0}, {"%", 7}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.digitado);
+        relidas.clear();
+        refeitas.clear();
+        buscas.clear();
+        ASSERT_TRUE(digita(j, j.w_Nome, QString::fromUtf8(c.digitado)));
+        // (A pause in the typing may search on the way.)
+        ASSERT_GE(buscas.count(), 1);
+        EXPECT_EQ(relidas.count() + refeitas.count(), buscas.count());
+        EXPECT_EQ(modelo->rowCount(), c.linhas);
+    }
 }
 
 TEST_F(GuiasPreco, SimproCodeAsANumberThenAsTussElseEveryItem)

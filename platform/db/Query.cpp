@@ -144,8 +144,12 @@ void Query::masterChanged()
         if (same) return;
     }
     // Read again for the master's new row: the sources hear of the new rows
-    // once (a closing between would reset every grid on the detail twice),
-    // and of the closing only when the reading fails.
+    // once (a closing between would reset every grid on the detail twice).
+    reopen();
+}
+
+void Query::reopen()
+{
     m_quietClose = true;
     try {
         close();

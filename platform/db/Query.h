@@ -106,6 +106,9 @@ public:
     // Closing as the transaction's end or a restore of a pending edit does:
     // the details are left as they are.
     void closeAsIs();
+    // Closes and opens again (a search read anew): the sources hear once, of
+    // the rows read, and of the closing only when the reading fails.
+    void reopen();
     bool active() const { return m_state != State::Inactive; }
     void setActive(bool on) { on ? open() : close(); }
     State state() const { return m_state; }

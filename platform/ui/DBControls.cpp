@@ -182,6 +182,7 @@ void DBEdit::setEditMask(const QString& systemMask)
 void DBEdit::setEditMaskFor(std::function<QString(const QString& value)> chooser)
 {
     m_maskFor = std::move(chooser);
+    m_widestChosenKnown = false;
     refresh();
 }
 
@@ -318,7 +319,11 @@ void DBEdit::fitWidest(db::Field* f)
 {
     // A mask chosen by the value fits the longest value it takes (a mobile
     // beside a landline): the box keeps its width from row to row.
-    const QString mascara = m_maskFor ? EditMask::parse(m_maskFor(QString(kMaiorEscolhida, QLatin1Char('9')))).inputMask : inputMask();
+    if (m_maskFor && !m_widestChosenKnown) {
+        m_widestChosenMask = EditMask::parse(m_maskFor(QString(kMaiorEscolhida, QLatin1Char('9')))).inputMask;
+        m_widestChosenKnown = true;
+    }
+    const QString mascara = m_maskFor ? m_widestChosenMask : inputMask();
     // The font compared as it is: its key is a text made anew on each call.
     const QFont& fonte = font();
     if (f == m_fitField && m_fitMask == mascara && m_fitFont == fonte)
@@ -371,14 +376,18 @@ void DBEdit::refresh()
     // its cursor and undo steps go as they did. A masked box shows its value
     // with the mask's literals (a code with its dots, an empty time as ":"):
     // it is known unchanged by what the last refresh set and made of it.
-    const auto poeTexto = [this](const QString& texto) {
-        const bool comoEsta = !isModified() && !hasFocus() && (text() == texto || (m_setKnown && texto == m_setText && text() == m_setResult));
-        if (comoEsta)
-            return;
+    // The focus asked once: the question walks the window's focus chain.
+    const bool foco = hasFocus();
+    const auto poeTexto = [this, foco](const QString& texto) {
+        if (!isModified() && !foco) {
+            const QString atual = text();
+            if (atual == texto || (m_setKnown && texto == m_setText && atual == m_setResult))
+                return;
+        }
         setText(texto);
         // A text longer than its box shows its start to whoever reads
         // it, not its end (a name read from its last words).
-        if (!hasFocus() && fontMetrics().horizontalAdvance(texto) > width())
+        if (!foco && fontMetrics().horizontalAdvance(texto) > width())
             setCursorPosition(0);
         m_setText = texto;
         m_setResult = text();

@@ -138,6 +138,10 @@ private:
     QByteArray m_shownRaw;
     QString m_controlMask;
     std::function<QString(const QString&)> m_maskFor;
+    // The mask m_maskFor gives the longest value it is asked about, asked
+    // once for the chooser set.
+    QString m_widestChosenMask;
+    bool m_widestChosenKnown = false;
     EditMask m_mask;
     QString m_maskSource;   // the mask text m_mask was parsed from
     bool m_maskParsed = false;

@@ -6,6 +6,7 @@
 #include <QtCore/QDate>
 #include <QtCore/QString>
 #include <QtCore/QTime>
+#include <QtGui/QStandardItemModel>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCalendarWidget>
@@ -311,6 +312,67 @@ TEST_F(MarcacCirurgicaTest, TheDaysBookingsShowThePhoneAsALandlineOrAMobile)
     const QStringList pintados = tav::test::textosPintados(grade);
     EXPECT_TRUE(pintados.contains(QStringLiteral("(31) 3222-1234"))) << s(pintados.join(QLatin1Char('|')));
     EXPECT_TRUE(pintados.contains(QStringLiteral("(31) 98888-7777"))) << s(pintados.join(QLatin1Char('|')));
+}
+
+// A list that counts the lookups of its keys (QComboBox::findData) and the
+// keys read one by one (QComboBox::itemData).
+class ListaContada : public QStandardItemModel {
+public:
+    using QStandardItemModel::QStandardItemModel;
+    QModelIndexList match(const QModelIndex& start, int role, const QVariant& value, int hits, Qt::MatchFlags flags) const override
+    {
+        ++procuras;
+        procurando = true;
+        QModelIndexList r = QStandardItemModel::match(start, role, value, hits, flags);
+        procurando = false;
+        return r;
+    }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (role == Qt::UserRole && !procurando) ++leituras;
+        return QStandardItemModel::data(index, role);
+    }
+    mutable int procuras = 0;
+    mutable int leituras = 0;
+    mutable bool procurando = false;
+};
+
+// A day picked shows its first booking's room once, when the day's rows are
+// in: the key of the room shown is read once, and the list of rooms looked
+// up only for a day in another room.
+TEST_F(MarcacCirurgicaTest, ADayPickedLooksTheRoomUpOnlyWhenItChanges)
+{
+    const struct {
+        int numero;
+        const char* dia;
+        int sala;
+        int procuras;
+    } casos[] = {{5031, "2031-03-10", 61, 1}, {5032, "2031-03-11", 62, 1}, {5033, "2031-03-12", 62, 0}, {5034, "2031-03-13", 61, 1}};
+    for (const auto& c : casos)
+        executa("INSERT INTO MARCACIRURGIA (NUMERO, A_MEDICOS, DATA, HORA, CODIGOPAC, PACIENTE, CONVENIO, FEITO, SALA) "
+                "VALUES (:P0, 950, CAST(:P1 AS DATE), '08:00', 9501, 'ANA CIRURGIA', 950, '0', :P2)",
+                {c.numero, QString::fromLatin1(c.dia), c.sala});
+    abre();
+    auto* salas = c<QComboBox>("w_Salas");
+    ASSERT_GT(salas->count(), 2);
+    auto* lista = new ListaContada(janela.get());
+    for (int i = 0; i < salas->count(); ++i) {
+        auto* item = new QStandardItem(salas->itemText(i));
+        item->setData(salas->itemData(i), Qt::UserRole);
+        lista->appendRow(item);
+    }
+    salas->setModel(lista);
+    digita("w_Codigo", QStringLiteral("950"));
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.dia);
+        lista->procuras = lista->leituras = 0;
+        this->c<QCalendarWidget>("w_Data")->setSelectedDate(QDate::fromString(QString::fromLatin1(c.dia), Qt::ISODate));
+        tav::test::processa();
+        EXPECT_EQ(lista->procuras, c.procuras);
+        EXPECT_EQ(lista->leituras, 1);
+        ASSERT_EQ(marca().recordCount(), 1);
+        EXPECT_EQ(salas->currentData().toInt(), c.sala);
+    }
 }
 
 TEST_F(MarcacCirurgicaTest, TheStatusGroupAsksForTheReasonAtTheSave)

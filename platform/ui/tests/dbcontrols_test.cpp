@@ -482,6 +482,31 @@ TEST_F(DataControls, AMaskChosenByTheValueTakesALongerValueTypedOverAShorter)
     }
 }
 
+// The box of a mask chosen by the value is as wide as the longest value
+// the chooser takes (a mobile beside a landline), asked once for it: moving
+// from row to row asks the chooser of each row's value alone.
+TEST_F(DataControls, AMaskChooserIsAskedOfTheLongestValueOnceWhileRowsMove)
+{
+    ds->open();
+    const QString lido = QStringLiteral("12345678901");   // every row's CPF
+    int outros = 0;
+    QStringList pedidos;
+    DBEdit edit(source, QStringLiteral("CPF"));
+    edit.setEditMaskFor([&](const QString& valor) {
+        if (valor != lido) {
+            ++outros;
+            pedidos << valor;
+        }
+        int digitos = 0;
+        for (const QChar c : valor) digitos += c.isDigit();
+        return QString::fromLatin1(digitos == 10 ? "!\\(99\\) 9999-9999;0;_" : "!\\(99\\) 99999-9999;0;_");
+    });
+    for (int i = 0; i < 20; ++i) ds->next();
+    EXPECT_EQ(outros, 1) << pedidos.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(edit.displayText(), QStringLiteral("(12) 34567-8901"));
+    EXPECT_GE(edit.minimumWidth(), edit.fontMetrics().horizontalAdvance(QStringLiteral("(88) 88888-8888")));
+}
+
 // A refresh parses the mask only when its text changed; it follows every
 // change all the same: the field's mask, the control's own, a mask chosen
 // by the value, and going back to one used before.
