@@ -2,7 +2,6 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QRegularExpression>
-#include <QtCore/QSet>
 
 #include "data/AtualizaEsquema.h"
 #include "data/U_SGBD.h"
@@ -112,61 +111,6 @@ void atualizaIndiceBusca(db::Database& banco, const AtualizaIndiceBusca& indice,
     comandos << db::Script::split(QString::fromUtf8(indice.script()));
     // The rest of the script stands on what failed.
     atualizaEmOrdem(banco, comandos, r);
-}
-
-// The names a database holds, read at once: a statement of the lists whose
-// object is there already would only fail saying so, in a transaction of
-// its own, hundreds of them at every login.
-struct ObjetosDoBanco {
-    QSet<QString> tabelas, colunas, geradores, indices, gatilhos;   // colunas: "TABELA.COLUNA"
-};
-
-ObjetosDoBanco atualizaObjetos(db::Database& banco)
-{
-    ObjetosDoBanco o;
-    db::Transaction tr(&banco);
-    db::Query q(&banco, &tr);
-    q.setSql(QStringList{
-        QStringLiteral("SELECT 1, TRIM(RDB$RELATION_NAME) || '.' || TRIM(RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS"),
-        QStringLiteral("UNION ALL SELECT 2, TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS"),
-        QStringLiteral("UNION ALL SELECT 3, TRIM(RDB$GENERATOR_NAME) FROM RDB$GENERATORS"),
-        QStringLiteral("UNION ALL SELECT 4, TRIM(RDB$INDEX_NAME) FROM RDB$INDICES"),
-        QStringLiteral("UNION ALL SELECT 5, TRIM(RDB$TRIGGER_NAME) FROM RDB$TRIGGERS")});
-    QSet<QString>* const conjuntos[] = {&o.colunas, &o.tabelas, &o.geradores, &o.indices, &o.gatilhos};
-    for (q.open(); !q.eof(); q.next()) {
-        const int tipo = q.field(0)->asInteger();
-        if (tipo >= 1 && tipo <= 5) conjuntos[tipo - 1]->insert(q.field(1)->asString());
-    }
-    q.close();
-    tr.commit();
-    return o;
-}
-
-// Whether the statement makes nothing but an object `o` holds: the column
-// of an ALTER TABLE that adds one column, or the table, generator, index or
-// trigger a CREATE names (plain names, which the server keeps in capitals).
-// Run, it would fail as already there.
-bool atualizaJaExiste(const QString& comando, const ObjetosDoBanco& o)
-{
-    static const QRegularExpression coluna(QStringLiteral("^ALTER TABLE (\\w+) ADD (\\w+)\\s"), QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression outroAdd(QStringLiteral("\\bADD\\b.*\\bADD\\b"),
-                                             QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
-    static const QRegularExpression criacao(
-        QStringLiteral("^CREATE (TABLE|GENERATOR|SEQUENCE|TRIGGER|(?:UNIQUE |ASC |ASCENDING |DESC |DESCENDING )*INDEX) (\\w+)(?:\\s|\\(|$)"),
-        QRegularExpression::CaseInsensitiveOption);
-    if (const QRegularExpressionMatch m = coluna.match(comando); m.hasMatch()) {
-        const QString nome = m.captured(2).toUpper();
-        if (nome == QLatin1String("CONSTRAINT") || outroAdd.match(comando).hasMatch()) return false;
-        return o.colunas.contains(m.captured(1).toUpper() + QLatin1Char('.') + nome);
-    }
-    const QRegularExpressionMatch m = criacao.match(comando);
-    if (!m.hasMatch()) return false;
-    const QString tipo = m.captured(1).toUpper();
-    const QString nome = m.captured(2).toUpper();
-    if (tipo == QLatin1String("TABLE")) return o.tabelas.contains(nome);
-    if (tipo == QLatin1String("GENERATOR") || tipo == QLatin1String("SEQUENCE")) return o.geradores.contains(nome);
-    if (tipo == QLatin1String("TRIGGER")) return o.gatilhos.contains(nome);
-    return o.indices.contains(nome);
 }
 
 }  // namespace
@@ -1144,10 +1088,12 @@ ResultadoAtualizacao AtualizaBanco(db::Database& banco, bool completa)
     QStringList comandos;
     if (completa) comandos << ComandosAtualizacaoCompleta();
     comandos << ComandosAtualizacaoSessao();
-    const ObjetosDoBanco objetos = atualizaObjetos(banco);
+    // What is there already would only fail saying so, in a transaction of
+    // its own: hundreds of statements at every login.
+    const QList<bool> feitos = ComandosJaFeitos(banco, comandos);
     for (qsizetype i = 0; i < comandos.size(); ++i) {
         const QString& comando = comandos.at(i);
-        if (atualizaJaExiste(comando, objetos)) {
+        if (feitos.at(i)) {
             ++r.existentes;
             continue;
         }

@@ -1,6 +1,7 @@
 #include "data/AtualizaEsquema.h"
 
 #include <QtCore/QHash>
+#include <QtCore/QList>
 #include <QtCore/QMutex>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QSet>
@@ -19,6 +20,34 @@ namespace core {
 namespace {
 
 constexpr auto kOpcoes = QRegularExpression::CaseInsensitiveOption;
+
+// The statements both the scripts' comparison and ComandosJaFeitos read.
+const QRegularExpression& reTabela()
+{
+    static const QRegularExpression re(QStringLiteral("^CREATE\\s+TABLE\\s+(\\w+)"), kOpcoes);
+    return re;
+}
+const QRegularExpression& reColuna()
+{
+    static const QRegularExpression re(QStringLiteral("^ALTER\\s+TABLE\\s+(\\w+)\\s+ADD\\s+(\\w+)\\s"), kOpcoes);
+    return re;
+}
+const QRegularExpression& reGerador()
+{
+    static const QRegularExpression re(QStringLiteral("^CREATE\\s+(?:GENERATOR|SEQUENCE)\\s+(\\w+)"), kOpcoes);
+    return re;
+}
+const QRegularExpression& reIndice()
+{
+    static const QRegularExpression re(QStringLiteral("^CREATE\\s+(?:UNIQUE\\s+)?(?:(?:ASC|ASCENDING|DESC|DESCENDING)\\s+)?INDEX\\s+(\\w+)"),
+                                       kOpcoes);
+    return re;
+}
+const QRegularExpression& reRotina()
+{
+    static const QRegularExpression re(QStringLiteral("^CREATE\\s+(?:OR\\s+ALTER\\s+)?(PROCEDURE|FUNCTION|TRIGGER)\\s+(\\w+)"), kOpcoes);
+    return re;
+}
 
 // What a database holds, by upper-case name: tables and views, their
 // columns ("TABLE.COLUMN"), generators, indexes, triggers, procedures,
@@ -132,9 +161,9 @@ QString textoDaRotina(const QString& tipo, const QString& comando)
     return tipo.compare(QLatin1String("PROCEDURE"), Qt::CaseInsensitive) == 0 ? corpo + QStringLiteral(" #") + assinaturaDoComando(comando) : corpo;
 }
 
-Objetos objetosDoBanco(db::Database& banco)
+// The names part of Objetos (no texts, no lengths), read in `tr`.
+void nomesDoBanco(db::Database& banco, db::Transaction& tr, Objetos& o)
 {
-    Objetos o;
     const struct {
         const char* sql;
         QSet<QString>* nomes;
@@ -152,6 +181,17 @@ Objetos objetosDoBanco(db::Database& banco)
         {"SELECT TRIM(RDB$ROLE_NAME) FROM RDB$ROLES WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0", &o.papeis},
         {"SELECT TRIM(RDB$CONSTRAINT_NAME) FROM RDB$RELATION_CONSTRAINTS", &o.restricoes},
     };
+    for (const auto& l : leituras) {
+        db::Query q(&banco, &tr);
+        q.setSql(QLatin1String(l.sql));
+        for (q.open(); !q.eof(); q.next()) l.nomes->insert(q.field(0)->asString());
+        q.close();
+    }
+}
+
+Objetos objetosDoBanco(db::Database& banco)
+{
+    Objetos o;
     const char* const fontes[] = {
         "SELECT 'P ' || TRIM(RDB$PROCEDURE_NAME), RDB$PROCEDURE_SOURCE FROM RDB$PROCEDURES "
         "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 AND RDB$PACKAGE_NAME IS NULL",
@@ -160,12 +200,7 @@ Objetos objetosDoBanco(db::Database& banco)
         "SELECT 'T ' || TRIM(RDB$TRIGGER_NAME), RDB$TRIGGER_SOURCE FROM RDB$TRIGGERS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0",
     };
     db::Transaction tr(&banco);
-    for (const auto& l : leituras) {
-        db::Query q(&banco, &tr);
-        q.setSql(QLatin1String(l.sql));
-        for (q.open(); !q.eof(); q.next()) l.nomes->insert(q.field(0)->asString());
-        q.close();
-    }
+    nomesDoBanco(banco, tr, o);
     for (const char* sql : fontes) {
         db::Query q(&banco, &tr);
         q.setSql(QLatin1String(sql));
@@ -369,15 +404,14 @@ std::shared_ptr<const EsquemaDividido> esquemaDividido(const QString& esquema, c
 
 QStringList ComandosDoEsquema(db::Database& banco, const QString& esquema)
 {
-    static const QRegularExpression tabela(QStringLiteral("^CREATE\\s+TABLE\\s+(\\w+)"), kOpcoes);
+    const QRegularExpression& tabela = reTabela();
     static const QRegularExpression restricao(QStringLiteral("^ALTER\\s+TABLE\\s+(\\w+)\\s+ADD\\s+CONSTRAINT\\s+(\\w+)"), kOpcoes);
-    static const QRegularExpression coluna(QStringLiteral("^ALTER\\s+TABLE\\s+(\\w+)\\s+ADD\\s+(\\w+)\\s"), kOpcoes);
+    const QRegularExpression& coluna = reColuna();
     static const QRegularExpression alarga(
         QStringLiteral("^ALTER\\s+TABLE\\s+(\\w+)\\s+ALTER\\s+(?:COLUMN\\s+)?(\\w+)\\s+TYPE\\s+(?:VAR)?CHAR\\s*\\(\\s*(\\d+)\\s*\\)\\s*$"), kOpcoes);
-    static const QRegularExpression gerador(QStringLiteral("^CREATE\\s+(?:GENERATOR|SEQUENCE)\\s+(\\w+)"), kOpcoes);
-    static const QRegularExpression indice(
-        QStringLiteral("^CREATE\\s+(?:UNIQUE\\s+)?(?:(?:ASC|ASCENDING|DESC|DESCENDING)\\s+)?INDEX\\s+(\\w+)"), kOpcoes);
-    static const QRegularExpression rotina(QStringLiteral("^CREATE\\s+(?:OR\\s+ALTER\\s+)?(PROCEDURE|FUNCTION|TRIGGER)\\s+(\\w+)"), kOpcoes);
+    const QRegularExpression& gerador = reGerador();
+    const QRegularExpression& indice = reIndice();
+    const QRegularExpression& rotina = reRotina();
     static const QRegularExpression excecao(QStringLiteral("^CREATE\\s+EXCEPTION\\s+(\\w+)"), kOpcoes);
     static const QRegularExpression papel(QStringLiteral("^CREATE\\s+ROLE\\s+(\\w+)"), kOpcoes);
     static const QRegularExpression visao(QStringLiteral("^CREATE\\s+VIEW\\s+(\\w+)"), kOpcoes);
@@ -535,6 +569,39 @@ void ExecutaDoEsquema(db::Database& banco, const QStringList& comandos, Resultad
             r.falhas << QStringLiteral("%1: %2").arg(inicio.size() > 60 ? inicio.left(57) + QStringLiteral("...") : inicio, MotivoAtualizacao(e));
         }
     }
+}
+
+QList<bool> ComandosJaFeitos(db::Database& banco, const QStringList& comandos)
+{
+    static const QRegularExpression outroAdd(QStringLiteral("\\bADD\\b.*\\bADD\\b"), kOpcoes | QRegularExpression::DotMatchesEverythingOption);
+    Objetos tem;
+    {
+        db::Transaction tr(&banco);
+        nomesDoBanco(banco, tr, tem);
+        tr.commit();
+    }
+    QList<bool> feitos;
+    feitos.reserve(comandos.size());
+    for (const QString& comando : comandos) {
+        bool feito = false;
+        if (const QRegularExpressionMatch m = reColuna().match(comando); m.hasMatch()) {
+            const QString c = m.captured(2).toUpper();
+            feito = c != QLatin1String("CONSTRAINT") && !outroAdd.match(comando).hasMatch()
+                    && tem.colunas.contains(m.captured(1).toUpper() + QLatin1Char('.') + c);
+        } else if (const QRegularExpressionMatch m = reTabela().match(comando); m.hasMatch()) {
+            feito = tem.tabelas.contains(m.captured(1).toUpper());
+        } else if (const QRegularExpressionMatch m = reGerador().match(comando); m.hasMatch()) {
+            feito = tem.geradores.contains(m.captured(1).toUpper());
+        } else if (const QRegularExpressionMatch m = reIndice().match(comando); m.hasMatch()) {
+            feito = tem.indices.contains(m.captured(1).toUpper());
+        } else if (const QRegularExpressionMatch m = reRotina().match(comando); m.hasMatch()) {
+            // A trigger created anew; CREATE OR ALTER changes its text and always runs.
+            feito = m.captured(1).toUpper() == QLatin1String("TRIGGER") && !m.captured(0).contains(QLatin1String(" OR "), Qt::CaseInsensitive)
+                    && tem.gatilhos.contains(m.captured(2).toUpper());
+        }
+        feitos << feito;
+    }
+    return feitos;
 }
 
 }  // namespace core

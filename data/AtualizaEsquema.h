@@ -3,6 +3,7 @@
 // ones a new database is made from): what they create that the database
 // lacks, and the procedures, functions and triggers whose text they changed
 // since the database was made.
+#include <QtCore/QList>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
@@ -43,5 +44,11 @@ QStringList ComandosDoEsquema(db::Database& banco, const QString& esquema);
 // `r.repetidas`, and the index is made by the first upgrade after they are
 // parted.
 void ExecutaDoEsquema(db::Database& banco, const QStringList& comandos, ResultadoAtualizacao& r);
+
+// For each statement of a list run one by one, whether it makes nothing but
+// what `banco` holds already, so that run it would only fail as there: the
+// column of an ALTER TABLE that adds one column, or the table, generator,
+// index or trigger a plain CREATE names. The names are read at once.
+QList<bool> ComandosJaFeitos(db::Database& banco, const QStringList& comandos);
 
 }  // namespace core
