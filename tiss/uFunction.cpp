@@ -300,13 +300,23 @@ QString textoHash(const QString& mensagem)
     return ufuncTextoHash(reinterpret_cast<const char16_t*>(mensagem.constData()), mensagem.size());
 }
 
+namespace {
+
+// A digest as lower-case hexadecimal digits.
+QString ufuncHex(const unsigned char* md, unsigned int tamanho)
+{
+    return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(md), int(tamanho)).toHex());
+}
+
+}  // namespace
+
 QString md5Hex(const QByteArray& bytes)
 {
     unsigned char md[EVP_MAX_MD_SIZE];
     unsigned int tamanho = 0;
     if (EVP_Digest(bytes.constData(), std::size_t(bytes.size()), md, &tamanho, EVP_md5(), nullptr) != 1)
         return {};
-    return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(md), int(tamanho)).toHex());
+    return ufuncHex(md, tamanho);
 }
 
 QString calculaHash(const QString& mensagem)
@@ -579,7 +589,7 @@ QString HashLatin1EmCurso::resultado() const
     unsigned char md[EVP_MAX_MD_SIZE];
     unsigned int tamanho = 0;
     if (!fim.m_md5->ctx || EVP_DigestFinal_ex(fim.m_md5->ctx, md, &tamanho) != 1) return {};
-    return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(md), int(tamanho)).toHex());
+    return ufuncHex(md, tamanho);
 }
 
 namespace {
